@@ -1,0 +1,158 @@
+#include "platform/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace Cp932 {
+namespace {
+
+// One conversion descriptor per thread and direction: opening iconv is far
+// dearer than a conversion of one table cell.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    iconv_t handle() {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        return cd_;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+Converter& toUtf16() {
+    thread_local Converter c("UTF-16LE", "CP932");
+    return c;
+}
+
+Converter& fromUtf16() {
+    thread_local Converter c("CP932", "UTF-16LE");
+    return c;
+}
+
+bool isAscii(QByteArrayView bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+bool isAscii(QStringView text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+// Code points that CP932 lacks but whose glyph it has under another code point.
+char16_t cp932Equivalent(char16_t c) {
+    switch (c) {
+    case 0x301C: return 0xFF5E;  // WAVE DASH -> FULLWIDTH TILDE
+    case 0x2016: return 0x2225;  // DOUBLE VERTICAL LINE -> PARALLEL TO
+    case 0x2212: return 0xFF0D;  // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
+    case 0x00A2: return 0xFFE0;  // CENT SIGN
+    case 0x00A3: return 0xFFE1;  // POUND SIGN
+    case 0x00AC: return 0xFFE2;  // NOT SIGN
+    case 0x2014: return 0x2015;  // EM DASH -> HORIZONTAL BAR
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+QString decode(QByteArrayView bytes) {
+    if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), bytes.size());
+
+    iconv_t cd = toUtf16().handle();
+    QString out(bytes.size(), Qt::Uninitialized);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    char* dst = reinterpret_cast<char*>(out.data());
+    size_t dstLeft = static_cast<size_t>(out.size()) * 2;
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) break;  // cannot happen: CP932 never yields more units than bytes
+        // EILSEQ or EINVAL: one undecodable byte becomes U+FFFD.
+        if (dstLeft < 2) break;
+        const char16_t replacement = 0xFFFD;
+        memcpy(dst, &replacement, 2);
+        dst += 2;
+        dstLeft -= 2;
+        ++in;
+        --inLeft;
+    }
+    out.truncate(static_cast<qsizetype>((dst - reinterpret_cast<char*>(out.data())) / 2));
+    return out;
+}
+
+namespace {
+
+// Converts one UTF-16 unit (or surrogate pair) that iconv refused.
+void appendFallback(QByteArray& out, const char16_t* unit, size_t unitsLeft, size_t* consumed) {
+    *consumed = 1;
+    if (QChar::isHighSurrogate(unit[0]) && unitsLeft > 1 && QChar::isLowSurrogate(unit[1]))
+        *consumed = 2;
+    if (char16_t eq = cp932Equivalent(unit[0])) {
+        out += encode(QStringView(&eq, 1));
+        return;
+    }
+    out += '?';
+}
+
+}  // namespace
+
+QByteArray encode(QStringView text) {
+    if (isAscii(text)) {
+        QByteArray out(text.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < text.size(); ++i) out[i] = static_cast<char>(text[i].unicode());
+        return out;
+    }
+
+    iconv_t cd = fromUtf16().handle();
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    const char16_t* units = text.utf16();
+    size_t unitsLeft = static_cast<size_t>(text.size());
+    char buffer[4096];
+    while (unitsLeft > 0) {
+        char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units));
+        size_t inLeft = unitsLeft * 2;
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        size_t r = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out.append(buffer, dst - buffer);
+        const size_t done = unitsLeft - inLeft / 2;
+        units += done;
+        unitsLeft -= done;
+        if (r != static_cast<size_t>(-1) || unitsLeft == 0) continue;
+        if (errno == E2BIG) continue;  // buffer full: go on with the rest
+        size_t consumed = 1;
+        appendFallback(out, units, unitsLeft, &consumed);
+        units += consumed;
+        unitsLeft -= consumed;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
+bool canEncode(QStringView text) {
+    if (isAscii(text)) return true;
+    iconv_t cd = fromUtf16().handle();
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.utf16()));
+    size_t inLeft = static_cast<size_t>(text.size()) * 2;
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        if (iconv(cd, &in, &inLeft, &dst, &dstLeft) == static_cast<size_t>(-1) && errno != E2BIG)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace Cp932

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the station needs to build, run and test.
+# Only packages that are missing are fetched, so a second run is quick.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-multimedia-dev
+  qt6-5compat-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libvulkan-dev
+  libgtest-dev libgmock-dev
+  libsodium-dev liblhasa-dev libespeak-ng-dev
+  libxcb1-dev libxcb-ewmh-dev libxcb-xtest0-dev libxcb-icccm4-dev
+  fonts-ipafont-gothic
+  nkf python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

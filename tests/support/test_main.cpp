@@ -1,0 +1,17 @@
+// main() of every test program: Qt runs offscreen and every test process gets
+// a settings folder of its own, so tests never touch a real user's settings.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settingsDir;
+    qputenv("KIVO_SETTINGS_DIR", settingsDir.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", settingsDir.path().toUtf8());
+
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
