@@ -1,0 +1,147 @@
+#include "platform/ini_file.h"
+#include "platform/settings_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Ostrel.ini"));
+};
+
+TEST_F(IniFileTest, MissingFileReadsNothingAndCreatesNothing) {
+    EXPECT_FALSE(IniFile::read(path, QStringLiteral("ProxyForm"), QStringLiteral("left")));
+    EXPECT_FALSE(IniFile::hasSection(path, QStringLiteral("ProxyForm")));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(IniFileTest, WritesJapaneseKeysAsTheyAre) {
+    ASSERT_TRUE(IniFile::write(path, QStringLiteral("ProxyForm"), QStringLiteral("インターバルタイム"),
+                               QStringLiteral("10")));
+    ASSERT_TRUE(IniFile::write(path, QStringLiteral("TreeForm"), QStringLiteral("検索文字"),
+                               QStringLiteral("abc;受信;")));
+    ASSERT_TRUE(IniFile::write(path, QStringLiteral("ProxyForm"), QStringLiteral("left"),
+                               QStringLiteral("300")));
+    EXPECT_EQ(readAll(path), QStringLiteral("[ProxyForm]\nインターバルタイム=10\nleft=300\n"
+                                            "[TreeForm]\n検索文字=abc;受信;\n")
+                                 .toUtf8());
+}
+
+// Values come back exactly, blanks and line breaks included.
+TEST_F(IniFileTest, ValuesRoundTrip) {
+    const QString values[] = {
+        QStringLiteral("2> "),          QStringLiteral(" lead"),
+        QStringLiteral("C:\\Mail\\n"), QStringLiteral("line1\r\nline2"),
+        QStringLiteral("a=b=c"),        QString(),
+        QStringLiteral("[x]"),          QStringLiteral("\"quoted\""),
+        QStringLiteral("\""),          QStringLiteral("a\\n\nb"),
+    };
+    for (const QString& v : values) {
+        ASSERT_TRUE(IniFile::write(path, QStringLiteral("S"), QStringLiteral("k"), v));
+        EXPECT_EQ(IniFile::read(path, QStringLiteral("S"), QStringLiteral("k")), v) << v.toStdString();
+    }
+}
+
+TEST_F(IniFileTest, NamesMatchWithoutCase) {
+    ASSERT_TRUE(IniFile::write(path, QStringLiteral("MsgForm"), QStringLiteral("Left"), QStringLiteral("1")));
+    ASSERT_TRUE(IniFile::write(path, QStringLiteral("MSGFORM"), QStringLiteral("LEFT"), QStringLiteral("2")));
+    EXPECT_EQ(IniFile::read(path, QStringLiteral("msgform"), QStringLiteral("left")), QStringLiteral("2"));
+    EXPECT_EQ(readAll(path), QByteArray("[MsgForm]\nLeft=2\n"));
+}
+
+TEST_F(IniFileTest, HandEditedFileKeepsItsOtherLines) {
+    writeAll(path, "; comment\r\n[Paths]\r\nroot = C:\\Mail\\new\r\n\r\n[Other]\r\nx=1\r\n");
+    EXPECT_EQ(IniFile::read(path, QStringLiteral("Paths"), QStringLiteral("root")),
+              QStringLiteral("C:\\Mail\\new"));
+    ASSERT_TRUE(IniFile::write(path, QStringLiteral("Paths"), QStringLiteral("y"), QStringLiteral("2")));
+    EXPECT_EQ(readAll(path),
+              QByteArray("; comment\n[Paths]\nroot=C:\\Mail\\new\ny=2\n\n[Other]\nx=1\n"));
+}
+
+TEST_F(IniFileTest, LineBreaksAreWrittenInQuotes) {
+    ASSERT_TRUE(IniFile::write(path, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("C:\\a\r\nb")));
+    EXPECT_EQ(readAll(path), QByteArray("[S]\nk=\"C:\\\\a\\r\\nb\"\n"));
+    ASSERT_TRUE(IniFile::write(path, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2> ")));
+    EXPECT_EQ(readAll(path), QByteArray("[S]\nk=\"2> \"\n"));
+    writeAll(path, "[S]\nk= \"hand quoted\" \n");
+    EXPECT_EQ(IniFile::read(path, QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("hand quoted"));
+}
+
+TEST_F(IniFileTest, RefusesNamesItCannotStore) {
+    const QString bad[][2] = {
+        {QString(), QStringLiteral("k")},           {QStringLiteral("S"), QString()},
+        {QStringLiteral("S"), QStringLiteral("a=b")}, {QStringLiteral("S"), QStringLiteral("a\nb")},
+        {QStringLiteral("a]b"), QStringLiteral("k")}, {QStringLiteral("S"), QStringLiteral(";k")},
+    };
+    for (const auto& names : bad)
+        EXPECT_FALSE(IniFile::write(path, names[0], names[1], QStringLiteral("v")))
+            << names[0].toStdString() << " / " << names[1].toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(IniFileTest, RemovesKeysAndSections) {
+    ASSERT_TRUE(IniFile::write(path, QStringLiteral("A"), QStringLiteral("k1"), QStringLiteral("1")));
+    ASSERT_TRUE(IniFile::write(path, QStringLiteral("A"), QStringLiteral("k2"), QStringLiteral("2")));
+    ASSERT_TRUE(IniFile::addSection(path, QStringLiteral("B")));
+    EXPECT_TRUE(IniFile::hasSection(path, QStringLiteral("b")));
+    ASSERT_TRUE(IniFile::removeKey(path, QStringLiteral("A"), QStringLiteral("k1")));
+    EXPECT_EQ(IniFile::keys(path, QStringLiteral("A")), QStringList{QStringLiteral("k2")});
+    ASSERT_TRUE(IniFile::removeSection(path, QStringLiteral("A")));
+    EXPECT_EQ(IniFile::sections(path), QStringList{QStringLiteral("B")});
+}
+
+// Two writers of different keys of one file both keep their change.
+TEST_F(IniFileTest, ConcurrentWritersLoseNothing) {
+    auto writer = [this](const QString& prefix) {
+        for (int i = 0; i < 40; ++i)
+            IniFile::write(path, QStringLiteral("S"), prefix + QString::number(i), QStringLiteral("v"));
+    };
+    std::thread a(writer, QStringLiteral("a"));
+    std::thread b(writer, QStringLiteral("b"));
+    a.join();
+    b.join();
+    EXPECT_EQ(IniFile::keys(path, QStringLiteral("S")).size(), 80);
+}
+
+TEST(SettingsFolder, FollowsTheEnvironment) {
+    const QByteArray saved[] = {qgetenv("KIVO_SETTINGS_DIR"), qgetenv("XDG_CONFIG_HOME"), qgetenv("HOME")};
+    struct Case {
+        const char* kivo;
+        const char* xdg;
+        const char* home;
+        QString expected;
+    } cases[] = {
+        {"/k/set", "/x", "/h", QStringLiteral("/k/set/")},
+        {"", "/x/cfg/", "/h", QStringLiteral("/x/cfg/kivomail/")},
+        {"", "", "/h", QStringLiteral("/h/.config/kivomail/")},
+    };
+    for (const Case& c : cases) {
+        qputenv("KIVO_SETTINGS_DIR", c.kivo);
+        qputenv("XDG_CONFIG_HOME", c.xdg);
+        qputenv("HOME", c.home);
+        EXPECT_EQ(SettingsFolder(), c.expected);
+    }
+    qputenv("KIVO_SETTINGS_DIR", saved[0]);
+    qputenv("XDG_CONFIG_HOME", saved[1]);
+    qputenv("HOME", saved[2]);
+}
+
+}  // namespace
