@@ -1,0 +1,29 @@
+// Whole-file input and output of the station's data files. Text read here is
+// CP932 on disk; every write replaces the file as a whole or not at all.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace BaseModule {
+
+// Reads the whole file as text (CP932). False, text untouched, when the file
+// is missing, hidden or empty.
+int MyFileRead(const QString& path, QString& text);
+
+// Reads the whole file as bytes; false, bytes untouched, as above.
+int MyFileRead(const QString& path, QByteArray& bytes);
+
+// Reads the bytes from the 0-based offset from to the offset to inclusive
+// (to 0: up to the end). A range that ends beyond the file gives the bytes
+// that are there; a range starting at or beyond the end gives false and an
+// empty array.
+int MyFileReadRange(const QString& path, QByteArray& bytes, qint64 from, qint64 to);
+
+// Replaces the file's content with the first length bytes (0: all of them).
+int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length = 0);
+
+// Appends the first length bytes (0: all of them), creating a missing file.
+int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length = 0);
+
+}  // namespace BaseModule

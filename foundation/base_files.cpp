@@ -1,0 +1,143 @@
+#include "foundation/base_files.h"
+
+#include "foundation/base_paths.h"
+#include "foundation/data_folder_guard.h"
+#include "foundation/base_module_texts.h"
+#include "foundation/truth.h"
+#include "platform/dir_entries.h"
+#include "platform/event_wait.h"
+#include "platform/no_replace_file.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace BaseModule {
+
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+bool hasWildcard(const QString& name) {
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+// "*.*" names every file, as it always has on the system's side.
+QByteArray wildcardPattern(const QString& name) {
+    return name == QLatin1String("*.*") ? QByteArray("*") : native(name);
+}
+
+bool matches(const QByteArray& pattern, const QByteArray& name) {
+    return ::fnmatch(pattern.constData(), name.constData(), 0) == 0;
+}
+
+bool anyVisibleFileMatches(const QString& folder, const QString& patternName) {
+    const int fd = ::open(native(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const QByteArray pattern = wildcardPattern(patternName);
+    bool found = false;
+    for (const DirEntries::Entry& e : DirEntries::list(fd)) {
+        if (e.name.startsWith('.') || !matches(pattern, e.name)) continue;
+        struct stat st {};
+        if (::fstatat(fd, e.name.constData(), &st, 0) == 0 && S_ISREG(st.st_mode)) {
+            found = true;
+            break;
+        }
+    }
+    ::close(fd);
+    return found;
+}
+
+// Deletes the matching entries of a data folder that are not folders. True
+// when every one of them went.
+bool deleteMatching(const QString& path) {
+    const QString folder = DataFolderResolve(PathFolderGet(path), true);
+    if (folder.isEmpty()) return false;
+    const int fd = DirEntries::openFolder(AT_FDCWD, native(folder).constData());
+    if (fd < 0) return false;
+    const QByteArray pattern = wildcardPattern(PathFileGet(path));
+    bool allGone = true;
+    for (const DirEntries::Entry& e : DirEntries::list(fd)) {
+        if (S_ISDIR(e.mode) || !matches(pattern, e.name)) continue;
+        if (::unlinkat(fd, e.name.constData(), 0) != 0) allGone = false;
+    }
+    ::close(fd);
+    return allGone;
+}
+
+FolderMoveNotice folderMoveNotice;
+
+// A file another program holds: the one failure worth a second attempt.
+bool isBusy(int error) { return error == EBUSY || error == ETXTBSY || error == EAGAIN; }
+
+int transferRetry(const QString& from, const QString& to, int (*transfer)(const QString&, const QString&)) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!FileExists(from) || QString::compare(from, to, Qt::CaseInsensitive) == 0) return kFalse;
+        const int error = transfer(from, to);
+        if (error == 0) return kTrue;
+        if (!isBusy(error)) return kFalse;
+        EventWait::pumpOnce();
+    }
+    return kFalse;
+}
+
+}  // namespace
+
+int FileExists(const QString& path) {
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/'))) return kFalse;
+    const QString name = PathFileGet(path);
+    if (name.startsWith(QLatin1Char('.'))) return kFalse;
+    if (hasWildcard(name)) return Truth(anyVisibleFileMatches(PathFolderGet(path), name));
+    struct stat st {};
+    return Truth(::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode));
+}
+
+int FolderExists(const QString& path) {
+    QString folder = path;
+    if (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    if (folder.isEmpty()) return kFalse;
+    struct stat st {};
+    return Truth(::stat(native(folder).constData(), &st) == 0);
+}
+
+int FileCopyRetry(const QString& from, const QString& to) {
+    return transferRetry(from, to, NoReplaceFile::copy);
+}
+
+int FileMoveRetry(const QString& from, const QString& to) {
+    return transferRetry(from, to, NoReplaceFile::move);
+}
+
+int FileDeleteSilent(const QString& path) {
+    if (!FileExists(path)) return kTrue;
+    if (hasWildcard(PathFileGet(path))) return Truth(deleteMatching(path));
+    return Truth(::unlink(native(path).constData()) == 0);
+}
+
+void FolderMoveNoticeSet(FolderMoveNotice notice) { folderMoveNotice = std::move(notice); }
+
+int FolderMoveRetry(const QString& from, const QString& to) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!FolderExists(from) || QString::compare(from, to, Qt::CaseInsensitive) == 0) return kFalse;
+        if (FolderExists(to)) {
+            if (folderMoveNotice) folderMoveNotice(QString::fromUtf16(Texts::kFolderAlreadyExists));
+            return kFalse;
+        }
+        QString source = from;
+        QString target = to;
+        if (source.endsWith(QLatin1Char('/'))) source.chop(1);
+        if (target.endsWith(QLatin1Char('/'))) target.chop(1);
+        const int error = NoReplaceFile::move(source, target);
+        if (error == 0) return kTrue;
+        if (!isBusy(error)) return kFalse;
+        EventWait::pumpOnce();
+    }
+    return kFalse;
+}
+
+}  // namespace BaseModule

@@ -1,0 +1,51 @@
+// Existence, copy, move and delete of files and folder trees. Every function
+// traps its own errors and answers -1 (true) or 0 (false); paths use "/".
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace BaseModule {
+
+// The path names an existing plain file that is not hidden (its name does
+// not start with "."). A last part with "*" or "?" asks whether any such file
+// of that folder matches ("*.*" matches every name).
+int FileExists(const QString& path);
+
+// The path, without one trailing "/", names an existing folder (or file).
+int FolderExists(const QString& path);
+
+// Copies a file; never replaces an existing target. A busy file is tried once
+// more after the pending events have been processed.
+int FileCopyRetry(const QString& from, const QString& to);
+
+// Moves a file; never replaces an existing target. Across file systems the
+// file is copied and the source removed. Busy files are retried as above.
+int FileMoveRetry(const QString& from, const QString& to);
+
+// Deletes a file; true when there is nothing to delete. A last part with a
+// wildcard deletes every matching non-folder entry of that folder (links
+// themselves, hidden files too), only in a folder inside the program folder.
+int FileDeleteSilent(const QString& path);
+
+// Deletes everything inside folder; with depth > 0 the folder too. Refused
+// (nothing deleted) for a folder that is not a sub-folder of the program
+// folder. Links are removed, never followed. Always true.
+int FolderTreeDelete(const QString& folder, int depth);
+
+// Copies the folder parent/name with all its content into targetParent/name
+// (with an empty parent, name and targetParent are the full paths), replacing
+// files of the same name. Links are copied as links. Both folders must lie
+// inside the program folder, and the target not inside the source. Always true.
+int FolderTreeCopy(const QString& parent, const QString& name, const QString& targetParent);
+
+// Moves a folder; refuses, with a message, when the target already exists.
+int FolderMoveRetry(const QString& from, const QString& to);
+
+// How the refusal of FolderMoveRetry is shown: the message box module sets
+// this when it starts (the files module sits below it and cannot call it).
+using FolderMoveNotice = std::function<void(const QString& message)>;
+void FolderMoveNoticeSet(FolderMoveNotice notice);
+
+}  // namespace BaseModule

@@ -1,0 +1,27 @@
+#include "platform/my_file_data.h"
+
+#include "platform/atomic_file.h"
+
+#include <QFile>
+
+qint64 GetMyFileData(const QString& path, char* buffer, qint64 offset, qint64 count) {
+    if (!buffer || offset < 0 || count <= 0) return 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    if (offset >= file.size() || !file.seek(offset)) return 0;
+    const qint64 got = file.read(buffer, count);
+    return got > 0 ? got : 0;
+}
+
+int PutMyFileData(const QString& path, const char* buffer, qint64 count) {
+    if (count < 0 || (count > 0 && !buffer)) return 0;
+    return AtomicFile::write(path, QByteArrayView(buffer, count)) ? 1 : 0;
+}
+
+int AppendMyFileData(const QString& path, const char* buffer, qint64 count) {
+    if (count < 0 || (count > 0 && !buffer)) return 0;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return 0;
+    if (count > 0 && file.write(buffer, count) != count) return 0;
+    return file.flush() ? 1 : 0;
+}

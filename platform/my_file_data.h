@@ -1,0 +1,17 @@
+// Whole-file byte input and output: the support library's file calls. Each
+// returns non-zero on success, 0 on failure, and never throws.
+#pragma once
+
+#include <QString>
+
+// Reads up to count bytes from the 0-based offset into buffer. Returns the
+// number of bytes read; 0 when nothing could be read (missing file, offset at
+// or beyond the end, bad arguments).
+qint64 GetMyFileData(const QString& path, char* buffer, qint64 offset, qint64 count);
+
+// Writes count bytes as the whole new content of path. The bytes go through a
+// temporary file and a rename, so a failed write leaves the old file intact.
+int PutMyFileData(const QString& path, const char* buffer, qint64 count);
+
+// Appends count bytes to path, creating the file when it is missing.
+int AppendMyFileData(const QString& path, const char* buffer, qint64 count);
