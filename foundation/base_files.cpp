@@ -2,6 +2,8 @@
 
 #include "foundation/base_paths.h"
 #include "foundation/data_folder_guard.h"
+#include "foundation/msg_box_options.h"
+#include "foundation/msg_out_module.h"
 #include "foundation/base_module_texts.h"
 #include "foundation/truth.h"
 #include "platform/dir_entries.h"
@@ -56,7 +58,7 @@ bool anyVisibleFileMatches(const QString& folder, const QString& patternName) {
 // Deletes the matching entries of a data folder that are not folders. True
 // when every one of them went.
 bool deleteMatching(const QString& path) {
-    const QString folder = DataFolderResolve(PathFolderGet(path), true);
+    const QString folder = DataFolderResolve(PathFolderGet(path));
     if (folder.isEmpty()) return false;
     const int fd = DirEntries::openFolder(AT_FDCWD, native(folder).constData());
     if (fd < 0) return false;
@@ -69,8 +71,6 @@ bool deleteMatching(const QString& path) {
     ::close(fd);
     return allGone;
 }
-
-FolderMoveNotice folderMoveNotice;
 
 // A file another program holds: the one failure worth a second attempt.
 bool isBusy(int error) { return error == EBUSY || error == ETXTBSY || error == EAGAIN; }
@@ -119,13 +119,12 @@ int FileDeleteSilent(const QString& path) {
     return Truth(::unlink(native(path).constData()) == 0);
 }
 
-void FolderMoveNoticeSet(FolderMoveNotice notice) { folderMoveNotice = std::move(notice); }
-
 int FolderMoveRetry(const QString& from, const QString& to) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!FolderExists(from) || QString::compare(from, to, Qt::CaseInsensitive) == 0) return kFalse;
         if (FolderExists(to)) {
-            if (folderMoveNotice) folderMoveNotice(QString::fromUtf16(Texts::kFolderAlreadyExists));
+            MsgOutModule::MsgOk(QString::fromUtf16(Texts::kFolderAlreadyExists), MsgIcon::kCaution, 0,
+                                MsgMode::kModalKeepPlace);
             return kFalse;
         }
         QString source = from;

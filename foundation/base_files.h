@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace BaseModule {
 
 // The path names an existing plain file that is not hidden (its name does
@@ -26,7 +24,7 @@ int FileMoveRetry(const QString& from, const QString& to);
 
 // Deletes a file; true when there is nothing to delete. A last part with a
 // wildcard deletes every matching non-folder entry of that folder (links
-// themselves, hidden files too), only in a folder inside the program folder.
+// themselves, hidden files too), only in a sub-folder of the program folder.
 int FileDeleteSilent(const QString& path);
 
 // Deletes everything inside folder; with depth > 0 the folder too. Refused
@@ -36,16 +34,13 @@ int FolderTreeDelete(const QString& folder, int depth);
 
 // Copies the folder parent/name with all its content into targetParent/name
 // (with an empty parent, name and targetParent are the full paths), replacing
-// files of the same name. Links are copied as links. Both folders must lie
-// inside the program folder, and the target not inside the source. Always true.
+// files of the same name. Links are copied as links. The source may be any
+// absolute folder but the root (a folder dropped from outside); the target
+// must be a sub-folder of the program folder and not inside the source.
+// Always true.
 int FolderTreeCopy(const QString& parent, const QString& name, const QString& targetParent);
 
 // Moves a folder; refuses, with a message, when the target already exists.
 int FolderMoveRetry(const QString& from, const QString& to);
-
-// How the refusal of FolderMoveRetry is shown: the message box module sets
-// this when it starts (the files module sits below it and cannot call it).
-using FolderMoveNotice = std::function<void(const QString& message)>;
-void FolderMoveNoticeSet(FolderMoveNotice notice);
 
 }  // namespace BaseModule

@@ -111,7 +111,7 @@ QString withSlash(const QString& folder) {
 }  // namespace
 
 int FolderTreeDelete(const QString& folder, int depth) {
-    const QString resolved = DataFolderResolve(folder, false);
+    const QString resolved = DataFolderResolve(folder);
     if (resolved.isEmpty()) return kTrue;
     const QByteArray path = native(resolved);
     struct stat st {};
@@ -133,8 +133,8 @@ int FolderTreeDelete(const QString& folder, int depth) {
 int FolderTreeCopy(const QString& parent, const QString& name, const QString& targetParent) {
     const QString source = parent.isEmpty() ? name : withSlash(parent) + name;
     const QString target = parent.isEmpty() ? targetParent : withSlash(targetParent) + name;
-    const QString from = DataFolderResolve(source, false);
-    const QString to = DataFolderResolve(target, false);
+    const QString from = DataFolderResolve(source, FolderScope::Anywhere);
+    const QString to = DataFolderResolve(target);
     if (from.isEmpty() || to.isEmpty()) return kTrue;
     // A copy into itself would never end.
     if (to == from || to.startsWith(from + QLatin1Char('/'))) return kTrue;

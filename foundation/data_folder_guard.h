@@ -7,10 +7,16 @@
 
 namespace BaseModule {
 
+enum class FolderScope {
+    StationData,  // a sub-folder of the program folder (anything written or deleted)
+    Anywhere,     // any absolute folder but the root (a tree copied from outside)
+};
+
 // The folder's absolute path with its parent folder resolved (links of the
-// parent followed, the last part kept as written), or an empty text when the
-// folder is refused: empty, relative, the root, outside the program folder,
-// or the program folder itself unless allowProgramFolder.
-QString DataFolderResolve(const QString& folder, bool allowProgramFolder);
+// parent followed, the last part kept as written, so that a link there is
+// seen as a link), or an empty text when the folder is refused: empty,
+// relative, the root, or out of scope. The program folder itself is not a
+// sub-folder of itself.
+QString DataFolderResolve(const QString& folder, FolderScope scope = FolderScope::StationData);
 
 }  // namespace BaseModule

@@ -1,7 +1,9 @@
 #include "foundation/base_files.h"
 
 #include "foundation/base_module_texts.h"
+#include "foundation/msg_form.h"
 #include "foundation/truth.h"
+#include "tests/support/modal_driver.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <QDir>
@@ -161,6 +163,9 @@ TEST_F(BaseFiles, WildcardDeleteTakesPlainFilesAndLinksOnly) {
 
 TEST_F(BaseFiles, WildcardDeleteIsRefusedOutsideTheProgramFolder) {
     putFile(outsidePath(QStringLiteral("precious.txt")), "precious");
+    station.put(QStringLiteral("acount.ini"), "accounts");
+    EXPECT_EQ(FileDeleteSilent(path(QStringLiteral("*.*"))), kFalse) << "the program folder itself";
+    EXPECT_EQ(station.get(QStringLiteral("acount.ini")), QByteArray("accounts"));
     const QString refused[] = {outsidePath(QStringLiteral("*.*")), QStringLiteral("*.*"),
                                path(QStringLiteral("../")) + QFileInfo(outside.path()).fileName() +
                                    QStringLiteral("/*.*")};
@@ -258,14 +263,18 @@ TEST_F(BaseFiles, FolderTreeCopyKeepsLinksAsLinksAndEnds) {
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("dst/to-outside"))).isSymLink());
 }
 
-TEST_F(BaseFiles, FolderTreeCopyRefusesOutsideAndIntoItself) {
-    putFile(outsidePath(QStringLiteral("secret.txt")), "secret");
+TEST_F(BaseFiles, FolderTreeCopyWritesOnlyIntoTheStation) {
+    putFile(outsidePath(QStringLiteral("dropped/a.txt")), "dropped");
     station.put(QStringLiteral("src/a"), "a");
-    // Out of the station and into it, both refused.
-    FolderTreeCopy(QString(), outside.path(), path(QStringLiteral("stolen")));
-    EXPECT_FALSE(exists(path(QStringLiteral("stolen"))));
+    QDir().mkpath(path(QStringLiteral("保存")));
+    // A folder dropped from outside may be copied in.
+    FolderTreeCopy(outside.path(), QStringLiteral("dropped"), path(QStringLiteral("保存")));
+    EXPECT_EQ(station.get(QStringLiteral("保存/dropped/a.txt")), QByteArray("dropped"));
+    // Writing outside, copying the root, or relative paths: refused.
     FolderTreeCopy(station.path(), QStringLiteral("src"), outside.path());
     EXPECT_FALSE(exists(outsidePath(QStringLiteral("src"))));
+    FolderTreeCopy(QString(), QStringLiteral("/"), path(QStringLiteral("root")));
+    EXPECT_FALSE(exists(path(QStringLiteral("root"))));
     FolderTreeCopy(QStringLiteral("relative"), QStringLiteral("src"), path(QStringLiteral("x")));
     EXPECT_FALSE(exists(path(QStringLiteral("x"))));
     // Into itself: refused rather than copied without end.
@@ -275,7 +284,10 @@ TEST_F(BaseFiles, FolderTreeCopyRefusesOutsideAndIntoItself) {
 
 TEST_F(BaseFiles, FolderMoveRetry) {
     QStringList notices;
-    FolderMoveNoticeSet([&notices](const QString& message) { notices << message; });
+    kivotest::OnNextModal([&notices](QWidget* box) {
+        if (auto* form = qobject_cast<MsgForm*>(box)) notices << form->message();
+        box->close();
+    });
     station.put(QStringLiteral("保存/old/a"), "a");
     station.put(QStringLiteral("保存/taken/b"), "b");
 
@@ -290,7 +302,6 @@ TEST_F(BaseFiles, FolderMoveRetry) {
     EXPECT_EQ(station.get(QStringLiteral("保存/new/a")), QByteArray("a"));
     EXPECT_FALSE(exists(path(QStringLiteral("保存/old"))));
     EXPECT_EQ(notices.size(), 1);
-    FolderMoveNoticeSet(nullptr);
 }
 
 }  // namespace
