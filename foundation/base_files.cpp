@@ -1,13 +1,14 @@
 #include "foundation/base_files.h"
 
+#include "foundation/base_module_texts.h"
 #include "foundation/base_paths.h"
 #include "foundation/data_folder_guard.h"
 #include "foundation/msg_box_options.h"
 #include "foundation/msg_out_module.h"
-#include "foundation/base_module_texts.h"
 #include "foundation/truth.h"
 #include "platform/dir_entries.h"
 #include "platform/event_wait.h"
+#include "platform/native_path.h"
 #include "platform/no_replace_file.h"
 
 #include <QFile>
@@ -22,15 +23,13 @@ namespace BaseModule {
 
 namespace {
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
 bool hasWildcard(const QString& name) {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
 // "*.*" names every file, as it always has on the system's side.
 QByteArray wildcardPattern(const QString& name) {
-    return name == QLatin1String("*.*") ? QByteArray("*") : native(name);
+    return name == QLatin1String("*.*") ? QByteArray("*") : NativePath(name);
 }
 
 bool matches(const QByteArray& pattern, const QByteArray& name) {
@@ -38,7 +37,7 @@ bool matches(const QByteArray& pattern, const QByteArray& name) {
 }
 
 bool anyVisibleFileMatches(const QString& folder, const QString& patternName) {
-    const int fd = ::open(native(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+    const int fd = ::open(NativePath(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const QByteArray pattern = wildcardPattern(patternName);
@@ -60,7 +59,7 @@ bool anyVisibleFileMatches(const QString& folder, const QString& patternName) {
 bool deleteMatching(const QString& path) {
     const QString folder = DataFolderResolve(PathFolderGet(path));
     if (folder.isEmpty()) return false;
-    const int fd = DirEntries::openFolder(AT_FDCWD, native(folder).constData());
+    const int fd = DirEntries::openFolder(AT_FDCWD, NativePath(folder).constData());
     if (fd < 0) return false;
     const QByteArray pattern = wildcardPattern(PathFileGet(path));
     bool allGone = true;
@@ -94,7 +93,7 @@ int FileExists(const QString& path) {
     if (name.startsWith(QLatin1Char('.'))) return kFalse;
     if (hasWildcard(name)) return Truth(anyVisibleFileMatches(PathFolderGet(path), name));
     struct stat st {};
-    return Truth(::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode));
+    return Truth(::stat(NativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode));
 }
 
 int FolderExists(const QString& path) {
@@ -102,7 +101,7 @@ int FolderExists(const QString& path) {
     if (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
     if (folder.isEmpty()) return kFalse;
     struct stat st {};
-    return Truth(::stat(native(folder).constData(), &st) == 0);
+    return Truth(::stat(NativePath(folder).constData(), &st) == 0);
 }
 
 int FileCopyRetry(const QString& from, const QString& to) {
@@ -116,7 +115,7 @@ int FileMoveRetry(const QString& from, const QString& to) {
 int FileDeleteSilent(const QString& path) {
     if (!FileExists(path)) return kTrue;
     if (hasWildcard(PathFileGet(path))) return Truth(deleteMatching(path));
-    return Truth(::unlink(native(path).constData()) == 0);
+    return Truth(::unlink(NativePath(path).constData()) == 0);
 }
 
 int FolderMoveRetry(const QString& from, const QString& to) {

@@ -9,6 +9,7 @@
 #include "foundation/truth.h"
 #include "platform/dir_entries.h"
 #include "platform/fd_file_copy.h"
+#include "platform/native_path.h"
 
 #include <QFile>
 
@@ -25,8 +26,6 @@ namespace BaseModule {
 namespace {
 
 using Visited = std::set<std::pair<dev_t, ino_t>>;
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 bool firstVisit(int fd, Visited& visited) {
     struct stat st {};
@@ -113,7 +112,7 @@ QString withSlash(const QString& folder) {
 int FolderTreeDelete(const QString& folder, int depth) {
     const QString resolved = DataFolderResolve(folder);
     if (resolved.isEmpty()) return kTrue;
-    const QByteArray path = native(resolved);
+    const QByteArray path = NativePath(resolved);
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0) return kTrue;
     if (!S_ISDIR(st.st_mode)) {
@@ -139,9 +138,9 @@ int FolderTreeCopy(const QString& parent, const QString& name, const QString& ta
     // A copy into itself would never end.
     if (to == from || to.startsWith(from + QLatin1Char('/'))) return kTrue;
 
-    if (!FolderExists(to)) ::mkdir(native(to).constData(), 0777);
-    const int sourceFd = DirEntries::openFolder(AT_FDCWD, native(from).constData());
-    const int targetFd = DirEntries::openFolder(AT_FDCWD, native(to).constData());
+    if (!FolderExists(to)) ::mkdir(NativePath(to).constData(), 0777);
+    const int sourceFd = DirEntries::openFolder(AT_FDCWD, NativePath(from).constData());
+    const int targetFd = DirEntries::openFolder(AT_FDCWD, NativePath(to).constData());
     if (sourceFd >= 0 && targetFd >= 0) {
         Visited visited;
         copyFolder(sourceFd, targetFd, visited);

@@ -1,6 +1,7 @@
 #include "platform/no_replace_file.h"
 
 #include "platform/fd_file_copy.h"
+#include "platform/native_path.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -14,8 +15,6 @@
 namespace NoReplaceFile {
 
 namespace {
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 // Puts an existing entry under a new name unless that name is taken. File
 // systems without RENAME_NOREPLACE fall back to link + unlink (files) or a
@@ -39,8 +38,9 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to) {
 }  // namespace
 
 int copy(const QString& from, const QString& to) {
-    const QByteArray source = native(from);
-    const QByteArray target = native(to);
+    const QByteArray source = NativePath(from);
+    const QByteArray target = NativePath(to);
+    if (source.isEmpty() || target.isEmpty()) return EINVAL;
     struct stat st {};
     if (::lstat(target.constData(), &st) == 0) return EEXIST;
     const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
@@ -65,8 +65,9 @@ int copy(const QString& from, const QString& to) {
 }
 
 int move(const QString& from, const QString& to) {
-    const QByteArray source = native(from);
-    const int error = renameNoReplace(source, native(to));
+    const QByteArray source = NativePath(from);
+    if (source.isEmpty() || NativePath(to).isEmpty()) return EINVAL;
+    const int error = renameNoReplace(source, NativePath(to));
     if (error != EXDEV) return error;
     struct stat st {};
     if (::lstat(source.constData(), &st) != 0) return errno;
@@ -75,7 +76,7 @@ int move(const QString& from, const QString& to) {
     if (::unlink(source.constData()) != 0) {
         // The source stays, so the move did not happen: take the copy back.
         const int removeError = errno;
-        ::unlink(native(to).constData());
+        ::unlink(NativePath(to).constData());
         return removeError;
     }
     return 0;

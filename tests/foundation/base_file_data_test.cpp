@@ -85,4 +85,12 @@ TEST_F(BaseFileData, AppendAddsAndCreates) {
     EXPECT_EQ(MyFileAppend(path(QStringLiteral("no/such/log.txt")), QByteArray("x")), kFalse);
 }
 
+TEST_F(BaseFileData, APathWithANulWritesNothing) {
+    station.put(QStringLiteral("acount.ini"), "accounts");
+    const QString cut = path(QStringLiteral("acount.ini")) + QChar(0) + QStringLiteral(".bak");
+    EXPECT_EQ(MyFileWrite(cut, QByteArray("x")), kFalse);
+    EXPECT_EQ(MyFileAppend(cut, QByteArray("x")), kFalse);
+    EXPECT_EQ(station.get(QStringLiteral("acount.ini")), QByteArray("accounts"));
+}
+
 }  // namespace

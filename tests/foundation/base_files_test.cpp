@@ -70,6 +70,17 @@ TEST_F(BaseFiles, FileExistsTable) {
     for (const auto& c : cases) EXPECT_EQ(FileExists(c.path), c.expected) << c.path.toStdString();
 }
 
+TEST_F(BaseFiles, APathWithANulNamesNoFile) {
+    station.put(QStringLiteral("acount.ini"), "accounts");
+    const QString cut = path(QStringLiteral("acount.ini")) + QChar(0) + QStringLiteral(".bak");
+    EXPECT_EQ(FileExists(cut), kFalse);
+    EXPECT_EQ(FileDeleteSilent(cut), kTrue) << "nothing of that name to delete";
+    EXPECT_EQ(FileCopyRetry(path(QStringLiteral("acount.ini")), cut), kFalse);
+    EXPECT_EQ(FileMoveRetry(path(QStringLiteral("acount.ini")), cut), kFalse);
+    EXPECT_EQ(station.get(QStringLiteral("acount.ini")), QByteArray("accounts"));
+    EXPECT_EQ(QDir(station.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("acount.ini")});
+}
+
 TEST_F(BaseFiles, FolderExistsWithAndWithoutTrailingSlash) {
     QDir().mkpath(path(QStringLiteral("受信")));
     station.put(QStringLiteral("file.ini"), "x");
