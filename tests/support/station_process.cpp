@@ -1,0 +1,59 @@
+#include "tests/support/station_process.h"
+
+#include "platform/event_wait.h"
+
+namespace kivotest {
+
+namespace {
+
+QString stationPath(const QString& program) {
+    return QStringLiteral(KIVO_STATION_DIR "/") + program;
+}
+
+}  // namespace
+
+StationProcess::~StationProcess() { kill(); }
+
+bool StationProcess::start(const QString& program, const QStringList& arguments) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(stationPath(program), arguments);
+    return process_.waitForStarted(10000);
+}
+
+void StationProcess::kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(10000);
+}
+
+bool StationProcess::waitForExit(int timeoutMs) {
+    return EventWait::until([this] { return process_.state() == QProcess::NotRunning; },
+                            timeoutMs);
+}
+
+QStringList StationProcess::outputLines() {
+    pending_ += process_.readAllStandardOutput();
+    qsizetype end;
+    while ((end = pending_.indexOf('\n')) >= 0) {
+        lines_ << QString::fromUtf8(pending_.left(end));
+        pending_.remove(0, end + 1);
+    }
+    return lines_;
+}
+
+bool StationProcess::waitForLine(const QString& line, int timeoutMs) {
+    return EventWait::until([&] { return outputLines().contains(line); }, timeoutMs);
+}
+
+int runStationProgram(const QString& program, const QStringList& arguments, int timeoutMs) {
+    QProcess p;
+    p.start(stationPath(program), arguments);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+}  // namespace kivotest

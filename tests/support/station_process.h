@@ -1,0 +1,41 @@
+// A program of the station started for a test; killed when the test ends.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace kivotest {
+
+class StationProcess {
+public:
+    StationProcess() = default;
+    ~StationProcess();
+    StationProcess(const StationProcess&) = delete;
+    StationProcess& operator=(const StationProcess&) = delete;
+
+    // Starts build/station/<program> with the arguments; the test's
+    // environment (program folder, runtime folder) is inherited.
+    bool start(const QString& program, const QStringList& arguments = {});
+    // SIGKILL and reap.
+    void kill();
+    // Waits (pumping events) for the program to end by itself.
+    bool waitForExit(int timeoutMs);
+    int exitCode() const { return process_.exitCode(); }
+    bool running() const { return process_.state() != QProcess::NotRunning; }
+    // Whole lines written to stdout so far, read as UTF-8.
+    QStringList outputLines();
+    // Waits until a line equal to `line` has been written.
+    bool waitForLine(const QString& line, int timeoutMs);
+
+private:
+    QProcess process_;
+    QByteArray pending_;
+    QStringList lines_;
+};
+
+// Runs a station program to its end and gives its exit code (-1 when it
+// could not run or did not end within the time).
+int runStationProgram(const QString& program, const QStringList& arguments, int timeoutMs = 30000);
+
+}  // namespace kivotest
