@@ -1,0 +1,49 @@
+// Table files: CP932 text, one line per row ended by CR LF, every cell in
+// double quotes (a double quote inside a cell is written as an apostrophe, and
+// every apostrophe reads back as a double quote), cells joined by commas. The
+// password cell of the account table is written in protected form.
+#pragma once
+
+#include <QString>
+
+class Table;
+
+namespace TableFile {
+
+// The line of one row, CR LF included, as a save writes it. A CR LF inside a
+// cell is written as a lone LF, so that the row stays one line. False when the
+// row holds a password that cannot be protected.
+bool RowLine(const Table& table, int row, QString& out);
+
+// Appends the rows of decoded file text to the table (see LoadTableFile).
+void AppendRowsFromText(Table& table, const QString& text, int iconKind, int sizeFlag);
+
+}  // namespace TableFile
+
+namespace LVBaseModule {
+
+// Appends the rows of the file to the table. iconKind chooses the row images
+// (100 none); sizeFlag -1 with iconKind 1 reformats the size cell of mail rows.
+// A missing, unreadable or empty file adds nothing.
+void LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag);
+
+// Rewrites the file from the table, through a temporary file and a rename.
+// keepDeleted 0 leaves out the rows whose 状態 is exactly "削除"; lockFlag -1
+// takes the busy flag (any other value: the caller holds it). False when the
+// file could not be written; the old file then stays as it was.
+bool SaveTableFile(const Table& table, const QString& path, int keepDeleted, int lockFlag);
+
+}  // namespace LVBaseModule
+
+namespace LVModule {
+
+// Appends the line of one row to the file, creating it when missing. Does not
+// take the busy flag. False when nothing could be written.
+bool AppendTableRow(const Table& table, int row, const QString& path);
+
+// Saves every shared table whose changed flag is -1 and clears its flag; a
+// table whose save failed keeps its flag. force 0 returns at once while
+// another run is going on. False when a save failed.
+bool SaveDirtyTables(int force);
+
+}  // namespace LVModule

@@ -1,0 +1,25 @@
+// The shared tables of a program by MailBox number (0 to 6 the mail boxes,
+// 7 accounts, 8 users, 9 mail clients, 10 address book, 11 held spam), their
+// files, and the flags that say which changed since it was last saved.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class Table;
+
+constexpr int kMailBoxCount = 12;
+
+// The folder of a MailBox, ending in "/"; the program folder for 7 to 10; ""
+// outside 0..11.
+QString MailBoxPath(int box);
+// The full path of a shared table's file; "" outside 0..11.
+QString TableFileName(int box);
+
+// The table registered under a MailBox number; null when none.
+Table* TableList(int box);
+void RegisterTable(int box, Table* table);
+
+// -1 when the shared table changed since its last save, else 0.
+extern std::int16_t TableChangedFlags[kMailBoxCount];
