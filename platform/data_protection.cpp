@@ -1,6 +1,7 @@
 #include "platform/data_protection.h"
 
-#include <QDir>
+#include "platform/settings_folder.h"
+
 #include <QFile>
 
 #include <sodium.h>
@@ -15,17 +16,6 @@ namespace DataProtection {
 namespace {
 
 using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
-
-QString settingsFolder() {
-    QString folder = qEnvironmentVariable("KIVO_SETTINGS_DIR");
-    if (folder.isEmpty()) {
-        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-        folder = (config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : config) +
-                 QStringLiteral("/kivomail");
-    }
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return folder;
-}
 
 bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
@@ -53,8 +43,7 @@ std::optional<Key> readKey(const QByteArray& path) {
 // Makes a new key file, mode 0600, without ever replacing an existing one:
 // the key goes to a private temporary file that is then linked into place.
 bool createKey(const QByteArray& path) {
-    const QString folder = settingsFolder();
-    QDir().mkpath(folder);
+    if (!SettingsFolderMake()) return false;
     QByteArray temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());  // mode 0600
     if (fd < 0) return false;
@@ -78,7 +67,7 @@ std::optional<Key> loadKey(bool create) {
 
 }  // namespace
 
-QString keyFilePath() { return settingsFolder() + QStringLiteral("data-protection.key"); }
+QString keyFilePath() { return SettingsFolder() + QStringLiteral("data-protection.key"); }
 
 bool isProtected(QStringView stored) { return stored.startsWith(QLatin1String(kMark)); }
 
