@@ -9,3 +9,4 @@
 #include "foundation/base_mail_bytes.h"
 #include "foundation/base_paths.h"
 #include "foundation/base_texts.h"
+#include "foundation/mime_word_decode.h"

@@ -1,21 +1,12 @@
 #include "maillib/msg_string.h"
 
+#include "foundation/base_texts.h"
+
 #include <QDateTime>
 
 namespace MsgString {
 
 namespace {
-
-// Blanks and controls (ESC kept) and backslashes leave both ends.
-bool trimmable(QChar c) { return (c.unicode() <= 32 && c.unicode() != 27) || c == u'\\'; }
-
-QString trimmedOfBlanksAndBackslashes(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && trimmable(text[begin])) ++begin;
-    while (end > begin && trimmable(text[end - 1])) --end;
-    return text.mid(begin, end - begin);
-}
 
 // The text between the first two occurrences of quote; nullopt without a pair.
 std::optional<QString> betweenPair(const QString& text, QChar quote) {
@@ -42,7 +33,7 @@ QString FieldTextGet(const QString& separator, const QString& text, int field) {
 QString QuotedTextGet(const QString& text) {
     std::optional<QString> inside = betweenPair(text, u'"');
     if (!inside) inside = betweenPair(text, u'\'');
-    return inside ? trimmedOfBlanksAndBackslashes(*inside) : QString();
+    return inside ? BaseModule::TrimChars(*inside, '\\') : QString();
 }
 
 QString DQuoteChg(const QString& text, QChar replacement) { return CharReplace(text, u'"', replacement); }
