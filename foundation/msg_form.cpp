@@ -1,5 +1,6 @@
 #include "foundation/msg_form.h"
 
+#include "foundation/form_place.h"
 #include "foundation/msg_box_texts.h"
 #include "foundation/settings_names.h"
 #include "foundation/settings_store.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using BaseModule::kTwipsPerPixel;
 constexpr int kMessageTop = 15;
 constexpr int kFontPoints = 9;
 // &H00FFC0C0& as Windows writes it (blue, green, red): a pale blue.

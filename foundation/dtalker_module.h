@@ -1,0 +1,35 @@
+// Single registry values, and what the registry tells about the computer:
+// the speech engine's registration, dial-up networking and the virus
+// scanner's mail scan. On this platform the registry is our own stand-in
+// (platform/registry_store.h); on a new machine every check answers 0.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace DTalkerModule {
+
+// Reads one value (an empty name: the key's default value) as text: a text
+// up to its first NUL, a 32-bit number as "&H" and eight hexadecimal digits,
+// any other type as "（不明）". Returns the type code; -1 when the key cannot
+// be opened (out unchanged) or the value cannot be read or is longer than
+// 256 bytes (out empty).
+int RegValueGet(quint32 root, const QString& keyPath, const QString& valueName, QString& out);
+
+// Writes one value, creating the key: type 1 a text (in the system code
+// page), 3 the bytes of a byte array (an empty one writes nothing), 4 a
+// 32-bit number; other types write nothing. -1 when done, 0 when the key or
+// the value could not be written.
+int RegValueSet(quint32 root, const QString& keyPath, const QString& valueName, int type,
+                const QVariant& value);
+
+// -1 when the speech engine is registered, else 0.
+int DTalkerChk();
+// -1 when dial-up networking is present, else 0.
+int RasApiChk();
+// -1 when the virus scanner's mail scan is installed, else 0.
+int MailScanChk();
+// -1 when that mail scan is switched on (its value reads as the number 1).
+int MailScanOnChk();
+
+}  // namespace DTalkerModule

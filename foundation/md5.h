@@ -1,0 +1,17 @@
+// MD5 digests as 32 hexadecimal characters.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace MD5 {
+
+// The digest under which mail ids are made: the text in the system code page
+// (CP932), of which only as many leading bytes count as the text has
+// characters. Stored mail ids depend on this cut: it must stay.
+QString MD5TextGet(const QString& text);
+
+// The digest of all the bytes (APOP and other whole-message digests).
+QString DigestHexOfBytes(QByteArrayView bytes);
+
+}  // namespace MD5

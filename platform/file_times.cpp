@@ -1,0 +1,76 @@
+#include "platform/file_times.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileTimes {
+namespace {
+
+// Seconds from 1601-01-01 to 1970-01-01.
+constexpr qint64 kEpochDifference = 11644473600LL;
+constexpr qint64 kStepsPerSecond = 10000000LL;
+constexpr qint64 kNanosPerStep = 100;
+
+class Fd {
+public:
+    Fd(const QString& path, int flags) : fd_(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC)) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+qint64 fromStatx(const struct statx_timestamp& t) {
+    struct timespec ts;
+    ts.tv_sec = t.tv_sec;
+    ts.tv_nsec = t.tv_nsec;
+    return FromTimespec(ts);
+}
+
+}  // namespace
+
+qint64 FromTimespec(const struct timespec& ts) {
+    return (static_cast<qint64>(ts.tv_sec) + kEpochDifference) * kStepsPerSecond + ts.tv_nsec / kNanosPerStep;
+}
+
+struct timespec ToTimespec(qint64 fileTime) {
+    qint64 seconds = fileTime / kStepsPerSecond;
+    qint64 steps = fileTime % kStepsPerSecond;
+    if (steps < 0) {
+        steps += kStepsPerSecond;
+        --seconds;
+    }
+    struct timespec ts;
+    ts.tv_sec = static_cast<time_t>(seconds - kEpochDifference);
+    ts.tv_nsec = static_cast<long>(steps * kNanosPerStep);
+    return ts;
+}
+
+bool Read(const QString& path, Stamps& out) {
+    Fd fd(path, O_RDONLY);
+    if (fd.get() < 0) return false;
+    struct statx st;
+    if (::statx(fd.get(), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return false;
+    if (S_ISDIR(st.stx_mode)) return false;
+    out.creation = fromStatx((st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_ctime);
+    out.access = fromStatx(st.stx_atime);
+    out.write = fromStatx(st.stx_mtime);
+    return true;
+}
+
+bool Write(const QString& path, qint64 access, qint64 write) {
+    Fd fd(path, O_WRONLY);
+    if (fd.get() < 0) return false;
+    const struct timespec times[2] = {ToTimespec(access), ToTimespec(write)};
+    return ::futimens(fd.get(), times) == 0;
+}
+
+}  // namespace FileTimes

@@ -1,0 +1,9 @@
+// The MD5 digest as the system's digest library gives it: 32 lower-case
+// hexadecimal digits.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// The digest of the first length bytes (length is held to 0..bytes.size()).
+QByteArray MDStringFix(QByteArrayView bytes, qsizetype length);
