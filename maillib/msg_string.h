@@ -1,6 +1,6 @@
 // Text conversions that every program shares: Shift-JIS text to JIS for mail,
-// encoded words for headers, the decoding of one body part into Shift-JIS,
-// and small text operations (among them the quote escaping of table files).
+// encoded words for headers, the decoding of one body part into Shift-JIS.
+// The small text operations of the module are in foundation/msg_string_text.h.
 //
 // Where the system passes an asText flag, the text result (-1) is the plain
 // name and the byte result carries the suffix "Bytes"; MailBodyDecode chooses
@@ -9,8 +9,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QChar>
 #include <QString>
+
+#include "foundation/msg_string_text.h"
 
 namespace MsgString {
 
@@ -31,22 +32,5 @@ int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode);
 
 // Bytes first..last (0-based; last -1 = to the end) read as JIS.
 QString JisRangeToText(QByteArrayView bytes, qsizetype first, qsizetype last);
-
-// The field-th (from 1) stretch between separators; beyond the last separator
-// the last field.
-QString FieldTextGet(const QString& separator, const QString& text, int field);
-
-// The text inside the first pair of double quotes, else of apostrophes,
-// trimmed of blanks, controls (ESC kept) and backslashes; "" without a pair.
-QString QuotedTextGet(const QString& text);
-
-QString DQuoteChg(const QString& text, QChar replacement);
-QString DQuoteRestore(const QString& text, QChar replacement);
-QString QuoteCharDel(const QString& text);
-QString CharPairDel(const QString& text, QChar first, QChar second);
-QString CharReplace(const QString& text, QChar character, QChar replacement);
-
-// Now as "yyyy/mm/dd hh:mm:ss", local time.
-QString NowTextGet();
 
 }  // namespace MsgString

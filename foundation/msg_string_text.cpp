@@ -1,4 +1,4 @@
-#include "maillib/msg_string.h"
+#include "foundation/msg_string_text.h"
 
 #include "foundation/base_texts.h"
 
