@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -78,8 +79,10 @@ int MsgForm::CStart() {
         show();
         return value;
     }
+    // The owner may close and take the box with it while it waits.
+    QPointer<MsgForm> self(this);
     exec();
-    return result_;
+    return self ? result_ : MsgResultValue::kClosed;
 }
 
 void MsgForm::Form_Load() {

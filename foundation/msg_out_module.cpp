@@ -11,7 +11,11 @@ namespace MsgOutModule {
 
 int MsgShow(const MsgBoxOptions& options) {
     // A modeless box outlives this call and deletes itself when it closes.
-    auto* form = new MsgForm(QApplication::activeWindow());
+    // Centred on the active window; never owned by another box, which may
+    // close (and go) while this one waits.
+    QWidget* owner = QApplication::activeWindow();
+    while (qobject_cast<MsgForm*>(owner)) owner = owner->parentWidget();
+    auto* form = new MsgForm(owner);
     form->setOptions(options);
     if (options.mode() == MsgMode::kModeless) return form->CStart();
     QPointer<MsgForm> guard(form);

@@ -163,3 +163,25 @@ TEST_F(MsgFormTest, ButtonRowIsCentredUnderTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A modal box over a modeless one: closing the modeless box leaves the
+// question open and answerable.
+TEST_F(MsgFormTest, ModalBoxOverAModelessOneSurvivesItsClosing) {
+    MsgOutModule::MsgOk(QStringLiteral("送信エラーです"), 3, 0, MsgMode::kModeless);
+    QWidget* modeless = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (asMsgForm(w) && w->isVisible()) modeless = w;
+    ASSERT_NE(modeless, nullptr);
+    modeless->activateWindow();
+    QApplication::setActiveWindow(modeless);
+    kivotest::OnNextModal([modeless](QWidget* w) {
+        modeless->close();
+        EventWait::pumpFor(20);
+        kivotest::PressKey(w, Qt::Key_Y);
+    });
+    EXPECT_EQ(MsgOutModule::MsgYesNo(QStringLiteral("?"), 2, 1, 2, 0), 6);
+}
+
+}  // namespace
