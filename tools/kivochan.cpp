@@ -2,11 +2,13 @@
 // and people examining a running station.
 //   kivochan listen SLOT [--ack]   hold SLOT, print "sender<TAB>text" per line
 //                                  ("log<TAB>text" per log frame); with --ack
-//                                  answer "Ack" to every line but an "Ack"
+//                                  answer "Ack" to every line but an "Ack";
+//                                  passwords are printed as asterisks
 //   kivochan send FROM TO TEXT     send one line ("\t" in TEXT becomes TAB)
 //   kivochan active SLOT           exit 0 when SLOT is held, 1 otherwise
 #include "foundation/channel_words.h"
 #include "foundation/qor_module.h"
+#include "foundation/sock_protocol.h"
 #include "platform/cp932.h"
 #include "platform/kivo_map.h"
 
@@ -44,7 +46,7 @@ int listen(int slot, bool ack) {
         int sender = 0;
         const QString text = QOR_Module::ChannelDataGet(keyCode, sender, 1);
         if (text.isEmpty()) return;
-        printLine(QByteArray::number(sender), text);
+        printLine(QByteArray::number(sender), SockProtocol::PasswordMasked(text));
         if (ack && text != ChannelWord::Ack) QOR_Module::ChannelDataSet(slot, ChannelWord::Ack, sender);
     });
     QObject::connect(&window, &KivoMapWindow::logArrived, [](int, const QByteArray& bytes) {

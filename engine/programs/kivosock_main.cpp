@@ -1,0 +1,18 @@
+// KivoSock: the socket engine, a program without a window.
+#include "engine/sock_engine.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    SockEngine engine;
+    if (!engine.start()) return 0;
+    QObject::connect(&engine, &SockEngine::quitRequested, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    QCoreApplication::exec();
+    // Sessions get a short grace; what still runs ends with the process.
+    if (!engine.shutdown(100)) std::_Exit(0);
+    return 0;
+}

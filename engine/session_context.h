@@ -1,0 +1,42 @@
+// What a session's thread may do: log a line, send a line to the main
+// program, ask the main program and wait for its answer, and see whether the
+// engine (or, for a listener, the "Close" line) tells it to end. Everything
+// it sends goes through the engine's main thread.
+#pragma once
+
+#include "engine/session_record.h"
+
+#include <QString>
+
+class SockEngine;
+
+class SessionContext {
+public:
+    SessionContext(SockEngine& engine, SessionRecord& record) : engine_(engine), record_(record) {}
+
+    SessionRecord& record() { return record_; }
+
+    // A line of the communication log under this session's number and tag.
+    void log(const QString& text);
+    // A line to the main program (request lines, "ReRise").
+    void send(const QString& line);
+
+    // Sends a request line and waits for its answer, at most the engine's
+    // request wait. The answer fields are preset first (answer result 0, no
+    // MSID, the verdict to verdictDefault when it is not -1), so a request
+    // without an answer goes on with them. True when the answer came.
+    bool request(const QString& line, int verdictDefault = -1);
+
+    // The engine is ending.
+    bool stopping() const;
+    // Readable once the engine ends: for the poll sets of network waits.
+    int stopFd() const;
+    // A listener's "Close" came.
+    bool closeRequested();
+    // Waits until the engine ends or the "Close" comes; true when one did.
+    bool waitForStopOrClose(int timeoutMs);
+
+private:
+    SockEngine& engine_;
+    SessionRecord& record_;
+};

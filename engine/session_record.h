@@ -1,0 +1,47 @@
+// One entry of the engine's table of 64 sessions. The main thread fills it
+// before the session's thread starts; afterwards the thread owns it, except
+// for the answer fields, which the main thread writes under the lock while a
+// request waits.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+struct SessionRecord {
+    // Set on the main thread before the thread starts.
+    int sockNo = 0;
+    int kind = 0;                 // SockProtocol::SessionKind
+    QString kindText;             // field 0 as received
+    qint64 logList = 0;           // id of the communication log (field 1)
+    qint64 listBox = 0;           // SMTP script snapshot; maildrop of a local POP3 client
+    int port = 0;
+    int networkTimeoutMs = 0;
+    int logTag = 0;
+    QString workFolder;
+    QString accountId;
+    QString host;
+    QString accountName;
+    QString loginName;
+    QString password;
+    bool apop = false;
+    bool uidl = false;
+    bool popBeforeSmtp = false;
+    int status = 0;
+    QElapsedTimer started;
+
+    // The request that waits for its answer, and the answer (under lock).
+    std::mutex lock;
+    std::condition_variable answered;
+    bool requestWaiting = false;
+    bool answerArrived = false;
+    bool closeRequested = false;  // listeners: the "Close" line came
+    int answerResult = 0;         // 1 when the last RES said OK
+    int fetchVerdict = 0;         // SockProtocol::FetchVerb of the last check answer
+    QString msid;                 // from the last UIDLCHK/MAILCHK answer
+
+    std::thread thread;
+};

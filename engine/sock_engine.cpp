@@ -1,0 +1,259 @@
+#include "engine/sock_engine.h"
+
+#include "engine/session_context.h"
+#include "engine/session_kinds.h"
+#include "foundation/comm_log_line.h"
+#include "foundation/engine_file_path.h"
+#include "platform/cp932.h"
+#include "platform/event_wait.h"
+
+#include <QTime>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+using namespace SockProtocol;
+
+SockEngine::SockEngine(SockEngineOptions options) : options_(options) {
+    stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    connect(&window_, &KivoMapWindow::keyDown, this, &SockEngine::onKeyDown);
+}
+
+SockEngine::~SockEngine() {
+    shutdown(5000);
+    // A session that ignored the stop must not outlive what it points at.
+    for (SessionRecord& r : table_)
+        if (r.thread.joinable()) r.thread.join();
+    if (stopFd_ >= 0) ::close(stopFd_);
+}
+
+bool SockEngine::start() {
+    KivoMapCreate();
+    if (!KivoMapUseSet(kEngineSlot, &window_)) {
+        KivoMapClose(kEngineSlot);
+        return false;
+    }
+    started_ = true;
+    sendToMain(EngineActiveLine());
+    return true;
+}
+
+bool SockEngine::shutdown(int graceMs) {
+    if (shutDown_) return runningSessions() == 0;
+    shutDown_ = true;
+    stopping_ = true;
+    const quint64 one = 1;
+    if (stopFd_ >= 0 && ::write(stopFd_, &one, sizeof one) < 0) qWarning("KivoSock: stop not signalled");
+    for (SessionRecord& r : table_) {
+        std::lock_guard<std::mutex> guard(r.lock);
+        r.answered.notify_all();
+    }
+    const bool allEnded = EventWait::until([this] { return runningSessions() == 0; }, graceMs);
+    if (started_) KivoMapClose(kEngineSlot);
+    return allEnded;
+}
+
+int SockEngine::runningSessions() {
+    std::lock_guard<std::mutex> guard(tableLock_);
+    return int(std::count(inUse_.begin(), inUse_.end(), true));
+}
+
+SessionRecord* SockEngine::record(int sockNo) {
+    return sockNo >= 0 && sockNo < kMaxSessions ? &table_[size_t(sockNo)] : nullptr;
+}
+
+void SockEngine::sendToMain(const QString& line, int target) {
+    KivoMapDataSet(kEngineSlot, Cp932::encode(line), target);
+}
+
+void SockEngine::onKeyDown(int keyCode) {
+    int sender = 0;
+    const int size = KivoMapDataGet(keyCode, &sender, nullptr);
+    if (size <= 0) return;
+    QByteArray bytes(size, Qt::Uninitialized);
+    if (KivoMapDataGet(keyCode, &sender, bytes.data()) != size) return;
+    handleLine(Cp932::decode(bytes), sender);
+}
+
+void SockEngine::handleLine(const QString& line, int sender) {
+    if (shutDown_) return;
+    const QStringList fields = SplitLine(line);
+    const EngineControl control = ControlOf(fields.value(0));
+    switch (control) {
+    case EngineControl::Quit: emit quitRequested(); return;
+    case EngineControl::Close: closeListener(fields); return;
+    case EngineControl::Active: sendToMain(Ack, sender); return;
+    case EngineControl::Res:
+    case EngineControl::UidlChkAnswer:
+    case EngineControl::MailChkAnswer: storeAnswer(control, fields); return;
+    case EngineControl::SessionCommand: startSession(fields); return;
+    }
+}
+
+void SockEngine::startSession(const QStringList& f) {
+    const std::optional<SessionKindEntry> entry = SessionKinds::Find(f.value(FieldKind));
+    if (!entry) return;  // an unknown kind gets no answer at all
+    const QString kindText = f.value(FieldKind);
+    int sockNo = -1;
+    {
+        std::lock_guard<std::mutex> guard(tableLock_);
+        for (int i = 0; i < kMaxSessions; ++i) {
+            if (inUse_[size_t(i)]) continue;
+            inUse_[size_t(i)] = true;
+            sockNo = i;
+            break;
+        }
+    }
+    if (sockNo < 0) {
+        sendToMain(StartReport(kindText, false, -1, f.value(FieldAccountId)));
+        return;
+    }
+    SessionRecord& r = table_[size_t(sockNo)];
+    if (r.thread.joinable()) r.thread.join();
+    r.sockNo = sockNo;
+    r.kind = entry->kind;
+    r.kindText = kindText;
+    r.logList = f.value(FieldLogList).toLongLong();
+    r.port = Number(f.value(FieldPort));
+    r.networkTimeoutMs = kNetworkTimeoutMs;
+    r.workFolder = f.value(FieldWorkFolder);
+    r.host = f.value(FieldHost);
+    r.accountName = f.value(FieldAccountName);
+    r.password = f.value(FieldPassword);
+    r.loginName = f.value(FieldLoginName).isEmpty() ? r.accountName : f.value(FieldLoginName);
+    r.status = Number(f.value(FieldOptions));
+    r.listBox = 0;
+    r.accountId.clear();
+    r.apop = r.uidl = r.popBeforeSmtp = false;
+    {
+        std::lock_guard<std::mutex> guard(r.lock);
+        r.requestWaiting = r.answerArrived = r.closeRequested = false;
+        r.answerResult = r.fetchVerdict = 0;
+        r.msid.clear();
+    }
+    if (entry->kind == KindCPOP3 || entry->kind == KindCSMTP) {
+        r.accountId = f.value(FieldAccountId);
+        r.logTag = Number(r.accountId);
+        const int options = Number(f.value(FieldOptions));
+        r.apop = options & kOptionApop;
+        r.uidl = options & kOptionUidl;
+        r.popBeforeSmtp = options & kOptionPopBeforeSmtp;
+        r.listBox = f.value(FieldListBox).toLongLong();
+    } else {
+        r.logTag = entry->kind == KindSPOP3 ? CommLogLine::kTagLocalPop3 : CommLogLine::kTagLocalSmtp;
+    }
+    r.started.start();
+    r.thread = std::thread([this, &r, e = *entry] { runSession(r, e); });
+    sendToMain(StartReport(kindText, true, sockNo, f.value(FieldAccountId)));
+}
+
+void SockEngine::runSession(SessionRecord& r, const SessionKindEntry& entry) {
+    SessionContext context(*this, r);
+    context.log(LogSessionStart.arg(r.kindText));
+    const QStringList allowed = EngineFilePath::AllowedFolders(r.kind == KindSSMTP);
+    const QString folder = EngineFilePath::AcceptedFolder(r.workFolder, allowed);
+    SessionOutcome outcome;
+    if (folder.isEmpty()) {
+        outcome = {true, LogWorkFolderRefused.arg(r.kindText, r.workFolder)};
+    } else if (!entry.runner) {
+        outcome = {true, LogKindMissing.arg(r.kindText)};
+    } else {
+        r.workFolder = folder;
+        outcome = entry.runner(context);
+    }
+    if (outcome.failed) {
+        r.status |= kStatusError;
+        context.log(outcome.failureText);
+    }
+    context.log(LogSessionEnd.arg(r.kindText).arg(r.started.elapsed() / 1000));
+    postEnd(r.sockNo);
+}
+
+void SockEngine::storeAnswer(EngineControl control, const QStringList& f) {
+    SessionRecord* r = record(Number(f.value(1)));
+    if (!r || f.value(1).isEmpty()) return;
+    std::lock_guard<std::mutex> guard(r->lock);
+    if (!r->requestWaiting || r->answerArrived) return;  // late or unasked: dropped
+    if (control == EngineControl::Res) {
+        r->answerResult = ResAccepts(f.value(2)) ? 1 : 0;
+        if (r->answerResult == 1 && f.size() == 4) r->listBox = f.value(3).toLongLong();
+    } else {
+        r->fetchVerdict = control == EngineControl::UidlChkAnswer ? UidlChkVerb(f.value(2))
+                                                                  : MailChkVerb(f.value(2));
+        r->msid = f.value(3);
+    }
+    r->answerArrived = true;
+    r->answered.notify_all();
+}
+
+void SockEngine::closeListener(const QStringList& f) {
+    SessionRecord* r = record(Number(f.value(1)));
+    if (!r || f.value(1).isEmpty()) return;
+    {
+        std::lock_guard<std::mutex> guard(tableLock_);
+        if (!inUse_[size_t(r->sockNo)]) return;
+    }
+    if (r->kind != KindSPOP3 && r->kind != KindSSMTP) return;
+    std::lock_guard<std::mutex> guard(r->lock);
+    r->closeRequested = true;
+    r->answered.notify_all();
+}
+
+void SockEngine::postLog(int sockNo, const QString& text) {
+    QMetaObject::invokeMethod(this, [this, sockNo, text] {
+        const SessionRecord& r = table_[size_t(sockNo)];
+        const QString item = CommLogLine::EngineItem(QTime::currentTime(), sockNo, text);
+        const QString frame = QStringLiteral("%1\t%2\t%3").arg(r.logList).arg(r.logTag).arg(item);
+        KivoMapLogSet(kEngineSlot, Cp932::encode(frame), 0);
+    }, Qt::QueuedConnection);
+}
+
+void SockEngine::postSend(const QString& line) {
+    QMetaObject::invokeMethod(this, [this, line] { sendToMain(line); }, Qt::QueuedConnection);
+}
+
+void SockEngine::postEnd(int sockNo) {
+    QMetaObject::invokeMethod(this, [this, sockNo] {
+        SessionRecord& r = table_[size_t(sockNo)];
+        sendToMain(EndReport(r.kindText, sockNo, r.accountId, r.status));
+        if (r.thread.joinable()) r.thread.join();  // its last step was this post
+        std::lock_guard<std::mutex> guard(tableLock_);
+        inUse_[size_t(sockNo)] = false;
+    }, Qt::QueuedConnection);
+}
+
+// --- SessionContext ---------------------------------------------------------
+
+void SessionContext::log(const QString& text) { engine_.postLog(record_.sockNo, text); }
+
+void SessionContext::send(const QString& line) { engine_.postSend(line); }
+
+bool SessionContext::request(const QString& line, int verdictDefault) {
+    std::unique_lock<std::mutex> lock(record_.lock);
+    record_.answerResult = 0;
+    record_.msid.clear();
+    if (verdictDefault >= 0) record_.fetchVerdict = verdictDefault;
+    record_.answerArrived = false;
+    record_.requestWaiting = true;
+    engine_.postSend(line);
+    record_.answered.wait_for(lock, std::chrono::milliseconds(engine_.options_.requestWaitMs),
+                              [this] { return record_.answerArrived || engine_.stopping_; });
+    record_.requestWaiting = false;
+    return record_.answerArrived;
+}
+
+bool SessionContext::stopping() const { return engine_.stopping_; }
+
+int SessionContext::stopFd() const { return engine_.stopFd_; }
+
+bool SessionContext::closeRequested() {
+    std::lock_guard<std::mutex> guard(record_.lock);
+    return record_.closeRequested;
+}
+
+bool SessionContext::waitForStopOrClose(int timeoutMs) {
+    std::unique_lock<std::mutex> lock(record_.lock);
+    return record_.answered.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+        return record_.closeRequested || engine_.stopping_;
+    });
+}

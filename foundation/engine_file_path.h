@@ -1,0 +1,22 @@
+// Paths named in engine lines: the main program acts on a file only when it
+// lies inside the engine's work folder (or the send box, where the protocol
+// names it), after links and ".." are resolved.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace EngineFilePath {
+
+// ProgramFolder() + "KivoSock/" and, with sendBox, + the send box.
+QStringList AllowedFolders(bool sendBox);
+
+// The resolved path when it lies inside one of the folders (a file that does
+// not exist yet is resolved through its folder); empty otherwise.
+QString Accepted(const QString& path, const QStringList& folders);
+
+// The resolved folder, ending in "/", when it is one of the folders or lies
+// inside one; empty otherwise (also when it does not exist).
+QString AcceptedFolder(const QString& folder, const QStringList& folders);
+
+}  // namespace EngineFilePath

@@ -1,0 +1,236 @@
+// The engine's shell as the main program sees it: start and end reports,
+// requests and answers, the full table, control words.
+#include "tests/engine/engine_fixture.h"
+
+#include "platform/event_wait.h"
+#include "platform/kivo_map.h"
+
+#include <atomic>
+
+namespace {
+
+using namespace SockProtocol;
+using kivotest::EngineDialogue;
+
+QString answerFields(SessionContext& c) {
+    SessionRecord& r = c.record();
+    std::lock_guard<std::mutex> guard(r.lock);
+    return QStringLiteral("result=%1 verdict=%2 msid=%3 list=%4")
+        .arg(r.answerResult).arg(r.fetchVerdict).arg(r.msid).arg(r.listBox);
+}
+
+TEST_F(EngineDialogue, RequestCycleOfASession) {
+    SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [](SessionContext& c) {
+        const QString no = QString::number(c.record().sockNo);
+        c.request(QStringLiteral("UidlChk\t%1\t0001\t1").arg(no), GETTop);
+        c.log(answerFields(c));
+        c.request(QStringLiteral("UserChk\t%1\ttaro\tsecret").arg(no));
+        c.log(answerFields(c));
+        return SessionOutcome{};
+    });
+    main.setPolicy([](const QStringList& request) {
+        if (request[0] == UidlChk) return QStringLiteral("UIDLCHK\t%1\tGETandDEL\tMSID0001").arg(request[1]);
+        return QStringLiteral("RES\t%1\tOK\t42").arg(request[1]);
+    });
+
+    main.send(command(QStringLiteral("TESTQ")));
+    EXPECT_TRUE(main.engineSays("TESTQ\tOK\t0\t0001\t0"));
+    EXPECT_TRUE(main.engineSays("UidlChk\t0\t0001\t1"));
+    EXPECT_TRUE(main.engineSays("UserChk\t0\ttaro\tsecret"));
+    EXPECT_TRUE(main.engineSays("TESTQ\tSingleEnd\t0\t0001\t0"));
+
+    EXPECT_TRUE(main.logShows(LogSessionStart.arg("TESTQ")));
+    EXPECT_TRUE(main.logShows("result=0 verdict=1 msid=MSID0001 list=0"));
+    EXPECT_TRUE(main.logShows("result=1 verdict=1 msid= list=42"));
+    EXPECT_TRUE(main.logShows(LogSessionEnd.arg("TESTQ").arg(0)));
+    for (const auto& log : main.logs()) {
+        EXPECT_EQ(log.listId, 7) << "the log list named in the command";
+        EXPECT_EQ(log.tag, 1) << "a fetch's lines carry its account id";
+        EXPECT_TRUE(log.item.contains(QStringLiteral("->[0]:"))) << log.item.toStdString();
+        EXPECT_FALSE(log.item.contains(QStringLiteral("secret")));
+    }
+}
+
+struct AnswerCase {
+    const char* name;
+    QString request;  // %1 is the session number
+    int verdictDefault;
+    QString answer;   // %1 is the session number; empty: no answer
+    QString fields;   // what the session reads afterwards
+};
+
+class EngineAnswers : public EngineDialogue, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(EngineAnswers, SessionReadsTheAnswerOrItsPreset) {
+    const AnswerCase c = GetParam();
+    SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [c](SessionContext& ctx) {
+        {
+            std::lock_guard<std::mutex> guard(ctx.record().lock);
+            ctx.record().msid = QStringLiteral("EARLIER");  // a MailChk without answer must not reuse it
+        }
+        ctx.request(c.request.arg(ctx.record().sockNo), c.verdictDefault);
+        ctx.log(answerFields(ctx));
+        return SessionOutcome{};
+    });
+    main.setPolicy([c](const QStringList& r) { return c.answer.isEmpty() ? QString() : c.answer.arg(r[1]); });
+    main.send(command(QStringLiteral("TESTQ")));
+    EXPECT_TRUE(main.logShows(c.fields));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineAnswers,
+    ::testing::Values(
+        AnswerCase{"res_ok_lower_case_with_maildrop", "UserChk\t%1\tu\tp", -1, "RES\t%1\tok\t99", "result=1 verdict=0 msid= list=99"},
+        AnswerCase{"res_ok_three_fields_keeps_list", "UserChk\t%1\tu\tp", -1, "RES\t%1\tOK", "result=1 verdict=0 msid= list=0"},
+        AnswerCase{"res_ng_takes_no_list", "UserChk\t%1\tu\tp", -1, "RES\t%1\tNG\t99", "result=0 verdict=0 msid= list=0"},
+        AnswerCase{"uidlchk_unknown_word_is_gettop", "UidlChk\t%1\t0001\t1", GET, "UIDLCHK\t%1\tMAYBE\tM1", "result=0 verdict=2 msid=M1 list=0"},
+        AnswerCase{"mailchk_gettop_acts_as_get", "MailChk\t%1\t0001\t10\tf\t1", HORYU, "MAILCHK\t%1\tGETTop\tM2", "result=0 verdict=0 msid=M2 list=0"},
+        AnswerCase{"mailchk_unknown_word_is_horyu", "MailChk\t%1\t0001\t10\tf\t1", GET, "MAILCHK\t%1\tx\tM3", "result=0 verdict=3 msid=M3 list=0"},
+        AnswerCase{"unanswered_uidlchk_goes_on_with_gettop", "UidlChk\t%1\t0001\t1", GETTop, "", "result=0 verdict=2 msid= list=0"},
+        AnswerCase{"unanswered_mailchk_keeps_no_earlier_msid", "MailChk\t%1\t0001\t10\tf\t1", HORYU, "", "result=0 verdict=3 msid= list=0"},
+        AnswerCase{"answer_for_another_session_is_ignored", "UserChk\t%1\tu\tp", -1, "RES\t5\tOK\t99", "result=0 verdict=0 msid= list=0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineDialogue, AnswerWithoutAWaitingRequestIsDiscarded) {
+    std::atomic<bool> go{false};
+    SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [&go](SessionContext& c) {
+        c.log(QStringLiteral("ready"));
+        while (!go && !c.stopping()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        c.request(QStringLiteral("RenewReq\t%1").arg(c.record().sockNo));
+        c.log(answerFields(c));
+        return SessionOutcome{};
+    });
+    main.send(command(QStringLiteral("TESTQ")));
+    ASSERT_TRUE(main.engineSays("TESTQ\tOK\t0\t0001\t0"));
+    ASSERT_TRUE(main.logShows("ready"));
+    main.send(QStringLiteral("RES\t0\tOK\t5"));  // nobody asked
+    main.send(QStringLiteral("ACTIVE"));
+    ASSERT_TRUE(main.engineSays("Ack"));  // the RES has been read by now
+    go = true;
+    EXPECT_TRUE(main.engineSays("RenewReq\t0"));
+    EXPECT_TRUE(main.logShows("result=0 verdict=0 msid= list=0"));
+}
+
+TEST_F(EngineDialogue, SixtyFifthSessionIsRefused) {
+    SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [](SessionContext& c) {
+        c.waitForStopOrClose(60000);
+        return SessionOutcome{};
+    });
+    for (int i = 0; i < kMaxSessions; ++i) {
+        main.send(command(QStringLiteral("TESTQ")));
+        ASSERT_TRUE(main.engineSays(QStringLiteral("TESTQ\tOK\t%1\t0001\t0").arg(i)));
+    }
+    EXPECT_EQ(engine.runningSessions(), kMaxSessions);
+    main.send(command(QStringLiteral("TESTQ")));
+    EXPECT_TRUE(main.engineSays("TESTQ\tNG\t-1\t0001\t32768"));
+}
+
+TEST_F(EngineDialogue, UnknownKindGetsNoAnswer) {
+    main.send(command(QStringLiteral("XPOP3")));
+    main.send(QStringLiteral("qui"));  // not "QUIT": an unknown kind too
+    main.send(QStringLiteral("ACTIVE"));
+    EXPECT_TRUE(main.engineSays("Ack"));
+    EXPECT_EQ(engine.runningSessions(), 0);
+}
+
+TEST_F(EngineDialogue, NamedKindNotBuiltEndsInError) {
+    main.send(command(QStringLiteral("csmtp1"), QStringLiteral("0002"), QStringLiteral("8")));
+    EXPECT_TRUE(main.engineSays("csmtp1\tOK\t0\t0002\t0"));
+    EXPECT_TRUE(main.engineSays("csmtp1\tSingleEnd\t0\t0002\t32776"));
+    EXPECT_TRUE(main.logShows(LogKindMissing.arg("csmtp1")));
+}
+
+TEST_F(EngineDialogue, LocalServerKindsTakeNoAccountAndTheirOwnTag) {
+    main.send(command(QStringLiteral("SPOP3"), QStringLiteral("0003")));
+    EXPECT_TRUE(main.engineSays("SPOP3\tOK\t0\t0003\t0")) << "the start reply echoes field 6";
+    EXPECT_TRUE(main.engineSays("SPOP3\tSingleEnd\t0\t\t32768"));
+    ASSERT_FALSE(main.logs().empty());
+    EXPECT_EQ(main.logs().front().tag, -3);
+}
+
+TEST_F(EngineDialogue, WorkFolderOutsideTheStationIsRefused) {
+    SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [](SessionContext& c) {
+        c.log(QStringLiteral("ran"));
+        return SessionOutcome{};
+    });
+    QStringList f = command(QStringLiteral("TESTQ")).split('\t');
+    f[FieldWorkFolder] = workFolder() + QStringLiteral("../../");
+    main.send(f.join('\t'));
+    EXPECT_TRUE(main.engineSays("TESTQ\tOK\t0\t0001\t0"));
+    EXPECT_TRUE(main.engineSays("TESTQ\tSingleEnd\t0\t0001\t32768"));
+    EXPECT_TRUE(main.logShows(LogWorkFolderRefused.arg("TESTQ", f[FieldWorkFolder])));
+    for (const auto& log : main.logs()) EXPECT_NE(log.text, QStringLiteral("ran"));
+}
+
+TEST_F(EngineDialogue, EmptyLoginNameLogsInWithTheAccountName) {
+    SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [](SessionContext& c) {
+        c.log(QStringLiteral("login=%1 apop=%2 uidl=%3 pbs=%4")
+                  .arg(c.record().loginName).arg(c.record().apop).arg(c.record().uidl).arg(c.record().popBeforeSmtp));
+        return SessionOutcome{};
+    });
+    main.send(command(QStringLiteral("TESTQ"), QStringLiteral("0001"), QStringLiteral("9")));
+    EXPECT_TRUE(main.logShows("login=taro apop=1 uidl=0 pbs=1"));
+    main.send(command(QStringLiteral("TESTQ"), QStringLiteral("0001"), QStringLiteral("2"), QStringLiteral("taro@isp")));
+    EXPECT_TRUE(main.logShows("login=taro@isp apop=0 uidl=1 pbs=0"));
+}
+
+TEST_F(EngineDialogue, CloseEndsOnlyAListener) {
+    SessionKinds::Register(QStringLiteral("TESTL"), KindSPOP3, [](SessionContext& c) {
+        if (c.waitForStopOrClose(60000) && c.closeRequested()) c.log(LogServerClose);
+        return SessionOutcome{};
+    });
+    SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [](SessionContext& c) {
+        c.waitForStopOrClose(60000);
+        return SessionOutcome{};
+    });
+    main.send(command(QStringLiteral("TESTQ")));
+    ASSERT_TRUE(main.engineSays("TESTQ\tOK\t0\t0001\t0"));
+    main.send(command(QStringLiteral("TESTL")));
+    ASSERT_TRUE(main.engineSays("TESTL\tOK\t1\t0001\t0"));
+    main.send(QStringLiteral("Close\t0"));   // a fetch: nothing happens
+    main.send(QStringLiteral("Close\t64"));  // out of the table
+    main.send(QStringLiteral("Close\t1"));
+    EXPECT_TRUE(main.engineSays("TESTL\tSingleEnd\t1\t\t0"));
+    EXPECT_TRUE(main.logShows(LogServerClose));
+    EXPECT_EQ(engine.runningSessions(), 1);
+}
+
+TEST_F(EngineDialogue, ActiveIsAnsweredToItsSender) {
+    KivoMapWindow speech;
+    ASSERT_TRUE(KivoMapUseSet(4, &speech));
+    QByteArray got;
+    QObject::connect(&speech, &KivoMapWindow::keyDown, [&](int k) {
+        int from = 0;
+        got.resize(KivoMapDataGet(k, &from, nullptr));
+        KivoMapDataGet(k, &from, got.data());
+    });
+    ASSERT_TRUE(KivoMapDataSet(4, "active", 3));
+    EXPECT_TRUE(EventWait::until([&] { return !got.isEmpty(); }, 10000));
+    EXPECT_EQ(got, "Ack");
+    KivoMapClose(4);
+}
+
+struct QuitCase {
+    const char* name;
+    QString line;
+    bool quits;
+};
+
+class EngineQuit : public EngineDialogue, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(EngineQuit, QuitWordInAnyCaseEndsTheEngine) {
+    int quits = 0;
+    QObject::connect(&engine, &SockEngine::quitRequested, [&] { ++quits; });
+    main.send(GetParam().line);
+    main.send(QStringLiteral("ACTIVE"));
+    ASSERT_TRUE(main.engineSays("Ack"));
+    EXPECT_EQ(quits, GetParam().quits ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineQuit,
+                         ::testing::Values(QuitCase{"Quit", "Quit", true}, QuitCase{"lower", "quit", true},
+                                           QuitCase{"longer_word", "QUITTING\tnow", true},
+                                           QuitCase{"three_letters", "qui", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
