@@ -51,7 +51,9 @@ TEST_F(DataProtectionTest, UnmarkedDamagedOrForeignTextsDoNotOpen) {
     ASSERT_TRUE(stored);
     EXPECT_FALSE(DataProtection::unprotect(u"secret"));
     QString damaged = *stored;
-    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    // Change a character in the middle: near the end its low bits may be padding.
+    const qsizetype middle = damaged.size() / 2;
+    damaged[middle] = damaged[middle] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     EXPECT_FALSE(DataProtection::unprotect(damaged));
     EXPECT_FALSE(DataProtection::unprotect(QString::fromLatin1(DataProtection::kMark) + QStringLiteral("AAAA")));
     // Another user's key (here: a new key) cannot open it.
