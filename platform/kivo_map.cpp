@@ -314,9 +314,14 @@ int KivoMapUseSet(int slot, KivoMapWindow* window) {
     if (folder.isEmpty()) return 0;
     const int lockFd = openLock(folder, slot, O_RDWR | O_CREAT);
     if (lockFd < 0) return 0;
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lockFd);
-        return 0;
+    // A slot check holds a shared lock for a moment; only a holder keeps it.
+    int attempt = 0;
+    while (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || ++attempt == 5) {
+            ::close(lockFd);
+            return 0;
+        }
+        ::usleep(2000);
     }
     const QString path = KivoMapFolder::socketPath(folder, slot);
     sockaddr_un addr {};
