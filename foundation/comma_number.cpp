@@ -4,18 +4,17 @@ namespace AllDEF {
 
 QString CommaNumFormat(std::int64_t number) {
     constexpr int kWidth = 13;
-    const bool negative = number < 0;
-    std::uint64_t n = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
-    QString digits;
-    int count = 0;
-    while (n > 0) {
-        if (count > 0 && count % 3 == 0) digits.prepend(QLatin1Char(','));
-        digits.prepend(QChar(u'0' + static_cast<char16_t>(n % 10)));
-        n /= 10;
-        ++count;
+    // Digits and separators are written from the right end of the buffer.
+    char16_t buffer[32];
+    int at = 32;
+    std::uint64_t n = number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    for (int count = 0; n > 0; ++count, n /= 10) {
+        if (count > 0 && count % 3 == 0) buffer[--at] = u',';
+        buffer[--at] = static_cast<char16_t>(u'0' + n % 10);
     }
-    if (negative && !digits.isEmpty()) digits.prepend(QLatin1Char('-'));
-    return digits.size() >= kWidth ? digits : QString(kWidth - digits.size(), QLatin1Char(' ')) + digits;
+    if (number < 0) buffer[--at] = u'-';
+    while (32 - at < kWidth) buffer[--at] = u' ';
+    return QString(reinterpret_cast<const QChar*>(buffer + at), 32 - at);
 }
 
 std::int64_t CommaNumRead(QStringView text) {

@@ -19,7 +19,7 @@ int CopyRow(Table& destTable, const Table& srcTable, int srcRow, int lockFlag, i
     if (srcRow < 1 || srcRow > srcTable.rowCount()) return 0;
     // The item text is the source's cell 0 even where the source has no columns.
     const TableRow* source = srcTable.row(srcRow);
-    const QString item = source->cells.isEmpty() ? QString() : source->cells.first();
+    const QString item = source->cellView(0).toString();
     const int at = atIndex == -1 ? destTable.rowCount() + 1 : atIndex;
     const int row = destTable.insertRow(at, item);
     if (row == 0) return 0;
@@ -37,7 +37,7 @@ void RowReplace(Table& destTable, int destRow, const Table& srcTable, int srcRow
     if (destRow < 1 || destRow > destTable.rowCount() || srcRow < 1 || srcRow > srcTable.rowCount())
         return;
     const TableRow* source = srcTable.row(srcRow);
-    destTable.setCell(destRow, 0, source->cells.isEmpty() ? QString() : source->cells.first());
+    destTable.setCell(destRow, 0, source->cellView(0).toString());
     copyCells(destTable, destRow, srcTable, srcRow);
 }
 

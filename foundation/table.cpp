@@ -21,6 +21,51 @@ double defaultMeasure(const QString& text) {
 
 }  // namespace
 
+QStringView TableRow::cellView(int column) const {
+    if (column < 0 || column >= cellCount()) return QStringView();
+    const qsizetype start = column == 0 ? 0 : ends_[column - 1];
+    return QStringView(text_).mid(start, ends_[column] - start);
+}
+
+void TableRow::setCell(int column, QStringView text) {
+    if (column < 0) return;
+    if (column >= cellCount()) {
+        if (text.isEmpty()) return;
+        while (cellCount() < column) appendCell(QStringView());
+        appendCell(text);
+        return;
+    }
+    const qsizetype start = column == 0 ? 0 : ends_[column - 1];
+    const qsizetype delta = text.size() - (ends_[column] - start);
+    text_.replace(start, ends_[column] - start, text.data(), text.size());
+    for (qsizetype c = column; c < ends_.size(); ++c) ends_[c] += delta;
+}
+
+qsizetype TableRow::appendCell(QStringView text) {
+    const qsizetype start = text_.size();
+    text_.append(text);
+    ends_.append(text_.size());
+    return start;
+}
+
+void TableRow::reserve(qsizetype characters, int cells) {
+    text_.reserve(characters);
+    ends_.reserve(cells);
+}
+
+int Table::compareText(QStringView a, QStringView b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y) continue;
+        x = x < 0x80 ? (x >= u'A' && x <= u'Z' ? x + 32 : x) : QChar::toCaseFolded(x);
+        y = y < 0x80 ? (y >= u'A' && y <= u'Z' ? y + 32 : y) : QChar::toCaseFolded(y);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 Table::Table() = default;
 
 Table::~Table() {
@@ -32,18 +77,12 @@ Table::~Table() {
 
 QString Table::cell(int row, int column) const {
     if (row < 1 || row > rowCount() || column < 0 || column >= columnCount()) return QString();
-    const QList<QString>& cells = rows_[row - 1].cells;
-    return column < cells.size() ? cells[column] : QString();
+    return rows_[row - 1].cellView(column).toString();
 }
 
 void Table::setCell(int row, int column, const QString& text) {
     if (row < 1 || row > rowCount() || column < 0 || column >= columnCount()) return;
-    QList<QString>& cells = rows_[row - 1].cells;
-    if (column >= cells.size()) {
-        if (text.isEmpty()) return;
-        cells.resize(column + 1);
-    }
-    cells[column] = text;
+    rows_[row - 1].setCell(column, text);
     mutated(column);
     rowsChanged(row, row);
 }
@@ -56,7 +95,7 @@ int Table::insertRow(int at, const QString& itemText) {
     if (at < 1 || at > rowCount() + 1) return 0;
     for (TableObserver* o : observers_) o->aboutToInsertRows(at, at);
     TableRow r;
-    r.cells.append(itemText);
+    r.appendCell(itemText);
     rows_.insert(rows_.begin() + (at - 1), std::move(r));
     mutated();
     for (TableObserver* o : observers_) o->rowsInserted();
@@ -187,11 +226,8 @@ void Table::sortRows() {
     // give the same rows, and the mail-box finds sort before every probe.
     if (sortedKey_ == key && sortedOrder_ == sortOrder_) return;
     for (TableObserver* o : observers_) o->aboutToReset();
-    auto keyOf = [key](const TableRow& r) -> QStringView {
-        return key >= 0 && key < r.cells.size() ? QStringView(r.cells[key]) : QStringView();
-    };
     std::stable_sort(rows_.begin(), rows_.end(), [&](const TableRow& a, const TableRow& b) {
-        const int c = keyOf(a).compare(keyOf(b), Qt::CaseInsensitive);
+        const int c = compareText(a.cellView(key), b.cellView(key));
         return descending ? c > 0 : c < 0;
     });
     sortedKey_ = key;

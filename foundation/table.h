@@ -14,11 +14,27 @@
 
 class ImageList;
 
-struct TableRow {
-    QList<QString> cells;  // may be shorter than the column count: absent cells read ""
-    int largeImage = 0;    // index into the table's image lists, 0 for none
+// One row: its cells side by side in one text with the end of each cell, so
+// that a row of many cells costs two allocations. Cells beyond cellCount()
+// read as empty.
+class TableRow {
+public:
+    int cellCount() const { return static_cast<int>(ends_.size()); }
+    QStringView cellView(int column) const;
+    void setCell(int column, QStringView text);
+    // Adds a cell after the last one; returns where its text starts in text().
+    qsizetype appendCell(QStringView text);
+    QString& text() { return text_; }
+    qsizetype textSize() const { return text_.size(); }
+    void reserve(qsizetype characters, int cells);
+
+    int largeImage = 0;  // index into the table's image lists, 0 for none
     int smallImage = 0;
     bool selected = false;
+
+private:
+    QString text_;
+    QList<qsizetype> ends_;
 };
 
 struct TableColumn {
@@ -92,8 +108,12 @@ public:
     ImageList* smallImageList() const { return smallImages_; }
     void setImageLists(ImageList* large, ImageList* small);
 
-    // Sorting: the key and order are remembered; sortRows() sorts once by them,
-    // case-insensitively, keeping the order of equal keys.
+    // The text order of sorts and bisections: character by character, letter
+    // case ignored (simple case folding).
+    static int compareText(QStringView a, QStringView b);
+
+    // Sorting: the key and order are remembered; sortRows() sorts once by them
+    // in compareText order, keeping the order of equal keys.
     std::int16_t sortKey() const { return sortKey_; }
     int sortOrder() const { return sortOrder_; }
     void setSortKey(std::int16_t column, int order);

@@ -1,5 +1,7 @@
 #include "foundation/table_file.h"
 
+#include "foundation/base_file_data.h"
+#include "foundation/base_files.h"
 #include "foundation/comma_number.h"
 #include "foundation/row_icon_hook.h"
 #include "foundation/table.h"
@@ -7,12 +9,9 @@
 #include "foundation/table_kind.h"
 #include "foundation/table_registry.h"
 #include "foundation/table_texts.h"
-#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/data_protection.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -25,38 +24,90 @@ bool isPasswordCell(const Table& table, int column) {
     return table.kind() == TableKinds::kAcount && column == AcountRow::kPassword;
 }
 
-// A cell as written between its quotes: quotes become apostrophes and no CR LF
-// is left (each becomes LF, repeatedly, so "\r\r\n" cannot turn into a new CR LF).
-void appendCellText(QString& out, const QString& cell) {
-    bool plain = true;
-    for (QChar c : cell)
-        if (c == kQuote || c == u'\r') {
-            plain = false;
-            break;
-        }
-    if (plain) {
-        out += cell;
-        return;
-    }
-    QString t = cell;
-    t.replace(kQuote, kApostrophe);
-    while (t.contains(QLatin1String("\r\n"))) t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out += t;
-}
+// Builds the text of a file in one buffer, growing it only when a protected
+// password makes a line longer than its cells.
+class LineWriter {
+public:
+    explicit LineWriter(qsizetype capacity) : text_(std::max<qsizetype>(capacity, 64), Qt::Uninitialized) {}
 
-// The password cell in memory is the plain password; on disk it is protected.
-// A value that is still in protected form (its key was not available at the
-// load) goes back as it came, so it is never lost.
-bool protectedPassword(const QString& cell, QString& stored) {
-    if (cell.isEmpty() || DataProtection::isProtected(cell)) {
-        stored = cell;
+    void put(char16_t c) {
+        room(1);
+        text_.data()[used_++] = c;
+    }
+    void put(QStringView v) {
+        room(v.size());
+        std::copy(v.begin(), v.end(), text_.data() + used_);
+        used_ += v.size();
+    }
+    // A cell between its quotes: a quote becomes an apostrophe, and a run of
+    // CRs before an LF becomes that LF, so no CR LF is left inside the line.
+    void putCell(QStringView cell) {
+        room(cell.size());
+        QChar* out = text_.data() + used_;
+        const qsizetype n = cell.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = cell[i].unicode();
+            if (c == kQuote) {
+                *out++ = QChar(kApostrophe);
+            } else if (c == u'\r') {
+                qsizetype j = i;
+                while (j < n && cell[j] == u'\r') ++j;
+                if (j < n && cell[j] == u'\n') {
+                    *out++ = QChar(u'\n');
+                    i = j;
+                } else {
+                    for (; i < j; ++i) *out++ = QChar(u'\r');
+                    --i;
+                }
+            } else {
+                *out++ = QChar(c);
+            }
+        }
+        used_ = out - text_.data();
+    }
+    // The password cell in memory is the plain password; on disk it is
+    // protected. A value still in protected form (its key was not available
+    // at the load) goes back as it came, so it is never lost.
+    bool putPassword(QStringView cell) {
+        if (cell.isEmpty() || DataProtection::isProtected(cell)) {
+            put(cell);
+            return true;
+        }
+        std::optional<QString> p = DataProtection::protect(cell.toString());
+        if (!p) return false;
+        put(*p);
         return true;
     }
-    std::optional<QString> p = DataProtection::protect(cell);
-    if (!p) return false;
-    stored = *p;
-    return true;
-}
+    bool putRow(const Table& table, int row) {
+        const TableRow* r = table.row(row);
+        if (!r) return false;
+        const int n = table.columnCount();
+        for (int c = 0; c < n; ++c) {
+            if (c > 0) put(u',');
+            put(kQuote);
+            if (isPasswordCell(table, c)) {
+                if (!putPassword(r->cellView(c))) return false;
+            } else {
+                putCell(r->cellView(c));
+            }
+            put(kQuote);
+        }
+        put(u'\r');
+        put(u'\n');
+        return true;
+    }
+    QString take() {
+        text_.truncate(used_);
+        return std::move(text_);
+    }
+
+private:
+    void room(qsizetype more) {
+        if (used_ + more > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + more));
+    }
+    QString text_;
+    qsizetype used_ = 0;
+};
 
 QString readPassword(const QString& field) {
     if (!DataProtection::isProtected(field)) return field;
@@ -64,35 +115,50 @@ QString readPassword(const QString& field) {
     return plain ? *plain : field;
 }
 
-QString fieldText(const char16_t* begin, const char16_t* end) {
-    if (begin == end) return QString();
-    QString f(reinterpret_cast<const QChar*>(begin), end - begin);
-    if (std::find(begin, end, kApostrophe) != end) f.replace(kApostrophe, kQuote);
-    return f;
-}
+struct LineRules {
+    int columns;
+    bool reformatSize;  // mail rows: the size cell in the list's number format
+    bool account;       // account table: the password cell is protected
+};
 
 // One line of a file: the quoted fields from the left, at most n of them;
 // text between a closing and the next opening quote is skipped.
-void parseLine(const char16_t* p, const char16_t* end, int n, TableRow& row) {
-    for (int j = 0; j < n; ++j) {
-        const char16_t* open = std::find(p, end, kQuote);
-        if (open == end) return;
-        const char16_t* close = std::find(open + 1, end, kQuote);
-        if (close == end) return;
-        row.cells.append(fieldText(open + 1, close));
+void parseLine(QStringView line, const LineRules& rules, TableRow& row) {
+    qsizetype p = 0;
+    for (int j = 0; j < rules.columns; ++j) {
+        const qsizetype open = line.indexOf(kQuote, p);
+        if (open < 0) return;
+        const qsizetype close = line.indexOf(kQuote, open + 1);
+        if (close < 0) return;
+        const QStringView field = line.mid(open + 1, close - open - 1);
         p = close + 1;
+        if (rules.reformatSize && j == MailRow::kSize) {
+            row.appendCell(AllDEF::CommaNumFormat(AllDEF::CommaNumRead(field)));
+        } else if (rules.account && j == AcountRow::kPassword) {
+            row.appendCell(readPassword(field.toString().replace(kApostrophe, kQuote)));
+        } else {
+            const qsizetype start = row.appendCell(field);
+            if (field.contains(kApostrophe)) {
+                QChar* c = row.text().data() + start;
+                for (qsizetype i = 0; i < field.size(); ++i)
+                    if (c[i] == kApostrophe) c[i] = kQuote;
+            }
+        }
     }
 }
 
 bool writeRows(const Table& table, const QString& path, int keepDeleted) {
     const QString deleted = QString::fromUtf16(TableTexts::kDeletedState);
-    QString text;
-    text.reserve(static_cast<qsizetype>(table.rowCount()) * (table.columnCount() * 8 + 2));
+    const bool purge = keepDeleted == 0 && table.columnCount() > MailRow::kState;
+    qsizetype size = 0;
+    for (int row = 1; row <= table.rowCount(); ++row)
+        size += table.row(row)->textSize() + 3 * table.columnCount() + 1;
+    LineWriter writer(size);
     for (int row = 1; row <= table.rowCount(); ++row) {
-        if (keepDeleted == 0 && table.cell(row, MailRow::kState) == deleted) continue;
-        if (!TableFile::RowLine(table, row, text)) return false;
+        if (purge && table.row(row)->cellView(MailRow::kState) == deleted) continue;
+        if (!writer.putRow(table, row)) return false;
     }
-    return AtomicFile::write(path, Cp932::encode(text));
+    return BaseModule::MyFileWrite(path, Cp932::encode(writer.take())) != 0;
 }
 
 }  // namespace
@@ -100,28 +166,19 @@ bool writeRows(const Table& table, const QString& path, int keepDeleted) {
 namespace TableFile {
 
 bool RowLine(const Table& table, int row, QString& out) {
-    const int n = table.columnCount();
-    for (int c = 0; c < n; ++c) {
-        if (c > 0) out += QLatin1Char(',');
-        out += kQuote;
-        if (isPasswordCell(table, c)) {
-            QString stored;
-            if (!protectedPassword(table.cell(row, c), stored)) return false;
-            out += stored;
-        } else {
-            appendCellText(out, table.cell(row, c));
-        }
-        out += kQuote;
-    }
-    out += QLatin1String("\r\n");
+    const TableRow* r = table.row(row);
+    if (!r) return false;
+    LineWriter writer(r->textSize() + 3 * table.columnCount() + 2);
+    if (!writer.putRow(table, row)) return false;
+    out += writer.take();
     return true;
 }
 
 void AppendRowsFromText(Table& table, const QString& text, int iconKind, int sizeFlag) {
     const int n = table.columnCount();
     if (n == 0 || text.isEmpty()) return;
-    const bool reformatSize = iconKind == kIconMail && sizeFlag == -1 && n > MailRow::kSize;
-    const bool account = table.kind() == TableKinds::kAcount && n > AcountRow::kPassword;
+    const LineRules rules{n, iconKind == kIconMail && sizeFlag == -1,
+                          table.kind() == TableKinds::kAcount};
     std::vector<TableRow> rows;
     const QStringView all(text);
     qsizetype pos = 0;
@@ -130,15 +187,9 @@ void AppendRowsFromText(Table& table, const QString& text, int iconKind, int siz
         if (eol < 0) eol = all.size();
         if (eol > pos) {
             TableRow row;
-            row.cells.reserve(n);
-            parseLine(all.utf16() + pos, all.utf16() + eol, n, row);
-            if (!row.cells.isEmpty()) {
-                if (reformatSize && row.cells.size() > MailRow::kSize)
-                    row.cells[MailRow::kSize] = AllDEF::CommaNumFormat(AllDEF::CommaNumRead(row.cells[MailRow::kSize]));
-                if (account && row.cells.size() > AcountRow::kPassword)
-                    row.cells[AcountRow::kPassword] = readPassword(row.cells[AcountRow::kPassword]);
-                rows.push_back(std::move(row));
-            }
+            row.reserve(eol - pos, n);
+            parseLine(all.mid(pos, eol - pos), rules, row);
+            if (row.cellCount() > 0) rows.push_back(std::move(row));
         }
         pos = eol + 2;
     }
@@ -155,13 +206,10 @@ void AppendRowsFromText(Table& table, const QString& text, int iconKind, int siz
 namespace LVBaseModule {
 
 void LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag) {
-    if (!QFileInfo::exists(path)) return;
+    if (BaseModule::FileExists(path) == 0) return;
     TableBusyGuard busy;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (bytes.isEmpty()) return;
+    QByteArray bytes;
+    if (BaseModule::MyFileRead(path, bytes) == 0) return;
     TableFile::AppendRowsFromText(table, Cp932::decode(bytes), iconKind, sizeFlag);
 }
 
@@ -178,12 +226,7 @@ bool AppendTableRow(const Table& table, int row, const QString& path) {
     if (row < 1 || row > table.rowCount()) return false;
     QString line;
     if (!TableFile::RowLine(table, row, line)) return false;
-    const QByteArray bytes = Cp932::encode(line);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return BaseModule::MyFileAppend(path, Cp932::encode(line)) != 0;
 }
 
 bool SaveDirtyTables(int force) {

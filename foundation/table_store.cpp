@@ -197,7 +197,7 @@ int BinaryFindRow(Table& table, int column, const QString& key, int sortFirst) {
     if (table.rowCount() < 1) return 0;
     if (sortFirst == -1) SortTable(-1, table, column, 0);
     return bisect(table, column, [&key](const QString& cell) {
-        return QStringView(cell).compare(key, Qt::CaseInsensitive);
+        return Table::compareText(cell, key);
     });
 }
 
