@@ -16,5 +16,7 @@ inline const QString kKeyTop = QStringLiteral("top");
 inline const QString kKeyWidth = QStringLiteral("width");
 inline const QString kKeyHeight = QStringLiteral("height");
 inline const QString kKeyWindowState = QStringLiteral("WindowState");
+// A window's search history (section: the window's name).
+inline const QString kKeyFindHistory = QStringLiteral("検索文字");
 
 }  // namespace SettingsNames
