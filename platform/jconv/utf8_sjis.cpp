@@ -3,46 +3,40 @@
 #include "platform/jconv/jconv_detail.h"
 
 #include <array>
+#include <atomic>
 
 namespace JConv {
 namespace detail {
 
 namespace {
 
-// CP932 bytes of every BMP code point, taken once from Cp932::encode so that
-// the mapping and its unmappable rule are the ones of the file boundary.
-class Cp932Table {
-public:
-    Cp932Table() {
-        QString all;
-        all.reserve(0x10000);
-        for (int c = 1; c < 0x10000; ++c)
-            all.append(QChar(c >= 0xD800 && c <= 0xDFFF ? u'?' : char16_t(c)));
-        const QByteArray bytes = Cp932::encode(all);
-        qsizetype k = 0;
-        for (int c = 1; c < 0x10000 && k < bytes.size(); ++c) {
-            const auto b = static_cast<unsigned char>(bytes[k]);
-            if (isSjisLead(b) && k + 1 < bytes.size()) {
-                table_[c] = static_cast<uint16_t>((b << 8) | static_cast<unsigned char>(bytes[k + 1]));
-                k += 2;
-            } else {
-                table_[c] = b;
-                k += 1;
-            }
-        }
-        for (int c = 0xD800; c <= 0xDFFF; ++c) table_[c] = '?';
-    }
-    uint16_t operator[](char16_t c) const { return table_[c]; }
+// CP932 bytes of BMP code points, each asked of Cp932::encode the first time
+// it is met, so that the mapping and its unmappable rule are the ones of the
+// file boundary. Mail uses a few thousand distinct characters; 0 = not yet asked.
+std::array<std::atomic<uint16_t>, 0x10000>& knownCodes() {
+    static std::array<std::atomic<uint16_t>, 0x10000> table{};
+    return table;
+}
 
-private:
-    std::array<uint16_t, 0x10000> table_{};
-};
+uint16_t askCp932(char16_t c) {
+    if (c >= 0xD800 && c <= 0xDFFF) return '?';
+    const QChar ch(c);
+    const QByteArray bytes = Cp932::encode(QStringView(&ch, 1));
+    if (bytes.size() == 2)
+        return static_cast<uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) | static_cast<unsigned char>(bytes[1]));
+    return bytes.size() == 1 ? static_cast<unsigned char>(bytes[0]) : '?';
+}
 
 }  // namespace
 
 uint16_t cp932OfCodePoint(char16_t c) {
-    static const Cp932Table table;
-    return table[c];
+    std::atomic<uint16_t>& slot = knownCodes()[c];
+    uint16_t code = slot.load(std::memory_order_relaxed);
+    if (code == 0) {
+        code = askCp932(c);
+        slot.store(code, std::memory_order_relaxed);
+    }
+    return code;
 }
 
 }  // namespace detail
