@@ -1,6 +1,7 @@
 #include "foundation/base_file_data.h"
 
 #include "foundation/truth.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <QDir>
@@ -70,11 +71,12 @@ TEST_F(BaseFileData, WriteReplacesTheWholeFile) {
 
 TEST_F(BaseFileData, FailedWriteKeepsTheOldFile) {
     station.put(QStringLiteral("box/index.inf"), "old index");
-    QFile::setPermissions(path(QStringLiteral("box")), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFile(path(QStringLiteral("box/probe"))).open(QIODevice::WriteOnly)) GTEST_SKIP() << "running as root";
-    EXPECT_EQ(MyFileWrite(path(QStringLiteral("box/index.inf")), QByteArray("new")), kFalse);
-    QFile::setPermissions(path(QStringLiteral("box")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        kivotest::FileSizeLimit diskFull(2);
+        EXPECT_EQ(MyFileWrite(path(QStringLiteral("box/index.inf")), QByteArray("new index")), kFalse);
+    }
     EXPECT_EQ(station.get(QStringLiteral("box/index.inf")), QByteArray("old index"));
+    EXPECT_EQ(QDir(path(QStringLiteral("box"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
     EXPECT_EQ(MyFileWrite(path(QStringLiteral("no/such/folder.ini")), QByteArray("x")), kFalse);
 }
 

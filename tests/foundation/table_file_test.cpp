@@ -7,6 +7,7 @@
 #include "foundation/table_texts.h"
 #include "platform/cp932.h"
 #include "platform/data_protection.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <QFile>
@@ -193,13 +194,14 @@ TEST(TableFileRoundTrip, QuotesComeBackApostrophesTurnIntoQuotes) {
 TEST(TableFileSave, FailedSaveLeavesTheOldFileAndReleasesTheFlag) {
     kivotest::TempProgramFolder folder;
     folder.put("ro/t.ini", "\"old\"\r\n");
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.file("ro")).constData(), 0500), 0);
     Table t;
     addColumns(t, 1);
     addRow(t, {"new"});
-    const bool saved = LVBaseModule::SaveTableFile(t, folder.file("ro/t.ini"), 1, -1);
-    ::chmod(QFile::encodeName(folder.file("ro")).constData(), 0700);
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    bool saved = true;
+    {
+        kivotest::FileSizeLimit diskFull(2);
+        saved = LVBaseModule::SaveTableFile(t, folder.file("ro/t.ini"), 1, -1);
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(folder.get("ro/t.ini"), QByteArray("\"old\"\r\n"));
     EXPECT_EQ(TableBusyFlag, 0);
