@@ -67,10 +67,11 @@ public:
     }
     // The password cell in memory is the plain password; on disk it is
     // protected. A value still in protected form (its key was not available
-    // at the load) goes back as it came, so it is never lost.
+    // at the load) goes back as it came, so it is never lost; it is written
+    // as any cell, since a damaged one may hold a quote or a CR LF.
     bool putPassword(QStringView cell) {
         if (cell.isEmpty() || DataProtection::isProtected(cell)) {
-            put(cell);
+            putCell(cell);
             return true;
         }
         std::optional<QString> p = DataProtection::protect(cell.toString());

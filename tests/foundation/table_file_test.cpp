@@ -257,6 +257,22 @@ TEST_F(AccountPassword, PlainValueLoadsAsItIsAndIsProtectedAtTheNextSave) {
     EXPECT_TRUE(file.contains(QByteArray("\"nopass\",\"\",\"\",\"\",\"\",")));  // empty stays empty
 }
 
+TEST_F(AccountPassword, AMarkedValueThatDoesNotOpenGoesBackAsItCame) {
+    const QByteArray file = QByteArray("\"user\",\"\",\"\",\"\",\"") + DataProtection::kMark +
+                            "dam'aged\",\"25\",\"110\"\r\n";
+    folder.put("acount.ini", file);
+    LVBaseModule::LoadTableFile(table, folder.file("acount.ini"), 100, 0);
+    EXPECT_EQ(table.cell(1, 4), QString::fromLatin1(DataProtection::kMark) + QStringLiteral("dam\"aged"));
+    ASSERT_TRUE(LVBaseModule::SaveTableFile(table, folder.file("acount.ini"), 1, -1));
+    EXPECT_TRUE(folder.get("acount.ini").startsWith(file.left(file.size() - 2)));
+    Table back;
+    AllDEF::SetTableColumns(0, back);
+    LVBaseModule::LoadTableFile(back, folder.file("acount.ini"), 100, 0);
+    EXPECT_EQ(back.cell(1, 4), table.cell(1, 4));
+    EXPECT_EQ(back.cell(1, 5), QStringLiteral("25"));
+    EXPECT_EQ(back.cell(1, 6), QStringLiteral("110"));
+}
+
 TEST_F(AccountPassword, OtherTablesKeepCellFourAsItIs) {
     Table users;
     AllDEF::SetTableColumns(9, users);  // the account list of a window is not stored protected
