@@ -22,7 +22,11 @@ bool isCharsetChar(char c) {
 }
 
 // Reads "=?charset?X?text?=" at src[at]; an encoded word holds no blank.
-bool readWord(QByteArrayView src, qsizetype at, EncodedWord* word) {
+// *openUntil is where the last search for "?=" gave up (a blank or the end):
+// a word whose text starts at or before it cannot close either, and is
+// refused without a new search (a header of many "=?" and no "?=" would
+// otherwise cost time square to its length).
+bool readWord(QByteArrayView src, qsizetype at, EncodedWord* word, qsizetype* openUntil) {
     qsizetype i = at + 2;
     const qsizetype charsetStart = i;
     while (i < src.size() && src[i] != '?') {
@@ -33,12 +37,16 @@ bool readWord(QByteArrayView src, qsizetype at, EncodedWord* word) {
     const char coding = static_cast<char>(src[i + 1] & ~0x20);
     if (coding != 'B' && coding != 'Q') return false;
     const qsizetype textStart = i + 3;
+    if (textStart <= *openUntil) return false;
     qsizetype k = textStart;
     while (k + 1 < src.size() && !(src[k] == '?' && src[k + 1] == '=')) {
-        if (isBlank(src[k])) return false;
+        if (isBlank(src[k])) break;
         ++k;
     }
-    if (k + 1 >= src.size()) return false;
+    if (k + 1 >= src.size() || isBlank(src[k])) {
+        *openUntil = k;
+        return false;
+    }
     QByteArray charset = src.sliced(charsetStart, i - charsetStart).toByteArray().toLower();
     if (const qsizetype star = charset.indexOf('*'); star >= 0) charset.truncate(star);
     if (charset.isEmpty()) return false;
@@ -98,12 +106,13 @@ QByteArray MimeDec(QByteArrayView src) {
         pending.clear();
     };
     bool afterWord = false;
+    qsizetype openUntil = -1;
     qsizetype pos = 0;
     while (pos < src.size()) {
         const qsizetype at = src.indexOf("=?", pos);
         EncodedWord word;
         if (at < 0) break;
-        if (!readWord(src, at, &word)) {
+        if (!readWord(src, at, &word, &openUntil)) {
             flush();
             out.append(src.sliced(pos, at + 2 - pos));
             pos = at + 2;

@@ -52,7 +52,7 @@ QByteArray binHexStream(QByteArrayView src) {
         if (repeat == 0)
             out.append(static_cast<char>(kRunMarker));
         else if (!out.isEmpty())
-            out.append(QByteArray(repeat - 1, out.back()));
+            out.append(repeat - 1, out.back());
     }
     return out;
 }

@@ -234,6 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
         MimeDecCase{"unknown_charset_stays", "x =?x-unknown-9?B?44GC?= y", QStringLiteral("x =?x-unknown-9?B?44GC?= y")},
         MimeDecCase{"unknown_coding_stays", "=?utf-8?X?abc?=", QStringLiteral("=?utf-8?X?abc?=")},
         MimeDecCase{"unterminated_word_stays", "=?utf-8?B?44GC", QStringLiteral("=?utf-8?B?44GC")},
+        MimeDecCase{"unclosed_words_then_a_word", "=?a?B?x=?b?Q?y =?utf-8?B?44GC?=",
+                    QStringLiteral("=?a?B?x=?b?Q?y あ")},
         MimeDecCase{"no_words", "plain", QStringLiteral("plain")}),
     [](const auto& info) { return std::string(info.param.name); });
 
