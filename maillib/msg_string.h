@@ -15,6 +15,17 @@
 
 namespace MsgString {
 
+// How a body part is coded on the wire (also stored with each listed part).
+enum MimeTransferCode {
+    MtPlain = 0,
+    MtQuotedPrintable = 9,
+    MtBase64 = 64,
+    MtBinhex = 65,
+    MtUuencode = 66,
+    MtEucJp = 67,  // no transfer coding, EUC-JP text
+    MtUtf8 = 80,   // no transfer coding, UTF-8 text
+};
+
 // The text in ISO-2022-JP.
 QString JisTextChg(const QString& text);
 QByteArray JisTextChgBytes(const QString& text);

@@ -12,21 +12,21 @@ namespace {
 bool decodeBody(QByteArray& bytes, QByteArrayView body, int transferCode) {
     bytes = body.toByteArray();
     switch (transferCode) {
-    case 9: bytes = JConv::QuotedToChar(bytes); break;
-    case JConv::kBase64:
-    case JConv::kBinHex:
-    case JConv::kUuencode: bytes = JConv::BASE64ToChar(bytes, transferCode); break;
-    case 67:
-    case 80: break;
+    case MtQuotedPrintable: bytes = JConv::QuotedToChar(bytes); break;
+    case MtBase64:
+    case MtBinhex:
+    case MtUuencode: bytes = JConv::BASE64ToChar(bytes, transferCode); break;
+    case MtEucJp:
+    case MtUtf8: break;
     default:
         if (JConv::QuotedCheck(bytes)) bytes = JConv::QuotedToChar(bytes);
         break;
     }
 
     int charset = JConv::kUnknownCharset;
-    if (transferCode == 67)
+    if (transferCode == MtEucJp)
         charset = JConv::kEucJp;
-    else if (transferCode == 80)
+    else if (transferCode == MtUtf8)
         charset = JConv::kUtf8;
     else
         charset = JConv::WhichEncode(bytes);
