@@ -11,11 +11,16 @@ namespace BaseModule {
 void DoEventsCount(int n);
 
 // The asynchronous state of a key as a 16-bit value: 0x8000 down now, 0x0001
-// pressed since the previous query. Linux has no global key state without a
-// display server, so the state comes from a source that can be set; the
-// default source answers 0 (no key down).
+// pressed since the previous query. Linux has no global key state for every
+// key, so the state comes from a source that can be set. The default source
+// knows the modifier keys (Shift 16, Ctrl 17, Alt 18 and their left/right
+// forms 160-165) from the display server and answers 0 for any other key.
 using KeyStateSource = std::function<int(int virtualKey)>;
+// An empty source brings the default back.
 void KeyStateSourceSet(KeyStateSource source);
+
+// The default source described above.
+int ModifierKeyState(int virtualKey);
 
 // True only when the key is down now and went down since the previous query.
 int KeyPressChk(int virtualKey);

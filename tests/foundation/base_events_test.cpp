@@ -20,7 +20,7 @@ TEST(BaseEvents, DoEventsCountRunsPendingEvents) {
 }
 
 TEST(BaseEvents, KeyPressChkNeedsDownAndPressedSinceLastQuery) {
-    EXPECT_EQ(KeyPressChk(27), kFalse) << "no key state source: no key is down";
+    EXPECT_EQ(KeyPressChk(27), kFalse) << "the default source knows only the modifier keys";
     for (int state : {0x8001, 0x8000, 0x0001, 0x0000, -32767}) {
         KeyStateSourceSet([state](int key) { return key == 27 ? state : 0; });
         EXPECT_EQ(KeyPressChk(27), Truth(state == 0x8001 || state == -32767)) << state;
