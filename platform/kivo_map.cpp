@@ -179,13 +179,18 @@ private:
     }
 
     void deliver(std::vector<KivoMapFrame::Frame>& frames) {
+        if (released_ || !window_) return;
+        // Every line waits before the first key-down: a handler that pumps
+        // events may see later frames arrive, and each key-down takes the
+        // oldest line of its sender, so lines are taken in the order sent.
+        for (const auto& f : frames)
+            if (f.type == KivoMapFrame::Line && !f.bytes.isEmpty())
+                service().waiting.push_back({slot_, f.sender, f.bytes});
         QPointer<SlotHolder> self(this);
         for (auto& f : frames) {
             if (!self || released_ || !window_) return;
             if (f.type == KivoMapFrame::Line) {
-                if (f.bytes.isEmpty()) continue;
-                service().waiting.push_back({slot_, f.sender, f.bytes});
-                emit window_->keyDown(f.sender);
+                if (!f.bytes.isEmpty()) emit window_->keyDown(f.sender);
             } else if (f.type == KivoMapFrame::Log) {
                 emit window_->logArrived(f.sender, f.bytes);
             }

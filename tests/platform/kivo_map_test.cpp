@@ -166,6 +166,28 @@ TEST_F(KivoMapTest, MessageOfAnotherUserNeverReachesTheWindow) {
     EXPECT_EQ(five.lines[0].bytes, "from us");
 }
 
+// A handler that waits (pumping events) while more lines of the same sender
+// come in still takes them in the order they were sent.
+TEST_F(KivoMapTest, LinesOfOneSenderKeepTheirOrderWhenAHandlerWaits) {
+    KivoMapWindow window;
+    ASSERT_TRUE(KivoMapCreate() && KivoMapUseSet(5, &window));
+    QList<QByteArray> taken;
+    QObject::connect(&window, &KivoMapWindow::keyDown, [&](int keyCode) {
+        int sender = -1;
+        QByteArray bytes(KivoMapDataGet(keyCode, &sender, nullptr), '\0');
+        KivoMapDataGet(keyCode, &sender, bytes.data());
+        taken << bytes;
+        if (bytes != "first") return;
+        KivoMapDataSet(0, "third", 5);
+        EventWait::until([&] { return taken.size() >= 2; }, 10000);
+    });
+    ASSERT_TRUE(KivoMapDataSet(0, "first", 5));
+    ASSERT_TRUE(KivoMapDataSet(0, "second", 5));
+    EXPECT_TRUE(EventWait::until([&] { return taken.size() >= 3; }, 10000));
+    EXPECT_EQ(taken, (QList<QByteArray>{"first", "second", "third"}));
+    KivoMapClose(5);
+}
+
 TEST(KivoMapFrameTest, FramesAreTakenWholeAndGarbageIsRefused) {
     QByteArray stream = KivoMapFrame::header(KivoMapFrame::Line, 3, 5) + "Hello" +
                         KivoMapFrame::header(KivoMapFrame::Log, 8, 2) + "ab";
