@@ -154,12 +154,35 @@ TEST_F(KivoMapTest, TwoProgramFoldersNeverMeet) {
     EXPECT_FALSE(KivoMapDataSet(0, "wrong station", 5));
 }
 
-TEST_F(KivoMapTest, MessageOfAnotherUserNeverReachesTheWindow) {
+// Keeps the warnings logged while it lives.
+class WarningLog {
+public:
+    WarningLog() { previous_ = qInstallMessageHandler(&WarningLog::take); }
+    ~WarningLog() {
+        qInstallMessageHandler(previous_);
+        lines().clear();
+    }
+    static QStringList& lines() {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg) lines() << text;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(KivoMapTest, MessageOfAnotherUserNeverReachesTheWindowAndIsLogged) {
     Listener five(5);
+    WarningLog warnings;
     KivoMapTrustUidForTest(::getuid() + 1);
     EXPECT_TRUE(KivoMapDataSet(0, "from a stranger", 5));
-    EventWait::pumpFor(200);
+    const bool logged = EventWait::until(
+        [] { return !WarningLog::lines().filter(QStringLiteral("dropped")).isEmpty(); }, 10000);
     KivoMapTrustUidForTest(::getuid());
+    EXPECT_TRUE(logged);
     EXPECT_TRUE(five.keyCodes.empty());
     ASSERT_TRUE(KivoMapDataSet(0, "from us", 5));
     ASSERT_TRUE(five.waitFor(1));
