@@ -11,6 +11,7 @@ namespace {
 
 using namespace SockProtocol;
 using kivotest::EngineDialogue;
+using kivotest::EngineDialogueShortWait;
 
 QString answerFields(SessionContext& c) {
     SessionRecord& r = c.record();
@@ -57,9 +58,13 @@ struct AnswerCase {
     int verdictDefault;
     QString answer;   // %1 is the session number; empty: no answer
     QString fields;   // what the session reads afterwards
+    bool reachesRequest = true;  // false: the request runs out its (short) wait
 };
 
-class EngineAnswers : public EngineDialogue, public ::testing::WithParamInterface<AnswerCase> {};
+class EngineAnswers : public EngineDialogue, public ::testing::WithParamInterface<AnswerCase> {
+protected:
+    EngineAnswers() : EngineDialogue(GetParam().reachesRequest ? kAnswerWaitMs : kShortWaitMs) {}
+};
 
 TEST_P(EngineAnswers, SessionReadsTheAnswerOrItsPreset) {
     const AnswerCase c = GetParam();
@@ -86,12 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"uidlchk_unknown_word_is_gettop", "UidlChk\t%1\t0001\t1", GET, "UIDLCHK\t%1\tMAYBE\tM1", "result=0 verdict=2 msid=M1 list=0"},
         AnswerCase{"mailchk_gettop_acts_as_get", "MailChk\t%1\t0001\t10\tf\t1", HORYU, "MAILCHK\t%1\tGETTop\tM2", "result=0 verdict=0 msid=M2 list=0"},
         AnswerCase{"mailchk_unknown_word_is_horyu", "MailChk\t%1\t0001\t10\tf\t1", GET, "MAILCHK\t%1\tx\tM3", "result=0 verdict=3 msid=M3 list=0"},
-        AnswerCase{"unanswered_uidlchk_goes_on_with_gettop", "UidlChk\t%1\t0001\t1", GETTop, "", "result=0 verdict=2 msid= list=0"},
-        AnswerCase{"unanswered_mailchk_keeps_no_earlier_msid", "MailChk\t%1\t0001\t10\tf\t1", HORYU, "", "result=0 verdict=3 msid= list=0"},
-        AnswerCase{"answer_for_another_session_is_ignored", "UserChk\t%1\tu\tp", -1, "RES\t5\tOK\t99", "result=0 verdict=0 msid= list=0"}),
+        AnswerCase{"unanswered_uidlchk_goes_on_with_gettop", "UidlChk\t%1\t0001\t1", GETTop, "", "result=0 verdict=2 msid= list=0", false},
+        AnswerCase{"unanswered_mailchk_keeps_no_earlier_msid", "MailChk\t%1\t0001\t10\tf\t1", HORYU, "", "result=0 verdict=3 msid= list=0", false},
+        AnswerCase{"answer_for_another_session_is_ignored", "UserChk\t%1\tu\tp", -1, "RES\t5\tOK\t99", "result=0 verdict=0 msid= list=0", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EngineDialogue, AnswerWithoutAWaitingRequestIsDiscarded) {
+// The request after the stray answer is left unanswered.
+TEST_F(EngineDialogueShortWait, AnswerWithoutAWaitingRequestIsDiscarded) {
     std::atomic<bool> go{false};
     SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [&go](SessionContext& c) {
         c.log(QStringLiteral("ready"));

@@ -1,6 +1,8 @@
 // An engine in the test's own process, talking over the real channel to a
-// harness that plays the main program, with a short request wait. Sessions
-// run the test's own kind "TESTQ" (fields taken as a POP3 fetch's).
+// harness that plays the main program. Sessions run the test's own kind
+// "TESTQ" (fields taken as a POP3 fetch's). A request waits long enough for
+// an answer even on a loaded machine; tests of unanswered requests use the
+// short wait.
 #pragma once
 
 #include "engine/session_context.h"
@@ -17,9 +19,12 @@ namespace kivotest {
 
 class EngineDialogue : public ::testing::Test {
 protected:
+    static constexpr int kAnswerWaitMs = 10000;
     static constexpr int kShortWaitMs = 400;
 
-    EngineDialogue() { QDir().mkpath(folder.file(QStringLiteral("KivoSock"))); }
+    explicit EngineDialogue(int requestWaitMs = kAnswerWaitMs) : engine{SockEngineOptions{requestWaitMs}} {
+        QDir().mkpath(folder.file(QStringLiteral("KivoSock")));
+    }
 
     void SetUp() override {
         ASSERT_TRUE(main.holdsSlot());
@@ -45,7 +50,12 @@ protected:
 
     TempProgramFolder folder;
     MainProgramHarness main;
-    SockEngine engine{SockEngineOptions{kShortWaitMs}};
+    SockEngine engine;
+};
+
+class EngineDialogueShortWait : public EngineDialogue {
+protected:
+    EngineDialogueShortWait() : EngineDialogue(kShortWaitMs) {}
 };
 
 }  // namespace kivotest
