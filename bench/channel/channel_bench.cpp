@@ -7,10 +7,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +52,9 @@ double floorRate(int rounds) {
 // The echo side: holds its slot and answers every line with "Ack", as a
 // companion does; ends on "Quit".
 [[noreturn]] void echoChild(int argc, char** argv) {
+    // Never outlive the bench, whatever way it ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1) ::_exit(1);
     QCoreApplication app(argc, argv);
     KivoMapWindow window;
     QObject::connect(&window, &KivoMapWindow::keyDown, [&](int keyCode) {
@@ -87,27 +92,50 @@ int main(int argc, char** argv) {
             KivoMapDataGet(keyCode, &sender, buf);
         acked = true;
     });
-    if (!KivoMapCreate() || !KivoMapUseSet(kBenchSlot, &window)) return 1;
+    if (!KivoMapCreate() || !KivoMapUseSet(kBenchSlot, &window)) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return 1;
+    }
+    // The echo holds its slot a moment before it listens: the first line
+    // goes when it is taken.
     QElapsedTimer wait;
     wait.start();
-    while (!KivoMapActiveChk(kEchoSlot) && wait.elapsed() < 10000) ::usleep(1000);
+    bool echoUp = false;
+    while (!echoUp && wait.elapsed() < 10000) {
+        acked = false;
+        echoUp = KivoMapDataSet(kBenchSlot, kLine, kEchoSlot) != 0;
+        if (!echoUp) ::usleep(1000);
+    }
+    // Wakes the waits below now and then, so a silent echo cannot hold them.
+    QTimer tick;
+    tick.start(1000);
+    while (echoUp && !acked && wait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     QElapsedTimer t;
     t.start();
     int done = 0;
-    for (; done < rounds; ++done) {
+    for (; acked && done < rounds; ++done) {
         acked = false;
         if (!KivoMapDataSet(kBenchSlot, kLine, kEchoSlot)) break;
-        while (!acked) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QElapsedTimer ackWait;
+        ackWait.start();
+        while (!acked && ackWait.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!acked) break;
     }
-    const double channel = done / (t.nsecsElapsed() / 1e9);
-    KivoMapDataSet(kBenchSlot, "Quit", kEchoSlot);
+    const double channel = done > 0 ? done / (t.nsecsElapsed() / 1e9) : 0;
+    if (!KivoMapDataSet(kBenchSlot, "Quit", kEchoSlot)) ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     KivoMapClose(kBenchSlot);
 
     std::printf("round trips of a %lld-byte line and its Ack, %d each\n", (long long)kLine.size(), rounds);
     std::printf("  plain Unix socket pair (floor): %10.0f /s\n", floor);
     std::printf("  channel (KivoMapDataSet/Get):   %10.0f /s\n", channel);
-    std::printf("  channel time / floor time:      %10.2f  (goal <= 2.00)\n", floor / channel);
+    if (channel > 0)
+        std::printf("  channel time / floor time:      %10.2f  (goal <= 2.00)\n", floor / channel);
+    else
+        std::printf("  channel: no round trip completed\n");
     return done == rounds ? 0 : 1;
 }
