@@ -29,7 +29,12 @@ int PutMyFileData(const QString& path, const char* buffer, qint64 count) {
 int AppendMyFileData(const QString& path, const char* buffer, qint64 count) {
     if (!usable(path) || count < 0 || (count > 0 && !buffer)) return 0;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return 0;
-    if (count > 0 && file.write(buffer, count) != count) return 0;
-    return file.flush() ? 1 : 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return 0;
+    const qint64 before = file.size();
+    if (count > 0 && file.write(buffer, count) != count) {
+        // A part of a line left behind would join the next append's line.
+        file.resize(before);
+        return 0;
+    }
+    return 1;
 }

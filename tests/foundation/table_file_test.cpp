@@ -219,6 +219,21 @@ TEST(TableFileAppend, AppendsOneLineAndCreatesTheFile) {
     EXPECT_EQ(folder.get("t.ini"), QByteArray("\"a\",\"b'c\"\r\n\"d\",\"\"\r\n"));
 }
 
+TEST(TableFileAppend, AFailedAppendLeavesNoPartOfItsLine) {
+    kivotest::TempProgramFolder folder;
+    folder.put("t.ini", "\"a\"\r\n");
+    Table t;
+    addColumns(t, 1);
+    addRow(t, {"bbbbbbbb"});
+    addRow(t, {"c"});
+    {
+        kivotest::FileSizeLimit diskFull(9);
+        EXPECT_FALSE(LVModule::AppendTableRow(t, 1, folder.file("t.ini")));
+    }
+    ASSERT_TRUE(LVModule::AppendTableRow(t, 2, folder.file("t.ini")));
+    EXPECT_EQ(folder.get("t.ini"), QByteArray("\"a\"\r\n\"c\"\r\n"));
+}
+
 // ---- the account table's password cell
 
 class AccountPassword : public ::testing::Test {
