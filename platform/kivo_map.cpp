@@ -29,6 +29,8 @@ namespace {
 
 // A write that finds the receiver's buffer full waits this long for room.
 constexpr int kSendRoomWaitMs = 5000;
+// A slot that seems held is tried again this long: it may be only checked.
+constexpr int kCheckLockWaitMs = 500;
 
 bool validSlot(int slot) { return slot >= 0 && slot <= kKivoMapMaxSlot; }
 
@@ -319,10 +321,11 @@ int KivoMapUseSet(int slot, KivoMapWindow* window) {
     if (folder.isEmpty()) return 0;
     const int lockFd = openLock(folder, slot, O_RDWR | O_CREAT);
     if (lockFd < 0) return 0;
-    // A slot check holds a shared lock for a moment; only a holder keeps it.
-    int attempt = 0;
+    // A slot check holds a shared lock for a moment (longer when its process
+    // is held up on a busy machine); only a holder keeps it.
+    const QDeadlineTimer lockDeadline(kCheckLockWaitMs);
     while (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK || ++attempt == 5) {
+        if (errno != EWOULDBLOCK || lockDeadline.hasExpired()) {
             ::close(lockFd);
             return 0;
         }

@@ -12,6 +12,10 @@
 
 #include <QFile>
 
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +128,24 @@ TEST_F(KivoMapTest, SlotIsHeldOnceAndFreedByClose) {
     EXPECT_TRUE(again.held);
     ASSERT_TRUE(KivoMapDataSet(0, "after a new holder", 4));
     EXPECT_TRUE(again.waitFor(1));
+}
+
+// A program checking the slot holds its lock for a moment; a holder that
+// starts meanwhile still gets the slot.
+TEST_F(KivoMapTest, SlotCheckThatIsHeldUpDoesNotRefuseTheHolder) {
+    ASSERT_TRUE(KivoMapCreate());
+    const QByteArray lock = QFile::encodeName(KivoMapFolder::lockPath(KivoMapFolder::current(), 6));
+    const int checker = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(checker, 0);
+    ASSERT_EQ(::flock(checker, LOCK_SH), 0);
+    std::thread done([checker] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::close(checker);
+    });
+    KivoMapWindow window;
+    EXPECT_TRUE(KivoMapUseSet(6, &window));
+    done.join();
+    KivoMapClose(6);
 }
 
 TEST_F(KivoMapTest, ChannelFolderIsPrivateToTheUser) {
