@@ -113,7 +113,7 @@ void SockEngine::startSession(const QStringList& f) {
     r.sockNo = sockNo;
     r.kind = entry->kind;
     r.kindText = kindText;
-    r.logList = f.value(FieldLogList).toLongLong();
+    r.logList = Number(f.value(FieldLogList));
     r.port = Number(f.value(FieldPort));
     r.networkTimeoutMs = kNetworkTimeoutMs;
     r.workFolder = f.value(FieldWorkFolder);
@@ -138,7 +138,7 @@ void SockEngine::startSession(const QStringList& f) {
         r.apop = options & kOptionApop;
         r.uidl = options & kOptionUidl;
         r.popBeforeSmtp = options & kOptionPopBeforeSmtp;
-        r.listBox = f.value(FieldListBox).toLongLong();
+        r.listBox = Number(f.value(FieldListBox));
     } else {
         r.logTag = entry->kind == KindSPOP3 ? CommLogLine::kTagLocalPop3 : CommLogLine::kTagLocalSmtp;
     }
@@ -176,7 +176,7 @@ void SockEngine::storeAnswer(EngineControl control, const QStringList& f) {
     if (!r->requestWaiting || r->answerArrived) return;  // late or unasked: dropped
     if (control == EngineControl::Res) {
         r->answerResult = ResAccepts(f.value(2)) ? 1 : 0;
-        if (r->answerResult == 1 && f.size() == 4) r->listBox = f.value(3).toLongLong();
+        if (r->answerResult == 1 && f.size() == 4) r->listBox = Number(f.value(3));
     } else {
         r->fetchVerdict = control == EngineControl::UidlChkAnswer ? UidlChkVerb(f.value(2))
                                                                   : MailChkVerb(f.value(2));

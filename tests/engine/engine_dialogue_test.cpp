@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EngineAnswers,
     ::testing::Values(
         AnswerCase{"res_ok_lower_case_with_maildrop", "UserChk\t%1\tu\tp", -1, "RES\t%1\tok\t99", "result=1 verdict=0 msid= list=99"},
+        AnswerCase{"res_handle_read_up_to_its_first_non_digit", "UserChk\t%1\tu\tp", -1, "RES\t%1\tOK\t77 ", "result=1 verdict=0 msid= list=77"},
         AnswerCase{"res_ok_three_fields_keeps_list", "UserChk\t%1\tu\tp", -1, "RES\t%1\tOK", "result=1 verdict=0 msid= list=0"},
         AnswerCase{"res_ng_takes_no_list", "UserChk\t%1\tu\tp", -1, "RES\t%1\tNG\t99", "result=0 verdict=0 msid= list=0"},
         AnswerCase{"uidlchk_unknown_word_is_gettop", "UidlChk\t%1\t0001\t1", GET, "UIDLCHK\t%1\tMAYBE\tM1", "result=0 verdict=2 msid=M1 list=0"},
