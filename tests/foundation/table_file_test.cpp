@@ -399,4 +399,18 @@ TEST(RowCopy, CopiesCellsAndImagesAndInsertsWhereAsked) {
     EXPECT_EQ(TableBusyFlag, 0);
 }
 
+TEST(RowCopy, WithinOneTableCopiesTheRowAsItWas) {
+    Table t;
+    addColumns(t, 2);
+    addRow(t, {"a", "1"});
+    addRow(t, {"b", "2"});
+    t.setRowImages(2, 7, 8);
+    EXPECT_EQ(LVModule::CopyRow(t, t, 2, -1, 1), 1);
+    EXPECT_EQ(rowsOf(t), (QList<QStringList>{{"b", "2"}, {"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(t.smallImage(1), 8);
+    LVModule::RowCopyAll(t, t);
+    EXPECT_EQ(t.rowCount(), 6);
+    EXPECT_EQ(TableBusyFlag, 0);
+}
+
 }  // namespace
