@@ -2,6 +2,10 @@
 
 #include "platform/event_wait.h"
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace kivotest {
 
 namespace {
@@ -10,12 +14,22 @@ QString stationPath(const QString& program) {
     return QStringLiteral(KIVO_STATION_DIR "/") + program;
 }
 
+// A test program that is killed (a ctest time-out, a crash) takes the
+// programs it started with it: the engine, for one, never ends by itself.
+void dieWithTheTest(QProcess& process) {
+    process.setChildProcessModifier([] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() == 1) ::_exit(127);
+    });
+}
+
 }  // namespace
 
 StationProcess::~StationProcess() { kill(); }
 
 bool StationProcess::start(const QString& program, const QStringList& arguments) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    dieWithTheTest(process_);
     process_.start(stationPath(program), arguments);
     return process_.waitForStarted(10000);
 }
@@ -47,6 +61,7 @@ bool StationProcess::waitForLine(const QString& line, int timeoutMs) {
 
 int runStationProgram(const QString& program, const QStringList& arguments, int timeoutMs) {
     QProcess p;
+    dieWithTheTest(p);
     p.start(stationPath(program), arguments);
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
