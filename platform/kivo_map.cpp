@@ -185,6 +185,12 @@ private:
         // Every line waits before the first key-down: a handler that pumps
         // events may see later frames arrive, and each key-down takes the
         // oldest line of its sender, so lines are taken in the order sent.
+        // A sender outside the slots would later index the receivers' tables.
+        std::erase_if(frames, [this](const KivoMapFrame::Frame& f) {
+            if (validSlot(f.sender)) return false;
+            qWarning("channel: frame to slot %d from no slot (%d) dropped", slot_, f.sender);
+            return true;
+        });
         for (const auto& f : frames)
             if (f.type == KivoMapFrame::Line && !f.bytes.isEmpty())
                 service().waiting.push_back({slot_, f.sender, f.bytes});

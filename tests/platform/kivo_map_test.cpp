@@ -12,11 +12,14 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -209,6 +212,27 @@ TEST_F(KivoMapTest, MessageOfAnotherUserNeverReachesTheWindowAndIsLogged) {
     ASSERT_TRUE(KivoMapDataSet(0, "from us", 5));
     ASSERT_TRUE(five.waitFor(1));
     EXPECT_EQ(five.lines[0].bytes, "from us");
+}
+
+TEST_F(KivoMapTest, FrameFromOutsideTheSlotsIsDropped) {
+    Listener five(5);
+    ASSERT_TRUE(five.held);
+    WarningLog warnings;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(KivoMapFolder::socketPath(KivoMapFolder::current(), 5));
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const QByteArray frames = KivoMapFrame::header(KivoMapFrame::Line, 200, 3) + "bad" +
+                              KivoMapFrame::header(KivoMapFrame::Line, 2, 4) + "good";
+    ASSERT_EQ(::write(fd, frames.constData(), size_t(frames.size())), frames.size());
+    EXPECT_TRUE(five.waitFor(1));
+    ::close(fd);
+    EXPECT_EQ(five.keyCodes, std::vector<int>{2});
+    EXPECT_EQ(five.lines[0].bytes, "good");
+    EXPECT_FALSE(WarningLog::lines().filter(QStringLiteral("dropped")).isEmpty());
 }
 
 // A handler that waits (pumping events) while more lines of the same sender
