@@ -142,16 +142,17 @@ void SockEngine::startSession(const QStringList& f) {
     } else {
         r.logTag = entry->kind == KindSPOP3 ? CommLogLine::kTagLocalPop3 : CommLogLine::kTagLocalSmtp;
     }
+    // Resolved here: the program folder is read on the main thread only.
+    const QString folder = EngineFilePath::AcceptedFolder(
+        r.workFolder, EngineFilePath::AllowedFolders(r.kind == KindSSMTP));
     r.started.start();
-    r.thread = std::thread([this, &r, e = *entry] { runSession(r, e); });
+    r.thread = std::thread([this, &r, e = *entry, folder] { runSession(r, e, folder); });
     sendToMain(StartReport(kindText, true, sockNo, f.value(FieldAccountId)));
 }
 
-void SockEngine::runSession(SessionRecord& r, const SessionKindEntry& entry) {
+void SockEngine::runSession(SessionRecord& r, const SessionKindEntry& entry, const QString& folder) {
     SessionContext context(*this, r);
     context.log(LogSessionStart.arg(r.kindText));
-    const QStringList allowed = EngineFilePath::AllowedFolders(r.kind == KindSSMTP);
-    const QString folder = EngineFilePath::AcceptedFolder(r.workFolder, allowed);
     SessionOutcome outcome;
     if (folder.isEmpty()) {
         outcome = {true, LogWorkFolderRefused.arg(r.kindText, r.workFolder)};

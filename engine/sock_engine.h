@@ -48,7 +48,8 @@ private:
     void startSession(const QStringList& fields);
     void storeAnswer(SockProtocol::EngineControl control, const QStringList& fields);
     void closeListener(const QStringList& fields);
-    void runSession(SessionRecord& record, const SessionKindEntry& entry);
+    // folder: the command's work folder as accepted (empty: refused).
+    void runSession(SessionRecord& record, const SessionKindEntry& entry, const QString& folder);
 
     // From session threads; done on the main thread in the order posted.
     void postLog(int sockNo, const QString& text);
