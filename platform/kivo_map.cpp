@@ -57,6 +57,7 @@ struct Service {
     std::mutex sendMutex;                // guards outgoing
     std::map<QString, int> outgoing;     // socket path -> connected descriptor
     uid_t trusted = ::getuid();
+    int delivering = -1;                 // slot whose key-down runs now, -1 none
 };
 
 Service& service() {
@@ -198,7 +199,14 @@ private:
         for (auto& f : frames) {
             if (!self || released_ || !window_) return;
             if (f.type == KivoMapFrame::Line) {
-                if (!f.bytes.isEmpty()) emit window_->keyDown(f.sender);
+                if (f.bytes.isEmpty()) continue;
+                // A process holding several slots: the key-down takes a line
+                // sent to this slot, not one of the same sender to another.
+                Service& s = service();
+                const int outer = s.delivering;
+                s.delivering = slot_;
+                emit window_->keyDown(f.sender);
+                s.delivering = outer;
             } else if (f.type == KivoMapFrame::Log) {
                 emit window_->logArrived(f.sender, f.bytes);
             }
@@ -366,9 +374,11 @@ int KivoMapLogSet(int senderSlot, QByteArrayView bytes, int targetSlot) {
 }
 
 int KivoMapDataGet(int keyCode, int* senderSlot, char* buffer) {
-    auto& waiting = service().waiting;
+    Service& s = service();
+    auto& waiting = s.waiting;
     for (auto it = waiting.begin(); it != waiting.end(); ++it) {
         if (it->sender != keyCode) continue;
+        if (s.delivering >= 0 && it->target != s.delivering) continue;
         const int size = int(it->bytes.size());
         if (!buffer) return size;
         std::memcpy(buffer, it->bytes.constData(), size_t(size));

@@ -105,6 +105,21 @@ TEST_F(KivoMapTest, SeveralLinesWaitUntilTakenBySenderKey) {
     EXPECT_EQ(KivoMapDataGet(0, &sender, nullptr), 0);
 }
 
+TEST_F(KivoMapTest, ProcessHoldingTwoSlotsTakesEachLineAtItsOwnSlot) {
+    Listener four(4);
+    Listener five(5);
+    four.takeAtKeyDown = false;
+    ASSERT_TRUE(KivoMapDataSet(0, "to four", 4));
+    ASSERT_TRUE(EventWait::until([&] { return four.keyCodes.size() == 1; }, 10000));
+    ASSERT_TRUE(KivoMapDataSet(0, "to five", 5));
+    ASSERT_TRUE(five.waitFor(1));
+    EXPECT_EQ(five.lines[0].bytes, "to five");
+    char buffer[16];
+    int sender = -1;
+    ASSERT_EQ(KivoMapDataGet(0, &sender, buffer), 7);
+    EXPECT_EQ(QByteArray(buffer, 7), "to four");
+}
+
 TEST_F(KivoMapTest, LogFramesAreNotChannelLines) {
     Listener zero(0);
     ASSERT_TRUE(KivoMapLogSet(3, "7\t-3\t12:00:00.000->[1]:x", 0));
