@@ -1,7 +1,6 @@
 #include "foundation/program_folder.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "platform/station_path.h"
 
 namespace {
 
@@ -13,11 +12,9 @@ QString withSlash(QString folder) {
 }  // namespace
 
 QString BinaryFolder() {
-    return withSlash(QCoreApplication::applicationDirPath());
+    return withSlash(StationPath::binaryFolder());
 }
 
 QString ProgramFolder() {
-    const QString overridden = qEnvironmentVariable("KIVO_PROGRAM_FOLDER");
-    if (!overridden.isEmpty()) return withSlash(QDir(overridden).absolutePath());
-    return BinaryFolder();
+    return withSlash(StationPath::stationFolder());
 }

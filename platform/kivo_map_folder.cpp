@@ -1,8 +1,8 @@
 #include "platform/kivo_map_folder.h"
 
-#include <QCoreApplication>
+#include "platform/station_path.h"
+
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -37,11 +37,8 @@ QString base() {
 }
 
 QString current() {
-    // The station is named by its program folder; the layer sits below the
-    // foundation, so it reads the same override the program folder honours.
-    QString station = qEnvironmentVariable("KIVO_PROGRAM_FOLDER");
-    if (station.isEmpty()) station = QCoreApplication::applicationDirPath();
-    station = QDir(station).absolutePath();
+    // The station is named by its program folder.
+    const QString station = StationPath::stationFolder();
     const QByteArray hash =
         QCryptographicHash::hash(station.toUtf8(), QCryptographicHash::Sha256).toHex();
     return base() + QLatin1Char('/') + QString::fromLatin1(hash.left(12));
