@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,13 +29,28 @@ bool writeAll(int fd, const char* data, qsizetype size) {
     return true;
 }
 
-// The new file keeps the old one's mode; a new file gets 0666 less the umask.
-mode_t modeFor(const QByteArray& target) {
-    struct stat st {};
-    if (::stat(target.constData(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Creates the temporary file beside the target. The kernel applies the
+// process's umask to a new file, so nothing here has to read or change it.
+int createTemporary(const QString& folder, const QString& name, QByteArray& temp) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray suffix(6, Qt::Uninitialized);
+        for (char& c : suffix) c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        temp = QFile::encodeName(folder + QLatin1String("/.") + name) + '.' + suffix;
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The rename is only lasting once the folder's entry is on disk too. The new
+// content is in place whatever this gives, so a failure here is no failure
+// of the write.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -44,18 +60,24 @@ bool write(const QString& path, QByteArrayView bytes) {
     const QByteArray target = QFile::encodeName(path);
     const QFileInfo info(path);
     if (info.isDir()) return false;
-    QByteArray temp = QFile::encodeName(info.absolutePath() + QLatin1String("/.") + info.fileName())
-                      + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const QString folder = info.absolutePath();
+    QByteArray temp;
+    const int fd = createTemporary(folder, info.fileName(), temp);
     if (fd < 0) return false;
 
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
-    ok = ok && ::fchmod(fd, modeFor(target)) == 0;
+    // A file that is replaced keeps its mode; a new one has the umask's.
+    struct stat old {};
+    bool ok = ::stat(target.constData(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && writeAll(fd, bytes.data(), bytes.size());
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.constData(), target.constData()) == 0;
-    if (!ok) ::unlink(temp.constData());
-    return ok;
+    if (!ok) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
 }
 
 }  // namespace AtomicFile

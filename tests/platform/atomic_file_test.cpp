@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readAll(const QString& path) {
@@ -31,5 +33,44 @@ TEST(AtomicFile, FailureReportsFalse) {
     EXPECT_FALSE(AtomicFile::write(dir.filePath(QStringLiteral("box")), "x"));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("box"))).isDir());
 }
+
+// The new file has the mode the umask gives a new file; a replaced file
+// keeps its own mode whatever the umask.
+struct ModeCase {
+    const char* name;
+    mode_t umask;
+    int oldMode;  // -1: no file before the write
+    mode_t expected;
+};
+
+class AtomicFileModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(AtomicFileModes, FollowTheUmaskOrTheOldFile) {
+    const ModeCase& c = GetParam();
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("acount.ini")));
+    if (c.oldMode >= 0) {
+        ASSERT_TRUE(AtomicFile::write(QString::fromLocal8Bit(path), "old"));
+        ASSERT_EQ(::chmod(path.constData(), static_cast<mode_t>(c.oldMode)), 0);
+    }
+    const mode_t before = ::umask(c.umask);
+    const bool written = AtomicFile::write(QString::fromLocal8Bit(path), "new");
+    ::umask(before);
+    ASSERT_TRUE(written);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.expected);
+    EXPECT_EQ(readAll(QString::fromLocal8Bit(path)), QByteArray("new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AtomicFileModes,
+    ::testing::Values(ModeCase{"new_file_default_umask", 022, -1, 0644},
+                      ModeCase{"new_file_strict_umask", 077, -1, 0600},
+                      ModeCase{"new_file_group_umask", 027, -1, 0640},
+                      ModeCase{"private_file_stays_private", 022, 0600, 0600},
+                      ModeCase{"shared_file_stays_shared", 077, 0664, 0664},
+                      ModeCase{"read_only_file_stays_read_only", 022, 0444, 0444}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
