@@ -98,12 +98,35 @@ QList<Line> parse(const QString& path) {
     return lines;
 }
 
+bool hasLineBreak(const QString& name) {
+    return name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'));
+}
+
+bool sectionNameOk(const QString& section) {
+    const QString s = section.trimmed();
+    return !s.isEmpty() && s == section && !hasLineBreak(s) && !s.contains(QLatin1Char(']'));
+}
+
+bool keyNameOk(const QString& key) {
+    const QString k = key.trimmed();
+    return !k.isEmpty() && k == key && !hasLineBreak(k) && !k.contains(QLatin1Char('=')) &&
+           !k.startsWith(QLatin1Char('[')) && !k.startsWith(QLatin1Char(';'));
+}
+
 QByteArray serialise(const QList<Line>& lines) {
     QString text;
     for (const Line& line : lines) {
         switch (line.kind) {
         case Line::Section: text += QLatin1Char('[') + line.name + QLatin1Char(']'); break;
-        case Line::Entry: text += line.name + QLatin1Char('=') + escapeValue(line.value); break;
+        case Line::Entry:
+            // A hand-made entry whose name we would not write ("[k" or a blank
+            // name) goes back as it was: rebuilt, "[k=v]" would read as a
+            // section and "=v" as no entry. Such keys are never written to.
+            if (keyNameOk(line.name))
+                text += line.name + QLatin1Char('=') + escapeValue(line.value);
+            else
+                text += line.raw;
+            break;
         case Line::Other: text += line.raw; break;
         }
         text += QLatin1Char('\n');
@@ -130,21 +153,6 @@ qsizetype findKey(const QList<Line>& lines, qsizetype sectionAt, const QString& 
     for (qsizetype i = sectionAt + 1; i < end; ++i)
         if (lines[i].kind == Line::Entry && sameName(lines[i].name, key)) return i;
     return -1;
-}
-
-bool hasLineBreak(const QString& name) {
-    return name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'));
-}
-
-bool sectionNameOk(const QString& section) {
-    const QString s = section.trimmed();
-    return !s.isEmpty() && s == section && !hasLineBreak(s) && !s.contains(QLatin1Char(']'));
-}
-
-bool keyNameOk(const QString& key) {
-    const QString k = key.trimmed();
-    return !k.isEmpty() && k == key && !hasLineBreak(k) && !k.contains(QLatin1Char('=')) &&
-           !k.startsWith(QLatin1Char('[')) && !k.startsWith(QLatin1Char(';'));
 }
 
 // Holds an exclusive lock on the file's folder while a read-modify-write runs,

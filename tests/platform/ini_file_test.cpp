@@ -108,6 +108,47 @@ TEST_F(IniFileTest, RemovesKeysAndSections) {
     EXPECT_EQ(IniFile::sections(path), QStringList{QStringLiteral("B")});
 }
 
+// Everything a reader sees of a file: each section with its keys and values.
+QStringList contents(const QString& path) {
+    QStringList seen;
+    for (const QString& section : IniFile::sections(path)) {
+        seen << QLatin1Char('[') + section + QLatin1Char(']');
+        for (const QString& key : IniFile::keys(path, section))
+            seen << key + QLatin1Char('=') + IniFile::read(path, section, key).value_or(QStringLiteral("<none>"));
+    }
+    return seen;
+}
+
+// A hand-made file that the reader accepts reads the same after a write of
+// another key has made the writer write all of it back.
+struct RewriteCase {
+    const char* name;
+    QByteArray file;
+};
+
+class IniRewrite : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(IniRewrite, ReadsTheSameAfterAnotherKeyIsWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Ostrel.ini"));
+    writeAll(path, GetParam().file);
+    const QStringList before = contents(path);
+    ASSERT_TRUE(IniFile::write(path, QStringLiteral("Zz"), QStringLiteral("added"), QStringLiteral("1")));
+    const QStringList expected = before + QStringList{QStringLiteral("[Zz]"), QStringLiteral("added=1")};
+    EXPECT_EQ(contents(path), expected)
+        << readAll(path).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniRewrite,
+    ::testing::Values(RewriteCase{"key_like_a_section_start", "[S]\n[k=\"v]\"\nlater=1\n"},
+                      RewriteCase{"blank_key_name", "[S]\n =v\nlater=1\n"},
+                      RewriteCase{"section_name_with_bracket", "[a]b]\nk=v\n"},
+                      RewriteCase{"quoted_values", "[S]\na=\" x \"\nb=\"\"\"\nc=\"\\q\"\nd=\"\\\"\n"},
+                      RewriteCase{"value_with_inner_cr", "[S]\nk=a\rb\r\n"},
+                      RewriteCase{"equals_in_value", "[S]\nk==x\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Two writers of different keys of one file both keep their change.
 TEST_F(IniFileTest, ConcurrentWritersLoseNothing) {
     auto writer = [this](const QString& prefix) {
