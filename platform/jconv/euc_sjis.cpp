@@ -8,6 +8,22 @@ namespace {
 
 bool isEucByte(unsigned char b) { return b >= 0xA1 && b <= 0xFE; }
 
+// Rows 0x75-0x7E of EUC-JP are its user-defined area; eucJP-ms gives them to
+// CP932's user-defined area, two rows to each lead byte from 0xF0 on. The
+// plain arithmetic would put them on 0xEB-0xEF and on IBM kanji.
+constexpr unsigned char kFirstUserRow = 0x75;
+constexpr unsigned char kFirstUserSjisLead = 0xF0;
+
+void eucPairToSjis(unsigned char j1, unsigned char j2, char* out) {
+    if (j1 < kFirstUserRow) {
+        jisPairToSjis(j1, j2, out);
+        return;
+    }
+    // The user rows pair up as JIS rows 0x21 and 0x22 do.
+    jisPairToSjis(static_cast<unsigned char>(0x21 + (j1 - kFirstUserRow)), j2, out);
+    out[0] = static_cast<char>(static_cast<unsigned char>(out[0]) - 0x81 + kFirstUserSjisLead);
+}
+
 }  // namespace
 
 QByteArray EucToSjis(QByteArrayView src) {
@@ -21,7 +37,7 @@ QByteArray EucToSjis(QByteArrayView src) {
             *o++ = static_cast<char>(b);
             ++i;
         } else if (isEucByte(b) && i + 1 < n && isEucByte(s[i + 1])) {
-            jisPairToSjis(b & 0x7F, s[i + 1] & 0x7F, o);
+            eucPairToSjis(b & 0x7F, s[i + 1] & 0x7F, o);
             o += 2;
             i += 2;
         } else if (b == 0x8E && i + 1 < n && isHalfwidthKana(s[i + 1])) {

@@ -2,6 +2,8 @@
 #include "platform/jconv/jconv.h"
 #include "platform/jconv/jconv_detail.h"
 
+#include <QHash>
+
 #include <array>
 
 namespace JConv {

@@ -1,7 +1,11 @@
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
+
+#include <iconv.h>
 
 namespace {
 
@@ -98,6 +102,35 @@ TEST(JisRoundTrip, IbmExtensionsKeepTheirCharacter) {
         EXPECT_EQ(Cp932::decode(JConv::JisToSjis(JConv::SJisToJis(QByteArrayView(pair, 2)))), original)
             << std::hex << code;
     }
+}
+
+// iconv's own table of eucJP-ms straight to CP932, as the reference.
+QByteArray eucJpMsToCp932ByIconv(QByteArrayView euc) {
+    iconv_t cd = iconv_open("CP932", "EUC-JP-MS");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    char* in = const_cast<char*>(euc.data());
+    size_t inLeft = static_cast<size_t>(euc.size());
+    char buffer[16];
+    char* out = buffer;
+    size_t outLeft = sizeof buffer;
+    const size_t r = iconv(cd, &in, &inLeft, &out, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) return {};
+    return QByteArray(buffer, out - buffer);
+}
+
+TEST(EucUserDefinedArea, EveryCodeLandsWhereEucJpMsPutsIt) {
+    int checked = 0;
+    for (int e1 = 0xF5; e1 <= 0xFE; ++e1) {
+        for (int e2 = 0xA1; e2 <= 0xFE; ++e2) {
+            const char pair[2] = {static_cast<char>(e1), static_cast<char>(e2)};
+            const QByteArray expected = eucJpMsToCp932ByIconv(QByteArrayView(pair, 2));
+            ASSERT_EQ(expected.size(), 2) << "iconv lacks EUC-JP-MS";
+            ASSERT_EQ(JConv::EucToSjis(QByteArrayView(pair, 2)), expected) << std::hex << e1 << e2;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 940);
 }
 
 struct TransferCase {
