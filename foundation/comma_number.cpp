@@ -25,14 +25,17 @@ std::int64_t CommaNumRead(QStringView text) {
         negative = text[i] == QLatin1Char('-');
         ++i;
     }
-    std::int64_t value = 0;
+    // Digits beyond the range hold the value at its end instead of wrapping.
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : static_cast<std::uint64_t>(INT64_MAX);
+    std::uint64_t value = 0;
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char(',')) continue;
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
-        if (value < INT64_MAX / 10) value = value * 10 + (c.unicode() - u'0');
+        const unsigned digit = c.unicode() - u'0';
+        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
     }
-    return negative ? -value : value;
+    return negative ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
 }
 
 }  // namespace AllDEF

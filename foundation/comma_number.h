@@ -14,6 +14,7 @@ QString CommaNumFormat(std::int64_t number);
 
 // Reads a size as stored in a mail row: leading blanks skipped, thousands
 // separators allowed, so a cell that CommaNumFormat made reads back the same.
+// Digits beyond the range of the type read as its largest (or smallest) value.
 std::int64_t CommaNumRead(QStringView text);
 
 }  // namespace AllDEF
