@@ -17,6 +17,14 @@ int find(const QString& text, const QString& needle, int from) {
     return int(text.indexOf(needle, qMax(from, 1) - 1)) + 1;
 }
 
+// The same, for a needle that starts before the 1-based position end; the
+// search reads no further than such a needle can reach.
+int findBefore(const QString& text, const QString& needle, int from, int end) {
+    if (needle.isEmpty() || end < 2) return 0;
+    const QStringView head = QStringView(text).first(qMin<qsizetype>(end - 2 + needle.size(), text.size()));
+    return int(head.indexOf(needle, qMax(from, 1) - 1)) + 1;
+}
+
 }  // namespace
 
 QString FirstLineCut(const QString& text, QString& line) {
@@ -74,8 +82,11 @@ QString QuotedFieldGet(const QString& text, int start, int& separatorPos, const 
     int from = start;
     int sep = find(text, separator, from);
     while (sep > 0) {
-        const int open = find(text, openQuote, from);
-        if (open == 0 || open >= sep) break;
+        // Only a quote before the separator counts, so the search stops
+        // there: run to the end of a long list for every field, it made a
+        // walk over the list square in its length.
+        const int open = findBefore(text, openQuote, from, sep);
+        if (open == 0) break;
         const int close = find(text, closeQuote, open + int(openQuote.size()));
         if (close == 0) break;
         from = close + int(closeQuote.size());

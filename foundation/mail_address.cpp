@@ -164,7 +164,7 @@ int AddressCountGet(const QString& list, const QString& separator) {
     return count;
 }
 
-QString AddressListNext(const QString& list, QString& element, QString& groupMembers, const QString& separator) {
+QString AddressListNext(QString list, QString& element, QString& groupMembers, const QString& separator) {
     int separatorPos = 0;
     QString field =
         BaseModule::QuotedFieldGet(list, 1, separatorPos, separator, QStringLiteral("\""), QStringLiteral("\""));
@@ -179,7 +179,9 @@ QString AddressListNext(const QString& list, QString& element, QString& groupMem
         element = MailAddressGet(colon < 0 ? field : field.left(colon), kTrue);
     }
     if (element.isEmpty() || separatorPos == 0 || separatorPos >= list.size()) return {};
-    return list.mid(separatorPos - 1 + separator.size());
+    // Dropping the front of a list that is ours alone moves no characters.
+    list.remove(0, separatorPos - 1 + separator.size());
+    return list;
 }
 
 }  // namespace AllDEF

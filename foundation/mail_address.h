@@ -42,6 +42,8 @@ int AddressCountGet(const QString& list, const QString& separator);
 
 // Takes the first element of the list (its display form; for a group its
 // name, with the members from ":" to ";" in groupMembers) and returns the rest.
-QString AddressListNext(const QString& list, QString& element, QString& groupMembers, const QString& separator);
+// A walk that moves the list in (rest = AddressListNext(std::move(rest), ...))
+// copies nothing, so it stays linear in the list's length.
+QString AddressListNext(QString list, QString& element, QString& groupMembers, const QString& separator);
 
 }  // namespace AllDEF

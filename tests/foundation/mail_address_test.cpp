@@ -110,6 +110,25 @@ TEST_F(MailAddressTest, ListWalkTakesGroupsAndDisplayForms) {
     EXPECT_TRUE(rest.isEmpty());  // the separator was the list's last character
 }
 
+// A To header of a megabyte: the count and the walk must each be linear in
+// its length, or this would not end within the test's time.
+TEST_F(MailAddressTest, MegabyteListIsCountedAndWalkedWhole) {
+    constexpr int kElements = 1 << 19;
+    const QString list = QStringLiteral("a,").repeated(kElements);
+    EXPECT_EQ(AllDEF::AddressCountGet(list, QStringLiteral(",")), kElements);
+    QString rest = list;
+    QString element, members;
+    int walked = 0;
+    bool allAlike = true;
+    while (!rest.isEmpty()) {
+        rest = AllDEF::AddressListNext(std::move(rest), element, members, QStringLiteral(","));
+        allAlike = allAlike && element == QStringLiteral("a@local") && members.isEmpty();
+        ++walked;
+    }
+    EXPECT_EQ(walked, kElements);
+    EXPECT_TRUE(allAlike);
+}
+
 TEST_F(MailAddressTest, ColonInsideAQuotedNameIsNoGroup) {
     QString element, members;
     AllDEF::AddressListNext(QStringLiteral("\"Re: Team\" <t@x>"), element, members, QStringLiteral(","));
