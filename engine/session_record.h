@@ -35,7 +35,7 @@ struct SessionRecord {
 
     // The request that waits for its answer, and the answer (under lock).
     std::mutex lock;
-    std::condition_variable answered;
+    std::condition_variable wake;  // an answer, a "Close" or the engine's stop
     bool requestWaiting = false;
     bool answerArrived = false;
     bool closeRequested = false;  // listeners: the "Close" line came

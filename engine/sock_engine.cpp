@@ -9,25 +9,35 @@
 
 #include <QTime>
 
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 using namespace SockProtocol;
 
-SockEngine::SockEngine(SockEngineOptions options) : options_(options) {
-    stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+SockEngine::SockEngine(SockEngineOptions options) : options_(std::move(options)) {
     connect(&window_, &KivoMapWindow::keyDown, this, &SockEngine::onKeyDown);
 }
 
 SockEngine::~SockEngine() {
-    shutdown(5000);
-    // A session that ignored the stop must not outlive what it points at.
-    for (SessionRecord& r : table_)
-        if (r.thread.joinable()) r.thread.join();
+    // Every ended session's thread has been joined by its end report; one
+    // still running would outlive the table it works on.
+    if (!shutdown(kEndGraceMs))
+        qFatal("KivoSock: %d sessions did not end within %d ms of the stop", runningSessions(),
+               kEndGraceMs);
     if (stopFd_ >= 0) ::close(stopFd_);
 }
 
 bool SockEngine::start() {
+    // Without it no session could be told to end: start none.
+    stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopFd_ < 0) {
+        qWarning("KivoSock: no stop descriptor: %s", std::strerror(errno));
+        return false;
+    }
     KivoMapCreate();
     if (!KivoMapUseSet(kEngineSlot, &window_)) {
         KivoMapClose(kEngineSlot);
@@ -39,17 +49,19 @@ bool SockEngine::start() {
 }
 
 bool SockEngine::shutdown(int graceMs) {
-    if (shutDown_) return runningSessions() == 0;
-    shutDown_ = true;
-    stopping_ = true;
-    const quint64 one = 1;
-    if (stopFd_ >= 0 && ::write(stopFd_, &one, sizeof one) < 0) qWarning("KivoSock: stop not signalled");
-    for (SessionRecord& r : table_) {
-        std::lock_guard<std::mutex> guard(r.lock);
-        r.answered.notify_all();
+    if (!shutDown_) {
+        shutDown_ = true;
+        stopping_ = true;
+        const quint64 one = 1;
+        if (stopFd_ >= 0 && ::write(stopFd_, &one, sizeof one) < 0) qWarning("KivoSock: stop not signalled");
+        for (SessionRecord& r : table_) {
+            std::lock_guard<std::mutex> guard(r.lock);
+            r.wake.notify_all();
+        }
     }
     const bool allEnded = EventWait::until([this] { return runningSessions() == 0; }, graceMs);
     if (started_) KivoMapClose(kEngineSlot);
+    started_ = false;
     return allEnded;
 }
 
@@ -76,11 +88,14 @@ void SockEngine::onKeyDown(int keyCode) {
 }
 
 void SockEngine::handleLine(const QString& line, int sender) {
-    if (shutDown_) return;
+    if (quitSeen_ || shutDown_) return;
     const QStringList fields = SplitLine(line);
     const EngineControl control = ControlOf(fields.value(0));
     switch (control) {
-    case EngineControl::Quit: emit quitRequested(); return;
+    case EngineControl::Quit:
+        quitSeen_ = true;
+        emit quitRequested();
+        return;
     case EngineControl::Close: closeListener(fields); return;
     case EngineControl::Active: sendToMain(Ack, sender); return;
     case EngineControl::Res:
@@ -146,7 +161,16 @@ void SockEngine::startSession(const QStringList& f) {
     const QString folder = EngineFilePath::AcceptedFolder(
         r.workFolder, EngineFilePath::AllowedFolders(r.kind == KindSSMTP));
     r.started.start();
-    r.thread = std::thread([this, &r, e = *entry, folder] { runSession(r, e, folder); });
+    std::function<void()> work = [this, &r, e = *entry, folder] { runSession(r, e, folder); };
+    try {
+        r.thread = options_.startThread ? options_.startThread(std::move(work)) : std::thread(std::move(work));
+    } catch (const std::system_error&) {
+        // Refused as a full table is, and the entry is free for the next command.
+        sendToMain(StartReport(kindText, false, -1, f.value(FieldAccountId)));
+        writeLog(sockNo, LogNoFreeThread);
+        freeEntry(sockNo);
+        return;
+    }
     sendToMain(StartReport(kindText, true, sockNo, f.value(FieldAccountId)));
 }
 
@@ -166,7 +190,8 @@ void SockEngine::runSession(SessionRecord& r, const SessionKindEntry& entry, con
         r.status |= kStatusError;
         context.log(outcome.failureText);
     }
-    context.log(LogSessionEnd.arg(r.kindText).arg(r.started.elapsed() / 1000));
+    // Both at once: a "%2" in the kind text is text, not a place to fill.
+    context.log(LogSessionEnd.arg(r.kindText, QString::number(r.started.elapsed() / 1000)));
     postEnd(r.sockNo);
 }
 
@@ -184,7 +209,7 @@ void SockEngine::storeAnswer(EngineControl control, const QStringList& f) {
         r->msid = f.value(3);
     }
     r->answerArrived = true;
-    r->answered.notify_all();
+    r->wake.notify_all();
 }
 
 void SockEngine::closeListener(const QStringList& f) {
@@ -197,16 +222,26 @@ void SockEngine::closeListener(const QStringList& f) {
     if (r->kind != KindSPOP3 && r->kind != KindSSMTP) return;
     std::lock_guard<std::mutex> guard(r->lock);
     r->closeRequested = true;
-    r->answered.notify_all();
+    r->wake.notify_all();
+}
+
+void SockEngine::writeLog(int sockNo, const QString& text) {
+    const SessionRecord& r = table_[size_t(sockNo)];
+    // A session may log a line that carries a password (its PASS command):
+    // the log never shows one.
+    const QString item = CommLogLine::EngineItem(QTime::currentTime(), sockNo, PasswordMasked(text));
+    const QString frame = QStringLiteral("%1\t%2\t%3")
+                              .arg(QString::number(r.logList), QString::number(r.logTag), item);
+    KivoMapLogSet(kEngineSlot, Cp932::encode(frame), 0);
 }
 
 void SockEngine::postLog(int sockNo, const QString& text) {
-    QMetaObject::invokeMethod(this, [this, sockNo, text] {
-        const SessionRecord& r = table_[size_t(sockNo)];
-        const QString item = CommLogLine::EngineItem(QTime::currentTime(), sockNo, text);
-        const QString frame = QStringLiteral("%1\t%2\t%3").arg(r.logList).arg(r.logTag).arg(item);
-        KivoMapLogSet(kEngineSlot, Cp932::encode(frame), 0);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, sockNo, text] { writeLog(sockNo, text); }, Qt::QueuedConnection);
+}
+
+void SockEngine::freeEntry(int sockNo) {
+    std::lock_guard<std::mutex> guard(tableLock_);
+    inUse_[size_t(sockNo)] = false;
 }
 
 void SockEngine::postSend(const QString& line) {
@@ -218,8 +253,7 @@ void SockEngine::postEnd(int sockNo) {
         SessionRecord& r = table_[size_t(sockNo)];
         sendToMain(EndReport(r.kindText, sockNo, r.accountId, r.status));
         if (r.thread.joinable()) r.thread.join();  // its last step was this post
-        std::lock_guard<std::mutex> guard(tableLock_);
-        inUse_[size_t(sockNo)] = false;
+        freeEntry(sockNo);
     }, Qt::QueuedConnection);
 }
 
@@ -237,7 +271,7 @@ bool SessionContext::request(const QString& line, int verdictDefault) {
     record_.answerArrived = false;
     record_.requestWaiting = true;
     engine_.postSend(line);
-    record_.answered.wait_for(lock, std::chrono::milliseconds(engine_.options_.requestWaitMs),
+    record_.wake.wait_for(lock, std::chrono::milliseconds(engine_.options_.requestWaitMs),
                               [this] { return record_.answerArrived || engine_.stopping_; });
     record_.requestWaiting = false;
     return record_.answerArrived;
@@ -254,7 +288,7 @@ bool SessionContext::closeRequested() {
 
 bool SessionContext::waitForStopOrClose(int timeoutMs) {
     std::unique_lock<std::mutex> lock(record_.lock);
-    return record_.answered.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+    return record_.wake.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
         return record_.closeRequested || engine_.stopping_;
     });
 }

@@ -13,25 +13,35 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
+#include <thread>
 
 struct SessionKindEntry;
 
 struct SockEngineOptions {
     int requestWaitMs = SockProtocol::kRequestWaitMs;
+    // Starts a session's thread; throws std::system_error when the system
+    // gives no thread. Empty: a plain std::thread. Tests put one that fails.
+    std::function<std::thread(std::function<void()>)> startThread;
 };
 
 class SockEngine : public QObject {
     Q_OBJECT
 public:
     explicit SockEngine(SockEngineOptions options = {});
+    // Stops the sessions; one that has not ended within kEndGraceMs still
+    // points into the engine, so the process ends with a message.
     ~SockEngine() override;
 
+    static constexpr int kEndGraceMs = 5000;
+
     // Registers slot 3 and announces "Active\t3" to the main program. False
-    // when the slot cannot be had (the engine then ends without a line).
+    // when the stop descriptor or the slot cannot be had (the engine then
+    // ends without a line).
     bool start();
 
-    // Tells every session to end, waits (pumping events) at most graceMs for
-    // them, and releases the slot. True when no session still runs.
+    // Tells every session to end (once), waits (pumping events) at most
+    // graceMs for them, and releases the slot. True when no session still runs.
     bool shutdown(int graceMs);
 
     int runningSessions();
@@ -55,6 +65,8 @@ private:
     void postLog(int sockNo, const QString& text);
     void postSend(const QString& line);
     void postEnd(int sockNo);
+    void writeLog(int sockNo, const QString& text);
+    void freeEntry(int sockNo);
 
     void sendToMain(const QString& line, int target = 0);
     SessionRecord* record(int sockNo);
@@ -62,6 +74,7 @@ private:
     SockEngineOptions options_;
     KivoMapWindow window_;
     bool started_ = false;
+    bool quitSeen_ = false;  // nothing after "Quit" is handled
     bool shutDown_ = false;
     int stopFd_ = -1;
     std::atomic<bool> stopping_{false};

@@ -11,6 +11,7 @@
 #include "foundation/sock_protocol.h"
 #include "platform/cp932.h"
 #include "platform/kivo_map.h"
+#include "platform/program_start.h"
 
 #include <QCoreApplication>
 
@@ -58,6 +59,7 @@ int listen(int slot, bool ack) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProgramStart::Prepare();
     QCoreApplication app(argc, argv);
     if (argc < 3) return usage();
     const char* verb = argv[1];

@@ -1,11 +1,13 @@
 // KivoSock: the socket engine, a program without a window.
 #include "engine/sock_engine.h"
+#include "platform/program_start.h"
 
 #include <QCoreApplication>
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    ProgramStart::Prepare();
     QCoreApplication app(argc, argv);
     SockEngine engine;
     if (!engine.start()) return 0;

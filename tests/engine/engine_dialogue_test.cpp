@@ -6,6 +6,12 @@
 #include "platform/kivo_map.h"
 
 #include <atomic>
+#include <system_error>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +33,7 @@ TEST_F(EngineDialogue, RequestCycleOfASession) {
         c.log(answerFields(c));
         c.request(QStringLiteral("UserChk\t%1\ttaro\tsecret").arg(no));
         c.log(answerFields(c));
+        c.log(QStringLiteral("PASS %1").arg(c.record().password));  // the command it would send
         return SessionOutcome{};
     });
     main.setPolicy([](const QStringList& request) {
@@ -43,6 +50,7 @@ TEST_F(EngineDialogue, RequestCycleOfASession) {
     EXPECT_TRUE(main.logShows(LogSessionStart.arg("TESTQ")));
     EXPECT_TRUE(main.logShows("result=0 verdict=1 msid=MSID0001 list=0"));
     EXPECT_TRUE(main.logShows("result=1 verdict=1 msid= list=42"));
+    EXPECT_TRUE(main.logShows(QStringLiteral("PASS ") + PasswordMask));
     EXPECT_TRUE(main.logShows(LogSessionEnd.arg("TESTQ").arg(0)));
     for (const auto& log : main.logs()) {
         EXPECT_EQ(log.listId, 7) << "the log list named in the command";
@@ -131,6 +139,131 @@ TEST_F(EngineDialogue, SixtyFifthSessionIsRefused) {
     main.send(command(QStringLiteral("TESTQ")));
     EXPECT_TRUE(main.engineSays("TESTQ\tNG\t-1\t0001\t32768"));
 }
+
+// The system gives no thread for the second session.
+class EngineThreadRefused : public EngineDialogue {
+protected:
+    EngineThreadRefused() : EngineDialogue(SockEngineOptions{kAnswerWaitMs, [](std::function<void()> work) {
+        static std::atomic<int> starts{0};
+        if (++starts == 2) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(work));
+    }}) {}
+};
+
+TEST_F(EngineThreadRefused, SessionWithoutAThreadIsRefusedAndItsEntryFreed) {
+    SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [](SessionContext& c) {
+        c.waitForStopOrClose(60000);
+        return SessionOutcome{};
+    });
+    main.send(command(QStringLiteral("TESTQ")));
+    ASSERT_TRUE(main.engineSays("TESTQ\tOK\t0\t0001\t0"));
+    main.send(command(QStringLiteral("TESTQ"), QStringLiteral("0002")));
+    EXPECT_TRUE(main.engineSays("TESTQ\tNG\t-1\t0002\t32768"));
+    EXPECT_TRUE(main.logShows(LogNoFreeThread));
+    for (const auto& log : main.logs()) {
+        if (log.text != LogNoFreeThread) continue;
+        EXPECT_EQ(log.tag, 2) << "under the refused command's account";
+    }
+    EXPECT_EQ(engine.runningSessions(), 1);
+    main.send(command(QStringLiteral("TESTQ"), QStringLiteral("0003")));
+    EXPECT_TRUE(main.engineSays("TESTQ\tOK\t1\t0003\t0")) << "entry 1 is free again";
+}
+
+// A session waiting in any of its waits ends when the engine stops, long
+// before the wait's own limit.
+struct StopWaitCase {
+    const char* name;
+    std::function<void(SessionContext&)> wait;
+    QString lineOfTheWait;  // what the engine says as the wait begins, if anything
+};
+
+class EngineStopWakes : public EngineDialogue, public ::testing::WithParamInterface<StopWaitCase> {
+protected:
+    static constexpr int kLongWaitMs = 120000;
+    EngineStopWakes() : EngineDialogue(kLongWaitMs) {}
+};
+
+TEST_P(EngineStopWakes, StopEndsTheWait) {
+    SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [wait = GetParam().wait](SessionContext& c) {
+        c.log(QStringLiteral("waiting"));
+        wait(c);
+        c.log(QStringLiteral("woke"));
+        return SessionOutcome{};
+    });
+    main.send(command(QStringLiteral("TESTQ")));
+    ASSERT_TRUE(main.engineSays("TESTQ\tOK\t0\t0001\t0"));
+    ASSERT_TRUE(main.logShows("waiting"));
+    if (!GetParam().lineOfTheWait.isEmpty()) {
+        ASSERT_TRUE(main.engineSays(GetParam().lineOfTheWait));
+    }
+    EXPECT_TRUE(engine.shutdown(kAnswerWaitMs));
+    EXPECT_TRUE(main.logShows("woke"));
+    EXPECT_TRUE(main.engineSays("TESTQ\tSingleEnd\t0\t0001\t0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineStopWakes,
+    ::testing::Values(
+        StopWaitCase{"request", [](SessionContext& c) {
+            c.request(QStringLiteral("RenewReq\t%1").arg(c.record().sockNo));  // nobody answers
+        }, QStringLiteral("RenewReq\t0")},
+        StopWaitCase{"stop_or_close", [](SessionContext& c) { c.waitForStopOrClose(120000); }, {}},
+        StopWaitCase{"poll_on_the_stop_descriptor", [](SessionContext& c) {
+            pollfd p{c.stopFd(), POLLIN, 0};
+            ::poll(&p, 1, 120000);
+        }, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EngineStart, WithoutAStopDescriptorTheEngineStartsNothing) {
+    kivotest::TempProgramFolder folder;
+    kivotest::MainProgramHarness main;
+    ASSERT_TRUE(main.holdsSlot());
+    SockEngine engine;
+    // No descriptor left below the limit.
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const bool started = engine.start();
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(KivoMapActiveChk(kEngineSlot)) << "the slot stays free";
+    EXPECT_TRUE(main.engineSaysNothingMore(200));
+}
+
+TEST_F(EngineDialogue, NothingAfterQuitIsHandled) {
+    SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [](SessionContext& c) {
+        c.log(QStringLiteral("ran"));
+        return SessionOutcome{};
+    });
+    int quits = 0;
+    QObject::connect(&engine, &SockEngine::quitRequested, [&] { ++quits; });
+    main.send(QStringLiteral("Quit"));
+    main.send(command(QStringLiteral("TESTQ")));
+    main.send(QStringLiteral("ACTIVE"));
+    ASSERT_TRUE(EventWait::until([&] { return quits == 1; }, 10000));
+    EXPECT_TRUE(main.engineSaysNothingMore(300));
+    EXPECT_EQ(engine.runningSessions(), 0);
+}
+
+// The kind text is logged as it came, even when it looks like a place to fill.
+class EngineKindText : public EngineDialogue, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EngineKindText, LoggedAsReceived) {
+    SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [](SessionContext&) { return SessionOutcome{}; });
+    const QString kind = QString::fromUtf8(GetParam());
+    main.send(command(kind));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("%1\tOK\t0\t0001\t0").arg(kind)));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("%1\tSingleEnd\t0\t0001\t0").arg(kind)));
+    EXPECT_TRUE(main.logShows(kind + QStringLiteral("開始")));
+    EXPECT_TRUE(main.logShows(kind + QStringLiteral("終了\tUseTime=0[sec]")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineKindText, ::testing::Values("TESTQ%2x", "TESTQ%1", "TESTQ%%2"));
 
 TEST_F(EngineDialogue, UnknownKindGetsNoAnswer) {
     main.send(command(QStringLiteral("XPOP3")));
@@ -230,8 +363,13 @@ TEST_P(EngineQuit, QuitWordInAnyCaseEndsTheEngine) {
     QObject::connect(&engine, &SockEngine::quitRequested, [&] { ++quits; });
     main.send(GetParam().line);
     main.send(QStringLiteral("ACTIVE"));
-    ASSERT_TRUE(main.engineSays("Ack"));
-    EXPECT_EQ(quits, GetParam().quits ? 1 : 0);
+    if (GetParam().quits) {
+        EXPECT_TRUE(EventWait::until([&] { return quits == 1; }, 10000));
+        EXPECT_TRUE(main.engineSaysNothingMore(300)) << "nothing after the quit is answered";
+    } else {
+        EXPECT_TRUE(main.engineSays("Ack"));
+        EXPECT_EQ(quits, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineQuit,

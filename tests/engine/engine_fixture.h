@@ -22,7 +22,8 @@ protected:
     static constexpr int kAnswerWaitMs = 10000;
     static constexpr int kShortWaitMs = 400;
 
-    explicit EngineDialogue(int requestWaitMs = kAnswerWaitMs) : engine{SockEngineOptions{requestWaitMs}} {
+    explicit EngineDialogue(int requestWaitMs = kAnswerWaitMs) : EngineDialogue(SockEngineOptions{requestWaitMs, {}}) {}
+    explicit EngineDialogue(SockEngineOptions options) : engine{std::move(options)} {
         QDir().mkpath(folder.file(QStringLiteral("KivoSock")));
     }
 

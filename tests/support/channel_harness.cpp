@@ -77,6 +77,13 @@ QString MainProgramHarness::transcript() const {
                                          << transcript().toStdString();
 }
 
+::testing::AssertionResult MainProgramHarness::engineSaysNothingMore(int forMs) {
+    EventWait::pumpFor(forMs);
+    if (lines_.size() == checked_) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "engine said more: " << lines_[checked_].toStdString()
+                                         << transcript().toStdString();
+}
+
 ::testing::AssertionResult MainProgramHarness::logShows(const QString& text, int timeoutMs) {
     const auto seen = [&] {
         for (const EngineLogLine& l : logs_)

@@ -43,6 +43,8 @@ public:
 
     // The next engine line not yet checked must be exactly `line`.
     ::testing::AssertionResult engineSays(const QString& line, int timeoutMs = 10000);
+    // No engine line beyond those checked arrives while events are pumped for forMs.
+    ::testing::AssertionResult engineSaysNothingMore(int forMs);
     // Some log frame (seen or still to come) has exactly this text after "]:".
     ::testing::AssertionResult logShows(const QString& text, int timeoutMs = 10000);
 

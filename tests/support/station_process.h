@@ -23,6 +23,7 @@ public:
     bool waitForExit(int timeoutMs);
     int exitCode() const { return process_.exitCode(); }
     bool running() const { return process_.state() != QProcess::NotRunning; }
+    qint64 processId() const { return process_.processId(); }
     // Whole lines written to stdout so far, read as UTF-8.
     QStringList outputLines();
     // Waits until a line equal to `line` has been written.
