@@ -1,0 +1,142 @@
+#include "maillib/lha/mail_easy_out_module.h"
+
+#include "foundation/base_files.h"
+#include "foundation/base_paths.h"
+#include "foundation/truth.h"
+#include "maillib/lha/lha_archive_reader.h"
+#include "maillib/lha/lha_member_writer.h"
+#include "platform/atomic_file.h"
+#include "platform/cp932.h"
+#include "platform/native_path.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace MailEasyOutModule {
+
+namespace {
+
+constexpr QStringView kLzhKind = u".lzh";
+
+int cursorMode = 0;
+
+std::optional<QByteArray> readWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
+
+// The members of an existing archive, as they stand, without the one named
+// name; nullopt when the archive is damaged.
+std::optional<QByteArray> membersOtherThan(const QByteArray& archive, const QString& name) {
+    LhaArchive::Reader reader(archive);
+    QByteArray kept;
+    LhaArchive::Member member;
+    while (reader.next(member))
+        if (!(member.isFile && member.name == name)) kept.append(archive.mid(member.begin, member.end - member.begin));
+    if (reader.damaged()) return std::nullopt;
+    return kept;
+}
+
+struct Unpacked {
+    std::unique_ptr<QTemporaryFile> file;
+    QString name;
+};
+
+// Unpacks every file member into hidden files of the folder; nothing when any
+// member is damaged or has no usable name.
+std::optional<std::vector<Unpacked>> unpackAll(const QByteArray& archive, const QString& folder) {
+    LhaArchive::Reader reader(archive);
+    std::vector<Unpacked> done;
+    LhaArchive::Member member;
+    while (reader.next(member)) {
+        if (!member.isFile) continue;
+        if (member.name.isEmpty()) return std::nullopt;
+        auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".lha-XXXXXX")));
+        if (!file->open() || !reader.unpackTo(*file) || !file->flush()) return std::nullopt;
+        file->close();
+        done.push_back({std::move(file), member.name});
+    }
+    if (reader.damaged()) return std::nullopt;
+    return done;
+}
+
+}  // namespace
+
+void UnlhaCursorSet(int mode) { cursorMode = mode; }
+
+int LzhPack(qintptr, const QString& file, const QString& archiveBase, int deleteFlag, const QString& kind) {
+    if (!BaseModule::FileExists(file)) return kFalse;
+    if (kind != kLzhKind) return kFalse;
+    const QString archive = archiveBase + kind;
+    const std::optional<QByteArray> data = readWhole(file);
+    if (!data) return kFalse;
+
+    const QString name = BaseModule::PathFileGet(file);
+    QByteArray bytes;
+    if (QFileInfo(archive).isFile()) {
+        const std::optional<QByteArray> old = readWhole(archive);
+        const std::optional<QByteArray> kept = old ? membersOtherThan(*old, name) : std::nullopt;
+        if (!kept) return kFalse;
+        bytes = *kept;
+    }
+    const qint64 modified = QFileInfo(file).lastModified().toSecsSinceEpoch();
+    const QByteArray member =
+        LhaMemberWriter::memberBytes(Cp932::encode(name), *data, static_cast<quint32>(std::max<qint64>(0, modified)));
+    if (member.isEmpty()) return kFalse;
+    bytes.append(member);
+    bytes.append(LhaMemberWriter::kArchiveEnd);
+    if (!AtomicFile::write(archive, bytes)) return kFalse;
+
+    if (deleteFlag == kTrue) BaseModule::FileDeleteSilent(file);
+    return kTrue;
+}
+
+int LzhExtract(qintptr, const QString& archive, const QString& targetFolder, int deleteFlag, const QString& kind) {
+    if (!BaseModule::FileExists(archive)) return kFalse;
+    if (kind != kLzhKind) return kFalse;
+    const std::optional<QByteArray> bytes = readWhole(archive);
+    if (!bytes || !QDir().mkpath(targetFolder)) return kFalse;
+
+    std::optional<std::vector<Unpacked>> unpacked = unpackAll(*bytes, targetFolder);
+    if (!unpacked) return kFalse;
+    // rename() replaces a file of the same name, and a link there itself
+    // rather than where it points.
+    for (Unpacked& member : *unpacked) {
+        const QString target = QDir(targetFolder).filePath(member.name);
+        if (std::rename(NativePath(member.file->fileName()).constData(), NativePath(target).constData()) != 0)
+            return kFalse;
+        member.file->setAutoRemove(false);
+    }
+
+    if (deleteFlag == kTrue) BaseModule::FileDeleteSilent(archive);
+    return kTrue;
+}
+
+QString LzhFileListGet(qintptr, const QString& archive, const QString& folderPrefix, int allFlag,
+                       QStringList& list) {
+    const std::optional<QByteArray> bytes = readWhole(archive);
+    if (!bytes) return {};
+    LhaArchive::Reader reader(*bytes);
+    QStringList found;
+    LhaArchive::Member member;
+    while (reader.next(member)) {
+        if (!member.isFile) continue;
+        if (member.name.isEmpty()) return {};
+        found.append(folderPrefix + member.name);
+        if (allFlag == 0) return found.constFirst();
+    }
+    if (reader.damaged() || found.isEmpty()) return {};
+    list.append(found);
+    return found.constLast();
+}
+
+}  // namespace MailEasyOutModule

@@ -1,0 +1,33 @@
+// Packed mail: one LHA archive per mail. Packing is our own writer; listing
+// and extraction go through liblhasa. Members are always written and listed
+// under a plain file name (no folders, "..", or root), and a damaged archive
+// writes nothing. Results follow the system: -1 success, 0 failure.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace MailEasyOutModule {
+
+// The archiver's cursor mode; kept for the callers, it changes nothing here.
+void UnlhaCursorSet(int mode);
+
+// Adds file to the archive archiveBase + kind (".lzh" only), replacing a
+// member of the same name. With deleteFlag -1 the file is deleted once the
+// archive is written.
+int LzhPack(qintptr ownerWindow, const QString& file, const QString& archiveBase, int deleteFlag,
+            const QString& kind);
+
+// Extracts every file member of archive (kind ".lzh" only) into
+// targetFolder, replacing files of the same name; all or nothing. With
+// deleteFlag -1 the archive is deleted after a successful extraction.
+int LzhExtract(qintptr ownerWindow, const QString& archive, const QString& targetFolder, int deleteFlag,
+               const QString& kind);
+
+// folderPrefix + the name of the first member (allFlag 0), or of the last one
+// with every such path appended to list (allFlag non-zero); "" when the
+// archive has no members or cannot be read, and then list is left alone.
+QString LzhFileListGet(qintptr ownerWindow, const QString& archive, const QString& folderPrefix, int allFlag,
+                       QStringList& list);
+
+}  // namespace MailEasyOutModule
