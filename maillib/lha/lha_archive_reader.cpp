@@ -6,6 +6,7 @@
 
 #include <lhasa.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace LhaArchive {

@@ -1,5 +1,6 @@
 #include "maillib/lha/lha_member_name.h"
 
+#include <algorithm>
 namespace LhaMemberName {
 
 QString plainName(const QString& stored) {
