@@ -9,6 +9,7 @@
 #include "platform/cp932.h"
 #include "platform/native_path.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
