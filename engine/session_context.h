@@ -4,6 +4,7 @@
 // it sends goes through the engine's main thread.
 #pragma once
 
+#include "engine/session_kinds.h"
 #include "engine/session_record.h"
 
 #include <QString>
@@ -35,6 +36,15 @@ public:
     bool closeRequested();
     // Waits until the engine ends or the "Close" comes; true when one did.
     bool waitForStopOrClose(int timeoutMs);
+    // Readable once this listener's "Close" came: for the poll sets of waits.
+    int closeFd() const;
+
+    // A listener hands over an accepted connection: the lowest free slot is
+    // filled from this listener's record (the peer's address as host) and
+    // `dialogue` runs on a thread of its own; the engine logs its failure
+    // text, the end, and reports the end. The slot number, or -1 when every
+    // slot is taken.
+    int startConnection(const QString& peerAddress, SessionRunner dialogue);
 
 private:
     SockEngine& engine_;

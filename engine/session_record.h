@@ -39,6 +39,7 @@ struct SessionRecord {
     bool requestWaiting = false;
     bool answerArrived = false;
     bool closeRequested = false;  // listeners: the "Close" line came
+    int closeFd = -1;             // readable while closeRequested: for poll sets
     int answerResult = 0;         // 1 when the last RES said OK
     int fetchVerdict = 0;         // SockProtocol::FetchVerb of the last check answer
     QString msid;                 // from the last UIDLCHK/MAILCHK answer

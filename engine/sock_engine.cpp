@@ -19,6 +19,7 @@
 using namespace SockProtocol;
 
 SockEngine::SockEngine(SockEngineOptions options) : options_(std::move(options)) {
+    for (SessionRecord& r : table_) r.closeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     connect(&window_, &KivoMapWindow::keyDown, this, &SockEngine::onKeyDown);
 }
 
@@ -29,6 +30,8 @@ SockEngine::~SockEngine() {
         qFatal("KivoSock: %d sessions did not end within %d ms of the stop", runningSessions(),
                kEndGraceMs);
     if (stopFd_ >= 0) ::close(stopFd_);
+    for (SessionRecord& r : table_)
+        if (r.closeFd >= 0) ::close(r.closeFd);
 }
 
 bool SockEngine::start() {
@@ -145,6 +148,8 @@ void SockEngine::startSession(const QStringList& f) {
         r.requestWaiting = r.answerArrived = r.closeRequested = false;
         r.answerResult = r.fetchVerdict = 0;
         r.msid.clear();
+        quint64 drained = 0;
+        if (r.closeFd >= 0 && ::read(r.closeFd, &drained, sizeof drained) < 0) drained = 0;
     }
     if (entry->kind == KindCPOP3 || entry->kind == KindCSMTP) {
         r.accountId = f.value(FieldAccountId);
@@ -222,7 +227,61 @@ void SockEngine::closeListener(const QStringList& f) {
     if (r->kind != KindSPOP3 && r->kind != KindSSMTP) return;
     std::lock_guard<std::mutex> guard(r->lock);
     r->closeRequested = true;
+    const quint64 one = 1;
+    if (r->closeFd >= 0 && ::write(r->closeFd, &one, sizeof one) < 0) qWarning("KivoSock: close not signalled");
     r->wake.notify_all();
+}
+
+int SockEngine::startConnection(const SessionRecord& listener, const QString& peer, SessionRunner dialogue) {
+    // The table lock is held until the thread object is in place, so the end
+    // report (which joins it under the same lock) never sees it half-made.
+    std::lock_guard<std::mutex> tableGuard(tableLock_);
+    if (stopping_) return -1;
+    int sockNo = -1;
+    for (int i = 0; i < kMaxSessions && sockNo < 0; ++i)
+        if (!inUse_[size_t(i)]) sockNo = i;
+    if (sockNo < 0) return -1;
+    SessionRecord& r = table_[size_t(sockNo)];
+    if (r.thread.joinable()) r.thread.join();
+    r.sockNo = sockNo;
+    r.kind = listener.kind;
+    r.kindText = listener.kindText;
+    r.logList = listener.logList;
+    r.logTag = listener.logTag;
+    r.port = listener.port;
+    r.networkTimeoutMs = kNetworkTimeoutMs;
+    r.workFolder = listener.workFolder;
+    r.host = peer;
+    r.accountId.clear();
+    r.accountName.clear();
+    r.loginName.clear();
+    r.password.clear();
+    r.apop = r.uidl = r.popBeforeSmtp = false;
+    r.status = 0;
+    r.listBox = 0;
+    {
+        std::lock_guard<std::mutex> guard(r.lock);
+        r.requestWaiting = r.answerArrived = r.closeRequested = false;
+        r.answerResult = r.fetchVerdict = 0;
+        r.msid.clear();
+    }
+    r.started.start();
+    std::function<void()> work = [this, &r, d = std::move(dialogue)] { runConnection(r, d); };
+    try {
+        r.thread = options_.startThread ? options_.startThread(std::move(work)) : std::thread(std::move(work));
+    } catch (const std::system_error&) {
+        return -1;  // the listener closes the connection as for a full table
+    }
+    inUse_[size_t(sockNo)] = true;
+    return sockNo;
+}
+
+void SockEngine::runConnection(SessionRecord& r, const SessionRunner& dialogue) {
+    SessionContext context(*this, r);
+    const SessionOutcome outcome = dialogue(context);
+    if (outcome.failed) context.log(outcome.failureText);
+    context.log(LogSessionEnd.arg(r.kindText, QString::number(r.started.elapsed() / 1000)));
+    postEnd(r.sockNo);
 }
 
 void SockEngine::writeLog(int sockNo, const QString& text) {
@@ -252,8 +311,10 @@ void SockEngine::postEnd(int sockNo) {
     QMetaObject::invokeMethod(this, [this, sockNo] {
         SessionRecord& r = table_[size_t(sockNo)];
         sendToMain(EndReport(r.kindText, sockNo, r.accountId, r.status));
+        // Under the table lock: a listener may be putting a thread in place.
+        std::lock_guard<std::mutex> guard(tableLock_);
         if (r.thread.joinable()) r.thread.join();  // its last step was this post
-        freeEntry(sockNo);
+        inUse_[size_t(sockNo)] = false;
     }, Qt::QueuedConnection);
 }
 
@@ -275,6 +336,12 @@ bool SessionContext::request(const QString& line, int verdictDefault) {
                               [this] { return record_.answerArrived || engine_.stopping_; });
     record_.requestWaiting = false;
     return record_.answerArrived;
+}
+
+int SessionContext::closeFd() const { return record_.closeFd; }
+
+int SessionContext::startConnection(const QString& peerAddress, SessionRunner dialogue) {
+    return engine_.startConnection(record_, peerAddress, std::move(dialogue));
 }
 
 bool SessionContext::stopping() const { return engine_.stopping_; }

@@ -4,6 +4,7 @@
 // and ends on "Quit". It never decides anything about mail itself.
 #pragma once
 
+#include "engine/session_kinds.h"
 #include "engine/session_record.h"
 #include "foundation/sock_protocol.h"
 #include "platform/kivo_map.h"
@@ -15,8 +16,6 @@
 #include <atomic>
 #include <functional>
 #include <thread>
-
-struct SessionKindEntry;
 
 struct SockEngineOptions {
     int requestWaitMs = SockProtocol::kRequestWaitMs;
@@ -60,6 +59,9 @@ private:
     void closeListener(const QStringList& fields);
     // folder: the command's work folder as accepted (empty: refused).
     void runSession(SessionRecord& record, const SessionKindEntry& entry, const QString& folder);
+    // On a listener's thread; -1 when the table is full.
+    int startConnection(const SessionRecord& listener, const QString& peer, SessionRunner dialogue);
+    void runConnection(SessionRecord& record, const SessionRunner& dialogue);
 
     // From session threads; done on the main thread in the order posted.
     void postLog(int sockNo, const QString& text);

@@ -1,0 +1,54 @@
+#include "engine/transport/dot_stuffing.h"
+
+namespace DotStuffing {
+
+Decoder::Decoder(QByteArray lineEnd) : lineEnd_(lineEnd.isEmpty() ? QByteArray("\r\n") : std::move(lineEnd)) {}
+
+void Decoder::give(char c, QByteArray& out) {
+    out.append(c);
+    if (c == lineEnd_[matched_]) ++matched_;
+    else matched_ = c == lineEnd_[0] ? 1 : 0;
+    lineStart_ = matched_ == lineEnd_.size();
+    if (lineStart_) matched_ = 0;
+}
+
+qsizetype Decoder::feed(QByteArrayView chunk, QByteArray& out) {
+    for (qsizetype i = 0; i < chunk.size(); ++i) {
+        if (finished_) return i;
+        const char c = chunk[i];
+        if (heldDot_ >= 0) {
+            if (c == lineEnd_[heldDot_]) {
+                if (++heldDot_ == lineEnd_.size()) {
+                    finished_ = true;
+                    return i + 1;
+                }
+                continue;
+            }
+            // Not the end line: the dot was stuffing; what followed it stays.
+            const qsizetype held = heldDot_;
+            heldDot_ = -1;
+            lineStart_ = false;
+            for (qsizetype k = 0; k < held; ++k) give(lineEnd_[k], out);
+        }
+        if (lineStart_ && c == '.') {
+            heldDot_ = 0;
+            continue;
+        }
+        give(c, out);
+    }
+    return chunk.size();
+}
+
+void Encoder::feed(QByteArrayView chunk, QByteArray& out) {
+    for (const char c : chunk) {
+        if (lineStart_ && c == '.') out.append('.');
+        out.append(c);
+        lineStart_ = c == '\n';
+    }
+}
+
+QByteArray Terminator(bool bodyEndsWithCrLf) {
+    return bodyEndsWithCrLf ? QByteArray(".\r\n") : QByteArray("\r\n.\r\n");
+}
+
+}  // namespace DotStuffing

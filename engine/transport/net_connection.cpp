@@ -1,0 +1,326 @@
+#include "engine/transport/net_connection.h"
+
+#include "engine/transport/dot_stuffing.h"
+#include "engine/transport/traffic_text.h"
+#include "engine/transport/transport_texts.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <chrono>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype kChunk = 64 * 1024;
+
+QByteArray withoutLineEnd(QByteArray line) {
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    return line;
+}
+
+}  // namespace
+
+NetConnection::NetConnection(int fd, int stopFd, int timeoutMs, Log log)
+    : fd_(fd), stopFd_(stopFd), timeoutMs_(timeoutMs), log_(std::move(log)) {}
+
+NetConnection::~NetConnection() { closeGracefully(); }
+
+void NetConnection::logTraffic(char letter, QByteArrayView bytes) {
+    if (log_) log_(TrafficText::Of(letter, bytes));
+}
+
+NetConnection::Wait NetConnection::waitFor(short events, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        pollfd fds[2] = {{fd_, events, 0}, {stopFd_, POLLIN, 0}};
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            wait = int(std::max<qint64>(0, left.count()));
+        }
+        const int n = ::poll(fds, stopFd_ >= 0 ? 2 : 1, wait);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Wait::Failed;
+        if (stopFd_ >= 0 && (fds[1].revents & POLLIN)) return Wait::Stopped;
+        if (n == 0) return Wait::TimedOut;
+        if (fds[0].revents) return Wait::Ready;
+    }
+}
+
+bool NetConnection::waitConnected() {
+    switch (waitFor(POLLOUT, timeoutMs_)) {
+    case Wait::TimedOut:
+        timedOut_ = true;
+        failure_ = TransportTexts::TimedOut;
+        return false;
+    case Wait::Stopped: failure_ = TransportTexts::Stopped; return false;
+    case Wait::Failed: failure_ = TransportTexts::ConnectError.arg(errno); return false;
+    case Wait::Ready: break;
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) < 0) error = errno;
+    if (error != 0) {
+        failure_ = TransportTexts::ConnectError.arg(error);
+        return false;
+    }
+    return true;
+}
+
+qsizetype NetConnection::receiveSome(const QString& timeoutText) {
+    for (;;) {
+        switch (waitFor(POLLIN, timeoutMs_)) {
+        case Wait::TimedOut:
+            timedOut_ = true;
+            failure_ = timeoutText;
+            return -1;
+        case Wait::Stopped: failure_ = TransportTexts::StoppedInTransfer; return -1;
+        case Wait::Failed: failure_ = TransportTexts::ReceiveFailed; return -1;
+        case Wait::Ready: break;
+        }
+        const qsizetype old = buffer_.size();
+        buffer_.resize(old + kChunk);
+        const ssize_t n = ::recv(fd_, buffer_.data() + old, size_t(kChunk), 0);
+        buffer_.resize(old + std::max<qsizetype>(0, n));
+        if (n > 0) return n;
+        if (n == 0) return 0;
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+        failure_ = TransportTexts::RecvError.arg(errno);
+        return -1;
+    }
+}
+
+bool NetConnection::receiveMore() {
+    const qsizetype n = receiveSome(TransportTexts::ReceiveTimedOut);
+    if (n == 0) failure_ = TransportTexts::PeerClosedMidReply;
+    return n > 0;
+}
+
+NetConnection::Event NetConnection::waitForData() {
+    if (!buffer_.isEmpty()) return Event::Data;
+    const qsizetype n = receiveSome(TransportTexts::TimedOut);
+    if (n < 0) {
+        if (failure_ == TransportTexts::StoppedInTransfer) failure_ = TransportTexts::Stopped;
+        return Event::Failed;
+    }
+    return n == 0 ? Event::PeerClosed : Event::Data;
+}
+
+bool NetConnection::readLine(QByteArray& line, const QByteArray& lineEnd) {
+    qsizetype searched = 0;
+    for (;;) {
+        const qsizetype lf = buffer_.indexOf('\n', searched);
+        if (lf >= 0) {
+            qsizetype end = lf + 1;
+            const bool lfCr = lineEnd == "\n\r";
+            if (lfCr && end == buffer_.size()) {
+                // The CR of this line end may still be on its way.
+                const qsizetype n = receiveSome(TransportTexts::ReceiveTimedOut);
+                if (n < 0) return false;
+            }
+            const bool crFollows = end < buffer_.size() && buffer_[end] == '\r';
+            const bool crLfBefore = lf > 0 && buffer_[lf - 1] == '\r';
+            if (crFollows && (lfCr || (lineEnd.isEmpty() && !crLfBefore))) ++end;
+            line = buffer_.left(end);
+            buffer_.remove(0, end);
+            return true;
+        }
+        searched = buffer_.size();
+        if (buffer_.size() > kMaxLine) {
+            failure_ = TransportTexts::LineTooLong;
+            return false;
+        }
+        if (!receiveMore()) return false;
+    }
+}
+
+bool NetConnection::readMultiLine(QByteArray& reply, const QByteArray& lineEnd, qsizetype limit) {
+    if (!readLine(reply, lineEnd)) return false;
+    if (!reply.startsWith('+')) return true;
+    DotStuffing::Decoder decoder(lineEnd);
+    for (;;) {
+        const qsizetype taken = decoder.feed(buffer_, reply);
+        buffer_.remove(0, taken);
+        if (decoder.finished()) return true;
+        if (reply.size() > limit) {
+            failure_ = TransportTexts::ReplyTooLong;
+            return false;
+        }
+        if (!receiveMore()) return false;
+    }
+}
+
+bool NetConnection::readBodyToFile(const QString& path, bool statusLead, const QByteArray& lineEnd,
+                                   QByteArray& status, qint64& size) {
+    size = 0;
+    status.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        failure_ = TransportTexts::FileWriteError;
+        return false;
+    }
+    const auto fail = [&] {
+        file.close();
+        file.remove();
+        return false;
+    };
+    if (statusLead) {
+        QByteArray line;
+        if (!readLine(line, lineEnd)) return fail();
+        logTraffic('R', line + buffer_.left(TrafficText::kShownBytes));
+        status = withoutLineEnd(line);
+        if (!status.startsWith('+')) return true;
+    } else {
+        if (buffer_.isEmpty() && !receiveMore()) return fail();
+        logTraffic('R', buffer_);
+    }
+    DotStuffing::Decoder decoder(lineEnd);
+    QByteArray out;
+    for (;;) {
+        out.clear();
+        const qsizetype taken = decoder.feed(buffer_, out);
+        buffer_.remove(0, taken);
+        if (!out.isEmpty() && file.write(out) != out.size()) {
+            failure_ = TransportTexts::FileWriteError;
+            return fail();
+        }
+        if (decoder.finished()) break;
+        if (!receiveMore()) return fail();
+    }
+    if (!file.flush()) {
+        failure_ = TransportTexts::FileWriteError;
+        return fail();
+    }
+    size = file.size();
+    return true;
+}
+
+bool NetConnection::sendRaw(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return false;
+    const char* at = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::send(fd_, at, size_t(left), MSG_NOSIGNAL);
+        if (n > 0) {
+            at += n;
+            left -= n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            failure_ = TransportTexts::SendError.arg(errno);
+            return false;
+        }
+        switch (waitFor(POLLOUT, -1)) {
+        case Wait::Stopped: failure_ = TransportTexts::StoppedInTransfer; return false;
+        case Wait::Failed:
+        case Wait::TimedOut: failure_ = TransportTexts::SendFailed; return false;
+        case Wait::Ready: break;
+        }
+    }
+    return true;
+}
+
+bool NetConnection::send(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return false;
+    logTraffic('S', bytes);
+    return sendRaw(bytes);
+}
+
+bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator) {
+    DotStuffing::Encoder encoder;
+    QByteArray chunk;
+    QByteArray out;
+    QByteArray lastTwo;
+    bool sent = true;
+    bool first = true;
+    qint64 left = length;
+    while (left > 0) {
+        chunk = file.read(std::min<qint64>(left, kChunk));
+        if (chunk.isEmpty()) {
+            failure_ = TransportTexts::FileMappingError;
+            sent = false;
+            break;
+        }
+        left -= chunk.size();
+        lastTwo = (lastTwo + chunk).right(2);
+        out.clear();
+        encoder.feed(chunk, out);
+        if (first) logTraffic('S', out);
+        first = false;
+        if (!sendRaw(out)) {
+            sent = false;
+            break;
+        }
+    }
+    if (!sent && log_) log_(failure_);
+    if (terminator.isEmpty() || !sent) terminator = DotStuffing::Terminator(sent && lastTwo == "\r\n");
+    if (!send(terminator) && log_) log_(TransportTexts::TerminatorError.arg(QString::fromLatin1(terminator)));
+    return sent;
+}
+
+bool NetConnection::sendFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure_ = TransportTexts::FileOpenError;
+        if (log_) log_(failure_);
+        const QByteArray terminator = DotStuffing::Terminator(false);
+        if (!send(terminator) && log_) log_(TransportTexts::TerminatorError.arg(QString::fromLatin1(terminator)));
+        return false;
+    }
+    return sendFile(file);
+}
+
+bool NetConnection::sendFile(QFile& file) { return sendBody(file, file.size(), {}); }
+
+bool NetConnection::sendFileTop(QFile& file, int lines) {
+    // Where the part ends: after the empty line and `lines` more lines, or
+    // (short of those) after the last complete line.
+    qint64 cut = -1;
+    qint64 lastLineEnd = 0;
+    qint64 headerEnd = -1;
+    int counted = 0;
+    char p1 = 0, p2 = 0, p3 = 0;
+    qint64 offset = 0;
+    while (cut < 0) {
+        const QByteArray chunk = file.read(kChunk);
+        if (chunk.isEmpty()) break;
+        for (const char c : chunk) {
+            ++offset;
+            if (c == '\n' && p1 == '\r') {
+                lastLineEnd = offset;
+                if (headerEnd < 0) {
+                    if (p2 == '\n' && p3 == '\r') headerEnd = offset;
+                } else {
+                    ++counted;
+                }
+                if (headerEnd >= 0 && counted >= lines) {
+                    cut = offset;
+                    break;
+                }
+            }
+            p3 = p2;
+            p2 = p1;
+            p1 = c;
+        }
+    }
+    file.seek(0);
+    if (cut >= 0) return sendBody(file, cut, DotStuffing::Terminator(true));
+    return sendBody(file, lastLineEnd, DotStuffing::Terminator(false));
+}
+
+void NetConnection::closeGracefully() {
+    if (fd_ < 0) return;
+    ::shutdown(fd_, SHUT_WR);
+    char sink[4096];
+    while (::recv(fd_, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    }
+    ::shutdown(fd_, SHUT_RDWR);
+    ::close(fd_);
+    fd_ = -1;
+}

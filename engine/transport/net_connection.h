@@ -1,0 +1,100 @@
+// One TCP connection of a session: a non-blocking socket whose every wait
+// also watches the engine's stop descriptor (and, where given, a listener's
+// close descriptor), so "Quit" and "Close" end a blocked session at once.
+// Each failure leaves its text in failure(), which the caller logs.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QFile;
+
+class NetConnection {
+public:
+    using Log = std::function<void(const QString&)>;
+
+    // The longest line taken without its end; a longer one fails the read.
+    static constexpr qsizetype kMaxLine = 64 * 1024;
+    static constexpr qsizetype kReceiveRoom = 4096;
+
+    // fd: a connected (or connecting) socket, owned from now on.
+    NetConnection(int fd, int stopFd, int timeoutMs, Log log);
+    ~NetConnection();
+    NetConnection(const NetConnection&) = delete;
+    NetConnection& operator=(const NetConnection&) = delete;
+
+    int fd() const { return fd_; }
+    const QString& failure() const { return failure_; }
+    bool timedOut() const { return timedOut_; }
+    void clearTimedOut() { timedOut_ = false; }
+
+    // Waits for a started connect to complete (at most the time-out).
+    bool waitConnected();
+
+    enum class Event { Data, PeerClosed, Failed };
+    // Waits at most the time-out for the peer to send something or close.
+    // Bytes already received count as data.
+    Event waitForData();
+
+    // Sends all bytes, waiting without limit for room (the stop ends it);
+    // logs them once as traffic ("S").
+    bool send(QByteArrayView bytes);
+    // More bytes of the answer last sent, not logged again.
+    bool sendMore(QByteArrayView bytes) { return sendRaw(bytes); }
+
+    // One line with its line end: up to the first LF (and, in a dialogue
+    // whose line end is LF CR, the CR after it). Bytes after it stay for the
+    // next read.
+    bool readLine(QByteArray& line, const QByteArray& lineEnd = {});
+
+    // A multi-line reply: the status line, and when it begins with "+" the
+    // body up to its end line, stuffing removed. `reply` holds the status line
+    // and the body (which keeps the line end of its last line), at most
+    // `limit` bytes; more fails.
+    bool readMultiLine(QByteArray& reply, const QByteArray& lineEnd, qsizetype limit);
+
+    // A body into a file (made or emptied), stuffing removed, up to and
+    // including the line end before the end line. With statusLead the reply
+    // begins with a status line, returned in `status` without its line end;
+    // one that does not begin with "+" leaves the file empty and succeeds.
+    // A failure deletes the file. The first bytes are logged as traffic.
+    bool readBodyToFile(const QString& path, bool statusLead, const QByteArray& lineEnd,
+                        QByteArray& status, qint64& size);
+
+    // Sends a file with stuffing and its terminator (".\r\n" after a body
+    // ending in CR LF, else "\r\n.\r\n"). A file that cannot be opened logs
+    // "<File Open Err>" and still gets the terminator. True when the contents went out.
+    bool sendFile(const QString& path);
+    bool sendFile(QFile& file);
+    // The header up to and including the first empty line and the next
+    // `lines` lines; short of those, everything up to the last complete line
+    // and the terminator "\r\n.\r\n".
+    bool sendFileTop(QFile& file, int lines);
+
+    // Shuts down sending, drops what is still waiting, closes.
+    void closeGracefully();
+
+    // Bytes received but not yet read.
+    qsizetype buffered() const { return buffer_.size(); }
+
+private:
+    enum class Wait { Ready, TimedOut, Stopped, Failed };
+    Wait waitFor(short events, int timeoutMs);
+    // Receives what is there (at least one byte) into the buffer. 0: closed.
+    qsizetype receiveSome(const QString& timeoutText);
+    // More bytes of a reply already begun; a close is a failure here.
+    bool receiveMore();
+    bool sendRaw(QByteArrayView bytes);
+    bool sendBody(QFile& file, qint64 length, QByteArray terminator);
+    void logTraffic(char letter, QByteArrayView bytes);
+
+    int fd_ = -1;
+    int stopFd_ = -1;
+    int timeoutMs_ = 0;
+    Log log_;
+    QString failure_;
+    bool timedOut_ = false;
+    QByteArray buffer_;
+};

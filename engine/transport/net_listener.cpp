@@ -1,0 +1,108 @@
+#include "engine/transport/net_listener.h"
+
+#include "engine/session_context.h"
+#include "engine/transport/host_lookup.h"
+#include "engine/transport/net_client.h"
+#include "engine/transport/net_connection.h"
+#include "engine/transport/net_timeouts.h"
+#include "engine/transport/transport_texts.h"
+#include "foundation/sock_protocol.h"
+
+#include <cerrno>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace NetListener {
+
+int Listen(int port, QString& failure) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        failure = TransportTexts::SocketFailed;
+        return -1;
+    }
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(quint16(port));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) < 0) {
+        ::close(fd);
+        failure = TransportTexts::BindFailed;
+        return -1;
+    }
+    if (::listen(fd, SOMAXCONN) < 0) {
+        ::close(fd);
+        failure = TransportTexts::ListenFailed;
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
+
+// Waits without limit for a connection, the engine's stop or the "Close".
+// Empty text: a connection waits.
+QString waitForConnection(SessionContext& c, int listenFd) {
+    for (;;) {
+        pollfd fds[3] = {{listenFd, POLLIN, 0}, {c.stopFd(), POLLIN, 0}, {c.closeFd(), POLLIN, 0}};
+        const int n = ::poll(fds, 3, -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return TransportTexts::AcceptFailed;
+        if (fds[1].revents & POLLIN) return TransportTexts::Stopped;
+        if (fds[2].revents & POLLIN) return TransportTexts::ServerClosing;
+        if (fds[0].revents) return {};
+    }
+}
+
+}  // namespace
+
+SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, char letter, Dialogue dialogue) {
+    SessionRecord& r = c.record();
+    const int port = NetClient::PortOf(r.port, service, fallbackPort);
+    QString failure;
+    const int listenFd = Listen(port, failure);
+    if (listenFd < 0) {
+        c.log(failure);
+        c.send(SockProtocol::ReRiseLine(r.kindText, r.sockNo, r.port));
+        return {};
+    }
+    SessionOutcome outcome;
+    for (;;) {
+        const QString ended = waitForConnection(c, listenFd);
+        if (!ended.isEmpty()) {
+            c.log(ended);
+            break;
+        }
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) continue;
+            outcome = {true, TransportTexts::AcceptFailed};
+            break;
+        }
+        const QString address = HostLookup::Dotted(peer.sin_addr.s_addr);
+        c.log(TransportTexts::Accepted.arg(QLatin1Char(letter)).arg(fd).arg(address));
+        const int stopFd = c.stopFd();
+        const int sockNo = c.startConnection(address, [fd, stopFd, dialogue](SessionContext& connection) {
+            NetConnection net(fd, stopFd, NetTimeouts::NetworkMs(),
+                              [&connection](const QString& text) { connection.log(text); });
+            SessionOutcome result = dialogue(connection, net);
+            net.closeGracefully();
+            return result;
+        });
+        if (sockNo < 0) {
+            NetConnection refused(fd, -1, 0, {});
+            refused.closeGracefully();
+            c.log(SockProtocol::LogNoFreeThread);
+        }
+    }
+    ::close(listenFd);
+    return outcome;
+}
+
+}  // namespace NetListener

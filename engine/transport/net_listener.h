@@ -1,0 +1,29 @@
+// The local servers' side: a listening socket on the loopback address only
+// (only mail clients on this computer may reach the station) and the loop
+// that hands every accepted connection to a session slot of its own.
+#pragma once
+
+#include "engine/session_kinds.h"
+
+#include <QString>
+
+#include <functional>
+
+class NetConnection;
+class SessionContext;
+
+namespace NetListener {
+
+// The dialogue of one accepted connection; the connection is closed
+// gracefully after it.
+using Dialogue = std::function<SessionOutcome(SessionContext&, NetConnection&)>;
+
+// A listening socket on 127.0.0.1:port, or -1 with a failure text.
+int Listen(int port, QString& failure);
+
+// The whole life of a local server: listen ("ReRise" to the main program
+// when the port cannot be had), then accept until the engine ends or the
+// "Close" line comes. `letter` tags the accept log line ("P", "S").
+SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, char letter, Dialogue dialogue);
+
+}  // namespace NetListener
