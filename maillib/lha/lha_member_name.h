@@ -6,7 +6,8 @@
 
 namespace LhaMemberName {
 
-// The part after the last "/" or "\"; "" when that part is empty, "." or "..".
+// The part after the last "/" or "\", cut on a character boundary to the
+// file system's 255 bytes of UTF-8; "" when that part is empty, "." or "..".
 QString plainName(const QString& stored);
 
 }  // namespace LhaMemberName

@@ -5,6 +5,7 @@
 #include "maillib/lha/lha_crc16.h"
 #include "maillib/lha/lha_member_writer.h"
 #include "maillib/lha/mail_easy_out_module.h"
+#include "platform/cp932.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,17 @@ TEST_F(MailEasyOut, ExtractingReplacesAFileAndALinkItselfNotWhereItPoints) {
     EXPECT_EQ(folder_.get(QStringLiteral("WORK/b.txt")), "new B");
     EXPECT_FALSE(QFileInfo(path("WORK/b.txt")).isSymLink());
     EXPECT_EQ(folder_.get(QStringLiteral("outside.txt")), "outside");
+}
+
+TEST_F(MailEasyOut, ANameTooLongForTheFileSystemIsCutOnACharacterBoundary) {
+    // 100 kanji: 200 bytes in the archive, 300 in UTF-8 on disk.
+    const QString stored = QString(100, u'漢');
+    const QString cut = QString(85, u'漢');
+    folder_.put(QStringLiteral("m.lzh"), archiveOf(levelZero(Cp932::encode(stored), "long")));
+    QStringList list;
+    EXPECT_EQ(LzhFileListGet(0, path("m.lzh"), QString(), -1, list), cut);
+    ASSERT_EQ(LzhExtract(0, path("m.lzh"), path("out"), 0, kLzh), -1);
+    EXPECT_EQ(folder_.get(QStringLiteral("out/") + cut), "long");
 }
 
 TEST_F(MailEasyOut, FoldersStoredByJlhaAreDropped) {
