@@ -50,6 +50,20 @@ struct Reader::State {
 
 namespace {
 
+// The name as the archive stores it. liblhasa turns every 0x5C of a level-0
+// or level-1 name into "/" (also the second byte of a Shift-JIS character)
+// and lower-cases some names, so those are read from the header itself.
+QByteArray storedName(const LHAFileHeader* header) {
+    constexpr size_t kNameLengthAt = 21;
+    if (header->header_level <= 1 && header->raw_data && header->raw_data_len > kNameLengthAt) {
+        const size_t length = header->raw_data[kNameLengthAt];
+        if (kNameLengthAt + 1 + length <= header->raw_data_len)
+            return QByteArray(reinterpret_cast<const char*>(header->raw_data) + kNameLengthAt + 1,
+                              static_cast<qsizetype>(length));
+    }
+    return QByteArray(header->filename);
+}
+
 bool isFolderOrLink(const LHAFileHeader* header) {
     return std::strcmp(header->compress_method, LHA_COMPRESS_TYPE_DIR) == 0 || header->filename == nullptr;
 }
@@ -88,7 +102,7 @@ bool Reader::next(Member& member) {
         return false;
     }
     member.isFile = !isFolderOrLink(s.current);
-    member.name = member.isFile ? LhaMemberName::plainName(Cp932::decode(s.current->filename)) : QString();
+    member.name = member.isFile ? LhaMemberName::plainName(Cp932::decode(storedName(s.current))) : QString();
     member.length = static_cast<qint64>(s.current->length);
     member.begin = s.headerReadSeen ? s.headerReadPos : dataBegin;
     member.end = dataBegin + static_cast<qint64>(s.current->compressed_length);

@@ -82,7 +82,8 @@ struct JlhaCase {
 };
 
 QList<JlhaCase> jlhaCases() {
-    const Content mail{"", QStringLiteral("受信メール.eml"), [] { return lhasample::mailText(120000, 5); }};
+    // 0x5C trail bytes and capitals, which level-0 and level-1 names keep.
+    const Content mail{"", QStringLiteral("ソフト表メール.EML"), [] { return lhasample::mailText(120000, 5); }};
     return {
         {"lh5 level 2", "ay", mail},
         {"lh6", "ayo6", mail},
