@@ -1,0 +1,42 @@
+// The local SMTP server's side of the dialogue as pure logic: which answer a
+// command gets in each state and what the envelope of the mail holds. The
+// session feeds it the lines it reads and sends what it answers.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace SmtpServerDialogue {
+
+enum State : int {
+    Greeted = 2,     // greeting sent, HELO awaited
+    Ready = 6,       // ready for a mail; the next command clears the MAIL FROM mark
+    Envelope = 8,    // inside a mail's envelope
+    MailText = 14,   // DATA accepted, the mail text comes next
+    Finished = 99,
+};
+
+struct Session {
+    int state = Greeted;
+    bool mailFromSeen = false;
+    QString sender;          // from MAIL FROM
+    QStringList recipients;  // from RCPT TO, handed over beside the mail
+};
+
+// The answer to one command line as read (anything from its first CR or LF
+// on is ignored); moves the session to its next state. peer is the client's
+// dotted address, named in the greetings.
+QString Answer(Session& session, const QByteArray& command, const QString& peer);
+
+// The answer once the mail text is stored and the main program has (or has
+// not) taken it; the next mail needs a new MAIL FROM.
+QString MailTextAnswer(Session& session, bool taken);
+
+// Text helpers of the local servers.
+QByteArray CommandCut(const QByteArray& line);  // up to the first CR or LF
+QByteArray VerbOf(const QByteArray& command);   // up to the first blank
+QByteArray RestOf(const QByteArray& command);   // after the first blank
+QByteArray AddressOf(const QByteArray& text);   // between the first "<" and the next ">"
+
+}  // namespace SmtpServerDialogue

@@ -1,0 +1,66 @@
+// The other end of a loopback connection, played from a script on a thread of
+// its own: a server that says its lines and hears the engine's, or a mail
+// client. Every read has a deadline, so a test ends by itself whatever the
+// engine does. What the peer heard is kept for the test to compare.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kivotest {
+
+class ScriptedPeer {
+public:
+    ScriptedPeer() = default;
+    ~ScriptedPeer();
+    ScriptedPeer(const ScriptedPeer&) = delete;
+    ScriptedPeer& operator=(const ScriptedPeer&) = delete;
+
+    // Steps, run in order once the connection stands.
+    ScriptedPeer& say(const QByteArray& bytes);
+    // Reads until what was heard (since the start) holds `count` line feeds.
+    ScriptedPeer& hearLines(int count);
+    // Reads until what was heard ends with `tail`.
+    ScriptedPeer& hearUntil(const QByteArray& tail);
+    // Reads until the engine closes the connection.
+    ScriptedPeer& hearClose();
+    ScriptedPeer& pause(int ms);
+    ScriptedPeer& close();
+
+    // As a server: listens on a free loopback port and plays the script with
+    // the first connection. The port.
+    int serve();
+    // As a client: connects to the port and plays the script.
+    void connectTo(int port);
+
+    // Waits (pumping events) until the script has run; false on its deadline.
+    bool finished(int timeoutMs = 20000);
+    QByteArray heard();
+    // Where a step gave up ("" when all ran).
+    QString failure();
+
+    static constexpr int kReadDeadlineMs = 20000;
+
+private:
+    void run(int fd);
+    bool readMore(int fd);
+
+    std::vector<std::function<bool(int)>> steps_;
+    std::thread thread_;
+    std::atomic<bool> done_{false};
+    std::mutex lock_;
+    QByteArray heard_;
+    QString failure_;
+    int listenFd_ = -1;
+};
+
+// A loopback port free at the moment of asking.
+int FreeLoopbackPort();
+
+}  // namespace kivotest
