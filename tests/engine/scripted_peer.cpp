@@ -76,6 +76,21 @@ ScriptedPeer& ScriptedPeer::hearUntil(const QByteArray& tail) {
     return *this;
 }
 
+ScriptedPeer& ScriptedPeer::skipUntil(const QByteArray& tail) {
+    steps_.push_back([this, tail](int fd) {
+        QByteArray last;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            skipped_ += n;
+            last = (last + QByteArray(buffer, n)).right(tail.size());
+            if (last == tail) return true;
+        }
+    });
+    return *this;
+}
+
 ScriptedPeer& ScriptedPeer::hearClose() {
     steps_.push_back([this](int fd) {
         char buffer[65536];

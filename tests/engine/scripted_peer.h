@@ -28,6 +28,9 @@ public:
     ScriptedPeer& hearLines(int count);
     // Reads until what was heard ends with `tail`.
     ScriptedPeer& hearUntil(const QByteArray& tail);
+    // Reads until the bytes read end with `tail`, keeping only their count
+    // (for bodies too large to hold).
+    ScriptedPeer& skipUntil(const QByteArray& tail);
     // Reads until the engine closes the connection.
     ScriptedPeer& hearClose();
     ScriptedPeer& pause(int ms);
@@ -42,6 +45,7 @@ public:
     // Waits (pumping events) until the script has run; false on its deadline.
     bool finished(int timeoutMs = 20000);
     QByteArray heard();
+    qint64 skipped() const { return skipped_; }
     // Where a step gave up ("" when all ran).
     QString failure();
 
@@ -58,6 +62,7 @@ private:
     QByteArray heard_;
     QString failure_;
     int listenFd_ = -1;
+    std::atomic<qint64> skipped_{0};
 };
 
 // A loopback port free at the moment of asking.

@@ -1,5 +1,5 @@
 // The send session's course through its script, reply by reply.
-#include "engine/sessions/smtp_client_flow.h"
+#include "engine/sessions/smtp_client/smtp_client_flow.h"
 
 #include <gtest/gtest.h>
 

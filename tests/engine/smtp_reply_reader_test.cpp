@@ -1,5 +1,5 @@
 // A provider's replies gathered from pieces of any size.
-#include "engine/sessions/smtp_reply_reader.h"
+#include "engine/sessions/smtp_client/smtp_reply_reader.h"
 
 #include <gtest/gtest.h>
 

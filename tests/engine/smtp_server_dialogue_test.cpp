@@ -1,5 +1,5 @@
 // The local SMTP server's answers, command by command, as a client sees them.
-#include "engine/sessions/smtp_server_dialogue.h"
+#include "engine/sessions/smtp_server/smtp_server_dialogue.h"
 
 #include <gtest/gtest.h>
 

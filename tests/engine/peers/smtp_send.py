@@ -25,10 +25,14 @@ def mails(args):
 
 def main():
     port = int(sys.argv[1])
+    # Read before connecting, so a slow machine cannot make the
+    # client fall silent in the middle of the dialogue.
+    todo = []
+    for path, sender, *recipients in mails(sys.argv[2:]):
+        with open(path, 'rb') as f:
+            todo.append((sender, recipients, f.read()))
     with smtplib.SMTP('127.0.0.1', port, timeout=60) as client:
-        for path, sender, *recipients in mails(sys.argv[2:]):
-            with open(path, 'rb') as f:
-                data = f.read()
+        for sender, recipients, data in todo:
             try:
                 client.sendmail(sender, recipients, data)
                 print('sent', flush=True)

@@ -8,7 +8,7 @@ line) and mail-N.eml (the data as the server received it, dot-stuffing
 taken off) into FOLDER. Recipients named on the command line are refused
 with 550. Prints "PORT n" once it listens; ends when stdin closes.
 """
-import asyncio
+import socket
 import sys
 
 from aiosmtpd.controller import Controller
@@ -36,11 +36,18 @@ class Sink:
         return '250 2.0.0 queued'
 
 
+def free_port():
+    with socket.socket() as s:
+        s.bind(('127.0.0.1', 0))
+        return s.getsockname()[1]
+
+
 def main():
-    controller = Controller(Sink(sys.argv[1], sys.argv[2:]), hostname='127.0.0.1', port=0,
+    port = free_port()
+    controller = Controller(Sink(sys.argv[1], sys.argv[2:]), hostname='127.0.0.1', port=port,
                             data_size_limit=0)
     controller.start()
-    print('PORT', controller.server.sockets[0].getsockname()[1], flush=True)
+    print('PORT', port, flush=True)
     sys.stdin.read()
     controller.stop()
 

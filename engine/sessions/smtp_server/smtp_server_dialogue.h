@@ -33,10 +33,4 @@ QString Answer(Session& session, const QByteArray& command, const QString& peer)
 // not) taken it; the next mail needs a new MAIL FROM.
 QString MailTextAnswer(Session& session, bool taken);
 
-// Text helpers of the local servers.
-QByteArray CommandCut(const QByteArray& line);  // up to the first CR or LF
-QByteArray VerbOf(const QByteArray& command);   // up to the first blank
-QByteArray RestOf(const QByteArray& command);   // after the first blank
-QByteArray AddressOf(const QByteArray& text);   // between the first "<" and the next ">"
-
 }  // namespace SmtpServerDialogue

@@ -1,4 +1,4 @@
-#include "engine/sessions/smtp_reply_reader.h"
+#include "engine/sessions/smtp_client/smtp_reply_reader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "engine/sessions/smtp_client_flow.h"
+#include "engine/sessions/smtp_client/smtp_client_flow.h"
 
-#include "engine/sessions/smtp_texts.h"
+#include "engine/sessions/smtp_client/smtp_client_texts.h"
 #include "platform/cp932.h"
 
 bool SmtpClientFlow::accepts(const QByteArray& reply) const {
@@ -31,7 +31,7 @@ SmtpClientFlow::Step SmtpClientFlow::next() {
     case AfterRset:
     case AfterHelo: {
         const QString mailFrom = take();
-        if (mailFrom.isEmpty()) return line(SmtpTexts::CommandQuit, AfterQuit);
+        if (mailFrom.isEmpty()) return line(SmtpClientTexts::Quit, AfterQuit);
         return line(scriptLine(mailFrom), Envelope);
     }
     case Envelope: {
@@ -39,7 +39,7 @@ SmtpClientFlow::Step SmtpClientFlow::next() {
         if (!recipient.isEmpty()) return line(scriptLine(recipient), Envelope);
         state_ = RecipientsEnded;
         const QString data = take();
-        if (data.isEmpty()) return line(SmtpTexts::CommandQuit, AfterQuit);
+        if (data.isEmpty()) return line(SmtpClientTexts::Quit, AfterQuit);
         return line(scriptLine(data), AfterData);
     }
     case AfterData: {
@@ -52,9 +52,9 @@ SmtpClientFlow::Step SmtpClientFlow::next() {
         return step;
     }
     case AfterMailText: {
-        if (!bodySent_) return line(SmtpTexts::CommandQuit, AfterQuit);
-        Step step = itemsLeft() ? line(SmtpTexts::CommandRset, AfterRset)
-                                : line(SmtpTexts::CommandQuit, AfterQuit);
+        if (!bodySent_) return line(SmtpClientTexts::Quit, AfterQuit);
+        Step step = itemsLeft() ? line(SmtpClientTexts::Rset, AfterRset)
+                                : line(SmtpClientTexts::Quit, AfterQuit);
         step.msid = msid_;
         step.reportSent = true;
         return step;
@@ -62,6 +62,6 @@ SmtpClientFlow::Step SmtpClientFlow::next() {
     case AfterQuit:
         state_ = Finished;
         return {};
-    default: return line(SmtpTexts::CommandQuit, AfterQuit);
+    default: return line(SmtpClientTexts::Quit, AfterQuit);
     }
 }

@@ -1,0 +1,125 @@
+#include "engine/sessions/smtp_client/smtp_client.h"
+
+#include "engine/session_context.h"
+#include "engine/sessions/smtp_client/smtp_client_flow.h"
+#include "engine/sessions/smtp_client/smtp_client_texts.h"
+#include "engine/sessions/smtp_client/smtp_reply_reader.h"
+#include "engine/sessions/work_file_name.h"
+#include "engine/transport/command_text.h"
+#include "engine/transport/net_client.h"
+#include "engine/transport/net_connection.h"
+#include "engine/transport/net_timeouts.h"
+#include "engine/transport/traffic_text.h"
+#include "engine/transport/transport_texts.h"
+#include "foundation/list_snapshot.h"
+#include "foundation/sock_protocol.h"
+#include "platform/cp932.h"
+
+#include <QFile>
+
+namespace SmtpClient {
+
+using namespace SmtpClientTexts;
+
+namespace {
+
+QStringList scriptOf(const SessionRecord& r) {
+    QStringList items;
+    for (const ListSnapshot::Item& item : ListSnapshot::Read(ListSnapshot::FilePath(r.workFolder, r.listBox)))
+        items << item.text;
+    return items;
+}
+
+// One whole reply, however many lines and pieces it comes in.
+bool readReply(NetConnection& net, SmtpReplyReader& reader, const QByteArray& lineEnd, QByteArray& reply,
+               QString& failure) {
+    for (;;) {
+        switch (reader.status()) {
+        case SmtpReplyReader::Status::Complete: reply = reader.take(); return true;
+        case SmtpReplyReader::Status::TooLong: failure = TransportTexts::ReplyTooLong; return false;
+        case SmtpReplyReader::Status::Partial: break;
+        }
+        QByteArray line;
+        if (!net.readLine(line, lineEnd)) {
+            failure = net.failure();
+            return false;
+        }
+        reader.append(line);
+    }
+}
+
+// The body file of a mail, opened; only a plain name in the work folder counts.
+bool openBody(const SessionRecord& r, const QString& msid, QFile& file) {
+    if (!WorkFileName::IsPlain(msid)) return false;
+    file.setFileName(r.workFolder + msid + BodyFileSuffix);
+    return file.open(QIODevice::ReadOnly);
+}
+
+QString sentNote(const SessionRecord& r, const QString& msid) {
+    return QStringList{SockProtocol::SENDNote, QString::number(r.sockNo), r.accountId, msid}.join(QLatin1Char('\t'));
+}
+
+}  // namespace
+
+SessionOutcome Run(SessionContext& c) {
+    SessionRecord& r = c.record();
+    HostLookup::Entry entry;
+    QString failure;
+    if (!NetClient::LookUp(c, entry, failure)) return {true, failure};
+    const int fd = NetClient::Connect(c, entry, NetClient::PortOf(r.port, "smtp", 25), failure);
+    if (fd < 0) return {true, failure};
+    NetConnection net(fd, c.stopFd(), NetTimeouts::NetworkMs(), [&c](const QString& text) { c.log(text); });
+    return Dialogue(c, net);
+}
+
+SessionOutcome Dialogue(SessionContext& c, NetConnection& net) {
+    SessionRecord& r = c.record();
+    SmtpClientFlow flow(scriptOf(r));
+    if (!net.waitConnected()) return {true, net.failure()};
+    flow.connected();
+    c.log(TransportTexts::ConnectOk);
+    SmtpReplyReader reader;
+    QByteArray lineEnd;
+    for (;;) {
+        if (!reader.holdsBytes()) {
+            switch (net.waitForData()) {
+            case NetConnection::Event::Failed: return {true, net.failure()};
+            case NetConnection::Event::PeerClosed:
+                // Only a sign-off may end by the server closing; anywhere
+                // else the mails in hand were not all taken.
+                if (flow.state() != SmtpClientFlow::AfterQuit) return {true, TransportTexts::PeerClosedMidReply};
+                c.log(TransportTexts::CloseOk);
+                return {};
+            case NetConnection::Event::Data: break;
+            }
+        }
+        QByteArray reply;
+        QString failure;
+        if (!readReply(net, reader, lineEnd, reply, failure)) return {true, failure};
+        if (flow.state() == SmtpClientFlow::Greeting) lineEnd = CommandText::LineEndOf(reply);
+        c.log(TrafficText::Of('R', reply));
+        if (!flow.accepts(reply)) {
+            flow.refused();
+            return {true, ErrorReply.arg(Cp932::decode(reply))};
+        }
+        const SmtpClientFlow::Step step = flow.next();
+        switch (step.kind) {
+        case SmtpClientFlow::Step::Finish: c.log(Done); return {};
+        case SmtpClientFlow::Step::SendBody: {
+            // A body we cannot read is never sent as an empty mail: the
+            // connection is dropped before the end line.
+            QFile body;
+            if (!openBody(r, step.msid, body)) return {true, TransportTexts::FileOpenError};
+            if (!net.sendFile(body)) return {true, net.failure()};
+            flow.bodyDone(true);
+            break;
+        }
+        case SmtpClientFlow::Step::SendLine:
+            if (step.reportSent) c.request(sentNote(r, step.msid));
+            if (!net.send(step.line)) return {true, net.failure()};
+            break;
+        }
+    }
+}
+
+}  // namespace SmtpClient

@@ -1,0 +1,19 @@
+// The texts of the send session: the commands it makes itself and its log
+// lines (the system's own spelling).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace SmtpClientTexts {
+
+inline const QString ErrorReply = QStringLiteral("[%1]エラー応答です");
+inline const QString Done = QStringLiteral("SMTPクライアント正常終了しました");
+
+inline const QByteArray Rset = QByteArrayLiteral("RSET\r\n");
+inline const QByteArray Quit = QByteArrayLiteral("QUIT\r\n");
+
+// The body file of a mail to send: work folder + MSID + this.
+inline const QString BodyFileSuffix = QStringLiteral(".smtp");
+
+}  // namespace SmtpClientTexts

@@ -1,0 +1,282 @@
+// The local SMTP server with Python's smtplib as a real mail client, and
+// with scripted clients that misbehave.
+#include "tests/engine/smtp_session_fixture.h"
+
+#include "platform/event_wait.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace SockProtocol;
+using kivotest::ScriptedPeer;
+using kivotest::SmtpSessionTest;
+
+const QByteArray greeting = "220 SMTPZahoServer(Ver2.00) at localhost ready\r\n";
+const QByteArray hello = "250 Hello 127.0.0.1 Welcome SMTPZahoServer(Ver2.00)\r\n";
+const QByteArray senderOk = "250 a@b sender OK\r\n";
+const QByteArray recipientOk = "250 c@d Recipient OK\r\n";
+const QByteArray dataGo = "354 Enter mail OK; end with <CRLF>.<CRLF>\r\n";
+const QByteArray received = "250 mail Reecved OK\r\n";
+const QByteArray closing = "221 127.0.0.1 closing connection\r\n";
+
+// Answers every RECVNote by the next verdict ("OK" when they run out) and
+// keeps the requests as they came.
+struct MailIntake {
+    QStringList verdicts;
+    QList<QStringList> notes;
+    kivotest::MainProgramHarness::Policy policy() {
+        return [this](const QStringList& request) {
+            notes << request;
+            const QString verdict = verdicts.isEmpty() ? QStringLiteral("OK") : verdicts.takeFirst();
+            return QStringLiteral("RES\t%1\t%2").arg(request.value(1), verdict);
+        };
+    }
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(SmtpSessionTest, RealClientHandsOverMails) {
+    MailIntake intake{{"OK", "NG", "OK"}, {}};
+    main.setPolicy(intake.policy());
+    const int port = startServer();
+    const QByteArray first = "From: taro@example.jp\r\nTo: a@example.jp\r\nSubject: one\r\n\r\nhello\r\n";
+    const QByteArray third = "Subject: three\r\n\r\n.hidden\r\n.\r\n..two dots\r\n";
+    folder.put("m1.eml", first);
+    folder.put("m3.eml", third);
+
+    QProcess client;
+    client.start(kivotest::kDebianPython,
+                 {kivotest::PeerScript("smtp_send.py"), QString::number(port), folder.file("m1.eml"),
+                  "taro@example.jp", "a@example.jp", "hidden@example.jp", "--", folder.file("m1.eml"),
+                  "taro@example.jp", "a@example.jp", "--", folder.file("m3.eml"), "jiro@example.jp", "b@example.jp"});
+    ASSERT_TRUE(EventWait::until([&] { return client.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()),
+              QStringLiteral("sent\n343 mail Regist NG\nsent\n"));
+    ASSERT_EQ(intake.notes.size(), 3);
+    for (const QStringList& note : intake.notes) EXPECT_TRUE(main.engineSays(note.join('\t')));
+    EXPECT_TRUE(main.engineSays("SSMTP\tSingleEnd\t1\t\t0"));
+
+    for (const QStringList& note : intake.notes) {
+        EXPECT_EQ(note.value(0), RECVNote);
+        EXPECT_EQ(note.value(1), "1");
+        EXPECT_TRUE(QFileInfo(note.value(3)).fileName().startsWith("SSM")) << note.value(3).toStdString();
+        EXPECT_EQ(QFileInfo(note.value(3)).absolutePath() + "/", sendBox());
+    }
+    EXPECT_EQ(intake.notes[0].value(2), "taro@example.jp");
+    EXPECT_EQ(fileBytes(intake.notes[0].value(3)), first);
+    EXPECT_EQ(fileBytes(intake.notes[0].value(3) + ".rcpt"), "a@example.jp\r\nhidden@example.jp\r\n");
+    EXPECT_EQ(fileBytes(intake.notes[1].value(3) + ".rcpt"), "a@example.jp\r\n");
+    EXPECT_EQ(intake.notes[2].value(2), "jiro@example.jp");
+    EXPECT_EQ(fileBytes(intake.notes[2].value(3)), third) << "the message itself, stuffing taken off";
+    EXPECT_EQ(fileBytes(intake.notes[2].value(3) + ".rcpt"), "b@example.jp\r\n");
+    EXPECT_TRUE(main.logShows("SMTPサーバースレッドが起動しました"));
+    EXPECT_TRUE(main.logShows("SMTPサーバースレッドが正常終了しました"));
+}
+
+// A mail of any size streams into its file.
+TEST_F(SmtpSessionTest, LargeMailFromARealClientStreamsToItsFile) {
+    MailIntake intake;
+    main.setPolicy(intake.policy());
+    const int port = startServer();
+    QByteArray line(998, 'x');
+    line[0] = '.';
+    line += "\r\n";
+    constexpr int kLines = 50 * 1024;
+    {
+        QFile mail(folder.file("big.eml"));
+        ASSERT_TRUE(mail.open(QIODevice::WriteOnly));
+        mail.write("Subject: big\r\n\r\n");
+        for (int i = 0; i < kLines; ++i) mail.write(line);
+    }
+    const qint64 before = kivotest::PeakResidentKiB();
+
+    QProcess client;
+    client.start(kivotest::kDebianPython, {kivotest::PeerScript("smtp_send.py"), QString::number(port),
+                                           folder.file("big.eml"), "taro@example.jp", "a@example.jp"});
+    ASSERT_TRUE(EventWait::until([&] { return client.state() == QProcess::NotRunning; }, 100000));
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()), QStringLiteral("sent\n"))
+        << client.readAllStandardError().toStdString();
+    EXPECT_LT(kivotest::PeakResidentKiB() - before, 20 * 1024) << "the mail was held in memory";
+    ASSERT_EQ(intake.notes.size(), 1);
+    EXPECT_EQ(QFileInfo(intake.notes[0].value(3)).size(), 16 + qint64(kLines) * line.size());
+    QFile stored(intake.notes[0].value(3));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    stored.seek(stored.size() - line.size());
+    EXPECT_EQ(stored.read(line.size()), line) << "stuffing taken off";
+}
+
+// Scripted clients: each case the bytes the client sends and must get back.
+struct ClientCase {
+    const char* name;
+    std::function<void(ScriptedPeer&)> client;
+    QByteArray heard;
+    int status;
+    QString logText;
+    QByteArray stored;  // the mail handed over; null when none may be kept
+    QByteArray recipients = {};
+};
+
+class ScriptedClientTest : public SmtpSessionTest, public ::testing::WithParamInterface<ClientCase> {};
+
+TEST_P(ScriptedClientTest, ServerAnswersAsItShould) {
+    const ClientCase& c = GetParam();
+    MailIntake intake;
+    main.setPolicy(intake.policy());
+    const int port = startServer();
+    ScriptedPeer client;
+    c.client(client);
+    client.connectTo(port);
+
+    EXPECT_TRUE(client.finished()) << client.failure().toStdString();
+    for (const QStringList& note : intake.notes) EXPECT_TRUE(main.engineSays(note.join('\t')));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("SSMTP\tSingleEnd\t1\t\t%1").arg(c.status), 30000));
+    EXPECT_EQ(client.heard(), c.heard);
+    if (!c.logText.isEmpty()) {
+        EXPECT_TRUE(main.logShows(c.logText));
+    }
+    if (c.stored.isNull()) {
+        EXPECT_TRUE(intake.notes.isEmpty());
+        EXPECT_TRUE(QDir(sendBox()).entryList(QDir::Files).isEmpty()) << "a broken mail must leave nothing";
+    } else {
+        ASSERT_EQ(intake.notes.size(), 1);
+        EXPECT_EQ(fileBytes(intake.notes[0].value(3)), c.stored);
+        EXPECT_EQ(fileBytes(intake.notes[0].value(3) + ".rcpt"), c.recipients);
+    }
+}
+
+const QByteArray upToData = greeting + hello + senderOk + recipientOk + dataGo;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptedClientTest,
+    ::testing::Values(
+        ClientCase{"lf_only",
+                   [](ScriptedPeer& p) {
+                       p.hearLines(1).say("HELO me\n").hearLines(2).say("MAIL FROM:<a@b>\n").hearLines(3)
+                           .say("RCPT TO:<c@d>\n").hearLines(4).say("DATA\n").hearLines(5)
+                           .say("Subject: x\n\n..dot\nbody\n.\n").hearLines(6).say("QUIT\n").hearClose();
+                   },
+                   upToData + received + closing, 0, "SMTPサーバースレッドが正常終了しました",
+                   "Subject: x\n\n.dot\nbody\n", "c@d\r\n"},
+        ClientCase{"lf_cr",
+                   [](ScriptedPeer& p) {
+                       p.hearLines(1).say("HELO me\n\r").hearLines(2).say("MAIL FROM:<a@b>\n\r").hearLines(3)
+                           .say("RCPT TO:<c@d>\n\r").hearLines(4).say("DATA\n\r").hearLines(5)
+                           .say("Subject: x\n\r\n\rbody\n\r.\n\r").hearLines(6).say("QUIT\n\r").hearClose();
+                   },
+                   upToData + received + closing, 0, "", "Subject: x\n\r\n\rbody\n\r", "c@d\r\n"},
+        ClientCase{"crlf_in_pieces",
+                   [](ScriptedPeer& p) {
+                       p.hearLines(1).say("EHLO me\r\n").hearLines(2).say("HE").pause(100).say("LO me\r\n")
+                           .hearLines(3).say("MAIL FROM:<a@b>\r\nRCPT TO:<c@d>\r\n").hearLines(5)
+                           .say("DATA\r\n").hearLines(6).say("line\r\n.").pause(100).say(".dot\r\n.")
+                           .pause(100).say("\r\n").hearLines(7).say("QUIT\r\n").hearClose();
+                   },
+                   greeting + "503 Cooamnd not implemented\r\n" + hello + senderOk + recipientOk + dataGo +
+                       received + closing,
+                   0, "", "line\r\n.dot\r\n", "c@d\r\n"},
+        ClientCase{"empty_mail",
+                   [](ScriptedPeer& p) {
+                       p.hearLines(1).say("HELO me\r\n").hearLines(2).say("MAIL FROM:<a@b>\r\n").hearLines(3)
+                           .say("RCPT TO:<c@d>\r\n").hearLines(4).say("DATA\r\n").hearLines(5).say(".\r\n")
+                           .hearLines(6).close();
+                   },
+                   upToData + received, 0, "Close OK", "", "c@d\r\n"},
+        ClientCase{"rcpt_before_mail",
+                   [](ScriptedPeer& p) {
+                       p.hearLines(1).say("HELO me\r\n").hearLines(2).say("RCPT TO:<c@d>\r\n").hearClose();
+                   },
+                   greeting + hello + closing, 0, "", QByteArray()},
+        ClientCase{"command_without_end",
+                   [](ScriptedPeer& p) { p.hearLines(1).say(QByteArray(70000, 'x')).hearClose(); },
+                   greeting, 32768, "<受信行が長すぎます(64KiB超)>", QByteArray()},
+        ClientCase{"closed_mid_command",
+                   [](ScriptedPeer& p) { p.hearLines(1).say("HELO m").close(); },
+                   greeting, 32768, "<応答の途中で切断されました>", QByteArray()},
+        ClientCase{"closed_mid_mail_text",
+                   [](ScriptedPeer& p) {
+                       p.hearLines(1).say("HELO me\r\n").hearLines(2).say("MAIL FROM:<a@b>\r\n").hearLines(3)
+                           .say("RCPT TO:<c@d>\r\n").hearLines(4).say("DATA\r\n").hearLines(5)
+                           .say("Subject: cut\r\n\r\nhalf a").close();
+                   },
+                   upToData, 32768, "<応答の途中で切断されました>", QByteArray()},
+        ClientCase{"silent_mid_mail_text",
+                   [](ScriptedPeer& p) {
+                       p.hearLines(1).say("HELO me\r\n").hearLines(2).say("MAIL FROM:<a@b>\r\n").hearLines(3)
+                           .say("RCPT TO:<c@d>\r\n").hearLines(4).say("DATA\r\n").hearLines(5)
+                           .say("Subject: slow\r\n").hearClose();
+                   },
+                   upToData, 32768, "受信タイムアウトが発生しました", QByteArray()},
+        ClientCase{"silent_after_greeting",
+                   [](ScriptedPeer& p) { p.hearLines(1).hearClose(); },
+                   greeting, 32768, "タイムアウトしました。", QByteArray()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SmtpSessionTest, PortInUseRisesAgain) {
+    const int busy = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(::bind(busy, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(busy, 1), 0);
+    ASSERT_EQ(::getsockname(busy, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    const QString port = QString::number(ntohs(at.sin_port));
+
+    main.send(serverCommand(port.toInt()));
+    EXPECT_TRUE(main.engineSays("SSMTP\tOK\t0\t\t0"));
+    EXPECT_TRUE(main.engineSays("ReRise\tSSMTP\t0\t" + port));
+    EXPECT_TRUE(main.engineSays("SSMTP\tSingleEnd\t0\t\t0"));
+    EXPECT_TRUE(main.logShows("bind()エラー"));
+    ::close(busy);
+}
+
+TEST_F(SmtpSessionTest, ListensOnTheLoopbackAddressOnly) {
+    const int port = startServer();
+    ScriptedPeer local;
+    local.hearLines(1).say("QUIT\r\n").hearClose();
+    local.connectTo(port);
+    EXPECT_TRUE(local.finished()) << local.failure().toStdString();
+    EXPECT_EQ(local.heard(), greeting + closing);
+
+    // Another address of this computer (still loopback, but not 127.0.0.1).
+    const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(quint16(port));
+    at.sin_addr.s_addr = htonl(0x7f000002);
+    EXPECT_NE(::connect(other, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ::close(other);
+}
+
+TEST_F(SmtpSessionTest, ConnectionBeyondTheTableIsClosedAtOnce) {
+    const int port = startServer();
+    // The listener holds slot 0; 63 clients take the rest.
+    std::vector<std::unique_ptr<ScriptedPeer>> clients;
+    for (int i = 0; i < 63; ++i) {
+        clients.push_back(std::make_unique<ScriptedPeer>());
+        clients.back()->hearLines(1).hearClose();
+        clients.back()->connectTo(port);
+    }
+    ASSERT_TRUE(EventWait::until([&] {
+        for (auto& c : clients)
+            if (c->heard().isEmpty()) return false;
+        return true;
+    }, 10000));
+    ScriptedPeer last;
+    last.hearClose();
+    last.connectTo(port);
+    EXPECT_TRUE(last.finished(kivotest::kTestNetTimeoutMs)) << "the 65th connection waited";
+    EXPECT_EQ(last.heard(), QByteArray());
+    EXPECT_TRUE(main.logShows("スレッドに空きがありません"));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The SMTP sessions in an engine of the test's own process, with the main
+// program played by the harness and the network peer by a real program or a
+// scripted peer on loopback. The network time-out is shortened for the whole
+// test program through its setting, before any session reads it.
+#pragma once
+
+#include "engine/sessions/smtp_client/smtp_client.h"
+#include "engine/sessions/smtp_server/smtp_server.h"
+#include "foundation/list_snapshot.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/scripted_peer.h"
+
+#include <QProcess>
+
+namespace kivotest {
+
+inline constexpr int kTestNetTimeoutMs = 10000;
+
+class SmtpSessionTest : public EngineDialogue {
+protected:
+    static constexpr qint64 kScriptId = 12;
+
+    SmtpSessionTest() {
+        qputenv("KIVO_NET_TIMEOUT_MS", QByteArray::number(kTestNetTimeoutMs));
+        QDir().mkpath(sendBox());
+    }
+    void SetUp() override {
+        EngineDialogue::SetUp();
+        SessionKinds::Register(SockProtocol::CSMTP, SockProtocol::KindCSMTP, SmtpClient::Run);
+        SessionKinds::Register(SockProtocol::SSMTP, SockProtocol::KindSSMTP, SmtpServer::Run);
+    }
+    void TearDown() override {
+        EngineDialogue::TearDown();
+        SessionKinds::Unregister(SockProtocol::CSMTP);
+        SessionKinds::Unregister(SockProtocol::SSMTP);
+    }
+
+    // A send to 127.0.0.1:port playing `script` (written as the main program
+    // hands it over).
+    QString sendCommand(int port, const QStringList& script) const {
+        QVector<ListSnapshot::Item> items;
+        for (const QString& line : script) items.push_back({line, 0});
+        ListSnapshot::Write(ListSnapshot::FilePath(workFolder(), kScriptId), items);
+        return QStringList{SockProtocol::CSMTP, QStringLiteral("7"), QString::number(port), workFolder(),
+                           QStringLiteral("0"), QString::number(kScriptId), QStringLiteral("0002"),
+                           QStringLiteral("127.0.0.1"), QStringLiteral("taro"), QStringLiteral("secret"), QString()}
+            .join(QLatin1Char('\t'));
+    }
+    void putBody(const QString& msid, const QByteArray& bytes) const {
+        folder.put(QStringLiteral("KivoSock/") + msid + QStringLiteral(".smtp"), bytes);
+    }
+
+    QString sendBox() const { return folder.file(QStringLiteral("送信/")); }
+    QString serverCommand(int port) const {
+        return QStringList{SockProtocol::SSMTP, QStringLiteral("7"), QString::number(port), sendBox(), QString(),
+                           QString(), QString(), QString(), QString(), QString(), QString()}
+            .join(QLatin1Char('\t'));
+    }
+    // Starts the local server on a free port; the port.
+    int startServer() {
+        const int port = FreeLoopbackPort();
+        main.send(serverCommand(port));
+        EXPECT_TRUE(main.engineSays(QStringLiteral("SSMTP\tOK\t0\t\t0")));
+        EXPECT_TRUE(main.logShows(QStringLiteral("SSMTP開始")));
+        return port;
+    }
+};
+
+// Debian's python3 with its packages (aiosmtpd), not whatever is first on PATH.
+inline const QString kDebianPython = QStringLiteral("/usr/bin/python3");
+
+// The peak resident size of this process so far (VmHWM), in KiB.
+inline qint64 PeakResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+inline QString PeerScript(const char* name) {
+    return QStringLiteral(KIVO_SOURCE_DIR "/tests/engine/peers/") + QLatin1String(name);
+}
+
+}  // namespace kivotest
