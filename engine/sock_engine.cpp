@@ -279,7 +279,11 @@ int SockEngine::startConnection(const SessionRecord& listener, const QString& pe
 void SockEngine::runConnection(SessionRecord& r, const SessionRunner& dialogue) {
     SessionContext context(*this, r);
     const SessionOutcome outcome = dialogue(context);
-    if (outcome.failed) context.log(outcome.failureText);
+    if (outcome.failed) {
+        // A client that broke off or sent what cannot be taken shows in the report.
+        r.status |= kStatusError;
+        context.log(outcome.failureText);
+    }
     context.log(LogSessionEnd.arg(r.kindText, QString::number(r.started.elapsed() / 1000)));
     postEnd(r.sockNo);
 }

@@ -232,7 +232,7 @@ bool NetConnection::send(QByteArrayView bytes) {
     return sendRaw(bytes);
 }
 
-bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator) {
+bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator, bool terminateAfterFailure) {
     DotStuffing::Encoder encoder;
     QByteArray chunk;
     QByteArray out;
@@ -258,6 +258,7 @@ bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator) 
             break;
         }
     }
+    if (!sent && !terminateAfterFailure) return false;
     if (!sent && log_) log_(failure_);
     if (terminator.isEmpty() || !sent) terminator = DotStuffing::Terminator(sent && lastTwo == "\r\n");
     if (!send(terminator) && log_) log_(TransportTexts::TerminatorError.arg(QString::fromLatin1(terminator)));
@@ -276,7 +277,9 @@ bool NetConnection::sendFile(const QString& path) {
     return sendFile(file);
 }
 
-bool NetConnection::sendFile(QFile& file) { return sendBody(file, file.size(), {}); }
+bool NetConnection::sendFile(QFile& file, bool terminateAfterFailure) {
+    return sendBody(file, file.size(), {}, terminateAfterFailure);
+}
 
 bool NetConnection::sendFileTop(QFile& file, int lines) {
     // Where the part ends: after the empty line and `lines` more lines, or

@@ -67,7 +67,10 @@ public:
     // ending in CR LF, else "\r\n.\r\n"). A file that cannot be opened logs
     // "<File Open Err>" and still gets the terminator. True when the contents went out.
     bool sendFile(const QString& path);
-    bool sendFile(QFile& file);
+    // With terminateAfterFailure false, contents that cannot be read or sent
+    // whole get no terminator (the caller drops the connection, so a cut
+    // body never ends as a mail) and the failure is left for the caller.
+    bool sendFile(QFile& file, bool terminateAfterFailure = true);
     // The header up to and including the first empty line and the next
     // `lines` lines; short of those, everything up to the last complete line
     // and the terminator "\r\n.\r\n".
@@ -87,7 +90,7 @@ private:
     // More bytes of a reply already begun; a close is a failure here.
     bool receiveMore();
     bool sendRaw(QByteArrayView bytes);
-    bool sendBody(QFile& file, qint64 length, QByteArray terminator);
+    bool sendBody(QFile& file, qint64 length, QByteArray terminator, bool terminateAfterFailure = true);
     void logTraffic(char letter, QByteArrayView bytes);
 
     int fd_ = -1;

@@ -113,6 +113,14 @@ ScriptedPeer& ScriptedPeer::pause(int ms) {
     return *this;
 }
 
+ScriptedPeer& ScriptedPeer::then(std::function<void()> work) {
+    steps_.push_back([work](int) {
+        work();
+        return true;
+    });
+    return *this;
+}
+
 ScriptedPeer& ScriptedPeer::close() {
     steps_.push_back([](int fd) { return ::shutdown(fd, SHUT_RDWR) == 0; });
     return *this;

@@ -34,6 +34,8 @@ public:
     // Reads until the engine closes the connection.
     ScriptedPeer& hearClose();
     ScriptedPeer& pause(int ms);
+    // Runs `work` on the peer's thread at this point of the script.
+    ScriptedPeer& then(std::function<void()> work);
     ScriptedPeer& close();
 
     // As a server: listens on a free loopback port and plays the script with

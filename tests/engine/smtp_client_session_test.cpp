@@ -121,6 +121,32 @@ TEST_F(SmtpSessionTest, LargeMailStreamsFromItsFile) {
     EXPECT_EQ(server.skipped(), 16 + qint64(kLines) * (line.size() + 1) + 3);
 }
 
+// A body that stops being readable half-way is cut off without its end
+// line, so the server never takes the part as a whole mail.
+TEST_F(SmtpSessionTest, BodyCutWhileSendingGetsNoEndLine) {
+    const QString path = workFolder() + QStringLiteral("CUT.smtp");
+    {
+        QFile body(path);
+        ASSERT_TRUE(body.open(QIODevice::WriteOnly));
+        const QByteArray lines = (QByteArray(78, 'z') + "\r\n").repeated(10000);
+        for (int i = 0; i < 64; ++i) body.write(lines);  // 50 MB, more than the socket buffers hold
+    }
+    main.setPolicy(accept);
+    ScriptedPeer server;
+    server.say("220 hi\r\n").hearLines(1).say("250 ok\r\n").hearLines(2).say("250 ok\r\n").hearLines(3)
+        .say("250 ok\r\n").hearLines(4).say("354 go\r\n").pause(500)
+        .then([path] { QFile::resize(path, 0); }).skipUntil("\r\n.\r\n");
+    const int port = server.serve();
+
+    main.send(sendCommand(port, {"Helo station", "MAIL FROM:<taro@example.jp>", "RCPT TO:<a@example.jp>", "",
+                                 "DATA", "CUT"}));
+    EXPECT_TRUE(main.engineSays("CSMTP\tOK\t0\t0002\t0"));
+    EXPECT_TRUE(main.engineSays("CSMTP\tSingleEnd\t0\t0002\t32768", 60000));
+    EXPECT_TRUE(main.logShows("<File Mapping Err>"));
+    EXPECT_TRUE(server.finished());
+    EXPECT_FALSE(server.failure().isEmpty()) << "the end line came";
+}
+
 // Servers that misbehave, each with the transcript it must hear.
 struct ScriptedCase {
     const char* name;

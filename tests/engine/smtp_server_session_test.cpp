@@ -100,7 +100,7 @@ TEST_F(SmtpSessionTest, LargeMailFromARealClientStreamsToItsFile) {
     const qint64 before = kivotest::PeakResidentKiB();
 
     QProcess client;
-    client.start(kivotest::kDebianPython, {kivotest::PeerScript("smtp_send.py"), QString::number(port),
+    client.start(kivotest::kDebianPython, {kivotest::PeerScript("smtp_send.py"), "--stream", QString::number(port),
                                            folder.file("big.eml"), "taro@example.jp", "a@example.jp"});
     ASSERT_TRUE(EventWait::until([&] { return client.state() == QProcess::NotRunning; }, 100000));
     EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()), QStringLiteral("sent\n"))

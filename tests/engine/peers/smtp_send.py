@@ -2,10 +2,12 @@
 """A real SMTP client for the engine's tests (smtplib on loopback).
 
 usage: smtp_send.py PORT MAILFILE SENDER RECIPIENT... [-- MAILFILE SENDER RECIPIENT...]
+       smtp_send.py --stream PORT MAILFILE SENDER RECIPIENT
 
 Sends each mail (its file, sender and envelope recipients; mails separated
 by "--") over one connection and prints one line per mail: "sent", or the
-code and text of the server's refusal.
+code and text of the server's refusal. With --stream the one mail is read
+and sent line by line, for mails too large to hold at once.
 """
 import smtplib
 import sys
@@ -23,7 +25,28 @@ def mails(args):
         yield mail
 
 
+def stream(port, path, sender, recipient):
+    with smtplib.SMTP('127.0.0.1', port, timeout=60) as client:
+        client.ehlo_or_helo_if_needed()
+        client.mail(sender)
+        client.rcpt(recipient)
+        code, text = client.docmd('data')
+        if code != 354:
+            print(code, text.decode(), flush=True)
+            return
+        with open(path, 'rb') as f:
+            for line in f:
+                client.send(b'.' + line if line.startswith(b'.') else line)
+        client.send(b'.\r\n')
+        code, text = client.getreply()
+        print('sent' if code == 250 else f'{code} {text.decode()}', flush=True)
+        client.quit()
+
+
 def main():
+    if sys.argv[1] == '--stream':
+        stream(int(sys.argv[2]), *sys.argv[3:6])
+        return
     port = int(sys.argv[1])
     # Read before connecting, so a slow machine cannot make the
     # client fall silent in the middle of the dialogue.
