@@ -4,34 +4,17 @@
 #include "foundation/mime_word_decode.h"
 #include "maillib/msg_string.h"
 #include "platform/cp932.h"
+#include "tests/maillib/run_tool.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
-
-// Runs a program with the bytes on its input; nullopt when it cannot run or fails.
-std::optional<QByteArray> runTool(const QString& program, const QStringList& args, const QByteArray& input) {
-    if (QStandardPaths::findExecutable(program).isEmpty()) return std::nullopt;
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForStarted(10000)) return std::nullopt;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
-    return process.readAllStandardOutput();
-}
 
 QString fixtureScript() { return QStringLiteral(KIVO_SOURCE_DIR "/tests/maillib/fixtures/make_fixtures.py"); }
 

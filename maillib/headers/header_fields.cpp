@@ -1,0 +1,153 @@
+#include "maillib/headers/header_fields.h"
+
+#include "foundation/base_file_data.h"
+#include "foundation/base_mail_bytes.h"
+#include "foundation/base_texts.h"
+#include "foundation/companion_record.h"
+#include "foundation/mime_word_decode.h"
+#include "foundation/msg_string_text.h"
+#include "foundation/truth.h"
+#include "maillib/headers/header_texts.h"
+#include "maillib/headers/mail_date.h"
+#include "platform/cp932.h"
+
+namespace MailEasyOutModule {
+
+namespace {
+
+constexpr QChar kEsc(0x1B);
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+
+// A line that begins with a blank or a control character (raw JIS text
+// begins with ESC and is a line of its own) continues the field before it.
+bool continues(const QString& header, qsizetype at) {
+    if (at >= header.size()) return false;
+    const QChar c = header[at];
+    return c.unicode() <= 32 && c != kEsc;
+}
+
+}  // namespace
+
+QString HeaderFieldFind(int& start, const QString& header, const QString& name, int anywhere) {
+    const qsizetype from = qMax(start, 1) - 1;
+    if (name.isEmpty() || from >= header.size()) {
+        start = 0;
+        return {};
+    }
+    qsizetype match = header.indexOf(name, from, Qt::CaseInsensitive);
+    while (match >= 0 && !(match == from || anywhere || (match > 0 && header[match - 1] == u'\n')))
+        match = header.indexOf(name, match + 1, Qt::CaseInsensitive);
+    if (match < 0) {
+        start = 0;
+        return {};
+    }
+
+    QString value;
+    qsizetype pos = match + name.size();
+    for (;;) {
+        const qsizetype end = header.indexOf(kCrLf, pos);
+        if (end < 0) {
+            value += BaseModule::TrimChars(header.mid(pos), 0);
+            pos = header.size();
+            break;
+        }
+        value += BaseModule::TrimChars(header.mid(pos, end - pos), 0);
+        pos = end + 2;
+        if (!continues(header, pos)) break;
+    }
+    start = static_cast<int>(pos) + 1;
+    return value;
+}
+
+QString HeaderValueGet(const QString& header, const QString& name, int anywhere) {
+    int start = 1;
+    return HeaderFieldFind(start, header, name, anywhere);
+}
+
+QString HeaderAllGet(const QString& header, const QString& name) {
+    QString all;
+    int start = 1;
+    for (;;) {
+        const QString value = HeaderFieldFind(start, header, name, kFalse);
+        if (value.isEmpty()) break;
+        if (!all.isEmpty()) all += u',';
+        all += value;
+        if (start == 0) break;
+    }
+    return all;
+}
+
+QString HeaderToCcGet(const QString& header) {
+    QString list = HeaderAllGet(header, text(Texts::kTo));
+    const QString cc = HeaderAllGet(header, text(Texts::kCc));
+    if (!cc.isEmpty()) list += u',' + cc;
+    return list;
+}
+
+QString HeaderTextGet(const QString& header, const QString& name, int anywhere, int strip) {
+    const QString lower = name.toLower();
+    QString value;
+    if (lower == text(Texts::kToCc))
+        value = HeaderToCcGet(header);
+    else if (lower == text(Texts::kTo).toLower() || lower == text(Texts::kCc).toLower())
+        value = HeaderAllGet(header, name);
+    else
+        value = HeaderValueGet(header, name, anywhere);
+    if (value.isEmpty()) return {};
+    value = BaseModule::MimeWordDecode(value);
+    if (strip == kTrue) value = MsgString::QuoteCharDel(value);
+    return value;
+}
+
+int HeaderFieldsGet(const QString& header, CompanionRecord& record) {
+    record.DateText = MailDateLocalGet(HeaderTextGet(header, text(Texts::kDate), kFalse, kTrue));
+    record.SubjectText = HeaderTextGet(header, text(Texts::kSubject), kFalse, kTrue);
+    record.FromText = HeaderTextGet(header, text(Texts::kFrom), kFalse, kFalse);
+    record.ExtraText = HeaderTextGet(header, text(Texts::kReplyTo), kFalse, kFalse);
+
+    // Mail delivered to one of several addresses names it only here.
+    record.ToText = HeaderTextGet(header, text(Texts::kTo), kFalse, kFalse);
+    const QString delivered = HeaderValueGet(header, text(Texts::kDeliveredTo), kFalse);
+    if (!delivered.isEmpty()) {
+        if (record.ToText.isEmpty())
+            record.ToText = delivered;
+        else if (!record.ToText.contains(delivered))
+            record.ToText += u',' + delivered;
+    }
+    record.CcText = HeaderTextGet(header, text(Texts::kCc), kFalse, kFalse);
+
+    const QString contentType = HeaderValueGet(header, text(Texts::kContentType), kFalse);
+    return contentType.contains(text(Texts::kMessagePartial)) ? 0 : kTrue;
+}
+
+QString MailHeaderRead(const QString& path) {
+    QString content;
+    if (!BaseModule::MyFileRead(path, content)) return {};
+    QString header;
+    qsizetype pos = 0;
+    while (pos < content.size()) {
+        qsizetype end = pos;
+        while (end < content.size() && content[end] != u'\r' && content[end] != u'\n') ++end;
+        if (end == pos) break;  // the empty line that ends the header
+        header += QStringView(content).mid(pos, end - pos);
+        header += kCrLf;
+        pos = end;
+        if (pos < content.size() && content[pos] == u'\r') ++pos;
+        if (pos < content.size() && content[pos] == u'\n') ++pos;
+    }
+    return header;
+}
+
+QString MailFileTextGet(const QString& path, int mode) {
+    if (mode != 1 && mode != 2 && mode != 3) return {};
+    QByteArray bytes;
+    if (!BaseModule::MyFileRead(path, bytes)) return {};
+    if (mode != 1) return Cp932::decode(bytes);
+    QString header;
+    BaseModule::MailHeaderCut(header, bytes, kCrLf);
+    return header;
+}
+
+}  // namespace MailEasyOutModule

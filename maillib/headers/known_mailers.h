@@ -1,0 +1,33 @@
+// The table of known mail clients, read from "mailer.inf": one record a line,
+// fields in double quotes joined by ",": kind ("1" a PostPet client, "0" any
+// other), program file name, part of the main window's title.
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace MailBaseModule {
+
+struct KnownMailerRow {
+    QString kind;
+    QString program;
+    QString titlePart;
+};
+
+inline constexpr int kKnownMailerRows = 11;
+
+// Filled by MailerInfLoad on the main program's window thread, then read.
+extern std::array<KnownMailerRow, kKnownMailerRows> KnownMailerTable;
+extern int KnownMailerCount;
+
+// Reads the file into the table (at most 11 records; later ones are not
+// read). A missing file gives the built-in rows, which are also written to
+// it; when that fails they are used all the same.
+void MailerInfLoad(const QString& path);
+
+// Writes the built-in rows to the file when it does not exist. -1 when the
+// file exists afterwards.
+int MailerInfDefaultWrite(const QString& path);
+
+}  // namespace MailBaseModule

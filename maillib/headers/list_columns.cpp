@@ -1,0 +1,88 @@
+#include "maillib/headers/list_columns.h"
+
+#include "foundation/base_texts.h"
+#include "foundation/mail_address.h"
+#include "foundation/table.h"
+#include "foundation/truth.h"
+#include "platform/cp932.h"
+
+namespace MailBaseModule {
+
+namespace {
+
+constexpr int kColumnMargin = 7;
+constexpr int kRowsAbove = 5;
+constexpr int kNameWidth = 36;
+constexpr int kAddressWidth = 38;
+
+QString padding(const QString& text, int width) {
+    const qsizetype blanks = width - Cp932::encode(text).size() - kColumnMargin;
+    return QString(qMax<qsizetype>(blanks, 0), u' ') + u'\t';
+}
+
+QString trimmed(QStringView text) { return BaseModule::TrimChars(text.toString(), 0); }
+
+}  // namespace
+
+QString TabColumnTextGet(const QString& a, const QString& b, const QString& c, int width1, int width2) {
+    return a + padding(a, width1) + b + padding(b, width2) + c;
+}
+
+void TabColumnTextSplit(const QString& row, QString& a, QString& b, QString& c) {
+    const qsizetype first = row.indexOf(u'\t');
+    if (first < 0) {
+        a = trimmed(row);
+        b.clear();
+        c.clear();
+        return;
+    }
+    a = trimmed(QStringView(row).left(first));
+    // The search for the second TAB starts two characters after the first.
+    const qsizetype second = row.indexOf(u'\t', first + 2);
+    if (second < 0) {
+        b = trimmed(QStringView(row).mid(first + 1));
+        c.clear();
+    } else {
+        b = trimmed(QStringView(row).mid(first + 1, second - first - 1));
+        c = trimmed(QStringView(row).mid(second + 1));
+    }
+}
+
+int ListTopIndexGet(int index, int topIndex) {
+    if (index - topIndex > kRowsAbove) return index - kRowsAbove;
+    if (topIndex < kRowsAbove) return 0;
+    return topIndex;
+}
+
+void ListIndexShow(Table& listBox, int index) {
+    if (index < 0 || index >= listBox.rowCount()) return;
+    for (int row = 1; row <= listBox.rowCount(); ++row)
+        if (listBox.isSelected(row)) listBox.setSelected(row, false);
+    listBox.setSelected(index + 1, true);
+    const int top = qMax(listBox.scrolledTo() - 1, 0);
+    const int newTop = ListTopIndexGet(index, top);
+    if (newTop != top) listBox.scrollTo(newTop + 1);
+}
+
+int AddressListBoxSet(Table& listBox, const QString& list) {
+    const QString separator = QStringLiteral(",");
+    listBox.clearRows();
+    const int count = AllDEF::AddressCountGet(list, separator);
+    QString rest = list;
+    for (int i = 0; i < count; ++i) {
+        QString element, members;
+        rest = AllDEF::AddressListNext(rest, element, members, separator);
+        listBox.addRow(TabColumnTextGet(AllDEF::AddressNameGet(element), AllDEF::MailAddressGet(element, kFalse),
+                                        QString(), kNameWidth, kAddressWidth));
+    }
+    return count;
+}
+
+void ListUniqueAdd(Table& listBox, const QString& text) {
+    // Item texts are read from the rows: a list box may have no column header.
+    for (int row = 1; row <= listBox.rowCount(); ++row)
+        if (listBox.row(row)->cellView(0).startsWith(text, Qt::CaseInsensitive)) return;
+    listBox.addRow(text);
+}
+
+}  // namespace MailBaseModule

@@ -1,0 +1,137 @@
+#include "platform/x11_windows.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <QByteArray>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace X11Windows {
+
+namespace {
+
+std::mutex sourceMutex;
+std::optional<std::function<WindowList()>> installedSource;
+
+struct Connection {
+    xcb_connection_t* c = nullptr;
+    xcb_ewmh_connection_t ewmh{};
+    bool ewmhReady = false;
+    ~Connection() {
+        if (ewmhReady) xcb_ewmh_connection_wipe(&ewmh);
+        if (c) xcb_disconnect(c);
+    }
+};
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPtr<Reply> owned(Reply* reply) {
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+QByteArray propertyBytes(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    auto reply = owned(xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr));
+    if (!reply || reply->format != 8) return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+QString titleOf(Connection& conn, xcb_window_t window) {
+    if (conn.ewmhReady) {
+        const QByteArray utf8 = propertyBytes(conn.c, window, conn.ewmh._NET_WM_NAME, conn.ewmh.UTF8_STRING);
+        if (!utf8.isEmpty()) return QString::fromUtf8(utf8);
+    }
+    return QString::fromLatin1(propertyBytes(conn.c, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY));
+}
+
+quint64 ownerOf(xcb_connection_t* c, xcb_window_t window) {
+    auto reply = owned(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+bool isViewable(xcb_connection_t* c, xcb_window_t window) {
+    auto reply = owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// Bottom to top, as X stacks them.
+std::vector<xcb_window_t> stackedClients(Connection& conn, xcb_window_t root) {
+    std::vector<xcb_window_t> ids;
+    if (conn.ewmhReady) {
+        xcb_ewmh_get_windows_reply_t list;
+        if (xcb_ewmh_get_client_list_stacking_reply(&conn.ewmh, xcb_ewmh_get_client_list_stacking(&conn.ewmh, 0),
+                                                    &list, nullptr) ||
+            xcb_ewmh_get_client_list_reply(&conn.ewmh, xcb_ewmh_get_client_list(&conn.ewmh, 0), &list, nullptr)) {
+            ids.assign(list.windows, list.windows + list.windows_len);
+            xcb_ewmh_get_windows_reply_wipe(&list);
+            if (!ids.empty()) return ids;
+        }
+    }
+    // No window manager: the root's children are the top-level windows.
+    auto tree = owned(xcb_query_tree_reply(conn.c, xcb_query_tree(conn.c, root), nullptr));
+    if (tree) {
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        ids.assign(children, children + xcb_query_tree_children_length(tree.get()));
+    }
+    return ids;
+}
+
+WindowList displayWindows() {
+    WindowList list;
+    list.exists = [](quint64) { return false; };
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return list;
+
+    auto conn = std::make_shared<Connection>();
+    int screenNumber = 0;
+    conn->c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(conn->c)) return list;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(conn->c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+    if (!screens.rem) return list;
+    const xcb_window_t root = screens.data->root;
+
+    xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(conn->c, &conn->ewmh);
+    conn->ewmhReady = cookies && xcb_ewmh_init_atoms_replies(&conn->ewmh, cookies, nullptr);
+
+    const std::vector<xcb_window_t> ids = stackedClients(*conn, root);
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        TopWindow w;
+        w.handle = *it;
+        w.owner = ownerOf(conn->c, *it);
+        w.title = titleOf(*conn, *it);
+        w.visible = isViewable(conn->c, *it);
+        list.windows.push_back(std::move(w));
+    }
+    list.exists = [conn](quint64 handle) {
+        if (handle == 0 || handle > 0xFFFFFFFFu) return false;
+        auto reply = owned(xcb_get_window_attributes_reply(
+            conn->c, xcb_get_window_attributes(conn->c, static_cast<xcb_window_t>(handle)), nullptr));
+        return reply != nullptr;
+    };
+    return list;
+}
+
+}  // namespace
+
+WindowList ListWindows() {
+    std::optional<std::function<WindowList()>> source;
+    {
+        std::lock_guard lock(sourceMutex);
+        source = installedSource;
+    }
+    return source ? (*source)() : displayWindows();
+}
+
+void SetWindowSource(std::optional<std::function<WindowList()>> source) {
+    std::lock_guard lock(sourceMutex);
+    installedSource = std::move(source);
+}
+
+}  // namespace X11Windows

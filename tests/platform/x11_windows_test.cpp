@@ -1,0 +1,138 @@
+// The window list of a real X server (Xvfb on a display number it picks).
+#include "platform/x11_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+class DisplayEnvironment {
+public:
+    explicit DisplayEnvironment(const QByteArray& display) : saved_(qgetenv("DISPLAY")) {
+        if (display.isEmpty())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", display);
+    }
+    ~DisplayEnvironment() {
+        if (saved_.isEmpty())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", saved_);
+    }
+
+private:
+    QByteArray saved_;
+};
+
+class XServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+        xvfb_.setChildProcessModifier([] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() == 1) ::_exit(127);
+        });
+        // -displayfd: the server picks a free display and writes its number.
+        xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                             QStringLiteral("-screen"), QStringLiteral("0"),
+                                             QStringLiteral("320x240x24")});
+        ASSERT_TRUE(xvfb_.waitForStarted(10000));
+        while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(20000)) {
+        }
+        const QByteArray number = xvfb_.readLine().trimmed();
+        ASSERT_FALSE(number.isEmpty()) << "Xvfb gave no display number";
+        display_ = ":" + number;
+        c_ = xcb_connect(display_.constData(), nullptr);
+        ASSERT_FALSE(xcb_connection_has_error(c_));
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    }
+    void TearDown() override {
+        if (c_) xcb_disconnect(c_);
+        X11Windows::SetWindowSource(std::nullopt);
+        xvfb_.kill();
+        xvfb_.waitForFinished(5000);
+    }
+
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        free(reply);
+        return a;
+    }
+
+    xcb_window_t window(const QByteArray& utf8Title, const QByteArray& plainTitle, bool mapped,
+                        xcb_window_t owner = 0) {
+        const xcb_window_t w = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 50, 50, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        if (!utf8Title.isEmpty())
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                                utf8Title.size(), utf8Title.constData());
+        if (!plainTitle.isEmpty())
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                                plainTitle.size(), plainTitle.constData());
+        if (owner)
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                                &owner);
+        if (mapped) xcb_map_window(c_, w);
+        return w;
+    }
+
+    QProcess xvfb_;
+    QByteArray display_;
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
+};
+
+TEST_F(XServer, ListsTopLevelWindowsTopmostFirst) {
+    const xcb_window_t main = window("メール Becky!", "ignored", true);
+    const xcb_window_t plain = window({}, "Plain Title", true);
+    const xcb_window_t hidden = window("Hidden", {}, false);
+    const xcb_window_t dialog = window("Dialog", {}, true, main);
+    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // the server has it all
+
+    DisplayEnvironment env(display_);
+    const X11Windows::WindowList list = X11Windows::ListWindows();
+    ASSERT_EQ(list.windows.size(), 4u);
+    struct Expected {
+        xcb_window_t handle;
+        const char16_t* title;
+        bool visible;
+        xcb_window_t owner;
+    } expected[] = {{dialog, u"Dialog", true, main},
+                    {hidden, u"Hidden", false, 0},
+                    {plain, u"Plain Title", true, 0},
+                    {main, u"メール Becky!", true, 0}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(list.windows[i].handle, expected[i].handle) << i;
+        EXPECT_EQ(list.windows[i].title, QString::fromUtf16(expected[i].title)) << i;
+        EXPECT_EQ(list.windows[i].visible, expected[i].visible) << i;
+        EXPECT_EQ(list.windows[i].owner, expected[i].owner) << i;
+    }
+    ASSERT_TRUE(list.exists);
+    EXPECT_TRUE(list.exists(hidden));
+    EXPECT_FALSE(list.exists(0x7ffffff0));
+    EXPECT_FALSE(list.exists(0));
+}
+
+TEST_F(XServer, NoDisplayNoWindows) {
+    window("Somewhere", {}, true);
+    DisplayEnvironment none(QByteArray{});
+    const X11Windows::WindowList list = X11Windows::ListWindows();
+    EXPECT_TRUE(list.windows.empty());
+    EXPECT_FALSE(list.exists(root_));
+    DisplayEnvironment gone(":" + QByteArray::number(999));  // nobody listens there
+    EXPECT_TRUE(X11Windows::ListWindows().windows.empty());
+}
+
+}  // namespace
