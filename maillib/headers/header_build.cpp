@@ -100,7 +100,7 @@ QString AddressHeaderMake(const QString& list, const QString& headerName, const 
     QString rest = list;
     while (!rest.isEmpty()) {
         QString element, members;
-        rest = AllDEF::AddressListNext(rest, element, members, separator);
+        rest = AllDEF::AddressListNext(std::move(rest), element, members, separator);
         if (element.isEmpty()) continue;
         if (members.isEmpty()) {
             append(AllDEF::MailAddressFormat(encodedName(AllDEF::AddressNameGet(element)),

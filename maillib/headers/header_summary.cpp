@@ -21,7 +21,7 @@ QString AddressListDispGet(int perLine, const QString& label, const QString& lis
     int onLine = 0;
     while (!rest.isEmpty()) {
         QString element, members;
-        rest = AllDEF::AddressListNext(rest, element, members, separator);
+        rest = AllDEF::AddressListNext(std::move(rest), element, members, separator);
         if (element.isEmpty()) break;
         QString name = AllDEF::AddressNameGet(element);
         if (name.isEmpty()) name = AllDEF::AddressLocalGet(element);

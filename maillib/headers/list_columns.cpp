@@ -71,7 +71,7 @@ int AddressListBoxSet(Table& listBox, const QString& list) {
     QString rest = list;
     for (int i = 0; i < count; ++i) {
         QString element, members;
-        rest = AllDEF::AddressListNext(rest, element, members, separator);
+        rest = AllDEF::AddressListNext(std::move(rest), element, members, separator);
         listBox.addRow(TabColumnTextGet(AllDEF::AddressNameGet(element), AllDEF::MailAddressGet(element, kFalse),
                                         QString(), kNameWidth, kAddressWidth));
     }
