@@ -41,16 +41,14 @@ void TableRow::setCell(int column, QStringView text) {
     for (qsizetype c = column; c < ends_.size(); ++c) ends_[c] += delta;
 }
 
-qsizetype TableRow::appendCell(QStringView text) {
-    const qsizetype start = text_.size();
+void TableRow::appendCell(QStringView text) {
     text_.append(text);
     ends_.append(text_.size());
-    return start;
 }
 
-void TableRow::reserve(qsizetype characters, int cells) {
-    text_.reserve(characters);
-    ends_.reserve(cells);
+void TableRow::assignCells(QStringView text, const qsizetype* ends, int count) {
+    text_ = text.toString();
+    ends_ = QList<qsizetype>(ends, ends + count);
 }
 
 int Table::compareText(QStringView a, QStringView b) {

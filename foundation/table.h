@@ -22,11 +22,12 @@ public:
     int cellCount() const { return static_cast<int>(ends_.size()); }
     QStringView cellView(int column) const;
     void setCell(int column, QStringView text);
-    // Adds a cell after the last one; returns where its text starts in text().
-    qsizetype appendCell(QStringView text);
-    QString& text() { return text_; }
+    // Adds a cell after the last one.
+    void appendCell(QStringView text);
+    // Replaces every cell: text holds them side by side, ends[i] is where
+    // cell i ends in it.
+    void assignCells(QStringView text, const qsizetype* ends, int count);
     qsizetype textSize() const { return text_.size(); }
-    void reserve(qsizetype characters, int cells);
 
     int largeImage = 0;  // index into the table's image lists, 0 for none
     int smallImage = 0;

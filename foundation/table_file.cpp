@@ -122,31 +122,98 @@ struct LineRules {
     bool account;       // account table: the password cell is protected
 };
 
-// One line of a file: the quoted fields from the left, at most n of them;
-// text between a closing and the next opening quote is skipped.
-void parseLine(QStringView line, const LineRules& rules, TableRow& row) {
-    qsizetype p = 0;
-    for (int j = 0; j < rules.columns; ++j) {
-        const qsizetype open = line.indexOf(kQuote, p);
-        if (open < 0) return;
-        const qsizetype close = line.indexOf(kQuote, open + 1);
-        if (close < 0) return;
-        const QStringView field = line.mid(open + 1, close - open - 1);
-        p = close + 1;
-        if (rules.reformatSize && j == MailRow::kSize) {
-            row.appendCell(AllDEF::CommaNumFormat(AllDEF::CommaNumRead(field)));
-        } else if (rules.account && j == AcountRow::kPassword) {
-            row.appendCell(readPassword(field.toString().replace(kApostrophe, kQuote)));
-        } else {
-            const qsizetype start = row.appendCell(field);
-            if (field.contains(kApostrophe)) {
-                QChar* c = row.text().data() + start;
-                for (qsizetype i = 0; i < field.size(); ++i)
-                    if (c[i] == kApostrophe) c[i] = kQuote;
+// Splits decoded file text into rows in one pass over its characters. The
+// cells of a line go side by side into a scratch buffer, apostrophes turned
+// back into double quotes on the way, and a finished line becomes a row of
+// exactly its size. Lines end at CR LF only; within a line, the quoted fields
+// are taken from the left, at most one per column; text between a closing
+// and the next opening quote is skipped, and a field left open at the line's
+// end is dropped with everything after it.
+class RowSplitter {
+public:
+    explicit RowSplitter(const LineRules& rules) : rules_(rules), ends_(rules.columns) {}
+
+    std::vector<TableRow> split(QStringView text) {
+        std::vector<TableRow> rows;
+        const char16_t* s = text.utf16();
+        const char16_t* const end = s + text.size();
+        while (s < end) {
+            s = line(s, end);
+            if (cells_ == 0) continue;
+            rows.emplace_back();
+            rows.back().assignCells(QStringView(scratch_.data(), used_), ends_.data(), cells_);
+        }
+        return rows;
+    }
+
+private:
+    // Reads one line into the scratch buffer; returns where the next starts.
+    const char16_t* line(const char16_t* s, const char16_t* end) {
+        used_ = 0;
+        cells_ = 0;
+        for (;;) {
+            // Between fields: look for an opening quote or the line's end.
+            while (s < end && *s != kQuote && *s != u'\r') ++s;
+            if (s == end) return end;
+            if (*s == u'\r') {
+                if (s + 1 < end && s[1] == u'\n') return s + 2;
+                ++s;
+                continue;
             }
+            if (cells_ == rules_.columns) {  // a field beyond the columns
+                ++s;
+                continue;
+            }
+            // Inside a field: copy up to its closing quote.
+            const qsizetype start = used_;
+            ++s;
+            for (;;) {
+                if (s == end) {
+                    used_ = start;
+                    return end;
+                }
+                const char16_t c = *s;
+                if (c == kQuote) break;
+                if (c == u'\r' && s + 1 < end && s[1] == u'\n') {
+                    used_ = start;
+                    return s + 2;
+                }
+                put(c == kApostrophe ? kQuote : c);
+                ++s;
+            }
+            ++s;
+            finishField(start);
         }
     }
-}
+
+    void put(char16_t c) {
+        if (used_ == qsizetype(scratch_.size())) scratch_.resize(std::max<size_t>(256, scratch_.size() * 2));
+        scratch_[used_++] = c;
+    }
+    void put(QStringView text) {
+        for (QChar c : text) put(c.unicode());
+    }
+
+    void finishField(qsizetype start) {
+        const int column = cells_;
+        if (rules_.reformatSize && column == MailRow::kSize) {
+            const std::int64_t size = AllDEF::CommaNumRead(QStringView(scratch_.data() + start, used_ - start));
+            used_ = start;
+            put(AllDEF::CommaNumFormat(size));
+        } else if (rules_.account && column == AcountRow::kPassword) {
+            const QString stored = QStringView(scratch_.data() + start, used_ - start).toString();
+            used_ = start;
+            put(readPassword(stored));
+        }
+        ends_[cells_++] = used_;
+    }
+
+    const LineRules rules_;
+    std::vector<char16_t> scratch_;
+    qsizetype used_ = 0;
+    std::vector<qsizetype> ends_;
+    int cells_ = 0;
+};
 
 bool writeRows(const Table& table, const QString& path, int keepDeleted) {
     const QString deleted = QString::fromUtf16(TableTexts::kDeletedState);
@@ -180,20 +247,7 @@ void AppendRowsFromText(Table& table, const QString& text, int iconKind, int siz
     if (n == 0 || text.isEmpty()) return;
     const LineRules rules{n, iconKind == kIconMail && sizeFlag == -1,
                           table.kind() == TableKinds::kAcount};
-    std::vector<TableRow> rows;
-    const QStringView all(text);
-    qsizetype pos = 0;
-    while (pos < all.size()) {
-        qsizetype eol = all.indexOf(QLatin1String("\r\n"), pos);
-        if (eol < 0) eol = all.size();
-        if (eol > pos) {
-            TableRow row;
-            row.reserve(eol - pos, n);
-            parseLine(all.mid(pos, eol - pos), rules, row);
-            if (row.cellCount() > 0) rows.push_back(std::move(row));
-        }
-        pos = eol + 2;
-    }
+    std::vector<TableRow> rows = RowSplitter(rules).split(text);
     const int first = table.rowCount() + 1;
     const int added = static_cast<int>(rows.size());
     table.appendRows(std::move(rows));

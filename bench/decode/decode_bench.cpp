@@ -7,6 +7,7 @@
 #include "platform/jconv/jconv.h"
 
 #include <QElapsedTimer>
+#include <QList>
 
 #include <iconv.h>
 

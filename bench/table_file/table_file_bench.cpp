@@ -14,9 +14,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,29 @@ void fillMailIndex(Table& t) {
     t.appendRows(std::move(rows));
 }
 
+// The times (or ratios) of the rounds of one measure.
+class Rounds {
+public:
+    void add(double value) { values_.push_back(value); }
+    double median() const {
+        std::vector<double> v = values_;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    double min() const { return *std::min_element(values_.begin(), values_.end()); }
+    double max() const { return *std::max_element(values_.begin(), values_.end()); }
+    // Round by round, this measure over the floor's.
+    Rounds over(const Rounds& floor) const {
+        Rounds r;
+        for (size_t i = 0; i < values_.size(); ++i) r.add(values_[i] / floor.values_[i]);
+        return r;
+    }
+
+private:
+    std::vector<double> values_;
+};
+
 double seconds(const std::function<void()>& run) {
     QElapsedTimer timer;
     timer.start();
@@ -95,20 +120,21 @@ int main(int argc, char** argv) {
     fillMailIndex(source);
 
     // Each round times the operation and its floor side by side, so both see
-    // the same machine; the best round of each counts. What a side built is
-    // dropped outside its timing.
+    // the same machine; a round's ratio is its own pair's, and the median of
+    // the rounds counts, with the spread of the rounds beside it. What a side
+    // built is dropped outside its timing.
     LVBaseModule::SaveTableFile(source, path, 1, -1);
     QByteArray bytes;
     BaseModule::MyFileRead(path, bytes);
     const QString text = Cp932::decode(bytes);
-    double save = 1e9, saveFloor = 1e9, load = 1e9, loadFloor = 1e9, split = 1e9;
+    Rounds save, saveFloor, load, loadFloor, split;
     int loadedRows = 0;
     for (int round = 0; round < kRounds; ++round) {
-        save = std::min(save, seconds([&] { LVBaseModule::SaveTableFile(source, path, 1, -1); }));
-        saveFloor = std::min(saveFloor, seconds([&] { BaseModule::MyFileWrite(floorPath, Cp932::encode(text)); }));
+        save.add(seconds([&] { LVBaseModule::SaveTableFile(source, path, 1, -1); }));
+        saveFloor.add(seconds([&] { BaseModule::MyFileWrite(floorPath, Cp932::encode(text)); }));
 
         QString decoded;
-        loadFloor = std::min(loadFloor, seconds([&] {
+        loadFloor.add(seconds([&] {
             QByteArray b;
             BaseModule::MyFileRead(path, b);
             decoded = Cp932::decode(b);
@@ -117,13 +143,13 @@ int main(int argc, char** argv) {
         {
             Table t;
             AllDEF::SetTableColumns(3, t);
-            load = std::min(load, seconds([&] { LVBaseModule::LoadTableFile(t, path, 1, -1); }));
+            load.add(seconds([&] { LVBaseModule::LoadTableFile(t, path, 1, -1); }));
             loadedRows = t.rowCount();
         }
         {
             Table t;
             AllDEF::SetTableColumns(3, t);
-            split = std::min(split, seconds([&] { TableFile::AppendRowsFromText(t, text, 1, -1); }));
+            split.add(seconds([&] { TableFile::AppendRowsFromText(t, text, 1, -1); }));
         }
     }
 
@@ -145,12 +171,18 @@ int main(int argc, char** argv) {
     for (const QString& k : keys) found += LVBaseModule::BinaryFindRow(loaded, 9, k, -1) > 0;
     const double findUs = findTimer.nsecsElapsed() / 1e3 / kFinds;
 
-    std::printf("table file: %d rows x 25 columns, %.1f MB\n", loadedRows, bytes.size() / 1e6);
-    std::printf("load  %8.0f rows/s  (%.3f s; floor read+decode %.3f s)  ratio %.2f\n", kRows / load, load,
-                loadFloor, load / loadFloor);
-    std::printf("save  %8.0f rows/s  (%.3f s; floor encode+write %.3f s)  ratio %.2f\n", kRows / save, save,
-                saveFloor, save / saveFloor);
-    std::printf("      of which splitting decoded text into rows: %.3f s\n", split);
+    std::printf("table file: %d rows x 25 columns, %.1f MB; median of %d rounds, spread min-max\n", loadedRows,
+                bytes.size() / 1e6, kRounds);
+    const Rounds loadRatio = load.over(loadFloor);
+    const Rounds saveRatio = save.over(saveFloor);
+    std::printf("load  %8.0f rows/s  (%.3f s; floor read+decode %.3f s)  ratio %.2f (spread %.2f-%.2f)\n",
+                kRows / load.median(), load.median(), loadFloor.median(), loadRatio.median(), loadRatio.min(),
+                loadRatio.max());
+    std::printf("save  %8.0f rows/s  (%.3f s; floor encode+write %.3f s)  ratio %.2f (spread %.2f-%.2f)\n",
+                kRows / save.median(), save.median(), saveFloor.median(), saveRatio.median(), saveRatio.min(),
+                saveRatio.max());
+    std::printf("      of which splitting decoded text into rows: %.3f s (spread %.3f-%.3f)\n", split.median(),
+                split.min(), split.max());
     std::printf("sort by MSID once after load: %.1f ms\n", sortMs);
     std::printf("find by MSID (BinaryFindRow, sort asked first): %.2f us per find, %d of %d found\n", findUs,
                 found, kFinds);
