@@ -1,4 +1,5 @@
 // KivoSock: the socket engine, a program without a window.
+#include "engine/sessions/engine_sessions.h"
 #include "engine/sock_engine.h"
 #include "platform/program_start.h"
 
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     ProgramStart::Prepare();
     QCoreApplication app(argc, argv);
+    EngineSessions::RegisterAll();
     SockEngine engine;
     if (!engine.start()) return 0;
     QObject::connect(&engine, &SockEngine::quitRequested, &app, &QCoreApplication::quit,

@@ -49,6 +49,8 @@ public:
     ::testing::AssertionResult logShows(const QString& text, int timeoutMs = 10000);
 
     const std::vector<EngineLogLine>& logs() const { return logs_; }
+    // Every engine line so far, in arrival order.
+    const QStringList& lines() const { return lines_; }
     // Engine lines and our own lines, in order, passwords masked.
     QString transcript() const;
 

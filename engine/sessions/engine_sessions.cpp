@@ -1,0 +1,16 @@
+#include "engine/sessions/engine_sessions.h"
+
+#include "engine/session_kinds.h"
+#include "engine/sessions/pop3_client/pop3_client.h"
+#include "engine/sessions/pop3_server/pop3_server.h"
+#include "foundation/sock_protocol.h"
+
+namespace EngineSessions {
+
+void RegisterAll() {
+    using namespace SockProtocol;
+    SessionKinds::Register(CPOP3, KindCPOP3, &Pop3Client::Run);
+    SessionKinds::Register(SPOP3, KindSPOP3, &Pop3Server::Run);
+}
+
+}  // namespace EngineSessions

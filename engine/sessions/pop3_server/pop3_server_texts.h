@@ -1,0 +1,31 @@
+// What the local POP3 server answers and logs.
+#pragma once
+
+#include <QString>
+
+namespace Pop3ServerTexts {
+
+inline const char* const Greeting = "+OK POP3ZahoServer(Ver2.00) at localhost ready %1\r\n";
+inline const char* const Stamp = "<%1.%2@localhost>";
+inline const char* const PasswordRequired = "+OK password required for %1\r\n";
+inline const char* const MissingUser = "-ERR missing user name argument\r\n";
+inline const char* const Maildrop = "+OK maildrop has %1 messages(%2 octets)\r\n";
+inline const char* const AuthFailure = "-ERR authentication failure\r\n";
+inline const char* const NoSupport = "-ERR No Sport %1\r\n";
+inline const char* const NoNumber = "-ERR message-number dose no exist\r\n";
+inline const char* const TwoNumbers = "+OK %1 %2\r\n";
+inline const char* const Ok = "+OK\r\n";
+inline const char* const ListLine = "%1 %2\r\n";
+inline const char* const End = ".\r\n";
+inline const char* const NotExist = "-ERR %1 dose not exist\r\n";
+inline const char* const MessageNotExist = "-ERR message %1 dose not exist\r\n";
+inline const char* const SigningOff = "+OK POP3ZahoServer(Ver2.00) at localhost signing off\r\n";
+inline const char* const Unknown = "-ERR [%1]unkown command\r\n";
+inline const char* const Unrecognized = "-ERR Syntax error, Command unrecognized\r\n";
+// Our own answer for a message whose copy cannot be read.
+inline const char* const Unreadable = "-ERR message %1 can not be read\r\n";
+
+inline const QString Started = QStringLiteral("POP3サーバースレッドが起動しました");
+inline const QString Finished = QStringLiteral("POP3サーバースレッドが正常終了しました");
+
+}  // namespace Pop3ServerTexts

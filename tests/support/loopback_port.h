@@ -1,0 +1,9 @@
+// A TCP port on 127.0.0.1 that nobody listens on at the moment of asking:
+// network tests start their peers and servers there.
+#pragma once
+
+namespace kivotest {
+
+int FreeLoopbackPort();
+
+}  // namespace kivotest
