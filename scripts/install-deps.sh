@@ -12,6 +12,7 @@ packages=(
   libxcb1-dev libxcb-ewmh-dev libxcb-xtest0-dev libxcb-icccm4-dev
   fonts-ipafont-gothic
   nkf python3 lhasa jlha-utils python3-aiosmtpd xvfb
+  dovecot-pop3d fetchmail libcap2-bin
 )
 
 missing=()

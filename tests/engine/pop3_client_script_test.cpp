@@ -1,0 +1,167 @@
+// The POP3 fetch against a scripted provider, for what Dovecot never does:
+// refusing APOP or TOP, stalling in a mail, splitting replies byte by byte,
+// over-long lines, closing in the middle of a reply.
+#include "tests/engine/pop3_fixture.h"
+#include "tests/support/loopback_port.h"
+
+#include "engine/transport/transport_texts.h"
+
+#include <thread>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace SockProtocol;
+using namespace std::chrono_literals;
+
+// One step of a scripted connection: send bytes (whole or byte by byte), take
+// one command line, wait without a word, or close. "|" starts the next connection.
+struct Step {
+    enum Kind { Send, Trickle, Take, Stall, Close, Next } kind;
+    QByteArray bytes;
+};
+Step send(const QByteArray& b) { return {Step::Send, b}; }
+Step trickle(const QByteArray& b) { return {Step::Trickle, b}; }
+Step take() { return {Step::Take, {}}; }
+const Step kStall{Step::Stall, {}};
+const Step kNextConnection{Step::Next, {}};
+
+class ScriptedProvider {
+public:
+    explicit ScriptedProvider(QList<Step> steps) : steps_(std::move(steps)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        port_ = kivotest::FreeLoopbackPort();
+        at.sin_port = htons(quint16(port_));
+        const int one = 1;
+        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        ::listen(listener_, 4);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~ScriptedProvider() {
+        done_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+    int port() const { return port_; }
+
+private:
+    int accept() {
+        pollfd p{listener_, POLLIN, 0};
+        return ::poll(&p, 1, 20000) == 1 ? ::accept(listener_, nullptr, nullptr) : -1;
+    }
+    void run() {
+        int fd = accept();
+        for (const Step& s : steps_) {
+            if (fd < 0) return;
+            switch (s.kind) {
+            case Step::Send: ::send(fd, s.bytes.constData(), size_t(s.bytes.size()), MSG_NOSIGNAL); break;
+            case Step::Trickle:
+                for (const char c : s.bytes) {
+                    ::send(fd, &c, 1, MSG_NOSIGNAL);
+                    std::this_thread::sleep_for(1ms);
+                }
+                break;
+            case Step::Take: {
+                char c = 0;
+                pollfd p{fd, POLLIN, 0};
+                while (::poll(&p, 1, 20000) == 1 && ::recv(fd, &c, 1, 0) == 1 && c != '\n') {
+                }
+                break;
+            }
+            case Step::Stall:
+                while (!done_) std::this_thread::sleep_for(10ms);
+                break;
+            case Step::Close: ::close(fd); fd = -1; break;
+            case Step::Next:
+                ::close(fd);
+                fd = accept();
+                break;
+            }
+        }
+        // Wait for the client to go before closing.
+        char sink[256];
+        pollfd p{fd, POLLIN, 0};
+        while (fd >= 0 && ::poll(&p, 1, 5000) == 1 && ::recv(fd, sink, sizeof sink, 0) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+    }
+
+    QList<Step> steps_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+const QList<Step> kLogin{send("+OK ready\r\n"), take(), send("+OK\r\n"), take(), send("+OK\r\n")};
+
+struct ScriptCase {
+    const char* name;
+    int options;
+    QList<Step> steps;
+    int status;
+    QStringList logs;          // log texts that must be there
+    QStringList mailNotes;     // MAILNote lines' last three fields
+};
+
+class FetchFromScript : public kivotest::Pop3Dialogue, public ::testing::WithParamInterface<ScriptCase> {
+protected:
+    FetchFromScript() : Pop3Dialogue(1500) {}
+};
+
+TEST_P(FetchFromScript, EndsAsThePeerMakesIt) {
+    const ScriptCase& c = GetParam();
+    ScriptedProvider provider(c.steps);
+    main.setPolicy([](const QStringList& r) {
+        if (r[0] == MailChk) return QStringLiteral("MAILCHK\t%1\tGETandDEL\tM%2").arg(r[1], r[5]);
+        return QStringLiteral("RES\t%1\tOK").arg(r[1]);
+    });
+    main.send(fetchCommand(provider.port(), c.options));
+    EXPECT_EQ(endStatus(), c.status) << main.transcript().toStdString();
+    for (const QString& text : c.logs) EXPECT_TRUE(logged(text)) << text.toStdString() << main.transcript().toStdString();
+    QStringList notes;
+    for (const QString& l : linesOf(MAILNote)) notes << l.section(QLatin1Char('\t'), 4).section(QLatin1Char('/'), -1);
+    EXPECT_EQ(notes, c.mailNotes);
+}
+
+const QByteArray kStamp = "+OK ready <1.2@host>\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Providers, FetchFromScript,
+    ::testing::Values(
+        ScriptCase{"ApopRefusedThenUserAndPass", 1,
+                   {send(kStamp), take(), send("-ERR no apop\r\n"), kNextConnection, send(kStamp), take(),
+                    send("+OK\r\n"), take(), send("+OK\r\n"), take(), send("+OK 0 0\r\n"), take(), send("+OK bye\r\n")},
+                   kStatusLoggedIn + 1,
+                   {"APOP失敗のため通常系に変更", "S=[USER taro\r\n]", "POP3クライアント正常終了しました"}, {}},
+        ScriptCase{"TopRefused", 0,
+                   kLogin + QList<Step>{take(), send("+OK 1 10\r\n"), take(), send("+OK\r\n1 10\r\n.\r\n"), take(),
+                                        send("-ERR no top\r\n")},
+                   kStatusLoggedIn + kStatusError, {"[-ERR no top]エラー応答です"}, {}},
+        ScriptCase{"StallInAMail", 0,
+                   kLogin + QList<Step>{take(), send("+OK 1 10\r\n"), take(), send("+OK\r\n1 10\r\n.\r\n"), take(),
+                                        send("+OK\r\nSubject: a\r\n\r\n.\r\n"), take(),
+                                        send("+OK\r\nSubject: a\r\n\r\nhalf"), kStall},
+                   kStatusLoggedIn + kStatusError, {TransportTexts::ReceiveTimedOut}, {"M1\t1\t1"}},
+        ScriptCase{"RepliesByteByByte", 0,
+                   {trickle("+OK ready\r\n"), take(), trickle("+OK\r\n"), take(), trickle("+OK\r\n"), take(),
+                    trickle("+OK 1 10\r\n"), take(), trickle("+OK\r\n1 10\r\n.\r\n"), take(),
+                    trickle("+OK\r\nSubject: a\r\n\r\n.\r\n"), take(), trickle("+OK\r\nSubject: a\r\n\r\n..b\r\n.\r\n"),
+                    take(), trickle("+OK\r\n"), take(), trickle("+OK\r\n")},
+                   kStatusLoggedIn, {"S=[DELE 1\r\n]", "POP3クライアント正常終了しました"}, {"M1\t1\t0"}},
+        ScriptCase{"OverLongGreeting", 0, {send(QByteArray(70000, 'x'))}, kStatusError, {TransportTexts::LineTooLong}, {}},
+        ScriptCase{"CloseInTheList", 0,
+                   kLogin + QList<Step>{take(), send("+OK 2 10\r\n"), take(), send("+OK\r\n1 10\r\n"), Step{Step::Close, {}}},
+                   kStatusLoggedIn + kStatusError, {TransportTexts::PeerClosedMidReply}, {}},
+        ScriptCase{"NotPlusIsNegative", 0, {send("?? hello\r\n")}, kStatusError, {"[?? hello]エラー応答です"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

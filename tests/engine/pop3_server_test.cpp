@@ -1,0 +1,180 @@
+// The local POP3 server against real clients: Python's poplib, fetchmail,
+// and a raw client for the answers a standard client never asks for.
+#include "tests/engine/pop3_fixture.h"
+#include "tests/support/loopback_port.h"
+
+#include "foundation/list_snapshot.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+using namespace SockProtocol;
+
+const QByteArray kMail1 = "Subject: one\r\n\r\nfirst\r\n.dot line\r\nlast\r\n";
+const QByteArray kMail2 = "Subject: two\r\nX: y\r\n\r\nbody without line end";
+
+class LocalPop3 : public kivotest::Pop3Dialogue {
+protected:
+    void SetUp() override {
+        Pop3Dialogue::SetUp();
+        port = kivotest::FreeLoopbackPort();
+        folder.put(QStringLiteral("KivoSock/M1"), kMail1);
+        folder.put(QStringLiteral("KivoSock/M2"), kMail2);
+        main.setPolicy([this](const QStringList& r) {
+            if (r[0] == UserChk || r[0] == APOPChk) {
+                if (r[0] == UserChk && r.value(3) != QStringLiteral("secret")) return QStringLiteral("RES\t%1\tNG").arg(r[1]);
+                return QStringLiteral("RES\t%1\tOK\t%2").arg(r[1]).arg(listId);
+            }
+            return QStringLiteral("RES\t%1\tOK").arg(r[1]);
+        });
+        maildrop({{QStringLiteral("M1"), kMail1.size()}, {QStringLiteral("M2"), kMail2.size()}});
+        main.send(serverCommand(port));
+        ASSERT_TRUE(main.engineSays(QStringLiteral("SPOP3\tOK\t0\t\t0")));
+    }
+    void maildrop(const QVector<ListSnapshot::Item>& items) {
+        ASSERT_TRUE(ListSnapshot::Write(ListSnapshot::FilePath(workFolder(), listId), items));
+    }
+    // Runs the client to its end while the harness answers the engine.
+    QStringList client(const QStringList& arguments) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral("python3"), QStringList{QStringLiteral(KIVO_SOURCE_DIR "/tests/engine/pop3_peer.py")} + arguments);
+        EventWait::until([&] { return p.state() == QProcess::NotRunning; }, 60000);
+        return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QStringList raw(const QStringList& lines) {
+        return client(QStringList{QStringLiteral("raw"), QString::number(port)} + lines);
+    }
+
+    int port = 0;
+    qint64 listId = 4242;
+};
+
+TEST_F(LocalPop3, PoplibFetchesTheMaildrop) {
+    const QStringList out = client({QStringLiteral("poplib"), QString::number(port), QStringLiteral("taro"),
+                                    QStringLiteral("secret")});
+    const QString mail1Lines = QStringLiteral("[b'Subject: one', b'', b'first', b'.dot line', b'last']");
+    ASSERT_EQ(out.size(), 8) << out.join(QLatin1Char('\n')).toStdString() << main.transcript().toStdString();
+    EXPECT_EQ(out[0], QStringLiteral("(2, %1)").arg(kMail1.size() + kMail2.size()));
+    EXPECT_EQ(out[1], QStringLiteral("(b'+OK 2 %1', [b'1 %2', b'2 %3'], 12)")
+                          .arg(kMail1.size() + kMail2.size()).arg(kMail1.size()).arg(kMail2.size()));
+    EXPECT_EQ(out[2], QStringLiteral("(b'+OK 2 %1', [b'1 M1', b'2 M2'], 12)").arg(kMail1.size() + kMail2.size()));
+    EXPECT_TRUE(out[3].startsWith(QStringLiteral("(b'+OK 1 %1', [b'Subject: one', b'']").arg(kMail1.size())));
+    EXPECT_EQ(out[4], QStringLiteral("(b'+OK 1 %1', %2, 40)").arg(kMail1.size()).arg(mail1Lines));
+    EXPECT_TRUE(out[5].contains(QStringLiteral("b'body without line end']"))) << out[5].toStdString();
+    EXPECT_EQ(out[6], QStringLiteral("b'+OK 1 %1'").arg(kMail1.size()));
+    EXPECT_EQ(out[7], QStringLiteral("b'+OK POP3ZahoServer(Ver2.00) at localhost signing off'"));
+    EXPECT_EQ(linesOf(UserChk), QStringList{QStringLiteral("UserChk\t1\ttaro\tsecret")});
+    EXPECT_EQ(linesOf(DELENote), QStringList{QStringLiteral("DELENote\t1\tM1")});
+    EXPECT_EQ(linesOf(RenewReq), QStringList{QStringLiteral("RenewReq\t1")});
+    EXPECT_EQ(endStatus(QStringLiteral("SPOP3")), 0);
+    EXPECT_TRUE(logged(QStringLiteral("R=[PASS ****]")));
+    EXPECT_TRUE(loggedStarting(QStringLiteral("P=[Connection accepted on socket:")));
+}
+
+TEST_F(LocalPop3, FetchmailFetchesIntoAFile) {
+    const QString fetchmail = QStandardPaths::findExecutable(QStringLiteral("fetchmail"));
+    if (fetchmail.isEmpty()) GTEST_SKIP() << "fetchmail is not installed";
+    const QString out = folder.file(QStringLiteral("fetched.mbox"));
+    folder.put(QStringLiteral("fetchmailrc"), QStringLiteral("poll 127.0.0.1 protocol pop3 port %1 user taro password secret sslproto ''\n")
+                                                  .arg(port).toUtf8());
+    QFile::setPermissions(folder.file(QStringLiteral("fetchmailrc")), QFile::ReadOwner | QFile::WriteOwner);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(fetchmail, {QStringLiteral("-f"), folder.file(QStringLiteral("fetchmailrc")), QStringLiteral("--keep"), QStringLiteral("--all"),
+                        QStringLiteral("--nosyslog"), QStringLiteral("--invisible"), QStringLiteral("--pidfile"),
+                        folder.file(QStringLiteral("fetchmail.pid")), QStringLiteral("--mda"),
+                        QStringLiteral("/bin/sh -c 'cat >> %1; echo ==== >> %1'").arg(out)});
+    EventWait::until([&] { return p.state() == QProcess::NotRunning; }, 60000);
+    const QByteArray fetched = folder.get(QStringLiteral("fetched.mbox"));
+    EXPECT_TRUE(fetched.contains("first\r\n.dot line\r\nlast\r\n") || fetched.contains("first\n.dot line\nlast\n"))
+        << fetched.toStdString() << main.transcript().toStdString();
+    EXPECT_TRUE(fetched.contains("body without line end"));
+    EXPECT_TRUE(logged(QStringLiteral("R=[CAPA\r\n]")) || loggedStarting(QStringLiteral("R=[CAPA")));
+    EXPECT_TRUE(logged(QStringLiteral("S=[-ERR No Sport CAPA\r\n]")));
+    EXPECT_EQ(linesOf(RenewReq).size(), 1);
+}
+
+struct RawCase {
+    const char* name;
+    QStringList lines;     // what the client sends ("*": a multi-line answer)
+    QStringList answers;   // greeting left out; the last is the connection's state
+};
+
+class LocalPop3Raw : public LocalPop3, public ::testing::WithParamInterface<RawCase> {};
+
+TEST_P(LocalPop3Raw, AnswersByteExact) {
+    const RawCase& c = GetParam();
+    QStringList out = raw(c.lines);
+    ASSERT_FALSE(out.isEmpty()) << main.transcript().toStdString();
+    EXPECT_TRUE(out.takeFirst().startsWith(QStringLiteral("b'+OK POP3ZahoServer(Ver2.00) at localhost ready <")));
+    EXPECT_EQ(out, c.answers) << main.transcript().toStdString();
+}
+
+const QString kLogin = QStringLiteral("+OK maildrop has 2 messages(%1 octets)").arg(kMail1.size() + kMail2.size());
+
+QString ok(const QString& text) { return QStringLiteral("b'%1\\r\\n'").arg(text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, LocalPop3Raw,
+    ::testing::Values(
+        RawCase{"LowerCaseLogin", {"user taro", "pass secret", "stat"},
+                {ok("+OK password required for taro"), ok(kLogin), ok(QStringLiteral("+OK 2 %1").arg(kMail1.size() + kMail2.size())), "<open>"}},
+        RawCase{"AuthAndCapaKeepTheConnection", {"AUTH", "CAPA", "USER taro"},
+                {ok("-ERR No Sport AUTH"), ok("-ERR No Sport CAPA"), ok("+OK password required for taro"), "<open>"}},
+        RawCase{"QuitBeforeLogin", {"QUIT"}, {ok("-ERR No Sport QUIT"), "<closed>"}},
+        RawCase{"UserWithoutName", {"USER"}, {ok("-ERR missing user name argument"), "<open>"}},
+        RawCase{"WrongPassword", {"USER taro", "PASS nope"},
+                {ok("+OK password required for taro"), ok("-ERR authentication failure"), "<closed>"}},
+        RawCase{"ListArguments", {"USER taro", "PASS secret", "*LIST 0", "LIST 2", "LIST 99", "UIDL 1", "UIDL 3"},
+                {ok("+OK password required for taro"), ok(kLogin),
+                 QStringLiteral("b'+OK 2 %1\\r\\n1 %2\\r\\n2 %3\\r\\n.\\r\\n'").arg(kMail1.size() + kMail2.size()).arg(kMail1.size()).arg(kMail2.size()),
+                 ok(QStringLiteral("+OK 2 %1").arg(kMail2.size())), ok("-ERR 99 dose not exist"), ok("+OK 1 M1"),
+                 ok("-ERR 3 dose not exist"), "<open>"}},
+        RawCase{"MessageNumbers", {"USER taro", "PASS secret", "DELE 0", "RETR x", "TOP 9 1", "DELE 2", "DELE 2"},
+                {ok("+OK password required for taro"), ok(kLogin), ok("-ERR message-number dose no exist"),
+                 ok("-ERR message-number dose no exist"), ok("-ERR message 9 dose not exist"),
+                 ok(QStringLiteral("+OK 2 %1").arg(kMail2.size())), ok(QStringLiteral("+OK 2 %1").arg(kMail2.size())), "<open>"}},
+        RawCase{"TopWithOneArgument", {"USER taro", "PASS secret", "*TOP 1"},
+                {ok("+OK password required for taro"), ok(kLogin),
+                 QStringLiteral("b'+OK 1 %1\\r\\nSubject: one\\r\\n\\r\\n.\\r\\n'").arg(kMail1.size()), "<open>"}},
+        RawCase{"RetrStuffsDotLines", {"USER taro", "PASS secret", "*RETR 1"},
+                {ok("+OK password required for taro"), ok(kLogin),
+                 QStringLiteral("b'+OK 1 %1\\r\\nSubject: one\\r\\n\\r\\nfirst\\r\\n..dot line\\r\\nlast\\r\\n.\\r\\n'").arg(kMail1.size()), "<open>"}},
+        RawCase{"UnknownCommandEnds", {"USER taro", "PASS secret", "XTND"},
+                {ok("+OK password required for taro"), ok(kLogin), ok("-ERR [XTND]unkown command"), "<closed>"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalPop3, UnreadableMailIsRefused) {
+    maildrop({{QStringLiteral("GONE"), 10}});
+    const QStringList out = raw({QStringLiteral("USER taro"), QStringLiteral("PASS secret"), QStringLiteral("*RETR 1")});
+    ASSERT_EQ(out.size(), 5) << main.transcript().toStdString();
+    EXPECT_EQ(out[3], ok("-ERR message 1 can not be read"));
+    EXPECT_EQ(out[4], QStringLiteral("<open>"));
+    EXPECT_TRUE(logged(QStringLiteral("<File Open Err>")));
+}
+
+TEST_F(LocalPop3, EmptyMaildrop) {
+    maildrop({});
+    const QStringList out = raw({QStringLiteral("USER taro"), QStringLiteral("PASS secret")});
+    ASSERT_EQ(out.size(), 4);
+    EXPECT_EQ(out[2], ok("+OK maildrop has 0 messages(0 octets)"));
+}
+
+TEST_F(LocalPop3, SecondServerOnTheSamePortRises) {
+    main.send(serverCommand(port));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("SPOP3\tOK\t1\t\t0")));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("ReRise\tSPOP3\t1\t%1").arg(port)));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("SPOP3\tSingleEnd\t1\t\t0")));
+    EXPECT_TRUE(logged(QStringLiteral("bind()エラー")));
+}
+
+TEST_F(LocalPop3, CloseEndsTheListener) {
+    main.send(QStringLiteral("Close\t0"));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("SPOP3\tSingleEnd\t0\t\t0")));
+    EXPECT_TRUE(logged(QStringLiteral("サーバーを終了します。")));
+}
+
+}  // namespace
