@@ -27,13 +27,15 @@ TEST(KivoSockProcess, AnnouncesAnswersRefusesASecondAndEndsOnQuit) {
     main.send(QStringLiteral("ACTIVE"));
     EXPECT_TRUE(main.engineSays("Ack"));
 
-    // The POP3 fetch is not built into this engine yet: the session ends in error.
+    // A fetch from a host nobody knows ends in error after its lookup.
     const QString work = folder.file(QStringLiteral("KivoSock/"));
-    main.send(QStringLiteral("CPOP3\t7\t110\t%1\t3\t\t0001\tpop.example.jp\ttaro\tsecret\t").arg(work));
+    main.send(QStringLiteral("CPOP3\t7\t110\t%1\t3\t\t0001\tno-such-host.invalid\ttaro\tsecret\t").arg(work));
     EXPECT_TRUE(main.engineSays("CPOP3\tOK\t0\t0001\t0"));
-    EXPECT_TRUE(main.engineSays("CPOP3\tSingleEnd\t0\t0001\t32771"));
+    EXPECT_TRUE(main.engineSays("CPOP3\tSingleEnd\t0\t0001\t32771", 30000));
     EXPECT_TRUE(main.logShows(LogSessionStart.arg("CPOP3")));
-    EXPECT_TRUE(main.logShows(LogKindMissing.arg("CPOP3")));
+    bool lookupFailed = false;
+    for (const auto& l : main.logs()) lookupFailed |= l.text.startsWith(QStringLiteral("エラー№["));
+    EXPECT_TRUE(lookupFailed) << main.transcript().toStdString();
 
     kivotest::StationProcess second;
     ASSERT_TRUE(second.start(QStringLiteral("KivoSock")));
