@@ -195,3 +195,23 @@ TEST_F(LocalPop3, CloseEndsTheListener) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LocalPop3, ConnectionBeyondTheTableIsClosed) {
+    // The listener holds slot 0: 63 clients get a slot each, the next is closed at once.
+    const QString script = QStringLiteral(R"(
+import socket, sys
+socks = [socket.create_connection(("127.0.0.1", %1), timeout=20) for _ in range(64)]
+got = [s.makefile("rb").readline() for s in socks]
+print(sum(1 for g in got if g.startswith(b"+OK")), sum(1 for g in got if g == b""))
+)").arg(port);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
+    EventWait::until([&] { return p.state() == QProcess::NotRunning; }, 60000);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("63 1"));
+    EXPECT_TRUE(main.logShows(LogNoFreeThread));
+}
+
+}  // namespace
