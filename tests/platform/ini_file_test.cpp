@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 #include "platform/settings_folder.h"
+#include "tests/support/ini_contents.h"
 
 #include <gtest/gtest.h>
 
@@ -108,16 +109,6 @@ TEST_F(IniFileTest, RemovesKeysAndSections) {
     EXPECT_EQ(IniFile::sections(path), QStringList{QStringLiteral("B")});
 }
 
-// Everything a reader sees of a file: each section with its keys and values.
-QStringList contents(const QString& path) {
-    QStringList seen;
-    for (const QString& section : IniFile::sections(path)) {
-        seen << QLatin1Char('[') + section + QLatin1Char(']');
-        for (const QString& key : IniFile::keys(path, section))
-            seen << key + QLatin1Char('=') + IniFile::read(path, section, key).value_or(QStringLiteral("<none>"));
-    }
-    return seen;
-}
 
 // A hand-made file that the reader accepts reads the same after a write of
 // another key has made the writer write all of it back.
@@ -132,10 +123,10 @@ TEST_P(IniRewrite, ReadsTheSameAfterAnotherKeyIsWritten) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Ostrel.ini"));
     writeAll(path, GetParam().file);
-    const QStringList before = contents(path);
+    const QStringList before = IniContents(path);
     ASSERT_TRUE(IniFile::write(path, QStringLiteral("Zz"), QStringLiteral("added"), QStringLiteral("1")));
     const QStringList expected = before + QStringList{QStringLiteral("[Zz]"), QStringLiteral("added=1")};
-    EXPECT_EQ(contents(path), expected)
+    EXPECT_EQ(IniContents(path), expected)
         << readAll(path).toStdString();
 }
 
