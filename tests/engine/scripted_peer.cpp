@@ -189,16 +189,4 @@ QString ScriptedPeer::failure() {
     return failure_;
 }
 
-int FreeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at = loopback(0);
-    socklen_t length = sizeof at;
-    int port = -1;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) == 0)
-        port = ntohs(at.sin_port);
-    ::close(fd);
-    return port;
-}
-
 }  // namespace kivotest

@@ -67,7 +67,4 @@ private:
     std::atomic<qint64> skipped_{0};
 };
 
-// A loopback port free at the moment of asking.
-int FreeLoopbackPort();
-
 }  // namespace kivotest

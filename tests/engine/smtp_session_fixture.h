@@ -9,6 +9,7 @@
 #include "foundation/list_snapshot.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/scripted_peer.h"
+#include "tests/support/loopback_port.h"
 
 #include <QProcess>
 
