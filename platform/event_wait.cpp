@@ -1,28 +1,54 @@
 #include "platform/event_wait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 
 namespace EventWait {
+
+namespace {
+
+// A condition on outside state (a lock another program holds) changes with
+// no event here; it is asked again this often all the same.
+constexpr int kRecheckMs = 50;
+
+}  // namespace
 
 void pumpOnce() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 bool until(const std::function<bool()>& done, int timeoutMs) {
-    QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
-                                            : QDeadlineTimer(timeoutMs);
+    if (done()) return true;
+    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                  : QDeadlineTimer(timeoutMs, Qt::PreciseTimer);
+    if (!QCoreApplication::instance() || !QAbstractEventDispatcher::instance()) {
+        // No event loop on this thread: nothing can wake us but time.
+        while (!deadline.hasExpired()) {
+            QThread::msleep(1);
+            if (done()) return true;
+        }
+        return done();
+    }
+    // The deadline (or the next re-check) is one more event; between events
+    // the thread sleeps.
+    QTimer alarm;
+    alarm.setSingleShot(true);
+    alarm.setTimerType(Qt::PreciseTimer);
     while (!done()) {
         if (deadline.hasExpired()) return done();
-        if (QCoreApplication::instance()) {
-            // Sleep in the event loop for at most a few milliseconds so that a
-            // condition set by another thread is seen promptly.
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        QThread::usleep(200);
+        const qint64 left = deadline.isForever() ? kRecheckMs : deadline.remainingTime();
+        alarm.start(int(std::clamp<qint64>(left, 1, kRecheckMs)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+void wake() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
 }
 
 void pumpFor(int milliseconds) {

@@ -1,47 +1,38 @@
 #include "platform/kivo_map.h"
 
+#include "platform/event_wait.h"
 #include "platform/kivo_map_folder.h"
 #include "platform/kivo_map_frame.h"
+#include "platform/kivo_map_outbox.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QtDebug>
 
 #include <deque>
 #include <map>
-#include <mutex>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-// A write that finds the receiver's buffer full waits this long for room.
-constexpr int kSendRoomWaitMs = 5000;
+// A read asks for at least this much at a time.
+constexpr qsizetype kReadChunk = 64 * 1024;
+// A connection's buffer left larger than this after a big frame is let go.
+constexpr qsizetype kKeptBufferBytes = 1024 * 1024;
 // A slot that seems held is tried again this long: it may be only checked.
 constexpr int kCheckLockWaitMs = 500;
 
 bool validSlot(int slot) { return slot >= 0 && slot <= kKivoMapMaxSlot; }
-
-bool socketAddress(const QString& path, sockaddr_un& addr) {
-    const QByteArray p = QFile::encodeName(path);
-    std::memset(&addr, 0, sizeof addr);
-    addr.sun_family = AF_UNIX;
-    if (p.size() >= qsizetype(sizeof addr.sun_path)) return false;
-    std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
-    return true;
-}
 
 struct Waiting {
     int target;
@@ -54,8 +45,6 @@ class SlotHolder;
 struct Service {
     std::map<int, SlotHolder*> holders;  // slots held by this process
     std::deque<Waiting> waiting;         // lines not yet taken
-    std::mutex sendMutex;                // guards outgoing
-    std::map<QString, int> outgoing;     // socket path -> connected descriptor
     uid_t trusted = ::getuid();
     int delivering = -1;                 // slot whose key-down runs now, -1 none
 };
@@ -74,6 +63,12 @@ public:
           socketPath_(std::move(socketPath)), window_(window) {
         listenNotifier_ = new QSocketNotifier(listenFd_, QSocketNotifier::Read, this);
         connect(listenNotifier_, &QSocketNotifier::activated, this, [this] { acceptAll(); });
+        // A window that goes without closing its slot must not keep it held.
+        connect(window, &QObject::destroyed, this, [this] {
+            auto& holders = service().holders;
+            if (auto it = holders.find(slot_); it != holders.end() && it->second == this)
+                KivoMapClose(slot_);
+        });
     }
     ~SlotHolder() override { release(); }
 
@@ -93,31 +88,6 @@ public:
         ::close(listenFd_);
         ::unlink(QFile::encodeName(socketPath_).constData());
         ::close(lockFd_);  // ends the flock
-    }
-
-    // Reads what waits on every connection into its buffer without handing
-    // anything to the window; the frames are delivered from the event loop.
-    // A sender that waits for room calls this, so that two programs sending
-    // to each other (or a program to itself) never block each other.
-    void bufferInbound(std::vector<pollfd>& fds) {
-        if (released_) return;
-        acceptAll();
-        fds.push_back({listenFd_, POLLIN, 0});
-        for (auto& [fd, conn] : conns_) {
-            char chunk[65536];
-            bool got = false;
-            ssize_t n;
-            while ((n = ::read(fd, chunk, sizeof chunk)) > 0) {
-                conn.buffer.append(chunk, n);
-                got = true;
-            }
-            if (got || n == 0) {
-                const int which = fd;
-                QMetaObject::invokeMethod(this, [this, which] { readFrom(which); },
-                                          Qt::QueuedConnection);
-            }
-            if (n != 0) fds.push_back({fd, POLLIN, 0});
-        }
     }
 
 private:
@@ -154,15 +124,19 @@ private:
     void readFrom(int fd) {
         auto it = conns_.find(fd);
         if (it == conns_.end()) return;
-        Connection& conn = it->second;
+        QByteArray& buffer = it->second.buffer;
+        // Straight into the buffer's free end, the whole of a frame whose
+        // length is known; a read that comes back short has emptied the
+        // socket, so the next read waits for the next wake-up.
         bool closed = false;
-        char chunk[65536];
         for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n > 0) {
-                conn.buffer.append(chunk, n);
-                continue;
-            }
+            const qsizetype have = buffer.size();
+            const qsizetype room = std::max<qsizetype>(kReadChunk, qsizetype(KivoMapFrame::missing(buffer, 0)));
+            buffer.resize(have + room);
+            const ssize_t n = ::read(fd, buffer.data() + have, size_t(room));
+            buffer.resize(have + std::max<ssize_t>(n, 0));
+            if (n == room) continue;
+            if (n > 0) break;
             if (n < 0 && errno == EINTR) continue;
             if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) closed = true;
             break;
@@ -171,10 +145,13 @@ private:
         // pump events and come back in here.
         std::vector<KivoMapFrame::Frame> frames;
         bool broken = false;
-        while (auto f = KivoMapFrame::take(conn.buffer, broken)) frames.push_back(std::move(*f));
+        qsizetype used = 0;
+        while (auto f = KivoMapFrame::take(buffer, used, broken)) frames.push_back(std::move(*f));
+        if (used == buffer.size() && buffer.capacity() > kKeptBufferBytes) buffer = QByteArray();
+        else buffer.remove(0, used);
         if (broken) qWarning("channel: malformed frame to slot %d, connection dropped", slot_);
         if (closed || broken) {
-            dropNotifier(conn.notifier);
+            dropNotifier(it->second.notifier);
             ::close(fd);
             conns_.erase(it);
         }
@@ -223,103 +200,16 @@ private:
     bool released_ = false;
 };
 
-bool onServiceThread() {
-    return QCoreApplication::instance() &&
-           QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
-// Waits until fd can take more bytes, meanwhile reading our own incoming
-// connections. False when no room came within the wait.
-bool waitForRoom(int fd) {
-    QDeadlineTimer deadline(kSendRoomWaitMs);
-    while (!deadline.hasExpired()) {
-        std::vector<pollfd> fds{{fd, POLLOUT, 0}};
-        if (onServiceThread())
-            for (auto& [slot, holder] : service().holders) holder->bufferInbound(fds);
-        const int n = ::poll(fds.data(), nfds_t(fds.size()), int(std::max<qint64>(1, deadline.remainingTime())));
-        if (n < 0 && errno != EINTR) return false;
-        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
-        if (fds[0].revents & POLLOUT) return true;
-    }
-    return false;
-}
-
 int openLock(const QString& folder, int slot, int flags) {
     return ::open(QFile::encodeName(KivoMapFolder::lockPath(folder, slot)).constData(),
                   flags | O_CLOEXEC, 0600);
 }
 
-int connectTo(const QString& path) {
-    sockaddr_un addr {};
-    if (!socketAddress(path, addr)) return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    return fd;
-}
-
-// Writes the whole frame. Returns the bytes written before a failure, or -1
-// when all went.
-qint64 writeFrame(int fd, const QByteArray& header, QByteArrayView bytes) {
-    const qint64 total = header.size() + bytes.size();
-    qint64 done = 0;
-    while (done < total) {
-        iovec iov[2];
-        int count = 0;
-        if (done < header.size()) {
-            iov[count++] = {const_cast<char*>(header.constData()) + done, size_t(header.size() - done)};
-            iov[count++] = {const_cast<char*>(bytes.data()), size_t(bytes.size())};
-        } else {
-            const qint64 off = done - header.size();
-            iov[count++] = {const_cast<char*>(bytes.data()) + off, size_t(bytes.size() - off)};
-        }
-        msghdr msg {};
-        msg.msg_iov = iov;
-        msg.msg_iovlen = size_t(count);
-        const ssize_t n = ::sendmsg(fd, &msg, MSG_NOSIGNAL);
-        if (n > 0) {
-            done += n;
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitForRoom(fd)) continue;
-        return done;
-    }
-    return -1;
-}
-
 int sendFrame(unsigned char type, int senderSlot, QByteArrayView bytes, int targetSlot) {
     if (!validSlot(senderSlot) || !validSlot(targetSlot) || bytes.isEmpty()) return 0;
     if (bytes.size() > KivoMapFrame::kMaxBytes) return 0;
-    const QString folder = KivoMapFolder::current();
-    const QString path = KivoMapFolder::socketPath(folder, targetSlot);
     const QByteArray header = KivoMapFrame::header(type, senderSlot, bytes.size());
-
-    Service& s = service();
-    std::lock_guard<std::mutex> guard(s.sendMutex);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        auto it = s.outgoing.find(path);
-        const bool cached = it != s.outgoing.end();
-        int fd = cached ? it->second : -1;
-        if (!cached) {
-            if (KivoMapFolder::ensure() != folder) return 0;
-            fd = connectTo(path);
-            if (fd < 0) return 0;
-            s.outgoing[path] = fd;
-        }
-        const qint64 written = writeFrame(fd, header, bytes);
-        if (written < 0) return 1;
-        ::close(fd);
-        s.outgoing.erase(path);
-        // A connection to a holder that has gone fails before any byte; try
-        // a fresh one once. Half a frame is not sent again.
-        if (written > 0 || !cached) return 0;
-    }
-    return 0;
+    return KivoMapOutbox::send(KivoMapFolder::current(), targetSlot, header, bytes) ? 1 : 0;
 }
 
 }  // namespace
@@ -343,12 +233,13 @@ int KivoMapUseSet(int slot, KivoMapWindow* window) {
             ::close(lockFd);
             return 0;
         }
-        ::usleep(2000);
+        // Events go on meanwhile: this may run on a window thread.
+        EventWait::pumpFor(2);
     }
     const QString path = KivoMapFolder::socketPath(folder, slot);
     sockaddr_un addr {};
     const int listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (listenFd < 0 || !socketAddress(path, addr)) {
+    if (listenFd < 0 || !KivoMapFolder::socketAddress(path, addr)) {
         if (listenFd >= 0) ::close(listenFd);
         ::close(lockFd);
         return 0;
@@ -411,3 +302,5 @@ int KivoMapClose(int slot) {
 }
 
 void KivoMapTrustUidForTest(uid_t uid) { service().trusted = uid; }
+
+void KivoMapStallLimitForTest(int milliseconds) { KivoMapOutbox::setStallLimitMs(milliseconds); }

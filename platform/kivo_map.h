@@ -35,10 +35,13 @@ constexpr int kKivoMapMaxSlot = 31;
 // Creates (or opens) the channel folder of this program folder.
 int KivoMapCreate();
 
-// Takes the slot for window; 0 when another live program holds it.
+// Takes the slot for window; 0 when another live program holds it. The slot
+// is released when the window is destroyed.
 int KivoMapUseSet(int slot, KivoMapWindow* window);
 
-// Hands the bytes to the holder of targetSlot as a line from senderSlot.
+// Hands the bytes to the holder of targetSlot as a line from senderSlot. When
+// the receiver has no room the sender's events go on while it waits; a line
+// the receiver takes nothing of for 5 s is dropped, logged, and gives 0.
 int KivoMapDataSet(int senderSlot, QByteArrayView bytes, int targetSlot);
 
 // Hands a communication-log frame to the holder of targetSlot.
@@ -57,3 +60,6 @@ int KivoMapClose(int slot);
 
 // Tests only: the user id whose messages are taken (default: our own).
 void KivoMapTrustUidForTest(uid_t uid);
+
+// Tests only: how long a line may wait for room before it is dropped.
+void KivoMapStallLimitForTest(int milliseconds);

@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,17 +18,26 @@ namespace {
 bool makePrivate(const QString& path) {
     const QByteArray p = QFile::encodeName(path);
     if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST) return false;
-    return isPrivate(path);
+    return secureOwnFolder(path);
 }
 
 }  // namespace
 
-bool isPrivate(const QString& path) {
+bool secureOwnFolder(const QString& path) {
     const QByteArray p = QFile::encodeName(path);
     struct stat st {};
     if (::lstat(p.constData(), &st) != 0) return false;
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
     if ((st.st_mode & 077) != 0 && ::chmod(p.constData(), 0700) != 0) return false;
+    return true;
+}
+
+bool socketAddress(const QString& path, sockaddr_un& addr) {
+    const QByteArray p = QFile::encodeName(path);
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (p.size() >= qsizetype(sizeof addr.sun_path)) return false;
+    std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
     return true;
 }
 
@@ -37,11 +48,21 @@ QString base() {
 }
 
 QString current() {
-    // The station is named by its program folder.
+    // The station is named by its program folder. Asked for every line sent,
+    // so the hash is kept while neither folder changes.
     const QString station = StationPath::stationFolder();
-    const QByteArray hash =
-        QCryptographicHash::hash(station.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return base() + QLatin1Char('/') + QString::fromLatin1(hash.left(12));
+    const QString root = base();
+    thread_local QString lastStation;
+    thread_local QString lastRoot;
+    thread_local QString folder;
+    if (folder.isEmpty() || station != lastStation || root != lastRoot) {
+        const QByteArray hash =
+            QCryptographicHash::hash(station.toUtf8(), QCryptographicHash::Sha256).toHex();
+        folder = root + QLatin1Char('/') + QString::fromLatin1(hash.left(12));
+        lastStation = station;
+        lastRoot = root;
+    }
+    return folder;
 }
 
 QString ensure() {

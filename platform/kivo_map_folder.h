@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <sys/un.h>
+
 namespace KivoMapFolder {
 
 // $XDG_RUNTIME_DIR/kivomail, else /tmp/kivomail-UID.
@@ -20,8 +22,12 @@ QString current();
 QString lockPath(const QString& folder, int slot);
 QString socketPath(const QString& folder, int slot);
 
-// True when path is a real folder (no link) owned by us and shut to others;
-// a folder of ours with loose mode bits is closed to 0700 first.
-bool isPrivate(const QString& path);
+// The address of the socket at path; false when the path is too long for one.
+bool socketAddress(const QString& path, sockaddr_un& addr);
+
+// Makes sure path is a real folder (no link) owned by us and shut to others:
+// a folder of ours with loose mode bits is closed to 0700. False when it is
+// not such a folder or cannot be closed.
+bool secureOwnFolder(const QString& path);
 
 }  // namespace KivoMapFolder

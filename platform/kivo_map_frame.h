@@ -26,8 +26,14 @@ struct Frame {
 
 QByteArray header(unsigned char type, int sender, qint64 length);
 
-// Takes the first complete frame off the front of buffer. Returns nothing
-// while the frame is incomplete; sets broken when the header is impossible.
-std::optional<Frame> take(QByteArray& buffer, bool& broken);
+// Takes the complete frame that starts at offset `from` of buffer and moves
+// `from` past it; the buffer itself is left alone, so a reader takes every
+// frame of one read and drops the used front once. Returns nothing while the
+// frame is incomplete; sets broken when the header is impossible.
+std::optional<Frame> take(const QByteArray& buffer, qsizetype& from, bool& broken);
+
+// How many more bytes the frame at `from` needs to be whole (the header's
+// missing bytes while it is incomplete); 0 when it is whole or broken.
+qint64 missing(const QByteArray& buffer, qsizetype from);
 
 }  // namespace KivoMapFrame

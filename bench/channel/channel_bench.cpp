@@ -1,7 +1,8 @@
 // Round trips per second of a channel line and its "Ack" between two
 // processes, against the same round trip over a plain Unix socket pair (the
-// floor). Goal: the channel takes at most twice the floor's time.
-//   bench_channel [ROUND_TRIPS]
+// floor). Each timed round measures both; the median of the rounds' ratios
+// is the figure. Goal: the channel takes at most twice the floor's time.
+//   bench_channel [ROUND_TRIPS_PER_ROUND] [ROUNDS]
 #include "platform/kivo_map.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,8 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -74,11 +78,10 @@ double floorRate(int rounds) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const int roundCount = std::max(5, argc > 2 ? std::atoi(argv[2]) : 7);
     QTemporaryDir station;
     qputenv("KIVO_PROGRAM_FOLDER", station.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", station.path().toUtf8());
-
-    const double floor = floorRate(rounds);
 
     const pid_t child = ::fork();
     if (child == 0) echoChild(argc, argv);
@@ -113,29 +116,48 @@ int main(int argc, char** argv) {
     while (echoUp && !acked && wait.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
-    QElapsedTimer t;
-    t.start();
-    int done = 0;
-    for (; acked && done < rounds; ++done) {
-        acked = false;
-        if (!KivoMapDataSet(kBenchSlot, kLine, kEchoSlot)) break;
-        QElapsedTimer ackWait;
-        ackWait.start();
-        while (!acked && ackWait.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (!acked) break;
+    // Each round: the floor, then the same number of channel round trips.
+    struct Round {
+        double floor = 0;
+        double channel = 0;
+        double ratio() const { return channel > 0 ? floor / channel : 0; }
+    };
+    std::vector<Round> done;
+    bool failed = !acked;
+    for (int r = 0; r < roundCount && !failed; ++r) {
+        Round round;
+        round.floor = floorRate(rounds);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < rounds && !failed; ++i) {
+            acked = false;
+            failed = !KivoMapDataSet(kBenchSlot, kLine, kEchoSlot);
+            QElapsedTimer ackWait;
+            ackWait.start();
+            while (!failed && !acked && ackWait.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            failed = failed || !acked;
+        }
+        round.channel = rounds / (t.nsecsElapsed() / 1e9);
+        if (!failed) done.push_back(round);
     }
-    const double channel = done > 0 ? done / (t.nsecsElapsed() / 1e9) : 0;
     if (!KivoMapDataSet(kBenchSlot, "Quit", kEchoSlot)) ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     KivoMapClose(kBenchSlot);
 
-    std::printf("round trips of a %lld-byte line and its Ack, %d each\n", (long long)kLine.size(), rounds);
-    std::printf("  plain Unix socket pair (floor): %10.0f /s\n", floor);
-    std::printf("  channel (KivoMapDataSet/Get):   %10.0f /s\n", channel);
-    if (channel > 0)
-        std::printf("  channel time / floor time:      %10.2f  (goal <= 2.00)\n", floor / channel);
-    else
-        std::printf("  channel: no round trip completed\n");
-    return done == rounds ? 0 : 1;
+    std::printf("round trips of a %lld-byte line and its Ack, %d a round\n", (long long)kLine.size(), rounds);
+    if (done.size() < size_t(roundCount)) {
+        std::printf("  channel: a round did not complete\n");
+        return 1;
+    }
+    for (size_t i = 0; i < done.size(); ++i)
+        std::printf("  round %zu: floor %9.0f /s  channel %9.0f /s  ratio %.2f\n", i + 1, done[i].floor,
+                    done[i].channel, done[i].ratio());
+    std::sort(done.begin(), done.end(), [](const Round& a, const Round& b) { return a.ratio() < b.ratio(); });
+    const Round& mid = done[done.size() / 2];
+    std::printf("  plain Unix socket pair (floor): %10.0f /s  (median round)\n", mid.floor);
+    std::printf("  channel (KivoMapDataSet/Get):   %10.0f /s  (median round)\n", mid.channel);
+    std::printf("channel time / floor time: median ratio %.2f over %zu rounds, spread %.2f-%.2f  (goal <= 2.00)\n",
+                mid.ratio(), done.size(), done.front().ratio(), done.back().ratio());
+    return 0;
 }

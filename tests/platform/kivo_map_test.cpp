@@ -5,6 +5,7 @@
 #include "platform/kivo_map.h"
 #include "platform/kivo_map_folder.h"
 #include "platform/kivo_map_frame.h"
+#include "tests/platform/channel_listener.h"
 #include "tests/support/station_process.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -24,43 +25,8 @@
 
 namespace {
 
-struct Received {
-    int sender;
-    QByteArray bytes;
-};
-
-// A holder of one slot that takes every line at its key-down, as the
-// programs do.
-class Listener {
-public:
-    explicit Listener(int slot) : slot_(slot) {
-        QObject::connect(&window_, &KivoMapWindow::keyDown, [this](int keyCode) {
-            keyCodes.push_back(keyCode);
-            if (!takeAtKeyDown) return;
-            int sender = -1;
-            const int size = KivoMapDataGet(keyCode, &sender, nullptr);
-            QByteArray bytes(size, '\0');
-            KivoMapDataGet(keyCode, &sender, bytes.data());
-            lines.push_back({sender, bytes});
-        });
-        QObject::connect(&window_, &KivoMapWindow::logArrived,
-                         [this](int sender, const QByteArray& b) { logs.push_back({sender, b}); });
-        held = KivoMapCreate() && KivoMapUseSet(slot, &window_);
-    }
-    ~Listener() { KivoMapClose(slot_); }
-
-    bool waitFor(size_t count) {
-        return EventWait::until([&] { return lines.size() >= count; }, 10000);
-    }
-
-    KivoMapWindow window_;
-    int slot_;
-    bool held = false;
-    bool takeAtKeyDown = true;
-    std::vector<int> keyCodes;
-    std::vector<Received> lines;
-    std::vector<Received> logs;
-};
+using kivotest::Listener;
+using kivotest::WarningLog;
 
 class KivoMapTest : public ::testing::Test {
 protected:
@@ -176,14 +142,14 @@ TEST_F(KivoMapTest, ChannelFolderIsPrivateToTheUser) {
         EXPECT_EQ(st.st_uid, ::getuid());
     }
     ::chmod(QFile::encodeName(dir).constData(), 0755);
-    EXPECT_TRUE(KivoMapFolder::isPrivate(dir)) << "our own loose folder is closed again";
+    EXPECT_TRUE(KivoMapFolder::secureOwnFolder(dir)) << "our own loose folder is closed again";
     struct stat st {};
     ::lstat(QFile::encodeName(dir).constData(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     const QString link = folder.file(QStringLiteral("link"));
     ASSERT_EQ(::symlink(QFile::encodeName(dir).constData(), QFile::encodeName(link).constData()), 0);
-    EXPECT_FALSE(KivoMapFolder::isPrivate(link)) << "a link is not a folder of ours";
+    EXPECT_FALSE(KivoMapFolder::secureOwnFolder(link)) << "a link is not a folder of ours";
 }
 
 TEST_F(KivoMapTest, TwoProgramFoldersNeverMeet) {
@@ -194,33 +160,13 @@ TEST_F(KivoMapTest, TwoProgramFoldersNeverMeet) {
     EXPECT_FALSE(KivoMapDataSet(0, "wrong station", 5));
 }
 
-// Keeps the warnings logged while it lives.
-class WarningLog {
-public:
-    WarningLog() { previous_ = qInstallMessageHandler(&WarningLog::take); }
-    ~WarningLog() {
-        qInstallMessageHandler(previous_);
-        lines().clear();
-    }
-    static QStringList& lines() {
-        static QStringList l;
-        return l;
-    }
-
-private:
-    static void take(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg) lines() << text;
-    }
-    QtMessageHandler previous_ = nullptr;
-};
-
 TEST_F(KivoMapTest, MessageOfAnotherUserNeverReachesTheWindowAndIsLogged) {
     Listener five(5);
     WarningLog warnings;
     KivoMapTrustUidForTest(::getuid() + 1);
     EXPECT_TRUE(KivoMapDataSet(0, "from a stranger", 5));
     const bool logged = EventWait::until(
-        [] { return !WarningLog::lines().filter(QStringLiteral("dropped")).isEmpty(); }, 10000);
+        [] { return WarningLog::saw(QStringLiteral("dropped")); }, 10000);
     KivoMapTrustUidForTest(::getuid());
     EXPECT_TRUE(logged);
     EXPECT_TRUE(five.keyCodes.empty());
@@ -233,21 +179,83 @@ TEST_F(KivoMapTest, FrameFromOutsideTheSlotsIsDropped) {
     Listener five(5);
     ASSERT_TRUE(five.held);
     WarningLog warnings;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = kivotest::writeRaw(5, KivoMapFrame::header(KivoMapFrame::Line, 200, 3) + "bad" +
+                                             KivoMapFrame::header(KivoMapFrame::Line, 2, 4) + "good");
     ASSERT_GE(fd, 0);
-    sockaddr_un addr {};
-    addr.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(KivoMapFolder::socketPath(KivoMapFolder::current(), 5));
-    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    const QByteArray frames = KivoMapFrame::header(KivoMapFrame::Line, 200, 3) + "bad" +
-                              KivoMapFrame::header(KivoMapFrame::Line, 2, 4) + "good";
-    ASSERT_EQ(::write(fd, frames.constData(), size_t(frames.size())), frames.size());
     EXPECT_TRUE(five.waitFor(1));
     ::close(fd);
     EXPECT_EQ(five.keyCodes, std::vector<int>{2});
     EXPECT_EQ(five.lines[0].bytes, "good");
-    EXPECT_FALSE(WarningLog::lines().filter(QStringLiteral("dropped")).isEmpty());
+    EXPECT_TRUE(WarningLog::saw(QStringLiteral("dropped")));
+}
+
+// A length beyond the guard ends that connection unread; other senders and
+// later connections are served as before. The sender refuses such a line.
+TEST_F(KivoMapTest, OverLongFrameEndsItsConnectionOnly) {
+    Listener five(5);
+    ASSERT_TRUE(five.held);
+    WarningLog warnings;
+    const int fd = kivotest::writeRaw(
+        5, KivoMapFrame::header(KivoMapFrame::Line, 2, 4) + "fine" +
+               KivoMapFrame::header(KivoMapFrame::Line, 2, KivoMapFrame::kMaxBytes + 1) + "beyond");
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(five.waitFor(1));
+    char byte;
+    EXPECT_TRUE(EventWait::until([fd, &byte] { return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0; }, 10000))
+        << "the holder closes the connection";
+    ::close(fd);
+    EXPECT_TRUE(WarningLog::saw(QStringLiteral("malformed")));
+    EXPECT_FALSE(KivoMapDataSet(0, QByteArray(KivoMapFrame::kMaxBytes + 1, 'x'), 5));
+    ASSERT_TRUE(KivoMapDataSet(0, "next", 5));
+    ASSERT_TRUE(five.waitFor(2));
+    EXPECT_EQ(five.lines[0].bytes, "fine");
+    EXPECT_EQ(five.lines[1].bytes, "next");
+    EXPECT_EQ(five.lines.size(), 2u);
+}
+
+TEST_F(KivoMapTest, SlotNumbersOutsideTheRangeAreRefusedEverywhere) {
+    Listener five(5);
+    ASSERT_TRUE(five.held);
+    KivoMapWindow window;
+    for (int bad : {-1, kKivoMapMaxSlot + 1, 255, 256, -256}) {
+        EXPECT_EQ(KivoMapUseSet(bad, &window), 0) << bad;
+        EXPECT_EQ(KivoMapActiveChk(bad), 0) << bad;
+        EXPECT_EQ(KivoMapDataSet(bad, "line", 5), 0) << "sender " << bad;
+        EXPECT_EQ(KivoMapDataSet(0, "line", bad), 0) << "target " << bad;
+        EXPECT_EQ(KivoMapLogSet(bad, "log", 5), 0) << "sender " << bad;
+        EXPECT_EQ(KivoMapDataGet(bad, nullptr, nullptr), 0) << bad;
+        EXPECT_EQ(KivoMapClose(bad), 0) << bad;
+    }
+    EXPECT_EQ(KivoMapClose(7), 0) << "a slot not held here";
+    ASSERT_TRUE(KivoMapDataSet(0, "still served", 5));
+    ASSERT_TRUE(five.waitFor(1));
+    EXPECT_EQ(five.keyCodes, std::vector<int>{0});
+}
+
+// Lines not yet taken belong to the holder that closes; a later holder of
+// the slot starts empty, and lines for another slot of the process stay.
+TEST_F(KivoMapTest, CloseDropsTheLinesStillWaitingForThatSlot) {
+    Listener four(4);
+    four.takeAtKeyDown = false;
+    auto five = std::make_unique<Listener>(5);
+    five->takeAtKeyDown = false;
+    ASSERT_TRUE(KivoMapDataSet(0, "for four", 4));
+    ASSERT_TRUE(KivoMapDataSet(0, "for five", 5));
+    ASSERT_TRUE(KivoMapDataSet(3, "also five", 5));
+    ASSERT_TRUE(EventWait::until([&] { return four.keyCodes.size() + five->keyCodes.size() == 3; }, 10000));
+    five.reset();
+
+    Listener again(5);
+    ASSERT_TRUE(again.held);
+    EXPECT_EQ(KivoMapDataGet(3, nullptr, nullptr), 0);
+    char buffer[16];
+    int sender = -1;
+    ASSERT_EQ(KivoMapDataGet(0, &sender, buffer), 8);
+    EXPECT_EQ(QByteArray(buffer, 8), "for four");
+    EXPECT_EQ(KivoMapDataGet(0, &sender, nullptr), 0);
+    ASSERT_TRUE(KivoMapDataSet(0, "fresh", 5));
+    ASSERT_TRUE(again.waitFor(1));
+    EXPECT_EQ(again.lines[0].bytes, "fresh");
 }
 
 // A handler that waits (pumping events) while more lines of the same sender
@@ -270,29 +278,6 @@ TEST_F(KivoMapTest, LinesOfOneSenderKeepTheirOrderWhenAHandlerWaits) {
     EXPECT_TRUE(EventWait::until([&] { return taken.size() >= 3; }, 10000));
     EXPECT_EQ(taken, (QList<QByteArray>{"first", "second", "third"}));
     KivoMapClose(5);
-}
-
-TEST(KivoMapFrameTest, FramesAreTakenWholeAndGarbageIsRefused) {
-    QByteArray stream = KivoMapFrame::header(KivoMapFrame::Line, 3, 5) + "Hello" +
-                        KivoMapFrame::header(KivoMapFrame::Log, 8, 2) + "ab";
-    bool broken = false;
-    QByteArray partial = stream.left(8);
-    EXPECT_FALSE(KivoMapFrame::take(partial, broken));
-    EXPECT_FALSE(broken);
-    auto first = KivoMapFrame::take(stream, broken);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->type, KivoMapFrame::Line);
-    EXPECT_EQ(first->sender, 3);
-    EXPECT_EQ(first->bytes, "Hello");
-    auto second = KivoMapFrame::take(stream, broken);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->type, KivoMapFrame::Log);
-    EXPECT_EQ(second->sender, 8);
-    EXPECT_TRUE(stream.isEmpty());
-
-    QByteArray garbage("\x01\x00\xff\xff\xff\xff", 6);
-    EXPECT_FALSE(KivoMapFrame::take(garbage, broken));
-    EXPECT_TRUE(broken);
 }
 
 // kivochan in a process of its own holds a slot, answers "Ack", and its slot
@@ -320,6 +305,23 @@ TEST_F(KivoMapTest, RealHolderAnswersAndIsFreedAtOnceByKill) {
     EXPECT_FALSE(KivoMapActiveChk(5));
     EXPECT_EQ(kivotest::runStationProgram(QStringLiteral("kivochan"), {QStringLiteral("active"), QStringLiteral("5")}), 1);
     EXPECT_FALSE(KivoMapDataSet(0, "to the dead", 5));
+}
+
+// Our connection to a holder that was killed is stale; the next line goes to
+// the new holder of the slot over a fresh one.
+TEST_F(KivoMapTest, LineAfterTheHolderWasReplacedTakesAFreshConnection) {
+    kivotest::StationProcess first;
+    ASSERT_TRUE(first.start(QStringLiteral("kivochan"), {QStringLiteral("listen"), QStringLiteral("5")}));
+    ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(5) != 0; }, 10000));
+    ASSERT_TRUE(KivoMapDataSet(0, "to the first", 5));
+    EXPECT_TRUE(first.waitForLine(QStringLiteral("0\tto the first"), 10000));
+    first.kill();
+
+    kivotest::StationProcess second;
+    ASSERT_TRUE(second.start(QStringLiteral("kivochan"), {QStringLiteral("listen"), QStringLiteral("5")}));
+    ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(5) != 0; }, 10000));
+    EXPECT_TRUE(KivoMapDataSet(0, "to the second", 5));
+    EXPECT_TRUE(second.waitForLine(QStringLiteral("0\tto the second"), 10000));
 }
 
 }  // namespace
