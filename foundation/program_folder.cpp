@@ -15,6 +15,10 @@ QString BinaryFolder() {
     return withSlash(StationPath::binaryFolder());
 }
 
+QString StationShareFolder() {
+    return BinaryFolder() + QStringLiteral("share/");
+}
+
 QString ProgramFolder() {
     return withSlash(StationPath::stationFolder());
 }

@@ -1,13 +1,20 @@
-// The program folder: the folder of the running program, ending in "/". Every
-// data path of the station is built on it.
+// The program folder: the station's data folder, ending in "/". Every data
+// path of the station is built on it. The programs themselves and their
+// read-only files stand apart, in the binary folder.
 #pragma once
 
 #include <QString>
 
-// KIVO_PROGRAM_FOLDER overrides the folder of the executable (tests, and
-// installs whose binary folder is read-only). Read anew on every call.
+// $KIVO_PROGRAM_FOLDER when set, else $XDG_DATA_HOME/kivomail/
+// (~/.local/share/kivomail/); never the binary folder, so the program
+// "KivoSock" and the engine's work folder "KivoSock/" never meet. Read anew on
+// every call; each program makes it (0700) at its start.
 QString ProgramFolder();
 
-// The folder of the running executable itself, ending in "/", whatever the
-// override says: where the station's programs lie side by side.
+// The folder of the running executable, ending in "/": where the station's
+// programs lie side by side and companions are started from.
 QString BinaryFolder();
+
+// BinaryFolder() + "share/": the station's own read-only files (pictures,
+// sounds, templates that a first start copies into the program folder).
+QString StationShareFolder();

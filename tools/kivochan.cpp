@@ -59,8 +59,8 @@ int listen(int slot, bool ack) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ProgramStart::Prepare();
     QCoreApplication app(argc, argv);
+    if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
     if (argc < 3) return usage();
     const char* verb = argv[1];
     int slot = 0;

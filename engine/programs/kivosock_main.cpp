@@ -1,15 +1,21 @@
 // KivoSock: the socket engine, a program without a window.
 #include "engine/sessions/engine_sessions.h"
 #include "engine/sock_engine.h"
+#include "foundation/program_folder.h"
+#include "foundation/sock_protocol.h"
 #include "platform/program_start.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    ProgramStart::Prepare();
     QCoreApplication app(argc, argv);
+    if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
+    // The work folder every command names; made here too, so the engine works
+    // in a data folder that no main program has set up yet.
+    QDir().mkdir(ProgramFolder() + SockProtocol::EngineWorkFolderName);
     EngineSessions::RegisterAll();
     SockEngine engine;
     if (!engine.start()) return 0;

@@ -8,10 +8,30 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 using namespace SockProtocol;
+
+// A loopback port that nobody listens on (0 when none could be had).
+quint16 closedLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    quint16 port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0) ::close(fd);
+    return port;
+}
 
 TEST(KivoSockProcess, AnnouncesAnswersRefusesASecondAndEndsOnQuit) {
     kivotest::TempProgramFolder folder;
@@ -51,6 +71,29 @@ TEST(KivoSockProcess, AnnouncesAnswersRefusesASecondAndEndsOnQuit) {
     EXPECT_EQ(engine.exitCode(), 0);
     EXPECT_FALSE(KivoMapActiveChk(3));
     EXPECT_TRUE(main.engineSaysNothingMore(300));
+}
+
+// No override: the engine, like the test, keeps its data in the user's data
+// folder, makes its work folder there and takes commands that name it.
+TEST(KivoSockProcess, WorksInTheDefaultDataFolder) {
+    kivotest::TempDataHome home;
+    kivotest::MainProgramHarness main;
+    ASSERT_TRUE(main.holdsSlot());
+    kivotest::StationProcess engine;
+    ASSERT_TRUE(engine.start(QStringLiteral("KivoSock")));
+    ASSERT_TRUE(main.engineSays("Active\t3"));
+    const QString work = home.dataFolder() + EngineWorkFolderName;
+    EXPECT_TRUE(QFileInfo(work).isDir());
+
+    // A port nobody listens on: the fetch ends at once, whatever it gets to.
+    const quint16 closedPort = closedLoopbackPort();
+    ASSERT_NE(closedPort, 0);
+    main.send(QStringLiteral("CPOP3\t7\t%1\t%2\t0\t\t0001\t127.0.0.1\ttaro\tsecret\t").arg(closedPort).arg(work));
+    EXPECT_TRUE(main.engineSays("CPOP3\tOK\t0\t0001\t0"));
+    EXPECT_TRUE(main.logShows(QStringLiteral("CPOP3終了\tUseTime=0[sec]")));
+    for (const auto& log : main.logs()) EXPECT_NE(log.text, LogWorkFolderRefused.arg("CPOP3", work));
+    main.send(QStringLiteral("Quit"));
+    EXPECT_TRUE(engine.waitForExit(10000));
 }
 
 TEST(KivoSockProcess, KilledEngineFreesItsSlotAtOnce) {

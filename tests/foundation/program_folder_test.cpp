@@ -9,9 +9,8 @@ TEST(ProgramFolder, OverrideEndsInSlash) {
     EXPECT_EQ(ProgramFolder(), folder.path());
 }
 
-TEST(ProgramFolder, WithoutOverrideIsTheBinaryFolder) {
-    const QByteArray saved = qgetenv("KIVO_PROGRAM_FOLDER");
-    qunsetenv("KIVO_PROGRAM_FOLDER");
-    EXPECT_EQ(ProgramFolder(), BinaryFolder());
-    if (!saved.isEmpty()) qputenv("KIVO_PROGRAM_FOLDER", saved);
+TEST(ProgramFolder, WithoutOverrideIsTheUsersDataFolderNotTheBinaryFolder) {
+    kivotest::TempDataHome home;
+    EXPECT_EQ(ProgramFolder(), home.dataFolder());
+    EXPECT_NE(ProgramFolder(), BinaryFolder());
 }

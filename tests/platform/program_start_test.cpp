@@ -1,13 +1,19 @@
-// Every program of the station outlives a write to a peer that has gone.
+// Every program of the station outlives a write to a peer that has gone, and
+// none of them uses a data folder that is not private to us.
 #include "platform/event_wait.h"
+#include "platform/program_start.h"
 #include "tests/support/station_process.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +42,18 @@ TEST_P(StationProgramStart, BrokenPipeIsIgnored) {
     kivotest::StationProcess process;
     ASSERT_TRUE(process.start(QString::fromUtf8(GetParam().program), GetParam().arguments));
     EXPECT_TRUE(EventWait::until([&] { return ignoresBrokenPipe(process.processId()); }, 10000));
+}
+
+TEST_P(StationProgramStart, DataFolderOpenToOthersIsRefused) {
+    kivotest::TempDataHome home;
+    QDir().mkpath(home.dataFolder());
+    ::chmod(QFile::encodeName(home.dataFolder()).constData(), 0755);
+    QString errors;
+    EXPECT_EQ(kivotest::runStationProgram(QString::fromUtf8(GetParam().program), GetParam().arguments, 10000, &errors),
+              ProgramStart::kDataFolderRefused);
+    EXPECT_TRUE(errors.contains(QStringLiteral("is open to others"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("KIVO_PROGRAM_FOLDER"))) << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.dataFolder() + QStringLiteral("KivoSock"))) << "nothing is made in it";
 }
 
 INSTANTIATE_TEST_SUITE_P(

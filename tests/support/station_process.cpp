@@ -59,15 +59,18 @@ bool StationProcess::waitForLine(const QString& line, int timeoutMs) {
     return EventWait::until([&] { return outputLines().contains(line); }, timeoutMs);
 }
 
-int runStationProgram(const QString& program, const QStringList& arguments, int timeoutMs) {
+int runStationProgram(const QString& program, const QStringList& arguments, int timeoutMs,
+                      QString* standardError) {
     QProcess p;
     dieWithTheTest(p);
     p.start(stationPath(program), arguments);
-    if (!p.waitForFinished(timeoutMs)) {
+    const bool ended = p.waitForFinished(timeoutMs);
+    if (!ended) {
         p.kill();
         p.waitForFinished();
-        return -1;
     }
+    if (standardError) *standardError = QString::fromLocal8Bit(p.readAllStandardError());
+    if (!ended) return -1;
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 

@@ -15,7 +15,8 @@ public:
     StationProcess& operator=(const StationProcess&) = delete;
 
     // Starts build/station/<program> with the arguments; the test's
-    // environment (program folder, runtime folder) is inherited.
+    // environment (data folder: TempProgramFolder or TempDataHome, runtime
+    // folder) is inherited.
     bool start(const QString& program, const QStringList& arguments = {});
     // SIGKILL and reap.
     void kill();
@@ -36,7 +37,9 @@ private:
 };
 
 // Runs a station program to its end and gives its exit code (-1 when it
-// could not run or did not end within the time).
-int runStationProgram(const QString& program, const QStringList& arguments, int timeoutMs = 30000);
+// could not run or did not end within the time); what it wrote to standard
+// error goes to *standardError when given.
+int runStationProgram(const QString& program, const QStringList& arguments, int timeoutMs = 30000,
+                      QString* standardError = nullptr);
 
 }  // namespace kivotest

@@ -6,18 +6,21 @@
 
 namespace kivotest {
 
-TempProgramFolder::TempProgramFolder() {
-    hadPrevious_ = qEnvironmentVariableIsSet("KIVO_PROGRAM_FOLDER");
-    previous_ = qgetenv("KIVO_PROGRAM_FOLDER");
-    qputenv("KIVO_PROGRAM_FOLDER", dir_.path().toUtf8());
+ScopedEnvironment::ScopedEnvironment(const char* name)
+    : name_(name), previous_(qgetenv(name)), hadPrevious_(qEnvironmentVariableIsSet(name)) {}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (hadPrevious_)
+        qputenv(name_, previous_);
+    else
+        qunsetenv(name_);
 }
 
-TempProgramFolder::~TempProgramFolder() {
-    if (hadPrevious_)
-        qputenv("KIVO_PROGRAM_FOLDER", previous_);
-    else
-        qunsetenv("KIVO_PROGRAM_FOLDER");
-}
+void ScopedEnvironment::set(const QString& value) const { qputenv(name_, value.toUtf8()); }
+
+void ScopedEnvironment::unset() const { qunsetenv(name_); }
+
+TempProgramFolder::TempProgramFolder() { override_.set(dir_.path()); }
 
 QString TempProgramFolder::path() const { return dir_.path() + QLatin1Char('/'); }
 
@@ -34,5 +37,14 @@ QByteArray TempProgramFolder::get(const QString& relative) const {
     QFile f(file(relative));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+TempDataHome::TempDataHome() {
+    override_.unset();
+    dataHome_.set(dir_.path());
+}
+
+QString TempDataHome::path() const { return dir_.path() + QLatin1Char('/'); }
+
+QString TempDataHome::dataFolder() const { return path() + QStringLiteral("kivomail/"); }
 
 }  // namespace kivotest

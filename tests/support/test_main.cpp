@@ -1,5 +1,6 @@
 // main() of every test program: Qt runs offscreen and every test process gets
-// a settings folder of its own, so tests never touch a real user's settings.
+// a settings, runtime and data folder of its own, so tests never touch a real
+// user's settings or mail.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     QTemporaryDir settingsDir;
     qputenv("KIVO_SETTINGS_DIR", settingsDir.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", settingsDir.path().toUtf8());
+    QTemporaryDir dataHome;  // the data folder of a test without an override lies in it
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
