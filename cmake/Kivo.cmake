@@ -1,42 +1,79 @@
 # Shared build rules: one static library per subsystem folder, warnings on,
-# one precompiled Qt header reused by every target.
+# a precompiled Qt header per kind of target. Windowless code links Qt Core
+# only; the GUI modules are linked only where windows are.
 
 set(KIVO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+option(KIVO_WERROR "Treat every warning as an error (CI)" OFF)
+if(KIVO_WERROR)
+  list(APPEND KIVO_WARNINGS -Werror)
+endif()
 
-# Every target links the same Qt modules so that they share one set of
-# compile definitions and therefore one precompiled header.
-add_library(kivo_qt INTERFACE)
-target_link_libraries(kivo_qt INTERFACE
-  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Charts Qt6::Multimedia
-  Qt6::Core5Compat Threads::Threads)
-target_compile_options(kivo_qt INTERFACE ${KIVO_WARNINGS})
+option(KIVO_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+if(KIVO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 
-add_library(kivo_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
-target_link_libraries(kivo_pch PUBLIC kivo_qt)
-target_precompile_headers(kivo_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/kivo_pch.h)
+add_library(kivo_qt_core INTERFACE)
+target_link_libraries(kivo_qt_core INTERFACE Qt6::Core Threads::Threads)
+target_compile_options(kivo_qt_core INTERFACE ${KIVO_WARNINGS})
 
-function(kivo_use_pch target)
-  target_precompile_headers(${target} REUSE_FROM kivo_pch)
+add_library(kivo_qt_gui INTERFACE)
+target_link_libraries(kivo_qt_gui INTERFACE
+  kivo_qt_core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Charts Qt6::Multimedia Qt6::Core5Compat)
+
+# One precompiled header for each kind: targets reuse the one whose compile
+# definitions they share.
+add_library(kivo_pch_core STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
+target_link_libraries(kivo_pch_core PUBLIC kivo_qt_core)
+target_precompile_headers(kivo_pch_core PRIVATE ${CMAKE_SOURCE_DIR}/cmake/kivo_pch_core.h)
+
+add_library(kivo_pch_gui STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
+target_link_libraries(kivo_pch_gui PUBLIC kivo_qt_gui)
+target_precompile_headers(kivo_pch_gui PRIVATE ${CMAKE_SOURCE_DIR}/cmake/kivo_pch_gui.h)
+
+# kivo_use_pch(target CORE|GUI)
+function(kivo_use_pch target kind)
+  if(kind STREQUAL "GUI")
+    target_precompile_headers(${target} REUSE_FROM kivo_pch_gui)
+  else()
+    target_precompile_headers(${target} REUSE_FROM kivo_pch_core)
+  endif()
 endfunction()
 
-# kivo_library(NAME folder_sources... DEPS libs...)
-# Sources are the .cpp and .h files of the calling folder and its sub-folders.
+# kivo_library(NAME [GUI] [EXCLUDE regex] DEPS libs...)
+# Sources are the .cpp and .h files of the calling folder and its sub-folders
+# (programs/ and whatever EXCLUDE matches left out). Without GUI the library
+# links Qt Core only.
 function(kivo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/programs/")
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC kivo_qt ${ARG_DEPS})
-  kivo_use_pch(${name})
+  if(ARG_GUI)
+    target_link_libraries(${name} PUBLIC kivo_qt_gui ${ARG_DEPS})
+    kivo_use_pch(${name} GUI)
+  else()
+    target_link_libraries(${name} PUBLIC kivo_qt_core ${ARG_DEPS})
+    kivo_use_pch(${name} CORE)
+  endif()
 endfunction()
 
-# kivo_program(NAME sources... DEPS libs...): a program of the station.
+# kivo_program(NAME [GUI] sources... DEPS libs...): a program of the station.
 function(kivo_program name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE kivo_qt ${ARG_DEPS})
   target_compile_definitions(${name} PRIVATE KIVO_PROGRAM_NAME="${name}")
-  kivo_use_pch(${name})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE kivo_qt_gui ${ARG_DEPS})
+    kivo_use_pch(${name} GUI)
+  else()
+    target_link_libraries(${name} PRIVATE kivo_qt_core ${ARG_DEPS})
+    kivo_use_pch(${name} CORE)
+  endif()
 endfunction()

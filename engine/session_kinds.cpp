@@ -1,6 +1,6 @@
 #include "engine/session_kinds.h"
 
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/sock_protocol.h"
 
 #include <mutex>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "engine/session_context.h"
 #include "engine/session_kinds.h"
-#include "foundation/comm_log_line.h"
-#include "foundation/engine_file_path.h"
+#include "foundation/channel/comm_log_line.h"
+#include "foundation/channel/engine_file_path.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
 

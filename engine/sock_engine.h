@@ -6,7 +6,7 @@
 
 #include "engine/session_kinds.h"
 #include "engine/session_record.h"
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/sock_protocol.h"
 #include "platform/kivo_map.h"
 
 #include <QObject>

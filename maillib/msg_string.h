@@ -11,7 +11,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "foundation/msg_string_text.h"
+#include "foundation/text/msg_string_text.h"
 
 namespace MsgString {
 

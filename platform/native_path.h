@@ -10,3 +10,9 @@
 inline QByteArray NativePath(const QString& path) {
     return path.contains(QChar(0)) ? QByteArray() : QFile::encodeName(path);
 }
+
+// A folder path as every data path builds on it: ending in "/".
+inline QString WithSlash(QString folder) {
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder;
+}

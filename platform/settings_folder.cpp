@@ -1,23 +1,16 @@
 #include "platform/settings_folder.h"
 
+#include "platform/native_path.h"
+
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-QString withSlash(QString folder) {
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return folder;
-}
-
-}  // namespace
-
 QString SettingsFolder() {
     const QString overridden = qEnvironmentVariable("KIVO_SETTINGS_DIR");
-    if (!overridden.isEmpty()) return withSlash(overridden);
+    if (!overridden.isEmpty()) return WithSlash(overridden);
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
-    return withSlash(config) + QStringLiteral("kivomail/");
+    return WithSlash(config) + QStringLiteral("kivomail/");
 }
 
 bool SettingsFolderMake() {

@@ -6,9 +6,9 @@
 //                                  passwords are printed as asterisks
 //   kivochan send FROM TO TEXT     send one line ("\t" in TEXT becomes TAB)
 //   kivochan active SLOT           exit 0 when SLOT is held, 1 otherwise
-#include "foundation/channel_words.h"
-#include "foundation/qor_module.h"
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/channel/sock_protocol.h"
 #include "platform/cp932.h"
 #include "platform/kivo_map.h"
 #include "platform/program_start.h"

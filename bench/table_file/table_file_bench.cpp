@@ -1,11 +1,11 @@
 // Loads and saves a 100,000-row mail index and compares each with its floor:
 // reading the same file and decoding it from CP932 (load), encoding the same
 // text and writing the same bytes (save). Also times a find by MSID.
-#include "foundation/base_file_data.h"
-#include "foundation/table.h"
-#include "foundation/table_file.h"
-#include "foundation/table_kind.h"
-#include "foundation/table_store.h"
+#include "foundation/files/base_file_data.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_store.h"
 #include "platform/cp932.h"
 
 #include <QCoreApplication>

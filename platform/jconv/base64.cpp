@@ -28,22 +28,15 @@ void appendBase64Decoded(QByteArrayView src, QByteArray& out) {
     const qsizetype start = out.size();
     out.resize(start + src.size() * 3 / 4 + 3);
     char* o = out.data() + start;
-    unsigned int bits = 0;
-    int count = 0;
+    SixBitUnpacker unpacker;
     for (char c : src) {
         if (c == '=') {
-            count = 0;  // padding ends the quantum; what follows starts afresh
-            bits = 0;
+            unpacker.reset();  // padding ends the quantum; what follows starts afresh
             continue;
         }
         const int v = kDecode.value[static_cast<unsigned char>(c)];
         if (v < 0) continue;
-        bits = (bits << 6) | static_cast<unsigned int>(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            *o++ = static_cast<char>((bits >> count) & 0xFF);
-        }
+        if (unpacker.push(v, *o)) ++o;
     }
     out.truncate(o - out.data());
 }

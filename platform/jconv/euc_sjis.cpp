@@ -6,8 +6,6 @@ using namespace detail;
 
 namespace {
 
-bool isEucByte(unsigned char b) { return b >= 0xA1 && b <= 0xFE; }
-
 // Rows 0x75-0x7E of EUC-JP are its user-defined area; eucJP-ms gives them to
 // CP932's user-defined area, two rows to each lead byte from 0xF0 on. The
 // plain arithmetic would put them on 0xEB-0xEF and on IBM kanji.

@@ -12,6 +12,30 @@ inline bool isSjisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b 
 inline bool isSjisTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 inline bool isHalfwidthKana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
 inline bool isJisByte(unsigned char b) { return b >= 0x21 && b <= 0x7E; }
+inline bool isEucByte(unsigned char b) { return b >= 0xA1 && b <= 0xFE; }
+
+// Gathers 6-bit values into bytes: base64 and BinHex both carry three bytes
+// in four values.
+class SixBitUnpacker {
+public:
+    // Adds one value (0-63); true with the byte in out once a whole byte is in.
+    bool push(int value, char& out) {
+        bits_ = (bits_ << 6) | static_cast<unsigned int>(value);
+        count_ += 6;
+        if (count_ < 8) return false;
+        count_ -= 8;
+        out = static_cast<char>((bits_ >> count_) & 0xFF);
+        return true;
+    }
+    void reset() {
+        bits_ = 0;
+        count_ = 0;
+    }
+
+private:
+    unsigned int bits_ = 0;
+    int count_ = 0;
+};
 
 // One JIS X 0208 pair (0x21-0x7E each) to its Shift-JIS pair; NEC row 13
 // (0x2D) lands on CP932's 0x87 row by the same arithmetic.

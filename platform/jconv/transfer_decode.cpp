@@ -27,17 +27,12 @@ QByteArray binHexStream(QByteArrayView src) {
     if (start < 0) return {};
 
     QByteArray packed;
-    unsigned int bits = 0;
-    int count = 0;
+    detail::SixBitUnpacker unpacker;
     for (qsizetype i = start; i < src.size() && src[i] != ':'; ++i) {
         const int v = value[static_cast<unsigned char>(src[i])];
         if (v < 0) continue;  // line breaks and blanks
-        bits = (bits << 6) | static_cast<unsigned int>(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            packed.append(static_cast<char>((bits >> count) & 0xFF));
-        }
+        char byte;
+        if (unpacker.push(v, byte)) packed.append(byte);
     }
 
     QByteArray out;

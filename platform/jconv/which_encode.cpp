@@ -30,17 +30,16 @@ Tally sjisTally(const unsigned char* s, qsizetype n) {
 
 Tally eucTally(const unsigned char* s, qsizetype n) {
     Tally t;
-    auto euc = [](unsigned char b) { return b >= 0xA1 && b <= 0xFE; };
     for (qsizetype i = 0; i < n; ++i) {
         const unsigned char b = s[i];
         if (b < 0x80) continue;
-        if (euc(b) && i + 1 < n && euc(s[i + 1])) {
+        if (isEucByte(b) && i + 1 < n && isEucByte(s[i + 1])) {
             ++t.characters;
             ++i;
         } else if (b == 0x8E && i + 1 < n && isHalfwidthKana(s[i + 1])) {
             ++t.characters;
             ++i;
-        } else if (b == 0x8F && i + 2 < n && euc(s[i + 1]) && euc(s[i + 2])) {
+        } else if (b == 0x8F && i + 2 < n && isEucByte(s[i + 1]) && isEucByte(s[i + 2])) {
             ++t.characters;
             i += 2;
         } else {

@@ -1,5 +1,5 @@
 // The real KivoSock program in a program folder of the test's own.
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/sock_protocol.h"
 #include "platform/kivo_map.h"
 #include "tests/support/channel_harness.h"
 #include "tests/support/station_process.h"

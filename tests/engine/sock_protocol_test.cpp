@@ -1,5 +1,5 @@
 // Reading and writing engine lines.
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/sock_protocol.h"
 
 #include <gtest/gtest.h>
 

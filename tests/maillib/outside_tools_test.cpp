@@ -1,7 +1,7 @@
 // Decoding compared with the tools people trust for Japanese mail: nkf and
 // Python's email package. The fixture mails are made at test time by
 // fixtures/make_fixtures.py; a missing tool skips its comparison.
-#include "foundation/mime_word_decode.h"
+#include "foundation/text/mime_word_decode.h"
 #include "maillib/msg_string.h"
 #include "platform/cp932.h"
 #include "tests/maillib/run_tool.h"

@@ -1,8 +1,8 @@
 #include "tests/support/channel_harness.h"
 
-#include "foundation/channel_words.h"
-#include "foundation/qor_module.h"
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/channel/sock_protocol.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
 

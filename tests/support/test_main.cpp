@@ -1,6 +1,8 @@
 // main() of every test program: Qt runs offscreen and every test process gets
 // a settings, runtime and data folder of its own, so tests never touch a real
 // user's settings or mail.
+#include "foundation/ui/msg_out_module.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
 
     QApplication app(argc, argv);
+    MsgOutModule::InstallFileNotices();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,94 @@
+#include "foundation/channel/sock_protocol.h"
+
+#include "foundation/channel/qor_module.h"
+
+namespace SockProtocol {
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+
+bool hasPrefix(const QString& text, const QString& word) {
+    return text.startsWith(word, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QStringList SplitLine(const QString& line) {
+    QStringList fields = line.split(kTab);
+    if (fields.size() > kMaxFields) {
+        const QString rest = fields.mid(kMaxFields - 1).join(kTab);
+        fields.resize(kMaxFields - 1);
+        fields << rest;
+    }
+    return fields;
+}
+
+EngineControl ControlOf(const QString& field0) {
+    if (hasPrefix(field0, WordQuit)) return EngineControl::Quit;
+    if (hasPrefix(field0, WordClose)) return EngineControl::Close;
+    if (hasPrefix(field0, WordActive)) return EngineControl::Active;
+    if (hasPrefix(field0, WordRes)) return EngineControl::Res;
+    if (hasPrefix(field0, WordUidlChkAnswer)) return EngineControl::UidlChkAnswer;
+    if (hasPrefix(field0, WordMailChkAnswer)) return EngineControl::MailChkAnswer;
+    return EngineControl::SessionCommand;
+}
+
+int Number(const QString& field) { return QOR_Module::LeadingNumber(field); }
+
+FetchVerb UidlChkVerb(const QString& word) {
+    if (hasPrefix(word, QStringLiteral("GETandDEL"))) return GETandDEL;
+    if (hasPrefix(word, QStringLiteral("GETTop"))) return GETTop;
+    if (hasPrefix(word, QStringLiteral("HORYU"))) return HORYU;
+    if (hasPrefix(word, QStringLiteral("GET"))) return GET;
+    if (hasPrefix(word, QStringLiteral("DEL"))) return DEL;
+    return GETTop;
+}
+
+FetchVerb MailChkVerb(const QString& word) {
+    if (hasPrefix(word, QStringLiteral("GETandDEL"))) return GETandDEL;
+    if (hasPrefix(word, QStringLiteral("GET"))) return GET;
+    if (hasPrefix(word, QStringLiteral("DEL"))) return DEL;
+    return HORYU;
+}
+
+bool IsSessionWord(const QString& field0) {
+    for (const QString& kind : {CPOP3, SPOP3, CSMTP, SSMTP})
+        if (hasPrefix(field0, kind)) return true;
+    return false;
+}
+
+bool ResAccepts(const QString& field2) { return hasPrefix(field2, Ok); }
+
+QString EngineActiveLine() { return ChannelWord::Active + QLatin1Char('\t') + QString::number(kEngineSlot); }
+
+QString StartReport(const QString& kindText, bool ok, int sockNo, const QString& accountId) {
+    return QStringList{kindText, ok ? Ok : Ng, QString::number(ok ? sockNo : -1), accountId,
+                       QString::number(ok ? 0 : kStatusError)}
+        .join(kTab);
+}
+
+QString EndReport(const QString& kindText, int sockNo, const QString& accountId, int status) {
+    return QStringList{kindText, SingleEnd, QString::number(sockNo), accountId,
+                       QString::number(status)}
+        .join(kTab);
+}
+
+QString ReRiseLine(const QString& kindText, int sockNo, int port) {
+    return QStringList{ReRise, kindText, QString::number(sockNo), QString::number(port)}.join(kTab);
+}
+
+QString PasswordMasked(const QString& line) {
+    if (hasPrefix(line, QStringLiteral("PASS ")))
+        return line.left(5) + PasswordMask;
+    QStringList fields = line.split(kTab);
+    const QString first = fields.value(0).trimmed();
+    int at = -1;
+    if (first.compare(UserChk, Qt::CaseInsensitive) == 0) at = 3;
+    else if (IsSessionWord(first)) at = FieldPassword;
+    if (at < 0 || at >= fields.size() || fields[at].isEmpty()) return line;
+    fields[at] = PasswordMask;
+    return fields.join(kTab);
+}
+
+}  // namespace SockProtocol

@@ -1,0 +1,13 @@
+#include "foundation/files/file_notice_hook.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<FileNoticeShower> g_shower{nullptr};
+}  // namespace
+
+void InstallFileNoticeShower(FileNoticeShower shower) { g_shower.store(shower); }
+
+void ShowFileNotice(const QString& text) {
+    if (const FileNoticeShower shower = g_shower.load()) shower(text);
+}

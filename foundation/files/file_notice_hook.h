@@ -1,0 +1,14 @@
+// File helpers that must tell the user something (a folder move onto a folder
+// that is already there) reach the message box through this hook, so that the
+// windowless file layer does not depend on windows. Programs with windows
+// install the message-box notice at start (MsgOutModule::InstallFileNotices);
+// until one is installed the refusal is only the false result.
+#pragma once
+
+#include <QString>
+
+using FileNoticeShower = void (*)(const QString& text);
+
+void InstallFileNoticeShower(FileNoticeShower shower);
+// Shows text through the installed shower; nothing when none is installed.
+void ShowFileNotice(const QString& text);

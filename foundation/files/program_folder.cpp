@@ -1,0 +1,16 @@
+#include "foundation/files/program_folder.h"
+
+#include "platform/native_path.h"
+#include "platform/station_path.h"
+
+QString BinaryFolder() {
+    return WithSlash(StationPath::binaryFolder());
+}
+
+QString StationShareFolder() {
+    return BinaryFolder() + QStringLiteral("share/");
+}
+
+QString ProgramFolder() {
+    return WithSlash(StationPath::stationFolder());
+}

@@ -1,0 +1,115 @@
+#include "foundation/settings/dtalker_module.h"
+
+#include "foundation/settings/registry_names.h"
+#include "foundation/truth.h"
+#include "platform/cp932.h"
+#include "platform/registry_store.h"
+
+#include <QtEndian>
+
+namespace DTalkerModule {
+namespace {
+
+// The buffer a value is read into: a longer value cannot be read.
+constexpr qsizetype kReadBufferBytes = 256;
+
+// A value's text read as a number the way the system reads it: "&H" and
+// hexadecimal digits, or a decimal number at the start; anything else 0.
+qint64 numberOfText(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    if (t.startsWith(RegistryNames::kHexPrefix, Qt::CaseInsensitive)) {
+        QString digits;
+        for (QChar c : t.mid(RegistryNames::kHexPrefix.size())) {
+            const char l = c.toLatin1();
+            if (!((l >= '0' && l <= '9') || (l >= 'a' && l <= 'f') || (l >= 'A' && l <= 'F'))) break;
+            digits += c;
+        }
+        const qint64 n = digits.toLongLong(&ok, 16);
+        return ok ? n : 0;
+    }
+    qsizetype end = 0;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+'))) ++end;
+    while (end < t.size() && t[end].isDigit() && t[end].unicode() < 0x80) ++end;
+    const qint64 n = t.left(end).toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+int valueExists(quint32 root, const QString& key, const QString& name) {
+    QString text;
+    return Truth(RegValueGet(root, key, name, text) != -1);
+}
+
+}  // namespace
+
+int RegValueGet(quint32 root, const QString& keyPath, const QString& valueName, QString& out) {
+    if (!RegistryStore::KeyExists(root, keyPath)) return -1;
+    const auto value = RegistryStore::ReadValue(root, keyPath, valueName);
+    if (!value || value->data.size() > kReadBufferBytes) {
+        out.clear();
+        return -1;
+    }
+    switch (value->type) {
+    case RegistryStore::kText:
+    case RegistryStore::kExpandText: {
+        const qsizetype nul = value->data.indexOf('\0');
+        out = Cp932::decode(nul < 0 ? value->data : value->data.left(nul));
+        break;
+    }
+    case RegistryStore::kNumber32:
+        if (value->data.size() == 4) {
+            const quint32 n = qFromLittleEndian<quint32>(value->data.constData());
+            out = RegistryNames::kHexPrefix + QStringLiteral("%1").arg(n, 8, 16, QLatin1Char('0')).toUpper();
+            break;
+        }
+        [[fallthrough]];
+    default:
+        out = RegistryNames::kUnknownType;
+        break;
+    }
+    return value->type;
+}
+
+int RegValueSet(quint32 root, const QString& keyPath, const QString& valueName, int type,
+                const QVariant& value) {
+    if (!RegistryStore::CreateKey(root, keyPath)) return kFalse;
+    bool written = true;
+    switch (type) {
+    case RegistryStore::kText:
+        written = RegistryStore::WriteValue(root, keyPath, valueName, RegistryStore::TextValue(value.toString()));
+        break;
+    case RegistryStore::kBinary: {
+        const QByteArray bytes = value.toByteArray();
+        if (!bytes.isEmpty())
+            written = RegistryStore::WriteValue(root, keyPath, valueName, RegistryStore::BinaryValue(bytes));
+        break;
+    }
+    case RegistryStore::kNumber32:
+        written = RegistryStore::WriteValue(root, keyPath, valueName,
+                                            RegistryStore::NumberValue(static_cast<quint32>(value.toLongLong())));
+        break;
+    default:
+        break;
+    }
+    return Truth(written);
+}
+
+int DTalkerChk() {
+    return valueExists(RegistryStore::kCurrentUser, RegistryNames::kDTalkerKey, QString());
+}
+
+int RasApiChk() {
+    return valueExists(RegistryStore::kLocalMachine, RegistryNames::kKnownDllsKey, RegistryNames::kRasApiValue);
+}
+
+int MailScanChk() {
+    return valueExists(RegistryStore::kLocalMachine, RegistryNames::kMailScanKey, RegistryNames::kMailScanValue);
+}
+
+int MailScanOnChk() {
+    QString text;
+    RegValueGet(RegistryStore::kLocalMachine, RegistryNames::kMailScanKey, RegistryNames::kMailScanValue, text);
+    return Truth(numberOfText(text) == 1);
+}
+
+}  // namespace DTalkerModule

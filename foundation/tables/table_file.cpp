@@ -1,0 +1,307 @@
+#include "foundation/tables/table_file.h"
+
+#include "foundation/files/base_file_data.h"
+#include "foundation/files/base_files.h"
+#include "foundation/text/comma_number.h"
+#include "foundation/tables/row_icon_hook.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_busy.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_texts.h"
+#include "platform/cp932.h"
+#include "platform/data_protection.h"
+
+
+namespace {
+
+constexpr char16_t kQuote = u'"';
+constexpr char16_t kApostrophe = u'\'';
+constexpr int kIconNone = 100;
+constexpr int kIconMail = 1;
+
+bool isPasswordCell(const Table& table, int column) {
+    return table.kind() == TableKinds::kAcount && column == AcountRow::kPassword;
+}
+
+// Builds the text of a file in one buffer, growing it only when a protected
+// password makes a line longer than its cells.
+class LineWriter {
+public:
+    explicit LineWriter(qsizetype capacity) : text_(std::max<qsizetype>(capacity, 64), Qt::Uninitialized) {}
+
+    void put(char16_t c) {
+        room(1);
+        text_.data()[used_++] = c;
+    }
+    void put(QStringView v) {
+        room(v.size());
+        std::copy(v.begin(), v.end(), text_.data() + used_);
+        used_ += v.size();
+    }
+    // A cell between its quotes: a quote becomes an apostrophe, and a run of
+    // CRs before an LF becomes that LF, so no CR LF is left inside the line.
+    void putCell(QStringView cell) {
+        room(cell.size());
+        QChar* out = text_.data() + used_;
+        const qsizetype n = cell.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = cell[i].unicode();
+            if (c == kQuote) {
+                *out++ = QChar(kApostrophe);
+            } else if (c == u'\r') {
+                qsizetype j = i;
+                while (j < n && cell[j] == u'\r') ++j;
+                if (j < n && cell[j] == u'\n') {
+                    *out++ = QChar(u'\n');
+                    i = j;
+                } else {
+                    for (; i < j; ++i) *out++ = QChar(u'\r');
+                    --i;
+                }
+            } else {
+                *out++ = QChar(c);
+            }
+        }
+        used_ = out - text_.data();
+    }
+    // The password cell in memory is the plain password; on disk it is
+    // protected. A value still in protected form (its key was not available
+    // at the load) goes back as it came, so it is never lost; it is written
+    // as any cell, since a damaged one may hold a quote or a CR LF.
+    bool putPassword(QStringView cell) {
+        if (cell.isEmpty() || DataProtection::isProtected(cell)) {
+            putCell(cell);
+            return true;
+        }
+        std::optional<QString> p = DataProtection::protect(cell.toString());
+        if (!p) return false;
+        put(*p);
+        return true;
+    }
+    bool putRow(const Table& table, int row) {
+        const TableRow* r = table.row(row);
+        if (!r) return false;
+        const int n = table.columnCount();
+        for (int c = 0; c < n; ++c) {
+            if (c > 0) put(u',');
+            put(kQuote);
+            if (isPasswordCell(table, c)) {
+                if (!putPassword(r->cellView(c))) return false;
+            } else {
+                putCell(r->cellView(c));
+            }
+            put(kQuote);
+        }
+        put(u'\r');
+        put(u'\n');
+        return true;
+    }
+    QString take() {
+        text_.truncate(used_);
+        return std::move(text_);
+    }
+
+private:
+    void room(qsizetype more) {
+        if (used_ + more > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + more));
+    }
+    QString text_;
+    qsizetype used_ = 0;
+};
+
+QString readPassword(const QString& field) {
+    if (!DataProtection::isProtected(field)) return field;
+    std::optional<QString> plain = DataProtection::unprotect(field);
+    return plain ? *plain : field;
+}
+
+struct LineRules {
+    int columns;
+    bool reformatSize;  // mail rows: the size cell in the list's number format
+    bool account;       // account table: the password cell is protected
+};
+
+// Splits decoded file text into rows in one pass over its characters. The
+// cells of a line go side by side into a scratch buffer, apostrophes turned
+// back into double quotes on the way, and a finished line becomes a row of
+// exactly its size. Lines end at CR LF only; within a line, the quoted fields
+// are taken from the left, at most one per column; text between a closing
+// and the next opening quote is skipped, and a field left open at the line's
+// end is dropped with everything after it.
+class RowSplitter {
+public:
+    explicit RowSplitter(const LineRules& rules) : rules_(rules), ends_(rules.columns) {}
+
+    std::vector<TableRow> split(QStringView text) {
+        std::vector<TableRow> rows;
+        const char16_t* s = text.utf16();
+        const char16_t* const end = s + text.size();
+        while (s < end) {
+            s = line(s, end);
+            if (cells_ == 0) continue;
+            rows.emplace_back();
+            rows.back().assignCells(QStringView(scratch_.data(), used_), ends_.data(), cells_);
+        }
+        return rows;
+    }
+
+private:
+    // Reads one line into the scratch buffer; returns where the next starts.
+    const char16_t* line(const char16_t* s, const char16_t* end) {
+        used_ = 0;
+        cells_ = 0;
+        for (;;) {
+            // Between fields: look for an opening quote or the line's end.
+            while (s < end && *s != kQuote && *s != u'\r') ++s;
+            if (s == end) return end;
+            if (*s == u'\r') {
+                if (s + 1 < end && s[1] == u'\n') return s + 2;
+                ++s;
+                continue;
+            }
+            if (cells_ == rules_.columns) {  // a field beyond the columns
+                ++s;
+                continue;
+            }
+            // Inside a field: copy up to its closing quote.
+            const qsizetype start = used_;
+            ++s;
+            for (;;) {
+                if (s == end) {
+                    used_ = start;
+                    return end;
+                }
+                const char16_t c = *s;
+                if (c == kQuote) break;
+                if (c == u'\r' && s + 1 < end && s[1] == u'\n') {
+                    used_ = start;
+                    return s + 2;
+                }
+                put(c == kApostrophe ? kQuote : c);
+                ++s;
+            }
+            ++s;
+            finishField(start);
+        }
+    }
+
+    void put(char16_t c) {
+        if (used_ == qsizetype(scratch_.size())) scratch_.resize(std::max<size_t>(256, scratch_.size() * 2));
+        scratch_[used_++] = c;
+    }
+    void put(QStringView text) {
+        for (QChar c : text) put(c.unicode());
+    }
+
+    void finishField(qsizetype start) {
+        const int column = cells_;
+        if (rules_.reformatSize && column == MailRow::kSize) {
+            const std::int64_t size = AllDEF::CommaNumRead(QStringView(scratch_.data() + start, used_ - start));
+            used_ = start;
+            put(AllDEF::CommaNumFormat(size));
+        } else if (rules_.account && column == AcountRow::kPassword) {
+            const QString stored = QStringView(scratch_.data() + start, used_ - start).toString();
+            used_ = start;
+            put(readPassword(stored));
+        }
+        ends_[cells_++] = used_;
+    }
+
+    const LineRules rules_;
+    std::vector<char16_t> scratch_;
+    qsizetype used_ = 0;
+    std::vector<qsizetype> ends_;
+    int cells_ = 0;
+};
+
+bool writeRows(const Table& table, const QString& path, int keepDeleted) {
+    const QString deleted = QString::fromUtf16(TableTexts::kDeletedState);
+    const bool purge = keepDeleted == 0 && table.columnCount() > MailRow::kState;
+    qsizetype size = 0;
+    for (int row = 1; row <= table.rowCount(); ++row)
+        size += table.row(row)->textSize() + 3 * table.columnCount() + 1;
+    LineWriter writer(size);
+    for (int row = 1; row <= table.rowCount(); ++row) {
+        if (purge && table.row(row)->cellView(MailRow::kState) == deleted) continue;
+        if (!writer.putRow(table, row)) return false;
+    }
+    return BaseModule::MyFileWrite(path, Cp932::encode(writer.take())) != 0;
+}
+
+}  // namespace
+
+namespace TableFile {
+
+bool RowLine(const Table& table, int row, QString& out) {
+    const TableRow* r = table.row(row);
+    if (!r) return false;
+    LineWriter writer(r->textSize() + 3 * table.columnCount() + 2);
+    if (!writer.putRow(table, row)) return false;
+    out += writer.take();
+    return true;
+}
+
+void AppendRowsFromText(Table& table, const QString& text, int iconKind, int sizeFlag) {
+    const int n = table.columnCount();
+    if (n == 0 || text.isEmpty()) return;
+    const LineRules rules{n, iconKind == kIconMail && sizeFlag == -1,
+                          table.kind() == TableKinds::kAcount};
+    std::vector<TableRow> rows = RowSplitter(rules).split(text);
+    const int first = table.rowCount() + 1;
+    const int added = static_cast<int>(rows.size());
+    table.appendRows(std::move(rows));
+    RowIconSetter setIcon = InstalledRowIconSetter();
+    if (setIcon && iconKind != kIconNone)
+        for (int r = first; r < first + added; ++r) setIcon(table, r, iconKind, -1);
+}
+
+}  // namespace TableFile
+
+namespace LVBaseModule {
+
+void LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag) {
+    if (BaseModule::FileExists(path) == 0) return;
+    TableBusyGuard busy;
+    QByteArray bytes;
+    if (BaseModule::MyFileRead(path, bytes) == 0) return;
+    TableFile::AppendRowsFromText(table, Cp932::decode(bytes), iconKind, sizeFlag);
+}
+
+bool SaveTableFile(const Table& table, const QString& path, int keepDeleted, int lockFlag) {
+    TableBusyGuard busy(lockFlag == -1);
+    return writeRows(table, path, keepDeleted);
+}
+
+}  // namespace LVBaseModule
+
+namespace LVModule {
+
+bool AppendTableRow(const Table& table, int row, const QString& path) {
+    if (row < 1 || row > table.rowCount()) return false;
+    QString line;
+    if (!TableFile::RowLine(table, row, line)) return false;
+    return BaseModule::MyFileAppend(path, Cp932::encode(line)) != 0;
+}
+
+bool SaveDirtyTables(int force) {
+    static bool running = false;
+    if (force == 0 && running) return true;
+    // A forced run inside another leaves the outer run's mark standing.
+    const bool outer = running;
+    running = true;
+    bool allSaved = true;
+    for (int i = 0; i < kMailBoxCount; ++i) {
+        if (TableChangedFlags[i] != -1) continue;
+        Table* table = TableList(i);
+        if (!table) continue;
+        if (LVBaseModule::SaveTableFile(*table, TableFileName(i), 1, -1))
+            TableChangedFlags[i] = 0;
+        else
+            allSaved = false;
+    }
+    running = outer;
+    return allSaved;
+}
+
+}  // namespace LVModule

@@ -1,0 +1,187 @@
+#include "foundation/ui/msg_box_texts.h"
+#include "foundation/ui/msg_form.h"
+#include "foundation/ui/msg_out_module.h"
+#include "foundation/ui/msg_out_options.h"
+#include "foundation/settings/settings_names.h"
+#include "foundation/settings/settings_store.h"
+#include "platform/event_wait.h"
+#include "tests/support/modal_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+
+namespace {
+
+MsgForm* asMsgForm(QWidget* w) { return qobject_cast<MsgForm*>(w); }
+
+class MsgFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { clearPlace(); }
+    void TearDown() override { clearPlace(); }
+    static void clearPlace() { QFile::remove(SettingsStore::SettingsFilePath(SettingsNames::kAppMyMsgBox)); }
+};
+
+// The answer a user gives a box: a key, a button, or the close box.
+struct Answer {
+    const char* name;
+    MsgBoxOptions options;
+    std::function<void(MsgForm*)> act;
+    int expected;
+};
+
+std::function<void(MsgForm*)> key(int k) {
+    return [k](MsgForm* f) { kivotest::PressKey(f, k); };
+}
+std::function<void(MsgForm*)> click(int index) {
+    return [index](MsgForm* f) { f->MsgButtons().at(index)->click(); };
+}
+std::function<void(MsgForm*)> closeBox() {
+    return [](MsgForm* f) { f->close(); };
+}
+
+TEST_F(MsgFormTest, AnswersGiveTheirValues) {
+    const auto yesNo = MsgOutOptions::YesNo(QStringLiteral("よろしいですか？"), 1, 1, 2, 0);
+    const auto runSkip = MsgOutOptions::RunSkip(QStringLiteral("実行しますか？"), 1, 0, 2, 0);
+    const auto list = MsgOutOptions::Buttons(QStringLiteral("どうしますか？"), 3, 0,
+                                             {QStringLiteral("保存"), QStringLiteral("ｽｷｯﾌﾟ"), QStringLiteral("ｷｬﾝｾﾙ")});
+    const Answer answers[] = {
+        {"N in yes/no", yesNo, key(Qt::Key_N), 7},
+        {"Y in yes/no", yesNo, key(Qt::Key_Y), 6},
+        {"close box", yesNo, closeBox(), -1},
+        {"Enter on the default", MsgOutOptions::YesNo(QStringLiteral("?"), 2, 1, 2, 0), key(Qt::Key_Return), 7},
+        {"A in run/skip", runSkip, key(Qt::Key_A), 5},
+        {"S in run/skip", runSkip, key(Qt::Key_S), 3},
+        {"C in run/skip", runSkip, key(Qt::Key_C), 2},
+        {"first of list", list, click(0), 11},
+        {"skip of list", list, click(1), 3},
+        {"cancel of list", list, click(2), 2},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.name);
+        kivotest::OnNextModal([&a](QWidget* w) {
+            MsgForm* form = asMsgForm(w);
+            ASSERT_NE(form, nullptr);
+            a.act(form);
+        });
+        EXPECT_EQ(MsgOutModule::MsgShow(a.options), a.expected);
+    }
+}
+
+TEST_F(MsgFormTest, EscapeIsNoAnswer) {
+    kivotest::OnNextModal([](QWidget* w) {
+        kivotest::PressKey(w, Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        w->close();
+    });
+    EXPECT_EQ(MsgOutModule::MsgYesNo(QStringLiteral("?"), 1, 1, 2, 0), -1);
+}
+
+TEST_F(MsgFormTest, TimeOutTakesTheDefaultButton) {
+    // One second: the box closes itself on the second tick.
+    EXPECT_EQ(MsgOutModule::MsgYesNo(QStringLiteral("?"), 2, 1, 3, 1), 7);
+}
+
+TEST_F(MsgFormTest, CaptionTitleAndDefaultFocus) {
+    MsgForm form;
+    form.cMsgChkCont(2);
+    form.cMsgChkSet(1, QStringLiteral("A(A)"), 21);
+    form.cMsgChkSet(2, QStringLiteral("B(B)"), 22);
+    form.cMsgSet(QStringLiteral("本文\r\n二行目"));
+    form.cTitleSet(QString());
+    form.cDefaultButtonSet(2);
+    form.cMode(MsgMode::kModal);
+    kivotest::OnNextModal([](QWidget* w) {
+        auto* f = asMsgForm(w);
+        EXPECT_EQ(f->windowTitle(), MsgBoxTexts::kFormCaption);
+        EXPECT_EQ(f->focusWidget(), f->MsgButtons().at(1));
+        kivotest::PressKey(f, Qt::Key_Space);
+    });
+    EXPECT_EQ(form.CStart(), 22);
+}
+
+TEST_F(MsgFormTest, KeptPlaceComesBack) {
+    kivotest::OnNextModal([](QWidget* w) {
+        w->move(300, 200);
+        w->close();
+    });
+    MsgOutModule::MsgYesNo(QStringLiteral("?"), 1, 1, 2, 0);
+    using namespace SettingsNames;
+    EXPECT_EQ(SettingsStore::GetSetting(kAppMyMsgBox, MsgBoxTexts::kFormName, kKeyLeft), QStringLiteral("4500"));
+    EXPECT_EQ(SettingsStore::GetSetting(kAppMyMsgBox, MsgBoxTexts::kFormName, kKeyTop), QStringLiteral("3000"));
+
+    QPoint reopened;
+    kivotest::OnNextModal([&reopened](QWidget* w) {
+        reopened = w->pos();
+        w->close();
+    });
+    MsgOutModule::MsgYesNo(QStringLiteral("?"), 1, 1, 2, 0);
+    EXPECT_EQ(reopened, QPoint(300, 200));
+
+    // A box of another mode neither reads nor writes the place.
+    kivotest::OnNextModal([&reopened](QWidget* w) {
+        reopened = w->pos();
+        w->move(10, 10);
+        w->close();
+    });
+    MsgOutModule::MsgShow(MsgOutOptions::Ok(QStringLiteral("x"), 4, 0, MsgMode::kModal));
+    EXPECT_NE(reopened, QPoint(300, 200));
+    EXPECT_EQ(SettingsStore::GetSetting(kAppMyMsgBox, MsgBoxTexts::kFormName, kKeyLeft), QStringLiteral("4500"));
+}
+
+TEST_F(MsgFormTest, ModelessOkReturnsAtOnceAndCloseMsgFormsClosesIt) {
+    MsgOutModule::MsgOk(QStringLiteral("［example］受信エラーです"), 3, 15, MsgMode::kModeless);
+    auto openBoxes = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (asMsgForm(w) && w->isVisible()) ++n;
+        return n;
+    };
+    EXPECT_EQ(openBoxes(), 1);
+    MsgOutModule::CloseMsgForms();
+    EXPECT_EQ(openBoxes(), 0);
+    EventWait::pumpFor(20);  // lets the closed box delete itself
+}
+
+TEST_F(MsgFormTest, ButtonRowIsCentredUnderTheText) {
+    MsgForm form;
+    form.setOptions(MsgOutOptions::YesNo(QStringLiteral("短い"), 1, 1, 2, 0));
+    kivotest::OnNextModal([](QWidget* w) {
+        auto* f = asMsgForm(w);
+        const auto& b = f->MsgButtons();
+        ASSERT_EQ(b.size(), 2);
+        EXPECT_EQ(b[1]->x() - b[0]->geometry().right() - 1, 20);
+        const int rowLeft = b[0]->x();
+        const int rowRight = f->width() - (b[1]->geometry().right() + 1);
+        EXPECT_LE(std::abs(rowLeft - rowRight), 1);
+        EXPECT_EQ(b[0]->height(), 25);
+        f->close();
+    });
+    form.CStart();
+}
+
+}  // namespace
+
+namespace {
+
+// A modal box over a modeless one: closing the modeless box leaves the
+// question open and answerable.
+TEST_F(MsgFormTest, ModalBoxOverAModelessOneSurvivesItsClosing) {
+    MsgOutModule::MsgOk(QStringLiteral("送信エラーです"), 3, 0, MsgMode::kModeless);
+    QWidget* modeless = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (asMsgForm(w) && w->isVisible()) modeless = w;
+    ASSERT_NE(modeless, nullptr);
+    modeless->activateWindow();
+    QApplication::setActiveWindow(modeless);
+    kivotest::OnNextModal([modeless](QWidget* w) {
+        modeless->close();
+        EventWait::pumpFor(20);
+        kivotest::PressKey(w, Qt::Key_Y);
+    });
+    EXPECT_EQ(MsgOutModule::MsgYesNo(QStringLiteral("?"), 2, 1, 2, 0), 6);
+}
+
+}  // namespace
