@@ -1,6 +1,6 @@
 // Text conversions that every program shares: Shift-JIS text to JIS for mail,
 // encoded words for headers, the decoding of one body part into Shift-JIS.
-// The small text operations of the module are in foundation/msg_string_text.h.
+// The small text operations of the module are in foundation/text/msg_string_text.h.
 //
 // Where the system passes an asText flag, the text result (-1) is the plain
 // name and the byte result carries the suffix "Bytes"; MailBodyDecode chooses

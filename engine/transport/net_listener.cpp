@@ -6,7 +6,7 @@
 #include "engine/transport/net_connection.h"
 #include "engine/transport/net_timeouts.h"
 #include "engine/transport/transport_texts.h"
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/sock_protocol.h"
 
 #include <cerrno>
 

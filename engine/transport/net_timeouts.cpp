@@ -1,6 +1,6 @@
 #include "engine/transport/net_timeouts.h"
 
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/sock_protocol.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "engine/transport/traffic_text.h"
 
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/sock_protocol.h"
 #include "platform/cp932.h"
 
 namespace TrafficText {

@@ -1,7 +1,7 @@
 #include "maillib/headers/header_build.h"
 
-#include "foundation/base_files.h"
-#include "foundation/mail_address.h"
+#include "foundation/files/base_files.h"
+#include "foundation/text/mail_address.h"
 #include "foundation/truth.h"
 #include "maillib/headers/header_texts.h"
 #include "maillib/msg_string.h"

@@ -1,7 +1,7 @@
 #include "maillib/headers/header_summary.h"
 
-#include "foundation/companion_record.h"
-#include "foundation/mail_address.h"
+#include "foundation/channel/companion_record.h"
+#include "foundation/text/mail_address.h"
 #include "maillib/headers/header_texts.h"
 
 namespace MailEasyOutModule {

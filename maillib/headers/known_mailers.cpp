@@ -1,7 +1,7 @@
 #include "maillib/headers/known_mailers.h"
 
-#include "foundation/base_file_data.h"
-#include "foundation/base_files.h"
+#include "foundation/files/base_file_data.h"
+#include "foundation/files/base_files.h"
 #include "foundation/truth.h"
 #include "maillib/headers/header_texts.h"
 #include "platform/cp932.h"

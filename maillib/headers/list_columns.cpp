@@ -1,8 +1,8 @@
 #include "maillib/headers/list_columns.h"
 
-#include "foundation/base_texts.h"
-#include "foundation/mail_address.h"
-#include "foundation/table.h"
+#include "foundation/text/base_texts.h"
+#include "foundation/text/mail_address.h"
+#include "foundation/tables/table.h"
 #include "foundation/truth.h"
 #include "platform/cp932.h"
 

@@ -1,7 +1,7 @@
 #include "maillib/headers/window_title_find.h"
 
-#include "foundation/base_texts.h"
-#include "foundation/wildcard_match.h"
+#include "foundation/text/base_texts.h"
+#include "foundation/text/wildcard_match.h"
 #include "platform/cp932.h"
 #include "platform/x11_windows.h"
 

@@ -1,7 +1,7 @@
 #include "maillib/lha/mail_easy_out_module.h"
 
-#include "foundation/base_files.h"
-#include "foundation/base_paths.h"
+#include "foundation/files/base_files.h"
+#include "foundation/files/base_paths.h"
 #include "foundation/truth.h"
 #include "maillib/lha/lha_archive_reader.h"
 #include "maillib/lha/lha_member_writer.h"

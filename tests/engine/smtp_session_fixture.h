@@ -6,7 +6,7 @@
 
 #include "engine/sessions/smtp_client/smtp_client.h"
 #include "engine/sessions/smtp_server/smtp_server.h"
-#include "foundation/list_snapshot.h"
+#include "foundation/channel/list_snapshot.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/scripted_peer.h"
 #include "tests/support/loopback_port.h"

@@ -1,4 +1,4 @@
-#include "foundation/mail_address.h"
+#include "foundation/text/mail_address.h"
 #include "maillib/headers/header_build.h"
 #include "maillib/msg_string.h"
 #include "tests/maillib/time_zone_scope.h"

@@ -1,4 +1,4 @@
-#include "foundation/companion_record.h"
+#include "foundation/channel/companion_record.h"
 #include "maillib/headers/header_fields.h"
 #include "maillib/msg_string.h"
 #include "tests/maillib/time_zone_scope.h"

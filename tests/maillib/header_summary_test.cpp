@@ -1,4 +1,4 @@
-#include "foundation/companion_record.h"
+#include "foundation/channel/companion_record.h"
 #include "maillib/headers/header_summary.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/table.h"
+#include "foundation/tables/table.h"
 #include "maillib/headers/list_columns.h"
 
 #include <gtest/gtest.h>

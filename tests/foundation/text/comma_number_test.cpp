@@ -1,4 +1,4 @@
-#include "foundation/comma_number.h"
+#include "foundation/text/comma_number.h"
 
 #include <gtest/gtest.h>
 
