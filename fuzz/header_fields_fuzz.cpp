@@ -1,6 +1,6 @@
 // Fuzz target: the header field finders on any header text. The first byte
 // picks the field name, so parameters (found anywhere) are reached as well.
-#include "foundation/companion_record.h"
+#include "foundation/channel/companion_record.h"
 #include "maillib/headers/header_fields.h"
 #include "platform/cp932.h"
 

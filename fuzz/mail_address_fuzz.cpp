@@ -1,7 +1,7 @@
 // The address functions and the wildcard compare: the input's first line is
 // one text, the rest the other.
-#include "foundation/mail_address.h"
-#include "foundation/wildcard_match.h"
+#include "foundation/text/mail_address.h"
+#include "foundation/text/wildcard_match.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 // Table file text: load, save, load again, and compare: once normalised by
 // a load and a save, the text comes back the same.
-#include "foundation/table.h"
-#include "foundation/table_file.h"
-#include "foundation/table_kind.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
 #include "platform/cp932.h"
 
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "engine/sessions/pop3_server/pop3_server.h"
 #include "engine/sessions/smtp_client/smtp_client.h"
 #include "engine/sessions/smtp_server/smtp_server.h"
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/sock_protocol.h"
 
 namespace EngineSessions {
 

@@ -1,6 +1,6 @@
 // The real KivoSock program runs the local SMTP server: a mail handed over by
 // smtplib reaches the main program as the protocol says.
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/sock_protocol.h"
 #include "platform/event_wait.h"
 #include "tests/engine/scripted_peer.h"
 #include "tests/support/loopback_port.h"

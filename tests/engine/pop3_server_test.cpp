@@ -3,7 +3,7 @@
 #include "tests/engine/pop3_fixture.h"
 #include "tests/support/loopback_port.h"
 
-#include "foundation/list_snapshot.h"
+#include "foundation/channel/list_snapshot.h"
 
 #include <QProcess>
 #include <QStandardPaths>

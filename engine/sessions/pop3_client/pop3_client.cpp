@@ -11,7 +11,7 @@
 #include "engine/transport/temp_work_file.h"
 #include "engine/transport/traffic_text.h"
 #include "engine/transport/transport_texts.h"
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/sock_protocol.h"
 #include "platform/cp932.h"
 #include "platform/md_string_fix.h"
 

@@ -9,8 +9,8 @@
 #include "engine/transport/net_listener.h"
 #include "engine/transport/traffic_text.h"
 #include "engine/transport/transport_texts.h"
-#include "foundation/list_snapshot.h"
-#include "foundation/sock_protocol.h"
+#include "foundation/channel/list_snapshot.h"
+#include "foundation/channel/sock_protocol.h"
 #include "platform/cp932.h"
 
 #include <QDateTime>
