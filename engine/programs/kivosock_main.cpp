@@ -1,8 +1,8 @@
 // KivoSock: the socket engine, a program without a window.
 #include "engine/sessions/engine_sessions.h"
 #include "engine/sock_engine.h"
-#include "foundation/program_folder.h"
-#include "foundation/sock_protocol.h"
+#include "foundation/files/program_folder.h"
+#include "foundation/channel/sock_protocol.h"
 #include "platform/program_start.h"
 
 #include <QCoreApplication>
