@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray received;
     for (qsizetype at = 0; at < wire.size() && !decoder.finished(); at += qsizetype(piece)) {
         const qsizetype n = std::min(qsizetype(piece), wire.size() - at);
-        const qsizetype taken = decoder.feed(QByteArrayView(wire).mid(at, n), received);
+        const qsizetype taken = decoder.feed(QByteArrayView(wire.constData() + at, n), received);
         if (taken < 0 || taken > n) __builtin_trap();
         if (taken < n && !decoder.finished()) __builtin_trap();
     }
