@@ -70,6 +70,14 @@ protected:
 // Debian's python3 with its packages (aiosmtpd), not whatever is first on PATH.
 inline const QString kDebianPython = QStringLiteral("/usr/bin/python3");
 
+// Whether the peak resident size tells what the code held: under the address
+// sanitizer freed memory waits in quarantine, so the peak says nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPeakMemoryMeaningful = false;
+#else
+inline constexpr bool kPeakMemoryMeaningful = true;
+#endif
+
 // The peak resident size of this process so far (VmHWM), in KiB.
 inline qint64 PeakResidentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
