@@ -1,5 +1,6 @@
 // The readers and senders of a connection against a peer that sends what each
 // case needs: split replies, stalls, over-long lines, closes in the middle.
+#include "tests/support/peak_memory.h"
 #include "engine/transport/net_connection.h"
 #include "engine/transport/transport_texts.h"
 #include "tests/support/temp_program_folder.h"
@@ -203,7 +204,9 @@ TEST_F(LongWire, FiftyMegabyteMailPassesWithFlatMemory) {
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_GE(size, total);
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes of peak growth";
+    if (kivotest::kPeakMemoryMeaningful) {
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes of peak growth";
+    }
 }
 
 struct SendCase {

@@ -116,8 +116,9 @@ TEST_F(SmtpSessionTest, LargeMailStreamsFromItsFile) {
     EXPECT_TRUE(main.engineSays("SENDNote\t0\t0002\tBIG", 60000));
     EXPECT_TRUE(main.engineSays("CSMTP\tSingleEnd\t0\t0002\t0"));
     EXPECT_TRUE(server.finished()) << server.failure().toStdString();
-    if (kivotest::kPeakMemoryMeaningful)
+    if (kivotest::kPeakMemoryMeaningful) {
         EXPECT_LT(kivotest::PeakResidentKiB() - before, 20 * 1024) << "the body was held in memory";
+    }
     // Every line stuffed with a second dot, then the end line.
     EXPECT_EQ(server.skipped(), 16 + qint64(kLines) * (line.size() + 1) + 3);
 }

@@ -105,8 +105,9 @@ TEST_F(SmtpSessionTest, LargeMailFromARealClientStreamsToItsFile) {
     ASSERT_TRUE(EventWait::until([&] { return client.state() == QProcess::NotRunning; }, 100000));
     EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()), QStringLiteral("sent\n"))
         << client.readAllStandardError().toStdString();
-    if (kivotest::kPeakMemoryMeaningful)
+    if (kivotest::kPeakMemoryMeaningful) {
         EXPECT_LT(kivotest::PeakResidentKiB() - before, 20 * 1024) << "the mail was held in memory";
+    }
     ASSERT_EQ(intake.notes.size(), 1);
     EXPECT_EQ(QFileInfo(intake.notes[0].value(3)).size(), 16 + qint64(kLines) * line.size());
     QFile stored(intake.notes[0].value(3));

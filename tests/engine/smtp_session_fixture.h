@@ -4,6 +4,8 @@
 // test program through its setting, before any session reads it.
 #pragma once
 
+#include "tests/support/peak_memory.h"
+
 #include "engine/sessions/smtp_client/smtp_client.h"
 #include "engine/sessions/smtp_server/smtp_server.h"
 #include "foundation/channel/list_snapshot.h"
@@ -69,14 +71,6 @@ protected:
 
 // Debian's python3 with its packages (aiosmtpd), not whatever is first on PATH.
 inline const QString kDebianPython = QStringLiteral("/usr/bin/python3");
-
-// Whether the peak resident size tells what the code held: under the address
-// sanitizer freed memory waits in quarantine, so the peak says nothing there.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kPeakMemoryMeaningful = false;
-#else
-inline constexpr bool kPeakMemoryMeaningful = true;
-#endif
 
 // The peak resident size of this process so far (VmHWM), in KiB.
 inline qint64 PeakResidentKiB() {

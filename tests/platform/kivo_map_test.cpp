@@ -316,6 +316,8 @@ TEST_F(KivoMapTest, LineAfterTheHolderWasReplacedTakesAFreshConnection) {
     ASSERT_TRUE(KivoMapDataSet(0, "to the first", 5));
     EXPECT_TRUE(first.waitForLine(QStringLiteral("0\tto the first"), 10000));
     first.kill();
+    // The slot must be free before the next holder counts as active.
+    ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(5) == 0; }, 10000));
 
     kivotest::StationProcess second;
     ASSERT_TRUE(second.start(QStringLiteral("kivochan"), {QStringLiteral("listen"), QStringLiteral("5")}));
