@@ -252,7 +252,8 @@ TEST_F(AccountPassword, IsWrittenProtectedAndReadBackPlain) {
     addRow(table, {"user", "smtp", "pop", "example.jp", "pa\"ss'word"});
     const QByteArray cell = savedPasswordCell();
     EXPECT_TRUE(cell.startsWith(QByteArray("\"") + DataProtection::kMark));
-    EXPECT_FALSE(cell.contains("pa"));
+    // Base64 of random bytes may hold any two letters; four in a row by chance is about one in 16 million.
+    EXPECT_FALSE(cell.contains("word"));
     EXPECT_FALSE(cell.mid(1, cell.size() - 2).contains('"'));
     EXPECT_FALSE(cell.contains('\''));
     Table back;
