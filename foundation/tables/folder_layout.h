@@ -1,0 +1,34 @@
+// The folder tree under the program folder: the mail box folders with their
+// index files (table_registry.h), the fixed work folders, and the published
+// paths of the program folder's own files. Every path is built on
+// ProgramFolder() when asked, so a program and its tests see the same tree.
+#pragma once
+
+#include <QString>
+
+// Folders, each ending in "/".
+QString EngineWorkFolder();  // "KivoSock/", the socket engine's work folder
+QString SaveFolder();        // "保存/", root of the user's save folders
+QString WorkFolder();        // "WORK/", scratch and display files
+QString SignFolder();        // "署名/", per-account signatures
+// "音声/" and "画像/" are never made: the program folder's own when the user
+// made one, else the station's read-only copy beside the programs.
+QString SoundFolder();
+QString PictureFolder();
+
+// Files of the program folder.
+QString MailerInfFileName();    // known mail clients
+QString WavInfoFileName();      // event sounds
+QString TemplateFileName();     // HTML mail template
+QString DengonFileName();       // message-board address
+QString SpamListFileName(int i);  // 0 subject patterns, 1 sender patterns; "" otherwise
+QString TreeFileName(int i);      // 0 mail tree, 1 user tree; "" otherwise
+
+// Makes the missing folders of the tree under folder, in a fixed order
+// (receive box, engine work folder, held spam, the other boxes, save, work,
+// signatures); only the last level of each, folder itself must exist. False
+// when one could not be made (the rest are still tried).
+bool MailFolderSet(const QString& folder);
+
+// "受信ホルダー" ... "メモホルダー" for boxes 0 to 6; "" for any other number.
+QString FolderCaptionGet(int box);
