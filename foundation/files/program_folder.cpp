@@ -14,3 +14,7 @@ QString StationShareFolder() {
 QString ProgramFolder() {
     return WithSlash(StationPath::stationFolder());
 }
+
+QString StationShareFolder() {
+    return BinaryFolder() + QStringLiteral("share/");
+}
