@@ -14,7 +14,3 @@ QString StationShareFolder() {
 QString ProgramFolder() {
     return WithSlash(StationPath::stationFolder());
 }
-
-QString StationShareFolder() {
-    return BinaryFolder() + QStringLiteral("share/");
-}
