@@ -14,3 +14,7 @@ QString ProgramFolder();
 // The folder of the running executable, ending in "/": where the station's
 // programs lie side by side and companions are started from.
 QString BinaryFolder();
+
+// BinaryFolder() + "share/": the station's own read-only files (pictures,
+// sounds, templates that a first start copies into the program folder).
+QString StationShareFolder();
