@@ -1,0 +1,7 @@
+#include "proxy/core/ras_module.h"
+
+namespace RASModule {
+
+QString RasConnectNameGet() { return QString(); }
+
+}  // namespace RASModule

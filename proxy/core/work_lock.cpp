@@ -1,0 +1,75 @@
+#include "proxy/core/work_lock.h"
+
+#include <QCoreApplication>
+#include <QTime>
+
+#include <chrono>
+
+namespace ProxyModule {
+
+namespace {
+
+WorkLock lock;
+std::function<qint64()> tickSource;
+
+qint64 Tick() {
+    if (tickSource) return tickSource();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+int WorkLockChk(qint32 owner) {
+    if (lock.freeFlag != 0) {
+        if (owner != 0) {
+            lock.freeFlag = 0;
+            lock.holder = owner;
+        }
+        lock.staleDeadline = 0;
+        return -1;
+    }
+    const qint64 now = Tick();
+    if (lock.staleDeadline != 0) {
+        if (now > lock.staleDeadline) {
+            lock.staleDeadline = 0;
+            return -1;
+        }
+        return 0;
+    }
+    lock.staleDeadline = now + kWorkLockLetThroughMs;
+    return 0;
+}
+
+int WorkLockGet(qint32 owner) { return WorkLockChk(owner); }
+
+void WorkLockFree(qint32 owner) {
+    if (owner == lock.holder) {
+        lock.freeFlag = -1;
+        lock.holder = 0;
+    }
+}
+
+void WorkLockReset() { lock = WorkLock{0, 0, 0}; }
+
+const WorkLock& WorkLockState() { return lock; }
+
+void WorkLockTickSourceSet(std::function<qint64()> source) { tickSource = std::move(source); }
+
+int EndOkChk() { return -1; }
+
+void SecondsWait(double seconds) {
+    const auto clock = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
+    double end = clock() + seconds;
+    const auto pump = [] {
+        for (int i = 0; i < 100; ++i) QCoreApplication::processEvents();
+    };
+    if (end >= 86400.0) {
+        end -= 86400.0;
+        while (clock() >= 1000.0) pump();
+    }
+    while (clock() < end) pump();
+}
+
+}  // namespace ProxyModule

@@ -1,0 +1,43 @@
+// The main program as the default mail program: it takes the handler of
+// "mailto:" links and of mail message files while it runs (or for good) and
+// gives the one it found back at the end.
+#pragma once
+
+#include <QString>
+
+class MailerRegistry;
+
+namespace ProxyModule {
+
+// Mode 2 only reads; mode 0 writes the command when the present value does
+// not hold it (letter case ignored; an empty command counts as held).
+// Returns the value read before any change, "" when it cannot be read.
+QString DefaultMailerSet(const QString& command, int mode);
+QString DefaultEMLSet(const QString& command, int mode);
+
+}  // namespace ProxyModule
+
+namespace DefaultMailer {
+
+// Our own handlers' desktop-entry ids.
+inline const QString kOwnMailto = QStringLiteral("kivomail.desktop");
+inline const QString kOwnMailMessage = QStringLiteral("kivomail-eml.desktop");
+
+// The registry the operations use (the desktop's by default).
+void RegistrySet(MailerRegistry* registry);
+MailerRegistry& Registry();
+
+struct Previous {
+    QString mailto;
+    QString mailMessage;
+};
+
+// Start-up: finds the handlers registered before us, keeps them in
+// "DefaultWinMailer"/"DefaultWinEML" and takes over when a mode asks.
+Previous AtStartup(int kivoMailerMode, int defaultMailerMode, int previousRunState);
+// Shut-down: gives the previous handlers back unless we stay for good.
+void AtShutdown(int kivoMailerMode, int defaultMailerMode, const Previous& previous);
+// The mail-check settings were confirmed.
+void AtSettingsConfirmed(int kivoMailerMode, int defaultMailerMode, const Previous& previous);
+
+}  // namespace DefaultMailer

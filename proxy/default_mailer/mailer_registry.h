@@ -1,0 +1,31 @@
+// Where the desktop keeps the handler of "mailto:" links and of mail message
+// files. A value is the desktop-entry id that handles the type; reading it
+// may fail (no desktop tools), writing it is not checked by the callers.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+enum class MailerKey { Mailto, MailMessage };
+
+class MailerRegistry {
+public:
+    virtual ~MailerRegistry() = default;
+    virtual std::optional<QString> read(MailerKey key) = 0;
+    virtual bool write(MailerKey key, const QString& value) = 0;
+};
+
+// The freedesktop form: KivoMail's desktop entries in the user's
+// applications folder and the defaults in mimeapps.list, through xdg-mime.
+class XdgMailerRegistry : public MailerRegistry {
+public:
+    std::optional<QString> read(MailerKey key) override;
+    bool write(MailerKey key, const QString& value) override;
+
+    static QString MimeType(MailerKey key);
+    // The desktop entry of our own handler (Exec quoted for the desktop).
+    static QString DesktopEntryText(MailerKey key, const QString& program);
+    // $XDG_DATA_HOME/applications/ (default ~/.local/share/applications/).
+    static QString ApplicationsFolder();
+};

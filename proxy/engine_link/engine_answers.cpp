@@ -1,0 +1,39 @@
+#include "proxy/engine_link/engine_answers.h"
+
+#include "foundation/channel/sock_protocol.h"
+#include "proxy/core/proxy_log.h"
+#include "proxy/engine_link/engine_sender.h"
+
+#include <QStringList>
+
+namespace EngineAnswers {
+
+namespace {
+QString Join(const QStringList& fields) { return fields.join(QLatin1Char('\t')); }
+QString OkNg(bool ok) { return ok ? SockProtocol::Ok : SockProtocol::Ng; }
+}  // namespace
+
+QString Result(const QString& sockNo, bool ok) { return Join({QStringLiteral("RES"), sockNo, OkNg(ok)}); }
+
+QString LoginResult(const QString& sockNo, bool ok, qint64 listHandle) {
+    return Join({QStringLiteral("RES"), sockNo, OkNg(ok), QString::number(ok ? listHandle : 0)});
+}
+
+QString FilingResult(const QString& sockNo, bool ok, const QString& notice) {
+    return Join({QStringLiteral("RES"), sockNo, OkNg(ok), notice});
+}
+
+QString UidlDecision(const QString& sockNo, const QString& verb, const QString& msid) {
+    return Join({SockProtocol::WordUidlChkAnswer, sockNo, verb, msid});
+}
+
+QString HeaderDecision(const QString& sockNo, const QString& verb, const QString& msid) {
+    return Join({SockProtocol::WordMailChkAnswer, sockNo, verb, msid});
+}
+
+void Send(const QString& line) {
+    ProxyLog::Add(line);
+    EngineSender::SendDirect(line);
+}
+
+}  // namespace EngineAnswers

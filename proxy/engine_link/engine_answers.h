@@ -1,0 +1,31 @@
+// The main program's answers to the engine's requests. Each is logged as a
+// main-program line and sent from slot 0 to slot 3 at once: no pieces, no
+// wait, no check that the engine runs (a lost answer runs into the engine's
+// own 15-second limit).
+#pragma once
+
+#include <QString>
+
+namespace EngineAnswers {
+
+// "RES", SockNo, "OK"/"NG".
+QString Result(const QString& sockNo, bool ok);
+// "RES", SockNo, "OK"/"NG", the maildrop list's handle (0 with "NG").
+QString LoginResult(const QString& sockNo, bool ok, qint64 listHandle);
+// "RES", SockNo, "OK"/"NG", a notice for the mail client.
+QString FilingResult(const QString& sockNo, bool ok, const QString& notice);
+// "UIDLCHK"/"MAILCHK", SockNo, the fetch verb, MSID (may be empty).
+QString UidlDecision(const QString& sockNo, const QString& verb, const QString& msid);
+QString HeaderDecision(const QString& sockNo, const QString& verb, const QString& msid);
+
+// The fetch verbs as the engine reads them.
+inline const QString kGet = QStringLiteral("GET");
+inline const QString kGetAndDel = QStringLiteral("GETandDEL");
+inline const QString kDel = QStringLiteral("DEL");
+inline const QString kHoryu = QStringLiteral("HORYU");
+inline const QString kGetTop = QStringLiteral("GETTop");
+
+// Logs the line and sends it to the engine.
+void Send(const QString& line);
+
+}  // namespace EngineAnswers

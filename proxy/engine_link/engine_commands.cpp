@@ -1,0 +1,141 @@
+#include "proxy/engine_link/engine_commands.h"
+
+#include "foundation/channel/sock_protocol.h"
+#include "foundation/files/program_folder.h"
+#include "foundation/settings/dtalker_module.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "proxy/core/proxy_log.h"
+#include "proxy/core/proxy_options.h"
+#include "proxy/core/proxy_settings_names.h"
+#include "proxy/engine_link/engine_sender.h"
+
+#include "foundation/settings/settings_store.h"
+
+namespace EngineCommands {
+
+namespace {
+
+// Cells of the account row the commands read.
+enum AccountCell {
+    kUserName = 0, kSmtpHost = 1, kPop3Host = 2, kPassword = 4, kSmtpPort = 5, kPop3Port = 6,
+    kAccountId = 9, kOptions = 12, kUseLoginFlag = 13, kLoginName = 14,
+};
+constexpr int kAccountTable = 7;
+bool scanInstalled = false;
+
+bool IsLocalHost(const QString& host) {
+    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+           host == QStringLiteral("127.0.0.1");
+}
+
+QStringList Fields(const QString& kind, const Environment& env, const QString& port,
+                   const QString& folder) {
+    QStringList f(11);
+    f[SockProtocol::FieldKind] = kind;
+    f[SockProtocol::FieldLogList] = QString::number(env.logListHandle);
+    f[SockProtocol::FieldPort] = port;
+    f[SockProtocol::FieldWorkFolder] = folder;
+    return f;
+}
+
+int AccountRowOf(const QString& accountId) {
+    const Table* accounts = TableList(kAccountTable);
+    if (!accounts || accountId.isEmpty()) return 0;
+    return LVBaseModule::FindRow(*accounts, kAccountId, accountId, 0);
+}
+
+}  // namespace
+
+QStringList ServerCommand(bool smtp, int port, const Environment& env) {
+    return Fields(smtp ? SockProtocol::SSMTP : SockProtocol::SPOP3, env, QString::number(port),
+                  smtp ? env.sendBoxFolder : env.engineWorkFolder);
+}
+
+QStringList Pop3Command(const Table& t, int row, bool normalReceive, const Environment& env) {
+    QString host = t.cell(row, kPop3Host);
+    QString user = t.cell(row, kUserName);
+    QString login = t.cell(row, kLoginName);
+    if (ProxyOptionStore::LeadingInt(t.cell(row, kUseLoginFlag)) == 0 || login.isEmpty())
+        login = user;
+    // The scanner's local proxy takes the real server from the user name.
+    if (env.mailScanInstalled && env.mailScanOn && env.virusScanSetting == 1 && !IsLocalHost(host)) {
+        user += QLatin1Char('/') + host;
+        login += QLatin1Char('/') + host;
+        host = QStringLiteral("localhost");
+    }
+    int options = ProxyOptionStore::LeadingInt(t.cell(row, kOptions));
+    if (normalReceive) options &= ~SockProtocol::kOptionPopBeforeSmtp;
+    QStringList f = Fields(SockProtocol::CPOP3, env, t.cell(row, kPop3Port), env.engineWorkFolder);
+    f[SockProtocol::FieldOptions] = QString::number(options);
+    f[SockProtocol::FieldAccountId] = t.cell(row, kAccountId);
+    f[SockProtocol::FieldHost] = host;
+    f[SockProtocol::FieldAccountName] = user;
+    f[SockProtocol::FieldPassword] = t.cell(row, kPassword);
+    f[SockProtocol::FieldLoginName] = login;
+    return f;
+}
+
+QStringList SmtpCommand(const Table& t, int row, qint64 scriptListHandle, const Environment& env) {
+    QStringList f = Fields(SockProtocol::CSMTP, env, t.cell(row, kSmtpPort), env.engineWorkFolder);
+    f[SockProtocol::FieldOptions] = t.cell(row, kOptions);
+    f[SockProtocol::FieldListBox] = QString::number(scriptListHandle);
+    f[SockProtocol::FieldAccountId] = t.cell(row, kAccountId);
+    f[SockProtocol::FieldHost] = t.cell(row, kSmtpHost);
+    f[SockProtocol::FieldAccountName] = t.cell(row, kUserName);
+    f[SockProtocol::FieldPassword] = t.cell(row, kPassword);
+    f[SockProtocol::FieldLoginName] = t.cell(row, kLoginName);
+    return f;
+}
+
+void MailScanInstalledSet(bool installed) { scanInstalled = installed; }
+
+Environment Current() {
+    Environment env;
+    env.logListHandle = ProxyLog::kLogListHandle;
+    env.engineWorkFolder = ProgramFolder() + SockProtocol::EngineWorkFolderName;
+    env.sendBoxFolder = ProgramFolder() + SockProtocol::SendBoxFolderName;
+    env.mailScanInstalled = scanInstalled;
+    env.mailScanOn = scanInstalled && DTalkerModule::MailScanOnChk() != 0;
+    env.virusScanSetting = ProxyOptionStore::LeadingInt(SettingsStore::GetSetting(
+        ProxySettings::kApp, ProxySettings::kSection, ProxySettings::kVirusScan, QStringLiteral("0")));
+    return env;
+}
+
+}  // namespace EngineCommands
+
+namespace ProxyModule {
+
+namespace {
+
+// The log copy never shows the account's password.
+int LogAndSend(const QStringList& fields) {
+    const QString line = fields.join(QLatin1Char('\t'));
+    ProxyLog::Add(SockProtocol::PasswordMasked(line));
+    EngineSender::SendDirect(line);
+    return -1;
+}
+
+}  // namespace
+
+void ServerStartReq(bool smtp, int port) {
+    const QStringList f = EngineCommands::ServerCommand(smtp, port, EngineCommands::Current());
+    EngineSender::SendStartingEngine(f.join(QLatin1Char('\t')));
+}
+
+int CPOP3StartReq(const QString& accountId, bool normalReceive) {
+    const int row = EngineCommands::AccountRowOf(accountId);
+    if (row == 0) return 0;
+    return LogAndSend(EngineCommands::Pop3Command(*TableList(7), row, normalReceive,
+                                                  EngineCommands::Current()));
+}
+
+int CSMTPStartReq(const QString& accountId, qint64 scriptListHandle) {
+    const int row = EngineCommands::AccountRowOf(accountId);
+    if (row == 0) return 0;
+    return LogAndSend(EngineCommands::SmtpCommand(*TableList(7), row, scriptListHandle,
+                                                  EngineCommands::Current()));
+}
+
+}  // namespace ProxyModule

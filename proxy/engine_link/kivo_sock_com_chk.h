@@ -1,0 +1,39 @@
+// The dispatch of one engine line: the word (field 0, upper-cased, compared
+// exactly) picks the handler, which gets its fields by position. A missing
+// field reads as "" (a number as 0); a word outside the fifteen is dropped
+// without a log line or an answer.
+#pragma once
+
+#include <QString>
+
+// The handlers of the engine's lines. The receive run, the screening, the
+// local server handlers and the send run provide them.
+class EngineLineHandlers {
+public:
+    virtual ~EngineLineHandlers() = default;
+    virtual void CPOP3UidlSet(const QString& sockNo, const QString& aid, const QString& uidlFile) = 0;
+    virtual void CPOP3UidlChk(const QString& sockNo, const QString& aid, int messageNo) = 0;
+    virtual void CPOP3Meiwaku(const QString& sockNo, const QString& aid, int size,
+                              const QString& headerFile, int messageNo, int timedOut) = 0;
+    virtual void CPOP3MailNote(const QString& sockNo, const QString& aid, const QString& mailFile,
+                               int messageNo, int timedOut) = 0;
+    virtual void CPOP3ActiveSet(const QString& report, const QString& sockNo, const QString& aid,
+                                int status) = 0;
+    virtual void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) = 0;
+    virtual void CSMTPActiveSet(const QString& report, const QString& aid, int status) = 0;
+    virtual void ServerRizeChk(const QString& kind, int port) = 0;
+    virtual void SPOP3ActiveSet(const QString& report, const QString& sockNo) = 0;
+    virtual void SPOP3UserChk(const QString& sockNo, const QString& user, const QString& password) = 0;
+    virtual void SPOP3APOPChk(const QString& sockNo, const QString& user, const QString& stamp,
+                              const QString& digest) = 0;
+    virtual void SPOP3DeleNote(const QString& sockNo, const QString& msid) = 0;
+    virtual void SPOP3RenewReq(const QString& sockNo) = 0;
+    virtual void SSMTPActiveSet(const QString& report, const QString& sockNo) = 0;
+    virtual void SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile) = 0;
+};
+
+namespace ProxyEngineLines {
+
+void KivoSockComChk(const QString& line, EngineLineHandlers& handlers);
+
+}  // namespace ProxyEngineLines

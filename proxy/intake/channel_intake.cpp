@@ -1,0 +1,85 @@
+#include "proxy/intake/channel_intake.h"
+
+#include "foundation/channel/qor_module.h"
+#include "foundation/channel/sock_protocol.h"
+#include "platform/cp932.h"
+#include "platform/event_wait.h"
+#include "platform/kivo_map.h"
+#include "proxy/core/main_state.h"
+#include "proxy/core/proxy_log.h"
+#include "proxy/core/work_lock.h"
+
+namespace {
+inline const QString kOverlongLine = QStringLiteral("長すぎる行を破棄しました (%1文字)");
+}
+
+ChannelIntake::ChannelIntake(KivoMapWindow& window, IntakeHandlers handlers, QObject* parent)
+    : QObject(parent), handlers_(std::move(handlers)) {
+    for (QTimer* t : {&internalComTimer_, &kivoSockTimer_}) {
+        t->setInterval(1);
+        t->stop();
+    }
+    connect(&window, &KivoMapWindow::keyDown, this, &ChannelIntake::receive);
+    connect(&window, &KivoMapWindow::logArrived, this,
+            [](int, const QByteArray& bytes) { ProxyLog::AddEngineFrame(Cp932::decode(bytes)); });
+    connect(&internalComTimer_, &QTimer::timeout, this,
+            [this] { drain(companion_, internalComTimer_, handlers_.companionLine); });
+    connect(&kivoSockTimer_, &QTimer::timeout, this,
+            [this] { drain(engine_, kivoSockTimer_, handlers_.engineLine); });
+}
+
+void ChannelIntake::receive(int keyCode) {
+    int sender = 0;
+    const QString text = QOR_Module::ChannelDataGet(keyCode, sender, 1);
+    if (text.isEmpty()) return;
+    if (sender < 0 || sender >= kChannelSlotCount) return;
+    if (text.size() > kMaxLineChars) {
+        ProxyLog::Add(kOverlongLine.arg(text.size()));
+        return;
+    }
+    // A local mail client's password never reaches the log.
+    ProxyLog::Add(SockProtocol::PasswordMasked(text));
+    const QOR_Module::MainLineRoute route = QOR_Module::MainLineRouteOf(text, sender);
+    qint16& state = MainState::SlotStates[sender];
+    state = QOR_Module::SlotStateAfter(route, state);
+    using R = QOR_Module::MainLineRoute;
+    switch (route) {
+    case R::Active: break;
+    case R::Quit:
+        if (keyCode == SlotPopUp && handlers_.popUpQuit) handlers_.popUpQuit();
+        break;
+    case R::Tran:
+        if (handlers_.tranRelay) handlers_.tranRelay(text);
+        break;
+    case R::PostPet:
+        if (handlers_.postPetEdit) handlers_.postPetEdit();
+        break;
+    case R::Wandrel:
+        if (handlers_.wandrelRequest) handlers_.wandrelRequest(text);
+        break;
+    case R::Internal:
+        companion_.append(text);
+        if (companion_.draining == 0) internalComTimer_.start();
+        break;
+    case R::Engine:
+        engine_.append(text);
+        if (engine_.draining == 0) kivoSockTimer_.start();
+        break;
+    case R::Dropped: break;
+    }
+}
+
+void ChannelIntake::drain(IntakeRing& ring, QTimer& timer,
+                          const std::function<void(const QString&)>& handler) {
+    if (ProxyModule::WorkLockGet(kMainWindowOwner) == 0) return;  // the timer tries again
+    ring.draining = -1;
+    timer.stop();
+    while (!ring.empty()) {
+        const QString line = ring.take();
+        if (handler) handler(line);
+        // Lines that arrive while the windows get their turn join this loop.
+        if (!ring.empty()) EventWait::pumpOnce();
+    }
+    ProxyModule::WorkLockFree(kMainWindowOwner);
+    ring.draining = 0;
+}

@@ -1,0 +1,51 @@
+// The main program's receiver on slot 0: answers the bookkeeping words at
+// once, queues companion requests and engine lines in their rings, and drains
+// each ring one line at a time from a 1 ms timer while the work lock is free.
+#pragma once
+
+#include "proxy/intake/intake_ring.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class KivoMapWindow;
+
+struct IntakeHandlers {
+    std::function<void(const QString&)> companionLine;  // CompanionRing entries
+    std::function<void(const QString&)> engineLine;     // EngineRing entries
+    std::function<void(const QString&)> tranRelay;      // "Tran" lines
+    std::function<void(const QString&)> wandrelRequest; // the desktop pet's lines
+    std::function<void()> postPetEdit;                  // the pet switcher changed
+    std::function<void()> popUpQuit;                    // the pop-up notifier signed off
+};
+
+class ChannelIntake : public QObject {
+    Q_OBJECT
+public:
+    // The work lock owner of the drains: the main window.
+    static constexpr qint32 kMainWindowOwner = 0x4B4D;
+    // A line longer than this is not a line of the system: logged and dropped.
+    static constexpr int kMaxLineChars = 65536;
+
+    ChannelIntake(KivoMapWindow& window, IntakeHandlers handlers, QObject* parent = nullptr);
+
+    // The receiver: one key-down of the receiving window.
+    void receive(int keyCode);
+
+    IntakeRing& companionRing() { return companion_; }
+    IntakeRing& engineRing() { return engine_; }
+    QTimer& internalComTimer() { return internalComTimer_; }
+    QTimer& kivoSockTimer() { return kivoSockTimer_; }
+
+private:
+    void drain(IntakeRing& ring, QTimer& timer, const std::function<void(const QString&)>& handler);
+
+    IntakeHandlers handlers_;
+    IntakeRing companion_;
+    IntakeRing engine_;
+    QTimer internalComTimer_;
+    QTimer kivoSockTimer_;
+};

@@ -1,0 +1,178 @@
+#include "proxy/intake/companion_requests.h"
+
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/engine_file_path.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/files/base_files.h"
+#include "foundation/files/program_folder.h"
+#include "foundation/tables/row_copy.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "proxy/core/main_state.h"
+#include "proxy/core/proxy_log.h"
+#include "proxy/intake/companion_services.h"
+
+#include <QStringList>
+
+namespace ProxyCompanion {
+
+namespace {
+
+constexpr int kDeletedBox = 5;
+constexpr int kSpamTable = 11;
+constexpr int kMasterIdCell = 6;  // the held mail's id in the spam table
+constexpr int kOriginalBoxCell = 23;
+inline const QString kRefused = QStringLiteral("不正な要求を破棄しました: %1");
+
+// Splits at TAB into at most `parts` fields, the last keeping the rest.
+QStringList Split(const QString& line, int parts) {
+    QStringList f = line.split(QLatin1Char('\t'));
+    while (f.size() > parts) f[parts - 1] += QLatin1Char('\t') + f.takeAt(parts);
+    return f;
+}
+
+int RowOf(int box, const QString& msid) {
+    const Table* t = TableList(box);
+    if (box > 6 || !t) return 0;
+    return LVBaseModule::FindRow(*t, MailRow::kMessageId, msid, 0);
+}
+
+void Refuse(const QString& line) { ProxyLog::Add(kRefused.arg(line.left(100))); }
+
+}  // namespace
+
+bool PlainMailName(const QString& msid) {
+    return !msid.isEmpty() && msid != QLatin1String(".") && msid != QLatin1String("..") &&
+           !msid.contains(QLatin1Char('/')) && !msid.contains(QChar(0)) && !msid.contains(QLatin1Char('\\'));
+}
+
+void CompanionLineDispatch(const QString& line, int autoUserSetting, CompanionServices& s) {
+    const int userMode = autoUserSetting == 1 ? 1 : 0;
+    const QStringView head = QStringView(line).left(2);
+    if (head == u"Se" || head == u"In") {
+        FinishedMailRegist(line, userMode, s);
+    } else if (head == u"Co") {
+        CommandExec(line, s);
+    } else if (head == u"Fl") {
+        const QStringList f = Split(line, 3);
+        s.FlashTimerStop();
+        MailReadNotice(f.value(1), s);
+    }
+}
+
+void FinishedMailRegist(const QString& line, int userMode, CompanionServices& s) {
+    const QStringList f = Split(line, 4);
+    const int box = qint16(QOR_Module::LeadingNumber(f.value(1)));
+    const QString path = EngineFilePath::Accepted(f.value(2), {ProgramFolder()});
+    if (box < 0 || box > 6 || path.isEmpty()) {
+        Refuse(line);
+        return;
+    }
+    const int sendSide = box >= 2 ? 1 : 0;
+    if (s.MailFileRegist(box, path) != -1) return;
+    s.AfterMailRegist(box, sendSide, userMode);
+    if (box == 2) s.SendSoonCounterSet();
+}
+
+void MailReadNotice(const QString& msid, CompanionServices& s) {
+    if (!PlainMailName(msid)) return;
+    const int box = s.FindMailFolder(msid);
+    const int row = RowOf(box, msid);
+    if (row == 0) return;
+    s.MarkMailRead(box, row);
+}
+
+void DeleteMail(int box, int row, const QString& msid, CompanionServices& s) {
+    Table* source = TableList(box);
+    Table* deleted = TableList(kDeletedBox);
+    if (!source || !deleted) return;
+    const QString from = MailBoxPath(box) + msid;
+    const QString to = MailBoxPath(kDeletedBox) + msid;
+    if (BaseModule::FileExists(to)) BaseModule::FileDeleteSilent(to);
+    BaseModule::FileMoveRetry(from, to);
+    s.DeletedFromView(box, msid);
+    const int copy = LVModule::CopyRow(*deleted, *source, row, -1, -1);
+    if (copy > 0) {
+        deleted->setCell(copy, MailRow::kState, QString::number(box));
+        deleted->setCell(copy, kOriginalBoxCell, QStringLiteral("5"));
+    }
+    source->removeRow(row);
+    TableChangedFlags[box] = -1;
+    TableChangedFlags[kDeletedBox] = -1;
+    s.MailListSave();
+    s.DeletedCounted(box);
+    if (box == MainState::PopUpShownBox)
+        s.AllComSend(SlotPopUp, {QStringLiteral("ReFlesh"), msid, QStringLiteral("5")});
+}
+
+void CommandExec(const QString& line, CompanionServices& s) {
+    const QStringList f = Split(line, 18);
+    s.FlashTimerStop();
+    const QString msid = f.value(2);
+    const QString verb = f.value(1).toUpper();
+    const bool plain = PlainMailName(msid);
+    // Verbs that name a mail need a plain name; the others ignore the field.
+    static const QStringList kMailVerbs = {"DEL", "MOVE", "MAILER", "USER", "PRINT", "REQ", "MEIWAKU"};
+    if (kMailVerbs.contains(verb) && !plain) {
+        Refuse(line);
+        return;
+    }
+    const int box = plain ? s.FindMailFolder(msid) : 7;
+    bool markRead = true;
+    bool saveRecvList = false;
+    const int row = RowOf(box, msid);
+    if (verb == QLatin1String("DEL")) {
+        if (row > 0) {
+            markRead = false;
+            DeleteMail(box, row, msid, s);
+            saveRecvList = true;
+        }
+    } else if (verb == QLatin1String("MOVE")) {
+        if (row > 0) {
+            markRead = false;
+            s.MarkMailDone(msid, row);
+            saveRecvList = true;
+        }
+    } else if (verb == QLatin1String("MAILER")) {
+        if (row > 0) s.MailerOfRowExec(box, row);
+    } else if (verb == QLatin1String("USER")) {
+        if (row > 0) s.MailUserChk(box, row);
+    } else if (verb == QLatin1String("PRINT")) {
+        s.PrintMail(msid, f.value(3));
+    } else if (verb == QLatin1String("REQ")) {
+        s.Request(box, msid, f);
+    } else if (verb == QLatin1String("FACE")) {
+        markRead = false;
+        s.FaceWindowShow();
+    } else if (verb == QLatin1String("RECV")) {
+        markRead = false;
+        s.ReceiveRun();
+    } else if (verb == QLatin1String("SEND")) {
+        markRead = false;
+        s.SendRun();
+    } else if (verb == QLatin1String("CHANGE")) {
+        MainState::PopUpShownBox = qint16(QOR_Module::LeadingNumber(msid));
+    } else if (verb == QLatin1String("MEIWAKU")) {
+        const Table* spam = TableList(kSpamTable);
+        if (spam && LVBaseModule::FindRow(*spam, kMasterIdCell, msid, 0) > 0)
+            s.HeldMailStateSet(msid, f.value(3));
+    }
+    if (saveRecvList) s.RecvListSave();
+    if (markRead && plain) s.MailOpenedSet(msid);
+}
+
+void WandrelRequestExec(const QString& line, CompanionServices& s) {
+    const QStringList f = line.split(QLatin1Char('\t'));
+    if (f.size() < 3) return;
+    const QString verb = f[1].toUpper();
+    if (verb == QLatin1String("SET")) s.PetSettingsShow();
+    else if (verb == QLatin1String("MAILSEND")) s.NewMailCompose();
+    else if (verb == QLatin1String("POPUPREQ"))
+        s.TrayListShow(f.size() == 3 ? QOR_Module::LeadingNumber(f[2]) : 0);
+    else if (verb == QLatin1String("DETAILREQ")) s.MailboxShow();
+    else if (verb == QLatin1String("ENDREQ")) s.DelayedEnd();
+}
+
+}  // namespace ProxyCompanion

@@ -1,0 +1,82 @@
+// KivoMail: the main program. A tray program whose hidden main window runs
+// the station; without a display it runs on the offscreen platform so the
+// engine and the local servers still serve the family's mail clients.
+#include "platform/program_start.h"
+#include "foundation/ui/msg_out_module.h"
+#include "proxy/engine_link/pending_engine_handlers.h"
+#include "proxy/intake/pending_companion_services.h"
+#include "proxy/ui/proxy_form.h"
+#include "proxy/ui/splash_form.h"
+#include "proxy/ui/tray_icon.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
+}
+
+bool NoDisplay() {
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QString CommandLine(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (NoDisplay()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        std::fputs("KivoMail: no display; running on the offscreen platform without windows.\n", stderr);
+    }
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
+    MsgOutModule::InstallFileNotices();
+
+    // SIGTERM and SIGINT end the program as its own end command does.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return 1;
+    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+
+    SystemTrayIcon tray;
+    PendingEngineHandlers engineHandlers;
+    PendingCompanionServices services;
+    ProxyForm form(tray, engineHandlers, services);
+    QObject::connect(&form, &ProxyForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &form, [&form, &notifier] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
+        notifier.setEnabled(false);
+        form.END_Com_Click();
+    });
+    // The desktop pet's end request ends the program at the next turn.
+    QTimer delayedEnd;
+    delayedEnd.setInterval(200);
+    QObject::connect(&delayedEnd, &QTimer::timeout, &form, [&] {
+        if (services.endRequested) form.END_Com_Click();
+    });
+    delayedEnd.start();
+
+    auto* splash = new frmSplash;
+    const bool running = form.Form_Load(CommandLine(app.arguments()), splash);
+    delete splash;
+    if (!running) return 0;
+    return QApplication::exec();
+}

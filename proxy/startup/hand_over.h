@@ -1,0 +1,33 @@
+// The command line of the main program: a "mailto:" text for the composer or
+// an "/eml:" mail file for the viewer.
+#pragma once
+
+#include "foundation/channel/companion_record.h"
+
+#include <QString>
+
+namespace HandOver {
+
+// The text after "mailto:" (found anywhere, letter case ignored), else the
+// command line unchanged.
+QString GetMailURL(const QString& commandLine);
+
+// "/eml:" counts only at the very start and in exactly that case.
+bool IsMailFile(const QString& argument);
+QString MailFileOf(const QString& argument);
+
+// The "Send" record of a mailto text: the address before "?", the subject
+// and the FROM value from the rest.
+CompanionRecord MailtoRecord(const QString& mailtoText);
+// The "Mail" record that asks the viewer for a mail file.
+CompanionRecord MailFileRecord(const QString& path);
+
+// Asks the composer (slot 2) for a new mail from a mailto text.
+void MailURLSendReq(const QString& mailtoText);
+// Asks the viewer (slot 1) to show a mail file; false when it is missing.
+bool MailFileViewReq(const QString& path);
+
+// Either of the two, by the argument's form.
+void Dispatch(const QString& argument);
+
+}  // namespace HandOver

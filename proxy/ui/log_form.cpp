@@ -1,0 +1,186 @@
+#include "proxy/ui/log_form.h"
+
+#include "foundation/channel/comm_log_line.h"
+#include "foundation/text/base_texts.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "foundation/ui/base_events.h"
+#include "foundation/ui/form_place.h"
+#include "proxy/core/main_state.h"
+#include "proxy/core/proxy_log.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMenuBar>
+
+namespace {
+constexpr int kAccountTable = 7;
+constexpr int kDomainCell = 3;
+constexpr int kAccountIdCell = 9;
+}  // namespace
+
+QStringList LogLinesOf(const CommLogList& list, int filter) {
+    QStringList lines;
+    for (int i = 0; i < list.count(); ++i)
+        if (filter == LogFilter::kAll || list.itemData(i) == filter) lines << list.text(i);
+    return lines;
+}
+
+LogForm::LogForm(CommLogList& list, std::function<QString()> checkAccounts,
+                 std::function<void()> logButtonsRelease, QWidget* parent)
+    : QMainWindow(parent),
+      list_(list),
+      checkAccounts_(std::move(checkAccounts)),
+      logButtonsRelease_(std::move(logButtonsRelease)) {
+    setObjectName(QStringLiteral("LogForm"));
+    setWindowTitle(QStringLiteral("通信ログ"));
+    setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    M_F_ReMenu = file->addAction(QStringLiteral("ﾒﾆｭｰ更新(&R)"));
+    file->addSeparator();
+    M_F_END = file->addAction(QStringLiteral("終了(&X)"));
+    logMenu_ = menuBar()->addMenu(QStringLiteral("ﾛｸﾞ(&L)"));
+    M_L_ALL = logMenu_->addAction(QStringLiteral("全て表示[常時更新](&A)"));
+    logMenu_->addSeparator();
+    M_L_IN = logMenu_->addAction(QStringLiteral("内部通信(&I)"));
+    M_L_POP3 = logMenu_->addAction(QStringLiteral("POP3ｻｰﾊﾞｰ"));
+    M_L_SMTP = logMenu_->addAction(QStringLiteral("SMTPｻｰﾊﾞｰ"));
+    M_L_Acount << logMenu_->addAction(QStringLiteral("ｱｶｳﾝﾄ別"));
+    accountSeparator_ = logMenu_->addSeparator();
+    M_L_CLIPCOPY = logMenu_->addAction(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ(&C)"));
+    for (QAction* a : {M_L_ALL, M_L_IN, M_L_POP3, M_L_SMTP, M_L_Acount[0]}) a->setCheckable(true);
+    M_L_Acount[0]->setVisible(false);
+
+    auto* central = new QWidget(this);
+    ComLogList = new QListWidget(central);
+    KindLogList = new QListWidget(central);
+    setCentralWidget(central);
+    // Both lists fill the client area, one over the other.
+    for (QListWidget* l : {ComLogList, KindLogList}) {
+        l->setUniformItemSizes(true);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        l->clear();
+    }
+    auto* layout = new QGridLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ComLogList, 0, 0);
+    layout->addWidget(KindLogList, 0, 0);
+    KindLogList->hide();
+
+    for (int i = 0; i < list_.count(); ++i) appendLine(i);
+    connect(&list_, &CommLogList::appended, this, &LogForm::appendLine);
+    connect(&list_, &CommLogList::firstRemoved, this, [this] { delete ComLogList->takeItem(0); });
+
+    connect(M_F_END, &QAction::triggered, this, &LogForm::MeViewDisable);
+    connect(M_F_ReMenu, &QAction::triggered, this, &LogForm::Make_LogMenu);
+    connect(M_L_ALL, &QAction::triggered, this, [this] {
+        Menu_chkSet(M_L_ALL, LogFilter::kAll, QString::number(LogFilter::kAll));
+        MakeLogList(LogFilter::kAll);
+    });
+    const auto fixed = [this](QAction* a, int filter) {
+        connect(a, &QAction::triggered, this, [this, a, filter] {
+            Menu_chkSet(a, filter, QString::number(filter));
+            MakeLogList(filter);
+        });
+    };
+    fixed(M_L_IN, LogFilter::kOwn);
+    fixed(M_L_POP3, LogFilter::kLocalPop3);
+    fixed(M_L_SMTP, LogFilter::kLocalSmtp);
+    connect(M_L_CLIPCOPY, &QAction::triggered, this, &LogForm::CopyToClipboard);
+
+    resize(640, 360);
+    BaseModule::FormPlaceLoad(this, 1, 0);
+    Make_LogMenu();
+    M_L_ALL->setChecked(true);
+}
+
+LogForm::~LogForm() { BaseModule::FormPlaceSave(this); }
+
+qint64 LogForm::Handle() { return ProxyLog::kLogListHandle; }
+
+void LogForm::appendLine(int index) {
+    auto* item = new QListWidgetItem(list_.text(index));
+    item->setData(Qt::UserRole, list_.itemData(index));
+    ComLogList->addItem(item);
+    ComLogList->scrollToItem(item);
+}
+
+void LogForm::Make_LogMenu() {
+    while (M_L_Acount.size() > 1) delete M_L_Acount.takeLast();
+    const QString ids = checkAccounts_ ? checkAccounts_() : QString();
+    const Table* accounts = TableList(kAccountTable);
+    for (int at = 0; at + 4 <= ids.size(); at += 4) {
+        const QString id = ids.mid(at, 4);
+        const int row = accounts ? LVBaseModule::FindRow(*accounts, kAccountIdCell, id, 0) : 0;
+        if (row == 0) continue;
+        QAction* item = new QAction(accounts->cell(row, kDomainCell), logMenu_);
+        item->setCheckable(true);
+        item->setData(id);
+        logMenu_->insertAction(accountSeparator_, item);
+        item->setChecked(id == filterTag_);
+        connect(item, &QAction::triggered, this, [this, item] {
+            const QString tag = item->data().toString();
+            Menu_chkSet(item, tag.toInt(), tag);
+            MakeLogList(tag.toInt());
+        });
+        M_L_Acount << item;
+    }
+}
+
+QAction* LogForm::checkedItem() const {
+    for (QAction* a : logMenu_->actions())
+        if (a->isCheckable() && a->isChecked()) return a;
+    return nullptr;
+}
+
+void LogForm::Menu_chkSet(QAction* item, int filter, const QString& tag) {
+    if (QAction* old = checkedItem()) old->setChecked(false);
+    item->setChecked(true);
+    filter_ = filter;
+    filterTag_ = tag;
+}
+
+void LogForm::MakeLogList(int filter) {
+    if (filter == LogFilter::kAll) {
+        ComLogList->show();
+        KindLogList->hide();
+        return;
+    }
+    KindLogList->clear();
+    for (int i = 0; i < ComLogList->count(); ++i) {
+        const QListWidgetItem* line = ComLogList->item(i);
+        if (line->data(Qt::UserRole).toInt() == filter) KindLogList->addItem(line->text());
+    }
+    KindLogList->show();
+    ComLogList->hide();
+}
+
+QStringList LogForm::shownLines() const {
+    const QListWidget* shown = filter_ == LogFilter::kAll ? ComLogList : KindLogList;
+    QStringList lines;
+    for (int i = 0; i < shown->count(); ++i) lines << shown->item(i)->text();
+    return lines;
+}
+
+void LogForm::CopyToClipboard() {
+    QString text;
+    for (const QString& line : shownLines()) text += line + QStringLiteral("\r\n");
+    BaseModule::ClipboardTextSet(text);
+}
+
+void LogForm::MeViewDisable() {
+    if (logButtonsRelease_) logButtonsRelease_();
+    hide();
+}
+
+void LogForm::closeEvent(QCloseEvent* event) {
+    if (MainState::EndingFlag == 0) {
+        MeViewDisable();
+        event->ignore();
+        return;
+    }
+    BaseModule::FormPlaceSave(this);
+    hide();
+    event->accept();
+}

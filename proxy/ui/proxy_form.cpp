@@ -1,0 +1,282 @@
+#include "proxy/ui/proxy_form.h"
+
+#include "foundation/channel/qor_module.h"
+#include "foundation/channel/sock_protocol.h"
+#include "foundation/files/base_files.h"
+#include "foundation/files/program_folder.h"
+#include "foundation/settings/dtalker_module.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_busy.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "foundation/text/base_mail_bytes.h"
+#include "foundation/text/mail_address.h"
+#include "foundation/ui/base_events.h"
+#include "foundation/ui/form_place.h"
+#include "foundation/ui/msg_out_module.h"
+#include "platform/event_wait.h"
+#include "proxy/core/main_state.h"
+#include "proxy/core/proxy_log.h"
+#include "proxy/core/work_lock.h"
+#include "proxy/engine_link/engine_commands.h"
+#include "proxy/engine_link/engine_watch.h"
+#include "proxy/engine_link/kivo_sock_com_chk.h"
+#include "proxy/intake/channel_intake.h"
+#include "proxy/intake/companion_requests.h"
+#include "proxy/intake/companion_services.h"
+#include "proxy/startup/hand_over.h"
+#include "proxy/startup/pending_parts.h"
+#include "proxy/startup/shared_data.h"
+#include "proxy/ui/log_form.h"
+#include "proxy/ui/prog_form.h"
+#include "proxy/ui/splash_form.h"
+#include "proxy/ui/tray_icon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QStyle>
+
+namespace {
+
+inline const QString kCaption = QStringLiteral("Kivo Ｍａｉｌ");
+inline const QString kTrayTip = QStringLiteral("Kivo Mail");
+inline const QString kAlreadyRunning = QStringLiteral("既にKivoMailが起動しています。");
+inline const QString kNoAccount = QStringLiteral("アカウントが登録されていません！\r\nメーラーの設定を参考に設定してください。");
+constexpr int kAccountTable = 7;
+constexpr int kDomainCell = 3;
+constexpr int kMasterCell = 8;
+constexpr int kAccountIdCell = 9;
+constexpr int kVkShift = 16;
+
+}  // namespace
+
+ProxyForm::ProxyForm(TrayIcon& tray, EngineLineHandlers& engineHandlers, CompanionServices& services)
+    : QWidget(nullptr), tray_(tray), engineHandlers_(engineHandlers), services_(services) {
+    setObjectName(QStringLiteral("ProxyForm"));
+    setWindowTitle(kCaption);
+    DelayTimer.setInterval(200);
+    connect(&tray_, &TrayIcon::mouseMessage, this, [](int m) { ProxyPending::TrayMouseMessage(m); });
+}
+
+ProxyForm::~ProxyForm() = default;
+
+LogForm* ProxyForm::logForm() const { return logForm_.data(); }
+
+QString ProxyForm::GetMailURL(const QString& commandLine) { return HandOver::GetMailURL(commandLine); }
+
+void ProxyForm::EndMessegeOut() {
+    QApplication::beep();
+    MsgOutModule::MsgOk(kAlreadyRunning, 3, 10, -1);
+}
+
+bool ProxyForm::AcountExistChk() {
+    const Table* accounts = TableList(kAccountTable);
+    if (accounts && accounts->rowCount() > 0) return true;
+    MsgOutModule::MsgOk(kNoAccount, 4, 0, -1);
+    return ProxyPending::AcountFormNew() != 0;
+}
+
+bool ProxyForm::StandardAcountChk() {
+    Table* accounts = TableList(kAccountTable);
+    if (!accounts || accounts->rowCount() == 0) return true;
+    const auto find = [&] {
+        return LVBaseModule::FindRowMulti(*accounts, 1,
+                                          {kAccountIdCell, options.standardAccount, kMasterCell,
+                                           QStringLiteral("0000")});
+    };
+    int row = find();
+    if (row == 0) {
+        ProxyPending::MailchkFormShow(1);
+        row = find();
+    }
+    if (row == 0) return false;
+    for (int r = 1; r <= accounts->rowCount(); ++r) accounts->setSelected(r, r == row);
+    AllDEF::DefaultDomain = accounts->cell(row, kDomainCell);
+    return true;
+}
+
+void ProxyForm::AllTaskActiveChkAndClose() {
+    for (int slot = SlotMailH; slot <= SlotWandrel; ++slot) {
+        if (slot == SlotFace || slot == SlotMopsel) continue;
+        if (MainState::SlotStates[slot] != SlotStateNone) continue;
+        if (KivoMapActiveChk(slot) == 0) continue;
+        QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, slot);
+        BaseModule::DoEventsCount(10);
+    }
+}
+
+void ProxyForm::StartLocalServers() {
+    ProxyOptionStore::ReadPorts(options);
+    ProxyModule::ServerStartReq(true, options.smtpPort);
+    ProxyModule::ServerStartReq(false, options.pop3Port);
+}
+
+bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
+    // 1-2: the run-time state starts clean.
+    MainState::EndingFlag = 0;
+    TableBusyFlag = 0;
+    ProgressWindows::CancelFlag = 0;
+    ProxyModule::WorkLockReset();
+    const int shiftAtStart = BaseModule::KeyPressChk(kVkShift) ? -1 : 0;
+    MainState::StartupPhase = -1;
+    const QString argument = GetMailURL(commandLine);
+
+    // 4: a second instance hands its argument over and ends.
+    if (!instance_.acquire()) {
+        if (argument.isEmpty()) {
+            EndMessegeOut();
+        } else {
+            MainState::ClearSlotStates();
+            HandOver::Dispatch(argument);
+        }
+        return false;
+    }
+    if (splash) {
+        splash->show();
+        QCoreApplication::processEvents();
+    }
+    BaseModule::CharCodeTableSet();
+    for (qint16& f : TableChangedFlags) f = 0;
+
+    // 9: what the computer offers.
+    DTalkerModule::RasApiChk();
+    DTalkerModule::DTalkerChk();
+    ProxyOptionStore::ReadSound(options);
+    EngineCommands::MailScanInstalledSet(DTalkerModule::MailScanChk() != 0);
+
+    ProxyOptionStore::ReadFolders(options);
+    ProxyModule::WorkLockFree(0);
+    ProxyOptionStore::ReadMain(options);
+    SharedData::Load();
+    ProxyPending::PlayEventSound(1);
+    ProxyPending::ToolbarBuild();
+    ProxyOptionStore::ReadPopUpMode(options);
+    ProxyOptionStore::ReadVirusScan(options);
+
+    // 21-22: without a usable account the program cannot work.
+    if (!AcountExistChk() || !StandardAcountChk()) {
+        MainState::EndingFlag = 1;
+        return false;
+    }
+
+    // 23-25: slot 0, and companions left from an earlier run quit.
+    MainState::ClearSlotStates();
+    intake_ = std::make_unique<ChannelIntake>(
+        GetMsgText,
+        IntakeHandlers{
+            [this](const QString& line) {
+                ProxyCompanion::CompanionLineDispatch(line, options.autoUser, services_);
+            },
+            [this](const QString& line) { ProxyEngineLines::KivoSockComChk(line, engineHandlers_); },
+            [](const QString& line) { ProxyPending::TranRelay(line); },
+            [this](const QString& line) { ProxyCompanion::WandrelRequestExec(line, services_); },
+            [] { ProxyPending::PostPetEditRefresh(); },
+            [] { ProxyPending::PopUpButtonRelease(); },
+        },
+        this);
+    QOR_Module::ChannelCreate();
+    QOR_Module::ChannelUseSet(SlotMain, &GetMsgText);
+    AllTaskActiveChkAndClose();
+    MainState::StartupPhase = 0;
+
+    // 26: the unclean-end mark.
+    MainState::PreviousRunState = qint16(ProxyOptionStore::ReadProgramState());
+    ProxyOptionStore::WriteProgramState(1);
+
+    // 27-29: the windows, hidden, and the tray icon.
+    logForm_ = new LogForm(
+        ProxyLog::List(), [this] { return options.checkAccounts; },
+        [] { ProxyPending::LogButtonsRelease(); });
+    ProxyPending::MailboxWindowLoad();
+    setEnabled(false);
+    tray_.Add(QApplication::style()->standardIcon(QStyle::SP_DirIcon), kTrayTip);
+
+    ProxyPending::MailFuriwakeAll(0);
+    BaseModule::FolderTreeDelete(ProgramFolder() + SockProtocol::EngineWorkFolderName, 0);
+    StartLocalServers();
+    if (!argument.isEmpty()) HandOver::Dispatch(argument);
+    ProxyPending::NewMailNotifyQuiet();
+    previousMailers = DefaultMailer::AtStartup(options.kivoMailerMode, options.defaultMailerMode,
+                                               MainState::PreviousRunState);
+    move(-width(), -height());
+    ProxyPending::IntervalTimerSet(options.intervalMode, options.intervalTime, shiftAtStart);
+    setEnabled(true);
+
+    options.mailboxShown = ProxyOptionStore::ReadMailboxShown();
+    ProxyPending::ToolbarButtonsApply(options.mailboxShown, 0);
+    options.logShown = 0;
+    engineWatch_ = std::make_unique<EngineWatch>([] { ProxyPending::EngineRunsEnded(); },
+                                                 [this] { StartLocalServers(); });
+    engineWatch_->start();
+    loadedFully_ = true;
+    return true;
+}
+
+bool ProxyForm::QueryUnload(int reason) {
+    if (MainState::StartupPhase != 0) return true;
+    if (reason != kReasonUser && reason != kReasonProgram) return true;
+    if (MainState::EndingFlag == 0) {
+        hide();
+        return false;
+    }
+    ProxyPending::PlayEventSound(4);
+    return true;
+}
+
+void ProxyForm::closeEvent(QCloseEvent* event) {
+    const int reason = closeReason_;
+    closeReason_ = kReasonUser;
+    if (!QueryUnload(reason)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Form_Unload();
+}
+
+void ProxyForm::END_Com_Click() {
+    MainState::EndingFlag = 1;
+    closeReason_ = kReasonProgram;
+    close();
+}
+
+void ProxyForm::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    if (MainState::StartupPhase == -1 || !loadedFully_) {
+        emit ended();
+        return;
+    }
+    ProxyModule::EndOkChk();
+    MainState::EndingFlag = 1;
+    if (engineWatch_) engineWatch_->stop();
+    IntervalTimer.stop();
+    FlashTimer.stop();
+    tray_.Delete();
+
+    ProxyOptionStore::SaveFirst(options);
+    DefaultMailer::AtShutdown(options.kivoMailerMode, options.defaultMailerMode, previousMailers);
+    ProxyOptionStore::SaveSecond(options);
+    BaseModule::FormPlaceSave(this);
+    ProxyOptionStore::SaveThird(options);
+
+    for (int slot = SlotMailH; slot <= SlotWandrel; ++slot) {
+        if (slot == SlotFace || slot == SlotMopsel) continue;
+        if (MainState::SlotStates[slot] != SlotStateNone)
+            QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, slot);
+    }
+    QOR_Module::ChannelClose(SlotMain);
+    LVModule::SaveDirtyTables(-1);
+    ProxyOptionStore::WriteProgramState(0);
+
+    ProxyPending::MailboxWindowUnload();
+    SharedData::Unload();
+    if (logForm_) {
+        logForm_->close();
+        delete logForm_.data();
+    }
+    BaseModule::FolderTreeDelete(ProgramFolder() + QStringLiteral("WORK/"), 0);
+    ProxyModule::SecondsWait(2.0);
+    emit ended();
+}
