@@ -1,0 +1,130 @@
+#include "foundation/settings/settings_store.h"
+#include "proxy/core/proxy_settings_names.h"
+#include "proxy/default_mailer/default_mailer.h"
+#include "proxy/default_mailer/mailer_registry.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+namespace S = ProxySettings;
+
+class FakeRegistry : public MailerRegistry {
+public:
+    std::map<MailerKey, QString> values;
+    bool readable = true;
+    QStringList writes;
+    std::optional<QString> read(MailerKey key) override {
+        if (!readable) return std::nullopt;
+        return values[key];
+    }
+    bool write(MailerKey key, const QString& value) override {
+        writes << value;
+        values[key] = value;
+        return true;
+    }
+};
+
+class DefaultMailerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DefaultMailer::RegistrySet(&fake);
+        for (const QString& k : {S::kDefaultWinMailer, S::kDefaultWinEml})
+            SettingsStore::DeleteSetting(S::kApp, S::kSection, k);
+    }
+    void TearDown() override { DefaultMailer::RegistrySet(nullptr); }
+    QString Saved(const QString& key) { return SettingsStore::GetSetting(S::kApp, S::kSection, key); }
+    FakeRegistry fake;
+};
+
+TEST_F(DefaultMailerTest, SetWritesOnlyWhatIsNotThereAlready) {
+    fake.values[MailerKey::Mailto] = "Kivomail.desktop";
+    EXPECT_EQ(ProxyModule::DefaultMailerSet("kivomail.desktop", 0), "Kivomail.desktop");
+    EXPECT_TRUE(fake.writes.isEmpty());
+    EXPECT_EQ(ProxyModule::DefaultMailerSet("", 0), "Kivomail.desktop");  // empty counts as held
+    EXPECT_TRUE(fake.writes.isEmpty());
+    EXPECT_EQ(ProxyModule::DefaultEMLSet("kivomail-eml.desktop", 2), "");
+    EXPECT_TRUE(fake.writes.isEmpty());
+    fake.readable = false;
+    EXPECT_EQ(ProxyModule::DefaultEMLSet("kivomail-eml.desktop", 0), "");
+    EXPECT_TRUE(fake.writes.isEmpty());
+}
+
+TEST_F(DefaultMailerTest, StartTakesOverAndTheEndGivesBack) {
+    fake.values[MailerKey::Mailto] = "thunderbird.desktop";
+    fake.values[MailerKey::MailMessage] = "";
+    const DefaultMailer::Previous p = DefaultMailer::AtStartup(1, 0, 0);
+    EXPECT_EQ(p.mailto, "thunderbird.desktop");
+    EXPECT_EQ(Saved(S::kDefaultWinMailer), "thunderbird.desktop");
+    EXPECT_EQ(fake.values[MailerKey::Mailto], DefaultMailer::kOwnMailto);
+    EXPECT_EQ(fake.values[MailerKey::MailMessage], DefaultMailer::kOwnMailMessage);
+    fake.writes.clear();
+    DefaultMailer::AtShutdown(1, 0, p);
+    EXPECT_EQ(fake.values[MailerKey::Mailto], "thunderbird.desktop");
+    EXPECT_EQ(fake.writes, QStringList({"thunderbird.desktop"}));  // an empty previous is never written
+}
+
+TEST_F(DefaultMailerTest, AfterAnUncleanEndThePreviousComesFromTheSettings) {
+    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kDefaultWinMailer, "thunderbird.desktop");
+    fake.values[MailerKey::Mailto] = DefaultMailer::kOwnMailto;
+    const DefaultMailer::Previous p = DefaultMailer::AtStartup(1, 0, 1);
+    EXPECT_EQ(p.mailto, "thunderbird.desktop");
+    EXPECT_EQ(Saved(S::kDefaultWinMailer), "thunderbird.desktop");
+}
+
+TEST_F(DefaultMailerTest, BothModesOffRegisterNothingAndConfirmingGivesBack) {
+    fake.values[MailerKey::Mailto] = "thunderbird.desktop";
+    const DefaultMailer::Previous p = DefaultMailer::AtStartup(0, 0, 0);
+    EXPECT_TRUE(fake.writes.isEmpty());
+    fake.values[MailerKey::Mailto] = DefaultMailer::kOwnMailto;
+    DefaultMailer::AtSettingsConfirmed(0, 0, p);
+    EXPECT_EQ(fake.values[MailerKey::Mailto], "thunderbird.desktop");
+    DefaultMailer::AtShutdown(0, 1, p);  // kept for good: nothing given back
+    DefaultMailer::AtSettingsConfirmed(0, 1, p);
+    EXPECT_EQ(fake.values[MailerKey::Mailto], DefaultMailer::kOwnMailto);
+}
+
+TEST(XdgMailerRegistryTest, RegistersAndGivesBackThroughXdgMime) {
+    if (QStandardPaths::findExecutable("xdg-mime").isEmpty()) GTEST_SKIP() << "xdg-mime (xdg-utils) is missing";
+    QTemporaryDir config, data;
+    kivotest::ScopedEnvironment c("XDG_CONFIG_HOME"), d("XDG_DATA_HOME");
+    c.set(config.path());
+    d.set(data.path());
+    XdgMailerRegistry xdg;
+    DefaultMailer::RegistrySet(&xdg);
+    ASSERT_TRUE(xdg.write(MailerKey::Mailto, DefaultMailer::kOwnMailto));
+    EXPECT_EQ(xdg.read(MailerKey::Mailto).value_or("?"), DefaultMailer::kOwnMailto);
+    QFile entry(data.path() + "/applications/kivomail.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.contains("MimeType=x-scheme-handler/mailto;"));
+    EXPECT_TRUE(text.contains("KivoMail\" %u"));
+    ASSERT_TRUE(xdg.write(MailerKey::MailMessage, DefaultMailer::kOwnMailMessage));
+    QFile eml(data.path() + "/applications/kivomail-eml.desktop");
+    ASSERT_TRUE(eml.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(eml.readAll()).contains("KivoMail\" /eml:%f"));
+    // Giving the handler back to another installed program.
+    QFile other(data.path() + "/applications/other-mailer.desktop");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %u\n"
+                "MimeType=x-scheme-handler/mailto;\n");
+    other.close();
+    ASSERT_TRUE(xdg.write(MailerKey::Mailto, "other-mailer.desktop"));
+    EXPECT_EQ(xdg.read(MailerKey::Mailto).value_or("?"), "other-mailer.desktop");
+    DefaultMailer::RegistrySet(nullptr);
+}
+
+TEST(XdgMailerRegistryTest, ExecKeepsAFolderWithBlanksAndQuotesOneArgument) {
+    EXPECT_EQ(XdgMailerRegistry::DesktopEntryText(MailerKey::Mailto, "/opt/my \"st\" 100%/KivoMail")
+                  .section('\n', 3, 3),
+              "Exec=\"/opt/my \\\"st\\\" 100%%/KivoMail\" %u");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "proxy/engine_link/engine_answers.h"
+#include "proxy/engine_link/kivo_sock_com_chk.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+// Writes each call as "Handler(arg|arg|...)".
+class RecordingHandlers : public EngineLineHandlers {
+public:
+    QStringList calls;
+    template <typename... A>
+    void rec(const char* name, const A&... args) {
+        QStringList parts;
+        (parts << ... << QVariant(args).toString());
+        calls << QString::fromLatin1(name) + "(" + parts.join('|') + ")";
+    }
+    void CPOP3UidlSet(const QString& s, const QString& a, const QString& f) override { rec("CPOP3UidlSet", s, a, f); }
+    void CPOP3UidlChk(const QString& s, const QString& a, int n) override { rec("CPOP3UidlChk", s, a, n); }
+    void CPOP3Meiwaku(const QString& s, const QString& a, int z, const QString& h, int n, int t) override {
+        rec("CPOP3Meiwaku", s, a, z, h, n, t);
+    }
+    void CPOP3MailNote(const QString& s, const QString& a, const QString& f, int n, int t) override {
+        rec("CPOP3MailNote", s, a, f, n, t);
+    }
+    void CPOP3ActiveSet(const QString& r, const QString& s, const QString& a, int st) override {
+        rec("CPOP3ActiveSet", r, s, a, st);
+    }
+    void CSMTPSendNote(const QString& s, const QString& a, const QString& m) override { rec("CSMTPSendNote", s, a, m); }
+    void CSMTPActiveSet(const QString& r, const QString& a, int st) override { rec("CSMTPActiveSet", r, a, st); }
+    void ServerRizeChk(const QString& k, int p) override { rec("ServerRizeChk", k, p); }
+    void SPOP3ActiveSet(const QString& r, const QString& s) override { rec("SPOP3ActiveSet", r, s); }
+    void SPOP3UserChk(const QString& s, const QString& u, const QString& p) override { rec("SPOP3UserChk", s, u, p); }
+    void SPOP3APOPChk(const QString& s, const QString& u, const QString& t, const QString& d) override {
+        rec("SPOP3APOPChk", s, u, t, d);
+    }
+    void SPOP3DeleNote(const QString& s, const QString& m) override { rec("SPOP3DeleNote", s, m); }
+    void SPOP3RenewReq(const QString& s) override { rec("SPOP3RenewReq", s); }
+    void SSMTPActiveSet(const QString& r, const QString& s) override { rec("SSMTPActiveSet", r, s); }
+    void SSMTPRecvNote(const QString& s, const QString& a, const QString& f) override { rec("SSMTPRecvNote", s, a, f); }
+};
+
+TEST(EngineLineDispatchTest, EveryWordReachesItsHandlerWithItsFields) {
+    struct Case {
+        const char* line;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"UidlSet\t3\t0001\tx\t/st/KivoSock/u.lst", "CPOP3UidlSet(3|0001|/st/KivoSock/u.lst)"},
+        {"UidlChk\t3\t0001\t12", "CPOP3UidlChk(3|0001|12)"},
+        {"UidlChk\t3\t0001", "CPOP3UidlChk(3|0001|0)"},
+        {"MailChk\t3\t0001\t2048\t/h.txt\t5", "CPOP3Meiwaku(3|0001|2048|/h.txt|5|0)"},
+        {"MAILNote\t3\t0001\tx\t/m.eml\t5\t1", "CPOP3MailNote(3|0001|/m.eml|5|1)"},
+        {"mailnote\t3\t0001\tx\t/m.eml\t5\t0", "CPOP3MailNote(3|0001|/m.eml|5|0)"},
+        {"CPOP3\tSingleEnd\t3\t0001\t4096", "CPOP3ActiveSet(SingleEnd|3|0001|4096)"},
+        {"SENDNote\t4\t0001\tabc", "CSMTPSendNote(4|0001|abc)"},
+        {"CSMTP\tOK\t4\t0001\t0", "CSMTPActiveSet(OK|0001|0)"},
+        {"ReRise\tSPOP3\t0\t110", "ServerRizeChk(SPOP3|110)"},
+        {"SPOP3\tOK\t1", "SPOP3ActiveSet(OK|1)"},
+        {"UserChk\t07\ttaro", "SPOP3UserChk(07|taro|)"},
+        {"APOPChk\t07\ttaro\t<1@h>\tabcd", "SPOP3APOPChk(07|taro|<1@h>|abcd)"},
+        {"DELENote\t07\tabc", "SPOP3DeleNote(07|abc)"},
+        {"RenewReq\t07", "SPOP3RenewReq(07)"},
+        {"SSMTP\tOK\t2", "SSMTPActiveSet(OK|2)"},
+        {"RECVNote\t2\ta@b\t/st/送信/x.eml", "SSMTPRecvNote(2|a@b|/st/送信/x.eml)"},
+    };
+    for (const Case& c : cases) {
+        RecordingHandlers h;
+        ProxyEngineLines::KivoSockComChk(QString::fromUtf8(c.line), h);
+        ASSERT_EQ(h.calls.size(), 1) << c.line;
+        EXPECT_EQ(h.calls[0], QString::fromUtf8(c.call)) << c.line;
+    }
+}
+
+TEST(EngineLineDispatchTest, UnknownWordsAreDropped) {
+    for (const char* line : {"MAILNoteX\t3", "", "Active\t3", "\t\t", "UIDL"}) {
+        RecordingHandlers h;
+        ProxyEngineLines::KivoSockComChk(QString::fromUtf8(line), h);
+        EXPECT_TRUE(h.calls.isEmpty()) << line;
+    }
+}
+
+TEST(EngineAnswersTest, AnswerLines) {
+    using namespace EngineAnswers;
+    EXPECT_EQ(Result("07", true), "RES\t07\tOK");
+    EXPECT_EQ(LoginResult("3", true, 55), "RES\t3\tOK\t55");
+    EXPECT_EQ(LoginResult("3", false, 55), "RES\t3\tNG\t0");
+    EXPECT_EQ(FilingResult("3", false, "登録できません"), "RES\t3\tNG\t登録できません");
+    EXPECT_EQ(UidlDecision("5", kGetTop, ""), "UIDLCHK\t5\tGETTop\t");
+    EXPECT_EQ(HeaderDecision("5", kGetAndDel, "0123"), "MAILCHK\t5\tGETandDEL\t0123");
+}
+
+}  // namespace
