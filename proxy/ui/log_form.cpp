@@ -93,6 +93,7 @@ LogForm::LogForm(CommLogList& list, std::function<QString()> checkAccounts,
     BaseModule::FormPlaceLoad(this, 1, 0);
     Make_LogMenu();
     M_L_ALL->setChecked(true);
+    checked_ = M_L_ALL;
 }
 
 LogForm::~LogForm() { BaseModule::FormPlaceSave(this); }
@@ -107,7 +108,11 @@ void LogForm::appendLine(int index) {
 }
 
 void LogForm::Make_LogMenu() {
-    while (M_L_Acount.size() > 1) delete M_L_Acount.takeLast();
+    while (M_L_Acount.size() > 1) {
+        QAction* old = M_L_Acount.takeLast();
+        if (old == checked_) checked_ = nullptr;
+        delete old;
+    }
     const QString ids = checkAccounts_ ? checkAccounts_() : QString();
     const Table* accounts = TableList(kAccountTable);
     for (int at = 0; at + 4 <= ids.size(); at += 4) {
@@ -118,7 +123,10 @@ void LogForm::Make_LogMenu() {
         item->setCheckable(true);
         item->setData(id);
         logMenu_->insertAction(accountSeparator_, item);
-        item->setChecked(id == filterTag_);
+        if (id == filterTag_) {
+            item->setChecked(true);
+            checked_ = item;
+        }
         connect(item, &QAction::triggered, this, [this, item] {
             const QString tag = item->data().toString();
             Menu_chkSet(item, tag.toInt(), tag);
@@ -128,15 +136,10 @@ void LogForm::Make_LogMenu() {
     }
 }
 
-QAction* LogForm::checkedItem() const {
-    for (QAction* a : logMenu_->actions())
-        if (a->isCheckable() && a->isChecked()) return a;
-    return nullptr;
-}
-
 void LogForm::Menu_chkSet(QAction* item, int filter, const QString& tag) {
-    if (QAction* old = checkedItem()) old->setChecked(false);
+    if (checked_ && checked_ != item) checked_->setChecked(false);
     item->setChecked(true);
+    checked_ = item;
     filter_ = filter;
     filterTag_ = tag;
 }

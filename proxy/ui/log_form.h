@@ -62,7 +62,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QAction* checkedItem() const;
     void appendLine(int index);
 
     CommLogList& list_;
@@ -70,6 +69,7 @@ private:
     std::function<void()> logButtonsRelease_;
     QMenu* logMenu_ = nullptr;
     QAction* accountSeparator_ = nullptr;
+    QAction* checked_ = nullptr;
     int filter_ = LogFilter::kAll;
     QString filterTag_ = QStringLiteral("-2");
 };
