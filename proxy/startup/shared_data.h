@@ -1,11 +1,15 @@
-// The shared tables of the main program, loaded once at start-up and saved
-// at the end. Until the station's data form is linked here, the account
-// table is the one table loaded.
+// The main program's hidden data form: loaded once at start-up (folders,
+// default files, every shared table), unloaded at the end (changed tables
+// saved).
 #pragma once
+
+class ItemForm;
 
 namespace SharedData {
 
 void Load();
 void Unload();
+// Null before the load and after the unload.
+ItemForm* Form();
 
 }  // namespace SharedData

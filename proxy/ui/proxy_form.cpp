@@ -5,6 +5,7 @@
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/dtalker_module.h"
+#include "foundation/tables/item_form.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_busy.h"
 #include "foundation/tables/table_file.h"
@@ -48,6 +49,17 @@ constexpr int kDomainCell = 3;
 constexpr int kMasterCell = 8;
 constexpr int kAccountIdCell = 9;
 constexpr int kVkShift = 16;
+
+// The tray's picture: "MAIL0RECV" of the tree image list.
+QIcon TrayPicture() {
+    if (const ItemForm* data = SharedData::Form()) {
+        const QVariant picture = data->TreeImage.picture(data->TreeImage.indexOfKey(QStringLiteral("MAIL0RECV")));
+        if (picture.canConvert<QPixmap>() && !picture.value<QPixmap>().isNull()) return QIcon(picture.value<QPixmap>());
+        if (picture.canConvert<QImage>() && !picture.value<QImage>().isNull())
+            return QIcon(QPixmap::fromImage(picture.value<QImage>()));
+    }
+    return QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+}
 
 }  // namespace
 
@@ -190,7 +202,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
         [] { ProxyPending::LogButtonsRelease(); });
     ProxyPending::MailboxWindowLoad();
     setEnabled(false);
-    tray_.Add(QApplication::style()->standardIcon(QStyle::SP_DirIcon), kTrayTip);
+    tray_.Add(TrayPicture(), kTrayTip);
 
     ProxyPending::MailFuriwakeAll(0);
     BaseModule::FolderTreeDelete(ProgramFolder() + SockProtocol::EngineWorkFolderName, 0);
