@@ -3,11 +3,12 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/channel/sock_protocol.h"
 #include "platform/cp932.h"
-#include "platform/event_wait.h"
 #include "platform/kivo_map.h"
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/core/work_lock.h"
+
+#include <QElapsedTimer>
 
 namespace {
 inline const QString kOverlongLine = QStringLiteral("長すぎる行を破棄しました (%1文字)");
@@ -74,12 +75,16 @@ void ChannelIntake::drain(IntakeRing& ring, QTimer& timer,
     if (ProxyModule::WorkLockGet(kMainWindowOwner) == 0) return;  // the timer tries again
     ring.draining = -1;
     timer.stop();
-    while (!ring.empty()) {
+    // The holder of the lock never pumps events: a slice of lines is handled,
+    // the lock is freed and the event loop runs before the next tick takes
+    // the rest, in order.
+    QElapsedTimer slice;
+    slice.start();
+    while (!ring.empty() && slice.elapsed() < kDrainSliceMs) {
         const QString line = ring.take();
         if (handler) handler(line);
-        // Lines that arrive while the windows get their turn join this loop.
-        if (!ring.empty()) EventWait::pumpOnce();
     }
     ProxyModule::WorkLockFree(kMainWindowOwner);
     ring.draining = 0;
+    if (!ring.empty()) timer.start();
 }

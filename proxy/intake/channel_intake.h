@@ -1,6 +1,7 @@
 // The main program's receiver on slot 0: answers the bookkeeping words at
 // once, queues companion requests and engine lines in their rings, and drains
-// each ring one line at a time from a 1 ms timer while the work lock is free.
+// each ring from a 1 ms timer while the work lock is free, in slices short
+// enough that the windows stay responsive.
 #pragma once
 
 #include "proxy/intake/intake_ring.h"
@@ -29,6 +30,8 @@ public:
     static constexpr qint32 kMainWindowOwner = 0x4B4D;
     // A line longer than this is not a line of the system: logged and dropped.
     static constexpr int kMaxLineChars = 65536;
+    // How long one drain may hold the lock before the event loop gets a turn.
+    static constexpr int kDrainSliceMs = 10;
 
     ChannelIntake(KivoMapWindow& window, IntakeHandlers handlers, QObject* parent = nullptr);
 
