@@ -4,6 +4,7 @@
 #include "engine/session_kinds.h"
 #include "foundation/channel/comm_log_line.h"
 #include "foundation/channel/engine_file_path.h"
+#include "foundation/channel/qor_module.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
 
@@ -83,11 +84,10 @@ void SockEngine::sendToMain(const QString& line, int target) {
 
 void SockEngine::onKeyDown(int keyCode) {
     int sender = 0;
-    const int size = KivoMapDataGet(keyCode, &sender, nullptr);
-    if (size <= 0) return;
-    QByteArray bytes(size, Qt::Uninitialized);
-    if (KivoMapDataGet(keyCode, &sender, bytes.data()) != size) return;
-    handleLine(Cp932::decode(bytes), sender);
+    // Long lines come in pieces; the channel module joins them.
+    const QString line = QOR_Module::ChannelDataGet(keyCode, sender, 1);
+    if (line.isEmpty()) return;
+    handleLine(line, sender);
 }
 
 void SockEngine::handleLine(const QString& line, int sender) {

@@ -280,6 +280,8 @@ int KivoMapDataGet(int keyCode, int* senderSlot, char* buffer) {
     return 0;
 }
 
+int KivoMapDeliveringSlot() { return service().delivering; }
+
 int KivoMapActiveChk(int slot) {
     if (!validSlot(slot)) return 0;
     const int fd = openLock(KivoMapFolder::current(), slot, O_RDONLY);

@@ -52,6 +52,10 @@ int KivoMapLogSet(int senderSlot, QByteArrayView bytes, int targetSlot);
 // terminator), stores the sender's slot, and removes the line.
 int KivoMapDataGet(int keyCode, int* senderSlot, char* buffer);
 
+// The slot whose key-down runs now (the receiving slot of the line being
+// taken); -1 outside a key-down.
+int KivoMapDeliveringSlot();
+
 // Non-zero while a live program holds the slot.
 int KivoMapActiveChk(int slot);
 

@@ -118,7 +118,33 @@ WindowList displayWindows() {
     return list;
 }
 
+enum class Request { Activate, Close };
+
+bool sendRequest(Request request, quint64 handle) {
+    if (handle == 0 || handle > 0xFFFFFFFFu || qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+    Connection conn;
+    int screenNumber = 0;
+    conn.c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(conn.c)) return false;
+    xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(conn.c, &conn.ewmh);
+    conn.ewmhReady = cookies && xcb_ewmh_init_atoms_replies(&conn.ewmh, cookies, nullptr);
+    if (!conn.ewmhReady) return false;
+    const auto window = static_cast<xcb_window_t>(handle);
+    // Source "normal application": the manager treats it as the user's own request.
+    if (request == Request::Activate)
+        xcb_ewmh_request_change_active_window(&conn.ewmh, screenNumber, window, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL,
+                                              XCB_CURRENT_TIME, XCB_WINDOW_NONE);
+    else
+        xcb_ewmh_request_close_window(&conn.ewmh, screenNumber, window, XCB_CURRENT_TIME,
+                                      XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+    return xcb_flush(conn.c) > 0;
+}
+
 }  // namespace
+
+bool ActivateWindow(quint64 handle) { return sendRequest(Request::Activate, handle); }
+
+bool CloseWindow(quint64 handle) { return sendRequest(Request::Close, handle); }
 
 WindowList ListWindows() {
     std::optional<std::function<WindowList()>> source;

@@ -35,4 +35,10 @@ WindowList ListWindows();
 // Replaces the source of ListWindows (nullopt: the display again).
 void SetWindowSource(std::optional<std::function<WindowList()>> source);
 
+// Asks the window manager (EWMH client messages to the root window) to bring
+// the window to the front, or to close it as its close button would. False
+// without a display or for no handle; the manager decides what happens.
+bool ActivateWindow(quint64 handle);
+bool CloseWindow(quint64 handle);
+
 }  // namespace X11Windows

@@ -1,6 +1,7 @@
 #include "foundation/channel/qor_module.h"
 
 #include "foundation/channel/channel_words.h"
+#include "foundation/channel/line_pieces.h"
 #include "platform/cp932.h"
 #include "platform/kivo_map.h"
 
@@ -12,6 +13,15 @@ namespace {
 
 const QString kTab = QStringLiteral("\t");
 
+LinePieces::Joiner& joiner() {
+    static LinePieces::Joiner j;
+    return j;
+}
+
+// The slot this program registered last: the receiver of lines taken outside
+// a key-down.
+int registeredSlot = -1;
+
 qint16 asInt16(const QString& text) {
     const int n = LeadingNumber(text);
     return qint16(std::clamp(n, int(std::numeric_limits<qint16>::min()),
@@ -22,9 +32,16 @@ qint16 asInt16(const QString& text) {
 
 bool ChannelCreate() { return KivoMapCreate() != 0; }
 
-bool ChannelUseSet(int slot, KivoMapWindow* window) { return KivoMapUseSet(slot, window) != 0; }
+bool ChannelUseSet(int slot, KivoMapWindow* window) {
+    if (KivoMapUseSet(slot, window) == 0) return false;
+    registeredSlot = slot;
+    return true;
+}
 
-bool ChannelClose(int slot) { return KivoMapClose(slot) != 0; }
+bool ChannelClose(int slot) {
+    joiner().dropFor(slot);
+    return KivoMapClose(slot) != 0;
+}
 
 bool ChannelDataSet(int ownSlot, const QString& text, int targetSlot) {
     if (text.isEmpty()) return false;
@@ -36,7 +53,15 @@ QString ChannelDataGet(int keyCode, int& senderSlot, int asText) {
     if (size <= 0) return {};
     QByteArray bytes(size, Qt::Uninitialized);
     if (KivoMapDataGet(keyCode, &senderSlot, bytes.data()) != size) return {};
-    return asText == 1 ? Cp932::decode(bytes) : QString::fromLatin1(bytes);
+    const QString message = asText == 1 ? Cp932::decode(bytes) : QString::fromLatin1(bytes);
+    const int delivering = KivoMapDeliveringSlot();
+    const int receiver = delivering >= 0 ? delivering : registeredSlot;
+    bool held = false;
+    QString line = joiner().take(receiver, senderSlot, message, held);
+    // The sender waits for an answer to each piece; the program answers the
+    // whole line itself.
+    if (held && receiver >= 0) ChannelDataSet(receiver, ChannelWord::Ack, senderSlot);
+    return line;
 }
 
 void FieldSplit(const QString& text, QStringList& fields, const QString& separator) {

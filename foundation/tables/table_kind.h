@@ -34,12 +34,54 @@ constexpr TableKind kPetKind = 20;
 
 // Cell numbers the table files and row copies rely on.
 namespace AcountRow {
+constexpr int kUserName = 0;
+constexpr int kDomain = 3;
 constexpr int kPassword = 4;
+constexpr int kMaster = 8;
+constexpr int kAcountId = 9;
+}
+namespace UserRow {
+constexpr int kNickName = 0;
+constexpr int kUserName = 1;
+constexpr int kMasterHost = 3;
+constexpr int kPetKind = 5;
+constexpr int kSubPetKind = 7;
+constexpr int kAcountId = 8;
+constexpr int kMailerId = 9;
+constexpr int kUserId = 10;
+constexpr int kGroupInfo = 14;
+constexpr int kMailingList = 16;
+constexpr int kHtmlInfo = 19;
+}
+namespace MailerRow {
+constexpr int kNickName = 0;
+constexpr int kFolder = 1;
+constexpr int kExeName = 2;
+constexpr int kMailerType = 3;
+constexpr int kMailerId = 4;
+constexpr int kPetKind = 5;
+constexpr int kPexo = 6;
 }
 namespace MailRow {
+constexpr int kTitle = 0;
+constexpr int kDate = 1;
+constexpr int kFrom = 2;
+constexpr int kTo = 3;
+constexpr int kCc = 4;
 constexpr int kSize = 6;
+constexpr int kPetName = 7;
+constexpr int kPetKind = 8;
 constexpr int kMessageId = 9;
+constexpr int kMailer = 10;
+constexpr int kBoundary = 11;
+constexpr int kUserInfo = 12;
 constexpr int kState = 14;
+constexpr int kLastAccess = 15;
+constexpr int kMasterAcountId = 16;
+constexpr int kPartNumber = 18;
+constexpr int kAttachments = 20;
+constexpr int kAutoDelete = 21;
+constexpr int kAutoHtml = 22;
 }
 
 namespace AllDEF {

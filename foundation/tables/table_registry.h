@@ -11,6 +11,21 @@ class Table;
 
 constexpr int kMailBoxCount = 12;
 
+// MailBox numbers.
+namespace MailBoxes {
+constexpr int kReceive = 0;
+constexpr int kSend = 2;
+constexpr int kSent = 3;
+constexpr int kPacked = 4;
+constexpr int kMemo = 6;
+constexpr int kLastMail = 6;  // boxes 0 to 6 hold mail
+constexpr int kNoMailBox = 7;  // "in no mail box", as the box searches answer
+constexpr int kAcounts = 7;
+constexpr int kUsers = 8;
+constexpr int kMailers = 9;
+constexpr int kAddressBook = 10;
+}  // namespace MailBoxes
+
 // The folder of a MailBox, ending in "/"; the program folder for 7 to 10; ""
 // outside 0..11.
 QString MailBoxPath(int box);

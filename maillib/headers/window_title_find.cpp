@@ -12,14 +12,14 @@ namespace {
 // Titles are read into 128 bytes, the last one the terminating NUL.
 constexpr qsizetype kTitleBytes = 127;
 
-QString shownTitle(const QString& title) {
+}  // namespace
+
+QString WindowTitleShown(const QString& title) {
     QString cut = title.left(title.indexOf(QChar(0)));  // left(-1) keeps it whole
     cut.truncate(kTitleBytes);  // no character is shorter than a byte
     while (Cp932::encode(cut).size() > kTitleBytes) cut.chop(1);
     return BaseModule::TrimChars(cut, 0);
 }
-
-}  // namespace
 
 QString WindowTitleFind(quint64& window, const QString& titlePart) {
     const X11Windows::WindowList list = X11Windows::ListWindows();
@@ -31,7 +31,7 @@ QString WindowTitleFind(quint64& window, const QString& titlePart) {
     };
     const auto matches = [&](const X11Windows::TopWindow& w, QString& title) {
         if (!w.visible) return false;
-        title = shownTitle(w.title);
+        title = WindowTitleShown(w.title);
         return !title.isEmpty() && AllDEF::TextContainChk(title, titlePart);
     };
 

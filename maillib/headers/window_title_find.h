@@ -14,4 +14,8 @@ namespace MailBaseModule {
 // list does not hold (a hidden one) counts as standing below all others.
 QString WindowTitleFind(quint64& window, const QString& titlePart);
 
+// A window's title as the searches read it: cut at a NUL and to 127 bytes in
+// the code page, trimmed.
+QString WindowTitleShown(const QString& title);
+
 }  // namespace MailBaseModule

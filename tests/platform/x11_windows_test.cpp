@@ -135,4 +135,38 @@ TEST_F(XServer, NoDisplayNoWindows) {
     EXPECT_TRUE(X11Windows::ListWindows().windows.empty());
 }
 
+// The test plays the window manager: it takes the root's redirect and reads
+// the requests that reach it.
+TEST_F(XServer, FrontAndCloseRequestsReachTheWindowManager) {
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+    const xcb_window_t client = window("Becky!", {}, true);
+    xcb_flush(c_);
+    const auto nextRequest = [&](xcb_atom_t type) -> xcb_window_t {
+        for (int i = 0; i < 200; ++i) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                xcb_window_t target = 0;
+                if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                    auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+                    if (m->type == type) target = m->window;
+                }
+                free(e);
+                if (target) return target;
+            }
+            ::usleep(10000);
+        }
+        return 0;
+    };
+    {
+        DisplayEnvironment env(display_);
+        EXPECT_TRUE(X11Windows::ActivateWindow(client));
+        EXPECT_EQ(nextRequest(atom("_NET_ACTIVE_WINDOW")), client);
+        EXPECT_TRUE(X11Windows::CloseWindow(client));
+        EXPECT_EQ(nextRequest(atom("_NET_CLOSE_WINDOW")), client);
+        EXPECT_FALSE(X11Windows::CloseWindow(0));
+    }
+    DisplayEnvironment none(QByteArray{});
+    EXPECT_FALSE(X11Windows::ActivateWindow(client)) << "no display: nothing to ask";
+}
+
 }  // namespace

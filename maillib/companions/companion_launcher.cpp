@@ -1,0 +1,113 @@
+#include "maillib/companions/companion_launcher.h"
+
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/line_pieces.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/files/base_files.h"
+#include "foundation/files/program_folder.h"
+#include "maillib/companions/main_options.h"
+#include "maillib/companions/main_program_hooks.h"
+#include "maillib/headers/window_title_find.h"
+#include "platform/event_wait.h"
+#include "platform/kivo_map.h"
+#include "platform/x11_windows.h"
+
+#include <QProcess>
+
+namespace ProxyModule {
+
+namespace {
+
+constexpr int kStartWaitMs = 5000;
+constexpr int kStartupStartWaitMs = 2000;
+constexpr int kPieceAnswerWaitMs = 1000;
+constexpr int kBroadcastWaitMs = 2000;
+
+QString companionFolderOverride;
+
+bool validSlot(int slot) { return slot >= 0 && slot < kChannelSlotCount; }
+
+QString companionFolder() {
+    return companionFolderOverride.isEmpty() ? BinaryFolder() : companionFolderOverride;
+}
+
+bool startAndWait(int slot) {
+    const QString name = ProgramFileName(slot);
+    if (name.isEmpty()) return false;
+    const QString path = companionFolder() + name;
+    if (!BaseModule::FileExists(path)) return false;
+    // No arguments and no shell: companions take no command line.
+    if (!QProcess::startDetached(path, {})) return false;
+    const bool answered = EventWait::until([slot] { return SlotStates[slot] == SlotStateActive; },
+                                           StartupPhase != 0 ? kStartupStartWaitMs : kStartWaitMs);
+    return answered || StartupPhase != 0;
+}
+
+}  // namespace
+
+QString ProgramFileName(int slot) {
+    switch (slot) {
+    case SlotMailH: return QStringLiteral("QOR_MailH");
+    case SlotMailS: return QStringLiteral("QOR_MailS");
+    case SlotSock: return QStringLiteral("KivoSock");
+    case SlotSpeak: return QStringLiteral("QOR_Speak");
+    case SlotPopUp: return QStringLiteral("QOR_POPUP");
+    case SlotFace: return QStringLiteral("QOR_Face");
+    case SlotMopsel: return QStringLiteral("Mopsel");
+    case SlotWandrel: return QStringLiteral("Wandrel");
+    default: return {};
+    }
+}
+
+bool TaskActiveChkAndStart(int slot) {
+    if (EndingFlag != 0 || !validSlot(slot)) return false;
+    qint16& state = SlotStates[slot];
+    if (state == SlotStateActive) return true;
+    if (state == SlotStateWait) {
+        if (slot == SlotWandrel) {
+            state = SlotStateActive;
+            return true;
+        }
+        // A program that has not answered may still run: its window, or the
+        // slot it holds (companions without a window we can see), tells.
+        if (TaskWindowChk(ProgramFileName(slot), slot == SlotSpeak ? 0 : -1) || KivoMapActiveChk(slot)) {
+            state = SlotStateActive;
+            return true;
+        }
+    } else if (KivoMapActiveChk(slot)) {
+        state = SlotStateActive;
+        return true;
+    }
+    return startAndWait(slot);
+}
+
+bool TaskWindowChk(const QString& programName, int bringToFront) {
+    quint64 window = MainWindowHandle;
+    if (MailBaseModule::WindowTitleFind(window, programName).isEmpty() || window == 0) return false;
+    if (bringToFront == -1) X11Windows::ActivateWindow(window);
+    return true;
+}
+
+void TaskDataSend(int slot, const QString& text) {
+    if (!TaskActiveChkAndStart(slot)) return;
+    if (StartupPhase == 0) MainProgramCall::LogLine(text);
+    for (const QString& piece : LinePieces::Cut(text)) {
+        SlotStates[slot] = SlotStateWait;
+        QOR_Module::ChannelDataSet(SlotMain, piece, slot);
+        EventWait::until([slot] { return SlotStates[slot] == SlotStateActive; }, kPieceAnswerWaitMs);
+    }
+}
+
+void AllComSend(int slot, const QStringList& words) {
+    if (!validSlot(slot) || SlotStates[slot] == SlotStateNone) return;
+    if (SlotStates[slot] == SlotStateWait)
+        EventWait::until([slot] { return SlotStates[slot] != SlotStateWait; }, kBroadcastWaitMs);
+    if (SlotStates[slot] != SlotStateActive) return;
+    QStringList line{ChannelWord::All};
+    line.append(words);
+    TaskDataSend(slot, line.join(QLatin1Char('\t')));
+}
+
+void SetCompanionFolderForTest(const QString& folder) { companionFolderOverride = folder; }
+
+}  // namespace ProxyModule

@@ -1,0 +1,35 @@
+// Starting the station's companion programs on demand and sending them lines
+// with acknowledgement. The main program's side of the channel; every wait
+// pumps events, so the awaited answers are handled inside it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ProxyModule {
+
+// The program file of a slot in the binary folder ("" for a slot without one).
+QString ProgramFileName(int slot);
+
+// True when the program of the slot runs, starting it when needed: at most
+// 5000 ms for its "Active" (2000 ms during start-up, when a time-out counts
+// as started).
+bool TaskActiveChkAndStart(int slot);
+
+// True when a visible window whose title holds the program name exists;
+// bringToFront -1 brings it to the front.
+bool TaskWindowChk(const QString& programName, int bringToFront);
+
+// Sends a line to a program, starting it first: in pieces of at most 512
+// characters, each waited for (1000 ms at most) until the program answers.
+void TaskDataSend(int slot, const QString& text);
+
+// "All" and the words, to a program that already runs; nothing (and no start)
+// for a program in state 0.
+void AllComSend(int slot, const QStringList& words);
+
+// Tests only: start companions from this folder instead of the binary folder
+// ("" goes back to the binary folder).
+void SetCompanionFolderForTest(const QString& folder);
+
+}  // namespace ProxyModule

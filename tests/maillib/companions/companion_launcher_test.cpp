@@ -1,0 +1,136 @@
+// The companion launcher against real stand-in programs: starting on demand,
+// the wait for "Active", long lines in answered pieces, broadcasts.
+#include "maillib/companions/companion_launcher.h"
+
+#include "tests/maillib/companions/main_side.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kivotest::MainSide;
+using kivotest::StandInSetting;
+
+QString lineOf(qsizetype length) {
+    QString text = QStringLiteral("Speak\t");
+    while (text.size() < length) text.append(QChar(u'ア' + int(text.size() % 40)));
+    return text;
+}
+
+TEST(CompanionLauncherTest, StartsTheCompanionOnDemandAndLogsTheLine) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    const QString line = QStringLiteral("Mail\t/data/受信/abc\t0\tnormal@local\t0\t\t\t\t\t0");
+    ProxyModule::TaskDataSend(SlotMailH, line);
+    EXPECT_EQ(ProxyModule::SlotStates[SlotMailH], SlotStateActive);
+    ASSERT_TRUE(main.waitGot(SlotMailH, 1));
+    EXPECT_EQ(main.got(SlotMailH), QStringList{line});
+    EXPECT_EQ(main.lines[SlotMailH].first(), QStringLiteral("Active\t0001"));
+    EXPECT_EQ(main.logged, QStringList{line});
+    // Running now: the next line goes without a second start.
+    ProxyModule::TaskDataSend(SlotMailH, QStringLiteral("Mail\tsecond"));
+    ASSERT_TRUE(main.waitGot(SlotMailH, 2));
+    EXPECT_EQ(main.count(SlotMailH, QStringLiteral("Active\t0001")), 1);
+}
+
+struct PieceCase {
+    const char* name;
+    qsizetype length;
+    int pieceAnswers;  // "Ack"s of the receiving layer for held pieces
+};
+
+class LongLineTest : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(LongLineTest, CompanionGetsTheWholeLineOnceAndEveryPieceIsAnswered) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    const QString text = lineOf(GetParam().length);
+    ProxyModule::TaskDataSend(SlotSpeak, text);
+    ASSERT_TRUE(main.waitGot(SlotSpeak, 1));
+    EventWait::pumpFor(100);
+    EXPECT_EQ(main.got(SlotSpeak), QStringList{text});
+    // The held pieces are answered by the channel layer, the line by the companion.
+    EXPECT_EQ(main.count(SlotSpeak, ChannelWord::Ack), GetParam().pieceAnswers + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongLineTest,
+                         ::testing::Values(PieceCase{"exactly_512_is_one_piece", 512, 0},
+                                           PieceCase{"513_is_two_pieces", 513, 1},
+                                           PieceCase{"2000_is_four_pieces", 2000, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CompanionLauncherTest, DuringStartUpASilentCompanionCountsAsStartedAfter2000Ms) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    StandInSetting silent("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("-1"));
+    ProxyModule::StartupPhase = -1;
+    QElapsedTimer clock;
+    clock.start();
+    ProxyModule::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tlist"));
+    const qint64 waited = clock.elapsed();
+    EXPECT_GE(waited, 1900);
+    EXPECT_LT(waited, 4500) << "the start-up wait is 2000 ms, not 5000";
+    ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
+    EXPECT_EQ(main.got(SlotPopUp), QStringList{QStringLiteral("PopUp\tlist")});
+    EXPECT_TRUE(main.logged.isEmpty()) << "nothing is logged during start-up";
+}
+
+TEST(CompanionLauncherTest, AfterStartUpASilentCompanionIsNotStartedAndGetsNothing) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    StandInSetting silent("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("-1"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotMailS));
+    EXPECT_GE(clock.elapsed(), 4900);
+    ProxyModule::StartupPhase = 0;
+    EXPECT_TRUE(main.got(SlotMailS).isEmpty());
+}
+
+TEST(CompanionLauncherTest, ALateActiveWithinTheWaitCounts) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    StandInSetting late("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("1000"));
+    EXPECT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotMailS));
+    EXPECT_EQ(ProxyModule::SlotStates[SlotMailS], SlotStateActive);
+}
+
+TEST(CompanionLauncherTest, NoProgramFileOrEndingMeansNoStart) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotFace)) << "no stand-in of that name";
+    ProxyModule::EndingFlag = 1;
+    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotMailH));
+    ProxyModule::EndingFlag = 0;
+    EventWait::pumpFor(300);
+    EXPECT_EQ(KivoMapActiveChk(SlotMailH), 0);
+}
+
+TEST(CompanionLauncherTest, UnansweredCompanionThatStillHoldsItsSlotIsNotStartedTwice) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    StandInSetting noAck("KIVO_STANDIN_NO_ACK", QStringLiteral("1"));
+    ProxyModule::TaskDataSend(SlotMailS, QStringLiteral("Send\tfirst"));
+    ASSERT_TRUE(main.waitGot(SlotMailS, 1));
+    EXPECT_EQ(ProxyModule::SlotStates[SlotMailS], SlotStateWait);
+    ProxyModule::TaskDataSend(SlotMailS, QStringLiteral("Send\tsecond"));
+    ASSERT_TRUE(main.waitGot(SlotMailS, 2));
+    EXPECT_EQ(main.count(SlotMailS, QStringLiteral("Active\t0002")), 1);
+}
+
+TEST(CompanionLauncherTest, BroadcastReachesOnlyARunningCompanion) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    ProxyModule::AllComSend(SlotPopUp, {QStringLiteral("RS")});
+    EventWait::pumpFor(500);
+    EXPECT_EQ(KivoMapActiveChk(SlotPopUp), 0) << "a broadcast never starts a program";
+    EXPECT_EQ(ProxyModule::SlotStates[SlotPopUp], SlotStateNone);
+
+    ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
+    ProxyModule::AllComSend(SlotPopUp, {QStringLiteral("Set"), QStringLiteral("abc"), QStringLiteral("Date"),
+                                        QStringLiteral("2026/12/14 10:00:00")});
+    ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
+    EXPECT_EQ(main.got(SlotPopUp), QStringList{QStringLiteral("All\tSet\tabc\tDate\t2026/12/14 10:00:00")});
+}
+
+}  // namespace

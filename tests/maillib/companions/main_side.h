@@ -1,0 +1,94 @@
+// Plays the main program's receiving side for the launcher tests: holds slot
+// 0, keeps SlotStates as the main program's receiver does, records every
+// line by sender, and starts companions from the stand-in folder. At its end
+// every stand-in it met is told to quit and waited for.
+#pragma once
+
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "maillib/companions/companion_launcher.h"
+#include "maillib/companions/main_options.h"
+#include "maillib/companions/main_program_hooks.h"
+#include "platform/event_wait.h"
+#include "platform/kivo_map.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <array>
+
+namespace kivotest {
+
+class MainSide {
+public:
+    MainSide() {
+        for (auto& s : ProxyModule::SlotStates) s = SlotStateNone;
+        ProxyModule::StartupPhase = 0;
+        ProxyModule::EndingFlag = 0;
+        ProxyModule::SetCompanionFolderForTest(QStringLiteral(KIVO_STAND_IN_DIR));
+        MainProgramHooks hooks;
+        hooks.logLine = [this](const QString& text) { logged.append(text); };
+        InstallMainProgramHooks(hooks);
+        held_ = QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotMain, &window_);
+        QObject::connect(&window_, &KivoMapWindow::keyDown, [this](int keyCode) {
+            int from = -1;
+            const QString line = QOR_Module::ChannelDataGet(keyCode, from, 1);
+            if (line.isEmpty() || from < 0 || from >= kChannelSlotCount) return;
+            lines[size_t(from)].append(line);
+            qint16& state = ProxyModule::SlotStates[from];
+            state = QOR_Module::SlotStateAfter(QOR_Module::MainLineRouteOf(line, from), state);
+        });
+    }
+    ~MainSide() {
+        for (int slot = 1; slot < kChannelSlotCount; ++slot) {
+            if (!KivoMapActiveChk(slot)) continue;
+            QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, slot);
+            EventWait::until([slot] { return KivoMapActiveChk(slot) == 0; }, 5000);
+        }
+        QOR_Module::ChannelClose(SlotMain);
+        InstallMainProgramHooks({});
+        ProxyModule::SetCompanionFolderForTest({});
+        for (auto& s : ProxyModule::SlotStates) s = SlotStateNone;
+        ProxyModule::StartupPhase = 0;
+    }
+    MainSide(const MainSide&) = delete;
+    MainSide& operator=(const MainSide&) = delete;
+
+    bool holdsSlot() const { return held_; }
+
+    // The lines a stand-in handed back ("Got" lines), without the word.
+    QStringList got(int slot) const {
+        QStringList out;
+        for (const QString& line : lines[size_t(slot)])
+            if (line.startsWith(QStringLiteral("Got\t"))) out.append(line.mid(4));
+        return out;
+    }
+    int count(int slot, const QString& word) const { return int(lines[size_t(slot)].count(word)); }
+
+    // Waits until the stand-in of the slot handed back n lines.
+    bool waitGot(int slot, int n, int timeoutMs = 10000) const {
+        return EventWait::until([&] { return got(slot).size() >= n; }, timeoutMs);
+    }
+
+    std::array<QStringList, kChannelSlotCount> lines;
+    QStringList logged;
+
+private:
+    TempProgramFolder folder_;
+    KivoMapWindow window_;
+    bool held_ = false;
+};
+
+// Sets an environment variable for the stand-ins a test starts.
+class StandInSetting {
+public:
+    StandInSetting(const char* name, const QString& value) : env_(name) { env_.set(value); }
+
+private:
+    ScopedEnvironment env_;
+};
+
+}  // namespace kivotest

@@ -1,0 +1,213 @@
+// The record senders and the relay of companions' "Tran" lines, against real
+// stand-in companions: what each companion gets, and what is never sent.
+#include "maillib/companions/record_senders.h"
+#include "maillib/companions/tran_relay.h"
+
+#include "foundation/files/program_folder.h"
+#include "foundation/settings/dtalker_module.h"
+#include "foundation/settings/registry_names.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/text/mail_address.h"
+#include "platform/registry_store.h"
+#include "tests/maillib/companions/main_side.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using kivotest::MainSide;
+
+const QString kMsid = QStringLiteral("0123456789abcdef0123456789abcdef");
+
+class RelayFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(main_.holdsSlot());
+        settings_.set(settingsDir_.path());
+        MainOptions::DTalkUse = 0;
+        AllDEF::SetTableColumns(TableKinds::kMail, receive_);
+        AllDEF::SetTableColumns(TableKinds::kUser, users_);
+        AllDEF::SetTableColumns(TableKinds::kMailer, mailers_);
+        RegisterTable(0, &receive_);
+        RegisterTable(MailBoxes::kUsers, &users_);
+        RegisterTable(MailBoxes::kMailers, &mailers_);
+    }
+    void TearDown() override {
+        RegisterTable(0, nullptr);
+        RegisterTable(MailBoxes::kUsers, nullptr);
+        RegisterTable(MailBoxes::kMailers, nullptr);
+        MainOptions::DTalkUse = 0;
+    }
+    void speechOn() {
+        ASSERT_EQ(DTalkerModule::RegValueSet(RegistryStore::kCurrentUser, RegistryNames::kDTalkerKey, QString(), 1,
+                                             QStringLiteral("dtalker")),
+                  -1);
+        MainOptions::DTalkUse = 1;
+    }
+    // A stored mail of the receive box whose user has an HTML code of his own.
+    int storeMail(const QString& htmlCode) {
+        QDir().mkpath(MailBoxPath(0));
+        QFile f(MailBoxPath(0) + kMsid);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("From: a@example.jp\r\n\r\nbody\r\n");
+        const int user = users_.addRow(QStringLiteral("Friend"));
+        users_.setCell(user, UserRow::kUserId, QStringLiteral("0003"));
+        users_.setCell(user, UserRow::kHtmlInfo, htmlCode);
+        users_.setCell(user, UserRow::kMailerId, QStringLiteral("0001"));
+        const int row = receive_.addRow(QStringLiteral("subject"));
+        receive_.setCell(row, MailRow::kMessageId, kMsid);
+        receive_.setCell(row, MailRow::kUserInfo, QStringLiteral("0003"));
+        receive_.setCell(row, MailRow::kAutoHtml, QStringLiteral("1"));
+        return row;
+    }
+
+    MainSide main_;
+    QTemporaryDir settingsDir_;
+    kivotest::ScopedEnvironment settings_{"KIVO_SETTINGS_DIR"};
+    Table receive_;
+    Table users_;
+    Table mailers_;
+};
+
+TEST_F(RelayFixture, MailRelayOfAnUnknownMailGoesOnWithTheDefaultCode) {
+    ProxyModule::TranRelay(QStringLiteral("Tran\tMail\t/x/abc\t0\t\t1\tabc\t\t\t\t0"));
+    ASSERT_TRUE(main_.waitGot(SlotMailH, 1));
+    EXPECT_EQ(main_.got(SlotMailH), QStringList{QStringLiteral("Mail\t/x/abc\t0\t") + AllDEF::DefaultDomainGet() +
+                                                QStringLiteral("\t1\t") + ChannelWord::DefaultHtmlInfo +
+                                                QStringLiteral("\t\t\t\t0")});
+    EXPECT_TRUE(main_.logged.isEmpty()) << "a relay goes at once, outside the logged send";
+}
+
+TEST_F(RelayFixture, MailRelayOfAStoredMailTakesItsUsersCodeAndMarksItRead) {
+    const int row = storeMail(QStringLiteral("OWNCODE"));
+    int blinkStops = 0;
+    std::vector<std::pair<int, int>> reads;
+    MainProgramHooks hooks = InstalledMainProgramHooks();
+    hooks.trayBlinkStop = [&] { ++blinkStops; };
+    hooks.markMailRead = [&](int box, int r) { reads.emplace_back(box, r); };
+    InstallMainProgramHooks(hooks);
+    ProxyModule::TranRelay(QStringLiteral("Tran\tMail\t/x/m\t0\tme@example.jp\t0\t") + kMsid + QStringLiteral("\t\t\t\t0"));
+    ASSERT_TRUE(main_.waitGot(SlotMailH, 1));
+    EXPECT_EQ(main_.got(SlotMailH), QStringList{QStringLiteral("Mail\t/x/m\t0\tme@example.jp\t0\tOWNCODE\t\t\t\t0")});
+    EXPECT_EQ(blinkStops, 1);
+    EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{{0, row}}));
+}
+
+TEST_F(RelayFixture, SendRelayGoesToTheComposerUnchanged) {
+    const QString record = QStringLiteral("Send\t/x/orig\t1\tme@example.jp\t1\tBEAR\tto@example.jp\t\t\t1");
+    ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);
+    ASSERT_TRUE(main_.waitGot(SlotMailS, 1));
+    EXPECT_EQ(main_.got(SlotMailS), QStringList{record});
+}
+
+TEST_F(RelayFixture, SpeakRelayWaitsForTheSpeechEngineAndItsUse) {
+    const QString record = QStringLiteral("Speak\tこんにちは\t0\t\t1\t\t\t\t\t0");
+    ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);
+    MainOptions::DTalkUse = 1;
+    ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);  // engine still missing
+    EventWait::pumpFor(300);
+    EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0) << "dropped: the speech reader is not even started";
+    speechOn();
+    ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);
+    ASSERT_TRUE(main_.waitGot(SlotSpeak, 1));
+    EXPECT_EQ(main_.got(SlotSpeak), QStringList{record});
+}
+
+TEST_F(RelayFixture, MailerRelayStartsTheUsersMailClientAndSendsNothing) {
+    const int row = storeMail({});
+    QTemporaryDir clientDir;
+    // A name no other process of the machine has.
+    const QString name = QStringLiteral("mc") + QDir(clientDir.path()).dirName().remove(QLatin1Char('.'));
+    const QString exe = clientDir.path() + QLatin1Char('/') + name;
+    QFile script(exe);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ntouch started\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const int mailer = mailers_.addRow(QStringLiteral("Client"));
+    mailers_.setCell(mailer, MailerRow::kFolder, clientDir.path() + QLatin1Char('/'));
+    mailers_.setCell(mailer, MailerRow::kExeName, name);
+    mailers_.setCell(mailer, MailerRow::kMailerType, QStringLiteral("0"));
+    mailers_.setCell(mailer, MailerRow::kMailerId, QStringLiteral("0001"));
+    MainProgramHooks hooks = InstalledMainProgramHooks();
+    hooks.mailUserLookup = [&](int direction, int r, Table&) { return direction == 0 && r == row ? 1 : 0; };
+    InstallMainProgramHooks(hooks);
+
+    ProxyModule::TranRelay(QStringLiteral("Tran\tMe\t") + kMsid + QStringLiteral("\t0\t\t0\t\t\t\t\t0"));
+    EXPECT_TRUE(EventWait::until([&] { return QFile::exists(clientDir.path() + QStringLiteral("/started")); }, 3000));
+    for (int slot = 1; slot < kChannelSlotCount; ++slot) EXPECT_EQ(KivoMapActiveChk(slot), 0) << slot;
+}
+
+TEST_F(RelayFixture, OtherKindsAreDropped) {
+    ProxyModule::TranRelay(QStringLiteral("Tran\tPopUp\tx\t0"));
+    ProxyModule::TranRelay(QStringLiteral("Tran"));
+    EventWait::pumpFor(300);
+    for (int slot = 1; slot < kChannelSlotCount; ++slot) EXPECT_EQ(KivoMapActiveChk(slot), 0) << slot;
+}
+
+TEST_F(RelayFixture, SpeakRequestTellsAFileFromAText) {
+    speechOn();
+    const QString file = ProgramFolder() + QStringLiteral("WORK.txt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ProxyModule::SpeakReq(QStringLiteral("メールを読みます"));
+    ProxyModule::SpeakReq(file);
+    ASSERT_TRUE(main_.waitGot(SlotSpeak, 2));
+    EXPECT_EQ(main_.got(SlotSpeak), (QStringList{QStringLiteral("Speak\tメールを読みます\t0\t\t1\t\t\t\t\t0"),
+                                                  QStringLiteral("Speak\t") + file + QStringLiteral("\t0\t\t0\t\t\t\t\t0")}));
+}
+
+TEST_F(RelayFixture, ViewRequestOfARowNeedsItsFile) {
+    const int row = storeMail(QStringLiteral("CODE"));
+    ProxyModule::MailViewReqRow(0, receive_, QStringLiteral("/nowhere/"), row, -1);
+    ProxyModule::MailViewReqRow(0, receive_, MailBoxPath(0), row, 3);
+    ASSERT_TRUE(main_.waitGot(SlotMailH, 1));
+    EventWait::pumpFor(200);
+    EXPECT_EQ(main_.got(SlotMailH), QStringList{QStringLiteral("Mail\t") + MailBoxPath(0) + kMsid +
+                                                QStringLiteral("\t3\tNormal@local\t1\tCODE\t\t\t\t0")});
+}
+
+TEST_F(RelayFixture, ReplyToAMissingOriginalBeepsAndSendsNothing) {
+    int beeps = 0;
+    MainProgramHooks hooks = InstalledMainProgramHooks();
+    hooks.beep = [&] { ++beeps; };
+    InstallMainProgramHooks(hooks);
+    const int row = receive_.addRow(QStringLiteral("gone"));
+    receive_.setCell(row, MailRow::kMessageId, QStringLiteral("missing"));
+    ProxyModule::MailSendReqRow(0, 1, receive_, MailBoxPath(0), row, -1);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(KivoMapActiveChk(SlotMailS), 0);
+    ProxyModule::MailSendReqRow(2, 0, receive_, QString(), 0, -1);
+    ASSERT_TRUE(main_.waitGot(SlotMailS, 1));
+    EXPECT_EQ(main_.got(SlotMailS), QStringList{QStringLiteral("Send\t\t2\tNormal@local\t0\t\t\t\t\t1")});
+}
+
+TEST_F(RelayFixture, PetLinesWriteTheirNumbersAsThePetReadsThem) {
+    MainOptions::PackRule = QStringLiteral("130");
+    ProxyModule::WandrelReq(2, -1, 0, 5, -3, QStringLiteral("BEAR"), QStringLiteral("/pets/bear/"), 7);
+    ASSERT_TRUE(main_.waitGot(SlotWandrel, 1));
+    EXPECT_EQ(main_.got(SlotWandrel),
+              QStringList{QStringLiteral("Wandrel\t 2\t-1\t 0\t 5\t-3\tBEAR\t/pets/bear/\t7")});
+}
+
+TEST_F(RelayFixture, PopUpRequestNamesTheListAndThePackingRule) {
+    QDir().mkpath(MailBoxPath(0));
+    QFile index(TableFileName(0));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+    ProxyModule::PopUpReq(MailBoxPath(0), QStringLiteral("/no/such.ini"), 0, QString());
+    ProxyModule::PopUpReq(MailBoxPath(0), TableFileName(0), 0, QStringLiteral("x"));
+    ASSERT_TRUE(main_.waitGot(SlotPopUp, 1));
+    EventWait::pumpFor(200);
+    EXPECT_EQ(main_.got(SlotPopUp), QStringList{QStringLiteral("PopUp\t") + TableFileName(0) + QLatin1Char('\t') +
+                                                MailBoxPath(0) + QStringLiteral("\t1111\t0\t0\t1\t30\tx")});
+}
+
+}  // namespace
