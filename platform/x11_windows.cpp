@@ -137,7 +137,9 @@ bool sendRequest(Request request, quint64 handle) {
     else
         xcb_ewmh_request_close_window(&conn.ewmh, screenNumber, window, XCB_CURRENT_TIME,
                                       XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
-    return xcb_flush(conn.c) > 0;
+    // A round trip: the server has handled the request before we hang up.
+    auto reply = owned(xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr));
+    return reply != nullptr;
 }
 
 }  // namespace

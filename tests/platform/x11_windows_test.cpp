@@ -141,7 +141,7 @@ TEST_F(XServer, FrontAndCloseRequestsReachTheWindowManager) {
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
     const xcb_window_t client = window("Becky!", {}, true);
-    xcb_flush(c_);
+    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // the server has it all
     const auto nextRequest = [&](xcb_atom_t type) -> xcb_window_t {
         for (int i = 0; i < 200; ++i) {
             while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
