@@ -265,6 +265,11 @@ void Table::setVisible(bool visible) {
     displayChanged();
 }
 
+void Table::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    displayChanged();
+}
+
 void Table::requestFocus() {
     focus_ = true;
     displayChanged();

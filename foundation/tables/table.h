@@ -129,6 +129,9 @@ public:
     void setSelected(int row, bool selected);
     bool isVisible() const { return visible_; }
     void setVisible(bool visible);
+    // A disabled list takes no clicks or keys while a long fill pumps events.
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled);
     bool hasFocusRequest() const { return focus_; }
     void requestFocus();
     void requestFront();
@@ -159,6 +162,7 @@ private:
     int viewMode_ = kReportView;
     bool multiSelect_ = false;
     bool visible_ = true;
+    bool enabled_ = true;
     bool focus_ = false;
     int frontRequests_ = 0;
     int scrolledTo_ = 0;

@@ -1,0 +1,47 @@
+#include "tests/maillib/import/outside_fixtures.h"
+
+#include "tests/maillib/run_tool.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QTemporaryDir>
+
+namespace outsidefixtures {
+
+namespace {
+
+struct Made {
+    QTemporaryDir dir;
+    QJsonObject manifest;
+    bool ok = false;
+
+    Made() {
+        const QString script = QStringLiteral(KIVO_SOURCE_DIR "/tests/maillib/import/fixtures/make_outside_files.py");
+        if (!runTool(QStringLiteral("python3"), {script, dir.path()}, {})) return;
+        QFile file(dir.filePath(QStringLiteral("manifest.json")));
+        if (!file.open(QIODevice::ReadOnly)) return;
+        manifest = QJsonDocument::fromJson(file.readAll()).object();
+        ok = !manifest.isEmpty();
+    }
+};
+
+Made& made() {
+    static Made m;
+    return m;
+}
+
+}  // namespace
+
+QString Folder() { return made().ok ? made().dir.path() + u'/' : QString(); }
+
+QJsonObject Manifest() { return made().manifest; }
+
+QByteArray Base64(const QJsonValue& value) { return QByteArray::fromBase64(value.toString().toLatin1()); }
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace outsidefixtures
