@@ -77,19 +77,18 @@ qint64 DataPointerGet(OutsideFileReader& file, qint64 recordOffset) {
     return 0;
 }
 
-QByteArray MessageRead(OutsideFileReader& file, qint64 dataPointer, bool headerOnly) {
+QByteArray MessageRead(OutsideFileReader& file, qint64 dataPointer, bool headerOnly, ChainBudget& budget) {
     QByteArray text;
-    QSet<qint64> seen;
     QByteArray head;
     QByteArray data;
     qint64 block = dataPointer;
     for (;;) {
-        if (block <= 0 || seen.contains(block)) return {};
-        seen.insert(block);
+        if (block <= 0 || budget.blocks.contains(block)) return {};
+        budget.blocks.insert(block);
         if (!file.bytesAt(block, kBlockHead, head)) return {};
         const qint64 length = LittleEndian32(head, 0x08);
-        if (length > file.length() - text.size()) return {};
-        if (!file.bytesAt(block + kBlockHead, length, data)) return {};
+        if (length > budget.bytesLeft || !file.bytesAt(block + kBlockHead, length, data)) return {};
+        budget.bytesLeft -= length;
         // An empty line split between two blocks is still found.
         const qsizetype from = qMax<qsizetype>(0, text.size() - 5);
         text += data;
@@ -100,6 +99,11 @@ QByteArray MessageRead(OutsideFileReader& file, qint64 dataPointer, bool headerO
         block = LittleEndian32(head, 0x0C);
         if (block == 0) return text;
     }
+}
+
+QByteArray MessageRead(OutsideFileReader& file, qint64 dataPointer, bool headerOnly) {
+    ChainBudget budget(file.length());
+    return MessageRead(file, dataPointer, headerOnly, budget);
 }
 
 }  // namespace DbxStore

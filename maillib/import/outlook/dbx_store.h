@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 
 class OutsideFileReader;
 
@@ -27,11 +28,21 @@ void IndexWalk(OutsideFileReader& file, qint64 nodeOffset, qint64 fileLength, QL
 // are 4); 0 when neither qualifies or the record cannot be read.
 qint64 DataPointerGet(OutsideFileReader& file, qint64 recordOffset);
 
+// What the block chains read from one file may still take: in a sound file
+// no two messages share a block and all their data fits in the file, so a
+// read of every message of a folder stays within the file's length.
+struct ChainBudget {
+    explicit ChainBudget(qint64 fileLength) : bytesLeft(fileLength) {}
+    QSet<qint64> blocks;
+    qint64 bytesLeft;
+};
+
 // The bytes of the block chain from dataPointer. headerOnly stops at the
 // first empty line: the result then ends with the CR that ends the last
 // header line (the whole text when there is no empty line). A damaged chain
-// (an offset outside the file, a block met twice, more data than the file
-// holds) gives an empty result.
+// (an offset outside the file, a block met before, more data than the
+// budget holds) gives an empty result.
+QByteArray MessageRead(OutsideFileReader& file, qint64 dataPointer, bool headerOnly, ChainBudget& budget);
 QByteArray MessageRead(OutsideFileReader& file, qint64 dataPointer, bool headerOnly);
 
 }  // namespace DbxStore

@@ -51,11 +51,12 @@ void ReadDbxFolder(const QString& dbxPath, Table& table) {
         if (reader.uint32At(DbxStore::kRootOffsetAt, root)) WalkDbxIndex(root, file, reader.length());
         // A copy: the events pumped below may run another folder read.
         const QList<qint64> records = DbxMessageOffsets();
+        DbxStore::ChainBudget budget(reader.length());
         for (qsizetype i = 0; i < records.size(); ++i) {
             if (i % kYieldEvery == 0) EventWait::pumpOnce();
             const qint64 pointer = DbxStore::DataPointerGet(reader, records[i]);
             if (pointer == 0) continue;
-            const QByteArray header = DbxStore::MessageRead(reader, pointer, true);
+            const QByteArray header = DbxStore::MessageRead(reader, pointer, true, budget);
             if (header.isEmpty()) continue;
             const int row = table.addRow(QString());
             table.setCell(row, kMessageNameColumn, dbxPath);

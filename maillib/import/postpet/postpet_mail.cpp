@@ -89,11 +89,17 @@ std::optional<int> PostPetFolderRead(const QString& pplPath, const QString& ppmP
         records = PplChainRead(ppl);
     }
     const bool ppmOpen = ppmFile.open(QIODevice::ReadOnly);
+    // The header regions of a sound folder do not overlap, so together they
+    // fit in the message file; a damaged index cannot make us read more.
+    qint64 regionBytesLeft = ppmOpen ? ppmFile.size() : 0;
     int count = 0;
     for (const PplRecord& r : records) {
         if (count > 0 && count % kYieldEvery == 0) EventWait::pumpOnce();
         ++count;
         if (!ppmOpen) continue;
+        const qint64 regionLength = r.messageOffset - r.headerOffset;
+        if (regionLength > regionBytesLeft) continue;
+        regionBytesLeft -= qMax<qint64>(0, regionLength);
         const QString header =
             PostPetMailRead(ppmFile, kHeaderRegion, r.headerOffset + 1, r.messageOffset + 1, r.messageLength);
         if (header.isEmpty()) continue;

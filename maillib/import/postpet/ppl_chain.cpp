@@ -23,7 +23,7 @@ std::vector<PplRecord> PplChainRead(OutsideFileReader& ppl) {
         if (magic != ImportTexts::kPplMagic0 && magic != ImportTexts::kPplMagic1) break;
         records.push_back({signed32(head, 8), signed32(head, 12), signed32(head, 16)});
         const qint64 next = at + signed32(head, 4) + kChainBias;
-        if (next <= at) break;
+        if (next < at + kRecordHead) break;
         at = next;
     }
     return records;

@@ -19,6 +19,6 @@ struct PplRecord {
 
 // The records from offset 0 up to the first one without a valid magic. A
 // record cut off by the end of the file ends the chain, and so does a chain
-// length that does not lead strictly forward, so a damaged index can neither
-// loop nor go back.
+// length that would start the next record before the end of this one's 24
+// bytes, so a damaged index can neither loop nor go back.
 std::vector<PplRecord> PplChainRead(OutsideFileReader& ppl);

@@ -92,11 +92,12 @@ TEST(MSMail, SaveRefusesWhatItCannotRead) {
 }
 
 // A cycle, a back pointer, offsets past the end, truncated blocks, a node
-// claiming millions of entries and a chain deeper than any index: each walk
-// ends by itself with the messages before the damage.
+// claiming millions of entries, a chain deeper than any index, and entries
+// sharing one record: each walk ends by itself with the messages before the
+// damage, and no block is read twice.
 TEST(MSMail, DamagedFilesEndQuietly) {
     SKIP_WITHOUT_OUTSIDE_FIXTURES();
-    for (const char* name : {"cycle", "back", "past_end", "root_past_end", "truncated", "deep", "cut_block"}) {
+    for (const char* name : {"cycle", "back", "past_end", "root_past_end", "truncated", "deep", "cut_block", "shared"}) {
         ImportList list;
         MSMail::ReadDbxFolder(Folder() + QLatin1String(name) + QStringLiteral(".dbx"), list);
         const QJsonArray pointers = dbx(name).value(QStringLiteral("pointers")).toArray();

@@ -135,10 +135,11 @@ TEST(PostPetMail, SaveRefusesMissingFileEmptyNameAndEmptyMail) {
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("a")));
 }
 
-// Each damaged chain ends by itself after the records before the damage.
+// Each damaged chain ends by itself after the records before the damage;
+// records sharing one message read it once.
 TEST(PostPetMail, DamagedChainsEndQuietly) {
     SKIP_WITHOUT_OUTSIDE_FIXTURES();
-    for (const char* name : {"back", "loop", "past_end", "truncated", "other_magic"}) {
+    for (const char* name : {"back", "loop", "past_end", "truncated", "other_magic", "shared"}) {
         ImportList list;
         const std::optional<int> count = PostPetMail::PostPetFolderRead(ppl(name), ppm(name), list);
         ASSERT_TRUE(count.has_value()) << name;
