@@ -1,7 +1,7 @@
 #include "maillib/import/import_row.h"
 
-#include "foundation/tables/row_icon_hook.h"
 #include "foundation/tables/table.h"
+#include "maillib/rows/row_icons.h"
 
 namespace ImportRow {
 
@@ -10,9 +10,12 @@ constexpr int kPlainTextIcon = 0;
 }
 
 void MailColumnsSet(Table& list, int row, const QString& headerText) {
-    // The header summary of registration fills the mail columns here.
+    // The mail columns come from registration's header summary,
+    // MailModule::MailHeaderInfoSet(kImportBox, list, row, headerText, "", a
+    // new id), once the library has it; until then the rows carry their
+    // place in the files and their picture.
     Q_UNUSED(headerText);
-    if (RowIconSetter setIcon = InstalledRowIconSetter()) setIcon(list, row, kPlainTextIcon, -1);
+    LVBaseModule::SetRowIcon(list, row, kPlainTextIcon, -1);
     list.setSelected(row, false);
 }
 

@@ -1,5 +1,6 @@
 // Outlook Express folder files written by their layout, sound and damaged.
 #include "maillib/import/outlook/ms_mail.h"
+#include "foundation/tables/image_list_file.h"
 #include "tests/maillib/import/outside_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ TEST(MSMail, FolderListsMessagesInIndexOrder) {
         EXPECT_EQ(list.cell(r, 27), path);
         EXPECT_EQ(list.cell(r, 29), u' ' + QString::number(e.value(QStringLiteral("pointer")).toInt()));
         EXPECT_FALSE(list.isSelected(r));
+        EXPECT_EQ(list.smallImage(r), AllDEF::ImageIndexGet(QStringLiteral("TEXT")));
     }
     EXPECT_FALSE(list.isVisible());
     EXPECT_TRUE(list.isEnabled());

@@ -1,6 +1,7 @@
 // PostPet folders read from files written by their layout, sound and damaged.
 #include "maillib/import/postpet/postpet_mail.h"
 #include "platform/cp932.h"
+#include "foundation/tables/image_list_file.h"
 #include "tests/maillib/import/outside_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ TEST(PostPetMail, FolderReadGivesARowPerReadableHeader) {
         EXPECT_EQ(list.cell(r, 31), QString::number(e.value(QStringLiteral("messageStart")).toInt()));
         EXPECT_EQ(list.cell(r, 32), QString::number(e.value(QStringLiteral("messageLength")).toInt()));
         EXPECT_FALSE(list.isSelected(r));
+        EXPECT_EQ(list.smallImage(r), AllDEF::ImageIndexGet(QStringLiteral("TEXT")));
     }
     EXPECT_FALSE(list.isVisible());
     EXPECT_TRUE(list.isEnabled());
