@@ -1,7 +1,7 @@
 #include "maillib/lha/lha_archive_reader.h"
 
 #include "maillib/lha/lha_crc16.h"
-#include "maillib/lha/lha_member_name.h"
+#include "foundation/files/plain_file_name.h"
 #include "platform/cp932.h"
 
 #include <lhasa.h>
@@ -102,7 +102,7 @@ bool Reader::next(Member& member) {
         return false;
     }
     member.isFile = !isFolderOrLink(s.current);
-    member.name = member.isFile ? LhaMemberName::plainName(Cp932::decode(storedName(s.current))) : QString();
+    member.name = member.isFile ? PlainFileName::Reduce(Cp932::decode(storedName(s.current))) : QString();
     member.length = static_cast<qint64>(s.current->length);
     member.begin = s.headerReadSeen ? s.headerReadPos : dataBegin;
     member.end = dataBegin + static_cast<qint64>(s.current->compressed_length);

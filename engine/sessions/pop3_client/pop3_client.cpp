@@ -3,7 +3,7 @@
 #include "engine/session_context.h"
 #include "engine/sessions/pop3_client/message_list.h"
 #include "engine/sessions/pop3_client/pop3_client_texts.h"
-#include "engine/sessions/work_file_name.h"
+#include "foundation/files/plain_file_name.h"
 #include "engine/transport/command_text.h"
 #include "engine/transport/net_client.h"
 #include "engine/transport/net_connection.h"
@@ -233,7 +233,7 @@ bool Dialogue::afterVerdict(int verdict, bool fromUidl) {
     case GET:
     case GETandDEL:
         // The mail is stored under the name of this answer, never an earlier one.
-        if (!WorkFileName::IsPlain(msid_)) return advance();
+        if (!PlainFileName::IsPlain(msid_)) return advance();
         return sendNumbered(T::Retr, verdict == GET ? RetrGet : RetrGetAndDel);
     case DEL: return sendNumbered(T::Dele, DeleSent);
     case GETTop:

@@ -3,7 +3,7 @@
 #include "engine/session_context.h"
 #include "engine/sessions/pop3_server/pop3_command.h"
 #include "engine/sessions/pop3_server/pop3_server_texts.h"
-#include "engine/sessions/work_file_name.h"
+#include "foundation/files/plain_file_name.h"
 #include "engine/transport/command_text.h"
 #include "engine/transport/net_connection.h"
 #include "engine/transport/net_listener.h"
@@ -170,7 +170,7 @@ bool Connection::serve(const Pop3Command& cmd) {
     if (!inRange(n)) return reply(format(T::MessageNotExist, num(n)));
     const ListSnapshot::Item& mail = item(n);
     QFile file(r_.workFolder + mail.text);
-    if (!WorkFileName::IsPlain(mail.text) || !file.open(QIODevice::ReadOnly)) {
+    if (!PlainFileName::IsPlain(mail.text) || !file.open(QIODevice::ReadOnly)) {
         c_.log(TransportTexts::FileOpenError);
         return reply(format(T::Unreadable, num(n)));
     }

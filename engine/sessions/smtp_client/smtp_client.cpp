@@ -4,7 +4,7 @@
 #include "engine/sessions/smtp_client/smtp_client_flow.h"
 #include "engine/sessions/smtp_client/smtp_client_texts.h"
 #include "engine/sessions/smtp_client/smtp_reply_reader.h"
-#include "engine/sessions/work_file_name.h"
+#include "foundation/files/plain_file_name.h"
 #include "engine/transport/command_text.h"
 #include "engine/transport/net_client.h"
 #include "engine/transport/net_connection.h"
@@ -50,7 +50,7 @@ bool readReply(NetConnection& net, SmtpReplyReader& reader, const QByteArray& li
 
 // The body file of a mail, opened; only a plain name in the work folder counts.
 bool openBody(const SessionRecord& r, const QString& msid, QFile& file) {
-    if (!WorkFileName::IsPlain(msid)) return false;
+    if (!PlainFileName::IsPlain(msid)) return false;
     file.setFileName(r.workFolder + msid + BodyFileSuffix);
     return file.open(QIODevice::ReadOnly);
 }

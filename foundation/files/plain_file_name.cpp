@@ -1,10 +1,10 @@
-#include "maillib/lha/lha_member_name.h"
+#include "foundation/files/plain_file_name.h"
 
 #include <QStringView>
 
 #include <algorithm>
 
-namespace LhaMemberName {
+namespace PlainFileName {
 
 namespace {
 
@@ -25,11 +25,17 @@ QString cutToFileSystem(const QString& name) {
 
 }  // namespace
 
-QString plainName(const QString& stored) {
+QString Reduce(const QString& stored) {
     const qsizetype cut = std::max(stored.lastIndexOf(u'/'), stored.lastIndexOf(u'\\'));
-    const QString name = cutToFileSystem(stored.mid(cut + 1));
+    QString name = stored.mid(cut + 1);
+    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    name = cutToFileSystem(name);
     if (name == u"." || name == u"..") return {};
     return name;
 }
 
-}  // namespace LhaMemberName
+bool IsPlain(const QString& name) {
+    return !name.isEmpty() && Reduce(name) == name;
+}
+
+}  // namespace PlainFileName
