@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,7 +27,13 @@ QByteArray withoutLineEnd(QByteArray line) {
 }  // namespace
 
 NetConnection::NetConnection(int fd, int stopFd, int timeoutMs, Log log)
-    : fd_(fd), stopFd_(stopFd), timeoutMs_(timeoutMs), log_(std::move(log)) {}
+    : fd_(fd), stopFd_(stopFd), timeoutMs_(timeoutMs), log_(std::move(log)) {
+    // Every write is a whole command, reply or piece of a body. Left to
+    // Nagle, the short end line after a body waits for the peer's delayed
+    // acknowledgement (some 40 ms a mail) while the peer waits for it.
+    const int on = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
 
 NetConnection::~NetConnection() { closeGracefully(); }
 
@@ -232,16 +240,19 @@ bool NetConnection::send(QByteArrayView bytes) {
     return sendRaw(bytes);
 }
 
-bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator, bool terminateAfterFailure) {
+bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator, bool terminateAfterFailure,
+                             QByteArrayView lead) {
+    // The lead goes with the first piece and the end line with the last: a
+    // reply in several short writes costs the peer a wake-up each.
     DotStuffing::Encoder encoder;
-    QByteArray chunk;
-    QByteArray out;
+    QByteArray out = lead.toByteArray();
+    if (!lead.isEmpty()) logTraffic('S', lead);
     QByteArray lastTwo;
     bool sent = true;
     bool first = true;
     qint64 left = length;
     while (left > 0) {
-        chunk = file.read(std::min<qint64>(left, kChunk));
+        const QByteArray chunk = file.read(std::min<qint64>(left, kChunk));
         if (chunk.isEmpty()) {
             failure_ = TransportTexts::FileMappingError;
             sent = false;
@@ -249,19 +260,35 @@ bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator, 
         }
         left -= chunk.size();
         lastTwo = (lastTwo + chunk).right(2);
-        out.clear();
+        const qsizetype bodyAt = out.size();
         encoder.feed(chunk, out);
-        if (first) logTraffic('S', out);
+        if (first) logTraffic('S', QByteArrayView(out).sliced(bodyAt));
         first = false;
+        if (left == 0) break;
         if (!sendRaw(out)) {
+            out.clear();
             sent = false;
             break;
         }
+        out.clear();
     }
-    if (!sent && !terminateAfterFailure) return false;
+    if (!sent && !terminateAfterFailure) {
+        // The lead still goes; the cut body gets no end line.
+        const QString failure = failure_;
+        if (!out.isEmpty()) sendRaw(out);
+        failure_ = failure;
+        return false;
+    }
     if (!sent && log_) log_(failure_);
     if (terminator.isEmpty() || !sent) terminator = DotStuffing::Terminator(sent && lastTwo == "\r\n");
-    if (!send(terminator) && log_) log_(TransportTexts::TerminatorError.arg(QString::fromLatin1(terminator)));
+    logTraffic('S', terminator);
+    out += terminator;
+    if (!sendRaw(out)) {
+        // The end line is the last of these bytes: it did not go out whole.
+        if (sent && log_) log_(failure_);
+        sent = false;
+        if (log_) log_(TransportTexts::TerminatorError.arg(QString::fromLatin1(terminator)));
+    }
     return sent;
 }
 
@@ -277,11 +304,11 @@ bool NetConnection::sendFile(const QString& path) {
     return sendFile(file);
 }
 
-bool NetConnection::sendFile(QFile& file, bool terminateAfterFailure) {
-    return sendBody(file, file.size(), {}, terminateAfterFailure);
+bool NetConnection::sendFile(QFile& file, bool terminateAfterFailure, QByteArrayView lead) {
+    return sendBody(file, file.size(), {}, terminateAfterFailure, lead);
 }
 
-bool NetConnection::sendFileTop(QFile& file, int lines) {
+bool NetConnection::sendFileTop(QFile& file, int lines, QByteArrayView lead) {
     // Where the part ends: after the empty line and `lines` more lines, or
     // (short of those) after the last complete line.
     qint64 cut = -1;
@@ -313,8 +340,8 @@ bool NetConnection::sendFileTop(QFile& file, int lines) {
         }
     }
     file.seek(0);
-    if (cut >= 0) return sendBody(file, cut, DotStuffing::Terminator(true));
-    return sendBody(file, lastLineEnd, DotStuffing::Terminator(false));
+    if (cut >= 0) return sendBody(file, cut, DotStuffing::Terminator(true), true, lead);
+    return sendBody(file, lastLineEnd, DotStuffing::Terminator(false), true, lead);
 }
 
 void NetConnection::closeGracefully() {

@@ -70,11 +70,13 @@ public:
     // With terminateAfterFailure false, contents that cannot be read or sent
     // whole get no terminator (the caller drops the connection, so a cut
     // body never ends as a mail) and the failure is left for the caller.
-    bool sendFile(QFile& file, bool terminateAfterFailure = true);
+    // A lead (the reply's status line) goes out before the body in the same
+    // write and is logged on its own.
+    bool sendFile(QFile& file, bool terminateAfterFailure = true, QByteArrayView lead = {});
     // The header up to and including the first empty line and the next
     // `lines` lines; short of those, everything up to the last complete line
     // and the terminator "\r\n.\r\n".
-    bool sendFileTop(QFile& file, int lines);
+    bool sendFileTop(QFile& file, int lines, QByteArrayView lead = {});
 
     // Shuts down sending, drops what is still waiting, closes.
     void closeGracefully();
@@ -90,7 +92,7 @@ private:
     // More bytes of a reply already begun; a close is a failure here.
     bool receiveMore();
     bool sendRaw(QByteArrayView bytes);
-    bool sendBody(QFile& file, qint64 length, QByteArray terminator, bool terminateAfterFailure = true);
+    bool sendBody(QFile& file, qint64 length, QByteArray terminator, bool terminateAfterFailure, QByteArrayView lead);
     void logTraffic(char letter, QByteArrayView bytes);
 
     int fd_ = -1;

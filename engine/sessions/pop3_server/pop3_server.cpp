@@ -174,9 +174,9 @@ bool Connection::serve(const Pop3Command& cmd) {
         c_.log(TransportTexts::FileOpenError);
         return reply(format(T::Unreadable, num(n)));
     }
-    if (!reply(format(T::TwoNumbers, num(n), num(mail.data)))) return false;
-    const bool sent = cmd.verb == Pop3Command::Retr ? net_.sendFile(file)
-                                                    : net_.sendFileTop(file, int(cmd.secondNumber));
+    const QByteArray status = format(T::TwoNumbers, num(n), num(mail.data));
+    const bool sent = cmd.verb == Pop3Command::Retr ? net_.sendFile(file, true, status)
+                                                    : net_.sendFileTop(file, int(cmd.secondNumber), status);
     if (!sent) failure_ = net_.failure();
     return sent;
 }
