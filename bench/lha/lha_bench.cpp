@@ -4,12 +4,12 @@
 // the median of the rounds of each and the ratio of our time to the tool's
 // (at most 1.5 is the goal). Run from any folder; work files go to a
 // temporary folder.
+#include "bench/bench_rounds.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/msg_string.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,10 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
@@ -119,20 +116,6 @@ bool runTool(const QString& program, const QStringList& args, const QString& fol
            process.exitCode() == 0;
 }
 
-// The median seconds of the rounds; negative when a round fails.
-double median(const std::function<bool()>& before, const std::function<bool()>& round) {
-    std::vector<double> seconds;
-    for (int r = 0; r < kRounds; ++r) {
-        if (!before()) return -1;
-        QElapsedTimer timer;
-        timer.start();
-        if (!round()) return -1;
-        seconds.push_back(timer.nsecsElapsed() / 1e9);
-    }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
-}
-
 bool removeFile(const QString& path) { return !QFile::exists(path) || QFile::remove(path); }
 bool freshFolder(const QString& path) { return QDir(path).removeRecursively() && QDir().mkpath(path); }
 
@@ -169,9 +152,9 @@ int main(int argc, char** argv) {
 
     std::printf("LHA packing and extracting, a %.0f MB mailbox, median of %d rounds\n", kMailboxBytes / 1e6,
                 kRounds);
-    const double packOurs = median([&] { return removeFile(ours + lzh); },
+    const double packOurs = BenchRounds::Median(kRounds, [&] { return removeFile(ours + lzh); },
                                    [&] { return MailEasyOutModule::LzhPack(0, box, ours, 0, lzh) == -1; });
-    const double packJlha = median([&] { return removeFile(theirs); },
+    const double packJlha = BenchRounds::Median(kRounds, [&] { return removeFile(theirs); },
                                    [&] { return runTool(QStringLiteral("jlha"), {QStringLiteral("a"), theirs,
                                                                                   QStringLiteral("mailbox.mbx")},
                                                         work); });
@@ -180,9 +163,9 @@ int main(int argc, char** argv) {
                 QFileInfo(theirs).size());
 
     const double extractOurs =
-        median([&] { return freshFolder(out); },
+        BenchRounds::Median(kRounds, [&] { return freshFolder(out); },
                [&] { return MailEasyOutModule::LzhExtract(0, ours + lzh, out, 0, lzh) == -1; });
-    const double extractLha = median([&] { return freshFolder(out); },
+    const double extractLha = BenchRounds::Median(kRounds, [&] { return freshFolder(out); },
                                      [&] { return runTool(QStringLiteral("lha"), {QStringLiteral("xqf"), ours + lzh},
                                                           out); });
     report("extract", "lha", extractOurs, extractLha);
