@@ -2,6 +2,8 @@
 
 #include "platform/cp932.h"
 
+#include <QStringList>
+
 namespace {
 
 QString quotedRow(const QStringList& cells) {
