@@ -72,15 +72,6 @@ protected:
 // Debian's python3 with its packages (aiosmtpd), not whatever is first on PATH.
 inline const QString kDebianPython = QStringLiteral("/usr/bin/python3");
 
-// The peak resident size of this process so far (VmHWM), in KiB.
-inline qint64 PeakResidentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
 inline QString PeerScript(const char* name) {
     return QStringLiteral(KIVO_SOURCE_DIR "/tests/engine/peers/") + QLatin1String(name);
 }

@@ -2,6 +2,10 @@
 // sanitizer freed memory waits in quarantine, so the peak says nothing there.
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
+#include <QtGlobal>
+
 namespace kivotest {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -9,5 +13,20 @@ inline constexpr bool kPeakMemoryMeaningful = false;
 #else
 inline constexpr bool kPeakMemoryMeaningful = true;
 #endif
+
+// The peak resident size of this process (VmHWM), in KiB.
+inline qint64 PeakResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// Starts the peak over at the present resident size.
+inline void ResetPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
 
 }  // namespace kivotest

@@ -1,0 +1,218 @@
+#include "maillib/mime/attachments.h"
+
+#include "foundation/files/base_file_data.h"
+#include "foundation/files/base_files.h"
+#include "foundation/files/base_paths.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/truth.h"
+#include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/mime/mime_scan.h"
+#include "maillib/mime/mime_texts.h"
+#include "maillib/mime/work_paths.h"
+#include "maillib/msg_string.h"
+#include "platform/cp932.h"
+#include "platform/jconv/jconv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace MailEasyOutModule {
+
+QString LastSaveFolder;
+
+namespace {
+
+AttachmentUi attachmentUi;
+
+constexpr int kPackedBox = 4;
+constexpr int kLastMailBox = 6;
+
+QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+
+qint64 numberOf(const QString& cell) { return cell.trimmed().toLongLong(); }
+
+QByteArray decodedPart(const QString& mailPath, qint64 bodyStart, qint64 bodyEnd, int transferCode) {
+    QByteArray bytes;
+    if (bodyStart < 0 || bodyStart > bodyEnd) return bytes;
+    BaseModule::MyFileReadRange(mailPath, bytes, bodyStart, bodyEnd);
+    switch (transferCode) {
+    case MsgString::MtQuotedPrintable: return JConv::QuotedToChar(bytes);
+    case MsgString::MtBase64:
+    case MsgString::MtBinhex:
+    case MsgString::MtUuencode: return JConv::BASE64ToChar(bytes, transferCode);
+    // An unencoded part (7bit, 8bit, binary) is written byte for byte.
+    default: return bytes;
+    }
+}
+
+// Extracted files never carry an execute bit.
+bool writePart(const QString& target, const QByteArray& bytes) {
+    QFile::remove(target);
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    QFile::setPermissions(target, QFile::permissions(target) & ~(QFileDevice::ExeOwner | QFileDevice::ExeUser |
+                                                                 QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    return written;
+}
+
+QString chooseTarget(const QString& fileName) {
+    if (!attachmentUi.saveDialog) return {};
+    const QString chosen = attachmentUi.saveDialog(LastSaveFolder, fileName);
+    if (!chosen.isEmpty()) LastSaveFolder = BaseModule::PathFolderGet(chosen);
+    return chosen;
+}
+
+void notice(const QString& message) {
+    if (attachmentUi.notice) attachmentUi.notice(message);
+}
+
+QString htmlEscaped(const QString& path) { return path.toHtmlEscaped(); }
+
+}  // namespace
+
+void InstallAttachmentUi(AttachmentUi ui) { attachmentUi = std::move(ui); }
+
+QString PartWorkPath(const QString& mailPath, const QString& partFileName) {
+    QString name = PlainFileName(partFileName);
+    if (name.isEmpty()) name = text(MimeTexts::kDummyFileName);
+    return PartFolderOf(mailPath) + name;
+}
+
+bool ExecutableFileChk(const QString& path) {
+    static const QStringList kProgramExtensions = {
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("pif"), QStringLiteral("scr"), QStringLiteral("msi"), QStringLiteral("cpl"), QStringLiteral("hta"),
+        QStringLiteral("vbs"), QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"), QStringLiteral("wsf"), QStringLiteral("wsh"), QStringLiteral("ps1"), QStringLiteral("lnk"), QStringLiteral("reg"),
+        QStringLiteral("sh"),  QStringLiteral("bash"), QStringLiteral("csh"), QStringLiteral("ksh"), QStringLiteral("zsh"), QStringLiteral("fish"), QStringLiteral("py"), QStringLiteral("pyc"), QStringLiteral("pl"),
+        QStringLiteral("pm"),  QStringLiteral("rb"),  QStringLiteral("php"), QStringLiteral("jar"), QStringLiteral("desktop"), QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("appimage"),
+        QStringLiteral("deb"), QStringLiteral("rpm"), QStringLiteral("so"),  QStringLiteral("elf"), QStringLiteral("out")};
+    static const QStringList kProgramTypes = {
+        QStringLiteral("application/x-executable"),     QStringLiteral("application/x-pie-executable"), QStringLiteral("application/x-sharedlib"),
+        QStringLiteral("application/x-shellscript"),    QStringLiteral("application/x-msdownload"),     QStringLiteral("application/x-ms-dos-executable"),
+        QStringLiteral("application/x-desktop"),        QStringLiteral("application/x-perl"),           QStringLiteral("text/x-python"),
+        QStringLiteral("text/x-python3"),               QStringLiteral("application/x-ruby"),           QStringLiteral("application/javascript"),
+        QStringLiteral("application/x-java-archive"),   QStringLiteral("application/vnd.microsoft.portable-executable"),
+        QStringLiteral("application/x-ms-shortcut"),    QStringLiteral("application/x-msi"),            QStringLiteral("application/x-php")};
+    if (kProgramExtensions.contains(QFileInfo(path).suffix().toLower())) return true;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.peek(2) == "#!") return true;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    for (const QString& program : kProgramTypes)
+        if (type.inherits(program)) return true;
+    return false;
+}
+
+int MailFileLocate(QString& mailPath) {
+    if (BaseModule::FileExists(mailPath)) return kTrue;
+    const QString name = BaseModule::PathFileGet(mailPath);
+    if (name.isEmpty()) return kFalse;
+    for (int box = 0; box <= kLastMailBox; ++box) {
+        const QString stored = MailBoxPath(box) + name + (box == kPackedBox ? text(MimeTexts::kArchiveExt) : QString());
+        if (!BaseModule::FileExists(stored)) continue;
+        if (box != kPackedBox) {
+            mailPath = stored;
+            return kTrue;
+        }
+        mailPath = MailWorkFolder() + name;
+        if (BaseModule::FileExists(mailPath)) return kTrue;
+        UnlhaCursorSet(0);
+        QDir().mkpath(MailWorkFolder());
+        return Truth(LzhExtract(0, stored, MailWorkFolder(), 0, text(MimeTexts::kArchiveExt)) == kTrue);
+    }
+    return kFalse;
+}
+
+int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, qint64 headerStart,
+                qint64 bodyStart, qint64 bodyEnd, int transferCode) {
+    const bool intoWork = mode == 1 || mode == 2;
+    QString target;
+    if (intoWork) {
+        if (partFileName.isEmpty()) return kFalse;
+        target = PartWorkPath(mailPath, partFileName);
+        QDir().mkpath(BaseModule::PathFolderGet(target));
+    } else {
+        target = chooseTarget(partFileName);
+        if (target.isEmpty()) return kFalse;
+    }
+
+    if (headerStart <= 0) {
+        // The part of a single-part mail is the mail itself; a chosen target
+        // gets a copy of it.
+        if (!intoWork) {
+            QByteArray mail;
+            BaseModule::MyFileRead(mailPath, mail);
+            writePart(target, mail);
+        } else {
+            target = mailPath;
+        }
+    } else {
+        writePart(target, decodedPart(mailPath, bodyStart, bodyEnd, transferCode));
+    }
+
+    if (mode == 1) {
+        if (ExecutableFileChk(target)) {
+            // A program from a mail is never started: it may only be saved.
+            notice(text(MimeTexts::kExecutableRefused));
+            const QString chosen = chooseTarget(BaseModule::PathFileGet(target));
+            if (!chosen.isEmpty() && chosen != target) {
+                QByteArray bytes;
+                BaseModule::MyFileRead(target, bytes);
+                writePart(chosen, bytes);
+            }
+        } else {
+            FileAssocExec(target);
+        }
+    }
+    return kTrue;
+}
+
+void TmpFileExec(Table& parts, int mode, int row) {
+    if (row == 0)
+        for (int r = 1; r <= parts.rowCount() && row == 0; ++r)
+            if (parts.isSelected(r)) row = r;
+    if (row < 1 || row > parts.rowCount()) return;
+    QString mailPath = parts.cell(row, 9);
+    if (!MailFileLocate(mailPath)) return;
+    if (attachmentUi.busyCursor) attachmentUi.busyCursor(true);
+    TmpFileSave(mode, parts.cell(row, 1), mailPath, numberOf(parts.cell(row, 4)), numberOf(parts.cell(row, 6)),
+                numberOf(parts.cell(row, 7)), static_cast<int>(numberOf(parts.cell(row, 8))));
+    if (attachmentUi.busyCursor) attachmentUi.busyCursor(false);
+}
+
+void FileAssocExec(const QString& path) {
+    if (attachmentUi.openFile) attachmentUi.openFile(path);
+}
+
+int HtmlCidLinkChg(const QString& htmlFile, Table& parts, QString& text) {
+    QString html;
+    if (!QFileInfo::exists(htmlFile)) return kFalse;
+    BaseModule::MyFileRead(htmlFile, html);
+    bool changed = false;
+    for (int row = 1; row <= parts.rowCount(); ++row) {
+        const QString id = parts.cell(row, 2);
+        int replaced = 0;
+        if (!id.isEmpty()) {
+            const QString reference = QStringLiteral("cid:") + id;
+            const QString local = htmlEscaped(PartWorkPath(parts.cell(row, 9), parts.cell(row, 1)));
+            qsizetype at = html.indexOf(reference, 0, Qt::CaseInsensitive);
+            while (at >= 0) {
+                const bool quoted = at > 0 && html[at - 1] == u'"';
+                const QString replacement = quoted ? local : u'"' + local + u'"';
+                html.replace(at, reference.size(), replacement);
+                ++replaced;
+                at = html.indexOf(reference, at + replacement.size(), Qt::CaseInsensitive);
+            }
+        }
+        if (replaced > 0 || parts.cell(row, 10).toInt() > 0) TmpFileExec(parts, 2, row);
+        changed = changed || replaced > 0;
+    }
+    if (changed) BaseModule::MyFileWrite(htmlFile, Cp932::encode(html));
+    if (!text.isEmpty()) text = html;
+    return kTrue;
+}
+
+}  // namespace MailEasyOutModule

@@ -1,0 +1,58 @@
+// Attachments of an opened mail: one listed part (a row of the part table)
+// decoded back out of its mail file into the work folder or a chosen file,
+// opened with the desktop's program for its type, and the "cid:" references
+// of the mail's HTML file pointed at the extracted parts. An attachment is
+// never run: a program or script is offered for saving instead.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class Table;
+
+namespace MailEasyOutModule {
+
+// What the windows supply; without them nothing is asked or opened.
+struct AttachmentUi {
+    // The save dialog: the chosen file, "" when cancelled.
+    std::function<QString(const QString& initialFolder, const QString& fileName)> saveDialog;
+    // Opens a file with the program the desktop associates with its type.
+    std::function<void(const QString& path)> openFile;
+    std::function<void(const QString& text)> notice;
+    std::function<void(bool busy)> busyCursor;
+};
+void InstallAttachmentUi(AttachmentUi ui);
+
+// The folder of the last file chosen in the save dialog; "" at start.
+extern QString LastSaveFolder;
+
+// Row 0 is the selected row. Mode 1: into the work folder and open; 2: into
+// the work folder only; else into a file chosen in the save dialog.
+void TmpFileExec(Table& parts, int mode, int row);
+
+// -1 when the mail file is there (the path may be rewritten to its box, or to
+// the work folder for a packed mail, which is then unpacked); 0 otherwise.
+int MailFileLocate(QString& mailPath);
+
+// Decodes bytes bodyStart..bodyEnd of the mail into the target; -1 when done,
+// 0 when no target was given. A part of a single-part mail (headerStart 0 or
+// below) is the mail file itself.
+int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, qint64 headerStart,
+                qint64 bodyStart, qint64 bodyEnd, int transferCode);
+
+// Opens a file with its program (through the installed windows).
+void FileAssocExec(const QString& path);
+
+// Where TmpFileSave puts a part of this mail in the work folder.
+QString PartWorkPath(const QString& mailPath, const QString& partFileName);
+
+// Replaces "cid:" references of the HTML file by the paths of the extracted
+// parts and extracts them; text receives the new text when not empty.
+// -1, or 0 when the HTML file is missing.
+int HtmlCidLinkChg(const QString& htmlFile, Table& parts, QString& text);
+
+// A program or script by its name, its first bytes ("#!") or its type.
+bool ExecutableFileChk(const QString& path);
+
+}  // namespace MailEasyOutModule

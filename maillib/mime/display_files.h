@@ -1,0 +1,55 @@
+// Opening a mail: its display files in the work folder ("WORK/"), named after
+// the mail file: ".txt" the decoded text of its shown text parts (Shift-JIS,
+// CR LF), ".html" its first HTML part, ".inf" its part table (only when it
+// has listed parts). A mail whose ".txt" is there and not empty is not parsed
+// again.
+#pragma once
+
+#include "maillib/mime/mail_view_boxes.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class Table;
+struct CompanionRecord;
+
+namespace MailEasyOutModule {
+
+struct MailViewRecord {
+    QString SrcFile;     // the stored mail, or a ".lzh" archive of the packed box
+    QString LinePrefix;  // put before every line of the body view
+    MailViewBoxes* Views = nullptr;
+    std::int32_t SrcViewMode = 0;  // 0 none, 2 the whole mail, else the header
+    std::int16_t ShowIcons = 0;
+    Table* TmpList = nullptr;  // kind 13: receives the part rows
+    std::int16_t NoUI = 0;     // -1: build the display files only
+    // Set by the open.
+    QString MailFile;
+    QString TxtFile;
+    QString HtmlFile;
+    QString InfFile;
+    std::int16_t HtmlExists = 0;
+    std::int16_t HtmlLinked = 0;  // owned by the callers (the cid: rewrite)
+    QString Digest;
+};
+
+// -1 when the display files are ready; 0 when the source is missing, the
+// archive cannot be unpacked or the parse fails.
+int MailFileOpen(MailViewRecord& view, CompanionRecord& record);
+// The reuse path: shows the display files that are there.
+int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record);
+// Parses the mail and writes the display files; -1 on success.
+int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record);
+// Deletes the three display files, hides the part list and empties it.
+void DisplayFilesDelete(MailViewRecord& view);
+
+// The text with prefix after every CR LF, as the body view shows it.
+QString PrefixedLines(const QString& text, const QString& prefix);
+
+// Installs the rule that gives a listed part the icon of its file name
+// (windows install it; without one, rows keep no icon).
+using PartIconSetter = void (*)(Table& table, int row, const QString& fileName);
+void InstallPartIconSetter(PartIconSetter setter);
+
+}  // namespace MailEasyOutModule

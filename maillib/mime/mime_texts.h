@@ -1,0 +1,48 @@
+// Literal texts of the MIME scanner, the display files and the attachment
+// helpers, in one place.
+#pragma once
+
+namespace MailEasyOutModule::MimeTexts {
+
+// Header fields and parameters, as the field finders take them.
+inline constexpr char16_t kBoundaryParam[] = u"Boundary=";
+inline constexpr char16_t kFileNameParam[] = u"filename=";
+inline constexpr char16_t kNameParam[] = u"name=";
+inline constexpr char16_t kContentType[] = u"Content-Type:";
+inline constexpr char16_t kContentId[] = u"Content-ID:";
+inline constexpr char16_t kTransferEncoding[] = u"Content-Transfer-Encoding:";
+inline constexpr char16_t kXMailer[] = u"X-Mailer:";
+inline constexpr char16_t kPostPet[] = u"PostPet";
+inline constexpr char16_t kMessagePartial[] = u"message/partial";
+inline constexpr char16_t kMultiPartPattern[] = u"multi*part";
+
+// A message/rfc822 mail gets a boundary that never occurs, so it is shown whole.
+inline constexpr char16_t kRfc822Boundary[] = u"＜Content-Type: message/rfc822 対策＞";
+
+// Names given to parts.
+inline constexpr char16_t kDummyFileName[] = u"DummyTmpFile";
+inline constexpr char16_t kNoFileName[] = u"ファイル名が登録されていません。";
+inline constexpr char16_t kAttachedMail[] = u"添付メール";
+inline constexpr char16_t kAttachedMailExt[] = u".eml";
+
+// The notice shown for a part of a split mail.
+inline constexpr char16_t kPartialNotice[] = u"これは分割メールです。\r\n\tメールを結合してください！";
+
+// Display files: the mail file name followed by these.
+inline constexpr char16_t kTextExt[] = u".txt";
+inline constexpr char16_t kHtmlExt[] = u".html";
+inline constexpr char16_t kInfExt[] = u".inf";
+inline constexpr char16_t kArchiveExt[] = u".lzh";
+// Attachments of a mail go into WORK/ + mail file name + this.
+inline constexpr char16_t kPartFolderExt[] = u".parts/";
+
+// Opening an attachment without an associated program.
+inline constexpr char16_t kNoAssocPrompt[] =
+    u"関連付けられたアプリケーションが見つかりません。\r\nアプリケーション名を入力してください";
+inline constexpr char16_t kNoAssocTitle[] = u"設定 ";
+inline constexpr char16_t kNoAssocDefault[] = u"notepad.exe";
+// An attachment that would run a program is saved, never opened.
+inline constexpr char16_t kExecutableRefused[] =
+    u"このファイルはプログラムとして実行される形式のため、開かずに保存します。\r\n保存先を指定してください。";
+
+}  // namespace MailEasyOutModule::MimeTexts

@@ -1,0 +1,199 @@
+// Attachments back out of their mail: where they are written, byte for byte,
+// never runnable; the single-part and packed cases; the cid: rewrite.
+#include "foundation/tables/table.h"
+#include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/mime/attachments.h"
+#include "platform/cp932.h"
+#include "tests/maillib/mime/opened_mail.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using namespace MailEasyOutModule;
+using mimetest::OpenMail;
+using mimetest::OpenedMail;
+
+const QString kMailName = QStringLiteral("fedcba9876543210fedcba9876543210");
+
+QByteArray mailOf(const QList<QByteArray>& parts, const QByteArray& type = "mixed") {
+    QByteArray mail = "From: taro@example.jp\r\nSubject: files\r\nMIME-Version: 1.0\r\n"
+                      "Content-Type: multipart/" + type + "; boundary=\"bb\"\r\n\r\n";
+    for (const QByteArray& part : parts) mail += "--bb\r\n" + part + "\r\n";
+    return mail + "--bb--\r\n";
+}
+
+QByteArray base64Part(const QByteArray& name, const QByteArray& data, const QByteArray& extra = {}) {
+    return "Content-Type: application/octet-stream; name=\"" + name +
+           "\"\r\nContent-Transfer-Encoding: base64\r\n" + extra + "\r\n" + data.toBase64() + "\r\n";
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Attachments : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AttachmentUi ui;
+        ui.openFile = [this](const QString& path) { opened << path; };
+        ui.notice = [this](const QString& text) { notices << text; };
+        ui.saveDialog = [this](const QString& folder, const QString& name) {
+            asked << name;
+            initialFolders << folder;
+            return chosen;
+        };
+        InstallAttachmentUi(ui);
+        LastSaveFolder.clear();
+    }
+    void TearDown() override { InstallAttachmentUi({}); }
+
+    OpenedMail open(const QByteArray& mail) { return OpenMail(folder, mail, kMailName); }
+    QString partPath(const QString& name) const { return folder.file(QStringLiteral("WORK/") + kMailName + ".parts/" + name); }
+
+    kivotest::TempProgramFolder folder;
+    QStringList opened, notices, asked, initialFolders;
+    QString chosen;
+};
+
+TEST_F(Attachments, Base64PartIsDecodedIntoTheMailsOwnFolderWithoutExecuteBits) {
+    const QByteArray data = QByteArray("\xff\xd8\xff\xe0 picture \x00\x01", 16).repeated(100);
+    OpenedMail mail = open(mailOf({"Content-Type: text/plain\r\n\r\nhi", base64Part("p.jpg", data)}));
+    ASSERT_EQ(mail.parts->rowCount(), 1);
+    TmpFileExec(*mail.parts, 2, 1);
+    EXPECT_EQ(fileBytes(partPath("p.jpg")), data);
+    EXPECT_EQ(QFileInfo(partPath("p.jpg")).permissions() &
+                  (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(opened.isEmpty());
+
+    TmpFileExec(*mail.parts, 1, 1);
+    EXPECT_EQ(opened, QStringList{partPath("p.jpg")});
+}
+
+TEST_F(Attachments, UnencodedPartIsExtractedByteForByte) {
+    // Looks like quoted-printable, but is not declared so.
+    const QByteArray data = "a=41b\r\nline two =\r\nend";
+    OpenedMail mail = open(mailOf({"Content-Type: application/octet-stream; name=\"raw.dat\"\r\n"
+                                   "Content-Transfer-Encoding: 8bit\r\n\r\n" + data}));
+    ASSERT_EQ(mail.parts->rowCount(), 1);
+    TmpFileExec(*mail.parts, 2, 1);
+    EXPECT_EQ(fileBytes(partPath("raw.dat")), data);
+}
+
+TEST_F(Attachments, NamesFromTheMailCannotLeaveThePartFolder) {
+    struct Case {
+        QByteArray name;
+        QString written;
+    } cases[] = {
+        {"../../../escape.txt", QStringLiteral("escape.txt")},
+        {"/etc/cron.d/evil", QStringLiteral("evil")},
+        {"..", QStringLiteral("DummyTmpFile")},
+        {"0123456789abcdef.txt", QStringLiteral("0123456789abcdef.txt")},
+    };
+    for (const Case& c : cases) {
+        OpenedMail mail = open(mailOf({base64Part(c.name, "payload")}));
+        ASSERT_EQ(mail.parts->rowCount(), 1) << c.name.toStdString();
+        TmpFileExec(*mail.parts, 2, 1);
+        EXPECT_EQ(fileBytes(partPath(c.written)), "payload") << c.name.toStdString();
+        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("escape.txt"))));
+        QFile::remove(mail.view.TxtFile);
+    }
+}
+
+TEST_F(Attachments, ProgramsAreOfferedForSavingNeverOpened) {
+    const struct {
+        QByteArray name;
+        QByteArray data;
+    } cases[] = {
+        {"setup.exe", "MZ\x90\x00"},
+        {"notes.txt", "#!/bin/sh\nrm -rf ~\n"},
+        {"run.sh", "echo hi\n"},
+    };
+    chosen = folder.file(QStringLiteral("saved.bin"));
+    for (const auto& c : cases) {
+        opened.clear();
+        notices.clear();
+        OpenedMail mail = open(mailOf({base64Part(c.name, c.data)}));
+        TmpFileExec(*mail.parts, 1, 1);
+        EXPECT_TRUE(opened.isEmpty()) << c.name.toStdString();
+        EXPECT_EQ(notices.size(), 1) << c.name.toStdString();
+        EXPECT_EQ(fileBytes(chosen), c.data) << c.name.toStdString();
+        EXPECT_FALSE(QFileInfo(chosen).isExecutable()) << c.name.toStdString();
+        QFile::remove(mail.view.TxtFile);
+        QFile::remove(chosen);
+    }
+}
+
+TEST_F(Attachments, SaveDialogChoosesTheTargetAndRemembersItsFolder) {
+    OpenedMail mail = open(mailOf({base64Part("doc.pdf", "%PDF-1.4 data")}));
+    TmpFileExec(*mail.parts, 0, 1);  // cancelled
+    EXPECT_EQ(asked, QStringList{QStringLiteral("doc.pdf")});
+    EXPECT_FALSE(QDir(folder.file(QStringLiteral("WORK/") + kMailName + ".parts")).exists());
+
+    QDir().mkpath(folder.file(QStringLiteral("out")));
+    chosen = folder.file(QStringLiteral("out/mine.pdf"));
+    mail.parts->setSelected(1, true);
+    TmpFileExec(*mail.parts, 3, 0);
+    EXPECT_EQ(fileBytes(chosen), "%PDF-1.4 data");
+    EXPECT_EQ(LastSaveFolder, folder.file(QStringLiteral("out/")));
+}
+
+TEST_F(Attachments, PartOfASinglePartMailIsTheMailFileItself) {
+    const QByteArray uu = "From: a@b\r\nSubject: uu\r\n\r\ntext\r\nbegin 644 a.bin\r\n#86)C\r\n`\r\nend\r\n";
+    OpenedMail mail = open(uu);
+    ASSERT_EQ(mail.parts->rowCount(), 1);
+    EXPECT_EQ(mail.parts->cell(1, 1), QStringLiteral("a.bin"));
+    EXPECT_EQ(mail.parts->cell(1, 4), QStringLiteral(" 0"));
+    TmpFileExec(*mail.parts, 1, 1);
+    EXPECT_EQ(opened, QStringList{folder.file(QStringLiteral("受信/") + kMailName)});
+}
+
+TEST_F(Attachments, PackedMailIsUnpackedBeforeItsPartIsDecoded) {
+    const QByteArray mailBytes = mailOf({base64Part("p.png", "png bytes")});
+    folder.put(QStringLiteral("pack/") + kMailName, mailBytes);
+    QDir().mkpath(folder.file(QStringLiteral("圧縮")));
+    ASSERT_EQ(LzhPack(0, folder.file(QStringLiteral("pack/") + kMailName), folder.file(QStringLiteral("圧縮/") + kMailName),
+                      0, QStringLiteral(".lzh")),
+              -1);
+    OpenedMail mail = mimetest::OpenMailFile(folder.file(QStringLiteral("圧縮/") + kMailName + ".lzh"));
+    ASSERT_EQ(mail.result, -1);
+    ASSERT_EQ(mail.parts->rowCount(), 1);
+    EXPECT_EQ(mail.parts->cell(1, 9), folder.file(QStringLiteral("WORK/") + kMailName));
+
+    QFile::remove(folder.file(QStringLiteral("WORK/") + kMailName));
+    TmpFileExec(*mail.parts, 2, 1);
+    EXPECT_EQ(fileBytes(partPath("p.png")), "png bytes");
+}
+
+TEST_F(Attachments, CidReferencesPointAtTheExtractedParts) {
+    const QByteArray html = "Content-Type: text/html\r\n\r\n<img src=cid:one@x><img src=\"CID:one@x\"><img src=\"cid:two@x\">";
+    const QByteArray mail = mailOf({"Content-Type: multipart/related; boundary=\"rr\"\r\n\r\n--rr\r\n" + html +
+                                        "\r\n--rr\r\n" + base64Part("one.png", "ONE", "Content-ID: <one@x>\r\n") +
+                                        "\r\n--rr\r\n" + base64Part("inline.png", "INLINE") + "\r\n--rr--\r\n",
+                                    base64Part("two.png", "TWO")});
+    OpenedMail opened = open(mail);
+    ASSERT_EQ(opened.parts->rowCount(), 3);
+    QString text = QStringLiteral("x");
+    EXPECT_EQ(HtmlCidLinkChg(opened.view.HtmlFile, *opened.parts, text), -1);
+    const QString one = partPath("one.png");
+    EXPECT_EQ(text, QStringLiteral("<img src=\"%1\"><img src=\"%1\"><img src=\"cid:two@x\">").arg(one));
+    EXPECT_EQ(Cp932::decode(fileBytes(opened.view.HtmlFile)), text);
+    EXPECT_EQ(fileBytes(one), "ONE");
+    // Inline parts of a nested multipart are extracted without a reference;
+    // a top-level part without one is not.
+    EXPECT_EQ(fileBytes(partPath("inline.png")), "INLINE");
+    EXPECT_FALSE(QFile::exists(partPath("two.png")));
+
+    QString untouched;
+    EXPECT_EQ(HtmlCidLinkChg(opened.view.HtmlFile, *opened.parts, untouched), -1);
+    EXPECT_TRUE(untouched.isEmpty());
+    EXPECT_EQ(HtmlCidLinkChg(folder.file(QStringLiteral("WORK/missing.html")), *opened.parts, untouched), 0);
+}
+
+}  // namespace
