@@ -10,6 +10,7 @@ RANKS = [
     ("platform", 0),
     ("foundation/ui", 2),
     ("foundation", 1),
+    ("maillib/ui", 3),
     ("maillib", 2),
     ("engine", 3),
     ("proxy", 4), ("store", 4), ("mailbox", 4), ("entities", 4), ("settings", 4),
@@ -18,7 +19,7 @@ RANKS = [
     ("tools", 6),
 ]
 # Siblings of one rank that must not see each other.
-APART = {("maillib", "foundation/ui"), ("foundation/ui", "maillib")}
+APART = {("maillib", "foundation/ui"), ("foundation/ui", "maillib"), ("engine", "maillib/ui")}
 WINDOWLESS = {"platform", "foundation", "maillib", "engine", "tools"}
 GUI_MODULES = ("QtGui", "QtWidgets", "QtCharts", "QtMultimedia", "QtMultimediaWidgets",
                "QtPrintSupport", "QtOpenGL", "QtOpenGLWidgets")

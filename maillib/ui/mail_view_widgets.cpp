@@ -1,0 +1,126 @@
+#include "maillib/ui/mail_view_widgets.h"
+
+#include "foundation/tables/table.h"
+#include "foundation/ui/msg_out_module.h"
+#include "foundation/ui/table_model.h"
+#include "maillib/mime/attachments.h"
+#include "maillib/mime/mime_texts.h"
+#include "platform/event_wait.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextCursor>
+#include <QUrl>
+
+namespace MailEasyOutModule {
+
+namespace {
+
+QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+
+// The widgets take LF line ends.
+QString lines(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+bool enabledOf(const QTextEdit* edit) { return edit && edit->isEnabled(); }
+void enable(QTextEdit* edit, bool on) {
+    if (edit) edit->setEnabled(on);
+}
+void caretToStart(QTextEdit* edit) {
+    if (edit) edit->moveCursor(QTextCursor::Start);
+}
+
+// Opens a file with the program the desktop associates with its type; when
+// there is none, with a program the user names (never through a shell).
+void openWithProgram(const QString& path) {
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
+    bool ok = false;
+    QString program = QInputDialog::getText(nullptr, text(MimeTexts::kNoAssocTitle), text(MimeTexts::kNoAssocPrompt),
+                                            QLineEdit::Normal, text(MimeTexts::kNoAssocDefault), &ok)
+                          .trimmed();
+    if (!ok || program.isEmpty()) return;
+    // A bare name that is no program here may be a Windows one.
+    if (QFileInfo(program).suffix().isEmpty() && QStandardPaths::findExecutable(program).isEmpty())
+        program += QStringLiteral(".exe");
+    QProcess::startDetached(program, {path});
+}
+
+QString saveDialog(const QString& initialFolder, const QString& fileName) {
+    return QFileDialog::getSaveFileName(nullptr, QString(), initialFolder + fileName, QString(), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+}  // namespace
+
+MailViewWidgets::MailViewWidgets(QTextEdit* body, QTextEdit* header, QTextEdit* source)
+    : body_(body), header_(header), source_(source) {}
+
+bool MailViewWidgets::bodyEnabled() const { return enabledOf(body_); }
+void MailViewWidgets::setBodyEnabled(bool on) { enable(body_, on); }
+bool MailViewWidgets::headerEnabled() const { return enabledOf(header_); }
+void MailViewWidgets::setHeaderEnabled(bool on) { enable(header_, on); }
+
+void MailViewWidgets::setHeaderText(const QString& text) {
+    if (header_) header_->setPlainText(lines(text));
+}
+
+void MailViewWidgets::clearBody() {
+    if (!body_) return;
+    // clear() would also reset the palette set for the selection.
+    body_->document()->clear();
+}
+
+void MailViewWidgets::insertBodyText(const QString& text) {
+    if (body_) body_->insertPlainText(lines(text));
+}
+
+void MailViewWidgets::setBodyRichText(const QString& text) {
+    if (body_) body_->setHtml(text);
+}
+
+void MailViewWidgets::moveBodyCaretToStart() { caretToStart(body_); }
+
+void MailViewWidgets::setSourceText(const QString& text) {
+    if (source_) source_->setPlainText(lines(text));
+}
+
+void MailViewWidgets::setSourceEnabled(bool on) { enable(source_, on); }
+void MailViewWidgets::moveSourceCaretToStart() { caretToStart(source_); }
+
+void MailViewWidgets::partDone() { EventWait::pumpOnce(); }
+
+void MailViewWidgets::showError(const QString& description) { MsgOutModule::MsgOk(description, 1, 0, -1); }
+
+MailPartList::MailPartList(Table* parts, QWidget* parent)
+    : QTableView(parent), parts_(parts), model_(new TableModel(parts, this)) {
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->hide();
+    connect(this, &QAbstractItemView::activated, this, &MailPartList::openRow);
+}
+
+void MailPartList::openRow(const QModelIndex& index) {
+    if (index.isValid()) TmpFileExec(*parts_, 1, index.row() + 1);
+}
+
+void InstallAttachmentWindows() {
+    AttachmentUi ui;
+    ui.saveDialog = saveDialog;
+    ui.openFile = openWithProgram;
+    ui.notice = [](const QString& message) { MsgOutModule::MsgOk(message, 1, 0, -1); };
+    ui.busyCursor = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    InstallAttachmentUi(ui);
+}
+
+}  // namespace MailEasyOutModule

@@ -1,0 +1,63 @@
+// The views of an opened mail over plain Qt text widgets: body, header
+// summary and source (any may be missing), and the part list over the part
+// table. The display files are made by the windowless code; these only show.
+#pragma once
+
+#include "maillib/mime/mail_view_boxes.h"
+
+#include <QPointer>
+#include <QTableView>
+#include <QTextEdit>
+
+class Table;
+class TableModel;
+
+namespace MailEasyOutModule {
+
+class MailViewWidgets : public MailViewBoxes {
+public:
+    MailViewWidgets(QTextEdit* body, QTextEdit* header, QTextEdit* source);
+
+    bool bodyEnabled() const override;
+    void setBodyEnabled(bool on) override;
+    bool headerEnabled() const override;
+    void setHeaderEnabled(bool on) override;
+    void setHeaderText(const QString& text) override;
+    void clearBody() override;
+    void insertBodyText(const QString& text) override;
+    void setBodyRichText(const QString& text) override;
+    void moveBodyCaretToStart() override;
+    void setSourceText(const QString& text) override;
+    void setSourceEnabled(bool on) override;
+    void moveSourceCaretToStart() override;
+    // Pending window events run once per part, so a long mail keeps the
+    // window alive.
+    void partDone() override;
+    void showError(const QString& description) override;
+
+private:
+    QPointer<QTextEdit> body_;
+    QPointer<QTextEdit> header_;
+    QPointer<QTextEdit> source_;
+};
+
+// The list of a mail's listed parts; a double click (or Enter) opens the part
+// with the desktop's program.
+class MailPartList : public QTableView {
+    Q_OBJECT
+public:
+    explicit MailPartList(Table* parts, QWidget* parent = nullptr);
+
+private:
+    void openRow(const QModelIndex& index);
+
+    Table* parts_;
+    TableModel* model_;
+};
+
+// Installs the windows the attachment code asks through: the save dialog,
+// opening a file with its program (xdg-open; a program the user names when
+// none is associated), the message box and the busy cursor.
+void InstallAttachmentWindows();
+
+}  // namespace MailEasyOutModule

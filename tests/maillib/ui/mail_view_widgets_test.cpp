@@ -1,0 +1,57 @@
+// The views over an opened mail: header summary, prefixed body, source, the
+// part list, and the same views filled again from the display files.
+#include "foundation/channel/companion_record.h"
+#include "foundation/tables/table.h"
+#include "maillib/mime/attachments.h"
+#include "maillib/mime/display_files.h"
+#include "maillib/ui/mail_view_widgets.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace MailEasyOutModule;
+
+const QByteArray kMail =
+    "From: Taro <taro@example.jp>\r\nTo: hanako@example.jp\r\nSubject: views\r\nMIME-Version: 1.0\r\n"
+    "Content-Type: multipart/mixed; boundary=\"vv\"\r\n\r\n"
+    "--vv\r\nContent-Type: text/plain\r\n\r\nline one\r\nline two\r\n\r\n"
+    "--vv\r\nContent-Type: application/pdf; name=\"a.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERg==\r\n"
+    "--vv--\r\n";
+
+TEST(MailViewWidgets, OpenedMailFillsTheViewsAndThePartListOpensAPart) {
+    kivotest::TempProgramFolder folder;
+    folder.put(QStringLiteral("受信/m1"), kMail);
+    QStringList opened;
+    AttachmentUi ui;
+    ui.openFile = [&](const QString& path) { opened << path; };
+    InstallAttachmentUi(ui);
+
+    QTextEdit body, header, source;
+    MailViewWidgets views(&body, &header, &source);
+    Table parts;
+    MailPartList list(&parts);
+    for (int open = 0; open < 2; ++open) {  // parsed, then reused
+        MailViewRecord view;
+        view.SrcFile = folder.file(QStringLiteral("受信/m1"));
+        view.LinePrefix = QStringLiteral("> ");
+        view.Views = &views;
+        view.SrcViewMode = 1;
+        view.TmpList = &parts;
+        CompanionRecord record;
+        ASSERT_EQ(MailFileOpen(view, record), -1);
+        EXPECT_TRUE(header.toPlainText().startsWith(QStringLiteral("ﾀｲﾄﾙ　： views"))) << open;
+        EXPECT_EQ(body.toPlainText(), QStringLiteral("> line one\n> line two\n> ")) << open;
+        EXPECT_TRUE(body.isEnabled());
+        EXPECT_EQ(list.model()->rowCount(), 1) << open;
+    }
+    EXPECT_TRUE(source.toPlainText().startsWith(QStringLiteral("From: Taro"))) << "the header from the first open";
+
+    emit list.activated(list.model()->index(0, 0));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("WORK/m1.parts/a.pdf")));
+    InstallAttachmentUi({});
+}
+
+}  // namespace
