@@ -3,6 +3,7 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/truth.h"
@@ -117,11 +118,11 @@ int MailFileLocate(QString& mailPath) {
             mailPath = stored;
             return kTrue;
         }
-        mailPath = MailWorkFolder() + name;
+        mailPath = WorkFolder() + name;
         if (BaseModule::FileExists(mailPath)) return kTrue;
         UnlhaCursorSet(0);
-        QDir().mkpath(MailWorkFolder());
-        return Truth(LzhExtract(0, stored, MailWorkFolder(), 0, text(MimeTexts::kArchiveExt)) == kTrue);
+        QDir().mkpath(WorkFolder());
+        return Truth(LzhExtract(0, stored, WorkFolder(), 0, text(MimeTexts::kArchiveExt)) == kTrue);
     }
     return kFalse;
 }

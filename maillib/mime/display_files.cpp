@@ -4,6 +4,7 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -69,7 +70,7 @@ QString PrefixedLines(const QString& text, const QString& prefix) {
 
 int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
     if (!BaseModule::FileExists(view.SrcFile)) return kFalse;
-    const QString work = MailWorkFolder();
+    const QString work = WorkFolder();
     QDir().mkpath(work);
 
     const bool archive = BaseModule::PathExtGet(view.SrcFile).toLower() == u"lzh";

@@ -7,9 +7,7 @@
 
 namespace MailEasyOutModule {
 
-// ProgramFolder() + "WORK/".
-QString MailWorkFolder();
-// MailWorkFolder() + the mail file's name + ".parts/".
+// WorkFolder() + the mail file's name + ".parts/".
 QString PartFolderOf(const QString& mailFile);
 
 }  // namespace MailEasyOutModule

@@ -1,9 +1,11 @@
 #include "maillib/ui/mail_view_widgets.h"
 
 #include "foundation/tables/table.h"
+#include "foundation/ui/icon_module.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/table_model.h"
 #include "maillib/mime/attachments.h"
+#include "maillib/mime/display_files.h"
 #include "maillib/mime/mime_texts.h"
 #include "platform/event_wait.h"
 
@@ -38,7 +40,11 @@ void caretToStart(QTextEdit* edit) {
 // Opens a file with the program the desktop associates with its type; when
 // there is none, with a program the user names (never through a shell).
 void openWithProgram(const QString& path) {
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
+    QString icon;
+    int index = 0;
+    if (IconModule::DefaultIconGet(u'.' + QFileInfo(path).suffix(), icon, index) &&
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
     bool ok = false;
     QString program = QInputDialog::getText(nullptr, text(MimeTexts::kNoAssocTitle), text(MimeTexts::kNoAssocPrompt),
                                             QLineEdit::Normal, text(MimeTexts::kNoAssocDefault), &ok)
@@ -121,6 +127,7 @@ void InstallAttachmentWindows() {
             QApplication::restoreOverrideCursor();
     };
     InstallAttachmentUi(ui);
+    InstallPartIconSetter(IconModule::FileIconSet);
 }
 
 }  // namespace MailEasyOutModule

@@ -57,7 +57,8 @@ private:
 
 // Installs the windows the attachment code asks through: the save dialog,
 // opening a file with its program (xdg-open; a program the user names when
-// none is associated), the message box and the busy cursor.
+// none is associated), the message box, the busy cursor, and the icons of
+// listed parts by their file type.
 void InstallAttachmentWindows();
 
 }  // namespace MailEasyOutModule
