@@ -242,8 +242,12 @@ int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record) {
             }
             part.DecodedText.clear();
         }
-        if (parts.rowCount() > 0 && !LVBaseModule::SaveTableFile(parts, view.InfFile, kTrue, kTrue))
-            return fail(view.InfFile);
+        if (parts.rowCount() > 0) {
+            // The part table in the table-file form, every row kept.
+            QString lines;
+            for (int row = 1; row <= parts.rowCount(); ++row) TableFile::RowLine(parts, row, lines);
+            if (!scratchWrite(view.InfFile, Cp932::encode(lines), false, writeError)) return fail(writeError);
+        }
         if (partIconSetter && part.ShowIcons)
             for (int row = 1; row <= parts.rowCount(); ++row) partIconSetter(parts, row, parts.cell(row, 1));
     }
