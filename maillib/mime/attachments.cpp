@@ -11,6 +11,7 @@
 #include "maillib/mime/mime_scan.h"
 #include "maillib/mime/mime_texts.h"
 #include "maillib/mime/work_paths.h"
+#include "maillib/rows/mail_folder_find.h"
 #include "maillib/msg_string.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
@@ -111,20 +112,18 @@ int MailFileLocate(QString& mailPath) {
     if (BaseModule::FileExists(mailPath)) return kTrue;
     const QString name = BaseModule::PathFileGet(mailPath);
     if (name.isEmpty()) return kFalse;
-    for (int box = 0; box <= kLastMailBox; ++box) {
-        const QString stored = MailBoxPath(box) + name + (box == kPackedBox ? text(MimeTexts::kArchiveExt) : QString());
-        if (!BaseModule::FileExists(stored)) continue;
-        if (box != kPackedBox) {
-            mailPath = stored;
-            return kTrue;
-        }
-        mailPath = WorkFolder() + name;
-        if (BaseModule::FileExists(mailPath)) return kTrue;
-        UnlhaCursorSet(0);
-        QDir().mkpath(WorkFolder());
-        return Truth(LzhExtract(0, stored, WorkFolder(), 0, text(MimeTexts::kArchiveExt)) == kTrue);
+    const int box = LVBaseModule::FindMailFolder(name, 0, 0);
+    if (box > kLastMailBox) return kFalse;
+    if (box != kPackedBox) {
+        mailPath = MailBoxPath(box) + name;
+        return kTrue;
     }
-    return kFalse;
+    mailPath = WorkFolder() + name;
+    if (BaseModule::FileExists(mailPath)) return kTrue;
+    UnlhaCursorSet(0);
+    QDir().mkpath(WorkFolder());
+    return Truth(LzhExtract(0, MailBoxPath(box) + name + text(MimeTexts::kArchiveExt), WorkFolder(), 0,
+                            text(MimeTexts::kArchiveExt)) == kTrue);
 }
 
 int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, qint64 headerStart,
