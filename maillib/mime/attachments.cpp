@@ -3,6 +3,7 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
+#include "foundation/files/plain_file_name.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
@@ -80,7 +81,7 @@ QString htmlEscaped(const QString& path) { return path.toHtmlEscaped(); }
 void InstallAttachmentUi(AttachmentUi ui) { attachmentUi = std::move(ui); }
 
 QString PartWorkPath(const QString& mailPath, const QString& partFileName) {
-    QString name = PlainFileName(partFileName);
+    QString name = PlainFileName::Reduce(partFileName);
     if (name.isEmpty()) name = text(MimeTexts::kDummyFileName);
     return PartFolderOf(mailPath) + name;
 }

@@ -423,13 +423,6 @@ int DecodedSizeGet(int& encodedLength, int transferCode, const QString& lineEnd)
     return static_cast<int>(payload * 3 / 4);
 }
 
-QString PlainFileName(const QString& name) {
-    QString plain = name.mid(qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
-    plain.removeIf([](QChar c) { return c.unicode() < 32 || c.unicode() == 127; });
-    if (plain == u"." || plain == u"..") return {};
-    return plain;
-}
-
 int MimePartNext(const QByteArray& mail, MimePartRecord& record, Table& parts, int step) {
     record.DecodedText.clear();
     if (record.ScanPos < 0) return kFalse;

@@ -50,8 +50,4 @@ QString HeaderTextOf(QByteArrayView headerBytes, const QString& lineEnd);
 // offset of the body, -1 when the header never ends.
 qsizetype MailHeaderSplit(const QByteArray& mail, const QString& lineEnd, QString& header);
 
-// A file name that stays inside one folder: the last part after "/" or "\",
-// without control characters; "" when nothing usable is left ("." or "..").
-QString PlainFileName(const QString& name);
-
 }  // namespace MailEasyOutModule

@@ -1,5 +1,5 @@
 // The scanner's small readers: line ends, parameter values, part names, the
-// size estimate and the plain file name attachments are saved under.
+// size estimate and the classification of part headers.
 #include "foundation/tables/table.h"
 #include "maillib/mime/mime_scan.h"
 
@@ -89,18 +89,6 @@ TEST(MimeScan, DecodedSizeEstimate) {
         EXPECT_EQ(DecodedSizeGet(length, c.code, QString::fromLatin1(c.lineEnd)), c.size) << c.encoded;
         EXPECT_EQ(length, c.payload) << c.encoded;
     }
-}
-
-TEST(MimeScan, PlainFileNamesStayInOneFolder) {
-    struct Case {
-        const char* name;
-        const char* plain;
-    } cases[] = {
-        {"photo.jpg", "photo.jpg"},   {"../../etc/passwd", "passwd"}, {"C:\\Windows\\x.exe", "x.exe"},
-        {"a\tb\x01.txt", "ab.txt"},   {"..", ""},                     {".", ""},
-        {"dir/", ""},                 {"資料.pdf", "資料.pdf"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(PlainFileName(QString::fromUtf8(c.name)), QString::fromUtf8(c.plain)) << c.name;
 }
 
 TEST(MimeScan, ClassifyRecordsTheCodeOfEachLevel) {
