@@ -33,3 +33,28 @@ inline double Median(int rounds, const std::function<bool()>& before, const std:
 }
 
 }  // namespace BenchRounds
+
+// The times (or ratios) of the rounds of one measure against its floor: each
+// round times both side by side, and the median of the rounds counts, with
+// their spread beside it.
+class Rounds {
+public:
+    void add(double value) { values_.push_back(value); }
+    double median() const {
+        std::vector<double> v = values_;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    double min() const { return *std::min_element(values_.begin(), values_.end()); }
+    double max() const { return *std::max_element(values_.begin(), values_.end()); }
+    // Round by round, this measure over the floor's.
+    Rounds over(const Rounds& floor) const {
+        Rounds r;
+        for (size_t i = 0; i < values_.size(); ++i) r.add(values_[i] / floor.values_[i]);
+        return r;
+    }
+
+private:
+    std::vector<double> values_;
+};

@@ -1,6 +1,7 @@
 // Loads and saves a 100,000-row mail index and compares each with its floor:
 // reading the same file and decoding it from CP932 (load), encoding the same
 // text and writing the same bytes (save). Also times a find by MSID.
+#include "bench/bench_rounds.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
@@ -76,29 +77,6 @@ void fillMailIndex(Table& t) {
     }
     t.appendRows(std::move(rows));
 }
-
-// The times (or ratios) of the rounds of one measure.
-class Rounds {
-public:
-    void add(double value) { values_.push_back(value); }
-    double median() const {
-        std::vector<double> v = values_;
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    }
-    double min() const { return *std::min_element(values_.begin(), values_.end()); }
-    double max() const { return *std::max_element(values_.begin(), values_.end()); }
-    // Round by round, this measure over the floor's.
-    Rounds over(const Rounds& floor) const {
-        Rounds r;
-        for (size_t i = 0; i < values_.size(); ++i) r.add(values_[i] / floor.values_[i]);
-        return r;
-    }
-
-private:
-    std::vector<double> values_;
-};
 
 double seconds(const std::function<void()>& run) {
     QElapsedTimer timer;

@@ -1,0 +1,344 @@
+#include "maillib/regist/mail_file_regist.h"
+
+#include "foundation/files/base_file_data.h"
+#include "foundation/files/base_files.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "foundation/text/base_mail_bytes.h"
+#include "foundation/text/comma_number.h"
+#include "foundation/text/md5.h"
+#include "foundation/text/msg_string_text.h"
+#include "foundation/text/time_module.h"
+#include "foundation/truth.h"
+#include "maillib/headers/header_build.h"
+#include "maillib/headers/header_fields.h"
+#include "maillib/headers/header_texts.h"
+#include "maillib/headers/mail_date.h"
+#include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/postpet/postpet_reply.h"
+#include "maillib/regist/mail_header_info.h"
+#include "maillib/regist/mail_row_columns.h"
+#include "maillib/regist/regist_lookups.h"
+#include "maillib/regist/regist_prompts.h"
+#include "maillib/regist/regist_texts.h"
+#include "platform/cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace MailModule {
+
+namespace {
+
+namespace Col = MailCol;
+
+constexpr int kReceiveBox = MailBoxNo::kReceive;
+constexpr int kReceivedBox = MailBoxNo::kReceived;
+constexpr int kSendBox = MailBoxNo::kSend;
+constexpr int kSentBox = MailBoxNo::kSent;
+constexpr int kPackedBox = MailBoxNo::kPacked;
+constexpr int kMemoBox = MailBoxNo::kMemo;
+constexpr int kNoBox = MailBoxNo::kNone;
+constexpr std::int32_t kAnswerAll = 5;
+constexpr std::int32_t kAnswerRun = 6;
+constexpr std::int32_t kAnswerYes = 6;
+constexpr int kDirectionTimeOut = 15;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString lzh() { return text(Texts::kLzh); }
+
+bool sameFolder(const QString& file, const QString& folder) {
+    return QFileInfo(file).absolutePath() + u'/' == QFileInfo(folder + u'x').absolutePath() + u'/';
+}
+
+// The bytes stored under a name in a box: the mail itself, or the member
+// of its archive in the packed box. Empty when they cannot be read.
+QByteArray storedBytes(int box, const QString& name) {
+    QByteArray bytes;
+    if (box != kPackedBox) {
+        BaseModule::MyFileReadRange(RegistLookup::StoredMailPath(box, name), bytes, 0, 0);
+        return bytes;
+    }
+    const QString scratch = RegistLookup::WorkFolderPath() + QStringLiteral(".regist-compare/");
+    BaseModule::FolderTreeDelete(scratch, 1);
+    if (!QDir().mkpath(scratch)) return bytes;
+    QStringList members;
+    if (MailEasyOutModule::LzhExtract(0, RegistLookup::StoredMailPath(box, name), scratch, 0, lzh()) == kTrue) {
+        const QString member = MailEasyOutModule::LzhFileListGet(0, RegistLookup::StoredMailPath(box, name), scratch, 0, members);
+        if (!member.isEmpty()) {
+            QFile file(member);
+            if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+        }
+    }
+    BaseModule::FolderTreeDelete(scratch, 1);
+    return bytes;
+}
+
+// What one registration works on.
+struct Work {
+    Work(int box, MailRegistRecord& record, const QString& path, bool copyMode, bool prompted, std::int32_t& answer)
+        : box(box), record(record), path(path), copyMode(copyMode), prompted(prompted), answer(answer) {}
+
+    int box;
+    MailRegistRecord& record;
+    QString path;
+    bool copyMode;
+    bool prompted;
+    std::int32_t& answer;
+
+    QString source;          // the mail file read, "" for a mail given as text
+    QByteArray bytes;        // the source's bytes
+    qsizetype headerStart = 0;
+    qsizetype bodyOffset = -1;
+    QString added;           // lines put in front of the header
+    qint64 times[3] = {0, 0, 0};
+    bool haveTimes = false;
+
+    // Refusals of a file that stays where it is: told, in move mode.
+    int refuse(const char16_t* why) const {
+        if (!copyMode && !path.isEmpty()) RegistAsk::Refused(text(why) + path);
+        return kFalse;
+    }
+
+    // The bytes this registration leaves in the box: a completed copy, or
+    // the source itself when it is moved.
+    QByteArray bytesToStore() const {
+        if (source.isEmpty()) return Cp932::encode(record.HeaderText);
+        if (!copyMode) return bytes;
+        return Cp932::encode(added) + bytes.mid(headerStart);
+    }
+};
+
+bool readSource(Work& w) {
+    if (w.path.isEmpty()) return true;
+    if (!BaseModule::FileExists(w.path)) return false;
+    if (w.path.contains(lzh())) {
+        MailEasyOutModule::UnlhaCursorSet(0);
+        if (MailEasyOutModule::LzhExtract(0, w.path, RegistLookup::WorkFolderPath(), 0, lzh()) != kTrue) return false;
+        QStringList members;
+        w.source = MailEasyOutModule::LzhFileListGet(0, w.path, RegistLookup::WorkFolderPath(), 0, members);
+        if (w.source.isEmpty() || !BaseModule::FileExists(w.source)) return false;
+    } else {
+        w.source = w.path;
+    }
+    w.haveTimes = TimeModule::FileTimeGet(w.source, w.times[0], w.times[1], w.times[2]) == kTrue;
+    if (BaseModule::MyFileReadRange(w.source, w.bytes, 0, 0) != kTrue) return false;
+    QString header;
+    w.bodyOffset = BaseModule::MailHeaderCut(header, w.bytes, kCrLf, 0);
+    while (w.headerStart < w.bytes.size() && static_cast<unsigned char>(w.bytes[w.headerStart]) <= 32)
+        ++w.headerStart;
+    w.record.HeaderText = header;
+    return true;
+}
+
+void completeHeader(Work& w) {
+    using MailEasyOutModule::HeaderValueGet;
+    QString& header = w.record.HeaderText;
+    if (HeaderValueGet(header, text(MailEasyOutModule::Texts::kDate), kTrue).isEmpty()) {
+        const QString line = text(Texts::kDateLineHead) + MailBaseModule::MakeDateHeader() + kCrLf;
+        header.prepend(line);
+        w.added.prepend(line);
+    }
+    const QString id = MsgString::QuoteCharDel(MailBaseModule::MessageIdLocalGet(
+        MailBaseModule::AngleTextGet(HeaderValueGet(header, text(Texts::kMessageIdField), kTrue))));
+    if (id.isEmpty()) {
+        QString newId;
+        const QString line = MailBaseModule::MakeMessageId(newId, w.record.Domain) + kCrLf;
+        header.prepend(line);
+        w.added.prepend(line);
+    }
+}
+
+// The name the mail is stored under. Two mails share an MSID when their
+// digests' cut headers agree; the later one then takes the digest of all
+// its bytes, so that neither is lost. found: the box that holds the same
+// mail under that name, else 7.
+QString storeName(const Work& w, int& found) {
+    QString name = w.record.MailId;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        found = RegistLookup::MailFolderOf(name);
+        if (found == kNoBox) return name;
+        // The source already lying in the box under its name is itself.
+        if (!w.source.isEmpty() && w.source == RegistLookup::StoredMailPath(found, name)) return name;
+        if (storedBytes(found, name) == w.bytesToStore()) return name;
+        name = MD5::DigestHexOfBytes(w.bytesToStore());
+    }
+    found = kNoBox;
+    return name;
+}
+
+QString subjectOf(const QString& header) {
+    return MailEasyOutModule::HeaderTextGet(header, text(MailEasyOutModule::Texts::kSubject), kTrue, kTrue);
+}
+
+// The duplicate message; always a refusal.
+int tellDuplicate(Work& w, const QString& promptTitle) {
+    if (w.answer == kAnswerAll) return kFalse;
+    const QString body = promptTitle + QStringLiteral("\r\n\r\n") + text(Texts::kDupFileHead) + w.path + text(Texts::kDupClose) +
+                         kCrLf + text(Texts::kDupTitleHead) + subjectOf(w.record.HeaderText) +
+                         text(Texts::kDupClose) + kCrLf + text(Texts::kDupBoxHead) + MailBoxName(w.box) +
+                         text(Texts::kDupBoxTail);
+    w.answer = RegistAsk::Buttons(body, {text(Texts::kButtonConfirm), text(Texts::kButtonCancel)});
+    return kFalse;
+}
+
+// Asks about the direction and the registration; false when the mail is
+// not to be registered.
+bool confirm(Work& w, const QString& promptTitle) {
+    using MailEasyOutModule::HeaderTextGet;
+    const QString& header = w.record.HeaderText;
+    const QString from = HeaderTextGet(header, text(MailEasyOutModule::Texts::kFrom), kTrue, kFalse);
+    const QString to = HeaderTextGet(header, text(MailEasyOutModule::Texts::kTo).toLower(), kFalse, kFalse);
+    const QString date = MsgString::QuoteCharDel(MailEasyOutModule::MailDateLocalGet(
+        MailEasyOutModule::HeaderValueGet(header, text(MailEasyOutModule::Texts::kDate), kTrue)));
+    const QString message =
+        promptTitle + QStringLiteral("\r\n\r\n") + MailSummaryGet(subjectOf(header), from, to, date, false) + kCrLf;
+
+    const bool ours = RegistLookup::AccountRowOf(from) > 0;
+    const char16_t* word = nullptr;
+    if ((w.box == kReceiveBox || w.box == kReceivedBox) && ours) word = Texts::kDirectionSend;
+    if ((w.box == kSendBox || w.box == kSentBox) && !ours) word = Texts::kDirectionReceive;
+    if (word) {
+        RegistAsk::Ok(message + text(Texts::kOtherDirectionHead) + text(word) + text(Texts::kOtherDirectionTail) +
+                          kCrLf + text(Texts::kUseMemoBox),
+                      kDirectionTimeOut);
+        return false;
+    }
+    w.answer = RegistAsk::RunSkip(message + text(Texts::kRegisterAsk));
+    return w.answer == kAnswerRun || w.answer == kAnswerAll;
+}
+
+}  // namespace
+
+QString MailBoxName(int box) {
+    if (box < kReceiveBox || box > kMemoBox) return text(Texts::kOtherBoxName);
+    return QString::fromUtf16(Texts::kBoxNames[box]);
+}
+
+int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QString& path, std::int16_t stampAccess,
+                   std::int16_t copyMode, std::int16_t saveIndex, const QString& promptTitle, std::int32_t& answer) {
+    Work w(box, record, path, copyMode != 0, !promptTitle.isEmpty() && copyMode != 0, answer);
+
+    // Source, header and sender.
+    if (!readSource(w)) return w.refuse(Texts::kRefusedUnreadable);
+    if (!w.source.isEmpty() &&
+        MailEasyOutModule::HeaderValueGet(record.HeaderText, text(MailEasyOutModule::Texts::kFrom), kTrue).isEmpty())
+        return w.refuse(Texts::kRefusedNoSender);
+    completeHeader(w);
+    record.MailId = MD5::MD5TextGet(record.HeaderText + kCrLf);
+
+    // Duplicates.
+    int found = kNoBox;
+    const QString name = storeName(w, found);
+    if (found != kNoBox) {
+        if (w.prompted) return tellDuplicate(w, promptTitle);
+        Table* foundTable = TableList(found);
+        const int known = foundTable ? LVBaseModule::FindRow(*foundTable, Col::kMessageId, name, 0) : 0;
+        if (known > 0) {
+            if (!w.copyMode && !w.source.isEmpty()) {
+                if (!sameFolder(w.source, MailBoxPath(found))) {
+                    BaseModule::FileDeleteSilent(w.source);
+                } else {
+                    foundTable->setCell(known, Col::kMessageId, name);
+                    TableChangedFlags[found] = kTrue;
+                }
+            }
+            return kFalse;
+        }
+    }
+    record.MailId = name;
+
+    if (w.prompted && answer != kAnswerAll && !confirm(w, promptTitle)) return kFalse;
+
+    // The row.
+    const int row = table.addRow(QString());
+    table.setCell(row, Col::kMessageId, name);
+    QString keep = QStringLiteral("-");
+    record.PostPetFlag = MailHeaderInfoSet(box, table, row, record.HeaderText, record.Domain, keep);
+
+    // The file, under its final name, before the row reaches the index file.
+    const QString target = RegistLookup::StoredMailPath(box, name);
+    const QString plainTarget = MailBoxPath(box) + name;
+    const QString workCopy = RegistLookup::WorkFolderPath() + name;
+    QString sizeFile = target;
+    bool stored = false;       // this call wrote target (to take back on failure)
+    bool sourceMoved = false;  // the source now lies at plainTarget
+    bool deleteSourceAfter = false;
+    bool storeRan = true;
+    if (w.copyMode) {
+        // The packed box takes a working copy first, packed afterwards.
+        const QString written = box == kPackedBox ? workCopy : target;
+        const bool same = !w.source.isEmpty() && written.compare(w.source, Qt::CaseInsensitive) == 0;
+        if (!same && BaseModule::FileExists(target)) {
+            if (RegistAsk::YesNo(text(Texts::kOverwriteAsk)) == kAnswerYes)
+                BaseModule::FileDeleteSilent(target);
+            else
+                storeRan = false;
+        }
+        if (box == kPackedBox) sizeFile = workCopy;
+        const bool write = !same && (storeRan || box == kPackedBox);
+        if (write && BaseModule::MyFileWrite(written, w.bytesToStore()) != kTrue) {
+            table.removeRow(row);
+            return w.refuse(Texts::kRefusedNotStored);
+        }
+        if (write && w.haveTimes) TimeModule::FileTimeSet(written, w.times[0], w.times[1], w.times[2]);
+        if (storeRan && box == kPackedBox) {
+            if (MailEasyOutModule::LzhPack(0, written, plainTarget, 0, lzh()) != kTrue) {
+                table.removeRow(row);
+                return w.refuse(Texts::kRefusedNotStored);
+            }
+            stored = true;
+        } else if (storeRan && !same) {
+            stored = true;
+        }
+    } else if (!w.source.isEmpty() && w.source != target) {
+        if (BaseModule::FileExists(target)) {
+            deleteSourceAfter = true;  // the same mail is there already
+        } else if (box == kPackedBox) {
+            if (MailEasyOutModule::LzhPack(0, w.source, plainTarget, 0, lzh()) != kTrue) {
+                table.removeRow(row);
+                return w.refuse(Texts::kRefusedNotStored);
+            }
+            stored = true;
+            deleteSourceAfter = true;
+        } else {
+            if (BaseModule::FileMoveRetry(w.source, plainTarget) != kTrue) {
+                table.removeRow(row);
+                return w.refuse(Texts::kRefusedNotStored);
+            }
+            sourceMoved = true;
+        }
+    }
+    if (storeRan && !w.source.isEmpty() && record.PostPetFlag == 1 && w.bodyOffset >= 2)
+        record.HeaderText += Cp932::decode(QByteArrayView(w.bytes).sliced(w.bodyOffset - 2));
+
+    // Cells.
+    if (stampAccess == kTrue) table.setCell(row, Col::kLastAccess, MsgString::NowTextGet());
+    RegistLookup::MailPetInfoSet(table, row, MailBoxPath(box), record.HeaderText);
+    const QFileInfo sized(sizeFile);
+    table.setCell(row, Col::kSize, sized.exists() ? AllDEF::CommaNumFormat(sized.size()) : QString());
+    if (box == kSendBox) {
+        const int account = RegistLookup::AccountRowOf(table.cell(row, Col::kFrom));
+        if (account > 0) table.setCell(row, Col::kMasterAccount, RegistLookup::AccountIdOf(account));
+    }
+
+    // The row; without it the stored copy is taken back and a moved source returns.
+    if (saveIndex == kTrue && !LVModule::AppendTableRow(table, row, TableFileName(box))) {
+        table.removeRow(row);
+        if (stored) BaseModule::FileDeleteSilent(target);
+        if (sourceMoved) BaseModule::FileMoveRetry(plainTarget, w.source);
+        return w.refuse(Texts::kRefusedNotStored);
+    }
+    if (deleteSourceAfter) BaseModule::FileDeleteSilent(w.source);
+    record.Row = static_cast<std::int16_t>(row);
+    if (box == kSendBox && PostPetAutoReplySetting == 1) PostPetAutoReply(kSendBox, table, row);
+    return kTrue;
+}
+
+}  // namespace MailModule

@@ -1,0 +1,15 @@
+// What one registration of a mail file produced, exchanged between
+// MailModule::MailFileRegist and its callers. Callers start it empty.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+struct MailRegistRecord {
+    QString Domain;          // in: domain of a Message-Id that has to be made
+    QString MailId;          // out: the MSID
+    QString HeaderText;      // in/out: the completed header (the whole text of a PostPet mail)
+    std::int16_t Row = 0;    // out: 1-based row number of the new index row
+    std::int32_t PostPetFlag = 0;  // out: 1 when the X-Mailer names PostPet
+};

@@ -1,0 +1,37 @@
+#include "maillib/regist/regist_prompts.h"
+
+#include <QDebug>
+
+namespace {
+RegistPrompts g_prompts;
+constexpr int kClosed = -1;
+}  // namespace
+
+void InstallRegistPrompts(const RegistPrompts& prompts) { g_prompts = prompts; }
+const RegistPrompts& InstalledRegistPrompts() { return g_prompts; }
+
+namespace RegistAsk {
+
+int Buttons(const QString& message, const QStringList& captions) {
+    return g_prompts.buttons ? g_prompts.buttons(message, captions) : kClosed;
+}
+
+void Ok(const QString& message, int timeOutSeconds) {
+    if (g_prompts.ok)
+        g_prompts.ok(message, timeOutSeconds);
+    else
+        qWarning().noquote() << message;
+}
+
+int RunSkip(const QString& message) { return g_prompts.runSkip ? g_prompts.runSkip(message) : kClosed; }
+
+int YesNo(const QString& message) { return g_prompts.yesNo ? g_prompts.yesNo(message) : kClosed; }
+
+void Refused(const QString& message) {
+    if (g_prompts.refused)
+        g_prompts.refused(message);
+    else
+        qWarning().noquote() << message;
+}
+
+}  // namespace RegistAsk

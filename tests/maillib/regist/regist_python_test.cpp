@@ -1,0 +1,72 @@
+// Registration of a folder of mails that Python's email package wrote,
+// checked by Python: names are the digest of hashlib by the station's cut
+// rule, index lines byte for byte; the packed box's archive read by lha.
+#include "maillib/regist/mail_file_regist.h"
+#include "tests/maillib/regist/station_boxes.h"
+#include "tests/maillib/run_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+
+namespace {
+
+using kivotest::StationBoxes;
+
+const QString kScript = QStringLiteral(KIVO_SOURCE_DIR "/tests/maillib/fixtures/regist_mails.py");
+
+int registFile(StationBoxes& s, int box, const QString& path) {
+    MailRegistRecord record;
+    std::int32_t answer = 11;
+    return MailModule::MailFileRegist(s.box(box), box, record, path, 0, -1, -1, QString(), answer);
+}
+
+TEST(RegistPython, NamesAndIndexLinesAgreeWithPython) {
+    StationBoxes s;
+    const QString in = s.folder().file(QStringLiteral("in"));
+    if (!runTool(QStringLiteral("python3"), {kScript, QStringLiteral("make"), in, QStringLiteral("60")}, {}))
+        GTEST_SKIP() << "python3 is not available";
+    const QStringList files = QDir(in).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 60);
+    for (const QString& name : files) EXPECT_EQ(registFile(s, 0, in + u'/' + name), -1) << name.toStdString();
+    EXPECT_EQ(s.box(0).rowCount(), 60);
+    // A second registration of every stored mail (its header now complete)
+    // is refused, wherever the file comes from.
+    const QString again = s.folder().file(QStringLiteral("again/"));
+    QDir().mkpath(again);
+    for (const QString& name : QDir(MailBoxPath(0)).entryList({QStringLiteral("????????????????????????????????")})) {
+        ASSERT_TRUE(QFile::copy(MailBoxPath(0) + name, again + name));
+        EXPECT_EQ(registFile(s, 0, again + name), 0) << name.toStdString();
+    }
+    EXPECT_EQ(s.box(0).rowCount(), 60);
+
+    QProcess check;
+    check.start(QStringLiteral("python3"), {kScript, QStringLiteral("check"), MailBoxPath(0)});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.readAllStandardOutput().trimmed(), QByteArray("ok 60")) << check.readAllStandardError().toStdString();
+}
+
+// Copy mode packs the working copy named by the MSID; move mode packs the
+// source under its own name.
+TEST(RegistPython, PackedBoxArchiveIsListedByLha) {
+    for (const bool copy : {true, false}) {
+        StationBoxes s;
+        s.folder().put(QStringLiteral("in/a.eml"), "From: a@example.jp\r\nSubject: x\r\n\r\nbody\r\n");
+        MailRegistRecord record;
+        std::int32_t answer = 11;
+        ASSERT_EQ(MailModule::MailFileRegist(s.box(4), 4, record, s.folder().file(QStringLiteral("in/a.eml")), 0,
+                                             copy ? -1 : 0, -1, QString(), answer),
+                  -1);
+        const QString archive = MailBoxPath(4) + record.MailId + QStringLiteral(".lzh");
+        const auto listing = runTool(QStringLiteral("lha"), {QStringLiteral("l"), archive}, {});
+        if (!listing) GTEST_SKIP() << "lha is not available";
+        const QByteArray member = copy ? record.MailId.toLatin1() : QByteArray("a.eml");
+        EXPECT_TRUE(listing->contains(" 1 file")) << listing->toStdString();
+        EXPECT_TRUE(listing->contains(member)) << listing->toStdString();
+        EXPECT_EQ(QFile::exists(s.folder().file(QStringLiteral("in/a.eml"))), copy);
+        EXPECT_EQ(s.box(4).cell(1, 9), record.MailId);
+    }
+}
+
+}  // namespace
