@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -268,6 +270,30 @@ TEST(PostPetAutoReply, DiariesGetNoReply) {
               -1);
     EXPECT_EQ(MailModule::PetDiaryChk(s.box(2), 1, 0), 16);
     EXPECT_EQ(s.box(0).rowCount(), 0);
+}
+
+// Every id of the next seconds lies as a file in the sent box: the reply
+// draws until its name is free in every box.
+TEST(PostPetReplyBuild, NewIdsAvoidFilesInEveryBox) {
+    StationBoxes s;
+    s.folder().put(QStringLiteral("p.eml"), petMail(petRecord()));
+    const QDateTime now = QDateTime::currentDateTime();
+    QSet<QString> taken;
+    for (int second = 0; second < 3; ++second) {
+        const QString stamp = now.addSecs(second).toString(QStringLiteral("yyyyMMddHHmmss"));
+        for (int n = 0; n < 1000; ++n) {
+            const QString id = stamp + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+            QFile(MailBoxPath(3) + id).open(QIODevice::WriteOnly);
+            taken.insert(id);
+        }
+    }
+    QString reply;
+    QStringList fields;
+    ASSERT_EQ(MailModule::PostPetReplyBuild(s.folder().file(QStringLiteral("p.eml")), QStringLiteral("PPB"), reply,
+                                            fields),
+              -1);
+    EXPECT_EQ(fields[0].size(), 17);
+    EXPECT_FALSE(taken.contains(fields[0]));
 }
 
 TEST(PetDiaryChk, Flags) {
