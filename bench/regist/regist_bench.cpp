@@ -3,6 +3,7 @@
 // files whole into a folder and appending the same index lines.
 #include "bench/bench_rounds.h"
 #include "foundation/files/base_file_data.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -75,13 +76,13 @@ int main(int argc, char** argv) {
         const QString station = dir.filePath(QStringLiteral("station%1/").arg(round));
         qputenv("KIVO_PROGRAM_FOLDER", station.toUtf8());
         std::unique_ptr<Table> tables[kBoxes];
+        QDir().mkpath(station);
+        MailFolderSet(station);
         for (int box = 0; box < kBoxes; ++box) {
-            QDir().mkpath(MailBoxPath(box));
             tables[box] = std::make_unique<Table>();
             AllDEF::SetTableColumns(TableKinds::kMail, *tables[box]);
             RegisterTable(box, tables[box].get());
         }
-        QDir().mkpath(station + QStringLiteral("WORK"));
 
         QElapsedTimer timer;
         timer.start();

@@ -3,6 +3,7 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/tables/table.h"
+#include "foundation/text/version_text.h"
 #include "foundation/truth.h"
 #include "maillib/postpet/postpet_texts.h"
 #include "maillib/regist/mail_row_columns.h"
@@ -88,7 +89,7 @@ int Access(QByteArray& mail, PostPetDataRecord& record, bool& found) {
 namespace MailBaseModule {
 
 int PostPetRowChk(const Table& table, int row) {
-    if (!table.cell(row, MailCol::kXMailer).contains(QString::fromUtf16(PostPetTexts::kPostPet), Qt::CaseInsensitive))
+    if (!AllDEF::PostPetChk(table.cell(row, MailCol::kXMailer)))
         return 0;
     return table.cell(row, MailCol::kPetKind).isEmpty() ? 1 : 2;
 }

@@ -3,7 +3,6 @@
 
 namespace PostPetTexts {
 
-inline constexpr char16_t kPostPet[] = u"PostPet";
 inline constexpr char kPetPartType[] = "application/x-postpet";
 inline constexpr char kBoundaryDashes[] = "--";
 

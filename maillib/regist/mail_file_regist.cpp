@@ -2,6 +2,7 @@
 
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -65,7 +66,7 @@ QByteArray storedBytes(int box, const QString& name) {
         BaseModule::MyFileReadRange(RegistLookup::StoredMailPath(box, name), bytes, 0, 0);
         return bytes;
     }
-    const QString scratch = RegistLookup::WorkFolderPath() + QStringLiteral(".regist-compare/");
+    const QString scratch = WorkFolder() + QStringLiteral(".regist-compare/");
     BaseModule::FolderTreeDelete(scratch, 1);
     if (!QDir().mkpath(scratch)) return bytes;
     QStringList members;
@@ -120,9 +121,9 @@ bool readSource(Work& w) {
     if (!BaseModule::FileExists(w.path)) return false;
     if (w.path.contains(lzh())) {
         MailEasyOutModule::UnlhaCursorSet(0);
-        if (MailEasyOutModule::LzhExtract(0, w.path, RegistLookup::WorkFolderPath(), 0, lzh()) != kTrue) return false;
+        if (MailEasyOutModule::LzhExtract(0, w.path, WorkFolder(), 0, lzh()) != kTrue) return false;
         QStringList members;
-        w.source = MailEasyOutModule::LzhFileListGet(0, w.path, RegistLookup::WorkFolderPath(), 0, members);
+        w.source = MailEasyOutModule::LzhFileListGet(0, w.path, WorkFolder(), 0, members);
         if (w.source.isEmpty() || !BaseModule::FileExists(w.source)) return false;
     } else {
         w.source = w.path;
@@ -265,7 +266,7 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     // The file, under its final name, before the row reaches the index file.
     const QString target = RegistLookup::StoredMailPath(box, name);
     const QString plainTarget = MailBoxPath(box) + name;
-    const QString workCopy = RegistLookup::WorkFolderPath() + name;
+    const QString workCopy = WorkFolder() + name;
     QString sizeFile = target;
     bool stored = false;       // this call wrote target (to take back on failure)
     bool sourceMoved = false;  // the source now lies at plainTarget

@@ -5,6 +5,7 @@
 #include "foundation/text/base_texts.h"
 #include "foundation/text/md5.h"
 #include "foundation/text/msg_string_text.h"
+#include "foundation/text/version_text.h"
 #include "foundation/truth.h"
 #include "maillib/headers/header_fields.h"
 #include "maillib/headers/header_texts.h"
@@ -110,7 +111,7 @@ int MailHeaderInfoSet(int box, Table& table, int row, const QString& headerText,
                   contentType.contains(text(Texts::kMultipart), Qt::CaseInsensitive) ? QStringLiteral("1")
                                                                                      : QString());
     table.setCell(row, Col::kOriginalBox, u' ' + QString::number(box));
-    return mailer.contains(text(Texts::kPostPet), Qt::CaseInsensitive) ? 1 : 0;
+    return AllDEF::PostPetChk(mailer) ? 1 : 0;
 }
 
 QString MailSummaryGet(const QString& subject, const QString& from, const QString& to, const QString& date,

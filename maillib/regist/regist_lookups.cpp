@@ -1,15 +1,14 @@
 #include "maillib/regist/regist_lookups.h"
 
 #include "foundation/files/base_files.h"
-#include "foundation/files/program_folder.h"
 #include "foundation/tables/row_icon_hook.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
+#include "foundation/text/version_text.h"
 #include "foundation/truth.h"
 #include "maillib/postpet/postpet_part.h"
-#include "maillib/postpet/postpet_texts.h"
 #include "maillib/regist/mail_row_columns.h"
 
 namespace RegistLookup {
@@ -83,7 +82,7 @@ QString DefaultSenderAddress() {
 bool MailPetInfoSet(Table& table, int row, const QString& folderPath, const QString& mailText) {
     QString name, kind;
     bool found = false;
-    if (table.cell(row, MailCol::kXMailer).contains(QString::fromUtf16(PostPetTexts::kPostPet), Qt::CaseInsensitive) &&
+    if (AllDEF::PostPetChk(table.cell(row, MailCol::kXMailer)) &&
         !table.cell(row, MailCol::kBoundary).isEmpty()) {
         PostPetDataRecord record;
         record.Mode = PostPetRecord::kRead;
@@ -100,7 +99,5 @@ bool MailPetInfoSet(Table& table, int row, const QString& folderPath, const QStr
     if (RowIconSetter setIcon = InstalledRowIconSetter()) setIcon(table, row, kMailIconKind, -1);
     return found;
 }
-
-QString WorkFolderPath() { return ProgramFolder() + QStringLiteral("WORK/"); }
 
 }  // namespace RegistLookup

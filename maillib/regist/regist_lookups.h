@@ -31,7 +31,4 @@ QString DefaultSenderAddress();
 // data was found.
 bool MailPetInfoSet(Table& table, int row, const QString& folderPath, const QString& mailText);
 
-// "WORK/" under the program folder.
-QString WorkFolderPath();
-
 }  // namespace RegistLookup

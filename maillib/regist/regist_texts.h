@@ -18,7 +18,6 @@ inline constexpr char16_t kIdParam[] = u"id=";
 inline constexpr char16_t kNumberParam[] = u"number=";
 inline constexpr char16_t kTotalParam[] = u"total=";
 inline constexpr char16_t kMultipart[] = u"multipart";
-inline constexpr char16_t kPostPet[] = u"PostPet";
 
 // The duplicate message (a box with "確認" and "ｷｬﾝｾﾙ(C)").
 inline constexpr char16_t kDupFileHead[] = u"ファイル名：【";

@@ -2,6 +2,7 @@
 // account table, and registration's questions answered by the test.
 #pragma once
 
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
@@ -42,14 +43,13 @@ public:
     static constexpr int kAccounts = 7;
 
     StationBoxes() {
+        MailFolderSet(folder_.path());
         for (int box = 0; box < kBoxes; ++box) {
-            QDir().mkpath(MailBoxPath(box));
             boxes_[box] = std::make_unique<Table>();
             AllDEF::SetTableColumns(TableKinds::kMail, *boxes_[box]);
             RegisterTable(box, boxes_[box].get());
             TableChangedFlags[box] = 0;
         }
-        QDir().mkpath(folder_.file(QStringLiteral("WORK")));
         accounts_ = std::make_unique<Table>();
         AllDEF::SetTableColumns(TableKinds::kAcount, *accounts_);
         RegisterTable(kAccounts, accounts_.get());
