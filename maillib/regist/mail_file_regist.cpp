@@ -118,8 +118,8 @@ struct Work {
 
 bool readSource(Work& w) {
     if (w.path.isEmpty()) return true;
-    if (!BaseModule::FileExists(w.path)) return false;
     if (w.path.contains(lzh())) {
+        if (!BaseModule::FileExists(w.path)) return false;
         MailEasyOutModule::UnlhaCursorSet(0);
         if (MailEasyOutModule::LzhExtract(0, w.path, WorkFolder(), 0, lzh()) != kTrue) return false;
         QStringList members;
@@ -268,6 +268,7 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     const QString plainTarget = MailBoxPath(box) + name;
     const QString workCopy = WorkFolder() + name;
     QString sizeFile = target;
+    qint64 storedSize = -1;  // known without asking the file system when this call wrote it
     bool stored = false;       // this call wrote target (to take back on failure)
     bool sourceMoved = false;  // the source now lies at plainTarget
     bool deleteSourceAfter = false;
@@ -276,7 +277,8 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
         // The packed box takes a working copy first, packed afterwards.
         const QString written = box == kPackedBox ? workCopy : target;
         const bool same = !w.source.isEmpty() && written.compare(w.source, Qt::CaseInsensitive) == 0;
-        if (!same && BaseModule::FileExists(target)) {
+        // Nothing of that name was found in any box: the target is free.
+        if (!same && found != kNoBox && BaseModule::FileExists(target)) {
             if (RegistAsk::YesNo(text(Texts::kOverwriteAsk)) == kAnswerYes)
                 BaseModule::FileDeleteSilent(target);
             else
@@ -284,7 +286,9 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
         }
         if (box == kPackedBox) sizeFile = workCopy;
         const bool write = !same && (storeRan || box == kPackedBox);
-        if (write && BaseModule::MyFileWrite(written, w.bytesToStore()) != kTrue) {
+        const QByteArray out = write ? w.bytesToStore() : QByteArray();
+        if (write) storedSize = out.size();
+        if (write && BaseModule::MyFileWrite(written, out) != kTrue) {
             table.removeRow(row);
             return w.refuse(Texts::kRefusedNotStored);
         }
@@ -299,7 +303,7 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
             stored = true;
         }
     } else if (!w.source.isEmpty() && w.source != target) {
-        if (BaseModule::FileExists(target)) {
+        if (found != kNoBox && BaseModule::FileExists(target)) {
             deleteSourceAfter = true;  // the same mail is there already
         } else if (box == kPackedBox) {
             if (MailEasyOutModule::LzhPack(0, w.source, plainTarget, 0, lzh()) != kTrue) {
@@ -314,6 +318,7 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
                 return w.refuse(Texts::kRefusedNotStored);
             }
             sourceMoved = true;
+            storedSize = w.bytes.size();
         }
     }
     if (storeRan && !w.source.isEmpty() && record.PostPetFlag == 1 && w.bodyOffset >= 2)
@@ -322,8 +327,11 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     // Cells.
     if (stampAccess == kTrue) table.setCell(row, Col::kLastAccess, MsgString::NowTextGet());
     RegistLookup::MailPetInfoSet(table, row, MailBoxPath(box), record.HeaderText);
-    const QFileInfo sized(sizeFile);
-    table.setCell(row, Col::kSize, sized.exists() ? AllDEF::CommaNumFormat(sized.size()) : QString());
+    if (storedSize < 0) {
+        const QFileInfo sized(sizeFile);
+        if (sized.exists()) storedSize = sized.size();
+    }
+    table.setCell(row, Col::kSize, storedSize >= 0 ? AllDEF::CommaNumFormat(storedSize) : QString());
     if (box == kSendBox) {
         const int account = RegistLookup::AccountRowOf(table.cell(row, Col::kFrom));
         if (account > 0) table.setCell(row, Col::kMasterAccount, RegistLookup::AccountIdOf(account));
