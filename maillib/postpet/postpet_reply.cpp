@@ -3,7 +3,6 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/tables/row_copy.h"
-#include "foundation/tables/row_icon_hook.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -16,7 +15,8 @@
 #include "maillib/msg_string.h"
 #include "maillib/postpet/postpet_texts.h"
 #include "maillib/regist/mail_row_columns.h"
-#include "maillib/regist/regist_lookups.h"
+#include "maillib/rows/mail_folder_find.h"
+#include "maillib/rows/row_icons.h"
 #include "platform/cp932.h"
 
 namespace {
@@ -50,7 +50,7 @@ QStringList mailLines(const QString& mail) {
 // A file of that name in any box: a new reply must not take the name of a
 // stored mail.
 bool nameTaken(const QString& id) {
-    return RegistLookup::MailFolderOf(id) != MailBoxNo::kNone ||
+    return LVBaseModule::FindMailFolder(id, 0, 0) != MailBoxNo::kNone ||
            BaseModule::FileExists(MailBoxPath(MailBoxNo::kSpam) + id);
 }
 
@@ -218,7 +218,7 @@ void PostPetAutoReply(int box, Table& table, int row) {
         receive->setCell(copy, Col::kTitle, text(PostPetTexts::kReplyTitle));
         receive->setCell(copy, Col::kOriginalBox, text(PostPetTexts::kNoOriginalBox));
         receive->setCell(copy, Col::kSize, AllDEF::CommaNumFormat(replyBytes.size()));
-        if (RowIconSetter setIcon = InstalledRowIconSetter()) setIcon(*receive, copy, kMailIconKind, -1);
+        LVBaseModule::SetRowIcon(*receive, copy, kMailIconKind, -1);
         if (!LVModule::AppendTableRow(*receive, copy, TableFileName(kReceiveBox))) {
             receive->removeRow(copy);
             BaseModule::FileDeleteSilent(path);

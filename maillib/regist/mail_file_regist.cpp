@@ -25,6 +25,9 @@
 #include "maillib/regist/regist_lookups.h"
 #include "maillib/regist/regist_prompts.h"
 #include "maillib/regist/regist_texts.h"
+#include "maillib/rows/mail_folder_find.h"
+#include "maillib/rows/mail_pet_info.h"
+#include "maillib/rows/row_addresses.h"
 #include "platform/cp932.h"
 
 #include <QDir>
@@ -163,7 +166,7 @@ void completeHeader(Work& w) {
 QString storeName(const Work& w, int& found) {
     QString name = w.record.MailId;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        found = RegistLookup::MailFolderOf(name);
+        found = LVBaseModule::FindMailFolder(name, 0, 0);
         if (found == kNoBox) return name;
         // The source already lying in the box under its name is itself.
         if (!w.source.isEmpty() && w.source == RegistLookup::StoredMailPath(found, name)) return name;
@@ -201,7 +204,7 @@ bool confirm(Work& w, const QString& promptTitle) {
     const QString message =
         promptTitle + QStringLiteral("\r\n\r\n") + MailSummaryGet(subjectOf(header), from, to, date, false) + kCrLf;
 
-    const bool ours = RegistLookup::AccountRowOf(from) > 0;
+    const bool ours = LVModule::AcountRowFind(from, 0) > 0;
     const char16_t* word = nullptr;
     if ((w.box == kReceiveBox || w.box == kReceivedBox) && ours) word = Texts::kDirectionSend;
     if ((w.box == kSendBox || w.box == kSentBox) && !ours) word = Texts::kDirectionReceive;
@@ -326,14 +329,14 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
 
     // Cells.
     if (stampAccess == kTrue) table.setCell(row, Col::kLastAccess, MsgString::NowTextGet());
-    RegistLookup::MailPetInfoSet(table, row, MailBoxPath(box), record.HeaderText);
+    LVModule::MailPetInfoSet(table, row, MailBoxPath(box), record.HeaderText);
     if (storedSize < 0) {
         const QFileInfo sized(sizeFile);
         if (sized.exists()) storedSize = sized.size();
     }
     table.setCell(row, Col::kSize, storedSize >= 0 ? AllDEF::CommaNumFormat(storedSize) : QString());
     if (box == kSendBox) {
-        const int account = RegistLookup::AccountRowOf(table.cell(row, Col::kFrom));
+        const int account = LVModule::AcountRowFind(table.cell(row, Col::kFrom), 0);
         if (account > 0) table.setCell(row, Col::kMasterAccount, RegistLookup::AccountIdOf(account));
     }
 

@@ -13,6 +13,7 @@
 #include "maillib/regist/mail_row_columns.h"
 #include "maillib/regist/regist_lookups.h"
 #include "maillib/regist/regist_texts.h"
+#include "maillib/rows/row_addresses.h"
 
 namespace MailModule {
 
@@ -86,7 +87,7 @@ int MailHeaderInfoSet(int box, Table& table, int row, const QString& headerText,
     }
     if (to.isEmpty() && box >= 0 && box <= kReceivedBox) {
         to = RegistLookup::MasterAddressOfDomain(domain);
-        if (to.isEmpty()) to = RegistLookup::DefaultSenderAddress();
+        if (to.isEmpty()) to = LVBaseModule::DefaultSenderAddress();
     }
     table.setCell(row, Col::kTo, to);
 
