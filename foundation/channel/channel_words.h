@@ -44,8 +44,9 @@ inline const QString Wandrel = QStringLiteral("Wandrel");
 inline const QString PostPetEdit = QStringLiteral("PostPetEdit");
 inline const QString Continue = QStringLiteral("Continue");
 
-// Sent to the viewer when the user has no HTML-conversion code of his own.
+// Sent to the viewer when the user has no HTML-conversion code of his own;
+// the renderer's default definition (maillib/html/html_texts.h tells it).
 inline const QString DefaultHtmlInfo =
-    QStringLiteral("BABXPFhbuibj456+RXEDNJ+GRWIEFHCKqh860873+655299");
+    QStringLiteral("ACEGHJklmqrs123+MNOQSU+WYLACEGHJdf745698+011110");
 
 }  // namespace ChannelWord
