@@ -20,7 +20,8 @@ target_compile_options(kivo_qt_core INTERFACE ${KIVO_WARNINGS})
 
 add_library(kivo_qt_gui INTERFACE)
 target_link_libraries(kivo_qt_gui INTERFACE
-  kivo_qt_core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Charts Qt6::Multimedia Qt6::Core5Compat)
+  kivo_qt_core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Charts Qt6::Multimedia Qt6::Core5Compat
+  Qt6::PrintSupport)
 
 # One precompiled header for each kind: targets reuse the one whose compile
 # definitions they share.

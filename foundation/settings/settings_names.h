@@ -16,6 +16,14 @@ inline const QString kKeyTop = QStringLiteral("top");
 inline const QString kKeyWidth = QStringLiteral("width");
 inline const QString kKeyHeight = QStringLiteral("height");
 inline const QString kKeyWindowState = QStringLiteral("WindowState");
+// A text control's font and selection colour (section: the window's name).
+inline const QString kKeyFontName = QStringLiteral("FontName");
+inline const QString kKeyFontSize = QStringLiteral("FontSize");
+inline const QString kKeyFontBold = QStringLiteral("FontBold");
+inline const QString kKeyFontItalic = QStringLiteral("FontItalic");
+inline const QString kKeyFontUnderline = QStringLiteral("FontUnderline");
+inline const QString kKeyFontStrikethrough = QStringLiteral("Strikethrough");
+inline const QString kKeySelColor = QStringLiteral("SelColor");
 // A window's search history (section: the window's name).
 inline const QString kKeyFindHistory = QStringLiteral("検索文字");
 

@@ -31,11 +31,6 @@ QRect workArea(const QWidget* form) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
-QString sectionOf(const QWidget* form) {
-    return form->objectName().isEmpty() ? QString::fromLatin1(form->metaObject()->className())
-                                        : form->objectName();
-}
-
 int stateOf(const QWidget* form) {
     if (form->windowState() & Qt::WindowMinimized) return kStateMinimised;
     if (form->windowState() & Qt::WindowMaximized) return kStateMaximised;
@@ -59,10 +54,15 @@ int toPixels(qint64 twips) { return static_cast<int>(twips / kTwipsPerPixel); }
 
 void SetWorkAreaSource(WorkAreaSource source) { workAreaSource() = std::move(source); }
 
+QString FormSectionName(const QWidget* form) {
+    return form->objectName().isEmpty() ? QString::fromLatin1(form->metaObject()->className())
+                                        : form->objectName();
+}
+
 void FormPlaceLoad(QWidget* form, int withSize, int cascadeNo) {
     if (!form) return;
     using namespace SettingsNames;
-    const QString section = sectionOf(form);
+    const QString section = FormSectionName(form);
     if (stateOf(form) == kStateNormal) {
         const QRect area = workArea(form);
         const qint64 cascade = qBound(0, cascadeNo, kCascadeMax);
@@ -91,7 +91,7 @@ void FormPlaceLoad(QWidget* form, int withSize, int cascadeNo) {
 void FormPlaceSave(QWidget* form) {
     if (!form) return;
     using namespace SettingsNames;
-    const QString section = sectionOf(form);
+    const QString section = FormSectionName(form);
     const int state = stateOf(form);
     SettingsStore::SaveNumberSetting(kAppOstrel, section, kKeyWindowState, state);
     if (state != kStateNormal) return;

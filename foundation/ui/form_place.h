@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 #include <functional>
 
@@ -13,6 +14,9 @@ namespace BaseModule {
 
 // Places and sizes are stored in twips, at a fixed 15 to the pixel.
 constexpr int kTwipsPerPixel = 15;
+
+// The settings section of a window: its name, else its class name.
+QString FormSectionName(const QWidget* form);
 
 // Places a window that is being loaded. withSize 1 also restores width and
 // height; cascadeNo n > 0 shifts the n-th extra window of a kind down and to
