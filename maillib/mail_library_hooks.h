@@ -1,6 +1,6 @@
-// The foundation reaches three routines of the mail library through hooks
+// The foundation reaches four routines of the mail library through hooks
 // (row pictures for table loading, the known-mail-client file, a program's
-// registered path); a program that loads tables installs them at its start.
+// registered path, the default page template); a program that loads tables installs them at its start.
 #pragma once
 
 void InstallMailLibraryHooks();

@@ -22,6 +22,7 @@ ListBox* g_spamLists[2] = {};
 ListBox* g_mailingList = nullptr;
 Table* g_wavList = nullptr;
 MailerInfLoader g_mailerInfLoader = nullptr;
+TemplateWriter g_templateWriter = nullptr;
 AppPathLookup g_appPathLookup = nullptr;
 
 constexpr int kUserIdCell = 10;
@@ -86,6 +87,7 @@ bool ItemForm::DataPathSet() {
     PublishImageLists({&MailImage[0], &MailImage[1], &TreeImage});
     const bool folders = MailFolderSet(ProgramFolder());
     if (g_mailerInfLoader) g_mailerInfLoader(MailerInfFileName());
+    if (g_templateWriter) g_templateWriter(TemplateFileName());
     return folders;
 }
 
@@ -190,4 +192,5 @@ int MailingListFind(const QString& text) { return g_mailingList ? g_mailingList-
 }  // namespace AllDEF
 
 void InstallMailerInfLoader(MailerInfLoader loader) { g_mailerInfLoader = loader; }
+void InstallTemplateWriter(TemplateWriter writer) { g_templateWriter = writer; }
 void InstallAppPathLookup(AppPathLookup lookup) { g_appPathLookup = lookup; }

@@ -67,5 +67,8 @@ int MailingListFind(const QString& text);
 // Until one is installed, the file is not read and no program is known.
 using MailerInfLoader = void (*)(const QString& path);
 using AppPathLookup = QString (*)(const QString& exeName);
+// Writes the HTML page template at path when it is missing.
+using TemplateWriter = bool (*)(const QString& path);
 void InstallMailerInfLoader(MailerInfLoader loader);
 void InstallAppPathLookup(AppPathLookup lookup);
+void InstallTemplateWriter(TemplateWriter writer);

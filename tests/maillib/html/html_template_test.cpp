@@ -1,6 +1,10 @@
 // The page template file: its six parts, and the default file.
 #include "maillib/html/html_template.h"
 
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/item_form.h"
+#include "maillib/mail_library_hooks.h"
+
 #include "platform/cp932.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -74,6 +78,17 @@ TEST(HtmlTemplate, DefaultFileReadsBackAsTheBuiltInParts) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "mine");
+}
+
+TEST(HtmlTemplate, FirstStartWritesTheDefaultTemplate) {
+    kivotest::TempProgramFolder folder;
+    InstallMailLibraryHooks();
+    ItemForm form;
+    form.Form_Load();
+    form.Form_Unload();
+    QFile file(TemplateFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(TemplateFileName());
+    EXPECT_EQ(file.readAll(), Cp932::encode(DefaultTemplateText()));
 }
 
 }  // namespace
