@@ -4,13 +4,12 @@
 #include "foundation/files/base_files.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
-#include "foundation/text/base_texts.h"
-#include "foundation/text/msg_string_text.h"
 #include "maillib/headers/header_fields.h"
 #include "maillib/import/import_row.h"
 #include "maillib/import/import_texts.h"
 #include "maillib/import/outside_file_reader.h"
 #include "maillib/import/postpet/ppl_chain.h"
+#include "maillib/regist/mail_header_info.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
 
@@ -33,18 +32,9 @@ enum PlaceColumn {
     kMessageLength = 32,
 };
 
-// A parameter's value: the quoted text, else the text up to the first ";",
-// trimmed of blanks and controls.
-QString ParamValue(const QString& text) {
-    if (text.size() < 3) return {};
-    const QString quoted = MsgString::QuotedTextGet(text);
-    if (!quoted.isEmpty()) return quoted;
-    return BaseModule::TrimChars(text.section(u';', 0, 0), 0);
-}
-
 QString boundaryOf(const QString& header) {
     const QString value = MailEasyOutModule::HeaderValueGet(header, QString::fromUtf16(ImportTexts::kBoundaryParam), -1);
-    QString boundary = ParamValue(value);
+    QString boundary = MailModule::ParamValueText(value);
     boundary.remove(u'\\');
     boundary.remove(u'"');
     return boundary;

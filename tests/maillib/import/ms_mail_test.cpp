@@ -1,6 +1,8 @@
 // Outlook Express folder files written by their layout, sound and damaged.
 #include "maillib/import/outlook/ms_mail.h"
 #include "foundation/tables/image_list_file.h"
+#include "foundation/text/md5.h"
+#include "platform/cp932.h"
 #include "tests/maillib/import/outside_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,12 @@ TEST(MSMail, FolderListsMessagesInIndexOrder) {
     }
     EXPECT_FALSE(list.isVisible());
     EXPECT_TRUE(list.isEnabled());
+    // The mail columns, and the message id as the digest of the header text.
+    EXPECT_EQ(list.cell(1, 0), QStringLiteral("one"));
+    EXPECT_EQ(list.cell(1, 2), QStringLiteral("a@example.jp"));
+    EXPECT_EQ(list.cell(1, 9), MD5::MD5TextGet(Cp932::decode(Base64(rows[0].toObject().value(QStringLiteral("header"))))));
+    EXPECT_EQ(list.cell(1, 23), QStringLiteral(" 12"));
+    EXPECT_EQ(list.cell(5, 0), QString::fromUtf16(u"件名"));
 }
 
 // Header in one block, an empty line split across two blocks, a pointer in

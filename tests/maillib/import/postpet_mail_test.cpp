@@ -2,6 +2,7 @@
 #include "maillib/import/postpet/postpet_mail.h"
 #include "platform/cp932.h"
 #include "foundation/tables/image_list_file.h"
+#include "foundation/text/md5.h"
 #include "tests/maillib/import/outside_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,23 @@ TEST(PostPetMail, FolderReadGivesARowPerReadableHeader) {
     EXPECT_FALSE(list.isVisible());
     EXPECT_TRUE(list.isEnabled());
     EXPECT_EQ(list.viewMode(), Table::kReportView);
+}
+
+// The mail columns come from the header region, as for any imported mail.
+TEST(PostPetMail, RowsCarryTheHeaderSummary) {
+    SKIP_WITHOUT_OUTSIDE_FIXTURES();
+    ImportList list;
+    PostPetMail::PostPetFolderRead(ppl("sound"), ppm("sound"), list);
+    ASSERT_EQ(list.rowCount(), 2);
+    const QByteArray header = Base64(postpet("sound").value(QStringLiteral("rows")).toArray()[0].toObject().value(QStringLiteral("header")));
+    EXPECT_EQ(list.cell(1, 0), QString::fromUtf16(u"ひみつ"));
+    EXPECT_EQ(list.cell(1, 2), QStringLiteral("momo@example.jp"));
+    EXPECT_EQ(list.cell(1, 9), MD5::MD5TextGet(Cp932::decode(header)));
+    EXPECT_EQ(list.cell(1, 10), QStringLiteral("PostPet v2.0"));
+    EXPECT_EQ(list.cell(1, 23), QStringLiteral(" 12"));
+    EXPECT_EQ(list.cell(2, 0), QStringLiteral("pet"));
+    EXPECT_EQ(list.cell(2, 11), QStringLiteral("ppb1"));
+    EXPECT_EQ(list.cell(2, 20), QStringLiteral("1"));
 }
 
 TEST(PostPetMail, ReadModesGiveRegionTextAndWholeMail) {
