@@ -2,14 +2,11 @@
 
 namespace MainState {
 
-qint16 StartupPhase = 0;
-qint16 EndingFlag = 0;
 qint16 PreviousRunState = 0;
-qint16 SlotStates[kChannelSlotCount] = {};
 qint16 PopUpShownBox = 0;
 
 void ClearSlotStates() {
-    for (qint16& s : SlotStates) s = SlotStateNone;
+    for (qint16& s : ProxyModule::SlotStates) s = SlotStateNone;
 }
 
 }  // namespace MainState

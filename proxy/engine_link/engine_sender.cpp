@@ -2,11 +2,11 @@
 
 #include "foundation/channel/qor_module.h"
 #include "foundation/channel/sock_protocol.h"
-#include "proxy/core/pending_launcher.h"
+#include "maillib/companions/companion_launcher.h"
 
 namespace EngineSender {
 
-void SendStartingEngine(const QString& line) { PendingLauncher::TaskDataSend(SockProtocol::kEngineSlot, line); }
+void SendStartingEngine(const QString& line) { ProxyModule::TaskDataSend(SockProtocol::kEngineSlot, line); }
 
 bool SendDirect(const QString& line) {
     return QOR_Module::ChannelDataSet(SlotMain, line, SockProtocol::kEngineSlot);

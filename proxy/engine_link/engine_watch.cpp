@@ -17,8 +17,8 @@ EngineWatch::EngineWatch(std::function<void()> runsEnded, std::function<void()> 
 }
 
 bool EngineWatch::check() {
-    qint16& state = MainState::SlotStates[SockProtocol::kEngineSlot];
-    if (MainState::EndingFlag != 0 || state != SlotStateActive) return false;
+    qint16& state = ProxyModule::SlotStates[SockProtocol::kEngineSlot];
+    if (ProxyModule::EndingFlag != 0 || state != SlotStateActive) return false;
     if (KivoMapActiveChk(SockProtocol::kEngineSlot) != 0) return false;
     ProxyLog::Add(kEngineGone);
     state = SlotStateNone;

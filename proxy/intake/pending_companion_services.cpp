@@ -3,9 +3,8 @@
 #include "foundation/files/base_files.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_registry.h"
-#include "platform/event_wait.h"
-#include "proxy/core/main_state.h"
-#include "proxy/core/pending_launcher.h"
+#include "maillib/companions/companion_launcher.h"
+#include "maillib/companions/tran_relay.h"
 
 int PendingCompanionServices::FindMailFolder(const QString& msid) {
     for (int box = 0; box <= 6; ++box)
@@ -18,7 +17,7 @@ int PendingCompanionServices::MailFileRegist(int, const QString&) { return 0; }
 void PendingCompanionServices::AfterMailRegist(int, int, int) {}
 void PendingCompanionServices::SendSoonCounterSet() {}
 void PendingCompanionServices::FlashTimerStop() {}
-void PendingCompanionServices::MailOpenedSet(const QString&) {}
+void PendingCompanionServices::MailOpenedSet(const QString& msid) { ProxyModule::MailOpenedSet(msid); }
 void PendingCompanionServices::MarkMailRead(int, int) {}
 void PendingCompanionServices::MarkMailDone(const QString&, int) {}
 void PendingCompanionServices::RecvListSave() {}
@@ -34,13 +33,7 @@ void PendingCompanionServices::DeletedFromView(int, const QString&) {}
 void PendingCompanionServices::MailListSave() { LVModule::SaveDirtyTables(0); }
 void PendingCompanionServices::DeletedCounted(int) {}
 
-void PendingCompanionServices::AllComSend(int slot, const QStringList& words) {
-    qint16& state = MainState::SlotStates[slot];
-    if (state == SlotStateNone) return;
-    EventWait::until([&state] { return state != SlotStateWait; }, 2000);
-    if (state != SlotStateActive) return;
-    PendingLauncher::TaskDataSend(slot, (QStringList{ChannelWord::All} + words).join(QLatin1Char('\t')));
-}
+void PendingCompanionServices::AllComSend(int slot, const QStringList& words) { ProxyModule::AllComSend(slot, words); }
 
 void PendingCompanionServices::PetSettingsShow() {}
 void PendingCompanionServices::NewMailCompose() {}

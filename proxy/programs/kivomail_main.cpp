@@ -2,7 +2,11 @@
 // the station; without a display it runs on the offscreen platform so the
 // engine and the local servers still serve the family's mail clients.
 #include "platform/program_start.h"
+#include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
+#include "maillib/companions/main_program_hooks.h"
+#include "maillib/mail_library_hooks.h"
+#include "proxy/core/proxy_log.h"
 #include "proxy/engine_link/pending_engine_handlers.h"
 #include "proxy/intake/pending_companion_services.h"
 #include "proxy/ui/proxy_form.h"
@@ -34,6 +38,20 @@ bool NoDisplay() {
 
 QString CommandLine(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
 
+// What the mail library asks of this program and this program has; the
+// rest (user look-up, read marks, tray blinking) keeps the library's none.
+void InstallHooks() {
+    MainProgramHooks hooks;
+    hooks.logLine = [](const QString& text) { ProxyLog::Add(text); };
+    hooks.beep = [] { QApplication::beep(); };
+    hooks.msgOk = [](const QString& text, int icon) { MsgOutModule::MsgOk(text, icon, 0, -1); };
+    hooks.msgYesNo = [](const QString& text, int defaultButton, int icon) {
+        return MsgOutModule::MsgYesNo(text, defaultButton, MsgAlign::kLeft, icon, 0);
+    };
+    InstallMainProgramHooks(std::move(hooks));
+    InstallMailLibraryHooks();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +63,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
     MsgOutModule::InstallFileNotices();
+    InstallHooks();
 
     // SIGTERM and SIGINT end the program as its own end command does.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return 1;

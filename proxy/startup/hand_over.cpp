@@ -2,7 +2,7 @@
 
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
-#include "proxy/core/pending_launcher.h"
+#include "maillib/companions/companion_launcher.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -49,13 +49,13 @@ CompanionRecord MailFileRecord(const QString& path) {
 
 void MailURLSendReq(const QString& mailtoText) {
     const CompanionRecord r = MailtoRecord(mailtoText);
-    PendingLauncher::TaskDataSend(SlotMailS, QOR_Module::CompanionRecordMake(r.Kind, r));
+    ProxyModule::TaskDataSend(SlotMailS, QOR_Module::CompanionRecordMake(r.Kind, r));
 }
 
 bool MailFileViewReq(const QString& path) {
     if (!QFileInfo(path).isFile()) return false;
     const CompanionRecord r = MailFileRecord(path);
-    PendingLauncher::TaskDataSend(SlotMailH, QOR_Module::CompanionRecordMake(r.Kind, r));
+    ProxyModule::TaskDataSend(SlotMailH, QOR_Module::CompanionRecordMake(r.Kind, r));
     return true;
 }
 

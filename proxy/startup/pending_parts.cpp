@@ -18,7 +18,6 @@ void MailFuriwakeAll(int) {}
 void NewMailNotifyQuiet() {}
 void IntervalTimerSet(const QString&, int, int) {}
 void EngineRunsEnded() {}
-void TranRelay(const QString&) {}
 void PostPetEditRefresh() {}
 
 }  // namespace ProxyPending

@@ -38,8 +38,6 @@ void NewMailNotifyQuiet();
 void IntervalTimerSet(const QString& mode, int minutes, int shiftAtStart);
 // The receive and send runs end when the engine has gone.
 void EngineRunsEnded();
-// A companion's "Tran" line passed on to its target.
-void TranRelay(const QString& line);
 // The pet switcher changed the mail clients.
 void PostPetEditRefresh();
 

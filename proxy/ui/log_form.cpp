@@ -178,7 +178,7 @@ void LogForm::MeViewDisable() {
 }
 
 void LogForm::closeEvent(QCloseEvent* event) {
-    if (MainState::EndingFlag == 0) {
+    if (ProxyModule::EndingFlag == 0) {
         MeViewDisable();
         event->ignore();
         return;

@@ -16,6 +16,7 @@
 #include "foundation/ui/base_events.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_out_module.h"
+#include "maillib/companions/tran_relay.h"
 #include "platform/event_wait.h"
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
@@ -111,7 +112,7 @@ bool ProxyForm::StandardAcountChk() {
 void ProxyForm::AllTaskActiveChkAndClose() {
     for (int slot = SlotMailH; slot <= SlotWandrel; ++slot) {
         if (slot == SlotFace || slot == SlotMopsel) continue;
-        if (MainState::SlotStates[slot] != SlotStateNone) continue;
+        if (ProxyModule::SlotStates[slot] != SlotStateNone) continue;
         if (KivoMapActiveChk(slot) == 0) continue;
         QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, slot);
         BaseModule::DoEventsCount(10);
@@ -126,12 +127,12 @@ void ProxyForm::StartLocalServers() {
 
 bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     // 1-2: the run-time state starts clean.
-    MainState::EndingFlag = 0;
+    ProxyModule::EndingFlag = 0;
     TableBusyFlag = 0;
     ProgressWindows::CancelFlag = 0;
     ProxyModule::WorkLockReset();
     const int shiftAtStart = BaseModule::KeyPressChk(kVkShift) ? -1 : 0;
-    MainState::StartupPhase = -1;
+    ProxyModule::StartupPhase = -1;
     const QString argument = GetMailURL(commandLine);
 
     // 4: a second instance hands its argument over and ends.
@@ -168,7 +169,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
 
     // 21-22: without a usable account the program cannot work.
     if (!AcountExistChk() || !StandardAcountChk()) {
-        MainState::EndingFlag = 1;
+        ProxyModule::EndingFlag = 1;
         return false;
     }
 
@@ -181,7 +182,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
                 ProxyCompanion::CompanionLineDispatch(line, options.autoUser, services_);
             },
             [this](const QString& line) { ProxyEngineLines::KivoSockComChk(line, engineHandlers_); },
-            [](const QString& line) { ProxyPending::TranRelay(line); },
+            [](const QString& line) { ProxyModule::TranRelay(line); },
             [this](const QString& line) { ProxyCompanion::WandrelRequestExec(line, services_); },
             [] { ProxyPending::PostPetEditRefresh(); },
             [] { ProxyPending::PopUpButtonRelease(); },
@@ -190,7 +191,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     QOR_Module::ChannelCreate();
     QOR_Module::ChannelUseSet(SlotMain, &GetMsgText);
     AllTaskActiveChkAndClose();
-    MainState::StartupPhase = 0;
+    ProxyModule::StartupPhase = 0;
 
     // 26: the unclean-end mark.
     MainState::PreviousRunState = qint16(ProxyOptionStore::ReadProgramState());
@@ -226,9 +227,9 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
 }
 
 bool ProxyForm::QueryUnload(int reason) {
-    if (MainState::StartupPhase != 0) return true;
+    if (ProxyModule::StartupPhase != 0) return true;
     if (reason != kReasonUser && reason != kReasonProgram) return true;
-    if (MainState::EndingFlag == 0) {
+    if (ProxyModule::EndingFlag == 0) {
         hide();
         return false;
     }
@@ -248,7 +249,7 @@ void ProxyForm::closeEvent(QCloseEvent* event) {
 }
 
 void ProxyForm::END_Com_Click() {
-    MainState::EndingFlag = 1;
+    ProxyModule::EndingFlag = 1;
     closeReason_ = kReasonProgram;
     close();
 }
@@ -256,12 +257,12 @@ void ProxyForm::END_Com_Click() {
 void ProxyForm::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    if (MainState::StartupPhase == -1 || !loadedFully_) {
+    if (ProxyModule::StartupPhase == -1 || !loadedFully_) {
         emit ended();
         return;
     }
     ProxyModule::EndOkChk();
-    MainState::EndingFlag = 1;
+    ProxyModule::EndingFlag = 1;
     if (engineWatch_) engineWatch_->stop();
     IntervalTimer.stop();
     FlashTimer.stop();
@@ -275,7 +276,7 @@ void ProxyForm::Form_Unload() {
 
     for (int slot = SlotMailH; slot <= SlotWandrel; ++slot) {
         if (slot == SlotFace || slot == SlotMopsel) continue;
-        if (MainState::SlotStates[slot] != SlotStateNone)
+        if (ProxyModule::SlotStates[slot] != SlotStateNone)
             QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, slot);
     }
     QOR_Module::ChannelClose(SlotMain);

@@ -34,9 +34,9 @@ protected:
         form = std::make_unique<LogForm>(list, [this] { return checked; }, [this] { ++released; });
     }
     void TearDown() override {
-        MainState::EndingFlag = 1;  // let it unload
+        ProxyModule::EndingFlag = 1;  // let it unload
         form.reset();
-        MainState::EndingFlag = 0;
+        ProxyModule::EndingFlag = 0;
         RegisterTable(7, nullptr);
     }
 
