@@ -4,6 +4,7 @@
 #include "platform/program_start.h"
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
+#include "foundation/ui/picture_reader.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/mail_library_hooks.h"
 #include "proxy/core/proxy_log.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
     MsgOutModule::InstallFileNotices();
+    AllDEF::InstallPictureFiles();
     InstallHooks();
 
     // SIGTERM and SIGINT end the program as its own end command does.
