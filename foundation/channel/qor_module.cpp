@@ -1,7 +1,7 @@
 #include "foundation/channel/qor_module.h"
 
 #include "foundation/channel/channel_words.h"
-#include "foundation/channel/line_pieces.h"
+#include "foundation/channel/line_chunks.h"
 #include "platform/cp932.h"
 #include "platform/kivo_map.h"
 
@@ -13,8 +13,8 @@ namespace {
 
 const QString kTab = QStringLiteral("\t");
 
-LinePieces::Joiner& joiner() {
-    static LinePieces::Joiner j;
+LineChunks::Joiner& joiner() {
+    static LineChunks::Joiner j;
     return j;
 }
 
@@ -58,7 +58,7 @@ QString ChannelDataGet(int keyCode, int& senderSlot, int asText) {
     const int receiver = delivering >= 0 ? delivering : registeredSlot;
     bool held = false;
     QString line = joiner().take(receiver, senderSlot, message, held);
-    // The sender waits for an answer to each piece; the program answers the
+    // The sender waits for an answer to each chunk; the program answers the
     // whole line itself.
     if (held && receiver >= 0) ChannelDataSet(receiver, ChannelWord::Ack, senderSlot);
     return line;

@@ -21,8 +21,8 @@ bool ChannelDataSet(int ownSlot, const QString& text, int targetSlot);
 
 // Takes the line waiting from keyCode's slot ("" when none). With asText 1 the
 // bytes are decoded from CP932, otherwise each byte becomes one character.
-// The pieces of a long line (line_pieces.h) are held and answered "Ack"
-// here, and give ""; the piece that completes the line gives the whole line.
+// The chunks of a long line (line_chunks.h) are held and answered "Ack"
+// here, and give ""; the chunk that completes the line gives the whole line.
 QString ChannelDataGet(int keyCode, int& senderSlot, int asText);
 
 // Empties every slot, then fills them from the first with the fields of text;

@@ -1,7 +1,7 @@
 #include "maillib/companions/companion_launcher.h"
 
 #include "foundation/channel/channel_words.h"
-#include "foundation/channel/line_pieces.h"
+#include "foundation/channel/line_chunks.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kStartWaitMs = 5000;
 constexpr int kStartupStartWaitMs = 2000;
-constexpr int kPieceAnswerWaitMs = 1000;
+constexpr int kChunkAnswerWaitMs = 1000;
 constexpr int kBroadcastWaitMs = 2000;
 
 QString companionFolderOverride;
@@ -91,10 +91,10 @@ bool TaskWindowChk(const QString& programName, int bringToFront) {
 void TaskDataSend(int slot, const QString& text) {
     if (!TaskActiveChkAndStart(slot)) return;
     if (StartupPhase == 0) MainProgramCall::LogLine(text);
-    for (const QString& piece : LinePieces::Cut(text)) {
+    for (const QString& chunk : LineChunks::Cut(text)) {
         SlotStates[slot] = SlotStateWait;
-        QOR_Module::ChannelDataSet(SlotMain, piece, slot);
-        EventWait::until([slot] { return SlotStates[slot] == SlotStateActive; }, kPieceAnswerWaitMs);
+        QOR_Module::ChannelDataSet(SlotMain, chunk, slot);
+        EventWait::until([slot] { return SlotStates[slot] == SlotStateActive; }, kChunkAnswerWaitMs);
     }
 }
 

@@ -20,7 +20,7 @@ bool TaskActiveChkAndStart(int slot);
 // bringToFront -1 brings it to the front.
 bool TaskWindowChk(const QString& programName, int bringToFront);
 
-// Sends a line to a program, starting it first: in pieces of at most 512
+// Sends a line to a program, starting it first: in chunks of at most 512
 // characters, each waited for (1000 ms at most) until the program answers.
 void TaskDataSend(int slot, const QString& text);
 

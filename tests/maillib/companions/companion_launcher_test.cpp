@@ -1,5 +1,5 @@
 // The companion launcher against real stand-in programs: starting on demand,
-// the wait for "Active", long lines in answered pieces, broadcasts.
+// the wait for "Active", long lines in answered chunks, broadcasts.
 #include "maillib/companions/companion_launcher.h"
 
 #include "tests/maillib/companions/main_side.h"
@@ -33,15 +33,15 @@ TEST(CompanionLauncherTest, StartsTheCompanionOnDemandAndLogsTheLine) {
     EXPECT_EQ(main.count(SlotMailH, QStringLiteral("Active\t0001")), 1);
 }
 
-struct PieceCase {
+struct ChunkCase {
     const char* name;
     qsizetype length;
-    int pieceAnswers;  // "Ack"s of the receiving layer for held pieces
+    int chunkAnswers;  // "Ack"s of the receiving layer for held chunks
 };
 
-class LongLineTest : public ::testing::TestWithParam<PieceCase> {};
+class LongLineTest : public ::testing::TestWithParam<ChunkCase> {};
 
-TEST_P(LongLineTest, CompanionGetsTheWholeLineOnceAndEveryPieceIsAnswered) {
+TEST_P(LongLineTest, CompanionGetsTheWholeLineOnceAndEveryChunkIsAnswered) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     const QString text = lineOf(GetParam().length);
@@ -49,14 +49,14 @@ TEST_P(LongLineTest, CompanionGetsTheWholeLineOnceAndEveryPieceIsAnswered) {
     ASSERT_TRUE(main.waitGot(SlotSpeak, 1));
     EventWait::pumpFor(100);
     EXPECT_EQ(main.got(SlotSpeak), QStringList{text});
-    // The held pieces are answered by the channel layer, the line by the companion.
-    EXPECT_EQ(main.count(SlotSpeak, ChannelWord::Ack), GetParam().pieceAnswers + 1);
+    // The held chunks are answered by the channel layer, the line by the companion.
+    EXPECT_EQ(main.count(SlotSpeak, ChannelWord::Ack), GetParam().chunkAnswers + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongLineTest,
-                         ::testing::Values(PieceCase{"exactly_512_is_one_piece", 512, 0},
-                                           PieceCase{"513_is_two_pieces", 513, 1},
-                                           PieceCase{"2000_is_four_pieces", 2000, 3}),
+                         ::testing::Values(ChunkCase{"exactly_512_is_one_chunk", 512, 0},
+                                           ChunkCase{"513_is_two_chunks", 513, 1},
+                                           ChunkCase{"2000_is_four_chunks", 2000, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompanionLauncherTest, DuringStartUpASilentCompanionCountsAsStartedAfter2000Ms) {

@@ -1,6 +1,6 @@
 // Long lines on the channel: how a line is cut, and that the receiving side
 // gives back exactly the line, whatever its length.
-#include "foundation/channel/line_pieces.h"
+#include "foundation/channel/line_chunks.h"
 
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
@@ -23,21 +23,21 @@ struct CutCase {
     int messages;
 };
 
-class LinePiecesTest : public ::testing::TestWithParam<CutCase> {};
+class LineChunksTest : public ::testing::TestWithParam<CutCase> {};
 
-TEST_P(LinePiecesTest, MarkedPiecesGoFirstAndTheReceiverGetsTheWholeLine) {
+TEST_P(LineChunksTest, MarkedChunksGoFirstAndTheReceiverGetsTheWholeLine) {
     const QString text = textOf(GetParam().length);
-    const QStringList messages = LinePieces::Cut(text);
+    const QStringList messages = LineChunks::Cut(text);
     ASSERT_EQ(messages.size(), GetParam().messages);
     // Only the last message sent is unmarked: it is the line's beginning.
     for (qsizetype i = 0; i + 1 < messages.size(); ++i) {
-        EXPECT_TRUE(LinePieces::IsMarked(messages[i])) << i;
-        EXPECT_LE(messages[i].size() - 9, LinePieces::kPieceChars);
+        EXPECT_TRUE(LineChunks::IsMarked(messages[i])) << i;
+        EXPECT_LE(messages[i].size() - 9, LineChunks::kChunkChars);
     }
-    EXPECT_FALSE(LinePieces::IsMarked(messages.last()));
-    EXPECT_EQ(messages.last(), text.left(LinePieces::kPieceChars));
+    EXPECT_FALSE(LineChunks::IsMarked(messages.last()));
+    EXPECT_EQ(messages.last(), text.left(LineChunks::kChunkChars));
 
-    LinePieces::Joiner joiner;
+    LineChunks::Joiner joiner;
     QStringList lines;
     int held = 0;
     for (const QString& m : messages) {
@@ -50,14 +50,14 @@ TEST_P(LinePiecesTest, MarkedPiecesGoFirstAndTheReceiverGetsTheWholeLine) {
     EXPECT_EQ(lines, QStringList{text});
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, LinePiecesTest,
+INSTANTIATE_TEST_SUITE_P(Lengths, LineChunksTest,
                          ::testing::Values(CutCase{1, 1}, CutCase{511, 1}, CutCase{512, 1}, CutCase{513, 2},
                                            CutCase{1024, 2}, CutCase{1025, 3}, CutCase{5000, 10}));
 
-TEST(LinePiecesJoinerTest, PiecesOfTwoSendersAndTwoReceiversStayApart) {
-    const QStringList a = LinePieces::Cut(textOf(700));
-    const QStringList b = LinePieces::Cut(QString(600, QLatin1Char('b')));
-    LinePieces::Joiner joiner;
+TEST(LineChunksJoinerTest, ChunksOfTwoSendersAndTwoReceiversStayApart) {
+    const QStringList a = LineChunks::Cut(textOf(700));
+    const QStringList b = LineChunks::Cut(QString(600, QLatin1Char('b')));
+    LineChunks::Joiner joiner;
     bool held = false;
     joiner.take(1, 0, a[0], held);
     joiner.take(1, 3, b[0], held);
@@ -66,10 +66,10 @@ TEST(LinePiecesJoinerTest, PiecesOfTwoSendersAndTwoReceiversStayApart) {
     EXPECT_EQ(joiner.take(1, 3, b[1], held), QString(600, QLatin1Char('b')));
     joiner.dropFor(2);
     EXPECT_EQ(joiner.take(2, 0, QStringLiteral("Quit"), held), QStringLiteral("Quit"))
-        << "pieces of a released slot are not glued to its next line";
+        << "chunks of a released slot are not glued to its next line";
 }
 
-TEST(LinePiecesChannelTest, ReceiverAnswersHeldPiecesAndItsProgramSeesOnlyWholeLines) {
+TEST(LineChunksChannelTest, ReceiverAnswersHeldChunksAndItsProgramSeesOnlyWholeLines) {
     kivotest::TempProgramFolder folder;
     KivoMapWindow main;
     KivoMapWindow composer;
@@ -88,11 +88,11 @@ TEST(LinePiecesChannelTest, ReceiverAnswersHeldPiecesAndItsProgramSeesOnlyWholeL
             toComposer.append(line);
     });
     const QString text = QStringLiteral("Send\t") + textOf(1100);
-    for (const QString& message : LinePieces::Cut(text))
+    for (const QString& message : LineChunks::Cut(text))
         ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, message, SlotMailS));
     ASSERT_TRUE(EventWait::until([&] { return !toComposer.isEmpty() && toMain.size() == 2; }, 10000));
     EXPECT_EQ(toComposer, QStringList{text});
-    EXPECT_EQ(toMain, (QStringList{ChannelWord::Ack, ChannelWord::Ack})) << "one answer per held piece";
+    EXPECT_EQ(toMain, (QStringList{ChannelWord::Ack, ChannelWord::Ack})) << "one answer per held chunk";
     QOR_Module::ChannelClose(SlotMailS);
     QOR_Module::ChannelClose(SlotMain);
 }

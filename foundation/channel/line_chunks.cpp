@@ -1,8 +1,8 @@
-#include "foundation/channel/line_pieces.h"
+#include "foundation/channel/line_chunks.h"
 
 #include "foundation/channel/channel_words.h"
 
-namespace LinePieces {
+namespace LineChunks {
 
 namespace {
 
@@ -11,11 +11,11 @@ const QString kMark = ChannelWord::Continue + QLatin1Char('\t');
 }  // namespace
 
 QStringList Cut(const QString& text) {
-    if (text.size() <= kPieceChars) return {text};
+    if (text.size() <= kChunkChars) return {text};
     QStringList messages;
-    for (qsizetype at = kPieceChars; at < text.size(); at += kPieceChars)
-        messages.append(kMark + text.mid(at, kPieceChars));
-    messages.append(text.left(kPieceChars));
+    for (qsizetype at = kChunkChars; at < text.size(); at += kChunkChars)
+        messages.append(kMark + text.mid(at, kChunkChars));
+    messages.append(text.left(kChunkChars));
     return messages;
 }
 
@@ -40,4 +40,4 @@ void Joiner::dropFor(int receiver) {
     std::erase_if(held_, [receiver](const auto& entry) { return entry.first.first == receiver; });
 }
 
-}  // namespace LinePieces
+}  // namespace LineChunks
