@@ -1,10 +1,15 @@
 #include "proxy/intake/pending_companion_services.h"
 
+#include "entities/users/mail_user_chk.h"
 #include "foundation/files/base_files.h"
+#include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_registry.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/tran_relay.h"
+#include "proxy/housekeeping/mail_list_save.h"
+#include "store/marks/mail_marks.h"
+#include "store/requests/companion_asks.h"
 
 int PendingCompanionServices::FindMailFolder(const QString& msid) {
     for (int box = 0; box <= 6; ++box)
@@ -18,19 +23,26 @@ void PendingCompanionServices::AfterMailRegist(int, int, int) {}
 void PendingCompanionServices::SendSoonCounterSet() {}
 void PendingCompanionServices::FlashTimerStop() {}
 void PendingCompanionServices::MailOpenedSet(const QString& msid) { ProxyModule::MailOpenedSet(msid); }
-void PendingCompanionServices::MarkMailRead(int, int) {}
-void PendingCompanionServices::MarkMailDone(const QString&, int) {}
-void PendingCompanionServices::RecvListSave() {}
+void PendingCompanionServices::MarkMailRead(int box, int row) {
+    TreeModule::MarkMailRead(box, row, TreeModule::ShownRowOf(box, row), -1);
+}
+void PendingCompanionServices::MarkMailDone(const QString& msid, int row) { TreeModule::MarkMailDone(msid, row); }
+void PendingCompanionServices::RecvListSave() { TreeModule::RecvListSave(-1); }
 void PendingCompanionServices::MailerOfRowExec(int, int) {}
-void PendingCompanionServices::MailUserChk(int, int) {}
+void PendingCompanionServices::MailUserChk(int box, int row) {
+    if (Table* table = TableList(box)) {
+        MailUserInfo info;
+        MailModule::MailUserChk(info, 1, box >= MailBoxes::kSend ? 1 : 0, row, *table);
+    }
+}
 void PendingCompanionServices::PrintMail(const QString&, const QString&) {}
 void PendingCompanionServices::Request(int, const QString&, const QStringList&) {}
-void PendingCompanionServices::FaceWindowShow() {}
+void PendingCompanionServices::FaceWindowShow() { TreeModule::FaceWindowShow(); }
 void PendingCompanionServices::ReceiveRun() {}
 void PendingCompanionServices::SendRun() {}
 void PendingCompanionServices::HeldMailStateSet(const QString&, const QString&) {}
 void PendingCompanionServices::DeletedFromView(int, const QString&) {}
-void PendingCompanionServices::MailListSave() { LVModule::SaveDirtyTables(0); }
+void PendingCompanionServices::MailListSave() { ProxyModule::MailListSave(0); }
 void PendingCompanionServices::DeletedCounted(int) {}
 
 void PendingCompanionServices::AllComSend(int slot, const QStringList& words) { ProxyModule::AllComSend(slot, words); }

@@ -5,14 +5,21 @@
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/picture_reader.h"
+#include "entities/users/mail_user_chk.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/mail_library_hooks.h"
+#include "proxy/core/progress_calls.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/engine_link/pending_engine_handlers.h"
+#include "proxy/housekeeping/store_link.h"
 #include "proxy/intake/pending_companion_services.h"
+#include "proxy/ui/prog_form.h"
 #include "proxy/ui/proxy_form.h"
 #include "proxy/ui/splash_form.h"
 #include "proxy/ui/tray_icon.h"
+#include "store/marks/mail_marks.h"
+#include "store/sound/event_sound.h"
+#include "store/ui/effect_sound_output.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -39,11 +46,18 @@ bool NoDisplay() {
 
 QString CommandLine(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
 
-// What the mail library asks of this program and this program has; the
-// rest (user look-up, read marks, tray blinking) keeps the library's none.
+// What the mail library and the store ask of this program and this program
+// has; the rest (tray blinking) keeps the library's none.
 void InstallHooks() {
     MainProgramHooks hooks;
     hooks.logLine = [](const QString& text) { ProxyLog::Add(text); };
+    hooks.mailUserLookup = [](int direction, int row, Table& table) {
+        MailUserInfo info;
+        return MailModule::MailUserChk(info, 0, direction, row, table);
+    };
+    hooks.markMailRead = [](int box, int row) {
+        TreeModule::MarkMailRead(box, row, TreeModule::ShownRowOf(box, row), -1);
+    };
     hooks.beep = [] { QApplication::beep(); };
     hooks.msgOk = [](const QString& text, int icon) { MsgOutModule::MsgOk(text, icon, 0, -1); };
     hooks.msgYesNo = [](const QString& text, int defaultButton, int icon) {
@@ -51,6 +65,12 @@ void InstallHooks() {
     };
     InstallMainProgramHooks(std::move(hooks));
     InstallMailLibraryHooks();
+    StoreLink::InstallStoreHooks();
+    ProgressCalls progress;
+    progress.start = [](const QString& total, const QString& caption) { ProxyModule::ProgressStart(total, caption, 1); };
+    progress.step = [](const QString& text) { ProxyModule::ProgressStep(0, text, 1); };
+    progress.end = [] { ProxyModule::ProgressEnd(); };
+    ProgressCall::Install(std::move(progress));
 }
 
 }  // namespace
@@ -66,6 +86,8 @@ int main(int argc, char** argv) {
     MsgOutModule::InstallFileNotices();
     AllDEF::InstallPictureFiles();
     InstallHooks();
+    EffectSoundOutput sounds;
+    TreeModule::InstallSoundOutput(&sounds);
 
     // SIGTERM and SIGINT end the program as its own end command does.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return 1;

@@ -24,7 +24,7 @@ CompanionRecord MailFileRecord(const QString& path);
 
 // Asks the composer (slot 2) for a new mail from a mailto text.
 void MailURLSendReq(const QString& mailtoText);
-// Asks the viewer (slot 1) to show a mail file; false when it is missing.
+// Asks the viewer (slot 1) to show a mail file; false (and a message) when it is missing.
 bool MailFileViewReq(const QString& path);
 
 // Either of the two, by the argument's form.

@@ -1,10 +1,12 @@
 #include "proxy/startup/pending_parts.h"
 
 #include "proxy/core/proxy_log.h"
+#include "proxy/housekeeping/age_passes.h"
+#include "store/sound/event_sound.h"
 
 namespace ProxyPending {
 
-void PlayEventSound(int) {}
+void PlayEventSound(int event) { TreeModule::PlayEventSound(event); }
 void ToolbarBuild() {}
 void ToolbarButtonsApply(int, int) {}
 void LogButtonsRelease() {}
@@ -14,7 +16,7 @@ int AcountFormNew() { return 0; }
 void MailchkFormShow(int) {}
 void MailboxWindowLoad() {}
 void MailboxWindowUnload() {}
-void MailFuriwakeAll(int) {}
+void MailFuriwakeAll(int ask) { ProxyModule::MailFuriwakeAll(ask); }
 void NewMailNotifyQuiet() {}
 void IntervalTimerSet(const QString&, int, int) {}
 void EngineRunsEnded() {}

@@ -11,7 +11,7 @@
 
 namespace ProxyPending {
 
-// Event sounds (1 greeting, 4 exit): nothing plays yet.
+// Event sounds (1 greeting, 4 exit).
 void PlayEventSound(int event);
 // The main window's toolbar.
 void ToolbarBuild();

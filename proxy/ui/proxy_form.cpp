@@ -26,6 +26,7 @@
 #include "proxy/engine_link/kivo_sock_com_chk.h"
 #include "proxy/intake/channel_intake.h"
 #include "proxy/intake/companion_requests.h"
+#include "proxy/housekeeping/store_link.h"
 #include "proxy/intake/companion_services.h"
 #include "proxy/startup/hand_over.h"
 #include "proxy/startup/pending_parts.h"
@@ -161,6 +162,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     ProxyOptionStore::ReadFolders(options);
     ProxyModule::WorkLockFree(0);
     ProxyOptionStore::ReadMain(options);
+    StoreLink::ApplyOptions(options);
     SharedData::Load();
     ProxyPending::PlayEventSound(1);
     ProxyPending::ToolbarBuild();

@@ -1,0 +1,124 @@
+#include "proxy/housekeeping/age_passes.h"
+
+#include "foundation/channel/qor_module.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "maillib/companions/main_program_hooks.h"
+#include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/postpet/postpet_part.h"
+#include "maillib/rows/mail_folder_find.h"
+#include "proxy/core/progress_calls.h"
+#include "proxy/core/proxy_clock.h"
+#include "proxy/core/work_lock.h"
+#include "proxy/housekeeping/box_idou.h"
+#include "proxy/housekeeping/housekeeping_settings.h"
+#include "proxy/housekeeping/mail_list_save.h"
+#include "store/status/status_msg.h"
+
+namespace ProxyModule {
+
+namespace {
+
+const QString kAsk = QStringLiteral("メールの自動振分けを実行しますか？");
+const QString kSorting = QStringLiteral("メール自動振分け中．．．");
+constexpr int kYes = 6;
+constexpr int kQuestionIcon = 2;
+
+// now - days as "yyyy/MM/dd hh:mm:ss"; a negative number of days counts as 0.
+QString Limit(int days) {
+    return ProxyClock::Now().addDays(-std::max(days, 0)).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+}
+
+bool HasUser(const Table& table, int row) { return QOR_Module::LeadingNumber(table.cell(row, MailRow::kUserInfo)) != 0; }
+bool AutoDelete(const Table& table, int row) { return QOR_Module::LeadingNumber(table.cell(row, MailRow::kAutoDelete)) == 1; }
+
+bool IsOld(const Table& table, int row, const QString& limit, int farFuture) {
+    return LVBaseModule::RowAccessTime(table, row, farFuture) < limit;
+}
+
+}  // namespace
+
+int RecvBoxFuriwake(bool& progressStarted) {
+    const HousekeepingSettings& s = Housekeeping::Settings();
+    Table* receive = TableList(MailBoxes::kReceive);
+    if (s.unreadRule.on != 1 || !receive) return 0;
+    // With 0 days every read mail qualifies and no unread one (unread counts as never read).
+    const bool sameDay = s.unreadRule.days <= 0;
+    const QString limit = sameDay ? ProxyClock::NowText() : Limit(s.unreadRule.days);
+    bool changed = false;
+    for (int row = 1; row <= receive->rowCount();) {
+        if (MailBaseModule::PostPetRowChk(*receive, row) < 2 && IsOld(*receive, row, limit, sameDay ? -1 : 0) &&
+            MailBoxIdou(progressStarted, MailBoxes::kReceive, 1, row, s.statusMode, -1) == -1) {
+            changed = true;  // the next row has moved up into this place
+            continue;
+        }
+        ++row;
+    }
+    if (changed) MailListSave(0);
+    return changed ? -1 : 0;
+}
+
+int DoneBoxFuriwake(bool& progressStarted, int box) {
+    const HousekeepingSettings& s = Housekeeping::Settings();
+    Table* table = TableList(box);
+    if (s.packRule.on != 1 || (box != 1 && box != MailBoxes::kSent) || !table) return 0;
+    MailEasyOutModule::UnlhaCursorSet(0);
+    const QString limit = Limit(s.packRule.days);
+    bool changed = false;
+    for (int row = 1; row <= table->rowCount();) {
+        if (IsOld(*table, row, limit, 0)) {
+            const bool toDelete = HasUser(*table, row) ? AutoDelete(*table, row) : s.unownedDelete == 1;
+            const int target = toDelete ? 5 : MailBoxes::kPacked;
+            if (MailBoxIdou(progressStarted, box, target, row, s.statusMode, -1) == -1) {
+                changed = true;
+                continue;
+            }
+        }
+        ++row;
+    }
+    if (!changed) return 0;
+    MailListSave(0);
+    return -1;
+}
+
+int OldMailErase(bool& progressStarted, int box) {
+    const HousekeepingSettings& s = Housekeeping::Settings();
+    Table* table = TableList(box);
+    if (s.eraseRule.on != 1 || (box != MailBoxes::kPacked && box != 5) || !table) return 0;
+    const QString limit = Limit(s.eraseRule.days);
+    // The files go only after the saved index has lost their rows.
+    Housekeeping::EraseBatch batch;
+    bool changed = false;
+    for (int row = 1; row <= table->rowCount();) {
+        const bool toDelete = HasUser(*table, row) ? AutoDelete(*table, row) : (box == 5 || s.unownedDelete == 1);
+        if (toDelete && IsOld(*table, row, limit, 0) &&
+            MailBoxIdou(progressStarted, box, -1, row, s.statusMode, 0) == -1) {
+            changed = true;
+            continue;
+        }
+        ++row;
+    }
+    if (changed) MailListSave(0);
+    batch.finish();
+    return changed ? -1 : 0;
+}
+
+void MailFuriwakeAll(int ask) {
+    if (ask == -1 && MainProgramCall::MsgYesNo(kAsk, 1, kQuestionIcon) != kYes) return;
+    if (WorkLockChk(0) == 0) {
+        MainProgramCall::Beep();
+        return;
+    }
+    TreeModule::StatusMsgSet(1, kSorting);
+    bool progressStarted = false;
+    RecvBoxFuriwake(progressStarted);
+    DoneBoxFuriwake(progressStarted, 1);
+    DoneBoxFuriwake(progressStarted, MailBoxes::kSent);
+    OldMailErase(progressStarted, MailBoxes::kPacked);
+    OldMailErase(progressStarted, 5);
+    if (progressStarted) ProgressCall::End();
+    TreeModule::StatusMsgSet(3, QString());
+}
+
+}  // namespace ProxyModule

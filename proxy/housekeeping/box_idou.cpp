@@ -1,0 +1,231 @@
+#include "proxy/housekeeping/box_idou.h"
+
+#include "foundation/files/base_files.h"
+#include "foundation/files/plain_file_name.h"
+#include "foundation/tables/row_copy.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/text/mail_address.h"
+#include "maillib/lha/mail_easy_out_module.h"
+#include "proxy/core/progress_calls.h"
+#include "proxy/core/proxy_clock.h"
+#include "store/tree/folder_tree.h"
+#include "store/tree/tree_nodes.h"
+#include "store/tree/tree_window.h"
+
+#include <QCoreApplication>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kErase = -1;
+constexpr int kPacked = 4;
+constexpr int kDeleted = 5;
+constexpr int kTreeCell = 13;
+constexpr int kOriginalBoxCell = 23;
+const QString kLzh = QStringLiteral(".lzh");
+const QString kProgressCaption = QStringLiteral("メール振分け処理中");
+
+bool IsMailBox(int box) { return (box >= 0 && box <= MailBoxes::kLastMail) || box == 11; }
+
+int RowOfId(const Table& table, const QString& id) {
+    for (int r = 1; r <= table.rowCount(); ++r)
+        if (table.cell(r, MailRow::kMessageId) == id) return r;
+    return 0;
+}
+
+// Where the mail's file lies in its box: packed mail as an archive; in 削除
+// the archive of a mail that came from 圧縮.
+QString StoredFile(int box, const QString& id) {
+    const QString base = MailBoxPath(box) + id;
+    if (box == kPacked) return base + kLzh;
+    if (box == kDeleted && !BaseModule::FileExists(base) && BaseModule::FileExists(base + kLzh)) return base + kLzh;
+    return base;
+}
+
+// Packs the file into base + ".lzh", lists the archive back, and only then
+// removes the plain file. A failed pack leaves no new archive behind.
+bool PackChecked(const QString& file, const QString& id, const QString& base) {
+    const QString archive = base + kLzh;
+    const bool existed = BaseModule::FileExists(archive);
+    QStringList members;
+    const bool packed = MailEasyOutModule::LzhPack(0, file, base, 0, kLzh) == -1 &&
+                        !MailEasyOutModule::LzhFileListGet(0, archive, QString(), -1, members).isEmpty() &&
+                        members.contains(id);
+    if (!packed) {
+        if (!existed) BaseModule::FileDeleteSilent(archive);
+        return false;
+    }
+    BaseModule::FileDeleteSilent(file);
+    return true;
+}
+
+bool IsUnder(const FolderTree& tree, int ancestor, int node) {
+    for (; node > 0; node = tree.parent(node))
+        if (node == ancestor) return true;
+    return false;
+}
+
+// The counts of the box's fixed node and of the mail's folder node.
+void CountSide(FolderTree& tree, const TreeWindow& window, int box, const QString& key, int delta) {
+    const int fixed = window.fixedNode(box);
+    const int folder = key.isEmpty() ? 0 : TreeModule::NodeIndexOfKey(tree, key);
+    if (folder > 0) {
+        TreeModule::AddNodeCount(tree, folder, delta, 0, -1);
+        if (fixed > 0 && !IsUnder(tree, fixed, folder)) TreeModule::AddNodeCount(tree, fixed, delta, 0, 0);
+    } else if (fixed > 0) {
+        TreeModule::AddNodeCount(tree, fixed, delta, 0, -1);
+    }
+}
+
+void WindowFollows(const Table& source, int row, int fromBox, int toBox, const QString& id, const QString& file) {
+    TreeWindow& window = TreeModule::Window();
+    if (!window.loaded()) return;
+    Table* shown = window.shownList();
+    const int shownNode = window.shownNode();
+    if (shown && shownNode > 0) {
+        if (shownNode == window.fixedNode(fromBox)) {
+            if (const int r = RowOfId(*shown, id); r > 0) shown->removeRow(r);
+        } else if (toBox != kErase && shownNode == window.fixedNode(toBox) && RowOfId(*shown, id) == 0) {
+            const int copy = LVModule::CopyRow(*shown, source, row, -1, 1);
+            if (copy > 0) shown->setCell(copy, kOriginalBoxCell, QString::number(toBox));
+        }
+    }
+    if (FolderTree* tree = window.tree()) {
+        const QString key = source.cell(row, kTreeCell);
+        CountSide(*tree, window, fromBox, key, -1);
+        if (toBox != kErase) CountSide(*tree, window, toBox, key, +1);
+    }
+    if (!file.isEmpty() && window.shownMailPath() == file) window.clearView();
+}
+
+// The rows an erase batch took out of their tables, and their files.
+struct HeldErasures {
+    struct Box {
+        std::unique_ptr<Table> rows;
+        QStringList files;
+    };
+    std::map<int, Box> boxes;
+};
+HeldErasures* g_batch = nullptr;
+
+void Hold(int box, const Table& source, int row, const QString& file) {
+    HeldErasures::Box& held = g_batch->boxes[box];
+    if (!held.rows) {
+        held.rows = std::make_unique<Table>();
+        AllDEF::SetTableColumns(TableKinds::kMail, *held.rows);
+    }
+    LVModule::CopyRow(*held.rows, source, row, -1, -1);
+    held.files << file;
+}
+
+// Erases at once: the row leaves the table, the index is saved without it,
+// then the file goes. A failed save puts the row back.
+bool EraseNow(Table& source, int box, int row, const QString& file) {
+    Table held;
+    AllDEF::SetTableColumns(TableKinds::kMail, held);
+    LVModule::CopyRow(held, source, row, -1, -1);
+    source.removeRow(row);
+    if (!LVBaseModule::SaveTableFile(source, TableFileName(box), 0, -1)) {
+        LVModule::CopyRow(source, held, 1, -1, row);
+        return false;
+    }
+    TableChangedFlags[box] = 0;
+    BaseModule::FileDeleteSilent(file);
+    return true;
+}
+
+}  // namespace
+
+namespace ProxyModule {
+
+int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int showProgress, int stampRead) {
+    if (!IsMailBox(fromBox) || (toBox != kErase && !IsMailBox(toBox))) return 0;
+    Table* source = TableList(fromBox);
+    Table* target = toBox == kErase ? nullptr : TableList(toBox);
+    if (!source || row < 1 || row > source->rowCount()) return 0;
+    if (toBox != kErase && (!target || toBox == fromBox)) return 0;
+    const QString id = source->cell(row, MailRow::kMessageId);
+    // The id names a file: never a path, never a pattern the file helpers would expand.
+    if (!PlainFileName::IsPlain(id) || AllDEF::WildCardChk(id) == -1) return 0;
+    const QString file = StoredFile(fromBox, id);
+    if (!BaseModule::FileExists(file)) return 0;
+    if (target && RowOfId(*target, id) > 0) return 0;
+
+    if (showProgress == 1) {
+        if (!progressStarted) {
+            ProgressCall::Start(QStringLiteral("0"), kProgressCaption);
+            progressStarted = true;
+        }
+        ProgressCall::Step(source->cell(row, MailRow::kTitle));
+        QCoreApplication::processEvents();
+    }
+
+    const QString fromNumber = QString::number(fromBox);
+    if (toBox == kErase) {
+        WindowFollows(*source, row, fromBox, toBox, id, file);
+        if (g_batch) {
+            Hold(fromBox, *source, row, file);
+            source->removeRow(row);
+            TableChangedFlags[fromBox] = -1;
+            return -1;
+        }
+        return EraseNow(*source, fromBox, row, file) ? -1 : 0;
+    }
+
+    const bool archive = file.endsWith(kLzh);
+    const QString targetFile = MailBoxPath(toBox) + id + (archive ? kLzh : QString());
+    if (toBox == kPacked && !archive) {
+        if (BaseModule::FileExists(targetFile + kLzh) || !PackChecked(file, id, targetFile)) return 0;
+        if (fromBox != kDeleted) source->setCell(row, MailRow::kState, fromNumber);
+    } else {
+        // An archive goes back only to 圧縮 or 削除; unpacking is the store's own command.
+        if (archive && toBox != kPacked && toBox != kDeleted) return 0;
+        if (BaseModule::FileExists(targetFile) || BaseModule::FileMoveRetry(file, targetFile) != -1) return 0;
+        if (toBox == kDeleted && fromBox != kPacked) source->setCell(row, MailRow::kState, fromNumber);
+    }
+
+    if (stampRead == -1) source->setCell(row, MailRow::kLastAccess, ProxyClock::NowText());
+    const int copy = LVModule::CopyRow(*target, *source, row, -1, -1);
+    target->setCell(copy, kOriginalBoxCell, QString::number(toBox));
+    // The index file gets the row at once; if it cannot, the next save writes it.
+    if (!LVModule::AppendTableRow(*target, copy, TableFileName(toBox))) TableChangedFlags[toBox] = -1;
+
+    WindowFollows(*source, row, fromBox, toBox, id, file);
+    source->removeRow(row);
+    TableChangedFlags[fromBox] = -1;
+    return -1;
+}
+
+}  // namespace ProxyModule
+
+namespace Housekeeping {
+
+EraseBatch::EraseBatch() {
+    if (!g_batch) g_batch = new HeldErasures;
+}
+
+EraseBatch::~EraseBatch() { finish(); }
+
+void EraseBatch::finish() {
+    if (!g_batch) return;
+    HeldErasures* batch = g_batch;
+    g_batch = nullptr;
+    for (auto& [box, held] : batch->boxes) {
+        Table* table = TableList(box);
+        if (TableChangedFlags[box] == 0) {
+            for (const QString& file : held.files) BaseModule::FileDeleteSilent(file);
+        } else if (table) {
+            // Not saved: the rows come back, their files were never touched.
+            for (int r = 1; r <= held.rows->rowCount(); ++r) LVModule::CopyRow(*table, *held.rows, r, -1, -1);
+        }
+    }
+    delete batch;
+}
+
+}  // namespace Housekeeping

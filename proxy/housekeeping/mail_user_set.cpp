@@ -1,0 +1,89 @@
+#include "proxy/housekeeping/mail_user_set.h"
+
+#include "entities/users/mail_user_chk.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/tables/row_copy.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "maillib/postpet/postpet_part.h"
+#include "maillib/postpet/postpet_reply.h"
+#include "store/marks/mail_marks.h"
+#include "store/marks/store_hooks.h"
+#include "store/tree/tree_window.h"
+
+namespace ProxyModule {
+
+namespace {
+
+const QString kDone = QStringLiteral("済");
+const QString kDeletedStart = QStringLiteral("削");
+
+int RowOfId(const Table& table, const QString& id) {
+    for (int r = 1; r <= table.rowCount(); ++r)
+        if (table.cell(r, MailRow::kMessageId) == id) return r;
+    return 0;
+}
+
+// The dialog mode of a row, and whether it is a pet mail the mode works on.
+int DialogModeOf(const Table& list, int row, int mode, bool& petMail) {
+    petMail = (mode == 2 || mode == 3) && MailBaseModule::PostPetRowChk(list, row) == 2 &&
+              MailModule::PetDiaryChk(list, row, 0) == 0;
+    if (mode == 1) return 1;
+    return petMail ? mode : 0;
+}
+
+}  // namespace
+
+int MailUserSet(Table& list, int box, int mode, int row, int notify) {
+    if (box != MailBoxes::kReceive && box != MailBoxes::kSend) return 0;
+    if (row < 0 || row > list.rowCount()) return 0;
+    const int direction = box == MailBoxes::kSend ? 1 : 0;
+    TreeWindow& window = TreeModule::Window();
+    Table* shown = window.loaded() && window.shownNode() > 0 && window.shownNode() == window.fixedNode(box)
+                       ? window.shownList()
+                       : nullptr;
+    const int first = row == 0 ? 1 : row;
+    const int last = row == 0 ? list.rowCount() : row;
+    int result = 0;
+    bool shownChanged = false;
+    for (int r = first; r <= last; ++r) {
+        bool petMail = false;
+        const int dialogMode = DialogModeOf(list, r, mode, petMail);
+        if (QOR_Module::LeadingNumber(list.cell(r, MailRow::kUserInfo)) != 0 && !petMail) continue;
+        if (dialogMode != 0) {
+            const QString state = list.cell(r, MailRow::kState);
+            if (!state.startsWith(kDeletedStart) && !state.startsWith(kDone)) {
+                list.setCell(r, MailRow::kState, kDone + state.mid(1));
+                TableChangedFlags[box] = -1;
+            }
+        }
+        MailUserInfo info;
+        const int found = MailModule::MailUserChk(info, dialogMode, direction, r, list);
+        const bool set = found > 0 && (found & MailModule::kMailUserError) == 0;
+        if (set) {
+            int userRow = found;
+            TreeModule::SetMailUserColumns(info, list, r, userRow, direction);
+            TableChangedFlags[box] = -1;
+            result = -1;
+        }
+        if (shown && shown != &list) {
+            const int shownRow = RowOfId(*shown, list.cell(r, MailRow::kMessageId));
+            if (shownRow > 0 && set) LVModule::RowReplace(*shown, shownRow, list, r);
+            else if (shownRow == 0) LVModule::CopyRow(*shown, list, r, -1, -1);
+            shownChanged = shownChanged || set || shownRow == 0;
+        }
+    }
+    if (row == 0 && shownChanged) shown->sortRows();
+    const StoreHooks& hooks = InstalledStoreHooks();
+    if (hooks.mailBoxCountSet) hooks.mailBoxCountSet(box);
+    if (notify == -1 && hooks.newMailNotify) hooks.newMailNotify(direction);
+    return result;
+}
+
+void ReceiveUserAssign() {
+    if (Table* receive = TableList(MailBoxes::kReceive)) MailUserSet(*receive, MailBoxes::kReceive, 0, 0, -1);
+}
+
+}  // namespace ProxyModule

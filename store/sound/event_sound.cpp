@@ -1,0 +1,50 @@
+#include "store/sound/event_sound.h"
+
+#include "foundation/channel/qor_module.h"
+#include "foundation/files/base_files.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/item_form.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_store.h"
+
+#include <QDir>
+#include <QTime>
+
+namespace TreeModule {
+
+int WaveUse = 1;
+
+namespace {
+SoundOutput* g_output = nullptr;
+constexpr int kFileCell = 1;
+constexpr int kIdCell = 2;
+constexpr int kModeCell = 3;
+}  // namespace
+
+void InstallSoundOutput(SoundOutput* output) { g_output = output; }
+
+QString EventSoundId(int event, int hour) {
+    int id = event;
+    if (event == 1) id = hour >= 4 && hour <= 11 ? 1 : (hour >= 12 && hour <= 19 ? 2 : 3);
+    else if (event == 4) id = hour <= 4 ? 5 : 4;
+    return QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0'));
+}
+
+QString EventSoundFile(int event, int hour) {
+    const Table* sounds = SharedWavList();
+    if (!sounds) return {};
+    const int row = LVBaseModule::FindRow(*sounds, kIdCell, EventSoundId(event, hour), 0);
+    if (row < 1 || QOR_Module::LeadingNumber(sounds->cell(row, kModeCell)) <= 0) return {};
+    QString file = sounds->cell(row, kFileCell);
+    if (file.isEmpty()) return {};
+    if (QDir::isRelativePath(file)) file = SoundFolder() + file;
+    return BaseModule::FileExists(file) ? file : QString();
+}
+
+void PlayEventSound(int event) {
+    if (WaveUse == 0 || !g_output || !g_output->deviceAvailable()) return;
+    const QString file = EventSoundFile(event, QTime::currentTime().hour());
+    if (!file.isEmpty()) g_output->play(file);
+}
+
+}  // namespace TreeModule

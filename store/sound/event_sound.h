@@ -1,0 +1,35 @@
+// Event sounds: the file of the sound table ("wavinfo.ini") that an event
+// plays, and the output that plays it.
+#pragma once
+
+#include <QString>
+
+// Where sounds go. The main program installs one over the audio devices;
+// without one nothing plays.
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    virtual bool deviceAvailable() = 0;
+    // Starts playing the file and returns at once.
+    virtual void play(const QString& path) = 0;
+};
+
+namespace TreeModule {
+
+// "Wave使用": 0 silences every event sound. The main program sets it from its options.
+extern int WaveUse;
+
+void InstallSoundOutput(SoundOutput* output);
+
+// The WAVID text of an event at an hour: 1 the greeting (0001 from 4 to 11 h,
+// 0002 from 12 to 19 h, 0003 otherwise), 4 the exit (0005 from 0 to 4 h,
+// else 0004), any other event its number as "0000".
+QString EventSoundId(int event, int hour);
+// The sound file of an event at an hour: the row of the sound table with that
+// WAVID, switched on (ﾓｰﾄﾞ above 0), its file existing (a name without a
+// folder lies in the sound folder); "" otherwise.
+QString EventSoundFile(int event, int hour);
+// Plays the event's sound now, when "Wave使用" is on and a device exists.
+void PlayEventSound(int event);
+
+}  // namespace TreeModule

@@ -1,0 +1,29 @@
+// The rows of the two folder trees and their files, and the listing of a
+// user's save folder.
+#pragma once
+
+#include <cstdint>
+
+class FolderTree;
+class Table;
+
+namespace TreeModule {
+
+// The rows (TreeNodeRow) of the mail tree and of the user tree; the tree
+// code marks them changed with TreeListChanged.
+Table& MailTreeRows();
+Table& UserTreeRows();
+// -1 when the rows of the mail tree (0) or the user tree (1) changed since saved.
+extern std::int16_t TreeListChanged[2];
+
+// Writes the mail-tree rows to "TreeMailINF.inf" and the user-tree rows to
+// "TreeUserINF.inf" (all rows kept) when they changed; a failed save keeps
+// its changed mark.
+void SaveTreeLists();
+
+// Fills list (kind 19, SavedMailRow) with the mails of the save folder of the
+// node: "保存/" + the node's key + "/". mode -1 makes that folder when it is
+// missing. The number of rows listed.
+int SyncSaveFolder(const FolderTree& tree, int node, Table& list, int mode);
+
+}  // namespace TreeModule

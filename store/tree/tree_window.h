@@ -1,0 +1,79 @@
+// What the store needs of the mailbox window (and the dialogs it opens): the
+// tree, the shown node and list, the caption, the status text, the view and
+// the questions. The main program's window installs one; until it does, a
+// recording stand-in answers "not loaded" and notes every call, so the
+// windowless services run without a window and tests can read what they did.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class FolderTree;
+class Table;
+
+class TreeWindow {
+public:
+    virtual ~TreeWindow() = default;
+
+    virtual bool loaded() const = 0;
+    // The folder tree; null while the window has none.
+    virtual FolderTree* tree() = 0;
+    // The fixed node of a box (0 受信 ... 5 削除予定, 6 メモ帳, 11 迷惑); 0 when none.
+    virtual int fixedNode(int box) const = 0;
+    // The node whose list is shown (0 none), and that list (null none).
+    virtual int shownNode() const = 0;
+    virtual Table* shownList() = 0;
+    // The path of the mail shown in the view ("" none).
+    virtual QString shownMailPath() const = 0;
+    virtual bool quickTreeMode() const = 0;
+    virtual quint64 windowHandle() const = 0;
+
+    virtual void setCaption(const QString& text) = 0;
+    // Panel 3 of the status bar.
+    virtual void setStatusText(const QString& text) = 0;
+    // Presses the hidden button that clears the mail view.
+    virtual void clearView() = 0;
+    virtual void releaseSettingsButton() = 0;
+    virtual void setConnectionButton(int connected) = 0;
+    // The mail-check settings dialog on a page: modeless for 0, else modal.
+    virtual void mailchkFormShow(int page) = 0;
+    // A yes/no question with a default button (6 yes, 7 no) and a time-out
+    // in seconds (0 none); 6 or 7.
+    virtual int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) = 0;
+};
+
+// The stand-in while no window is installed: nothing is loaded, questions
+// get their default answer, and every call is written down.
+class RecordingTreeWindow : public TreeWindow {
+public:
+    bool loaded() const override { return false; }
+    FolderTree* tree() override { return nullptr; }
+    int fixedNode(int) const override { return 0; }
+    int shownNode() const override { return 0; }
+    Table* shownList() override { return nullptr; }
+    QString shownMailPath() const override { return {}; }
+    bool quickTreeMode() const override { return false; }
+    quint64 windowHandle() const override { return 0; }
+
+    void setCaption(const QString& text) override;
+    void setStatusText(const QString& text) override;
+    void clearView() override;
+    void releaseSettingsButton() override;
+    void setConnectionButton(int connected) override;
+    void mailchkFormShow(int page) override;
+    int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) override;
+
+    QStringList calls;
+};
+
+namespace TreeModule {
+
+// The installed window, else the process's recording stand-in.
+TreeWindow& Window();
+// Installs a window (null goes back to the stand-in); the caller keeps it alive.
+void InstallTreeWindow(TreeWindow* window);
+// The stand-in, for tests that read its record.
+RecordingTreeWindow& RecordingWindow();
+
+}  // namespace TreeModule

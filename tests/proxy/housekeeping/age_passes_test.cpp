@@ -1,0 +1,264 @@
+// The three age passes and the command that runs them, on real boxes and
+// files with a clock of the test's own.
+#include "maillib/companions/main_program_hooks.h"
+#include "maillib/lha/mail_easy_out_module.h"
+#include "proxy/core/progress_calls.h"
+#include "proxy/core/proxy_options.h"
+#include "proxy/core/proxy_settings_names.h"
+#include "proxy/core/work_lock.h"
+#include "proxy/housekeeping/age_passes.h"
+#include "proxy/housekeeping/mail_list_save.h"
+#include "proxy/housekeeping/store_link.h"
+#include "foundation/settings/settings_store.h"
+#include "tests/proxy/housekeeping/housekeeping_fixture.h"
+#include "tests/store/store_window.h"
+#include "tests/support/file_size_limit.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+using kivotest::HousekeepingTest;
+
+TEST_F(HousekeepingTest, UnreadRuleOfZeroDaysMovesEveryReadMail) {
+    Housekeeping::Settings().unreadRule = AgeRules::Parse(QStringLiteral("10"));
+    addMail(0, QStringLiteral("read1"), daysAgo(0), at(now.addSecs(-60)));
+    addMail(0, QStringLiteral("read2"), daysAgo(3), daysAgo(2));  // right after read1: both move
+    addMail(0, QStringLiteral("unread"), daysAgo(30));
+    const int pet = addMail(0, QStringLiteral("pet"), daysAgo(30), daysAgo(20));
+    boxes.box(0).setCell(pet, 10, QStringLiteral("PostPet v2.0"));
+    boxes.box(0).setCell(pet, MailRow::kPetKind, QStringLiteral("kuma"));
+    now = now.addSecs(1);
+
+    bool progress = false;
+    EXPECT_EQ(ProxyModule::RecvBoxFuriwake(progress), -1);
+    EXPECT_EQ(ids(0), (QStringList{QStringLiteral("unread"), QStringLiteral("pet")}));
+    EXPECT_EQ(ids(1), (QStringList{QStringLiteral("read1"), QStringLiteral("read2")}));
+    EXPECT_EQ(indexIds(1), ids(1)) << "the target index got the rows at once";
+    EXPECT_EQ(indexIds(0), ids(0)) << "the receive index was saved";
+    EXPECT_TRUE(hasFile(1, QStringLiteral("read1")) && hasFile(1, QStringLiteral("read2")));
+    EXPECT_FALSE(hasFile(0, QStringLiteral("read1")));
+    EXPECT_EQ(boxes.box(1).cell(1, 23), QStringLiteral("1"));
+    EXPECT_EQ(boxes.box(1).cell(1, MailRow::kLastAccess), at(now));
+    EXPECT_FALSE(progress) << "状況表示モード is off";
+}
+
+TEST_F(HousekeepingTest, UnreadRuleWithDaysAgesUnreadMailByItsDate) {
+    Housekeeping::Settings().unreadRule = AgeRules::Parse(QStringLiteral("13"));
+    addMail(0, QStringLiteral("readLongAgo"), daysAgo(9), daysAgo(4));
+    addMail(0, QStringLiteral("readYesterday"), daysAgo(9), daysAgo(1));
+    addMail(0, QStringLiteral("unreadNew"), daysAgo(2));
+    addMail(0, QStringLiteral("unreadOld"), daysAgo(5));
+    bool progress = false;
+    ProxyModule::RecvBoxFuriwake(progress);
+    EXPECT_EQ(ids(1), (QStringList{QStringLiteral("readLongAgo"), QStringLiteral("unreadOld")}));
+    EXPECT_EQ(ids(0), (QStringList{QStringLiteral("readYesterday"), QStringLiteral("unreadNew")}));
+
+    Housekeeping::Settings().unreadRule = AgeRules::Parse(QStringLiteral("03"));
+    EXPECT_EQ(ProxyModule::RecvBoxFuriwake(progress), 0) << "the rule is off";
+}
+
+TEST_F(HousekeepingTest, PackRuleSendsOldMailToPackedOrDeleted) {
+    Housekeeping::Settings().packRule = AgeRules::Parse(QStringLiteral("130"));
+    addMail(1, QStringLiteral("userDelete"), daysAgo(40), daysAgo(31), QStringLiteral("0003"), QStringLiteral("1"));
+    addMail(1, QStringLiteral("userKeep"), daysAgo(40), daysAgo(31), QStringLiteral("0003"), QStringLiteral("0"));
+    addMail(1, QStringLiteral("noUser"), daysAgo(40), daysAgo(31));
+    addMail(1, QStringLiteral("recent"), daysAgo(40), daysAgo(29));
+    bool progress = false;
+    EXPECT_EQ(ProxyModule::DoneBoxFuriwake(progress, 1), -1);
+    EXPECT_EQ(ids(1), (QStringList{QStringLiteral("recent")}));
+    EXPECT_EQ(ids(5), (QStringList{QStringLiteral("userDelete")}));
+    EXPECT_EQ(ids(4), (QStringList{QStringLiteral("userKeep"), QStringLiteral("noUser")}));
+    EXPECT_EQ(boxes.box(5).cell(1, MailRow::kState), QStringLiteral("1"));
+    EXPECT_EQ(boxes.box(4).cell(1, MailRow::kState), QStringLiteral("1"));
+    EXPECT_EQ(indexIds(1), ids(1));
+
+    // 削除 takes the file along; 圧縮 holds the packed mail alone.
+    EXPECT_TRUE(hasFile(5, QStringLiteral("userDelete")));
+    EXPECT_FALSE(hasFile(1, QStringLiteral("userDelete")));
+    EXPECT_TRUE(hasFile(4, QStringLiteral("userKeep.lzh")));
+    EXPECT_FALSE(hasFile(1, QStringLiteral("userKeep")));
+    EXPECT_FALSE(hasFile(4, QStringLiteral("userKeep")));
+    QStringList members;
+    MailEasyOutModule::LzhFileListGet(0, MailBoxPath(4) + QStringLiteral("userKeep.lzh"), QString(), -1, members);
+    EXPECT_EQ(members, QStringList{QStringLiteral("userKeep")});
+    ASSERT_EQ(MailEasyOutModule::LzhExtract(0, MailBoxPath(4) + QStringLiteral("userKeep.lzh"), WorkFolder(), 0, QStringLiteral(".lzh")), -1);
+    EXPECT_EQ(boxes.folder().get(QStringLiteral("WORK/userKeep")), mailBytes(QStringLiteral("userKeep")));
+
+    // Mail of no user is deleted automatically in 未処理メール処理モード 1.
+    Housekeeping::Settings().unownedDelete = 1;
+    addMail(3, QStringLiteral("sentNoUser"), daysAgo(40), daysAgo(35));
+    ProxyModule::DoneBoxFuriwake(progress, 3);
+    EXPECT_EQ(ids(5), (QStringList{QStringLiteral("userDelete"), QStringLiteral("sentNoUser")}));
+    EXPECT_EQ(boxes.box(5).cell(2, MailRow::kState), QStringLiteral("3"));
+    EXPECT_EQ(ProxyModule::DoneBoxFuriwake(progress, 0), 0) << "only 受信済 and 送信済";
+}
+
+TEST_F(HousekeepingTest, EraseRuleErasesOnlyMailToDelete) {
+    Housekeeping::Settings().eraseRule = AgeRules::Parse(QStringLiteral("110"));
+    addMail(5, QStringLiteral("delNoUser"), daysAgo(30), daysAgo(11));
+    addMail(5, QStringLiteral("delUserKeep"), daysAgo(30), daysAgo(11), QStringLiteral("0002"), QStringLiteral("0"));
+    addMail(5, QStringLiteral("delRecent"), daysAgo(30), daysAgo(9));
+    addMail(4, QStringLiteral("packNoUser"), daysAgo(30), daysAgo(11));
+    boxes.folder().put(QStringLiteral("圧縮/packNoUser.lzh"), "x");
+    addMail(4, QStringLiteral("packUserDelete"), daysAgo(30), daysAgo(11), QStringLiteral("0002"), QStringLiteral("1"));
+    boxes.folder().put(QStringLiteral("圧縮/packUserDelete.lzh"), "x");
+    bool progress = false;
+    EXPECT_EQ(ProxyModule::OldMailErase(progress, 5), -1);
+    EXPECT_EQ(ProxyModule::OldMailErase(progress, 4), -1);
+    EXPECT_EQ(ids(5), (QStringList{QStringLiteral("delUserKeep"), QStringLiteral("delRecent")}));
+    EXPECT_EQ(ids(4), (QStringList{QStringLiteral("packNoUser")}));
+    EXPECT_EQ(indexIds(5), ids(5));
+    EXPECT_EQ(indexIds(4), ids(4));
+    EXPECT_FALSE(hasFile(5, QStringLiteral("delNoUser")));
+    EXPECT_FALSE(hasFile(4, QStringLiteral("packUserDelete.lzh")));
+    EXPECT_TRUE(hasFile(4, QStringLiteral("packNoUser.lzh")));
+}
+
+TEST_F(HousekeepingTest, AgesOfZeroOrLessDays) {
+    struct Case {
+        const char* rule;
+        int kept;
+    } cases[] = {{"100", 0}, {"1-3", 0}, {"12", 1}};
+    for (const Case& c : cases) {
+        Housekeeping::Settings().eraseRule = AgeRules::Parse(QString::fromLatin1(c.rule));
+        addMail(5, QStringLiteral("old"), daysAgo(9), at(now.addSecs(-1)));
+        bool progress = false;
+        ProxyModule::OldMailErase(progress, 5);
+        EXPECT_EQ(boxes.box(5).rowCount(), c.kept) << c.rule;
+        EXPECT_EQ(hasFile(5, QStringLiteral("old")), c.kept == 1) << c.rule;
+        boxes.box(5).clearRows();
+    }
+}
+
+TEST_F(HousekeepingTest, SettingsThatAreNoNumbers) {
+    const QString& app = ProxySettings::kApp;
+    SettingsStore::SaveSetting(app, ProxySettings::kSection, ProxySettings::kPackRule, QStringLiteral("abc"));
+    SettingsStore::SaveSetting(app, ProxySettings::kSection, ProxySettings::kEraseRule, QStringLiteral("1x"));
+    SettingsStore::SaveSetting(app, ProxySettings::kSection, QStringLiteral("未処理メール処理モード"), QStringLiteral("yes"));
+    ProxyOptions options;
+    ProxyOptionStore::ReadMain(options);
+    StoreLink::ApplyOptions(options);
+    EXPECT_EQ(Housekeeping::Settings().packRule.on, 0);
+    EXPECT_EQ(Housekeeping::Settings().unownedDelete, 0);
+
+    addMail(1, QStringLiteral("old"), daysAgo(400), daysAgo(400));
+    addMail(5, QStringLiteral("gone"), daysAgo(400), daysAgo(400));
+    addMail(4, QStringLiteral("kept"), daysAgo(400), daysAgo(400));
+    boxes.folder().put(QStringLiteral("圧縮/kept.lzh"), "x");
+    bool progress = false;
+    EXPECT_EQ(ProxyModule::DoneBoxFuriwake(progress, 1), 0) << "a rule that reads as no number is off";
+    EXPECT_EQ(ProxyModule::OldMailErase(progress, 5), -1) << "\"1x\" is on with 0 days";
+    EXPECT_EQ(ProxyModule::OldMailErase(progress, 4), 0) << "mail of no user stays in 圧縮";
+    EXPECT_EQ(ids(1), QStringList{QStringLiteral("old")});
+    EXPECT_EQ(ids(4), QStringList{QStringLiteral("kept")});
+}
+
+TEST_F(HousekeepingTest, MissingFileKeepsItsRowAndThePassGoesOn) {
+    Housekeeping::Settings().packRule = AgeRules::Parse(QStringLiteral("11"));
+    addMail(1, QStringLiteral("noFile"), daysAgo(9), daysAgo(5), {}, {}, false);
+    addMail(1, QStringLiteral("withFile"), daysAgo(9), daysAgo(5));
+    addMail(4, QStringLiteral("already"), daysAgo(9), daysAgo(5), {}, {}, false);
+    addMail(1, QStringLiteral("already"), daysAgo(9), daysAgo(5));
+    bool progress = false;
+    ProxyModule::DoneBoxFuriwake(progress, 1);
+    EXPECT_EQ(ids(1), (QStringList{QStringLiteral("noFile"), QStringLiteral("already")}));
+    EXPECT_EQ(ids(4), (QStringList{QStringLiteral("already"), QStringLiteral("withFile")}));
+    EXPECT_TRUE(hasFile(1, QStringLiteral("already"))) << "a row of that id in the target: nothing moves";
+}
+
+TEST_F(HousekeepingTest, PackThatCannotBeWrittenLosesNothing) {
+    Housekeeping::Settings().packRule = AgeRules::Parse(QStringLiteral("11"));
+    addMail(1, QStringLiteral("big"), daysAgo(9), daysAgo(5));
+    QByteArray noise(256 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    boxes.folder().put(QStringLiteral("受信済/big"), noise);
+    {
+        kivotest::FileSizeLimit full(4096);
+        bool progress = false;
+        EXPECT_EQ(ProxyModule::DoneBoxFuriwake(progress, 1), 0);
+    }
+    EXPECT_EQ(ids(1), QStringList{QStringLiteral("big")});
+    EXPECT_TRUE(ids(4).isEmpty());
+    EXPECT_EQ(boxes.folder().get(QStringLiteral("受信済/big")), noise);
+    EXPECT_FALSE(hasFile(4, QStringLiteral("big.lzh"))) << "no broken archive is left";
+}
+
+TEST_F(HousekeepingTest, EraseWaitsForTheSavedIndex) {
+    Housekeeping::Settings().eraseRule = AgeRules::Parse(QStringLiteral("11"));
+    for (int i = 0; i < 40; ++i) addMail(5, QStringLiteral("gone%1").arg(i), daysAgo(9), daysAgo(5));
+    {
+        kivotest::FileSizeLimit full(512);  // the index of 40 rows does not fit
+        bool progress = false;
+        ProxyModule::OldMailErase(progress, 5);
+    }
+    EXPECT_EQ(boxes.box(5).rowCount(), 40) << "rows come back when their index could not be saved";
+    EXPECT_TRUE(hasFile(5, QStringLiteral("gone0")));
+    EXPECT_TRUE(hasFile(5, QStringLiteral("gone39")));
+
+    bool progress = false;
+    ProxyModule::OldMailErase(progress, 5);
+    EXPECT_EQ(boxes.box(5).rowCount(), 0);
+    EXPECT_TRUE(indexIds(5).isEmpty());
+    EXPECT_FALSE(hasFile(5, QStringLiteral("gone0")));
+}
+
+TEST_F(HousekeepingTest, BoxOfHundredThousandRows) {
+    Housekeeping::Settings().packRule = AgeRules::Parse(QStringLiteral("130"));
+    Table& box = boxes.box(3);
+    const QString recent = daysAgo(1);
+    for (int i = 0; i < 100000; ++i) {
+        const int row = box.addRow(QStringLiteral("t"));
+        box.setCell(row, MailRow::kMessageId, QStringLiteral("m%1").arg(i));
+        box.setCell(row, MailRow::kLastAccess, recent);
+    }
+    for (int i : {0, 50000, 99999}) {
+        box.setCell(i + 1, MailRow::kLastAccess, daysAgo(60));
+        boxes.folder().put(QStringLiteral("送信済/m%1").arg(i), mailBytes(QStringLiteral("m%1").arg(i)));
+    }
+    bool progress = false;
+    EXPECT_EQ(ProxyModule::DoneBoxFuriwake(progress, 3), -1);
+    EXPECT_EQ(box.rowCount(), 99997);
+    EXPECT_EQ(ids(4), (QStringList{QStringLiteral("m0"), QStringLiteral("m50000"), QStringLiteral("m99999")}));
+    EXPECT_EQ(indexIds(3).size(), 99997);
+}
+
+TEST_F(HousekeepingTest, SortingCommandAsksAndNeedsTheWorkLock) {
+    Housekeeping::Settings().unreadRule = AgeRules::Parse(QStringLiteral("10"));
+    Housekeeping::Settings().statusMode = 1;
+    int answer = 7, beeps = 0;
+    QStringList progressSteps;
+    MainProgramHooks hooks;
+    hooks.msgYesNo = [&](const QString&, int, int) { return answer; };
+    hooks.beep = [&] { ++beeps; };
+    InstallMainProgramHooks(hooks);
+    ProgressCalls calls;
+    calls.start = [&](const QString& total, const QString& caption) { progressSteps << total + caption; };
+    calls.step = [&](const QString& text) { progressSteps << text; };
+    calls.end = [&] { progressSteps << QStringLiteral("end"); };
+    ProgressCall::Install(calls);
+    kivotest::LoadedTreeWindow window;
+    addMail(0, QStringLiteral("read"), daysAgo(1), daysAgo(1));
+
+    ProxyModule::MailFuriwakeAll(-1);
+    EXPECT_EQ(ids(0), QStringList{QStringLiteral("read")}) << "answered no";
+
+    ProxyModule::WorkLockReset();
+    ASSERT_EQ(ProxyModule::WorkLockGet(7), -1);
+    ProxyModule::MailFuriwakeAll(0);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(ids(0), QStringList{QStringLiteral("read")}) << "the lock is held";
+    ProxyModule::WorkLockFree(7);
+
+    answer = 6;
+    ProxyModule::MailFuriwakeAll(-1);
+    EXPECT_TRUE(ids(0).isEmpty());
+    EXPECT_EQ(progressSteps, (QStringList{QStringLiteral("0メール振分け処理中"), QStringLiteral("title read"),
+                                          QStringLiteral("end")}));
+    EXPECT_TRUE(window.calls.contains(QStringLiteral("status メール自動振分け中．．．")));
+    ProxyModule::WorkLockReset();
+    InstallMainProgramHooks({});
+    ProgressCall::Install({});
+}
+
+}  // namespace

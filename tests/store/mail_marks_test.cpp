@@ -1,0 +1,173 @@
+// The marks of a mail row, the receive index save, the owner-user copy and
+// the master account.
+#include "foundation/tables/table_file.h"
+#include "store/marks/mail_marks.h"
+#include "store/marks/store_hooks.h"
+#include "tests/maillib/regist/station_boxes.h"
+#include "tests/store/store_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+using kivotest::StationBoxes;
+
+int addMail(Table& box, const QString& msid, const QString& lastAccess = QStringLiteral("未開封")) {
+    const int row = box.addRow(QStringLiteral("title ") + msid);
+    box.setCell(row, MailRow::kMessageId, msid);
+    box.setCell(row, MailRow::kLastAccess, lastAccess);
+    box.setCell(row, MailRow::kFrom, QStringLiteral("taro@example.jp"));
+    return row;
+}
+
+TEST(RecvListSave, WritesOnlyAChangedTableAndKeepsDeletedRows) {
+    StationBoxes boxes;
+    addMail(boxes.box(0), QStringLiteral("a"));
+    const int gone = addMail(boxes.box(0), QStringLiteral("b"));
+    boxes.box(0).setCell(gone, MailRow::kState, QStringLiteral("削除"));
+    int notices = 0, counts = 0;
+    InstallStoreHooks({{}, [&](int side) { notices += side == 0; }, [&](int) { ++counts; }});
+
+    TreeModule::RecvListSave(-1);
+    EXPECT_FALSE(QFile::exists(TableFileName(0))) << "nothing changed, nothing written";
+    EXPECT_EQ(notices, 0);
+
+    TableChangedFlags[0] = -1;
+    TreeModule::RecvListSave(0);
+    EXPECT_EQ(TableChangedFlags[0], 0);
+    Table back;
+    AllDEF::SetTableColumns(TableKinds::kMail, back);
+    LVBaseModule::LoadTableFile(back, TableFileName(0), 100, 0);
+    EXPECT_EQ(back.rowCount(), 2) << "rows marked 削除 stay in the receive index";
+    EXPECT_EQ(notices, 0) << "no refresh asked";
+
+    TableChangedFlags[0] = -1;
+    TreeModule::RecvListSave(-1);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(counts, 2);
+    InstallStoreHooks({});
+}
+
+TEST(MarkMailDone, MarksAndMovesThroughTheCore) {
+    StationBoxes boxes;
+    const int row = addMail(boxes.box(0), QStringLiteral("m1"));
+    struct Case {
+        int moveResult;
+        int notices;
+    } cases[] = {{-1, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        QList<QList<int>> moves;
+        int notices = 0;
+        InstallStoreHooks({[&](int from, int to, int r, int stamp) {
+                               moves.append({from, to, r, stamp});
+                               return c.moveResult;
+                           },
+                           [&](int) { ++notices; }, {}});
+        boxes.box(0).setCell(row, MailRow::kState, QString());
+        TreeModule::MarkMailDone(QStringLiteral("m1"), row);
+        EXPECT_EQ(boxes.box(0).cell(row, MailRow::kState), QStringLiteral("済"));
+        EXPECT_EQ(moves, (QList<QList<int>>{{0, 1, row, 0}}));
+        EXPECT_EQ(notices, c.notices);
+    }
+    InstallStoreHooks({});
+    TreeModule::MarkMailDone(QStringLiteral("m1"), 99);  // no such row: nothing
+}
+
+TEST(MarkMailRead, StampsBothRowsAndMarksTheBox) {
+    StationBoxes boxes;
+    kivotest::LoadedTreeWindow window;
+    const int unread = addMail(boxes.box(1), QStringLiteral("u"));
+    const int read = addMail(boxes.box(1), QStringLiteral("r"), QStringLiteral("2026/01/01 00:00:00"));
+    const int shownRow = window.shown.addRow(QStringLiteral("title u"));
+    window.shown.setCell(shownRow, MailRow::kMessageId, QStringLiteral("u"));
+    EXPECT_EQ(TreeModule::ShownRowOf(1, unread), shownRow);
+    EXPECT_EQ(TreeModule::ShownRowOf(1, read), 0);
+
+    TreeModule::MarkMailRead(1, unread, shownRow, -1);
+    const QString stamp = boxes.box(1).cell(unread, MailRow::kLastAccess);
+    EXPECT_EQ(stamp.size(), 19);
+    EXPECT_EQ(window.shown.cell(shownRow, MailRow::kLastAccess), stamp);
+    EXPECT_EQ(TableChangedFlags[1], -1);
+
+    TableChangedFlags[1] = 0;
+    TreeModule::MarkMailRead(1, read, 0, 0);
+    EXPECT_NE(boxes.box(1).cell(read, MailRow::kLastAccess), QStringLiteral("2026/01/01 00:00:00"));
+    EXPECT_EQ(TableChangedFlags[1], 0) << "mark changed 0 leaves the flag";
+    TreeModule::MarkMailRead(1, 0, 0, -1);   // row 0: nothing
+    TreeModule::MarkMailRead(9, 1, 0, -1);   // no such box: nothing
+    TreeModule::MarkMailRead(1, 50, 0, -1);  // no such row: nothing
+}
+
+class UserColumns : public ::testing::Test {
+protected:
+    UserColumns() {
+        AllDEF::SetTableColumns(TableKinds::kUser, users);
+        RegisterTable(MailBoxes::kUsers, &users);
+        const int taro = users.addRow(QStringLiteral("Taro"));
+        const QStringList cells{QStringLiteral("Taro"), QStringLiteral("taro@example.jp"), {}, QStringLiteral("hanako@home.jp"),
+                                QStringLiteral("Kuma"), QStringLiteral("kuma"), QStringLiteral("Neko"), QStringLiteral("neko"),
+                                QStringLiteral(" 0002 "), {}, QStringLiteral("0007"), QStringLiteral("UF-1000"),
+                                QStringLiteral("UF-1001"), {}, {}, {}, {}, QStringLiteral("1"), QStringLiteral("0")};
+        for (int c = 1; c < cells.size(); ++c) users.setCell(taro, c, cells[c]);
+        const int group = users.addRow(QStringLiteral("family"));
+        users.setCell(group, UserRow::kAcountId, QStringLiteral("0003"));
+        users.setCell(group, UserRow::kUserId, QStringLiteral("0008"));
+    }
+    ~UserColumns() override { RegisterTable(MailBoxes::kUsers, nullptr); }
+    StationBoxes boxes;
+    Table users;
+};
+
+TEST_F(UserColumns, CopiesTheUserOrClearsTheRow) {
+    Table& box = boxes.box(0);
+    const int row = addMail(box, QStringLiteral("x"));
+    MailUserInfo info;
+    int userRow = 0;
+    EXPECT_EQ(TreeModule::SetMailUserColumns(info, box, row, userRow, 0), 1) << "looked up by its From";
+    EXPECT_EQ(userRow, 1);
+    EXPECT_EQ(box.cell(row, MailRow::kMasterAcountId), QStringLiteral("0002")) << "trimmed";
+    EXPECT_EQ(box.cell(row, MailRow::kUserInfo), QStringLiteral("0007"));
+    EXPECT_EQ(box.cell(row, 13), QStringLiteral("UF-1000"));
+    EXPECT_EQ(box.cell(row, MailRow::kPetKind), QStringLiteral("kuma"));
+    EXPECT_EQ(box.cell(row, MailRow::kPetName), QStringLiteral("Kuma"));
+    EXPECT_EQ(box.cell(row, MailRow::kAutoDelete), QStringLiteral("1"));
+    EXPECT_EQ(box.cell(row, MailRow::kAutoHtml), QStringLiteral("0"));
+
+    // A group keeps the mail's own account.
+    userRow = 2;
+    info.direction = 1;
+    TreeModule::SetMailUserColumns(info, box, row, userRow, 1);
+    EXPECT_EQ(box.cell(row, MailRow::kMasterAcountId), QStringLiteral("0002"));
+    EXPECT_EQ(box.cell(row, MailRow::kUserInfo), QStringLiteral("0008"));
+
+    box.setCell(row, MailRow::kFrom, QStringLiteral("stranger@else.jp"));
+    userRow = 0;
+    EXPECT_EQ(TreeModule::SetMailUserColumns(info, box, row, userRow, 0), 0);
+    EXPECT_EQ(box.cell(row, MailRow::kUserInfo), QString());
+    EXPECT_EQ(box.cell(row, MailRow::kAutoDelete), QString());
+    EXPECT_EQ(box.cell(row, MailRow::kAutoHtml), QString());
+}
+
+TEST(MasterAcountGet, ChildResolvesToItsMaster) {
+    StationBoxes boxes;
+    boxes.addAccount(QStringLiteral("papa"), QStringLiteral("isp.jp"), QStringLiteral("0001"));
+    boxes.addAccount(QStringLiteral("kid"), QStringLiteral("isp.jp"), QStringLiteral("0002"), QStringLiteral("0001"));
+    boxes.addAccount(QStringLiteral("orphan"), QStringLiteral("isp.jp"), QStringLiteral("0003"), QStringLiteral("0009"));
+    struct Case {
+        QString aid;
+        int row;
+        QString master;
+    } cases[] = {{QStringLiteral("0001"), 1, QStringLiteral("0001")},
+                 {QStringLiteral("0002"), 1, QStringLiteral("0001")},
+                 {QStringLiteral("0003"), 0, {}},
+                 {QStringLiteral("0042"), 0, {}}};
+    for (const Case& c : cases) {
+        QString master = QStringLiteral("junk");
+        EXPECT_EQ(TreeModule::MasterAcountGet(c.aid, master), c.row) << c.aid.toStdString();
+        EXPECT_EQ(master, c.master) << c.aid.toStdString();
+    }
+}
+
+}  // namespace
