@@ -71,16 +71,13 @@ bool IsUnder(const FolderTree& tree, int ancestor, int node) {
     return false;
 }
 
-// The counts of the box's fixed node and of the mail's folder node.
+// The counts of the box's fixed node and, when the mail's folder lies under
+// it, of that folder and the nodes between.
 void CountSide(FolderTree& tree, const TreeWindow& window, int box, const QString& key, int delta) {
     const int fixed = window.fixedNode(box);
+    if (fixed <= 0) return;
     const int folder = key.isEmpty() ? 0 : TreeModule::NodeIndexOfKey(tree, key);
-    if (folder > 0) {
-        TreeModule::AddNodeCount(tree, folder, delta, 0, -1);
-        if (fixed > 0 && !IsUnder(tree, fixed, folder)) TreeModule::AddNodeCount(tree, fixed, delta, 0, 0);
-    } else if (fixed > 0) {
-        TreeModule::AddNodeCount(tree, fixed, delta, 0, -1);
-    }
+    TreeModule::AddNodeCount(tree, folder > 0 && IsUnder(tree, fixed, folder) ? folder : fixed, delta, 0, -1);
 }
 
 void WindowFollows(const Table& source, int row, int fromBox, int toBox, const QString& id, const QString& file) {

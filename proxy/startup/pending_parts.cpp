@@ -3,6 +3,7 @@
 #include "proxy/core/proxy_log.h"
 #include "proxy/housekeeping/age_passes.h"
 #include "store/sound/event_sound.h"
+#include "store/tree/mailchk_form_show.h"
 
 namespace ProxyPending {
 
@@ -13,7 +14,7 @@ void LogButtonsRelease() {}
 void TrayMouseMessage(int) {}
 void PopUpButtonRelease() {}
 int AcountFormNew() { return 0; }
-void MailchkFormShow(int) {}
+void MailchkFormShow(int page) { TreeModule::MailchkFormShow(page); }
 void MailboxWindowLoad() {}
 void MailboxWindowUnload() {}
 void MailFuriwakeAll(int ask) { ProxyModule::MailFuriwakeAll(ask); }

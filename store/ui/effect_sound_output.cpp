@@ -1,5 +1,6 @@
 #include "store/ui/effect_sound_output.h"
 
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>

@@ -186,20 +186,24 @@ TEST_F(HousekeepingTest, PackThatCannotBeWrittenLosesNothing) {
 
 TEST_F(HousekeepingTest, EraseWaitsForTheSavedIndex) {
     Housekeeping::Settings().eraseRule = AgeRules::Parse(QStringLiteral("11"));
-    for (int i = 0; i < 40; ++i) addMail(5, QStringLiteral("gone%1").arg(i), daysAgo(9), daysAgo(5));
+    for (int i = 0; i < 40; ++i) {
+        addMail(5, QStringLiteral("gone%1").arg(i), daysAgo(9), daysAgo(5));
+        addMail(5, QStringLiteral("kept%1").arg(i), daysAgo(9), daysAgo(0));
+    }
     {
-        kivotest::FileSizeLimit full(512);  // the index of 40 rows does not fit
+        kivotest::FileSizeLimit full(512);  // the index of the 40 kept rows does not fit
         bool progress = false;
         ProxyModule::OldMailErase(progress, 5);
     }
-    EXPECT_EQ(boxes.box(5).rowCount(), 40) << "rows come back when their index could not be saved";
+    EXPECT_EQ(boxes.box(5).rowCount(), 80) << "rows come back when their index could not be saved";
     EXPECT_TRUE(hasFile(5, QStringLiteral("gone0")));
     EXPECT_TRUE(hasFile(5, QStringLiteral("gone39")));
 
     bool progress = false;
     ProxyModule::OldMailErase(progress, 5);
-    EXPECT_EQ(boxes.box(5).rowCount(), 0);
-    EXPECT_TRUE(indexIds(5).isEmpty());
+    EXPECT_EQ(boxes.box(5).rowCount(), 40);
+    EXPECT_EQ(indexIds(5), ids(5));
+    EXPECT_TRUE(ids(5).first().startsWith(QStringLiteral("kept")));
     EXPECT_FALSE(hasFile(5, QStringLiteral("gone0")));
 }
 
@@ -244,6 +248,7 @@ TEST_F(HousekeepingTest, SortingCommandAsksAndNeedsTheWorkLock) {
     EXPECT_EQ(ids(0), QStringList{QStringLiteral("read")}) << "answered no";
 
     ProxyModule::WorkLockReset();
+    ProxyModule::WorkLockFree(0);
     ASSERT_EQ(ProxyModule::WorkLockGet(7), -1);
     ProxyModule::MailFuriwakeAll(0);
     EXPECT_EQ(beeps, 1);

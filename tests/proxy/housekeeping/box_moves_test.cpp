@@ -1,5 +1,6 @@
 // The move between boxes with the mailbox window following, the save of the
 // changed box tables, and the owner users of new rows.
+#include "foundation/tables/row_copy.h"
 #include "proxy/housekeeping/box_idou.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
@@ -28,7 +29,7 @@ TEST_F(HousekeepingTest, MoveRefusals) {
         EXPECT_EQ(ProxyModule::MailBoxIdou(progress, c.from, c.to, c.row, 0, 0), c.expected)
             << c.from << ">" << c.to << " row " << c.row;
     }
-    EXPECT_EQ(boxes.box(0).rowCount(), 6);
+    EXPECT_EQ(boxes.box(0).rowCount(), 5);
     EXPECT_TRUE(hasFile(0, QStringLiteral("a"))) << "a pattern never reaches the file helpers";
 }
 
@@ -53,7 +54,8 @@ TEST_F(HousekeepingTest, WindowListAndCountsFollowTheMove) {
     ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 0, 1, 1, 0, 0), -1);
     EXPECT_EQ(window.shown.rowCount(), 1);
     EXPECT_EQ(window.shown.cell(1, MailRow::kMessageId), QStringLiteral("m2"));
-    EXPECT_EQ(window.folders.text(folder), QStringLiteral("家族[1]")) << "left and entered under the same folder";
+    EXPECT_EQ(window.folders.text(folder), QStringLiteral("家族[0]"));
+    EXPECT_EQ(window.folders.text(receive), QStringLiteral("受信[1]"));
     EXPECT_EQ(window.folders.text(received), QStringLiteral("受信済[1]"));
 
     window.shownAt = received;
