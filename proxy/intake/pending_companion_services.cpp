@@ -4,12 +4,23 @@
 #include "foundation/files/base_files.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/tran_relay.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "store/marks/mail_marks.h"
 #include "store/requests/companion_asks.h"
+#include "store/tree/folder_tree.h"
+#include "store/tree/tree_nodes.h"
+#include "store/tree/tree_window.h"
+
+#include <QCoreApplication>
+
+namespace {
+constexpr int kDeletedBox = 5;
+}
 
 int PendingCompanionServices::FindMailFolder(const QString& msid) {
     for (int box = 0; box <= 6; ++box)
@@ -41,9 +52,29 @@ void PendingCompanionServices::FaceWindowShow() { TreeModule::FaceWindowShow(); 
 void PendingCompanionServices::ReceiveRun() {}
 void PendingCompanionServices::SendRun() {}
 void PendingCompanionServices::HeldMailStateSet(const QString&, const QString&) {}
-void PendingCompanionServices::DeletedFromView(int, const QString&) {}
+void PendingCompanionServices::DeletedFromView(int, const QString& msid) {
+    shownCountLowered_ = false;
+    TreeWindow& window = TreeModule::Window();
+    Table* shown = window.loaded() ? window.shownList() : nullptr;
+    const int row = shown ? LVBaseModule::FindRow(*shown, MailRow::kMessageId, msid, 0) : 0;
+    if (row == 0) return;
+    shown->removeRow(row);
+    if (FolderTree* tree = window.tree()) {
+        TreeModule::AddNodeCount(*tree, window.shownNode(), -1, -1, -1);
+        shownCountLowered_ = true;
+    }
+    QCoreApplication::processEvents();
+}
 void PendingCompanionServices::MailListSave() { ProxyModule::MailListSave(0); }
-void PendingCompanionServices::DeletedCounted(int) {}
+void PendingCompanionServices::DeletedCounted(int sourceBox) {
+    TreeWindow& window = TreeModule::Window();
+    FolderTree* tree = window.loaded() ? window.tree() : nullptr;
+    if (!tree) return;
+    TreeModule::AddNodeCount(*tree, window.fixedNode(kDeletedBox), +1, 0, -1);
+    // The source's count went down already when the mail left the shown list.
+    if (!shownCountLowered_) TreeModule::AddNodeCount(*tree, window.fixedNode(sourceBox), -1, 0, -1);
+    shownCountLowered_ = false;
+}
 
 void PendingCompanionServices::AllComSend(int slot, const QStringList& words) { ProxyModule::AllComSend(slot, words); }
 

@@ -36,4 +36,7 @@ public:
 
     // Set by DelayedEnd: the main window ends the program at its next turn.
     bool endRequested = false;
+
+private:
+    bool shownCountLowered_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/files/base_files.h"
+#include "foundation/files/program_folder.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
@@ -23,15 +25,18 @@ int PetUse = 0;
 namespace {
 
 const QString kPostPetMailerType = QStringLiteral("1");
+const QString kPlugInFolder = QStringLiteral("プラグインフォルダ");
 const QString kFileMissing = QStringLiteral("ファイルが存在しません！");
 
 void SendRecord(int slot, const CompanionRecord& r) {
     ProxyModule::TaskDataSend(slot, QOR_Module::CompanionRecordMake(r.Kind, r));
 }
 
+// The PostPet client is known as a mail client, or its plug-in folder is there.
 bool PostPetKnown() {
     const Table* mailers = TableList(MailBoxes::kMailers);
-    return mailers && LVBaseModule::FindRow(*mailers, MailerRow::kMailerType, kPostPetMailerType, 0) > 0;
+    if (mailers && LVBaseModule::FindRow(*mailers, MailerRow::kMailerType, kPostPetMailerType, 0) > 0) return true;
+    return BaseModule::FolderExists(ProgramFolder() + kPlugInFolder) != 0;
 }
 
 }  // namespace
