@@ -53,22 +53,22 @@ void syncFolder(const QString& folder) {
     ::close(fd);
 }
 
-}  // namespace
-
-bool write(const QString& path, QByteArrayView bytes) {
+bool writeStamped(const QString& path, QByteArrayView bytes, const struct timespec* times) {
     if (path.isEmpty() || path.contains(QChar(0))) return false;
     const QByteArray target = QFile::encodeName(path);
+    // A file that is replaced keeps its mode; a new one has the umask's.
+    struct stat old {};
+    const bool replaces = ::stat(target.constData(), &old) == 0;
+    if (replaces && S_ISDIR(old.st_mode)) return false;
     const QFileInfo info(path);
-    if (info.isDir()) return false;
     const QString folder = info.absolutePath();
     QByteArray temp;
     const int fd = createTemporary(folder, info.fileName(), temp);
     if (fd < 0) return false;
 
-    // A file that is replaced keeps its mode; a new one has the umask's.
-    struct stat old {};
-    bool ok = ::stat(target.constData(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+    bool ok = !replaces || ::fchmod(fd, old.st_mode & 07777) == 0;
     ok = ok && writeAll(fd, bytes.data(), bytes.size());
+    ok = ok && (!times || ::futimens(fd, times) == 0);
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.constData(), target.constData()) == 0;
@@ -78,6 +78,14 @@ bool write(const QString& path, QByteArrayView bytes) {
     }
     syncFolder(folder);
     return true;
+}
+
+}  // namespace
+
+bool write(const QString& path, QByteArrayView bytes) { return writeStamped(path, bytes, nullptr); }
+
+bool write(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]) {
+    return writeStamped(path, bytes, times);
 }
 
 }  // namespace AtomicFile

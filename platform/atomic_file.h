@@ -5,10 +5,16 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <ctime>
+
 namespace AtomicFile {
 
 // Writes the bytes as the whole new content of path. On any failure (full
 // disk, no permission) the old file is left as it was and false is returned.
 bool write(const QString& path, QByteArrayView bytes);
+
+// The same, the new file taking the given access and modification times
+// (before it gets its name, so no reader sees it with other times).
+bool write(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]);
 
 }  // namespace AtomicFile

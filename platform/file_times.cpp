@@ -1,5 +1,7 @@
 #include "platform/file_times.h"
 
+#include "platform/unique_fd.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -13,20 +15,6 @@ namespace {
 constexpr qint64 kEpochDifference = 11644473600LL;
 constexpr qint64 kStepsPerSecond = 10000000LL;
 constexpr qint64 kNanosPerStep = 100;
-
-class Fd {
-public:
-    Fd(const QString& path, int flags) : fd_(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC)) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 qint64 fromStatx(const struct statx_timestamp& t) {
     struct timespec ts;
@@ -55,10 +43,9 @@ struct timespec ToTimespec(qint64 fileTime) {
 }
 
 bool Read(const QString& path, Stamps& out) {
-    Fd fd(path, O_RDONLY);
-    if (fd.get() < 0) return false;
     struct statx st;
-    if (::statx(fd.get(), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return false;
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+        return false;
     if (S_ISDIR(st.stx_mode)) return false;
     out.creation = fromStatx((st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_ctime);
     out.access = fromStatx(st.stx_atime);
@@ -67,7 +54,7 @@ bool Read(const QString& path, Stamps& out) {
 }
 
 bool Write(const QString& path, qint64 access, qint64 write) {
-    Fd fd(path, O_WRONLY);
+    const UniqueFd fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC));
     if (fd.get() < 0) return false;
     const struct timespec times[2] = {ToTimespec(access), ToTimespec(write)};
     return ::futimens(fd.get(), times) == 0;

@@ -2,23 +2,62 @@
 
 #include "platform/atomic_file.h"
 #include "platform/native_path.h"
+#include "platform/unique_fd.h"
 
-#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
 // A path cut short at a NUL would name another file.
 bool usable(const QString& path) { return !NativePath(path).isEmpty(); }
 
+// Takes an unfinished append back off the end of the file.
+bool cutBack(int fd, off_t size) { return ::ftruncate(fd, size) == 0; }
+
+// Reads count bytes at offset; fewer only where the file ends first.
+qint64 readAt(int fd, char* buffer, qint64 offset, qint64 count) {
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, buffer + done, static_cast<size_t>(count - done), offset + done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return done > 0 ? done : -1;
+        }
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
+
 }  // namespace
 
 qint64 GetMyFileData(const QString& path, char* buffer, qint64 offset, qint64 count) {
     if (!usable(path) || !buffer || offset < 0 || count <= 0) return 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    if (offset >= file.size() || !file.seek(offset)) return 0;
-    const qint64 got = file.read(buffer, count);
+    const UniqueFd fd(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return 0;
+    const qint64 got = readAt(fd.get(), buffer, offset, count);
     return got > 0 ? got : 0;
+}
+
+bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count) {
+    bytes.clear();
+    if (!usable(path) || offset < 0 || count < 0) return false;
+    const UniqueFd fd(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return false;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || offset >= st.st_size) return false;
+    qint64 want = st.st_size - offset;
+    if (count > 0) want = qMin(want, count);
+    QByteArray buffer(want, Qt::Uninitialized);
+    const qint64 got = readAt(fd.get(), buffer.data(), offset, want);
+    if (got <= 0) return false;
+    buffer.truncate(got);
+    bytes = std::move(buffer);
+    return true;
 }
 
 int PutMyFileData(const QString& path, const char* buffer, qint64 count) {
@@ -28,13 +67,21 @@ int PutMyFileData(const QString& path, const char* buffer, qint64 count) {
 
 int AppendMyFileData(const QString& path, const char* buffer, qint64 count) {
     if (!usable(path) || count < 0 || (count > 0 && !buffer)) return 0;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return 0;
-    const qint64 before = file.size();
-    if (count > 0 && file.write(buffer, count) != count) {
-        // A part of a line left behind would join the next append's line.
-        file.resize(before);
-        return 0;
+    const UniqueFd fd(::open(NativePath(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (fd.get() < 0) return 0;
+    if (count == 0) return 1;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return 0;
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd.get(), buffer + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // A part of a line left behind would join the next append's line.
+            cutBack(fd.get(), st.st_size);
+            return 0;
+        }
+        done += n;
     }
     return 1;
 }

@@ -9,6 +9,12 @@
 // or beyond the end, bad arguments).
 qint64 GetMyFileData(const QString& path, char* buffer, qint64 offset, qint64 count);
 
+// Reads the bytes from the 0-based offset to the end, at most count of them
+// (count 0: no limit), of a regular file in one opening. False, with bytes
+// empty, when the file is missing, not a regular file, empty, or the offset
+// is at or beyond its end.
+bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count);
+
 // Writes count bytes as the whole new content of path. The bytes go through a
 // temporary file and a rename, so a failed write leaves the old file intact.
 int PutMyFileData(const QString& path, const char* buffer, qint64 count);

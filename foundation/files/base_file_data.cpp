@@ -1,25 +1,31 @@
 #include "foundation/files/base_file_data.h"
 
 #include "foundation/files/base_files.h"
+#include "foundation/files/base_paths.h"
 #include "foundation/truth.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/file_times.h"
 #include "platform/my_file_data.h"
+#include "platform/native_path.h"
 
-#include <QFileInfo>
 
 namespace BaseModule {
 
 namespace {
 
+// A file the station's own listing would show: its name is no hidden one
+// and, when it holds wildcards, some visible file matches it.
+bool readable(const QString& path) {
+    const QString name = PathFileGet(path);
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) return FileExists(path) != kFalse;
+    return !path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.'));
+}
+
 bool readWhole(const QString& path, QByteArray& bytes) {
-    if (!FileExists(path)) return false;
-    const qint64 length = QFileInfo(path).size();
-    if (length <= 0) return false;
-    QByteArray buffer(length, '\0');
-    const qint64 got = GetMyFileData(path, buffer.data(), 0, length);
-    if (got <= 0) return false;
-    buffer.truncate(got);
-    bytes = buffer;
+    QByteArray read;
+    if (!readable(path) || !ReadMyFileTail(path, read, 0, 0)) return false;
+    bytes = std::move(read);
     return true;
 }
 
@@ -42,22 +48,19 @@ int MyFileRead(const QString& path, QByteArray& bytes) { return Truth(readWhole(
 
 int MyFileReadRange(const QString& path, QByteArray& bytes, qint64 from, qint64 to) {
     bytes.clear();
-    if (!FileExists(path) || from < 0) return kFalse;
-    const qint64 length = QFileInfo(path).size();
-    if (length <= 0 || from >= length) return kFalse;
-    const qint64 count = qMin(to != 0 ? to - from + 1 : length - from, length - from);
-    if (count <= 0) return kFalse;
-    QByteArray buffer(count, '\0');
-    const qint64 got = GetMyFileData(path, buffer.data(), from, count);
-    if (got <= 0) return kFalse;
-    buffer.truncate(got);
-    bytes = buffer;
-    return kTrue;
+    if (from < 0 || !readable(path)) return kFalse;
+    if (to != 0 && to - from + 1 <= 0) return kFalse;
+    return Truth(ReadMyFileTail(path, bytes, from, to != 0 ? to - from + 1 : 0));
 }
 
 int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length) {
     if (length < 0) return kFalse;
     return Truth(PutMyFileData(path, bytes.constData(), writeLength(bytes, length)) != 0);
+}
+
+int MyFileWriteTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write) {
+    const struct timespec times[2] = {FileTimes::ToTimespec(access), FileTimes::ToTimespec(write)};
+    return Truth(!NativePath(path).isEmpty() && AtomicFile::write(path, bytes, times));
 }
 
 int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length) {

@@ -23,6 +23,10 @@ int MyFileReadRange(const QString& path, QByteArray& bytes, qint64 from, qint64 
 // Replaces the file's content with the first length bytes (0: all of them).
 int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length = 0);
 
+// Writes the whole file as MyFileWrite does, the file keeping the given
+// access and write times (file-time units) from the moment it has its name.
+int MyFileWriteTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write);
+
 // Appends the first length bytes (0: all of them), creating a missing file.
 int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length = 0);
 

@@ -291,11 +291,14 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
         const bool write = !same && (storeRan || box == kPackedBox);
         const QByteArray out = write ? w.bytesToStore() : QByteArray();
         if (write) storedSize = out.size();
-        if (write && BaseModule::MyFileWrite(written, out) != kTrue) {
+        // The copy keeps the source's times.
+        const int wrote = !write        ? kTrue
+                          : w.haveTimes ? BaseModule::MyFileWriteTimed(written, out, w.times[1], w.times[2])
+                                        : BaseModule::MyFileWrite(written, out);
+        if (wrote != kTrue) {
             table.removeRow(row);
             return w.refuse(Texts::kRefusedNotStored);
         }
-        if (write && w.haveTimes) TimeModule::FileTimeSet(written, w.times[0], w.times[1], w.times[2]);
         if (storeRan && box == kPackedBox) {
             if (MailEasyOutModule::LzhPack(0, written, plainTarget, 0, lzh()) != kTrue) {
                 table.removeRow(row);

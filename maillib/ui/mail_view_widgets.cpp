@@ -1,6 +1,7 @@
 #include "maillib/ui/mail_view_widgets.h"
 
 #include "foundation/tables/table.h"
+#include "foundation/ui/common_dialogs.h"
 #include "foundation/ui/icon_module.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/table_model.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -57,8 +57,7 @@ void openWithProgram(const QString& path) {
 }
 
 QString saveDialog(const QString& initialFolder, const QString& fileName) {
-    return QFileDialog::getSaveFileName(nullptr, QString(), initialFolder + fileName, QString(), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    return CommonModule::SaveDialogShow(nullptr, initialFolder, fileName);
 }
 
 }  // namespace

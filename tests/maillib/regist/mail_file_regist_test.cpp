@@ -77,6 +77,19 @@ TEST(MailFileRegist, CopyStoresUnderTheDigestOfTheHeaderAndAppendsTheRow) {
     EXPECT_EQ(s.folder().get(QStringLiteral("in/a.eml")), kPlainMail);
 }
 
+TEST(MailFileRegist, CopyKeepsTheSourcesTimes) {
+    StationBoxes s;
+    const QString path = put(s, QStringLiteral("a.eml"), kPlainMail);
+    const QDateTime old(QDate(2019, 4, 1), QTime(8, 30, 15), Qt::UTC);
+    QFile source(path);
+    ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(source.setFileTime(old, QFileDevice::FileModificationTime));
+    source.close();
+    const Registration r = regist(s, 0, path);
+    ASSERT_EQ(r.result, -1);
+    EXPECT_EQ(QFileInfo(MailBoxPath(0) + r.record.MailId).lastModified().toUTC(), old);
+}
+
 TEST(MailFileRegist, MissingDateAndMessageIdAreAddedInFrontOfTheStoredCopyOnly) {
     StationBoxes s;
     const QByteArray mail = "From: a@example.jp\r\nSubject: x\r\n\r\nbody\r\n";
