@@ -1,6 +1,7 @@
 #include "proxy/engine_link/pending_engine_handlers.h"
 
 #include "proxy/engine_link/engine_answers.h"
+#include "proxy/local_servers/local_server_handlers.h"
 
 using namespace EngineAnswers;
 
@@ -23,20 +24,24 @@ void PendingEngineHandlers::CSMTPSendNote(const QString& sockNo, const QString&,
     Send(Result(sockNo, true));
 }
 void PendingEngineHandlers::CSMTPActiveSet(const QString&, const QString&, int) {}
-void PendingEngineHandlers::ServerRizeChk(const QString&, int) {}
-void PendingEngineHandlers::SPOP3ActiveSet(const QString&, const QString&) {}
-void PendingEngineHandlers::SPOP3UserChk(const QString& sockNo, const QString&, const QString&) {
-    Send(LoginResult(sockNo, false, 0));
+void PendingEngineHandlers::ServerRizeChk(const QString& kind, int port) { localServers_.ServerRizeChk(kind, port); }
+void PendingEngineHandlers::SPOP3ActiveSet(const QString& report, const QString& sockNo) {
+    localServers_.SPOP3ActiveSet(report, sockNo);
 }
-void PendingEngineHandlers::SPOP3APOPChk(const QString& sockNo, const QString&, const QString&,
-                                         const QString&) {
-    Send(LoginResult(sockNo, false, 0));
+void PendingEngineHandlers::SPOP3UserChk(const QString& sockNo, const QString& user, const QString& password) {
+    localServers_.SPOP3UserChk(sockNo, user, password);
 }
-void PendingEngineHandlers::SPOP3DeleNote(const QString& sockNo, const QString&) {
-    Send(Result(sockNo, true));
+void PendingEngineHandlers::SPOP3APOPChk(const QString& sockNo, const QString& user, const QString& stamp,
+                                         const QString& digest) {
+    localServers_.SPOP3APOPChk(sockNo, user, stamp, digest);
 }
-void PendingEngineHandlers::SPOP3RenewReq(const QString& sockNo) { Send(Result(sockNo, true)); }
-void PendingEngineHandlers::SSMTPActiveSet(const QString&, const QString&) {}
-void PendingEngineHandlers::SSMTPRecvNote(const QString& sockNo, const QString&, const QString&) {
-    Send(FilingResult(sockNo, false, QString()));
+void PendingEngineHandlers::SPOP3DeleNote(const QString& sockNo, const QString& msid) {
+    localServers_.SPOP3DeleNote(sockNo, msid);
+}
+void PendingEngineHandlers::SPOP3RenewReq(const QString& sockNo) { localServers_.SPOP3RenewReq(sockNo); }
+void PendingEngineHandlers::SSMTPActiveSet(const QString& report, const QString& sockNo) {
+    localServers_.SSMTPActiveSet(report, sockNo);
+}
+void PendingEngineHandlers::SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile) {
+    localServers_.SSMTPRecvNote(sockNo, sender, mailFile);
 }

@@ -1,14 +1,18 @@
 // The engine-line handlers the main program runs until the receive run, the
-// screening, the local server handlers and the send run provide their own.
-// Every request is answered at once in the form that keeps mail where it is:
-// mail stays on the provider's server, logins and handed-in mail are refused
-// (the client keeps its copy), reports are only logged.
+// screening and the send run provide their own. Every request is answered at
+// once in the form that keeps mail where it is: mail stays on the provider's
+// server, reports are only logged. The local servers' lines go to their own
+// handlers.
 #pragma once
 
 #include "proxy/engine_link/kivo_sock_com_chk.h"
 
+class LocalServerHandlers;
+
 class PendingEngineHandlers : public EngineLineHandlers {
 public:
+    explicit PendingEngineHandlers(LocalServerHandlers& localServers) : localServers_(localServers) {}
+
     void CPOP3UidlSet(const QString& sockNo, const QString& aid, const QString& uidlFile) override;
     void CPOP3UidlChk(const QString& sockNo, const QString& aid, int messageNo) override;
     void CPOP3Meiwaku(const QString& sockNo, const QString& aid, int size, const QString& headerFile,
@@ -28,4 +32,7 @@ public:
     void SPOP3RenewReq(const QString& sockNo) override;
     void SSMTPActiveSet(const QString& report, const QString& sockNo) override;
     void SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile) override;
+
+private:
+    LocalServerHandlers& localServers_;
 };

@@ -13,6 +13,7 @@
 #include "proxy/engine_link/pending_engine_handlers.h"
 #include "proxy/housekeeping/store_link.h"
 #include "proxy/intake/pending_companion_services.h"
+#include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/ui/prog_form.h"
 #include "proxy/ui/proxy_form.h"
 #include "proxy/ui/splash_form.h"
@@ -99,9 +100,15 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
 
     SystemTrayIcon tray;
-    PendingEngineHandlers engineHandlers;
     PendingCompanionServices services;
+    LocalServerCalls localCalls;
+    localCalls.sendSoon = [&services] { services.SendSoonCounterSet(); };
+    // A local port in use: the message only; there is no port dialog yet.
+    localCalls.portInUse = [](const QString& message, int) { MsgOutModule::MsgOk(message, 2, 10, -1); };
+    LocalServerHandlers localServers(std::move(localCalls));
+    PendingEngineHandlers engineHandlers(localServers);
     ProxyForm form(tray, engineHandlers, services);
+    localServers.setOptions(&form.options);
     QObject::connect(&form, &ProxyForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&notifier, &QSocketNotifier::activated, &form, [&form, &notifier] {
         char c;

@@ -1,0 +1,209 @@
+// The local POP3 server's handlers and the listener reports.
+#include "proxy/local_servers/local_server_handlers.h"
+
+#include "foundation/channel/list_snapshot.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/files/base_files.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/row_copy.h"
+#include "foundation/tables/table_busy.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/truth.h"
+#include "maillib/companions/companion_launcher.h"
+#include "maillib/postpet/postpet_texts.h"
+#include "maillib/regist/mail_row_columns.h"
+#include "proxy/core/main_state.h"
+#include "proxy/core/proxy_options.h"
+#include "proxy/engine_link/engine_answers.h"
+#include "proxy/local_servers/awaited_services.h"
+#include "proxy/local_servers/local_login.h"
+#include "proxy/local_servers/local_maildrop.h"
+#include "proxy/local_servers/local_server_texts.h"
+
+namespace T = LocalServerTexts;
+
+namespace {
+
+constexpr int kReceiveBox = MailBoxNo::kReceive;
+constexpr int kReceivedBox = MailBoxNo::kReceived;
+constexpr int kDeletedBox = 5;
+constexpr qint64 kMaildropHandleBase = 1000;
+
+int connectionOf(const QString& sockNo) { return QOR_Module::LeadingNumber(sockNo); }
+
+// The listener's number after a report: "OK" keeps the report's number; "NG"
+// and the listener's own end clear it; a client connection's end leaves it.
+void listenerReport(const QString& report, const QString& sockNo, int& kept) {
+    const QString word = report.toUpper();
+    const int number = connectionOf(sockNo);
+    if (word == T::kReportOk) kept = number;
+    else if (word == T::kReportNg || number == kept) kept = -1;
+}
+
+}  // namespace
+
+namespace LocalServers {
+
+int ExactRow(const Table& table, int column, const QString& value) {
+    for (int row = 1; row <= table.rowCount(); ++row) {
+        if (table.cell(row, column) == value) return row;
+    }
+    return 0;
+}
+
+bool RecvDeleteCommit(Table& table, const QString& indexFile) {
+    // Moves take their rows out of the table at once, so an empty table may
+    // still have rows to drop from the file.
+    TableBusyGuard busy;
+    for (int row = 1; row <= table.rowCount();) {
+        if (table.cell(row, MailRow::kState) == T::kDeletedState) table.removeRow(row);
+        else ++row;
+    }
+    if (!BaseModule::FileExists(indexFile)) return false;
+    return LVBaseModule::SaveTableFile(table, indexFile, 0, 0);
+}
+
+}  // namespace LocalServers
+
+LocalServerHandlers::LocalServerHandlers(LocalServerCalls calls) : calls_(std::move(calls)) {
+    AllDEF::SetTableColumns(TableKinds::kMail, SmtpServerLV);
+}
+
+qint64 LocalServerHandlers::MaildropHandle(int connection) { return kMaildropHandleBase + connection; }
+
+void LocalServerHandlers::answer(const QString& line) const {
+    if (calls_.answer) calls_.answer(line);
+    else EngineAnswers::Send(line);
+}
+
+void LocalServerHandlers::notify(int sendSide, int quiet) const {
+    if (calls_.newMailNotify) calls_.newMailNotify(sendSide, quiet);
+}
+
+void LocalServerHandlers::countSet(int box) const {
+    if (calls_.mailBoxCountSet) calls_.mailBoxCountSet(box, 0);
+}
+
+int LocalServerHandlers::unreadRuleOn() const { return options_ ? options_->unreadRule.on : ProxyOptions().unreadRule.on; }
+
+int LocalServerHandlers::outerMailerDelete() const {
+    return options_ ? options_->outerMailerDelete : ProxyOptions().outerMailerDelete;
+}
+
+void LocalServerHandlers::SPOP3ActiveSet(const QString& report, const QString& sockNo) {
+    listenerReport(report, sockNo, Pop3ListenSockNo);
+}
+
+void LocalServerHandlers::SSMTPActiveSet(const QString& report, const QString& sockNo) {
+    listenerReport(report, sockNo, SmtpListenSockNo);
+    if (report.toUpper() == T::kReportOk) return;
+    ProxyModule::MailListSave(0);
+    notify(1, 0);
+    if (calls_.delayJobAdd) calls_.delayJobAdd(2);
+}
+
+void LocalServerHandlers::ServerRizeChk(const QString& kind, int port) {
+    const bool smtp = kind.toUpper() == T::kKindSmtpServer;
+    (smtp ? SmtpListenSockNo : Pop3ListenSockNo) = -1;
+    const QString message = (smtp ? T::kSmtpName : T::kPop3Name) + T::kPortInUseHead + QString::number(port) +
+                            T::kPortInUseTail;
+    if (calls_.portInUse) calls_.portInUse(message, smtp ? -1 : 0);
+}
+
+void LocalServerHandlers::SPOP3UserChk(const QString& sockNo, const QString& user, const QString& password) {
+    const Table* accounts = TableList(MailBoxes::kAcounts);
+    SPOP3LoginAnswer(sockNo, accounts ? LocalLogin::UserPassRow(*accounts, user, password) : 0);
+}
+
+void LocalServerHandlers::SPOP3APOPChk(const QString& sockNo, const QString& user, const QString& stamp,
+                                       const QString& digest) {
+    const Table* accounts = TableList(MailBoxes::kAcounts);
+    SPOP3LoginAnswer(sockNo, accounts ? LocalLogin::ApopRow(*accounts, user, stamp, digest) : 0);
+}
+
+void LocalServerHandlers::SPOP3LoginAnswer(const QString& sockNo, int accountRow) {
+    if (accountRow <= 0) {
+        answer(EngineAnswers::LoginResult(sockNo, false, 0));
+        return;
+    }
+    const int n = connectionOf(sockNo);
+    QVector<ListSnapshot::Item> list;
+    LocalMaildrop::SetMailListForUser(kReceiveBox, accountRow, list);
+    QStringList names;
+    for (const ListSnapshot::Item& item : list) names << item.text;
+    const QString workFolder = EngineWorkFolder();
+    for (const QString& name : served_.hold(n, names)) BaseModule::FileDeleteSilent(workFolder + name);
+    // The engine reads the maildrop from this file once the answer arrives; a
+    // maildrop that cannot be handed over refuses the login rather than
+    // showing an empty mailbox.
+    const bool handed = ListSnapshot::Write(ListSnapshot::FilePath(workFolder, MaildropHandle(n)), list);
+    answer(EngineAnswers::LoginResult(sockNo, handed, MaildropHandle(n)));
+}
+
+bool LocalServerHandlers::moveToDeletedBox(int row) {
+    Table* received = TableList(kReceiveBox);
+    Table* target = TableList(kDeletedBox);
+    if (!received || !target) return false;
+    const QString msid = received->cell(row, MailRow::kMessageId);
+    const QString source = MailBoxPath(kReceiveBox) + msid;
+    const QString moved = MailBoxPath(kDeletedBox) + msid;
+    if (!BaseModule::FileExists(source) || BaseModule::FileExists(moved) ||
+        LocalServers::ExactRow(*target, MailRow::kMessageId, msid) > 0)
+        return false;
+    if (BaseModule::FileMoveRetry(source, moved) != kTrue) return false;
+    const int copy = LVModule::CopyRow(*target, *received, row, -1, -1);
+    target->setCell(copy, MailCol::kOriginalBox, QString::number(kDeletedBox));
+    // The file is in the box before its row is: a row that cannot be written
+    // takes the file back, so the mail stays where it was.
+    if (!LVModule::AppendTableRow(*target, copy, TableFileName(kDeletedBox))) {
+        target->removeRow(copy);
+        BaseModule::FileMoveRetry(moved, source);
+        return false;
+    }
+    received->setCell(row, MailRow::kState, T::kDeletedState);
+    return true;
+}
+
+void LocalServerHandlers::SPOP3DeleNote(const QString& sockNo, const QString& msid) {
+    Table* received = TableList(kReceiveBox);
+    const int row = received ? LocalServers::ExactRow(*received, MailRow::kMessageId, msid) : 0;
+    if (row > 0) {
+        const bool autoReply = received->cell(row, MailRow::kTitle) == QString::fromUtf16(PostPetTexts::kReplyTitle);
+        const bool opened = received->cell(row, MailRow::kLastAccess).size() >= 4;
+        const bool allowed = unreadRuleOn() != 0 && outerMailerDelete() == 1;
+        const int target = autoReply ? kDeletedBox : kReceivedBox;
+        bool moved = false;
+        if (autoReply) {
+            moved = moveToDeletedBox(row);
+        } else if (opened || allowed) {
+            int progress = 0;
+            moved = ProxyModule::MailBoxIdou(progress, kReceiveBox, kReceivedBox, row, 0, 0) == kTrue;
+        }
+        if (moved) {
+            countSet(target);
+            if (MainState::PopUpShownBox == 0)
+                ProxyModule::AllComSend(SlotPopUp, {T::kReFlesh, msid, QString::number(target)});
+        }
+    }
+    answer(EngineAnswers::Result(sockNo, true));
+}
+
+void LocalServerHandlers::SPOP3RenewReq(const QString& sockNo) {
+    const int n = connectionOf(sockNo);
+    const bool hadItems = !served_.listed(n).isEmpty();
+    const QString workFolder = EngineWorkFolder();
+    for (const QString& name : served_.release(n)) BaseModule::FileDeleteSilent(workFolder + name);
+    BaseModule::FileDeleteSilent(ListSnapshot::FilePath(workFolder, MaildropHandle(n)));
+    if (hadItems) {
+        if (Table* received = TableList(kReceiveBox)) {
+            if (LocalServers::RecvDeleteCommit(*received, TableFileName(kReceiveBox)))
+                TableChangedFlags[kReceiveBox] = kFalse;
+        }
+        countSet(kReceiveBox);
+        countSet(kReceivedBox);
+        notify(0, 0);
+    }
+    answer(EngineAnswers::Result(sockNo, true));
+}

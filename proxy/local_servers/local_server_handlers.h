@@ -1,0 +1,87 @@
+// The main program's side of the local POP3 and SMTP servers: the engine
+// owns the connections, these handlers decide who logs in, which mails a
+// maildrop holds, what a client's deletion and sign-off do, and where a mail
+// handed to the local SMTP server is filed.
+#pragma once
+
+#include "foundation/tables/table.h"
+#include "proxy/local_servers/served_copies.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct ProxyOptions;
+
+// What the handlers ask of the rest of the main program. A call left empty
+// does nothing; answer defaults to the logged send to the engine.
+struct LocalServerCalls {
+    std::function<void(const QString& line)> answer;
+    // The new-mail notification (send side 1 / receive side 0; quiet -1).
+    std::function<void(int sendSide, int quiet)> newMailNotify;
+    // The count of a box in the mailbox window.
+    std::function<void(int box, int boxNode)> mailBoxCountSet;
+    // Deferred work for the delay timer (2: owners of the send box).
+    std::function<void(int bits)> delayJobAdd;
+    // A mail entered the send box: automatic sending starts soon.
+    std::function<void()> sendSoon;
+    // A local port is in use: the message, then the port dialog in its mode
+    // (-1 SMTP, 0 POP3).
+    std::function<void(const QString& message, int dialogMode)> portInUse;
+};
+
+class LocalServerHandlers {
+public:
+    explicit LocalServerHandlers(LocalServerCalls calls = {});
+
+    // The options the handlers read (the defaults while none are given).
+    void setOptions(const ProxyOptions* options) { options_ = options; }
+
+    void ServerRizeChk(const QString& kind, int port);
+    void SPOP3ActiveSet(const QString& report, const QString& sockNo);
+    void SSMTPActiveSet(const QString& report, const QString& sockNo);
+    void SPOP3UserChk(const QString& sockNo, const QString& user, const QString& password);
+    void SPOP3APOPChk(const QString& sockNo, const QString& user, const QString& stamp, const QString& digest);
+    void SPOP3DeleNote(const QString& sockNo, const QString& msid);
+    void SPOP3RenewReq(const QString& sockNo);
+    void SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile);
+
+    // The engine connection numbers of the two listeners; -1 when none runs.
+    int Pop3ListenSockNo = -1;
+    int SmtpListenSockNo = -1;
+    // Every mail taken by the local SMTP server is registered here first.
+    Table SmtpServerLV;
+
+    // The list id under which connection n's maildrop is handed to the engine.
+    static qint64 MaildropHandle(int connection);
+    const ServedCopies& servedCopies() const { return served_; }
+
+private:
+    void SPOP3LoginAnswer(const QString& sockNo, int accountRow);
+    bool moveToDeletedBox(int row);
+    int registerMail(const QString& path, QString& notice);
+    void removeStoredMail(const QString& msid);
+    void fileRegistered(int row, const QStringList& recipients);
+    void answer(const QString& line) const;
+    void notify(int sendSide, int quiet) const;
+    void countSet(int box) const;
+    int unreadRuleOn() const;
+    int outerMailerDelete() const;
+
+    LocalServerCalls calls_;
+    const ProxyOptions* options_ = nullptr;
+    ServedCopies served_;
+};
+
+namespace LocalServers {
+
+// Drops the receive rows marked deleted and rewrites the index file from the
+// table when it exists. False when the file was not rewritten (missing or
+// not writable), so the table stays to be saved.
+bool RecvDeleteCommit(Table& table, const QString& indexFile);
+
+// The first row whose cell equals the value to the letter; 0 when none.
+int ExactRow(const Table& table, int column, const QString& value);
+
+}  // namespace LocalServers

@@ -1,0 +1,39 @@
+// The texts of the local server handlers, in one place.
+#pragma once
+
+#include <QString>
+
+namespace LocalServerTexts {
+
+// The port-in-use message: server name + head + port + tail.
+inline const QString kSmtpName = QStringLiteral("ＳＭＴＰ");
+inline const QString kPop3Name = QStringLiteral("ＰＯＰ３");
+inline const QString kPortInUseHead = QStringLiteral("のポートアドレス[");
+inline const QString kPortInUseTail = QStringLiteral("]は既に使用されています。\r\n変更してください");
+
+// The words of the listener reports.
+inline const QString kReportOk = QStringLiteral("OK");
+inline const QString kReportNg = QStringLiteral("NG");
+inline const QString kKindSmtpServer = QStringLiteral("SSMTP");
+
+// The notices of a mail handed in by a local client.
+inline const QString kNewMail = QStringLiteral("新規登録です");
+inline const QString kBadMail = QStringLiteral("データが不正と思われますのでデータは破棄します");
+inline const QString kReplaced = QStringLiteral("既に登録されているので過去のデータを削除し新規登録します");
+inline const QString kReplaceFailed =
+    QStringLiteral("既に登録されているので過去のデータを削除しましたが、登録に失敗しました");
+
+// A mail's type cell that names the PostPet client (compared without case).
+inline const QString kPostPetType = QStringLiteral("PostPet");
+// The pop-up notifier's word for a mail that changed box.
+inline const QString kReFlesh = QStringLiteral("ReFlesh");
+// The mark of a receive row that leaves the table at the sign-off.
+inline const QString kDeletedState = QStringLiteral("削除");
+
+// The blind-copy header field, taken out of mail from a local client.
+inline constexpr char kBccField[] = "bcc:";
+
+// Our own log lines.
+inline const QString kLogPathRefused = QStringLiteral("ローカルSMTP: 送信ホルダー外のファイルは扱いません [%1]");
+
+}  // namespace LocalServerTexts

@@ -1,0 +1,145 @@
+// The local SMTP server's handler: a mail a family member's client handed in
+// is filed into the send box (a mail to oneself into the receive box).
+#include "proxy/local_servers/local_server_handlers.h"
+
+#include "engine/sessions/smtp_server/smtp_server_texts.h"
+#include "foundation/channel/engine_file_path.h"
+#include "foundation/files/base_file_data.h"
+#include "foundation/files/base_files.h"
+#include "foundation/tables/row_copy.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/text/mail_address.h"
+#include "foundation/truth.h"
+#include "maillib/regist/mail_file_regist.h"
+#include "maillib/regist/mail_row_columns.h"
+#include "maillib/regist/regist_lookups.h"
+#include "maillib/rows/mail_folder_find.h"
+#include "proxy/core/proxy_log.h"
+#include "proxy/engine_link/engine_answers.h"
+#include "proxy/local_servers/awaited_services.h"
+#include "proxy/local_servers/local_server_texts.h"
+#include "proxy/local_servers/smtp_envelope.h"
+
+#include <cstdint>
+
+namespace T = LocalServerTexts;
+
+namespace {
+
+constexpr int kReceiveBox = MailBoxNo::kReceive;
+constexpr int kSendBox = MailBoxNo::kSend;
+constexpr std::int32_t kNoAnswerYet = 11;
+
+// Registers the file into the table as a send-box mail; the new row, or 0.
+int registerInto(Table& table, const QString& path, QString& mailId) {
+    MailRegistRecord record;
+    std::int32_t reply = kNoAnswerYet;
+    const int done = MailModule::MailFileRegist(table, kSendBox, record, path, kTrue, kTrue, kFalse, QString(), reply);
+    mailId = record.MailId;
+    return done == kTrue ? record.Row : 0;
+}
+
+// The mail is addressed to its own sender alone: the bare addresses of its
+// sender and recipient agree, and so does every envelope recipient, so
+// that a blind copy to someone else is still sent.
+bool toSelf(const Table& table, int row, const QStringList& recipients) {
+    const QString from = AllDEF::MailAddressGet(table.cell(row, MailRow::kFrom), kTrue);
+    if (from.isEmpty() || from != AllDEF::MailAddressGet(table.cell(row, MailRow::kTo), kTrue)) return false;
+    for (const QString& address : recipients) {
+        if (AllDEF::MailAddressGet(address, kTrue).compare(from, Qt::CaseInsensitive) != 0) return false;
+    }
+    return true;
+}
+
+// Takes the blind copies out of the mail file; false when the file could not
+// be read or rewritten.
+bool takeBlindCopies(const QString& path, QStringList& blind) {
+    QByteArray bytes;
+    if (BaseModule::MyFileRead(path, bytes) != kTrue) return false;
+    blind = SmtpEnvelope::TakeBccAddresses(bytes);
+    return blind.isEmpty() || BaseModule::MyFileWrite(path, bytes) == kTrue;
+}
+
+}  // namespace
+
+// A mail of that id is stored already: its row and file go, so that the new
+// one can take its place.
+void LocalServerHandlers::removeStoredMail(const QString& msid) {
+    const int box = LVBaseModule::FindMailFolder(msid, 0, kTrue);
+    if (box < 0 || box > MailBoxes::kLastMail) return;
+    if (Table* table = TableList(box)) {
+        if (const int row = LocalServers::ExactRow(*table, MailRow::kMessageId, msid)) {
+            table->removeRow(row);
+            TableChangedFlags[box] = kTrue;
+        }
+    }
+    if (box == kSendBox) ProxyModule::MailListSave(0);
+    else countSet(box);
+    BaseModule::FileDeleteSilent(RegistLookup::StoredMailPath(box, msid));
+}
+
+int LocalServerHandlers::registerMail(const QString& path, QString& notice) {
+    QString mailId;
+    if (const int row = registerInto(SmtpServerLV, path, mailId)) {
+        notice = T::kNewMail;
+        return row;
+    }
+    if (mailId.isEmpty()) {
+        notice = T::kBadMail;
+        return 0;
+    }
+    removeStoredMail(mailId);
+    const int row = registerInto(SmtpServerLV, path, mailId);
+    notice = row > 0 ? T::kReplaced : T::kReplaceFailed;
+    return row;
+}
+
+void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients) {
+    const QString msid = SmtpServerLV.cell(row, MailRow::kMessageId);
+    int target = kSendBox;
+    if (toSelf(SmtpServerLV, row, recipients) &&
+        BaseModule::FileMoveRetry(MailBoxPath(kSendBox) + msid, MailBoxPath(kReceiveBox) + msid) == kTrue) {
+        target = kReceiveBox;
+        SmtpServerLV.setCell(row, MailCol::kOriginalBox, QStringLiteral("0"));
+    }
+    Table* table = TableList(target);
+    if (!table) return;
+    if (target == kSendBox && !recipients.isEmpty())
+        SmtpEnvelope::WriteRecipients(MailBoxPath(kSendBox) + msid + SmtpServerTexts::RecipientFileSuffix,
+                                      recipients);
+    // Only our own row reached the index file: changes made before it are
+    // still to be saved.
+    const bool changedBefore = TableChangedFlags[target] == kTrue;
+    const int copy = LVModule::CopyRow(*table, SmtpServerLV, row, -1, -1);
+    const bool appended = LVModule::AppendTableRow(*table, copy, TableFileName(target));
+    TableChangedFlags[target] = Truth(changedBefore || !appended);
+    if (target == kReceiveBox) {
+        ProxyModule::MailUserSet(*table, kReceiveBox, 2, copy, 0);
+        notify(0, -1);
+    }
+    countSet(target);
+    if (target == kSendBox && calls_.sendSoon) calls_.sendSoon();
+}
+
+void LocalServerHandlers::SSMTPRecvNote(const QString& sockNo, const QString&, const QString& mailFile) {
+    const QString path = EngineFilePath::Accepted(mailFile, EngineFilePath::AllowedFolders(true));
+    if (path.isEmpty()) {
+        ProxyLog::Add(T::kLogPathRefused.arg(mailFile));
+        answer(EngineAnswers::FilingResult(sockNo, false, T::kBadMail));
+        return;
+    }
+    const QString recipientFile = path + SmtpServerTexts::RecipientFileSuffix;
+    QStringList blind;
+    QString notice = T::kBadMail;
+    int row = 0;
+    if (takeBlindCopies(path, blind)) {
+        const QStringList recipients = SmtpEnvelope::Merge(SmtpEnvelope::ReadRecipients(recipientFile), blind);
+        row = registerMail(path, notice);
+        if (row > 0) fileRegistered(row, recipients);
+    }
+    BaseModule::FileDeleteSilent(path);
+    BaseModule::FileDeleteSilent(recipientFile);
+    answer(EngineAnswers::FilingResult(sockNo, row > 0, notice));
+}

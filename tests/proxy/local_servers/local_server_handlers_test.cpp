@@ -1,0 +1,361 @@
+// The local servers' handlers on a station folder of the test's own: the
+// answers they give the engine, the maildrops and served copies they make,
+// and the files and index rows a deletion, a sign-off and a handed-in mail
+// leave behind.
+#include "foundation/channel/list_snapshot.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "platform/cp932.h"
+#include "proxy/core/proxy_options.h"
+#include "proxy/local_servers/local_server_handlers.h"
+#include "tests/maillib/regist/station_boxes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kUsers = 8;
+constexpr int kAcountNameCell = 14;
+constexpr int kPostPetCell = 7;
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class LocalServerHandlersTest : public ::testing::Test {
+protected:
+    LocalServerHandlersTest() : handlers(recordingCalls()) {
+        AllDEF::SetTableColumns(TableKinds::kUser, users);
+        RegisterTable(kUsers, &users);
+        handlers.setOptions(&options);
+        options.unreadRule = {0, 0};
+        // The family: taro (master 0001), jiro (its child), hanako (a PostPet
+        // client's account).
+        account("taro", "example.jp", "Secret", "0001", "0000", "N", Text("太郎のアカウント"));
+        account("jiro", "example.jp", "jiro-pw", "0002", "0001", "N", "jiro");
+        account("hanako", "example.jp", "Hana", "0003", "0000", "P", "hanako");
+        account("nopass", "example.jp", "", "0004", "0000", "N", "nopass");
+        // Correspondents, each paired with a family member's address.
+        user("0001", "jiro@example.jp", "0001", "");
+        user("0002", "taro@example.jp", "0001", "");
+        user("0003", "ichiro@example.jp", "0001", "3");
+        user("0004", "hanako@example.jp", "0003", "5");
+    }
+    ~LocalServerHandlersTest() override { RegisterTable(kUsers, nullptr); }
+
+    LocalServerCalls recordingCalls() {
+        LocalServerCalls calls;
+        calls.answer = [this](const QString& line) { answers << line; };
+        calls.newMailNotify = [this](int side, int quiet) { events << QStringLiteral("notify %1 %2").arg(side).arg(quiet); };
+        calls.mailBoxCountSet = [this](int box, int) { events << QStringLiteral("count %1").arg(box); };
+        calls.delayJobAdd = [this](int bits) { events << QStringLiteral("delay %1").arg(bits); };
+        calls.sendSoon = [this] { events << "sendsoon"; };
+        calls.portInUse = [this](const QString& m, int mode) { events << QStringLiteral("port %1 ").arg(mode) + m; };
+        return calls;
+    }
+
+    void account(const QString& name, const QString& domain, const QString& password, const QString& id,
+                 const QString& master, const QString& postPet, const QString& acountName) {
+        station.addAccount(name, domain, id, master);
+        Table& a = station.accounts();
+        a.setCell(a.rowCount(), AcountRow::kPassword, password);
+        a.setCell(a.rowCount(), kPostPetCell, postPet);
+        a.setCell(a.rowCount(), kAcountNameCell, acountName);
+    }
+    void user(const QString& id, const QString& masterHost, const QString& accountId, const QString& petKind) {
+        const int row = users.addRow(id);
+        users.setCell(row, UserRow::kUserId, id);
+        users.setCell(row, UserRow::kMasterHost, masterHost);
+        users.setCell(row, UserRow::kAcountId, accountId);
+        users.setCell(row, UserRow::kPetKind, petKind);
+    }
+    // A mail of the receive box: its file and its row; the index file saved.
+    void mail(const QString& msid, const QString& userId, const QString& lastAccess = QString(),
+              const QString& title = QStringLiteral("hello")) {
+        station.folder().put(QStringLiteral("受信/") + msid, "Subject: " + msid.toLatin1() + "\r\n\r\nbody of " +
+                                                                 msid.toLatin1() + "\r\n");
+        Table& box = station.box(0);
+        const int row = box.addRow(title);
+        box.setCell(row, MailRow::kMessageId, msid);
+        box.setCell(row, MailRow::kUserInfo, userId);
+        box.setCell(row, MailRow::kMasterAcountId, QStringLiteral("0001"));
+        box.setCell(row, MailRow::kLastAccess, lastAccess);
+        LVBaseModule::SaveTableFile(box, TableFileName(0), 1, -1);
+    }
+    QStringList maildrop(int connection) const {
+        QStringList names;
+        for (const auto& item :
+             ListSnapshot::Read(ListSnapshot::FilePath(EngineWorkFolder(), LocalServerHandlers::MaildropHandle(connection))))
+            names << item.text;
+        return names;
+    }
+    QStringList servedCopies() const { return QDir(EngineWorkFolder()).entryList({"m*"}, QDir::Files, QDir::Name); }
+    QStringList indexIds(int box) const {
+        Table table;
+        AllDEF::SetTableColumns(TableKinds::kMail, table);
+        LVBaseModule::LoadTableFile(table, TableFileName(box), 100, 0);
+        QStringList ids;
+        for (int row = 1; row <= table.rowCount(); ++row) ids << table.cell(row, MailRow::kMessageId);
+        return ids;
+    }
+    QString lastAnswer() const { return answers.isEmpty() ? QString() : answers.last(); }
+
+    kivotest::StationBoxes station;
+    Table users;
+    ProxyOptions options;
+    QStringList answers;
+    QStringList events;
+    LocalServerHandlers handlers;
+};
+
+TEST_F(LocalServerHandlersTest, LoginsAreCheckedAgainstTheAccountTable) {
+    struct Case {
+        QString user, password;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"taro", "Secret", true},
+        {"TARO", "Secret", true},                  // the user name is a name: case does not count
+        {Text("太郎のアカウント"), "Secret", true},  // the account's name serves as well
+        {"taro", "secret", false},                 // the password must match to the letter
+        {"taro", "", false},
+        {"nopass", "", false},                     // an account without a password opens for nobody
+        {"nopass", "anything", false},
+        {"nobody", "Secret", false},
+    };
+    for (const Case& c : cases) {
+        handlers.SPOP3UserChk("7", c.user, c.password);
+        EXPECT_EQ(lastAnswer(), c.ok ? QStringLiteral("RES\t7\tOK\t1007") : QStringLiteral("RES\t7\tNG\t0"))
+            << c.user.toStdString() << " / " << c.password.toStdString();
+    }
+}
+
+TEST_F(LocalServerHandlersTest, ApopTakesTheDigestOfTheStampAndThePassword) {
+    // The example of RFC 1939.
+    account("mrose", "example.jp", "tanstaaf", "0005", "0000", "N", "mrose");
+    const QString stamp = "<1896.697170952@dbc.mtview.ca.us>";
+    handlers.SPOP3APOPChk("2", "mrose", stamp, "c4c9334bac560ecc979e58001b3e22fb");
+    EXPECT_EQ(lastAnswer(), "RES\t2\tOK\t1002");
+    handlers.SPOP3APOPChk("2", "MROSE", stamp, "C4C9334BAC560ECC979E58001B3E22FB");
+    EXPECT_EQ(lastAnswer(), "RES\t2\tOK\t1002");
+    handlers.SPOP3APOPChk("2", "mrose", "<1.2@other>", "c4c9334bac560ecc979e58001b3e22fb");
+    EXPECT_EQ(lastAnswer(), "RES\t2\tNG\t0");
+    // An empty password gives the digest of the stamp alone: still refused.
+    handlers.SPOP3APOPChk("2", "nopass", stamp, "8a8e6e1d0b6c5d4c3ad5a2c4b71b9e0d");
+    EXPECT_EQ(lastAnswer(), "RES\t2\tNG\t0");
+}
+
+TEST_F(LocalServerHandlersTest, EachAccountSeesTheMailsOfItsUsers) {
+    mail("m1", "0001");  // jiro's correspondent, of account 0001 without pet
+    mail("m2", "0002");  // taro's correspondent
+    mail("m3", "0003");  // a correspondent of 0001 with a pet, paired with no account
+    mail("m4", "");       // no user: the receiving account's
+    mail("m5", "0004");  // hanako's pet mail
+    mail("m6", "0002");
+    QFile::remove(MailBoxPath(0) + "m6");  // a row whose file is gone
+    handlers.SPOP3UserChk("1", "taro", "Secret");
+    handlers.SPOP3UserChk("2", "jiro", "jiro-pw");
+    handlers.SPOP3UserChk("3", "hanako", "Hana");
+    EXPECT_EQ(maildrop(1), (QStringList{"m1", "m2", "m4"}));
+    EXPECT_EQ(maildrop(2), (QStringList{"m1", "m2", "m4"}));
+    EXPECT_EQ(maildrop(3), QStringList{"m5"}) << "a PostPet account sees only mail paired with its own address";
+    EXPECT_EQ(servedCopies(), (QStringList{"m1", "m2", "m4", "m5"}));
+    const auto items = ListSnapshot::Read(ListSnapshot::FilePath(EngineWorkFolder(), 1003));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].data, QFile(MailBoxPath(0) + "m5").size());
+    EXPECT_EQ(station.folder().get("KivoSock/m5"), station.folder().get(QStringLiteral("受信/m5")));
+}
+
+TEST_F(LocalServerHandlersTest, AClientsDeletionMovesOpenedMailAndTheSignOffRewritesTheIndex) {
+    struct Case {
+        const char* name;
+        QString title;
+        QString lastAccess;
+        AgeRule unreadRule;
+        int outerDelete;
+        int box;  // where the mail is after the sign-off
+    };
+    const QString reply = Text("ひみつ日記（自動返信）");
+    const Case cases[] = {
+        {"opened", "hi", "2026/12/01 10:00:00", {0, 0}, 0, 1},
+        {"unread, clients may not move it", "hi", Text("未開封"), {1, 0}, 0, 0},
+        {"unread, rule off", "hi", "", {0, 0}, 1, 0},
+        {"unread, clients may move it", "hi", "", {1, 0}, 1, 1},
+        {"automatic reply, unread", reply, "", {0, 0}, 0, 5},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString id = QStringLiteral("m%1").arg(++n);
+        mail(id, "0002", c.lastAccess, c.title);
+        options.unreadRule = c.unreadRule;
+        options.outerMailerDelete = c.outerDelete;
+        handlers.SPOP3UserChk("4", "taro", "Secret");
+        handlers.SPOP3DeleNote("4", id);
+        EXPECT_EQ(lastAnswer(), "RES\t4\tOK") << c.name;
+        handlers.SPOP3RenewReq("4");
+        EXPECT_EQ(lastAnswer(), "RES\t4\tOK") << c.name;
+        EXPECT_EQ(QFile::exists(MailBoxPath(c.box) + id), true) << c.name;
+        EXPECT_EQ(indexIds(0).contains(id), c.box == 0) << c.name << ": RecvMail.inf";
+        if (c.box != 0) {
+            EXPECT_TRUE(indexIds(c.box).contains(id)) << c.name;
+        }
+        EXPECT_TRUE(servedCopies().isEmpty()) << c.name;
+        EXPECT_FALSE(QFile::exists(ListSnapshot::FilePath(EngineWorkFolder(), 1004))) << c.name;
+    }
+    EXPECT_EQ(TableChangedFlags[0], 0);
+    EXPECT_EQ(station.box(5).cell(1, 23), "5");
+}
+
+TEST_F(LocalServerHandlersTest, ASignOffDeletesOnlyTheCopiesNoOtherMaildropLists) {
+    mail("m1", "0001");
+    mail("m2", "0002");
+    handlers.SPOP3UserChk("1", "taro", "Secret");
+    handlers.SPOP3UserChk("2", "jiro", "jiro-pw");
+    handlers.SPOP3DeleNote("1", "m2");  // unread: stays
+    handlers.SPOP3RenewReq("1");
+    EXPECT_EQ(servedCopies(), (QStringList{"m1", "m2"})) << "jiro still lists them";
+    handlers.SPOP3RenewReq("2");
+    EXPECT_TRUE(servedCopies().isEmpty());
+}
+
+TEST_F(LocalServerHandlersTest, ASignOffWithAnEmptyMaildropCommitsNothing) {
+    mail("m1", "0002");
+    station.box(0).setCell(1, MailRow::kState, Text("削除"));
+    TableChangedFlags[0] = -1;
+    const QByteArray before = station.folder().get("RecvMail.inf");
+    handlers.SPOP3UserChk("6", "hanako", "Hana");
+    EXPECT_EQ(lastAnswer(), "RES\t6\tOK\t1006");
+    handlers.SPOP3RenewReq("6");
+    EXPECT_EQ(station.folder().get("RecvMail.inf"), before);
+    EXPECT_EQ(TableChangedFlags[0], -1);
+    EXPECT_TRUE(events.isEmpty()) << events.join('\n').toStdString();
+}
+
+TEST_F(LocalServerHandlersTest, ListenerReportsKeepTheListenersNumber) {
+    struct Step {
+        const char* report;
+        const char* sockNo;
+        int kept;
+    };
+    const Step steps[] = {
+        {"OK", "1", 1}, {"SingleEnd", "5", 1}, {"SingleEnd", "6", 1}, {"singleend", "1", -1},
+        {"ok", "2", 2}, {"NG", "9", -1},
+    };
+    for (const Step& s : steps) {
+        handlers.SPOP3ActiveSet(s.report, s.sockNo);
+        EXPECT_EQ(handlers.Pop3ListenSockNo, s.kept) << s.report << " " << s.sockNo;
+        handlers.SSMTPActiveSet(s.report, s.sockNo);
+        EXPECT_EQ(handlers.SmtpListenSockNo, s.kept) << s.report << " " << s.sockNo;
+    }
+    // Every report of the SMTP side but "OK" brings the send box up to date.
+    EXPECT_EQ(events.filter("notify 1 0").size(), 4);
+    EXPECT_EQ(events.filter("delay 2").size(), 4);
+}
+
+TEST_F(LocalServerHandlersTest, APortInUseIsToldWithItsServerAndPort) {
+    handlers.SPOP3ActiveSet("OK", "1");
+    handlers.SSMTPActiveSet("OK", "0");
+    handlers.ServerRizeChk("SSMTP", 25);
+    handlers.ServerRizeChk("SPOP3", 110);
+    EXPECT_EQ(handlers.SmtpListenSockNo, -1);
+    EXPECT_EQ(handlers.Pop3ListenSockNo, -1);
+    EXPECT_EQ(events, (QStringList{Text("port -1 ＳＭＴＰのポートアドレス[25]は既に使用されています。\r\n変更してください"),
+                                   Text("port 0 ＰＯＰ３のポートアドレス[110]は既に使用されています。\r\n変更してください")}));
+}
+
+class LocalSmtpFilingTest : public LocalServerHandlersTest {
+protected:
+    // A mail as the engine leaves it in the send box, with its recipients.
+    QString handedIn(const QByteArray& mail, const QByteArray& recipients, const QString& name = "SSMTP1.TMP") {
+        station.folder().put(QStringLiteral("送信/") + name, mail);
+        station.folder().put(QStringLiteral("送信/") + name + ".rcpt", recipients);
+        return MailBoxPath(2) + name;
+    }
+    // The mail files of the send box, its index file left out.
+    QStringList sendBoxFiles() const {
+        return QDir(MailBoxPath(2)).entryList(QDir::Files, QDir::Name).filter(QRegularExpression("(?<!\\.inf)$"));
+    }
+};
+
+TEST_F(LocalSmtpFilingTest, AMailIsFiledIntoTheSendBoxWithItsEnvelopeAndWithoutItsBlindCopies) {
+    const QByteArray mail = "From: Taro <taro@example.jp>\r\nTo: friend@example.org\r\nBcc: secret@example.net\r\n"
+                            "Subject: plans\r\nMessage-Id: <1@example.jp>\r\nDate: Mon, 14 Dec 2026 10:00:00 +0900\r\n"
+                            "\r\nBcc: stays in the body\r\n";
+    handlers.SSMTPRecvNote("2", "taro@example.jp", handedIn(mail, "friend@example.org\r\nsecret@example.net\r\n"));
+    EXPECT_EQ(lastAnswer(), Text("RES\t2\tOK\t新規登録です"));
+    ASSERT_EQ(station.box(2).rowCount(), 1);
+    const QString msid = station.box(2).cell(1, MailRow::kMessageId);
+    QByteArray stored = mail;
+    stored.replace("Bcc: secret@example.net\r\n", "");
+    EXPECT_EQ(station.folder().get(QStringLiteral("送信/") + msid), stored);
+    EXPECT_EQ(station.folder().get(QStringLiteral("送信/") + msid + ".rcpt"),
+              QByteArray("friend@example.org\r\nsecret@example.net\r\n"));
+    EXPECT_EQ(indexIds(2), QStringList{msid});
+    EXPECT_EQ(sendBoxFiles(), (QStringList{msid, msid + ".rcpt"})) << "the engine's files are gone";
+    EXPECT_TRUE(events.contains("sendsoon"));
+    EXPECT_EQ(TableChangedFlags[2], 0);
+}
+
+TEST_F(LocalSmtpFilingTest, ABlindCopyTheEnvelopeLacksStillJoinsTheRecipients) {
+    handlers.SSMTPRecvNote("2", "", handedIn("From: taro@example.jp\r\nTo: a@example.org\r\nBcc: b@example.org\r\n\r\nx\r\n",
+                                             "a@example.org\r\n"));
+    const QString msid = station.box(2).cell(1, MailRow::kMessageId);
+    EXPECT_EQ(station.folder().get(QStringLiteral("送信/") + msid + ".rcpt"), QByteArray("a@example.org\r\nb@example.org\r\n"));
+}
+
+TEST_F(LocalSmtpFilingTest, AMailToOneselfGoesToTheReceiveBoxUnlessItAlsoGoesToOthers) {
+    handlers.SSMTPRecvNote("2", "", handedIn("From: taro@example.jp\r\nTo: Taro <taro@example.jp>\r\nSubject: memo\r\n\r\nx\r\n",
+                                             "taro@example.jp\r\n"));
+    EXPECT_EQ(lastAnswer(), Text("RES\t2\tOK\t新規登録です"));
+    ASSERT_EQ(station.box(0).rowCount(), 1);
+    EXPECT_EQ(station.box(2).rowCount(), 0);
+    const QString msid = station.box(0).cell(1, MailRow::kMessageId);
+    EXPECT_TRUE(QFile::exists(MailBoxPath(0) + msid));
+    EXPECT_EQ(station.box(0).cell(1, 23), "0");
+    EXPECT_EQ(indexIds(0), QStringList{msid});
+    EXPECT_TRUE(sendBoxFiles().isEmpty());
+    EXPECT_TRUE(events.contains("notify 0 -1"));
+
+    // The same mail with a blind copy to a friend must still be sent.
+    handlers.SSMTPRecvNote("2", "", handedIn("From: taro@example.jp\r\nTo: taro@example.jp\r\nSubject: memo 2\r\n\r\nx\r\n",
+                                             "taro@example.jp\r\nfriend@example.org\r\n"));
+    EXPECT_EQ(station.box(2).rowCount(), 1);
+    EXPECT_EQ(station.box(0).rowCount(), 1);
+}
+
+TEST_F(LocalSmtpFilingTest, AMailWithoutSenderIsRefusedAndItsFilesAreDeleted) {
+    handlers.SSMTPRecvNote("3", "", handedIn("To: a@example.org\r\nSubject: who\r\n\r\nx\r\n", "a@example.org\r\n"));
+    EXPECT_EQ(lastAnswer(), Text("RES\t3\tNG\tデータが不正と思われますのでデータは破棄します"));
+    EXPECT_TRUE(sendBoxFiles().isEmpty());
+    EXPECT_EQ(station.box(2).rowCount(), 0);
+}
+
+TEST_F(LocalSmtpFilingTest, AFileOutsideTheStationIsNeitherFiledNorTouched) {
+    QTemporaryDir outside;
+    const QString path = outside.filePath("x.eml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("From: a@b\r\n\r\nx\r\n");
+    file.close();
+    handlers.SSMTPRecvNote("3", "", path);
+    EXPECT_EQ(lastAnswer(), Text("RES\t3\tNG\tデータが不正と思われますのでデータは破棄します"));
+    EXPECT_TRUE(QFile::exists(path));
+    handlers.SSMTPRecvNote("3", "", MailBoxPath(2) + "../acount.ini");
+    EXPECT_EQ(lastAnswer().section('\t', 2, 2), "NG");
+}
+
+TEST_F(LocalSmtpFilingTest, TheSameMailHandedInAgainTakesThePlaceOfTheStoredOne) {
+    const QByteArray mail = "From: taro@example.jp\r\nTo: a@example.org\r\nMessage-Id: <7@example.jp>\r\n"
+                            "Date: Mon, 14 Dec 2026 10:00:00 +0900\r\n\r\nx\r\n";
+    handlers.SSMTPRecvNote("2", "", handedIn(mail, "a@example.org\r\n"));
+    handlers.SSMTPRecvNote("2", "", handedIn(mail, "a@example.org\r\n"));
+    EXPECT_EQ(lastAnswer(), Text("RES\t2\tOK\t既に登録されているので過去のデータを削除し新規登録します"));
+    EXPECT_EQ(station.box(2).rowCount(), 1);
+    EXPECT_EQ(indexIds(2).size(), 1);
+}
+
+}  // namespace
