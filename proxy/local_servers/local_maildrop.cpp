@@ -11,9 +11,13 @@
 #include "maillib/postpet/postpet_part.h"
 #include "maillib/postpet/postpet_reply.h"
 #include "maillib/rows/row_addresses.h"
+#include "platform/native_path.h"
 #include "proxy/local_servers/local_server_texts.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace LocalMaildrop {
 
@@ -56,7 +60,10 @@ qint64 serveCopy(const Table& users, int userRow, const Table& mails, int mailRo
     if (isPetDiary(mails, mailRow)) {
         MailBaseModule::PostPetDataChg(mails, mailRow, source, users.cell(userRow, UserRow::kMasterHost), QString(),
                                        copy);
-    } else {
+    } else if (::link(NativePath(source).constData(), NativePath(copy).constData()) != 0 && errno != EEXIST) {
+        // A served copy is a scratch file the engine only reads and that goes
+        // at the sign-off; stored mails are replaced whole, never written in
+        // place, so a link serves as a copy without writing or syncing one.
         BaseModule::FileCopyRetry(source, copy);
     }
     return QFileInfo(copy).size();

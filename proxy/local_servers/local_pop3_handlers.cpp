@@ -53,14 +53,19 @@ int ExactRow(const Table& table, int column, const QString& value) {
     return 0;
 }
 
-bool RecvDeleteCommit(Table& table, const QString& indexFile) {
+bool RecvDeleteCommit(Table& table, const QString& indexFile, bool changed) {
     // Moves take their rows out of the table at once, so an empty table may
     // still have rows to drop from the file.
     TableBusyGuard busy;
     for (int row = 1; row <= table.rowCount();) {
-        if (table.cell(row, MailRow::kState) == T::kDeletedState) table.removeRow(row);
-        else ++row;
+        if (table.cell(row, MailRow::kState) == T::kDeletedState) {
+            table.removeRow(row);
+            changed = true;
+        } else {
+            ++row;
+        }
     }
+    if (!changed) return true;
     if (!BaseModule::FileExists(indexFile)) return false;
     return LVBaseModule::SaveTableFile(table, indexFile, 0, 0);
 }
@@ -198,7 +203,8 @@ void LocalServerHandlers::SPOP3RenewReq(const QString& sockNo) {
     BaseModule::FileDeleteSilent(ListSnapshot::FilePath(workFolder, MaildropHandle(n)));
     if (hadItems) {
         if (Table* received = TableList(kReceiveBox)) {
-            if (LocalServers::RecvDeleteCommit(*received, TableFileName(kReceiveBox)))
+            if (LocalServers::RecvDeleteCommit(*received, TableFileName(kReceiveBox),
+                                               TableChangedFlags[kReceiveBox] == kTrue))
                 TableChangedFlags[kReceiveBox] = kFalse;
         }
         countSet(kReceiveBox);

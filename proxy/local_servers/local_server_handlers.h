@@ -76,10 +76,11 @@ private:
 
 namespace LocalServers {
 
-// Drops the receive rows marked deleted and rewrites the index file from the
-// table when it exists. False when the file was not rewritten (missing or
-// not writable), so the table stays to be saved.
-bool RecvDeleteCommit(Table& table, const QString& indexFile);
+// Drops the receive rows marked deleted and, when that or an earlier change
+// (changed) left the table apart from its index file, rewrites the file from
+// the table when it exists. False when a needed rewrite did not happen
+// (missing or not writable file), so the table stays to be saved.
+bool RecvDeleteCommit(Table& table, const QString& indexFile, bool changed);
 
 // The first row whose cell equals the value to the letter; 0 when none.
 int ExactRow(const Table& table, int column, const QString& value);

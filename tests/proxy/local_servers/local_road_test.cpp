@@ -119,7 +119,10 @@ protected:
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kUnreadRule, "130");
         // No desktop tools for the main program: the default-mail-program
         // step finds nothing to run.
-        python = QStandardPaths::findExecutable("python3");
+        // The system's own Python first: a version manager's shim costs
+        // seconds a start.
+        python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+        if (python.isEmpty()) python = QStandardPaths::findExecutable("python3");
         ASSERT_FALSE(python.isEmpty());
         clientEnvironment = QProcessEnvironment::systemEnvironment();
         path.set(emptyBin.path());
