@@ -44,7 +44,7 @@ int userRowOf(const Table& users, const Table& mails, int mailRow) {
         }
         return 0;
     }
-    MailUserRecord record;
+    MailUserInfo record;
     const int found = MailModule::MailUserChk(record, 0, 0, mailRow, mails);
     return (found & MailModule::kMailUserError) ? 0 : found;
 }

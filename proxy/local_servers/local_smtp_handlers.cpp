@@ -18,7 +18,8 @@
 #include "maillib/rows/mail_folder_find.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/engine_link/engine_answers.h"
-#include "proxy/local_servers/awaited_services.h"
+#include "proxy/housekeeping/mail_list_save.h"
+#include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/local_servers/local_server_texts.h"
 #include "proxy/local_servers/smtp_envelope.h"
 
