@@ -5,7 +5,6 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/base_files.h"
 #include "foundation/tables/folder_layout.h"
-#include "foundation/tables/row_copy.h"
 #include "foundation/tables/table_busy.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -22,6 +21,7 @@
 #include "proxy/local_servers/local_login.h"
 #include "proxy/local_servers/local_maildrop.h"
 #include "proxy/local_servers/local_server_texts.h"
+#include "store/marks/store_hooks.h"
 
 namespace T = LocalServerTexts;
 
@@ -84,12 +84,16 @@ void LocalServerHandlers::answer(const QString& line) const {
     else EngineAnswers::Send(line);
 }
 
+// Without calls of their own the handlers reach the notice and the counts
+// where the store does.
 void LocalServerHandlers::notify(int sendSide, int quiet) const {
     if (calls_.newMailNotify) calls_.newMailNotify(sendSide, quiet);
+    else if (quiet == 0 && InstalledStoreHooks().newMailNotify) InstalledStoreHooks().newMailNotify(sendSide);
 }
 
 void LocalServerHandlers::countSet(int box) const {
     if (calls_.mailBoxCountSet) calls_.mailBoxCountSet(box, 0);
+    else if (InstalledStoreHooks().mailBoxCountSet) InstalledStoreHooks().mailBoxCountSet(box);
 }
 
 int LocalServerHandlers::unreadRuleOn() const { return options_ ? options_->unreadRule.on : ProxyOptions().unreadRule.on; }
@@ -148,30 +152,6 @@ void LocalServerHandlers::SPOP3LoginAnswer(const QString& sockNo, int accountRow
     answer(EngineAnswers::LoginResult(sockNo, handed, MaildropHandle(n)));
 }
 
-bool LocalServerHandlers::moveToDeletedBox(int row) {
-    Table* received = TableList(kReceiveBox);
-    Table* target = TableList(kDeletedBox);
-    if (!received || !target) return false;
-    const QString msid = received->cell(row, MailRow::kMessageId);
-    const QString source = MailBoxPath(kReceiveBox) + msid;
-    const QString moved = MailBoxPath(kDeletedBox) + msid;
-    if (!BaseModule::FileExists(source) || BaseModule::FileExists(moved) ||
-        LocalServers::ExactRow(*target, MailRow::kMessageId, msid) > 0)
-        return false;
-    if (BaseModule::FileMoveRetry(source, moved) != kTrue) return false;
-    const int copy = LVModule::CopyRow(*target, *received, row, -1, -1);
-    target->setCell(copy, MailCol::kOriginalBox, QString::number(kDeletedBox));
-    // The file is in the box before its row is: a row that cannot be written
-    // takes the file back, so the mail stays where it was.
-    if (!LVModule::AppendTableRow(*target, copy, TableFileName(kDeletedBox))) {
-        target->removeRow(copy);
-        BaseModule::FileMoveRetry(moved, source);
-        return false;
-    }
-    received->setCell(row, MailRow::kState, T::kDeletedState);
-    return true;
-}
-
 void LocalServerHandlers::SPOP3DeleNote(const QString& sockNo, const QString& msid) {
     Table* received = TableList(kReceiveBox);
     const int row = received ? LocalServers::ExactRow(*received, MailRow::kMessageId, msid) : 0;
@@ -180,14 +160,9 @@ void LocalServerHandlers::SPOP3DeleNote(const QString& sockNo, const QString& ms
         const bool opened = received->cell(row, MailRow::kLastAccess).size() >= 4;
         const bool allowed = unreadRuleOn() != 0 && outerMailerDelete() == 1;
         const int target = autoReply ? kDeletedBox : kReceivedBox;
-        bool moved = false;
-        if (autoReply) {
-            moved = moveToDeletedBox(row);
-        } else if (opened || allowed) {
-            int progress = 0;
-            moved = ProxyModule::MailBoxIdou(progress, kReceiveBox, kReceivedBox, row, 0, 0) == kTrue;
-        }
-        if (moved) {
+        bool progress = false;
+        if ((autoReply || opened || allowed) &&
+            ProxyModule::MailBoxIdou(progress, kReceiveBox, target, row, 0, 0) == kTrue) {
             countSet(target);
             if (MainState::PopUpShownBox == 0)
                 ProxyModule::AllComSend(SlotPopUp, {T::kReFlesh, msid, QString::number(target)});

@@ -15,7 +15,8 @@
 struct ProxyOptions;
 
 // What the handlers ask of the rest of the main program. A call left empty
-// does nothing; answer defaults to the logged send to the engine.
+// does nothing, but for answer (the logged send to the engine) and the
+// notice and counts (the store's hooks).
 struct LocalServerCalls {
     std::function<void(const QString& line)> answer;
     // The new-mail notification (send side 1 / receive side 0; quiet -1).
@@ -59,7 +60,6 @@ public:
 
 private:
     void SPOP3LoginAnswer(const QString& sockNo, int accountRow);
-    bool moveToDeletedBox(int row);
     int registerMail(const QString& path, QString& notice);
     void removeStoredMail(const QString& msid);
     void fileRegistered(int row, const QStringList& recipients);
