@@ -7,6 +7,7 @@
 // Dovecot is started as root only. Set-up (mails, servers, the engine) stays
 // outside the timed part.
 // Usage: bench_pop3 [mail count, 2000 by default] [fetch|serve, both by default].
+#include "bench/bench_mails.h"
 #include "bench/bench_rounds.h"
 #include "foundation/channel/list_snapshot.h"
 #include "foundation/channel/sock_protocol.h"
@@ -39,22 +40,13 @@ constexpr int kRoundTimeoutMs = 600000;
 const QString kUser = QStringLiteral("taro");
 const QString kPassword = QStringLiteral("secret");
 
-// A mail of 18 to 22 KB: a header and lines of text, some beginning with "."
-// so that stuffing is put on and taken off.
+// A mail of 18 to 22 KB.
 QByteArray oneMail(QRandomGenerator& random, int number) {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789,.";
-    QByteArray mail = "Return-Path: <hanako@example.jp>\r\nFrom: Hanako <hanako@example.jp>\r\n"
-                      "To: Taro <taro@example.jp>\r\nSubject: Report " + QByteArray::number(number) +
-                      "\r\nDate: Mon, 14 Dec 2026 10:00:00 +0900\r\nMessage-ID: <" + QByteArray::number(number) +
-                      ".bench@example.jp>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\n";
-    const qsizetype size = 18000 + random.bounded(4000);
-    while (mail.size() < size) {
-        QByteArray line(20 + random.bounded(56), Qt::Uninitialized);
-        for (char& c : line) c = kLetters[random.bounded(int(sizeof kLetters) - 1)];
-        if (random.bounded(20) == 0) line.prepend('.');
-        mail += line + "\r\n";
-    }
-    return mail;
+    return BenchMails::WithBody(
+        random, "Return-Path: <hanako@example.jp>\r\nFrom: Hanako <hanako@example.jp>\r\n"
+                "To: Taro <taro@example.jp>\r\nSubject: Report " + QByteArray::number(number) +
+                    "\r\nDate: Mon, 14 Dec 2026 10:00:00 +0900\r\nMessage-ID: <" + QByteArray::number(number) +
+                    ".bench@example.jp>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\n");
 }
 
 bool nothingToPrepare() { return true; }

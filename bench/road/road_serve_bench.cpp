@@ -1,12 +1,13 @@
 // The serving half of the station's road: 2,000 mails of about 20 KB in 受信
-// for four family members, each member's client (a poplib script that
-// writes a maildir) fetching its 500 mails from the local POP3 server of the
-// real KivoMail and KivoSock, all four at once; beside it the same four
-// clients fetching the same mails from Dovecot. Prints the median of the
+// for four family members, each member's client (bench/pop3's poplib
+// script, writing a maildir) fetching its 500 mails from the local POP3
+// server of the real KivoMail and KivoSock, all four at once; beside it the
+// same four clients fetching the same mails from Dovecot. Prints the median of the
 // rounds of both times and of their ratio (goal: at most 1.5). Dovecot is
 // started as root only. Filing the mails, starting the servers and emptying
 // the maildirs stay outside the timed part.
 // Usage: bench_road_serve [mail count, 2000 by default].
+#include "bench/bench_mails.h"
 #include "bench/bench_rounds.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/table_file.h"
@@ -59,19 +60,11 @@ QByteArray tableLine(const QStringList& cells) {
 // A mail of 18 to 22 KB from member m's correspondent, with its own
 // Message-Id and Date, so that filing adds nothing to it.
 QByteArray oneMail(QRandomGenerator& random, int m, int number) {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789,.";
-    QByteArray mail = "From: Friend <friend" + QByteArray::number(m) + "@example.org>\r\nTo: " +
-                      member(m).toLatin1() + "@example.jp\r\nSubject: Report " + QByteArray::number(number) +
-                      "\r\nDate: Mon, 14 Dec 2026 10:00:00 +0900\r\nMessage-ID: <" + QByteArray::number(number) +
-                      ".road@example.org>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\n";
-    const qsizetype size = 18000 + random.bounded(4000);
-    while (mail.size() < size) {
-        QByteArray line(20 + random.bounded(56), Qt::Uninitialized);
-        for (char& c : line) c = kLetters[random.bounded(int(sizeof kLetters) - 1)];
-        if (random.bounded(20) == 0) line.prepend('.');
-        mail += line + "\r\n";
-    }
-    return mail;
+    return BenchMails::WithBody(
+        random, "From: Friend <friend" + QByteArray::number(m) + "@example.org>\r\nTo: " + member(m).toLatin1() +
+                    "@example.jp\r\nSubject: Report " + QByteArray::number(number) +
+                    "\r\nDate: Mon, 14 Dec 2026 10:00:00 +0900\r\nMessage-ID: <" + QByteArray::number(number) +
+                    ".road@example.org>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\n");
 }
 
 // The server on the loopback port greets with "+OK".
@@ -194,7 +187,7 @@ bool RoadServeBench::fetchRound(int port) {
     QProcess clients[kMembers];
     for (int m = 0; m < kMembers; ++m) {
         clients[m].setStandardErrorFile(QProcess::nullDevice());
-        clients[m].start(python_, {QStringLiteral(POP_TO_MAILDIR), QString::number(port), member(m + 1),
+        clients[m].start(python_, {QStringLiteral(POPLIB_FETCH), QString::number(port), member(m + 1),
                                    password(m + 1), maildirs_.filePath(member(m + 1))});
     }
     const bool ended = EventWait::until([&] {
