@@ -33,6 +33,15 @@ int groupRow(const QString& name) {
 namespace LVModule {
 
 QString RecipientExpand(const QString& list, const QString& separator, QString& outAddresses, int depth) {
+    // A group's piece of the header text; its members join outAddresses.
+    const auto groupPiece = [&](const QString& groupName, const QString& memberList, const QString& memberSeparator) {
+        QString scratch;
+        const QString members = RecipientExpand(memberList, memberSeparator, scratch, depth + 1);
+        if (!members.isEmpty()) appendJoined(outAddresses, members);
+        return AllDEF::MailAddressFormat(groupName, QString(), -1) +
+               (MailBaseModule::GroupExpandMode != 0 ? QLatin1Char(':') + members + QLatin1Char(';')
+                                                     : QStringLiteral(":;"));
+    };
     QString result;
     QString rest = list;
     const int n = AllDEF::AddressCountGet(list, separator);
@@ -40,25 +49,31 @@ QString RecipientExpand(const QString& list, const QString& separator, QString& 
         QString element;
         QString groupMembers;
         rest = AllDEF::AddressListNext(std::move(rest), element, groupMembers, separator);
+        // The count splits a written group at its commas: what it counts
+        // beyond the list's end is no recipient.
+        if (element.trimmed().isEmpty() && groupMembers.isEmpty()) continue;
         const QString name = AllDEF::AddressNameGet(element);
         const QString address = AllDEF::MailAddressGet(element, -1);
         QString piece;
         bool plain = true;
-        if (address.contains(QLatin1Char('@'))) {
+        const int group = address.contains(QLatin1Char('@')) ? 0 : groupRow(address);
+        if (group == 0 && !groupMembers.isEmpty()) {
+            // A group written out in the list: its members are the recipients.
+            plain = false;
+            if (depth == 0)
+                piece = groupPiece(element.trimmed(),
+                                   groupMembers.size() > 2 ? groupMembers.mid(1, groupMembers.size() - 2) : QString(),
+                                   separator);
+        } else if (address.contains(QLatin1Char('@'))) {
             piece = AllDEF::MailAddressFormat(name, address, -1);
-        } else if (const int group = groupRow(address); group == 0) {
+        } else if (group == 0) {
             piece = AllDEF::MailAddressFormat(name, address + QLatin1Char('@') + AllDEF::DefaultDomainGet(), -1);
         } else {
             plain = false;
-            if (depth == 0) {
-                QString scratch;
-                const QString members = RecipientExpand(
-                    LVBaseModule::GetCell(*TableList(MailBoxes::kUsers), group, UserRow::kGroupInfo), kComma, scratch, depth + 1);
-                if (!members.isEmpty()) appendJoined(outAddresses, members);
-                piece = AllDEF::MailAddressFormat(address, QString(), -1);
-                piece += MailBaseModule::GroupExpandMode != 0 ? QLatin1Char(':') + members + QLatin1Char(';')
-                                                              : QStringLiteral(":;");
-            }
+            if (depth == 0)
+                piece = groupPiece(address,
+                                   LVBaseModule::GetCell(*TableList(MailBoxes::kUsers), group, UserRow::kGroupInfo),
+                                   kComma);
         }
         if (piece.isEmpty()) continue;
         appendJoined(result, piece);

@@ -113,8 +113,9 @@ namespace {
 int LogAndSend(const QStringList& fields) {
     const QString line = fields.join(QLatin1Char('\t'));
     ProxyLog::Add(SockProtocol::PasswordMasked(line));
-    EngineSender::SendDirect(line);
-    return -1;
+    // A command the engine never got starts no connection: no end report
+    // will come for it.
+    return EngineSender::SendDirect(line) ? -1 : 0;
 }
 
 }  // namespace

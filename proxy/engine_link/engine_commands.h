@@ -14,7 +14,7 @@ namespace ProxyModule {
 // server on the engine's work folder. Starts the engine when it does not run.
 void ServerStartReq(bool smtp, int port);
 
-// -1 when sent, 0 when no account row has that id.
+// -1 when sent, 0 when no account row has that id or the engine did not take it.
 int CPOP3StartReq(const QString& accountId, bool normalReceive);
 int CSMTPStartReq(const QString& accountId, qint64 scriptListHandle);
 

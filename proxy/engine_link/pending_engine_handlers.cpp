@@ -2,6 +2,7 @@
 
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/local_servers/local_server_handlers.h"
+#include "proxy/send/send_run.h"
 
 using namespace EngineAnswers;
 
@@ -20,10 +21,12 @@ void PendingEngineHandlers::CPOP3MailNote(const QString& sockNo, const QString&,
     Send(Result(sockNo, false));
 }
 void PendingEngineHandlers::CPOP3ActiveSet(const QString&, const QString&, const QString&, int) {}
-void PendingEngineHandlers::CSMTPSendNote(const QString& sockNo, const QString&, const QString&) {
-    Send(Result(sockNo, true));
+void PendingEngineHandlers::CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) {
+    SendRun::CSMTPSendNote(sockNo, aid, msid);
 }
-void PendingEngineHandlers::CSMTPActiveSet(const QString&, const QString&, int) {}
+void PendingEngineHandlers::CSMTPActiveSet(const QString& report, const QString& aid, int status) {
+    SendRun::CSMTPActiveSet(report, aid, status);
+}
 void PendingEngineHandlers::ServerRizeChk(const QString& kind, int port) { localServers_.ServerRizeChk(kind, port); }
 void PendingEngineHandlers::SPOP3ActiveSet(const QString& report, const QString& sockNo) {
     localServers_.SPOP3ActiveSet(report, sockNo);

@@ -12,6 +12,7 @@
 #include "proxy/housekeeping/mail_list_save.h"
 #include "store/marks/mail_marks.h"
 #include "store/requests/companion_asks.h"
+#include "proxy/send/send_run.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/tree_nodes.h"
 #include "store/tree/tree_window.h"
@@ -50,7 +51,7 @@ void PendingCompanionServices::PrintMail(const QString&, const QString&) {}
 void PendingCompanionServices::Request(int, const QString&, const QStringList&) {}
 void PendingCompanionServices::FaceWindowShow() { TreeModule::FaceWindowShow(); }
 void PendingCompanionServices::ReceiveRun() {}
-void PendingCompanionServices::SendRun() {}
+void PendingCompanionServices::SendRun() { SendRun::SENDCOM_Click(); }
 void PendingCompanionServices::HeldMailStateSet(const QString&, const QString&) {}
 void PendingCompanionServices::DeletedFromView(int, const QString& msid) {
     shownCountLowered_ = false;

@@ -4,6 +4,7 @@
 #include "proxy/housekeeping/age_passes.h"
 #include "store/sound/event_sound.h"
 #include "store/tree/mailchk_form_show.h"
+#include "proxy/send/send_run.h"
 
 namespace ProxyPending {
 
@@ -20,7 +21,7 @@ void MailboxWindowUnload() {}
 void MailFuriwakeAll(int ask) { ProxyModule::MailFuriwakeAll(ask); }
 void NewMailNotifyQuiet() {}
 void IntervalTimerSet(const QString&, int, int) {}
-void EngineRunsEnded() {}
+void EngineRunsEnded() { SendRun::EngineGone(); }
 void PostPetEditRefresh() {}
 
 }  // namespace ProxyPending

@@ -17,6 +17,7 @@
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_out_module.h"
 #include "maillib/companions/tran_relay.h"
+#include "maillib/headers/header_build.h"
 #include "platform/event_wait.h"
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
@@ -28,6 +29,7 @@
 #include "proxy/intake/companion_requests.h"
 #include "proxy/housekeeping/store_link.h"
 #include "proxy/intake/companion_services.h"
+#include "proxy/send/send_run.h"
 #include "proxy/startup/hand_over.h"
 #include "proxy/startup/pending_parts.h"
 #include "proxy/startup/shared_data.h"
@@ -126,6 +128,17 @@ void ProxyForm::StartLocalServers() {
     ProxyModule::ServerStartReq(false, options.pop3Port);
 }
 
+void ProxyForm::InstallSendRun() {
+    SendRun::Links links;
+    links.errorBox = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 15, 0); };
+    SendRun::Install(
+        [this] {
+            return SendRun::Settings{options.standardAccount, options.checkAccounts,
+                                     {options.splitMode, options.splitSize}};
+        },
+        std::move(links));
+}
+
 bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     // 1-2: the run-time state starts clean.
     ProxyModule::EndingFlag = 0;
@@ -163,6 +176,8 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     ProxyModule::WorkLockFree(0);
     ProxyOptionStore::ReadMain(options);
     StoreLink::ApplyOptions(options);
+    MailBaseModule::GroupExpandMode = options.groupExpand;
+    InstallSendRun();
     SharedData::Load();
     ProxyPending::PlayEventSound(1);
     ProxyPending::ToolbarBuild();

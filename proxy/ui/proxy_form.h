@@ -65,6 +65,7 @@ protected:
 private:
     bool StandardAcountChk();
     void StartLocalServers();
+    void InstallSendRun();
 
     TrayIcon& tray_;
     EngineLineHandlers& engineHandlers_;

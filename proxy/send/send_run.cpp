@@ -1,0 +1,344 @@
+#include "proxy/send/send_run.h"
+
+#include "foundation/channel/list_snapshot.h"
+#include "foundation/channel/sock_protocol.h"
+#include "foundation/files/base_files.h"
+#include "foundation/files/plain_file_name.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/image_list_file.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "maillib/companions/companion_launcher.h"
+#include "maillib/headers/header_build.h"
+#include "maillib/rows/row_addresses.h"
+#include "platform/event_wait.h"
+#include "proxy/core/proxy_log.h"
+#include "proxy/core/proxy_options.h"
+#include "proxy/engine_link/engine_answers.h"
+#include "proxy/engine_link/engine_commands.h"
+#include "proxy/housekeeping/box_idou.h"
+#include "proxy/housekeeping/mail_list_save.h"
+#include "proxy/send/smtp_script.h"
+#include "store/dialup/dial_up.h"
+#include "store/marks/mail_marks.h"
+#include "store/status/status_msg.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QVector>
+
+#include <map>
+#include <memory>
+
+namespace SendRun {
+
+qint32 SendPendingCount = 0;
+qint16 SendRunning = 0;
+
+namespace {
+
+// Cells of the account row.
+constexpr int kSmtpHost = 1;
+constexpr int kOptions = 12;
+constexpr int kPbsMinutes = 15;
+constexpr int kLastLogin = 17;
+constexpr int kPartialId = 17;
+constexpr qint64 kScriptListBase = 70000;
+
+const QString kSendState = QStringLiteral("送信");
+const QString kDeleted = QStringLiteral("削除");
+const QString kSending = QStringLiteral("メール送信中");
+
+// The staging list (SmtpLV) and the script (SmtpLT) of one account's run.
+struct AccountLists {
+    Table staging;
+    QStringList script;
+    bool pending = false;  // its connection's end report is due
+    bool rerun = false;    // a run was asked for meanwhile
+};
+
+std::function<Settings()> settingsOf;
+Links links;
+std::map<int, std::unique_ptr<AccountLists>> lists;
+
+Settings CurrentSettings() { return settingsOf ? settingsOf() : Settings(); }
+
+int AccountNumber(const QString& aid) { return ProxyOptionStore::LeadingInt(aid); }
+
+AccountLists& ListsOf(int n) {
+    std::unique_ptr<AccountLists>& l = lists[n];
+    if (!l) l = std::make_unique<AccountLists>();
+    return *l;
+}
+AccountLists* FindLists(int n) {
+    const auto it = lists.find(n);
+    return it == lists.end() ? nullptr : it->second.get();
+}
+// Element 0 is never destroyed, only emptied.
+void DestroyLists(int n) {
+    if (n > 0) {
+        lists.erase(n);
+    } else if (AccountLists* l = FindLists(0)) {
+        l->staging.clearRows();
+        l->script.clear();
+        l->pending = false;
+    }
+}
+
+Table* SendTable() { return TableList(MailBoxes::kSend); }
+Table* Acounts() { return TableList(MailBoxes::kAcounts); }
+bool Empty(const Table* t) { return !t || t->rowCount() == 0; }
+
+bool PopBeforeSmtp(int accountRow) {
+    return (ProxyOptionStore::LeadingInt(Acounts()->cell(accountRow, kOptions)) & SockProtocol::kOptionPopBeforeSmtp) != 0;
+}
+
+// The master account of a send-box row's account: its row (0 when none) and id.
+int MasterOfRow(const Table& send, int row, QString& masterId) {
+    return TreeModule::MasterAcountGet(send.cell(row, MailRow::kMasterAcountId), masterId);
+}
+
+void CountsRefresh() {
+    if (links.mailBoxCountSet) {
+        links.mailBoxCountSet(MailBoxes::kSend, 0);
+        links.mailBoxCountSet(MailBoxes::kSent, 0);
+    }
+    if (links.newMailNotify) links.newMailNotify(1, 0);
+}
+
+void SendSoonReset() {
+    if (links.sendSoonCounterReset) links.sendSoonCounterReset();
+}
+
+void SendRunEnd() {
+    ProxyModule::MailListSave(0);
+    CountsRefresh();
+    ProxyModule::AllComSend(5, {QStringLiteral("SE")});
+    TreeModule::StatusMsgSet(3, QString());
+    if (Empty(SendTable())) SendSoonReset();
+}
+
+void CloseWhenIdle() {
+    if (SendPendingCount > 0) return;
+    SendPendingCount = 0;
+    SendRunning = 0;
+    SendRunEnd();
+}
+
+// "ERR" for a send-box row that cannot go, and the log line why.
+void RowError(Table& send, int row, const QString& reason) {
+    const int image = AllDEF::ImageIndexGet(QStringLiteral("ERR"));
+    send.setRowImages(row, image, image);
+    ProxyLog::Add(QStringLiteral("差出人又は宛先のアカウントに問題有り\t【") + send.cell(row, MailRow::kTitle) +
+                  QStringLiteral("】\t") + reason);
+}
+
+// The row whose ﾒｯｾｰｼﾞID is exactly msid (no wildcards, letter case counts); 0 when none.
+int RowOfMsid(const Table& table, const QString& msid) {
+    for (int row = 1; row <= table.rowCount(); ++row)
+        if (table.cell(row, MailRow::kMessageId) == msid) return row;
+    return 0;
+}
+
+// The POP-before-SMTP login of the account is recent enough to send now.
+bool LoginFresh(int accountRow) {
+    int minutes = ProxyOptionStore::LeadingInt(Acounts()->cell(accountRow, kPbsMinutes));
+    if (minutes < 1 || minutes > 99) minutes = 15;
+    const QString limit =
+        QDateTime::currentDateTime().addSecs(-60LL * minutes).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+    return Acounts()->cell(accountRow, kLastLogin) >= limit;
+}
+
+}  // namespace
+
+void Install(std::function<Settings()> settings, Links l) {
+    settingsOf = std::move(settings);
+    links = std::move(l);
+}
+
+qint64 ScriptListHandle(int n) { return kScriptListBase + n; }
+
+int SendMailExistChk(const QString& aid) {
+    const Table* send = SendTable();
+    if (!send) return 0;
+    for (int row = 1; row <= send->rowCount(); ++row) {
+        QString master;
+        if (MasterOfRow(*send, row, master) > 0 && master == aid) return -1;
+    }
+    return 0;
+}
+
+void SENDCOM_Click() {
+    const Table* send = SendTable();
+    if (Empty(send)) {
+        SendSoonReset();
+        return;
+    }
+    if (Empty(Acounts())) return;
+    const Settings s = CurrentSettings();
+
+    bool standardDue = false;
+    for (int row = 1; row <= send->rowCount() && !standardDue; ++row) {
+        QString master;
+        const int masterRow = MasterOfRow(*send, row, master);
+        standardDue = masterRow == 0 || master == s.standardAccount || !PopBeforeSmtp(masterRow);
+    }
+
+    for (qsizetype i = 0; i + 4 <= s.checkAccounts.size(); i += 4) {
+        const QString aid = s.checkAccounts.mid(i, 4);
+        if (aid == s.standardAccount) {
+            if (standardDue) AcountSendRun(aid);
+        } else if (SendMailExistChk(aid) != 0) {
+            QString master;
+            const int masterRow = TreeModule::MasterAcountGet(aid, master);
+            const bool receiving = links.receiveRunOpen && links.receiveRunOpen();
+            if (masterRow > 0 && PopBeforeSmtp(masterRow) && !receiving) {
+                if (LoginFresh(masterRow)) {
+                    AcountSendRun(aid);
+                } else if (ProxyModule::CPOP3StartReq(aid, false) != 0 && links.receivePendingAdd) {
+                    // The login's end report starts this account's send.
+                    links.receivePendingAdd();
+                }
+            }
+        }
+        EventWait::pumpOnce();
+    }
+}
+
+void AcountSendRun(const QString& aid) {
+    Table* send = SendTable();
+    if (Empty(send)) {
+        SendSoonReset();
+        return;
+    }
+    if (Empty(Acounts())) return;
+    QString masterId;
+    const int accountRow = TreeModule::MasterAcountGet(aid, masterId);
+    if (accountRow == 0 || masterId != aid) return;
+    const int n = AccountNumber(aid);
+    // The engine still reads this account's script and body files: the run
+    // follows that connection's end.
+    if (AccountLists* busy = FindLists(n); busy && busy->pending) {
+        busy->rerun = true;
+        return;
+    }
+    if (TreeModule::CheckDialUp(0) == 0) return;
+
+    const Settings s = CurrentSettings();
+    const QString server = Acounts()->cell(accountRow, kSmtpHost);
+    const QString domain = Acounts()->cell(accountRow, AcountRow::kDomain);
+    const QString address = LVModule::AcountAddressGet(accountRow);
+    AccountLists& l = ListsOf(n);
+    AllDEF::SetTableColumns(TableKinds::kMail, l.staging);
+    l.script.clear();
+    l.rerun = false;
+
+    if (links.sendButtonsEnable) links.sendButtonsEnable(false);
+    TreeModule::StatusMsgSet(1, kSending);
+    ProxyModule::AllComSend(5, {QStringLiteral("SS")});
+
+    bool staged = false;
+    for (int row = 1; row <= send->rowCount(); ++row) {
+        if (send->cell(row, MailRow::kTo).isEmpty() && send->cell(row, MailRow::kCc).isEmpty()) {
+            RowError(*send, row, QStringLiteral("宛先がない"));
+            continue;
+        }
+        QString mailMaster;
+        const int mailMasterRow = MasterOfRow(*send, row, mailMaster);
+        if (mailMasterRow == 0) {
+            RowError(*send, row, QString());
+            continue;
+        }
+        if ((aid == s.standardAccount && !PopBeforeSmtp(mailMasterRow)) || mailMaster == aid) {
+            SMTPPartialMailChk(l.staging, MailBoxes::kSend, row, domain, s.split);
+            send->setCell(row, MailRow::kState, kSendState);
+            TableChangedFlags[MailBoxes::kSend] = -1;
+            staged = true;
+        }
+    }
+
+    if (staged && SMTPSendFileRemake(server, address, l.script, l.staging, s.split.mode) > 0) {
+        SendRunning = -1;
+        // The engine reads the script from its snapshot, written before the command.
+        QVector<ListSnapshot::Item> items;
+        items.reserve(l.script.size());
+        for (const QString& line : l.script) items.push_back({line, 0});
+        const qint64 handle = ScriptListHandle(n);
+        if (ListSnapshot::Write(ListSnapshot::FilePath(EngineWorkFolder(), handle), items) &&
+            ProxyModule::CSMTPStartReq(aid, handle) != 0) {
+            ++SendPendingCount;
+            l.pending = true;
+            return;
+        }
+    }
+    DestroyLists(n);
+    CloseWhenIdle();
+}
+
+void SMTPSendOkSet(const QString& msid, Table& staging) {
+    const Settings s = CurrentSettings();
+    Table* send = SendTable();
+    if (!send) return;
+    const int processed = RowOfMsid(staging, msid);
+    QString mailMsid = msid;
+    if (s.split.mode == 1 && !BaseModule::FileExists(MailBoxPath(MailBoxes::kSend) + msid)) {
+        // A part: the first accepted part files the whole mail.
+        staging.setCell(processed, MailRow::kState, kDeleted);
+        mailMsid = MailBaseModule::MessageIdLocalGet(staging.cell(processed, kPartialId));
+        if (!mailMsid.isEmpty()) QFile::remove(WorkFolder() + msid);
+    }
+    if (!mailMsid.isEmpty() && BaseModule::FileExists(MailBoxPath(MailBoxes::kSend) + mailMsid) &&
+        !BaseModule::FileExists(MailBoxPath(MailBoxes::kSent) + mailMsid)) {
+        const int row = RowOfMsid(*send, mailMsid);
+        bool progress = false;
+        if (row > 0 && ProxyModule::MailBoxIdou(progress, MailBoxes::kSend, MailBoxes::kSent, row, 0, 0) != 0)
+            QFile::remove(EnvelopeRecipientsFile(mailMsid));
+    }
+    if (processed > 0) staging.setCell(processed, MailRow::kState, kDeleted);
+}
+
+void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) {
+    // Only a mail of this account's run is filed: a note never moves
+    // another mail of the send box.
+    AccountLists* l = FindLists(AccountNumber(aid));
+    if (l && PlainFileName::IsPlain(msid) && RowOfMsid(l->staging, msid) > 0) {
+        SMTPSendOkSet(msid, l->staging);
+        QFile::remove(SmtpBodyFile(msid));
+    }
+    EngineAnswers::Send(EngineAnswers::Result(sockNo, true));
+    CountsRefresh();
+}
+
+void CSMTPActiveSet(const QString& word, const QString& aid, int status) {
+    if (word.toUpper() == QLatin1String("OK")) return;
+    const int n = AccountNumber(aid);
+    AccountLists* l = FindLists(n);
+    // A report of a connection we did not start changes no count.
+    if (!l || !l->pending) return;
+    const bool rerun = l->rerun;
+    --SendPendingCount;
+    DestroyLists(n);
+    if (status & SockProtocol::kStatusError) {
+        QString master;
+        const int row = TreeModule::MasterAcountGet(aid, master);
+        const QString text = QStringLiteral("［") + (row > 0 ? Acounts()->cell(row, AcountRow::kDomain) : QString()) +
+                             QStringLiteral("］送信エラーです");
+        TreeModule::StatusMsgSet(0, text);
+        if (links.errorBox) links.errorBox(text);
+    }
+    CloseWhenIdle();
+    if (rerun) AcountSendRun(aid);
+}
+
+void EngineGone() {
+    bool pending = false;
+    for (const auto& entry : lists) pending = pending || entry.second->pending;
+    lists.clear();
+    SendPendingCount = 0;
+    if (pending) CloseWhenIdle();
+    else SendRunning = 0;
+}
+
+}  // namespace SendRun

@@ -1,0 +1,68 @@
+// The send run: the mail of the send box goes to the providers' SMTP servers
+// through the socket engine, one connection per master account. The
+// standard account's run carries the mail of every account that needs no
+// POP-before-SMTP login; an account that needs one sends after its login.
+// Each accepted mail moves to the sent box; a refused or unsent one stays in
+// the send box with its row.
+#pragma once
+
+#include "proxy/send/partial_split.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class Table;
+
+namespace SendRun {
+
+// What the send run asks of other parts of the main program; each is
+// optional (unset: nothing happens, a receive run counts as closed).
+struct Links {
+    std::function<bool()> receiveRunOpen;
+    // A POP-before-SMTP login joined the receive run's pending connections.
+    std::function<void()> receivePendingAdd;
+    std::function<void(bool enabled)> sendButtonsEnable;
+    std::function<void()> sendSoonCounterReset;
+    std::function<void(int box, int boxNode)> mailBoxCountSet;
+    std::function<void(int sendSide, int quiet)> newMailNotify;
+    // The send error in a message box that closes itself after 15 seconds.
+    std::function<void(const QString& text)> errorBox;
+};
+
+struct Settings {
+    QString standardAccount = QStringLiteral("0001");  // "標準アカウント名"
+    QString checkAccounts = QStringLiteral("0001");    // "起動アカウントナンバー"
+    PartialSplit::Settings split;
+};
+
+// The settings are read at every run, so the settings dialogs' changes hold.
+void Install(std::function<Settings()> settings, Links links);
+
+// SMTP connections started whose end report is still due.
+extern qint32 SendPendingCount;
+// -1 while a script was handed to the engine and its run is not closed.
+extern qint16 SendRunning;
+
+// The send runs of all accounts of "起動アカウントナンバー".
+void SENDCOM_Click();
+// The send run of one master account. While that account's connection is
+// still pending the run waits for its end report and follows it.
+void AcountSendRun(const QString& aid);
+// -1 when the send box holds a mail of that master account.
+int SendMailExistChk(const QString& aid);
+
+// The engine's lines: a mail was accepted; a connection started or ended.
+void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid);
+void CSMTPActiveSet(const QString& word, const QString& aid, int status);
+// Files one accepted mail from the account's staging list.
+void SMTPSendOkSet(const QString& msid, Table& stagingList);
+
+// The engine went away: its connections will not report; the run closes.
+void EngineGone();
+
+// The decimal id under which the script of account n is handed to the engine.
+qint64 ScriptListHandle(int n);
+
+}  // namespace SendRun

@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""The provider's SMTP server for the send road's tests, on loopback.
+
+usage: smtp_road_peer.py FOLDER MODE
+
+Every mail the server takes is written as mail-N.env (the sender, then one
+recipient a line) and mail-N.eml (the data as received, dot-stuffing taken
+off) into FOLDER. Modes:
+  take       aiosmtpd takes every mail
+  rcpt451    aiosmtpd answers "451" to the recipient refused@example.com
+  rcpt550    the same with "550"
+  data554    aiosmtpd refuses every mail after its data with "554"
+  split      aiosmtpd takes every mail, its "250" after the data comes as a
+             multi-line reply in two packets
+  drop       a plain socket server that closes the connection in the
+             middle of the first mail's data
+Prints "PORT n" once it listens; ends when stdin closes.
+"""
+import asyncio
+import socket
+import sys
+import threading
+
+from aiosmtpd.controller import Controller
+
+
+class Taker:
+    def __init__(self, folder, mode):
+        self.folder = folder
+        self.mode = mode
+        self.count = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address == 'refused@example.com' and self.mode in ('rcpt451', 'rcpt550'):
+            return '451 4.3.0 try later' if self.mode == 'rcpt451' else '550 5.1.1 no such user'
+        envelope.rcpt_tos.append(address)
+        return '250 OK'
+
+    async def handle_DATA(self, server, session, envelope):
+        if self.mode == 'data554':
+            return '554 5.7.1 rejected'
+        self.count += 1
+        base = f'{self.folder}/mail-{self.count}'
+        with open(base + '.eml', 'wb') as f:
+            f.write(envelope.original_content)
+        with open(base + '.env', 'w') as f:
+            f.write('\n'.join([envelope.mail_from] + envelope.rcpt_tos) + '\n')
+        if self.mode == 'split':
+            server._writer.write(b'250-2.0.0 first line\r\n250-2.0.0 sec')
+            await server._writer.drain()
+            await asyncio.sleep(0.2)
+            server._writer.write(b'ond line\r\n')
+            return '250 2.0.0 queued'
+        return '250 2.0.0 queued'
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(('127.0.0.1', 0))
+        return s.getsockname()[1]
+
+
+def dropper(listener):
+    while True:
+        try:
+            conn, _ = listener.accept()
+        except OSError:
+            return
+        with conn:
+            f = conn.makefile('rb')
+            conn.sendall(b'220 drop.example ESMTP\r\n')
+            while True:
+                line = f.readline()
+                if not line:
+                    break
+                word = line[:4].upper()
+                if word == b'DATA':
+                    conn.sendall(b'354 go ahead\r\n')
+                    f.read(100)
+                    break
+                if word == b'QUIT':
+                    conn.sendall(b'221 bye\r\n')
+                    break
+                conn.sendall(b'250 OK\r\n')
+
+
+def main():
+    folder, mode = sys.argv[1], sys.argv[2]
+    if mode == 'drop':
+        listener = socket.socket()
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(('127.0.0.1', 0))
+        listener.listen(5)
+        threading.Thread(target=dropper, args=(listener,), daemon=True).start()
+        print('PORT', listener.getsockname()[1], flush=True)
+        sys.stdin.read()
+        listener.close()
+        return
+    port = free_port()
+    controller = Controller(Taker(folder, mode), hostname='127.0.0.1', port=port, data_size_limit=0)
+    controller.start()
+    print('PORT', port, flush=True)
+    sys.stdin.read()
+    controller.stop()
+
+
+if __name__ == '__main__':
+    main()

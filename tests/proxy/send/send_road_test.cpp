@@ -1,0 +1,261 @@
+// The road out through the real engine to a real SMTP server: what the
+// server receives is the composed mail byte for byte, each accepted mail
+// moves to the sent box, and a refused or unsent one stays with its row.
+#include "foundation/tables/table_file.h"
+#include "tests/proxy/send/send_road_fixture.h"
+#include "tests/support/dovecot_server.h"
+
+namespace {
+
+using kivotest::SmtpPeer;
+
+class SendRoad : public kivotest::SendRoadTest {};
+
+const QByteArray kFirst =
+    "Reply-To: old@example.com\r\nFrom: Taro <taro@example.jp>\r\nTo: a@example.com,\r\n"
+    " b@example.com\r\nCc: c@example.com\r\nBcc: hidden@example.com\r\nSubject: first\r\n\r\nline\r\n.\r\n..two dots\r\n";
+const QByteArray kFirstSent =
+    "Reply-To: taro@example.jp\r\nFrom: Taro <taro@example.jp>\r\nTo: a@example.com,\r\n b@example.com\r\n"
+    "Cc: c@example.com\r\nSubject: first\r\n\r\nline\r\n.\r\n..two dots\r\n";
+const QByteArray kSecond = "From: taro@example.jp\nTo: d@example.com\nSubject: second\n\nbare LF\nends\n";
+const QByteArray kSecondSent =
+    "Reply-To: taro@example.jp\r\nFrom: taro@example.jp\r\nTo: d@example.com\r\nSubject: second\r\n\r\n"
+    "bare LF\r\nends\r\n";
+
+TEST_F(SendRoad, AcceptedMailsArriveAsComposedAndMoveToTheSentBox) {
+    SmtpPeer peer("take");
+    ASSERT_GT(peer.port(), 0);
+    standardAccount(peer);
+    putSendMail("AAAA", kFirst, "first", "a@example.com");
+    putSendMail("BBBB", kSecond, "second", "d@example.com");
+    ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+
+    ASSERT_EQ(peer.received(), 2) << transcript().toStdString();
+    EXPECT_EQ(peer.mail(1), kFirstSent);
+    EXPECT_EQ(peer.envelope(1), QStringList({"taro@example.jp", "a@example.com", "b@example.com", "c@example.com",
+                                             "hidden@example.com"}));
+    EXPECT_EQ(peer.mail(2), kSecondSent);
+    EXPECT_EQ(peer.envelope(2), QStringList({"taro@example.jp", "d@example.com"}));
+
+    for (const QString msid : {"AAAA", "BBBB"}) {
+        EXPECT_FALSE(inBox(MailBoxes::kSend, msid));
+        EXPECT_TRUE(inBox(MailBoxes::kSent, msid));
+        EXPECT_FALSE(QFile::exists(SendRun::SmtpBodyFile(msid)));
+    }
+    EXPECT_EQ(station.box(MailBoxes::kSend).rowCount(), 0);
+    EXPECT_EQ(station.box(MailBoxes::kSent).rowCount(), 2);
+    Table saved;
+    AllDEF::SetTableColumns(TableKinds::kMail, saved);
+    LVBaseModule::LoadTableFile(saved, TableFileName(MailBoxes::kSent), 100, 0);
+    EXPECT_EQ(saved.rowCount(), 2);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(SendRoad, ARefusedOrUnsentMailStaysInTheSendBox) {
+    struct Case {
+        const char* mode;
+        int firstSent;  // the first mail (good recipient) was taken
+    } cases[] = {{"rcpt550", 1}, {"rcpt451", 1}, {"data554", 0}, {"drop", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SmtpPeer peer(c.mode);
+        ASSERT_GT(peer.port(), 0);
+        station.accounts().clearRows();
+        standardAccount(peer);
+        station.box(MailBoxes::kSend).clearRows();
+        errors.clear();
+        putSendMail("GOOD", "From: taro@example.jp\r\nTo: ok@example.com\r\n\r\nx\r\n", "good", "ok@example.com");
+        const int refused = putSendMail("BAD", "From: taro@example.jp\r\nTo: refused@example.com\r\n\r\ny\r\n", "bad",
+                                        "refused@example.com");
+        ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+        EXPECT_EQ(inBox(MailBoxes::kSent, "GOOD"), c.firstSent == 1);
+        EXPECT_EQ(inBox(MailBoxes::kSend, "GOOD"), c.firstSent == 0);
+        EXPECT_TRUE(inBox(MailBoxes::kSend, "BAD"));
+        EXPECT_FALSE(inBox(MailBoxes::kSent, "BAD"));
+        const Table& send = station.box(MailBoxes::kSend);
+        const int row = LVBaseModule::FindRow(send, MailRow::kMessageId, "BAD", 0);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(send.cell(row, MailRow::kState), "送信");
+        EXPECT_EQ(errors, QStringList{"［example.jp］送信エラーです"});
+        (void)refused;
+        // Clean up what moved, for the next case.
+        for (const QString msid : {"GOOD", "BAD"}) {
+            QFile::remove(MailBoxPath(MailBoxes::kSend) + msid);
+            QFile::remove(MailBoxPath(MailBoxes::kSent) + msid);
+        }
+        station.box(MailBoxes::kSent).clearRows();
+    }
+}
+
+TEST_F(SendRoad, AReplyInTwoPacketsIsOneReply) {
+    SmtpPeer peer("split");
+    standardAccount(peer);
+    putSendMail("AAAA", kFirst, "first", "a@example.com");
+    putSendMail("BBBB", kSecond, "second", "d@example.com");
+    ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+    EXPECT_EQ(peer.received(), 2);
+    EXPECT_TRUE(inBox(MailBoxes::kSent, "AAAA"));
+    EXPECT_TRUE(inBox(MailBoxes::kSent, "BBBB"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(SendRoad, ALineTheServerRefusesKeepsTheMail) {
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    putSendMail("LONG", "From: taro@example.jp\r\nTo: a@example.com\r\n\r\n" + QByteArray(100000, 'q') + "\r\n",
+                "long", "a@example.com");
+    ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+    EXPECT_EQ(peer.received(), 0);
+    EXPECT_TRUE(inBox(MailBoxes::kSend, "LONG"));
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(SendRoad, MailsWithoutRecipientsOrAccountStayMarked) {
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    const int none = putSendMail("NONE", "From: taro@example.jp\r\n\r\nx\r\n", "none", "");
+    const int stray = putSendMail("STRAY", "From: x@y.jp\r\nTo: a@example.com\r\n\r\nx\r\n", "stray", "a@example.com",
+                                  "0099");
+    ASSERT_TRUE(sendAndWait());
+    EXPECT_EQ(peer.received(), 0);
+    const Table& send = station.box(MailBoxes::kSend);
+    EXPECT_GT(send.smallImage(none), 0);
+    EXPECT_GT(send.smallImage(stray), 0);
+    EXPECT_TRUE(inBox(MailBoxes::kSend, "NONE"));
+    EXPECT_TRUE(inBox(MailBoxes::kSend, "STRAY"));
+}
+
+TEST_F(SendRoad, TheRecipientsTheLocalServerKeptAreTheRcptList) {
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    putSendMail("ENV1", "From: taro@example.jp\r\nTo: a@example.com, c@example.com\r\n\r\nx\r\n", "env", "a@example.com");
+    QFile side(SendRun::EnvelopeRecipientsFile("ENV1"));
+    ASSERT_TRUE(side.open(QIODevice::WriteOnly));
+    side.write("a@example.com\r\nblind@example.com\r\n");
+    side.close();
+    ASSERT_TRUE(sendAndWait());
+    ASSERT_EQ(peer.received(), 1);
+    EXPECT_EQ(peer.envelope(1), QStringList({"taro@example.jp", "a@example.com", "blind@example.com"}));
+    EXPECT_TRUE(inBox(MailBoxes::kSent, "ENV1"));
+    EXPECT_FALSE(QFile::exists(SendRun::EnvelopeRecipientsFile("ENV1")));
+}
+
+TEST_F(SendRoad, ARunWhileTheAccountsConnectionIsPendingFollowsItsEnd) {
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    putSendMail("AAAA", kFirst, "first", "a@example.com");
+    SendRun::SENDCOM_Click();
+    ASSERT_EQ(SendRun::SendPendingCount, 1);
+    const QString script = ListSnapshot::FilePath(EngineWorkFolder(), SendRun::ScriptListHandle(1));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    // A second press while the engine plays the script does not touch it.
+    putSendMail("BBBB", kSecond, "second", "d@example.com");
+    SendRun::SENDCOM_Click();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    ASSERT_TRUE(EventWait::until([&] { return peer.received() == 2 && SendRun::SendPendingCount == 0; }, 60000))
+        << transcript().toStdString();
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(peer.mail(1), kFirstSent);
+    EXPECT_EQ(peer.mail(2), kSecondSent);
+    EXPECT_TRUE(inBox(MailBoxes::kSent, "AAAA"));
+    EXPECT_TRUE(inBox(MailBoxes::kSent, "BBBB"));
+}
+
+TEST_F(SendRoad, AnAcceptNoteForAMailNotInTheRunMovesNothing) {
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    putSendMail("KEEP", kSecond, "keep", "d@example.com");
+    SendRun::CSMTPSendNote("5", "0001", "KEEP");
+    SendRun::CSMTPSendNote("5", "0001", "../SendMail.inf");
+    EXPECT_TRUE(inBox(MailBoxes::kSend, "KEEP"));
+    EXPECT_EQ(station.box(MailBoxes::kSend).rowCount(), 1);
+}
+
+TEST_F(SendRoad, SplitMailArrivesAsPartsThatPythonJoins) {
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    settings.split = {1, 1024};
+    const QByteArray header =
+        "Reply-To: taro@example.jp\r\nFrom: taro@example.jp\r\nTo: jiro@example.com\r\n"
+        "Date: Mon, 14 Dec 2026 10:00:00 +0900\r\nMessage-Id: <big@example.jp>\r\nSubject: big\r\n"
+        "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\n";
+    // Numbered lines of 76 characters, the last one filling up to the size.
+    const auto mailOf = [&](qsizetype size) {
+        QByteArray mail = header;
+        for (int n = 0; mail.size() < size - 80; ++n) mail += QByteArray::number(n).rightJustified(76, '.') + "\r\n";
+        return mail + QByteArray(size - mail.size() - 2, 'z') + "\r\n";
+    };
+    const QByteArray big = mailOf(2097152);
+    const QByteArray small = mailOf(1048575);
+    ASSERT_EQ(big.size(), 2097152);
+    putSendMail("BIG", big, "big", "jiro@example.com");
+    putSendMail("SMALL", small, "small", "jiro@example.com");
+    ASSERT_TRUE(sendAndWait(120000)) << transcript().toStdString();
+    ASSERT_EQ(peer.received(), 4);
+    // Part headers as written, 14 blanks before "number=".
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(peer.mail(n).contains("Content-type: message/partial; id=\"BIG@example.jp\";\r\n"
+                                          "              number=" + QByteArray::number(n) + "; total=3\r\n"));
+    EXPECT_TRUE(peer.mail(4) == small);
+
+    QProcess join;
+    join.start(kivotest::kDebianPython3,
+               {QStringLiteral(KIVO_SOURCE_DIR "/tests/proxy/send/peers/join_partial.py"), peer.folder() + "/mail-1.eml",
+                peer.folder() + "/mail-2.eml", peer.folder() + "/mail-3.eml"});
+    ASSERT_TRUE(join.waitForFinished(60000));
+    ASSERT_EQ(join.exitCode(), 0) << join.readAllStandardError().constData();
+    EXPECT_TRUE(join.readAllStandardOutput() == big);
+    // The first accepted part filed the whole mail; every part file is gone.
+    EXPECT_TRUE(inBox(MailBoxes::kSent, "BIG"));
+    EXPECT_TRUE(inBox(MailBoxes::kSent, "SMALL"));
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(QFile::exists(WorkFolder() + "BIG-00" + QString::number(n)));
+    EXPECT_EQ(station.box(MailBoxes::kSent).rowCount(), 2);
+}
+
+TEST_F(SendRoad, PopBeforeSmtpLogsInFirstAndNotAgainWhileFresh) {
+    if (const QString why = kivotest::DovecotServer::unavailableReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    kivotest::DovecotServer pop;
+    pop.addUser("hanako", "secret");
+    ASSERT_TRUE(pop.start());
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    const int row = addAccount("0002", "hanako", "example.net", SockProtocol::kOptionPopBeforeSmtp);
+    Table& a = station.accounts();
+    a.setCell(row, 4, "secret");
+    a.setCell(row, 5, QString::number(peer.port()));
+    a.setCell(row, 6, QString::number(pop.port()));
+    a.setCell(row, 15, "15");
+    a.setCell(row, 17, QDateTime::currentDateTime().addSecs(-20 * 60).toString("yyyy/MM/dd hh:mm:ss"));
+    settings.checkAccounts = "00010002";
+    putSendMail("PBS1", "From: hanako@example.net\r\nTo: a@example.com\r\n\r\nx\r\n", "pbs", "a@example.com", "0002");
+    SendRun::SENDCOM_Click();
+    EXPECT_EQ(loginsStarted, 1);
+    ASSERT_TRUE(EventWait::until([&] { return handlers.loginsEnded == 1; }, 30000)) << transcript().toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return peer.received() == 1; }, 30000)) << transcript().toStdString();
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(peer.envelope(1).value(0), "hanako@example.net");
+    EXPECT_TRUE(inBox(MailBoxes::kSent, "PBS1"));
+
+    // The login is fresh now: the next mail goes without another one.
+    putSendMail("PBS2", "From: hanako@example.net\r\nTo: b@example.com\r\n\r\ny\r\n", "pbs2", "b@example.com", "0002");
+    ASSERT_TRUE(sendAndWait());
+    EXPECT_EQ(loginsStarted, 1);
+    EXPECT_EQ(peer.received(), 2);
+    EXPECT_TRUE(inBox(MailBoxes::kSent, "PBS2"));
+
+    // With PBS有効時間 0 the limit is 15 minutes: a 20-minute-old login is stale.
+    a.setCell(row, 15, "0");
+    a.setCell(row, 17, QDateTime::currentDateTime().addSecs(-20 * 60).toString("yyyy/MM/dd hh:mm:ss"));
+    putSendMail("PBS3", "From: hanako@example.net\r\nTo: c@example.com\r\n\r\nz\r\n", "pbs3", "c@example.com", "0002");
+    SendRun::SENDCOM_Click();
+    EXPECT_EQ(loginsStarted, 2);
+    ASSERT_TRUE(EventWait::until([&] { return peer.received() == 3; }, 30000)) << transcript().toStdString();
+    ASSERT_TRUE(waitClosed());
+}
+
+}  // namespace
