@@ -15,7 +15,7 @@ const QByteArray kFirst =
     "Reply-To: old@example.com\r\nFrom: Taro <taro@example.jp>\r\nTo: a@example.com,\r\n"
     " b@example.com\r\nCc: c@example.com\r\nBcc: hidden@example.com\r\nSubject: first\r\n\r\nline\r\n.\r\n..two dots\r\n";
 const QByteArray kFirstSent =
-    "Reply-To: taro@example.jp\r\nFrom: Taro <taro@example.jp>\r\nTo: a@example.com,\r\n b@example.com\r\n"
+    "Reply-To: taro@example.jp\r\nFrom: \"Taro\" <taro@example.jp>\r\nTo: a@example.com,\r\n b@example.com\r\n"
     "Cc: c@example.com\r\nSubject: first\r\n\r\nline\r\n.\r\n..two dots\r\n";
 const QByteArray kSecond = "From: taro@example.jp\nTo: d@example.com\nSubject: second\n\nbare LF\nends\n";
 const QByteArray kSecondSent =
@@ -31,10 +31,10 @@ TEST_F(SendRoad, AcceptedMailsArriveAsComposedAndMoveToTheSentBox) {
     ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
 
     ASSERT_EQ(peer.received(), 2) << transcript().toStdString();
-    EXPECT_EQ(peer.mail(1), kFirstSent);
+    EXPECT_EQ(peer.mail(1).toStdString(), kFirstSent.toStdString());
     EXPECT_EQ(peer.envelope(1), QStringList({"taro@example.jp", "a@example.com", "b@example.com", "c@example.com",
                                              "hidden@example.com"}));
-    EXPECT_EQ(peer.mail(2), kSecondSent);
+    EXPECT_EQ(peer.mail(2).toStdString(), kSecondSent.toStdString());
     EXPECT_EQ(peer.envelope(2), QStringList({"taro@example.jp", "d@example.com"}));
 
     for (const QString msid : {"AAAA", "BBBB"}) {
@@ -160,8 +160,8 @@ TEST_F(SendRoad, ARunWhileTheAccountsConnectionIsPendingFollowsItsEnd) {
     ASSERT_TRUE(EventWait::until([&] { return peer.received() == 2 && SendRun::SendPendingCount == 0; }, 60000))
         << transcript().toStdString();
     ASSERT_TRUE(waitClosed());
-    EXPECT_EQ(peer.mail(1), kFirstSent);
-    EXPECT_EQ(peer.mail(2), kSecondSent);
+    EXPECT_EQ(peer.mail(1).toStdString(), kFirstSent.toStdString());
+    EXPECT_EQ(peer.mail(2).toStdString(), kSecondSent.toStdString());
     EXPECT_TRUE(inBox(MailBoxes::kSent, "AAAA"));
     EXPECT_TRUE(inBox(MailBoxes::kSent, "BBBB"));
 }

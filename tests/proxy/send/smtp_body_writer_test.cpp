@@ -58,7 +58,7 @@ TEST_F(SmtpBodyWriterTest, RewritesTheAddressHeadersAndKeepsTheRest) {
     };
     for (const Case& c : cases) {
         const SmtpBodyWriter::Composed out = SmtpBodyWriter::Compose(c.mail);
-        EXPECT_EQ(out.body, c.body) << c.name;
+        EXPECT_EQ(out.body.toStdString(), c.body.toStdString()) << c.name;
         EXPECT_EQ(out.recipients, c.recipients) << c.name;
     }
 }
