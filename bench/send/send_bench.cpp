@@ -19,6 +19,7 @@
 #include "platform/kivo_map.h"
 #include "proxy/engine_link/kivo_sock_com_chk.h"
 #include "proxy/engine_link/pending_engine_handlers.h"
+#include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/send/send_run.h"
 #include "tests/support/station_process.h"
 #include "tests/support/temp_program_folder.h"
@@ -117,7 +118,8 @@ int main(int argc, char** argv) {
 
     // This program is the main program towards the engine.
     KivoMapWindow window;
-    PendingEngineHandlers handlers;
+    LocalServerHandlers localServers;
+    PendingEngineHandlers handlers(localServers);
     QOR_Module::ChannelCreate();
     QObject::connect(&window, &KivoMapWindow::keyDown, [&](int key) {
         int sender = 0;

@@ -15,6 +15,7 @@
 #include "platform/kivo_map.h"
 #include "proxy/engine_link/kivo_sock_com_chk.h"
 #include "proxy/engine_link/pending_engine_handlers.h"
+#include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/send/send_run.h"
 #include "proxy/send/smtp_script.h"
 #include "tests/proxy/send/send_fixture.h"
@@ -67,6 +68,7 @@ private:
 // POP-before-SMTP login: logged in, the account's send run follows.
 class RoadHandlers : public PendingEngineHandlers {
 public:
+    RoadHandlers() : PendingEngineHandlers(localServers_) {}
     void CPOP3ActiveSet(const QString& report, const QString&, const QString& aid, int status) override {
         if (report.toUpper() == QLatin1String("OK")) return;
         ++loginsEnded;
@@ -77,6 +79,9 @@ public:
         if (status & SockProtocol::kOptionPopBeforeSmtp) SendRun::AcountSendRun(aid);
     }
     int loginsEnded = 0;
+
+private:
+    LocalServerHandlers localServers_;
 };
 
 class SendRoadTest : public SendStation {
