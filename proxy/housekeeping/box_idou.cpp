@@ -121,10 +121,9 @@ void Hold(int box, const Table& source, int row, const QString& file) {
     held.files << file;
 }
 
-// Erases at once: the row leaves the table, the index is saved without it,
-// then the file goes. A failed save puts the row back.
-bool EraseNow(Table& source, int box, int row, const QString& file) {
-    Table held;
+// Erases at once: the row leaves the table (kept in held), the index is
+// saved without it, then the file goes. A failed save puts the row back.
+bool EraseNow(Table& source, int box, int row, const QString& file, Table& held) {
     AllDEF::SetTableColumns(TableKinds::kMail, held);
     LVModule::CopyRow(held, source, row, -1, -1);
     source.removeRow(row);
@@ -165,14 +164,17 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
 
     const QString fromNumber = QString::number(fromBox);
     if (toBox == kErase) {
-        WindowFollows(*source, row, fromBox, toBox, id, file);
-        if (g_batch) {
-            Hold(fromBox, *source, row, file);
-            source->removeRow(row);
-            TableChangedFlags[fromBox] = -1;
+        if (!g_batch) {
+            Table held;
+            if (!EraseNow(*source, fromBox, row, file, held)) return 0;
+            WindowFollows(held, 1, fromBox, toBox, id, file);
             return -1;
         }
-        return EraseNow(*source, fromBox, row, file) ? -1 : 0;
+        WindowFollows(*source, row, fromBox, toBox, id, file);
+        Hold(fromBox, *source, row, file);
+        source->removeRow(row);
+        TableChangedFlags[fromBox] = -1;
+        return -1;
     }
 
     const bool archive = file.endsWith(kLzh);

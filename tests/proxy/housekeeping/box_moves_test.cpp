@@ -7,6 +7,7 @@
 #include "store/marks/store_hooks.h"
 #include "tests/proxy/housekeeping/housekeeping_fixture.h"
 #include "tests/store/store_window.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -71,6 +72,13 @@ TEST_F(HousekeepingTest, SingleEraseSavesBeforeTheFileGoes) {
     addMail(5, QStringLiteral("x"), daysAgo(1));
     addMail(5, QStringLiteral("y"), daysAgo(1));
     bool progress = false;
+    {
+        kivotest::FileSizeLimit full(64);  // the index without x does not fit
+        EXPECT_EQ(ProxyModule::MailBoxIdou(progress, 5, -1, 1, 0, 0), 0);
+    }
+    EXPECT_EQ(ids(5), (QStringList{QStringLiteral("x"), QStringLiteral("y")})) << "the row is back in its place";
+    EXPECT_TRUE(hasFile(5, QStringLiteral("x")));
+
     ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 5, -1, 1, 0, 0), -1);
     EXPECT_EQ(indexIds(5), QStringList{QStringLiteral("y")});
     EXPECT_FALSE(hasFile(5, QStringLiteral("x")));
