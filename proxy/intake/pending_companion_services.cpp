@@ -2,6 +2,7 @@
 
 #include "entities/users/mail_user_chk.h"
 #include "foundation/files/base_files.h"
+#include "foundation/tables/row_copy.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -10,6 +11,8 @@
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/tran_relay.h"
 #include "proxy/housekeeping/mail_list_save.h"
+#include "proxy/housekeeping/mail_user_set.h"
+#include "proxy/intake/mail_requests.h"
 #include "proxy/send/send_run.h"
 #include "store/marks/mail_marks.h"
 #include "store/requests/companion_asks.h"
@@ -29,9 +32,22 @@ int PendingCompanionServices::FindMailFolder(const QString& msid) {
     return 7;
 }
 
-// A mail that cannot be registered yet stays where the companion wrote it.
-int PendingCompanionServices::MailFileRegist(int, const QString&) { return 0; }
-void PendingCompanionServices::AfterMailRegist(int, int, int) {}
+int PendingCompanionServices::MailFileRegist(int box, const QString& path) {
+    return ProxyCompanion::FinishedMailFile(box, path);
+}
+void PendingCompanionServices::AfterMailRegist(int box, int, int userMode) {
+    if (Table* table = TableList(box)) ProxyModule::MailUserSet(*table, box, userMode, 0, -1);
+    if (box != MailBoxes::kMemo) return;
+    // A new memo shows at the top of the memo list when that list is shown.
+    TreeWindow& window = TreeModule::Window();
+    Table* memo = TableList(MailBoxes::kMemo);
+    Table* shown = window.loaded() ? window.shownList() : nullptr;
+    if (memo && shown && memo->rowCount() > 0 && window.shownNode() != 0 &&
+        window.shownNode() == window.fixedNode(MailBoxes::kMemo)) {
+        LVModule::CopyRow(*shown, *memo, memo->rowCount(), -1, 1);
+        LVBaseModule::SelectRow(*shown, 1, -1);
+    }
+}
 void PendingCompanionServices::SendSoonCounterSet() {}
 void PendingCompanionServices::FlashTimerStop() {}
 void PendingCompanionServices::MailOpenedSet(const QString& msid) { ProxyModule::MailOpenedSet(msid); }
@@ -40,19 +56,25 @@ void PendingCompanionServices::MarkMailRead(int box, int row) {
 }
 void PendingCompanionServices::MarkMailDone(const QString& msid, int row) { TreeModule::MarkMailDone(msid, row); }
 void PendingCompanionServices::RecvListSave() { TreeModule::RecvListSave(-1); }
-void PendingCompanionServices::MailerOfRowExec(int, int) {}
+void PendingCompanionServices::MailerOfRowExec(int box, int row) { ProxyCompanion::MailerOfRowExec(box, row); }
 void PendingCompanionServices::MailUserChk(int box, int row) {
     if (Table* table = TableList(box)) {
         MailUserInfo info;
         MailModule::MailUserChk(info, 1, box >= MailBoxes::kSend ? 1 : 0, row, *table);
     }
 }
-void PendingCompanionServices::PrintMail(const QString&, const QString&) {}
-void PendingCompanionServices::Request(int, const QString&, const QStringList&) {}
+void PendingCompanionServices::PrintMail(const QString& msid, const QString& title) {
+    ProxyCompanion::PrintMail(msid, title);
+}
+void PendingCompanionServices::Request(int box, const QString& msid, const QStringList& parts) {
+    ProxyCompanion::RequestExec(box, msid, parts);
+}
 void PendingCompanionServices::FaceWindowShow() { TreeModule::FaceWindowShow(); }
 void PendingCompanionServices::ReceiveRun() {}
 void PendingCompanionServices::SendRun() { SendRun::SENDCOM_Click(); }
-void PendingCompanionServices::HeldMailStateSet(const QString&, const QString&) {}
+void PendingCompanionServices::HeldMailStateSet(const QString& msid, const QString& state) {
+    ProxyCompanion::HeldMailStateSet(msid, state);
+}
 void PendingCompanionServices::DeletedFromView(int, const QString& msid) {
     shownCountLowered_ = false;
     TreeWindow& window = TreeModule::Window();
@@ -80,7 +102,7 @@ void PendingCompanionServices::DeletedCounted(int sourceBox) {
 void PendingCompanionServices::AllComSend(int slot, const QStringList& words) { ProxyModule::AllComSend(slot, words); }
 
 void PendingCompanionServices::PetSettingsShow() {}
-void PendingCompanionServices::NewMailCompose() {}
+void PendingCompanionServices::NewMailCompose() { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); }
 void PendingCompanionServices::TrayListShow(int) {}
 void PendingCompanionServices::MailboxShow() {}
 void PendingCompanionServices::DelayedEnd() { endRequested = true; }

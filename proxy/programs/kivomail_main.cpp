@@ -5,6 +5,7 @@
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/picture_reader.h"
+#include "foundation/ui/text_print.h"
 #include "entities/users/mail_user_chk.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/mail_library_hooks.h"
@@ -12,6 +13,7 @@
 #include "proxy/core/proxy_log.h"
 #include "proxy/engine_link/pending_engine_handlers.h"
 #include "proxy/housekeeping/store_link.h"
+#include "proxy/intake/mail_requests.h"
 #include "proxy/intake/pending_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/ui/prog_form.h"
@@ -72,6 +74,9 @@ void InstallHooks() {
     progress.step = [](const QString& text) { ProxyModule::ProgressStep(0, text, 1); };
     progress.end = [] { ProxyModule::ProgressEnd(); };
     ProgressCall::Install(std::move(progress));
+    ProxyCompanion::InstallMailPrinter([](const QString& title, const QString& text) {
+        CommonModule::PrintDialogShow(nullptr, CommonModule::PrintTitleMake(title) + text);
+    });
 }
 
 }  // namespace

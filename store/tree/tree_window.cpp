@@ -3,6 +3,7 @@
 void RecordingTreeWindow::setCaption(const QString& text) { calls << QStringLiteral("caption ") + text; }
 void RecordingTreeWindow::setStatusText(const QString& text) { calls << QStringLiteral("status ") + text; }
 void RecordingTreeWindow::clearView() { calls << QStringLiteral("clearView"); }
+void RecordingTreeWindow::mailPartial(Table&, int row) { calls << QStringLiteral("mailPartial %1").arg(row); }
 void RecordingTreeWindow::releaseSettingsButton() { calls << QStringLiteral("releaseSettingsButton"); }
 void RecordingTreeWindow::setConnectionButton(int connected) {
     calls << QStringLiteral("connection %1").arg(connected);

@@ -41,6 +41,8 @@ public:
     // A yes/no question with a default button (6 yes, 7 no) and a time-out
     // in seconds (0 none); 6 or 7.
     virtual int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) = 0;
+    // Joins the message/partial parts that share the row's split id.
+    virtual void mailPartial(Table& table, int row) = 0;
 };
 
 // The stand-in while no window is installed: nothing is loaded, questions
@@ -63,6 +65,7 @@ public:
     void setConnectionButton(int connected) override;
     void mailchkFormShow(int page) override;
     int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) override;
+    void mailPartial(Table& table, int row) override;
 
     QStringList calls;
 };
