@@ -37,6 +37,7 @@
 #include "proxy/ui/prog_form.h"
 #include "proxy/ui/splash_form.h"
 #include "proxy/ui/tray_icon.h"
+#include "store/marks/store_hooks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -131,6 +132,13 @@ void ProxyForm::StartLocalServers() {
 void ProxyForm::InstallSendRun() {
     SendRun::Links links;
     links.errorBox = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 15, 0); };
+    // The counts and the notice reach the tray through the store's hooks.
+    links.newMailNotify = [](int sendSide, int) {
+        if (const StoreHooks& h = InstalledStoreHooks(); h.newMailNotify) h.newMailNotify(sendSide);
+    };
+    links.mailBoxCountSet = [](int box, int) {
+        if (const StoreHooks& h = InstalledStoreHooks(); h.mailBoxCountSet) h.mailBoxCountSet(box);
+    };
     SendRun::Install(
         [this] {
             return SendRun::Settings{options.standardAccount, options.checkAccounts,

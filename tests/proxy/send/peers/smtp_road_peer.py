@@ -97,7 +97,8 @@ def main():
         listener.close()
         return
     port = free_port()
-    controller = Controller(Taker(folder, mode), hostname='127.0.0.1', port=port, data_size_limit=0)
+    controller = Controller(Taker(folder, mode), hostname='127.0.0.1', port=port, data_size_limit=0,
+                            server_hostname='smtp.example.com')
     controller.start()
     print('PORT', port, flush=True)
     sys.stdin.read()
