@@ -35,6 +35,14 @@ bool makePrivatePath(const QString& path, QString* error) {
     return true;
 }
 
+QString computeStationFolder() {
+    const QString overridden = qEnvironmentVariable("KIVO_PROGRAM_FOLDER");
+    if (!overridden.isEmpty()) return QDir(overridden).absolutePath();
+    QString dataHome = absoluteFromEnvironment("XDG_DATA_HOME");
+    if (dataHome.isEmpty()) dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(dataHome + QStringLiteral("/kivomail"));
+}
+
 }  // namespace
 
 QString binaryFolder() {
@@ -42,11 +50,24 @@ QString binaryFolder() {
 }
 
 QString stationFolder() {
-    const QString overridden = qEnvironmentVariable("KIVO_PROGRAM_FOLDER");
-    if (!overridden.isEmpty()) return QDir(overridden).absolutePath();
-    QString dataHome = absoluteFromEnvironment("XDG_DATA_HOME");
-    if (dataHome.isEmpty()) dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(dataHome + QStringLiteral("/kivomail"));
+    // Every path the station builds starts here: the answer is kept while
+    // the variables it comes from stay as they were (a relative override
+    // also depends on the working folder, so it is never kept).
+    struct Kept {
+        QByteArray override, dataHome, home;
+        QString folder;
+        bool valid = false;
+    };
+    thread_local Kept kept;
+    const QByteArray override = qgetenv("KIVO_PROGRAM_FOLDER");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray home = qgetenv("HOME");
+    if (kept.valid && override == kept.override && dataHome == kept.dataHome && home == kept.home)
+        return kept.folder;
+    const QString folder = computeStationFolder();
+    const bool keepable = override.isEmpty() || override.startsWith('/');
+    kept = {override, dataHome, home, folder, keepable};
+    return folder;
 }
 
 bool prepareStationFolder(QString* error) {

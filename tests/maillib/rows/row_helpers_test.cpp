@@ -7,6 +7,7 @@
 #include "maillib/rows/speak_summary.h"
 
 #include "foundation/channel/qor_module.h"
+#include "foundation/files/program_folder.h"
 #include "foundation/tables/image_list.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
@@ -162,6 +163,18 @@ TEST_F(RowFixture, AccessTimeAndTheBoxOfAMail) {
     EXPECT_EQ(LVBaseModule::FindMailFolder(QStringLiteral("abc.lzh"), 0, 0), MailBoxes::kNoMailBox);
     EXPECT_EQ(LVBaseModule::FindMailFolder(QStringLiteral("abc"), 5, 0), MailBoxes::kNoMailBox);
     EXPECT_EQ(LVBaseModule::FindMailFolder(QStringLiteral("abc"), 7, -1), MailBoxes::kNoMailBox);
+
+    // A station folder made anew under the same name is the one looked in.
+    const QString station = ProgramFolder();
+    ASSERT_TRUE(QDir(station).removeRecursively());
+    QDir().mkpath(MailBoxPath(MailBoxes::kSend));
+    QFile sent(MailBoxPath(MailBoxes::kSend) + QStringLiteral("abc"));
+    ASSERT_TRUE(sent.open(QIODevice::WriteOnly));
+    sent.close();
+    EXPECT_EQ(LVBaseModule::FindMailFolder(QStringLiteral("abc"), 0, 0), MailBoxes::kSend);
+    // Folders and hidden names are no mail files.
+    QDir().mkpath(MailBoxPath(MailBoxes::kReceive) + QStringLiteral("dir"));
+    EXPECT_EQ(LVBaseModule::FindMailFolder(QStringLiteral("dir"), 0, 0), MailBoxes::kNoMailBox);
 
     mails_.setCell(unread, MailRow::kMessageId, QStringLiteral("onlyinthetable"));
     RegisterTable(MailBoxes::kReceive, &mails_);
