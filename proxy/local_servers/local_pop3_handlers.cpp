@@ -149,6 +149,9 @@ void LocalServerHandlers::SPOP3LoginAnswer(const QString& sockNo, int accountRow
     // maildrop that cannot be handed over refuses the login rather than
     // showing an empty mailbox.
     const bool handed = ListSnapshot::Write(ListSnapshot::FilePath(workFolder, MaildropHandle(n)), list);
+    if (!handed) {
+        for (const QString& name : served_.release(n)) BaseModule::FileDeleteSilent(workFolder + name);
+    }
     answer(EngineAnswers::LoginResult(sockNo, handed, MaildropHandle(n)));
 }
 

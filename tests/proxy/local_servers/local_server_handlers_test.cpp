@@ -222,6 +222,14 @@ TEST_F(LocalServerHandlersTest, ASignOffDeletesOnlyTheCopiesNoOtherMaildropLists
     EXPECT_TRUE(servedCopies().isEmpty());
 }
 
+TEST_F(LocalServerHandlersTest, AMaildropThatCannotBeHandedOverRefusesTheLoginAndLeavesNoCopies) {
+    mail("m1", "0002");
+    QDir().mkpath(ListSnapshot::FilePath(EngineWorkFolder(), 1009));  // a folder where the list belongs
+    handlers.SPOP3UserChk("9", "taro", "Secret");
+    EXPECT_EQ(lastAnswer(), "RES\t9\tNG\t0");
+    EXPECT_TRUE(servedCopies().isEmpty());
+}
+
 TEST_F(LocalServerHandlersTest, ASignOffWithAnEmptyMaildropCommitsNothing) {
     mail("m1", "0002");
     station.box(0).setCell(1, MailRow::kState, Text("削除"));
