@@ -2,6 +2,7 @@
 
 #include "foundation/text/base_module_texts.h"
 #include "foundation/text/base_texts.h"
+#include "foundation/text/station_clock.h"
 
 #include <QDateTime>
 
@@ -57,6 +58,6 @@ QString CharReplace(const QString& text, QChar character, QChar replacement) {
     return out;
 }
 
-QString NowTextGet() { return QDateTime::currentDateTime().toString(QLatin1String(BaseModule::Texts::kPatternDateTime)); }
+QString NowTextGet() { return StationClock::Now().toString(QLatin1String(BaseModule::Texts::kPatternDateTime)); }
 
 }  // namespace MsgString

@@ -7,6 +7,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
+#include "foundation/text/station_clock.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/rows/mail_folder_find.h"
 
@@ -35,7 +36,7 @@ bool cannotBeSent(const Table& table, int row) {
 }
 
 QString deletedMailKey(const Table& table, int row) {
-    QDateTime threshold = QDateTime::currentDateTime();
+    QDateTime threshold = StationClock::Now();
     if (MainOptions::PackMode() == 1) threshold = threshold.addDays(3 - MainOptions::PackDays());
     const QString limit = threshold.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
     return LVBaseModule::RowAccessTime(table, row, 0) < limit ? QStringLiteral("ゴミ箱火") : QStringLiteral("ゴミ箱");

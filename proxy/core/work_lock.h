@@ -17,6 +17,8 @@ struct WorkLock {
 namespace ProxyModule {
 
 constexpr int kWorkLockLetThroughMs = 2000;
+// The owner id of the main window's own jobs (drains, minute work).
+constexpr qint32 kMainWindowOwner = 0x4B4D;
 
 // -1 when the caller may work now, 0 when not; a non-zero owner takes a free
 // lock.

@@ -4,12 +4,13 @@
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "foundation/text/msg_string_text.h"
+#include "foundation/text/station_clock.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/postpet/postpet_part.h"
 #include "maillib/rows/mail_folder_find.h"
 #include "proxy/core/progress_calls.h"
-#include "proxy/core/proxy_clock.h"
 #include "proxy/core/work_lock.h"
 #include "proxy/housekeeping/box_idou.h"
 #include "proxy/housekeeping/housekeeping_settings.h"
@@ -27,7 +28,7 @@ constexpr int kQuestionIcon = 2;
 
 // now - days as "yyyy/MM/dd hh:mm:ss"; a negative number of days counts as 0.
 QString Limit(int days) {
-    return ProxyClock::Now().addDays(-std::max(days, 0)).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+    return StationClock::Now().addDays(-std::max(days, 0)).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
 }
 
 bool HasUser(const Table& table, int row) { return QOR_Module::LeadingNumber(table.cell(row, MailRow::kUserInfo)) != 0; }
@@ -45,7 +46,7 @@ int RecvBoxFuriwake(bool& progressStarted) {
     if (s.unreadRule.on != 1 || !receive) return 0;
     // With 0 days every read mail qualifies and no unread one (unread counts as never read).
     const bool sameDay = s.unreadRule.days <= 0;
-    const QString limit = sameDay ? ProxyClock::NowText() : Limit(s.unreadRule.days);
+    const QString limit = sameDay ? MsgString::NowTextGet() : Limit(s.unreadRule.days);
     bool changed = false;
     for (int row = 1; row <= receive->rowCount();) {
         if (MailBaseModule::PostPetRowChk(*receive, row) < 2 && IsOld(*receive, row, limit, sameDay ? -1 : 0) &&

@@ -8,9 +8,9 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/text/mail_address.h"
+#include "foundation/text/msg_string_text.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "proxy/core/progress_calls.h"
-#include "proxy/core/proxy_clock.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/tree_nodes.h"
 #include "store/tree/tree_window.h"
@@ -189,7 +189,7 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
         if (toBox == kDeleted && fromBox != kPacked) source->setCell(row, MailRow::kState, fromNumber);
     }
 
-    if (stampRead == -1) source->setCell(row, MailRow::kLastAccess, ProxyClock::NowText());
+    if (stampRead == -1) source->setCell(row, MailRow::kLastAccess, MsgString::NowTextGet());
     const int copy = LVModule::CopyRow(*target, *source, row, -1, -1);
     target->setCell(copy, kOriginalBoxCell, QString::number(toBox));
     // The index file gets the row at once; if it cannot, the next save writes it.

@@ -4,6 +4,7 @@
 // enough that the windows stay responsive.
 #pragma once
 
+#include "proxy/core/work_lock.h"
 #include "proxy/intake/intake_ring.h"
 
 #include <QObject>
@@ -27,7 +28,7 @@ class ChannelIntake : public QObject {
     Q_OBJECT
 public:
     // The work lock owner of the drains: the main window.
-    static constexpr qint32 kMainWindowOwner = 0x4B4D;
+    static constexpr qint32 kMainWindowOwner = ProxyModule::kMainWindowOwner;
     // A line longer than this is not a line of the system: logged and dropped.
     static constexpr int kMaxLineChars = 65536;
     // How long one drain may hold the lock before the event loop gets a turn.

@@ -13,6 +13,10 @@
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/intake/mail_requests.h"
+#include "proxy/notice/box_counts.h"
+#include "proxy/notice/new_mail_notify.h"
+#include "proxy/notice/pop_up_list.h"
+#include "proxy/schedule/minute_work.h"
 #include "proxy/send/send_run.h"
 #include "store/marks/mail_marks.h"
 #include "store/requests/companion_asks.h"
@@ -35,7 +39,9 @@ int PendingCompanionServices::FindMailFolder(const QString& msid) {
 int PendingCompanionServices::MailFileRegist(int box, const QString& path) {
     return ProxyCompanion::FinishedMailFile(box, path);
 }
-void PendingCompanionServices::AfterMailRegist(int box, int, int userMode) {
+void PendingCompanionServices::AfterMailRegist(int box, int sendSide, int userMode) {
+    ProxyModule::MailBoxCountSet(box, 0);
+    ProxyModule::NewMailNotify(sendSide, 0);
     if (Table* table = TableList(box)) ProxyModule::MailUserSet(*table, box, userMode, 0, -1);
     if (box != MailBoxes::kMemo) return;
     // A new memo shows at the top of the memo list when that list is shown.
@@ -48,8 +54,8 @@ void PendingCompanionServices::AfterMailRegist(int box, int, int userMode) {
         LVBaseModule::SelectRow(*shown, 1, -1);
     }
 }
-void PendingCompanionServices::SendSoonCounterSet() {}
-void PendingCompanionServices::FlashTimerStop() {}
+void PendingCompanionServices::SendSoonCounterSet() { ProxyModule::SendSoonCounterSet(); }
+void PendingCompanionServices::FlashTimerStop() { ProxyModule::FlashTimerStop(); }
 void PendingCompanionServices::MailOpenedSet(const QString& msid) { ProxyModule::MailOpenedSet(msid); }
 void PendingCompanionServices::MarkMailRead(int box, int row) {
     TreeModule::MarkMailRead(box, row, TreeModule::ShownRowOf(box, row), -1);
@@ -103,6 +109,9 @@ void PendingCompanionServices::AllComSend(int slot, const QStringList& words) { 
 
 void PendingCompanionServices::PetSettingsShow() {}
 void PendingCompanionServices::NewMailCompose() { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); }
-void PendingCompanionServices::TrayListShow(int) {}
+void PendingCompanionServices::TrayListShow(int box) { ProxyModule::PopUpListShow(box); }
 void PendingCompanionServices::MailboxShow() {}
-void PendingCompanionServices::DelayedEnd() { endRequested = true; }
+void PendingCompanionServices::DelayedEnd() {
+    ProxyModule::DelayJobBits = 0;
+    ProxyModule::DelayJobSet(ProxyModule::kDelayEnd);
+}

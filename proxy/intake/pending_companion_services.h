@@ -34,9 +34,6 @@ public:
     void MailboxShow() override;
     void DelayedEnd() override;
 
-    // Set by DelayedEnd: the main window ends the program at its next turn.
-    bool endRequested = false;
-
 private:
     bool shownCountLowered_ = false;
 };

@@ -16,17 +16,19 @@
 #include "proxy/intake/mail_requests.h"
 #include "proxy/intake/pending_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
+#include "proxy/notice/box_counts.h"
+#include "proxy/notice/new_mail_notify.h"
 #include "proxy/ui/prog_form.h"
 #include "proxy/ui/proxy_form.h"
 #include "proxy/ui/splash_form.h"
 #include "proxy/ui/tray_icon.h"
 #include "store/marks/mail_marks.h"
+#include "store/marks/store_hooks.h"
 #include "store/sound/event_sound.h"
 #include "store/ui/effect_sound_output.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -50,7 +52,7 @@ bool NoDisplay() {
 QString CommandLine(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
 
 // What the mail library and the store ask of this program and this program
-// has; the rest (tray blinking) keeps the library's none.
+// has.
 void InstallHooks() {
     MainProgramHooks hooks;
     hooks.logLine = [](const QString& text) { ProxyLog::Add(text); };
@@ -62,6 +64,7 @@ void InstallHooks() {
         TreeModule::MarkMailRead(box, row, TreeModule::ShownRowOf(box, row), -1);
     };
     hooks.beep = [] { QApplication::beep(); };
+    hooks.trayBlinkStop = [] { ProxyModule::FlashTimerStop(); };
     hooks.msgOk = [](const QString& text, int icon) { MsgOutModule::MsgOk(text, icon, 0, -1); };
     hooks.msgYesNo = [](const QString& text, int defaultButton, int icon) {
         return MsgOutModule::MsgYesNo(text, defaultButton, MsgAlign::kLeft, icon, 0);
@@ -69,6 +72,10 @@ void InstallHooks() {
     InstallMainProgramHooks(std::move(hooks));
     InstallMailLibraryHooks();
     StoreLink::InstallStoreHooks();
+    StoreHooks store = InstalledStoreHooks();
+    store.newMailNotify = [](int side) { ProxyModule::NewMailNotify(side, 0); };
+    store.mailBoxCountSet = [](int box) { ProxyModule::MailBoxCountSet(box, 0); };
+    InstallStoreHooks(std::move(store));
     ProgressCalls progress;
     progress.start = [](const QString& total, const QString& caption) { ProxyModule::ProgressStart(total, caption, 1); };
     progress.step = [](const QString& text) { ProxyModule::ProgressStep(0, text, 1); };
@@ -121,13 +128,6 @@ int main(int argc, char** argv) {
         notifier.setEnabled(false);
         form.END_Com_Click();
     });
-    // The desktop pet's end request ends the program at the next turn.
-    QTimer delayedEnd;
-    delayedEnd.setInterval(200);
-    QObject::connect(&delayedEnd, &QTimer::timeout, &form, [&] {
-        if (services.endRequested) form.END_Com_Click();
-    });
-    delayedEnd.start();
 
     auto* splash = new frmSplash;
     const bool running = form.Form_Load(CommandLine(app.arguments()), splash);

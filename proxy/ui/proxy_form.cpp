@@ -33,14 +33,23 @@
 #include "proxy/startup/hand_over.h"
 #include "proxy/startup/pending_parts.h"
 #include "proxy/startup/shared_data.h"
+#include "proxy/notice/box_counts.h"
+#include "proxy/notice/new_mail_notify.h"
+#include "proxy/schedule/check_schedule.h"
+#include "proxy/schedule/minute_work.h"
+#include "proxy/ui/front_request.h"
 #include "proxy/ui/log_form.h"
+#include "proxy/ui/proxy_toolbar.h"
 #include "proxy/ui/prog_form.h"
 #include "proxy/ui/splash_form.h"
 #include "proxy/ui/tray_icon.h"
 #include "store/marks/store_hooks.h"
+#include "proxy/ui/tray_menu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QStyle>
 
 namespace {
@@ -54,29 +63,42 @@ constexpr int kDomainCell = 3;
 constexpr int kMasterCell = 8;
 constexpr int kAccountIdCell = 9;
 constexpr int kVkShift = 16;
+constexpr int kSpamBox = 11;
 
-// The tray's picture: "MAIL0RECV" of the tree image list.
-QIcon TrayPicture() {
-    if (const ItemForm* data = SharedData::Form()) {
-        const QVariant picture = data->TreeImage.picture(data->TreeImage.indexOfKey(QStringLiteral("MAIL0RECV")));
-        if (picture.canConvert<QPixmap>() && !picture.value<QPixmap>().isNull()) return QIcon(picture.value<QPixmap>());
-        if (picture.canConvert<QImage>() && !picture.value<QImage>().isNull())
-            return QIcon(QPixmap::fromImage(picture.value<QImage>()));
-    }
-    return QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+// The options the mail library reads are its own copies: filled at load,
+// taken back before the shut-down saves.
+void MainOptionsPublish(const ProxyOptions& o) {
+    MainOptions::DTalkUse = o.dtalk;
+    MainOptions::StandardAcountId = o.standardAccount;
+    MainOptions::PackRule = AgeRules::Format(o.packRule);
 }
+
+void MainOptionsTake(ProxyOptions& o) {
+    o.dtalk = MainOptions::DTalkUse;
+    o.standardAccount = MainOptions::StandardAcountId;
+    o.packRule = AgeRules::Parse(MainOptions::PackRule);
+}
+
 
 }  // namespace
 
 ProxyForm::ProxyForm(TrayIcon& tray, EngineLineHandlers& engineHandlers, CompanionServices& services)
-    : QWidget(nullptr), tray_(tray), engineHandlers_(engineHandlers), services_(services) {
+    : QWidget(nullptr),
+      tray_(tray),
+      engineHandlers_(engineHandlers),
+      services_(services),
+      intervalTimer_([] { ProxyModule::IntervalTimerTick(); }),
+      flashTimer_([] { ProxyModule::FlashTimerTick(); }),
+      delayTimer_([] { ProxyModule::DelayTimerTick(); }) {
     setObjectName(QStringLiteral("ProxyForm"));
     setWindowTitle(kCaption);
-    DelayTimer.setInterval(200);
-    connect(&tray_, &TrayIcon::mouseMessage, this, [](int m) { ProxyPending::TrayMouseMessage(m); });
+    BuildControls();
+    connect(&tray_, &TrayIcon::mouseMessage, this, [this](int m) { TrayMouseMessage(m); });
 }
 
-ProxyForm::~ProxyForm() = default;
+ProxyForm::~ProxyForm() {
+    if (ProxyModule::MainForm() == this) ProxyModule::MainFormPortSet(nullptr);
+}
 
 LogForm* ProxyForm::logForm() const { return logForm_.data(); }
 
@@ -153,6 +175,9 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     TableBusyFlag = 0;
     ProgressWindows::CancelFlag = 0;
     ProxyModule::WorkLockReset();
+    ProxyModule::MinuteWorkReset();
+    ProxyModule::BlinkPhase = 0;
+    ProxyModule::MainFormPortSet(this);
     const int shiftAtStart = BaseModule::KeyPressChk(kVkShift) ? -1 : 0;
     ProxyModule::StartupPhase = -1;
     const QString argument = GetMailURL(commandLine);
@@ -161,6 +186,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     if (!instance_.acquire()) {
         if (argument.isEmpty()) {
             EndMessegeOut();
+            FrontRequest::Send();
         } else {
             MainState::ClearSlotStates();
             HandOver::Dispatch(argument);
@@ -172,12 +198,14 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
         QCoreApplication::processEvents();
     }
     BaseModule::CharCodeTableSet();
+    ProxyModule::MainWindowHandle = quint64(winId());
     for (qint16& f : TableChangedFlags) f = 0;
 
     // 9: what the computer offers.
     DTalkerModule::RasApiChk();
     DTalkerModule::DTalkerChk();
     ProxyOptionStore::ReadSound(options);
+    ProxyModule::WaveDevicePresent = !QMediaDevices::audioOutputs().isEmpty();
     EngineCommands::MailScanInstalledSet(DTalkerModule::MailScanChk() != 0);
 
     ProxyOptionStore::ReadFolders(options);
@@ -186,10 +214,12 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     StoreLink::ApplyOptions(options);
     MailBaseModule::GroupExpandMode = options.groupExpand;
     InstallSendRun();
+    MainOptionsPublish(options);
     SharedData::Load();
     ProxyPending::PlayEventSound(1);
-    ProxyPending::ToolbarBuild();
+    ToolbarSetUp();
     ProxyOptionStore::ReadPopUpMode(options);
+    Toolbar->button(QStringLiteral("PopUpMail"))->setEnabled(options.popUpMode != 0);
     ProxyOptionStore::ReadVirusScan(options);
 
     // 21-22: without a usable account the program cannot work.
@@ -210,7 +240,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
             [](const QString& line) { ProxyModule::TranRelay(line); },
             [this](const QString& line) { ProxyCompanion::WandrelRequestExec(line, services_); },
             [] { ProxyPending::PostPetEditRefresh(); },
-            [] { ProxyPending::PopUpButtonRelease(); },
+            [this] { PopUpButtonRelease(); },
         },
         this);
     QOR_Module::ChannelCreate();
@@ -225,25 +255,36 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     // 27-29: the windows, hidden, and the tray icon.
     logForm_ = new LogForm(
         ProxyLog::List(), [this] { return options.checkAccounts; },
-        [] { ProxyPending::LogButtonsRelease(); });
+        [this] { LogButtonsRelease(); });
     ProxyPending::MailboxWindowLoad();
     setEnabled(false);
-    tray_.Add(TrayPicture(), kTrayTip);
+    trayKey_ = QStringLiteral("MAIL0RECV");
+    trayIcon_ = TrayPicture(trayKey_);
+    trayTip_ = kTrayTip;
+    tray_.Add(trayIcon_, trayTip_);
+    flashTimer_.setInterval(0);
+    flashTimer_.setEnabled(true);
 
     ProxyPending::MailFuriwakeAll(0);
     BaseModule::FolderTreeDelete(ProgramFolder() + SockProtocol::EngineWorkFolderName, 0);
     StartLocalServers();
     if (!argument.isEmpty()) HandOver::Dispatch(argument);
-    ProxyPending::NewMailNotifyQuiet();
+    ProxyModule::LastRecvCount = ProxyModule::BoxRowCount(MailBoxes::kReceive);
+    ProxyModule::LastSendCount = ProxyModule::BoxRowCount(MailBoxes::kSend);
+    ProxyModule::LastSpamCount = ProxyModule::BoxRowCount(kSpamBox);
+    ProxyModule::NewMailNotify(0, -1);
+    ProxyModule::NewMailNotify(1, -1);
     previousMailers = DefaultMailer::AtStartup(options.kivoMailerMode, options.defaultMailerMode,
                                                MainState::PreviousRunState);
     move(-width(), -height());
-    ProxyPending::IntervalTimerSet(options.intervalMode, options.intervalTime, shiftAtStart);
+    ProxyModule::IntervalTimerSet(options.intervalMode, options.intervalTime, shiftAtStart);
     setEnabled(true);
 
     options.mailboxShown = ProxyOptionStore::ReadMailboxShown();
-    ProxyPending::ToolbarButtonsApply(options.mailboxShown, 0);
-    options.logShown = 0;
+    ToolbarButtonPress(QStringLiteral("DetailMail"), options.mailboxShown);
+    ToolbarButtonPress(QStringLiteral("MailLog"), 0);
+    frontRequest_ = std::make_unique<FrontRequest>();
+    frontRequest_->Listen([this] { BringForward(); });
     engineWatch_ = std::make_unique<EngineWatch>([] { ProxyPending::EngineRunsEnded(); },
                                                  [this] { StartLocalServers(); });
     engineWatch_->start();
@@ -289,10 +330,16 @@ void ProxyForm::Form_Unload() {
     ProxyModule::EndOkChk();
     ProxyModule::EndingFlag = 1;
     if (engineWatch_) engineWatch_->stop();
-    IntervalTimer.stop();
-    FlashTimer.stop();
+    frontRequest_.reset();
+    for (TickTimer* timer : {static_cast<TickTimer*>(&intervalTimer_), static_cast<TickTimer*>(&flashTimer_)}) {
+        timer->setEnabled(false);
+        timer->setInterval(0);
+    }
     tray_.Delete();
 
+    MainOptionsTake(options);
+    options.mailboxShown = Toolbar->value(QStringLiteral("DetailMail"));
+    options.logShown = Toolbar->value(QStringLiteral("MailLog"));
     ProxyOptionStore::SaveFirst(options);
     DefaultMailer::AtShutdown(options.kivoMailerMode, options.defaultMailerMode, previousMailers);
     ProxyOptionStore::SaveSecond(options);

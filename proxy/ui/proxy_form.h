@@ -4,10 +4,13 @@
 #pragma once
 
 #include "platform/kivo_map.h"
+#include "proxy/core/main_form_port.h"
 #include "proxy/core/proxy_options.h"
+#include "proxy/core/tick_timer.h"
 #include "proxy/default_mailer/default_mailer.h"
 #include "proxy/startup/single_instance.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -18,11 +21,15 @@ class ChannelIntake;
 class CompanionServices;
 class EngineLineHandlers;
 class EngineWatch;
+class FrontRequest;
 class LogForm;
+class ProxyToolbar;
+class QPushButton;
 class TrayIcon;
+class TrayMenu;
 class frmSplash;
 
-class ProxyForm : public QWidget {
+class ProxyForm : public QWidget, public MainFormPort {
     Q_OBJECT
 public:
     // Close-request reasons: the user, the program itself, the session end.
@@ -52,6 +59,53 @@ public:
     ProxyOptions options;
     DefaultMailer::Previous previousMailers;
     LogForm* logForm() const;
+
+    // The toolbar, the tray menu and the window's own buttons.
+    ProxyToolbar* Toolbar = nullptr;
+    TrayMenu* M_S = nullptr;
+    QPushButton* RECVCOM = nullptr;
+    QPushButton* SENDCOM = nullptr;
+    QPushButton* MakeMailCom = nullptr;
+    QPushButton* END_Com = nullptr;
+
+    void ToolbarSetUp();
+    void ToolbarButtonClick(const QString& key);
+    // Sets a toolbar button's value and runs its handler.
+    void ToolbarButtonPress(const QString& key, int value);
+    void TopModeSet();
+    // A tray event by its mouse-message number.
+    void TrayMouseMessage(int message);
+    void M_S_Main_Click(int index);
+    void M_S_Detail_Click(int index);
+    void M_S_Popup_Sub_Click(int box);
+    void M_S_Mail_Click(int index);
+    void MakeMailCom_Click();
+    // The log window hid; the pop-up notifier quit.
+    void LogButtonsRelease();
+    void PopUpButtonRelease();
+    // A second start without argument: the window last in use comes forward.
+    void BringForward();
+    QString trayPictureKey() const { return trayKey_; }
+
+    // MainFormPort
+    ProxyOptions& Options() override { return options; }
+    QString Tag() const override;
+    QString Caption() const override { return windowTitle(); }
+    void CaptionSet(const QString& caption) override { setWindowTitle(caption); }
+    void RecvCaptionSet(const QString& caption) override;
+    void RecvToolTipSet(const QString& tip) override;
+    void SendCaptionSet(const QString& caption) override;
+    void SendEnabledSet(bool enabled) override;
+    void RecvClick() override;
+    void SendClick() override;
+    void EndClick() override { END_Com_Click(); }
+    void PopUpButtonSet(int value) override;
+    void TrayPictureSet(const QString& key) override;
+    void CaptionFlash(bool on) override;
+    void TreeRangeChange() override {}
+    TickTimer& IntervalTimer() override { return intervalTimer_; }
+    TickTimer& FlashTimer() override { return flashTimer_; }
+    TickTimer& DelayTimer() override { return delayTimer_; }
     ChannelIntake* intake() const { return intake_.get(); }
     bool unloaded() const { return unloaded_; }
 
@@ -61,11 +115,19 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool StandardAcountChk();
     void StartLocalServers();
     void InstallSendRun();
+    void BuildControls();
+    void StayHidden();
+    void MailboxWindowToggle(int value);
+    // The tray's picture of a key of the tree image list; a stock icon while
+    // the list has none, so the tray never shows an empty square.
+    QIcon TrayPicture(const QString& key) const;
 
     TrayIcon& tray_;
     EngineLineHandlers& engineHandlers_;
@@ -74,9 +136,14 @@ private:
     std::unique_ptr<ChannelIntake> intake_;
     std::unique_ptr<EngineWatch> engineWatch_;
     QPointer<LogForm> logForm_;
-    QTimer IntervalTimer;
-    QTimer FlashTimer;
-    QTimer DelayTimer;
+    QtTickTimer intervalTimer_;
+    QtTickTimer flashTimer_;
+    QtTickTimer delayTimer_;
+    std::unique_ptr<FrontRequest> frontRequest_;
+    QPointer<QWidget> lastActive_;
+    QIcon trayIcon_;
+    QString trayKey_;
+    QString trayTip_;
     int closeReason_ = kReasonUser;
     bool unloaded_ = false;
     bool loadedFully_ = false;

@@ -1,4 +1,5 @@
 #include "foundation/text/msg_string_text.h"
+#include "tests/support/fake_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,13 @@ TEST(NowTextGet, HasTheDateTimeForm) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}$"))
                     .match(MsgString::NowTextGet())
                     .hasMatch());
+}
+
+TEST(NowTextGet, ReadsTheStationClock) {
+    kivotest::FakeClock clock(QDateTime(QDate(2026, 1, 2), QTime(23, 1, 5)));
+    EXPECT_EQ(MsgString::NowTextGet(), QStringLiteral("2026/01/02 23:01:05"));
+    clock.advanceSeconds(86400);
+    EXPECT_EQ(MsgString::NowTextGet(), QStringLiteral("2026/01/03 23:01:05"));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/tables/table_file.h"
-#include "proxy/core/proxy_clock.h"
+#include "foundation/text/station_clock.h"
 #include "proxy/housekeeping/housekeeping_settings.h"
 #include "tests/maillib/regist/station_boxes.h"
 
@@ -15,11 +15,11 @@ namespace kivotest {
 class HousekeepingTest : public ::testing::Test {
 protected:
     HousekeepingTest() {
-        ProxyClock::SetSource([this] { return now; });
+        StationClock::SourceSet([this] { return now; });
         Housekeeping::Settings() = HousekeepingSettings{};
     }
     ~HousekeepingTest() override {
-        ProxyClock::SetSource({});
+        StationClock::SourceSet({});
         Housekeeping::Settings() = HousekeepingSettings{};
     }
 

@@ -1,0 +1,15 @@
+// The bracketed counts in the mailbox window's tree: a box's node, the
+// node shown, and the settings nodes. Nothing while the window is not
+// loaded.
+#pragma once
+
+namespace ProxyModule {
+
+// With boxNode non-zero the box's fixed node takes the box's row count;
+// with 0 the node shown takes the count of the shown list (and the caption).
+void MailBoxCountSet(int box, int boxNode);
+// Kind 0 accounts, 1 users and groups, 2 mail clients, 3 address book,
+// 4 groups; other kinds do nothing.
+void SettingCountSet(int kind);
+
+}  // namespace ProxyModule

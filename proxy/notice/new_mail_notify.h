@@ -1,0 +1,37 @@
+// The new-mail notice: whenever 受信, 迷惑 or 送信 may have changed, the
+// counts and pictures are brought up to date and, when a box grew, the tray
+// blinks, a sound or a beep plays, and the pop-up notifier, the desktop pet
+// and the speech reader are told.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace ProxyModule {
+
+// The counts the last announcing call saw (quiet calls leave them).
+extern int LastRecvCount;
+extern int LastSpamCount;
+extern int LastSendCount;
+// Which of the two tray pictures shows while the icon blinks.
+extern qint16 BlinkPhase;
+// Whether the computer has a sound output; without one a beep stands in.
+extern bool WaveDevicePresent;
+
+// sendSide 1 for 送信, 0 for the receive side; quiet -1 announces nothing
+// and leaves the last counts (the start-up's call).
+void NewMailNotify(int sendSide, int quiet);
+// Stops the blinking (interval 0 when it runs).
+void FlashTimerStop();
+// The blink timer's tick: the tray alternates between its two pictures.
+void FlashTimerTick();
+// -1 when a 受信 row has never been read, else 0.
+int UnreadMailChk();
+// The 1-based index of the key's picture in the tree image list; the
+// "NULL" picture's index when no key matches.
+int ImageIndexOfKey(const QString& key);
+
+// The rows of a box's table; 0 when it is not loaded.
+int BoxRowCount(int box);
+
+}  // namespace ProxyModule

@@ -1,0 +1,167 @@
+#include "proxy/schedule/minute_work.h"
+
+#include "foundation/channel/channel_words.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/text/station_clock.h"
+#include "maillib/companions/companion_launcher.h"
+#include "maillib/companions/main_options.h"
+#include "maillib/postpet/postpet_part.h"
+#include "maillib/rows/mail_folder_find.h"
+#include "proxy/core/main_form_port.h"
+#include "proxy/core/work_lock.h"
+#include "proxy/housekeeping/box_idou.h"
+#include "proxy/housekeeping/mail_list_save.h"
+#include "proxy/housekeeping/mail_user_set.h"
+#include "proxy/notice/new_mail_notify.h"
+#include "proxy/schedule/check_schedule.h"
+#include "proxy/schedule/schedule_texts.h"
+#include "store/dialup/dial_up.h"
+#include "store/sound/event_sound.h"
+#include "store/status/status_msg.h"
+
+#include <QCoreApplication>
+
+namespace ProxyModule {
+
+qint16 SendSoonCounter = 0;
+qint32 IntervalTickCount = 0;
+qint16 LastHour = 0;
+qint16 ReadMoveRow = 0;
+qint32 DelayJobBits = 0;
+
+namespace {
+
+constexpr int kTicksPerMinute = 6;
+constexpr int kSendGiveUp = 5;
+constexpr int kHourChime = 100;
+constexpr int kRecvBox = MailBoxes::kReceive;
+constexpr int kDoneBox = 1;
+const QString kDateTimeForm = QStringLiteral("yyyy/MM/dd hh:mm:ss");
+
+// Moves one read mail of 受信 to 受信済, the next row each minute.
+void ReadMailMove(MainFormPort& form) {
+    const ProxyOptions& o = form.Options();
+    if (o.unreadRule.on != 1 || o.unreadRule.days != 0) return;
+    if (WorkLockGet(kMainWindowOwner) == 0) return;
+    Table* recv = TableList(kRecvBox);
+    if (recv && recv->rowCount() > 0) {
+        ReadMoveRow = qint16(ReadMoveRow + 1);
+        if (ReadMoveRow > recv->rowCount()) ReadMoveRow = 1;
+        const int row = ReadMoveRow;
+        if (MailBaseModule::PostPetRowChk(*recv, row) < 2) {
+            const QString limit = StationClock::Now().addSecs(-60LL * o.unreadMoveMinutes).toString(kDateTimeForm);
+            const QString access = LVBaseModule::RowAccessTime(*recv, row, -1);
+            if (!(access > limit)) {
+                const QString msid = recv->cell(row, MailRow::kMessageId);
+                bool progress = true;  // no progress window for one mail a minute
+                if (MailBoxIdou(progress, kRecvBox, kDoneBox, row, 0, 0) != 0) {
+                    MailListSave(0);
+                    NewMailNotify(0, 0);
+                    AllComSend(SlotPopUp, {QStringLiteral("ReFlesh"), msid, QStringLiteral("1")});
+                }
+            }
+        }
+    }
+    WorkLockFree(kMainWindowOwner);
+}
+
+// The countdown to the next automatic check, and the check when it is due.
+void AutomaticCheck(MainFormPort& form) {
+    CheckMinuteCount = qint16(CheckMinuteCount + 1);
+    if (CheckMinuteCount >= CheckIntervalMinutes) {
+        CheckMinuteCount = 0;
+        form.CaptionSet(form.Tag() + ScheduleTexts::kChecking);
+        form.RecvToolTipSet(ScheduleTexts::kCheckingTip);
+        MailListSave(0);
+        form.RecvClick();
+    }
+    const int remaining = CheckIntervalMinutes - CheckMinuteCount;
+    const QString tip = ScheduleTexts::NextCheckTip(remaining);
+    form.CaptionSet(form.Tag() + ScheduleTexts::MinutesSuffix(remaining));
+    form.RecvToolTipSet(tip);
+    TreeModule::StatusMsgSet(0, tip);
+}
+
+}  // namespace
+
+void MinuteWorkReset() {
+    SendSoonCounter = 0;
+    IntervalTickCount = 0;
+    ReadMoveRow = 0;
+    DelayJobBits = 0;
+    LastHour = qint16(StationClock::Now().time().hour());
+}
+
+void SendSoonCounterSet() {
+    if (MainFormPort* form = MainForm()) SendSoonCounter = qint16(form->Options().smtpSendMode);
+}
+
+void DelayJobSet(qint32 job) {
+    DelayJobBits |= job;
+    if (MainFormPort* form = MainForm()) form->DelayTimer().setEnabled(true);
+}
+
+void IntervalTimerTick() {
+    MainFormPort* form = MainForm();
+    if (!form || EndingFlag == 1) return;
+    TickTimer& timer = form->IntervalTimer();
+    const QString mode = form->Options().intervalMode;
+    IntervalTickCount += 1;
+
+    // An automatic send that is due goes as soon as nothing else works.
+    if (SendSoonCounter >= 1 && SendSoonCounter < kSendGiveUp && WorkLockChk(0) != 0 &&
+        IntervalDecide(mode, 0) != 0) {
+        timer.setEnabled(false);
+        form->SendClick();
+        timer.setInterval(kIntervalTickMs);
+        timer.setEnabled(true);
+        if (SendSoonCounter > 0) SendSoonCounter = qint16(SendSoonCounter + 1);
+        return;
+    }
+    if (SendSoonCounter >= kSendGiveUp) SendSoonCounter = 0;
+
+    if (IntervalTickCount < kTicksPerMinute) return;
+    IntervalTickCount = 0;
+    TreeModule::DialUpStateChk(0);
+    if (WorkLockChk(0) == 0) return;  // this minute's work is skipped
+    timer.setEnabled(false);
+
+    const int hour = StationClock::Now().time().hour();
+    if (hour != LastHour) {
+        if (hour == 0) form->TreeRangeChange();
+        LastHour = qint16(hour);
+        TreeModule::PlayEventSound(kHourChime + hour);
+    }
+    ReadMailMove(*form);
+    if (IntervalDecide(mode, -1) != 0) AutomaticCheck(*form);
+
+    timer.setInterval(kIntervalTickMs);
+    timer.setEnabled(true);
+}
+
+void DelayTimerTick() {
+    MainFormPort* form = MainForm();
+    if (!form) return;
+    while (DelayJobBits != 0) {
+        form->DelayTimer().setEnabled(false);
+        if (DelayJobBits & kDelayEnd) {
+            DelayJobBits = 0;
+            form->EndClick();
+        }
+        const int autoUser = form->Options().autoUser;
+        if (DelayJobBits & kDelayRecvUsers) {
+            DelayJobBits &= ~kDelayRecvUsers;
+            if (Table* recv = TableList(kRecvBox)) MailUserSet(*recv, kRecvBox, autoUser == 1 ? 1 : 2, 0, -1);
+        }
+        if (DelayJobBits & kDelaySendUsers) {
+            DelayJobBits &= ~kDelaySendUsers;
+            if (Table* send = TableList(MailBoxes::kSend))
+                MailUserSet(*send, MailBoxes::kSend, autoUser == 1 ? 1 : 3, 0, -1);
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace ProxyModule

@@ -1,0 +1,208 @@
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "platform/event_wait.h"
+#include "proxy/engine_link/pending_engine_handlers.h"
+#include "proxy/intake/pending_companion_services.h"
+#include "proxy/notice/new_mail_notify.h"
+#include "proxy/ui/front_request.h"
+#include "proxy/ui/proxy_form.h"
+#include "proxy/ui/proxy_toolbar.h"
+#include "proxy/ui/tray_icon.h"
+#include "proxy/ui/tray_menu.h"
+#include "tests/maillib/companions/main_side.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+namespace {
+
+class RecordingTray : public TrayIcon {
+public:
+    bool Add(const QIcon&, const QString& tip) override {
+        tips << tip;
+        return true;
+    }
+    void Modify(const QIcon&, const QString& tip) override { tips << tip; }
+    void Delete() override {}
+    QStringList tips;
+};
+
+class RecordingServices : public PendingCompanionServices {
+public:
+    void ReceiveRun() override { ++receives; }
+    void SendRun() override { ++sends; }
+    int receives = 0;
+    int sends = 0;
+};
+
+// The main window without its start-up: its controls, the tray and the
+// companions as stand-ins.
+class TrayFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int box : {0, 1, 2, 3, 11}) {
+            AllDEF::SetTableColumns(TableKinds::kMail, tables[box]);
+            RegisterTable(box, &tables[box]);
+            QDir().mkpath(MailBoxPath(box));
+            QFile f(TableFileName(box));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        form.ToolbarSetUp();
+        ProxyModule::MainFormPortSet(&form);
+    }
+    void TearDown() override {
+        for (int box : {0, 1, 2, 3, 11}) RegisterTable(box, nullptr);
+    }
+
+    kivotest::MainSide main;
+    Table tables[12];
+    RecordingTray tray;
+    PendingEngineHandlers engine;
+    RecordingServices services;
+    ProxyForm form{tray, engine, services};
+};
+
+TEST_F(TrayFormTest, TheToolbarHasItsNineButtonsInOrder) {
+    const struct {
+        const char* key;
+        bool check;
+        const char* picture;
+        const char* tip;
+    } buttons[] = {
+        {"TopMode", true, "FRONT", "前面表示解除"},
+        {"FileSave", true, "SAVE", "メールの変更内容／自動更新をファイルに書込む"},
+        {"Regist", true, "REGIST", "設定変更"},
+        {"", false, "", ""},
+        {"PopUpMail", true, "PREVIEW", "受信メール表示"},
+        {"DetailMail", true, "EXPLORER", "メール詳細表示"},
+        {"MailLog", true, "LOG", "通信ログ表示"},
+        {"", false, "", ""},
+        {"Help", false, "HELP", "ヘルプ"},
+    };
+    ASSERT_EQ(form.Toolbar->count(), 9);
+    for (int i = 1; i <= 9; ++i) {
+        const auto& b = buttons[i - 1];
+        QAction* a = form.Toolbar->button(i);
+        EXPECT_EQ(a->isSeparator(), *b.key == 0) << i;
+        if (a->isSeparator()) continue;
+        EXPECT_EQ(form.Toolbar->key(i), QString::fromUtf8(b.key));
+        EXPECT_EQ(a->isCheckable(), b.check) << b.key;
+        EXPECT_EQ(form.Toolbar->pictureKey(QString::fromUtf8(b.key)), QString::fromUtf8(b.picture));
+        EXPECT_EQ(a->toolTip(), QString::fromUtf8(b.tip));
+    }
+}
+
+TEST_F(TrayFormTest, TheTrayMenuHasItsItemsInOrder) {
+    QStringList shown;
+    for (QAction* a : form.M_S->actions())
+        if (a->isVisible()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(shown, (QStringList{"詳細表示(&D)", "詳細非表示(&H)", "-", "簡易表示(&K)", "-", "ﾒｰﾙ受信(&R)",
+                                  "ﾒｰﾙ送信(&S)", "ﾒｰﾙ新規作成(&N)", "-", "ﾒｰﾙ環境設定(&W)", "-", "終了(&X)"}));
+    EXPECT_FALSE(form.M_S->M_S_Main[0]->isVisible());
+    EXPECT_FALSE(form.M_S->M_S_Main[1]->isVisible());
+    EXPECT_EQ(form.M_S->title(), QStringLiteral("設定"));
+    QStringList sub;
+    for (QAction* a : form.M_S->M_S_Popup->actions()) sub << a->text();
+    EXPECT_EQ(sub, (QStringList{"受信ﾒｰﾙ表示", "受信済ﾒｰﾙ表示", "送信ﾒｰﾙ表示", "送信済ﾒｰﾙ表示"}));
+}
+
+TEST_F(TrayFormTest, OpeningTheListMenuEnablesTheBoxesWithMail) {
+    tables[1].addRow("t");
+    tables[3].addRow("t");
+    form.M_S->PopupOpening();
+    EXPECT_FALSE(form.M_S->M_S_Popup_Sub[0]->isEnabled());
+    EXPECT_TRUE(form.M_S->M_S_Popup_Sub[1]->isEnabled());
+    EXPECT_FALSE(form.M_S->M_S_Popup_Sub[2]->isEnabled());
+    EXPECT_TRUE(form.M_S->M_S_Popup_Sub[3]->isEnabled());
+    tables[11].addRow("spam");
+    form.M_S->PopupOpening();
+    EXPECT_TRUE(form.M_S->M_S_Popup_Sub[0]->isEnabled()) << "held spam counts for the receive list";
+}
+
+TEST_F(TrayFormTest, TopModeTogglesPictureAndTip) {
+    QAction* top = form.Toolbar->button(QStringLiteral("TopMode"));
+    top->trigger();
+    EXPECT_EQ(form.options.topMost, 1);
+    EXPECT_EQ(form.Toolbar->pictureKey("TopMode"), QStringLiteral("BACK"));
+    EXPECT_EQ(top->toolTip(), QStringLiteral("通常表示に戻す"));
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    top->trigger();
+    EXPECT_EQ(form.options.topMost, 0);
+    EXPECT_EQ(form.Toolbar->pictureKey("TopMode"), QStringLiteral("FRONT"));
+    EXPECT_EQ(top->toolTip(), QStringLiteral("常に手前に表示する"));
+}
+
+TEST_F(TrayFormTest, TrayEvents) {
+    // New mail blinks; the left button stops it and shows the mailbox window.
+    tables[0].addRow("t");
+    ProxyModule::LastRecvCount = 0;
+    form.FlashTimer().setEnabled(true);
+    ProxyModule::NewMailNotify(0, 0);
+    ASSERT_EQ(form.FlashTimer().interval(), 1000);
+    form.TrayMouseMessage(513);
+    EXPECT_EQ(form.FlashTimer().interval(), 0);
+    EXPECT_EQ(form.trayPictureKey(), QStringLiteral("MAILNRECV"));
+    EXPECT_EQ(form.Toolbar->value("DetailMail"), 1);
+
+    form.TrayMouseMessage(515);
+    EXPECT_FALSE(form.M_S->isVisible()) << "a double click does nothing more";
+    form.TrayMouseMessage(516);
+    EXPECT_TRUE(EventWait::until([&] { return form.M_S->isVisible(); }, 2000));
+    form.M_S->close();
+
+    // The pointer on the icon: the tip takes the caption with the schedule.
+    form.CaptionSet(QStringLiteral("Kivo Ｍａｉｌ[7分前]"));
+    const int before = int(tray.tips.size());
+    form.TrayMouseMessage(512);
+    form.TrayMouseMessage(512);
+    ASSERT_EQ(tray.tips.size(), before + 1) << "an unchanged tip is not set again";
+    EXPECT_EQ(tray.tips.last(), QStringLiteral("Kivo Ｍａｉｌ[7分前]"));
+}
+
+TEST_F(TrayFormTest, ThePopUpButtonSpringsBackOnAnEmptyReceiveBox) {
+    form.Toolbar->button(QStringLiteral("PopUpMail"))->trigger();
+    EXPECT_EQ(form.Toolbar->value("PopUpMail"), 0);
+    EventWait::pumpFor(200);
+    EXPECT_TRUE(main.got(SlotPopUp).isEmpty());
+}
+
+TEST_F(TrayFormTest, MenuItemsReachTheRunsAndTheCompanions) {
+    form.M_S->M_S_Mail[0]->trigger();
+    form.M_S->M_S_Mail[1]->trigger();
+    EXPECT_EQ(services.receives, 1);
+    EXPECT_EQ(services.sends, 1);
+
+    form.M_S->M_S_Mail[2]->trigger();  // a new mail in the composer
+    ASSERT_TRUE(main.waitGot(SlotMailS, 1));
+    EXPECT_TRUE(main.got(SlotMailS).first().startsWith(QStringLiteral("Send\t\t0\t"))) << main.got(SlotMailS).first().toStdString();
+
+    tables[1].addRow("t");
+    form.M_S->M_S_Popup_Sub[1]->trigger();
+    ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
+    const QStringList popUp = main.got(SlotPopUp).first().split(QLatin1Char('\t'));
+    EXPECT_EQ(popUp.value(1), TableFileName(1));
+    EXPECT_EQ(popUp.value(5), QStringLiteral("1"));
+}
+
+TEST_F(TrayFormTest, ASecondStartBringsTheWindowInUseForward) {
+    QWidget other;
+    other.show();
+    other.showMinimized();
+    int asked = 0;
+    FrontRequest listener;
+    ASSERT_TRUE(listener.Listen([&] {
+        ++asked;
+        form.BringForward();
+    }));
+    ASSERT_TRUE(FrontRequest::Send());
+    ASSERT_TRUE(EventWait::until([&] { return asked == 1; }, 3000));
+    EXPECT_FALSE(other.isMinimized());
+    EXPECT_TRUE(other.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Shows the main window's toolbar and the tray menu on a real display and
+// writes what the screen shows: the toolbar as toolbar.png, the screen with
+// the open tray menu as menu.png, into the folder given as the argument.
+// Started by a test under Xvfb; the data folder is the test's.
+#include "foundation/ui/picture_reader.h"
+#include "maillib/mail_library_hooks.h"
+#include "platform/program_start.h"
+#include "proxy/engine_link/pending_engine_handlers.h"
+#include "proxy/intake/pending_companion_services.h"
+#include "proxy/startup/shared_data.h"
+#include "proxy/ui/proxy_form.h"
+#include "proxy/ui/proxy_toolbar.h"
+#include "proxy/ui/tray_icon.h"
+#include "proxy/ui/tray_menu.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace {
+
+class NoTray : public TrayIcon {
+public:
+    bool Add(const QIcon&, const QString&) override { return false; }
+    void Modify(const QIcon&, const QString&) override {}
+    void Delete() override {}
+};
+
+void Settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2 || !ProgramStart::Prepare()) return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    AllDEF::InstallPictureFiles();
+    InstallMailLibraryHooks();
+    SharedData::Load();
+
+    NoTray tray;
+    PendingEngineHandlers engine;
+    PendingCompanionServices services;
+    ProxyForm form(tray, engine, services);
+    form.ToolbarSetUp();
+    Settle(200);
+    if (!form.Toolbar->grab().save(out + QStringLiteral("toolbar.png"))) return 3;
+
+    form.TrayMouseMessage(516);  // the right button on the tray icon
+    Settle(500);
+    if (!form.M_S->isVisible()) return 4;
+    if (!app.primaryScreen()->grabWindow(0).save(out + QStringLiteral("menu.png"))) return 5;
+    form.M_S->close();
+    SharedData::Unload();
+    std::puts("shot");
+    return 0;
+}
