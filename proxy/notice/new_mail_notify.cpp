@@ -21,7 +21,6 @@ int LastRecvCount = 0;
 int LastSpamCount = 0;
 int LastSendCount = 0;
 qint16 BlinkPhase = 0;
-bool WaveDevicePresent = false;
 
 namespace {
 
@@ -84,7 +83,7 @@ void NewMailNotify(int sendSide, int quiet) {
         key = sendSide != 0 ? NoticeTexts::kSendMail : NoticeTexts::kRecvMail;
         if (announce && (oldN < n || oldM < m)) {
             if (sendSide == 0 && (UnreadMailChk() != 0 || oldM < m)) AnnounceReceived(*form);
-            if (sendSide == 0 && form->Options().wave != 0 && WaveDevicePresent)
+            if (sendSide == 0 && form->Options().wave != 0 && TreeModule::SoundDeviceAvailable())
                 TreeModule::PlayEventSound(kNewMailSound);
             else
                 MainProgramCall::Beep();

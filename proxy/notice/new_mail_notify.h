@@ -15,8 +15,6 @@ extern int LastSpamCount;
 extern int LastSendCount;
 // Which of the two tray pictures shows while the icon blinks.
 extern qint16 BlinkPhase;
-// Whether the computer has a sound output; without one a beep stands in.
-extern bool WaveDevicePresent;
 
 // sendSide 1 for 送信, 0 for the receive side; quiet -1 announces nothing
 // and leaves the last counts (the start-up's call).

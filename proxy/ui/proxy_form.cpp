@@ -48,8 +48,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QStyle>
 
 namespace {
@@ -205,7 +203,6 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     DTalkerModule::RasApiChk();
     DTalkerModule::DTalkerChk();
     ProxyOptionStore::ReadSound(options);
-    ProxyModule::WaveDevicePresent = !QMediaDevices::audioOutputs().isEmpty();
     EngineCommands::MailScanInstalledSet(DTalkerModule::MailScanChk() != 0);
 
     ProxyOptionStore::ReadFolders(options);

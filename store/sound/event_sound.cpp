@@ -6,9 +6,9 @@
 #include "foundation/tables/item_form.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_store.h"
+#include "foundation/text/station_clock.h"
 
 #include <QDir>
-#include <QTime>
 
 namespace TreeModule {
 
@@ -41,9 +41,11 @@ QString EventSoundFile(int event, int hour) {
     return BaseModule::FileExists(file) ? file : QString();
 }
 
+bool SoundDeviceAvailable() { return g_output && g_output->deviceAvailable(); }
+
 void PlayEventSound(int event) {
-    if (WaveUse == 0 || !g_output || !g_output->deviceAvailable()) return;
-    const QString file = EventSoundFile(event, QTime::currentTime().hour());
+    if (WaveUse == 0 || !SoundDeviceAvailable()) return;
+    const QString file = EventSoundFile(event, StationClock::Now().time().hour());
     if (!file.isEmpty()) g_output->play(file);
 }
 

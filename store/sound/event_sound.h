@@ -31,5 +31,7 @@ QString EventSoundId(int event, int hour);
 QString EventSoundFile(int event, int hour);
 // Plays the event's sound now, when "Wave使用" is on and a device exists.
 void PlayEventSound(int event);
+// Whether an output is installed and has a device to play on.
+bool SoundDeviceAvailable();
 
 }  // namespace TreeModule

@@ -9,6 +9,7 @@
 #include "platform/event_wait.h"
 #include "platform/registry_store.h"
 #include "proxy/notice/new_mail_notify.h"
+#include "store/sound/event_sound.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/proxy/recording_main_form.h"
 
@@ -44,7 +45,6 @@ protected:
         form.options.popUpMode = 1;
         ProxyModule::LastRecvCount = ProxyModule::LastSendCount = ProxyModule::LastSpamCount = 0;
         ProxyModule::BlinkPhase = 0;
-        ProxyModule::WaveDevicePresent = false;
         form.flash.setEnabled(true);  // enabled with interval 0, as after the start-up
     }
     void TearDown() override {
@@ -111,6 +111,21 @@ TEST_F(NoticeFixture, TheSendBoxGrows) {
     ProxyModule::NewMailNotify(1, 0);
     EXPECT_FALSE(form.sendEnabled);
     EXPECT_EQ(form.sendCaption, QStringLiteral("送信[0]"));
+}
+
+TEST_F(NoticeFixture, WithASoundDeviceOnlyTheSendSideBeeps) {
+    struct Speaker : SoundOutput {
+        bool deviceAvailable() override { return true; }
+        void play(const QString&) override {}
+    } speaker;
+    TreeModule::InstallSoundOutput(&speaker);
+    AddRows(0, 1);
+    ProxyModule::NewMailNotify(0, 0);
+    EXPECT_EQ(beeps, 0) << "the receive side plays its event sound instead";
+    AddRows(2, 1);
+    ProxyModule::NewMailNotify(1, 0);
+    EXPECT_EQ(beeps, 1);
+    TreeModule::InstallSoundOutput(nullptr);
 }
 
 TEST_F(NoticeFixture, ReadMailAddsWithoutBlinking) {
