@@ -4,6 +4,7 @@
 #include "platform/event_wait.h"
 #include "proxy/engine_link/pending_engine_handlers.h"
 #include "proxy/intake/pending_companion_services.h"
+#include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/notice/new_mail_notify.h"
 #include "proxy/ui/front_request.h"
 #include "proxy/ui/proxy_form.h"
@@ -62,7 +63,8 @@ protected:
     kivotest::MainSide main;
     Table tables[12];
     RecordingTray tray;
-    PendingEngineHandlers engine;
+    LocalServerHandlers localServers;
+    PendingEngineHandlers engine{localServers};
     RecordingServices services;
     ProxyForm form{tray, engine, services};
 };

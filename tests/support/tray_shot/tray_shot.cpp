@@ -7,6 +7,7 @@
 #include "platform/program_start.h"
 #include "proxy/engine_link/pending_engine_handlers.h"
 #include "proxy/intake/pending_companion_services.h"
+#include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/startup/shared_data.h"
 #include "proxy/ui/proxy_form.h"
 #include "proxy/ui/proxy_toolbar.h"
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     SharedData::Load();
 
     NoTray tray;
-    PendingEngineHandlers engine;
+    LocalServerHandlers localServers;
+    PendingEngineHandlers engine(localServers);
     PendingCompanionServices services;
     ProxyForm form(tray, engine, services);
     form.ToolbarSetUp();
