@@ -29,22 +29,21 @@
 #include "proxy/intake/companion_requests.h"
 #include "proxy/housekeeping/store_link.h"
 #include "proxy/intake/companion_services.h"
+#include "proxy/notice/new_mail_notify.h"
+#include "proxy/schedule/check_schedule.h"
+#include "proxy/schedule/minute_work.h"
 #include "proxy/send/send_run.h"
 #include "proxy/startup/hand_over.h"
 #include "proxy/startup/pending_parts.h"
 #include "proxy/startup/shared_data.h"
-#include "proxy/notice/box_counts.h"
-#include "proxy/notice/new_mail_notify.h"
-#include "proxy/schedule/check_schedule.h"
-#include "proxy/schedule/minute_work.h"
 #include "proxy/ui/front_request.h"
 #include "proxy/ui/log_form.h"
 #include "proxy/ui/proxy_toolbar.h"
 #include "proxy/ui/prog_form.h"
 #include "proxy/ui/splash_form.h"
 #include "proxy/ui/tray_icon.h"
-#include "store/marks/store_hooks.h"
 #include "proxy/ui/tray_menu.h"
+#include "store/marks/store_hooks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -152,6 +151,8 @@ void ProxyForm::StartLocalServers() {
 void ProxyForm::InstallSendRun() {
     SendRun::Links links;
     links.errorBox = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 15, 0); };
+    links.sendButtonsEnable = [this](bool enabled) { SENDCOM->setEnabled(enabled); };
+    links.sendSoonCounterReset = [] { ProxyModule::SendSoonCounter = 0; };
     // The counts and the notice reach the tray through the store's hooks.
     links.newMailNotify = [](int sendSide, int) {
         if (const StoreHooks& h = InstalledStoreHooks(); h.newMailNotify) h.newMailNotify(sendSide);
