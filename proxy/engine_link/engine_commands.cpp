@@ -109,7 +109,8 @@ namespace ProxyModule {
 
 namespace {
 
-// The log copy never shows the account's password.
+// The log copy never shows the account's password. 0 when the engine could
+// not be reached: no report will come for that command.
 int LogAndSend(const QStringList& fields) {
     const QString line = fields.join(QLatin1Char('\t'));
     ProxyLog::Add(SockProtocol::PasswordMasked(line));

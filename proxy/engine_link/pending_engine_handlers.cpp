@@ -6,21 +6,6 @@
 
 using namespace EngineAnswers;
 
-void PendingEngineHandlers::CPOP3UidlSet(const QString& sockNo, const QString&, const QString&) {
-    Send(Result(sockNo, false));
-}
-void PendingEngineHandlers::CPOP3UidlChk(const QString& sockNo, const QString&, int) {
-    Send(UidlDecision(sockNo, kHoryu, QString()));
-}
-void PendingEngineHandlers::CPOP3Meiwaku(const QString& sockNo, const QString&, int, const QString&,
-                                         int, int) {
-    Send(HeaderDecision(sockNo, kHoryu, QString()));
-}
-void PendingEngineHandlers::CPOP3MailNote(const QString& sockNo, const QString&, const QString&, int,
-                                          int) {
-    Send(Result(sockNo, false));
-}
-void PendingEngineHandlers::CPOP3ActiveSet(const QString&, const QString&, const QString&, int) {}
 void PendingEngineHandlers::CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) {
     SendRun::CSMTPSendNote(sockNo, aid, msid);
 }

@@ -1,8 +1,7 @@
-// The engine-line handlers the main program runs until the receive run, the
-// screening and the send run provide their own. Every request is answered at
-// once in the form that keeps mail where it is: mail stays on the provider's
-// server, reports are only logged. The local servers' lines go to their own
-// handlers.
+// The engine-line handlers the main program runs until the send run provides
+// its own: every request is answered at once in the form that keeps mail
+// where it is, reports are only logged. The local servers' lines go to their
+// own handlers; the receive run overrides the fetch connections' lines.
 #pragma once
 
 #include "proxy/engine_link/kivo_sock_com_chk.h"
@@ -13,14 +12,6 @@ class PendingEngineHandlers : public EngineLineHandlers {
 public:
     explicit PendingEngineHandlers(LocalServerHandlers& localServers) : localServers_(localServers) {}
 
-    void CPOP3UidlSet(const QString& sockNo, const QString& aid, const QString& uidlFile) override;
-    void CPOP3UidlChk(const QString& sockNo, const QString& aid, int messageNo) override;
-    void CPOP3Meiwaku(const QString& sockNo, const QString& aid, int size, const QString& headerFile,
-                      int messageNo, int timedOut) override;
-    void CPOP3MailNote(const QString& sockNo, const QString& aid, const QString& mailFile, int messageNo,
-                       int timedOut) override;
-    void CPOP3ActiveSet(const QString& report, const QString& sockNo, const QString& aid,
-                        int status) override;
     void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) override;
     void CSMTPActiveSet(const QString& report, const QString& aid, int status) override;
     void ServerRizeChk(const QString& kind, int port) override;

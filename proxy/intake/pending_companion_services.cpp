@@ -17,6 +17,7 @@
 #include "proxy/notice/new_mail_notify.h"
 #include "proxy/notice/pop_up_list.h"
 #include "proxy/schedule/minute_work.h"
+#include "proxy/receive/receive_run.h"
 #include "proxy/send/send_run.h"
 #include "store/marks/mail_marks.h"
 #include "store/requests/companion_asks.h"
@@ -76,7 +77,7 @@ void PendingCompanionServices::Request(int box, const QString& msid, const QStri
     ProxyCompanion::RequestExec(box, msid, parts);
 }
 void PendingCompanionServices::FaceWindowShow() { TreeModule::FaceWindowShow(); }
-void PendingCompanionServices::ReceiveRun() {}
+void PendingCompanionServices::ReceiveRun() { ProxyReceive::RECVCOM_Click(); }
 void PendingCompanionServices::SendRun() { SendRun::SENDCOM_Click(); }
 void PendingCompanionServices::HeldMailStateSet(const QString& msid, const QString& state) {
     ProxyCompanion::HeldMailStateSet(msid, state);

@@ -11,16 +11,18 @@
 #include "maillib/mail_library_hooks.h"
 #include "proxy/core/progress_calls.h"
 #include "proxy/core/proxy_log.h"
-#include "proxy/engine_link/pending_engine_handlers.h"
 #include "proxy/housekeeping/store_link.h"
 #include "proxy/intake/mail_requests.h"
 #include "proxy/intake/pending_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
+#include "proxy/receive/receive_line_handlers.h"
+#include "proxy/receive/receive_run.h"
 #include "proxy/ui/prog_form.h"
 #include "proxy/ui/proxy_form.h"
 #include "proxy/ui/splash_form.h"
+#include "proxy/ui/station_receive_services.h"
 #include "proxy/ui/tray_icon.h"
 #include "store/marks/mail_marks.h"
 #include "store/marks/store_hooks.h"
@@ -118,9 +120,13 @@ int main(int argc, char** argv) {
     // A local port in use: the message only; there is no port dialog yet.
     localCalls.portInUse = [](const QString& message, int) { MsgOutModule::MsgOk(message, 2, 10, -1); };
     LocalServerHandlers localServers(std::move(localCalls));
-    PendingEngineHandlers engineHandlers(localServers);
+    ReceiveLineHandlers engineHandlers(localServers);
     ProxyForm form(tray, engineHandlers, services);
     localServers.setOptions(&form.options);
+    StationReceiveServices receiveServices;
+    ReceiveRun receiveRun(receiveServices, form.options);
+    ProxyReceive::Install(&receiveRun);
+    engineHandlers.setReceiveRun(&receiveRun);
     QObject::connect(&form, &ProxyForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&notifier, &QSocketNotifier::activated, &form, [&form, &notifier] {
         char c;

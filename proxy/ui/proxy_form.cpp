@@ -32,6 +32,7 @@
 #include "proxy/notice/new_mail_notify.h"
 #include "proxy/schedule/check_schedule.h"
 #include "proxy/schedule/minute_work.h"
+#include "proxy/receive/receive_run.h"
 #include "proxy/send/send_run.h"
 #include "proxy/startup/hand_over.h"
 #include "proxy/startup/pending_parts.h"
@@ -283,8 +284,12 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     ToolbarButtonPress(QStringLiteral("MailLog"), 0);
     frontRequest_ = std::make_unique<FrontRequest>();
     frontRequest_->Listen([this] { BringForward(); });
-    engineWatch_ = std::make_unique<EngineWatch>([] { ProxyPending::EngineRunsEnded(); },
-                                                 [this] { StartLocalServers(); });
+    engineWatch_ = std::make_unique<EngineWatch>(
+        [] {
+            ProxyReceive::EngineGone();
+            ProxyPending::EngineRunsEnded();
+        },
+        [this] { StartLocalServers(); });
     engineWatch_->start();
     loadedFully_ = true;
     return true;

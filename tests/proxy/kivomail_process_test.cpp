@@ -27,22 +27,8 @@ namespace {
 
 namespace S = ProxySettings;
 
-// The engine started for this test's station: its program is the staged
-// KivoSock and its data folder is ours.
-pid_t EngineOfThisStation() {
-    const QByteArray mark = "KIVO_PROGRAM_FOLDER=" + qgetenv("KIVO_PROGRAM_FOLDER");
-    const QString program = QFileInfo(QStringLiteral(KIVO_STATION_DIR "/KivoSock")).canonicalFilePath();
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = entry.toInt(&number);
-        if (!number) continue;
-        if (QFileInfo("/proc/" + entry + "/exe").symLinkTarget() != program) continue;
-        QFile environ("/proc/" + entry + "/environ");
-        if (!environ.open(QIODevice::ReadOnly)) continue;
-        if (environ.readAll().split('\0').contains(mark)) return pid;
-    }
-    return 0;
-}
+// The engine started for this test's station.
+pid_t EngineOfThisStation() { return pid_t(kivotest::StationProgramProcess(QStringLiteral("KivoSock"))); }
 
 QString Setting(const QString& key) { return SettingsStore::GetSetting(S::kApp, S::kSection, key, "<none>"); }
 

@@ -97,7 +97,8 @@ void DovecotServer::addMail(const QString& user, const QByteArray& mail) {
 
 bool DovecotServer::start() {
     if (root_.isEmpty() || !unavailableReason().isEmpty()) return false;
-    port_ = FreeLoopbackPort();
+    // A restart keeps its port, so clients set up for it find it again.
+    if (port_ == 0) port_ = FreeLoopbackPort();
     const QString conf = QStringLiteral(R"(protocols = pop3
 listen = 127.0.0.1
 base_dir = %1run

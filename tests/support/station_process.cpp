@@ -2,6 +2,10 @@
 
 #include "platform/event_wait.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -72,6 +76,19 @@ int runStationProgram(const QString& program, const QStringList& arguments, int 
     if (standardError) *standardError = QString::fromLocal8Bit(p.readAllStandardError());
     if (!ended) return -1;
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+qint64 StationProgramProcess(const QString& program) {
+    const QByteArray mark = "KIVO_PROGRAM_FOLDER=" + qgetenv("KIVO_PROGRAM_FOLDER");
+    const QString target = QFileInfo(stationPath(program)).canonicalFilePath();
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || QFileInfo("/proc/" + entry + "/exe").symLinkTarget() != target) continue;
+        QFile environ("/proc/" + entry + "/environ");
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(mark)) return pid;
+    }
+    return 0;
 }
 
 }  // namespace kivotest

@@ -42,4 +42,9 @@ private:
 int runStationProgram(const QString& program, const QStringList& arguments, int timeoutMs = 30000,
                       QString* standardError = nullptr);
 
+// The staged program of that name running for this test's station (its
+// KIVO_PROGRAM_FOLDER is ours), 0 when none: a program the station started
+// itself, such as the engine.
+qint64 StationProgramProcess(const QString& program);
+
 }  // namespace kivotest

@@ -1,0 +1,345 @@
+// The receive road with the real programs: KivoMail and KivoSock in a station
+// folder of the test's own fetch from Dovecot. Every fetched mail lies in
+// 受信 byte for byte with its row in "RecvMail.inf"; nothing is lost or
+// filed twice when the provider or either program goes away mid-run.
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/settings/settings_store.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "platform/cp932.h"
+#include "platform/event_wait.h"
+#include "platform/kivo_map.h"
+#include "proxy/core/proxy_settings_names.h"
+#include "tests/support/dovecot_server.h"
+#include "tests/support/loopback_port.h"
+#include "tests/support/station_process.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+namespace {
+
+namespace S = ProxySettings;
+
+constexpr int kRunMs = 120000;
+
+QByteArray Mail(int i, int bodyBytes = 200, const QByteArray& extraHeader = {}) {
+    QByteArray body;
+    while (body.size() < bodyBytes) body += "line " + QByteArray::number(i) + " of the family mail\r\n";
+    return "From: sender" + QByteArray::number(i) + "@example.org\r\nTo: taro@example.jp\r\nSubject: mail " +
+           QByteArray::number(i) + "\r\nMessage-ID: <" + QByteArray::number(i) + "@example.org>\r\n" + extraHeader +
+           "\r\n" + body;
+}
+
+QByteArray Sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
+// The engine started for this test's station.
+pid_t EngineOfThisStation() { return pid_t(kivotest::StationProgramProcess(QStringLiteral("KivoSock"))); }
+
+class ReceiveRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString why = kivotest::DovecotServer::unavailableReason();
+        if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        dovecot.addUser("taro", "secret");
+        dovecot.addUser("hana", "flower");
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(kivotest::FreeLoopbackPort()));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(kivotest::FreeLoopbackPort()));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, "0");
+        path.set(emptyBin.path());
+    }
+    void TearDown() override {
+        if (station.running()) {
+            ::kill(pid_t(station.processId()), SIGTERM);
+            station.waitForExit(30000);
+        }
+        if (const pid_t engine = EngineOfThisStation()) ::kill(engine, SIGKILL);
+    }
+
+    // acount.ini: 0001 taro@example.jp, 0002 hana@other.jp, both on Dovecot with UIDL.
+    void Accounts(int taroOptions = 2, int hanaOptions = 2, int port = 0) {
+        const auto row = [&](const QString& user, const QString& domain, const QString& password, const QString& id,
+                             int options) {
+            const QStringList cells = {user, "127.0.0.1", "127.0.0.1", domain, password, "25",
+                                       QString::number(port ? port : dovecot.port()), "", "0000", id, "", "",
+                                       QString::number(options), "0", "", "15", "1", ""};
+            QStringList quoted;
+            for (const QString& c : cells) quoted << '"' + c + '"';
+            return quoted.join(',') + "\r\n";
+        };
+        folder.put("acount.ini", Cp932::encode(row("taro", "example.jp", "secret", "0001", taroOptions) +
+                                               row("hana", "other.jp", "flower", "0002", hanaOptions)));
+    }
+    bool Start() {
+        if (!station.start("KivoMail")) return false;
+        return EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, 30000);
+    }
+    void Receive() { QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain); }
+
+    QStringList Files(const QString& box) const {
+        return QDir(folder.file(box)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // The rows of a table file as the station reads it.
+    int Rows(const QString& file, TableKind kind, Table& table) const {
+        AllDEF::SetTableColumns(kind, table);
+        LVBaseModule::LoadTableFile(table, folder.file(file), 100, 0);
+        return table.rowCount();
+    }
+    // Every stored mail of 受信 is one of these mails (by content), none twice,
+    // and each has exactly one row.
+    void CheckReceiveBox(const QSet<QByteArray>& expected, bool all) {
+        Table rows;
+        Rows("受信/RecvMail.inf", TableKinds::kMail, rows);
+        QSet<QByteArray> seen;
+        QSet<QString> rowIds;
+        for (int r = 1; r <= rows.rowCount(); ++r) {
+            const QString id = rows.cell(r, MailRow::kMessageId);
+            EXPECT_FALSE(rowIds.contains(id)) << "two rows for " << id.toStdString();
+            rowIds << id;
+        }
+        for (const QString& name : Files("受信")) {
+            if (name == "RecvMail.inf") continue;
+            const QByteArray sha = Sha(folder.get("受信/" + name));
+            EXPECT_TRUE(expected.contains(sha)) << name.toStdString() << " is no mail of the provider";
+            EXPECT_FALSE(seen.contains(sha)) << name.toStdString() << " filed twice";
+            EXPECT_TRUE(rowIds.contains(name)) << name.toStdString() << " has no row";
+            seen << sha;
+        }
+        EXPECT_EQ(rowIds.size(), seen.size());
+        if (all) {
+            EXPECT_EQ(seen, expected);
+        }
+    }
+    // Mails deleted on the provider all lie in 受信.
+    void CheckDeletedAreStored(const QList<QByteArray>& sent, const QString& user) {
+        QSet<QByteArray> left, stored;
+        for (const QByteArray& m : dovecot.mailsOf(user)) left << Sha(m);
+        for (const QString& name : Files("受信")) stored << Sha(folder.get("受信/" + name));
+        for (const QByteArray& m : sent)
+            if (!left.contains(Sha(m))) {
+                EXPECT_TRUE(stored.contains(Sha(m))) << "deleted on the provider, not stored";
+            }
+    }
+    int StoredCount() const { return int(Files("受信").size()) - (QFile::exists(folder.file("受信/RecvMail.inf")) ? 1 : 0); }
+
+    kivotest::TempProgramFolder folder;
+    QTemporaryDir emptyBin;
+    kivotest::ScopedEnvironment path{"PATH"};
+    kivotest::DovecotServer dovecot;
+    kivotest::StationProcess station;
+};
+
+TEST_F(ReceiveRoadTest, EveryMailIsFiledWithItsRowAndLeavesTheProvider) {
+    QList<QByteArray> sent;
+    QSet<QByteArray> expected;
+    for (int i = 0; i < 20; ++i) sent << Mail(i, 2000 * (i + 1));
+    sent << "From: x@y.jp\r\nSubject: no header end\r\nX-Tail: 1\r\n";  // no empty line at all
+    for (const QByteArray& m : sent) {
+        dovecot.addMail(QStringLiteral("taro"), m);
+        expected << Sha(m);
+    }
+    ASSERT_TRUE(dovecot.start());
+    Accounts();
+    ASSERT_TRUE(Start());
+    Receive();
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, kRunMs)) << dovecot.log().toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == sent.size(); }, 10000));
+    CheckReceiveBox(expected, true);
+    Table rows;
+    ASSERT_EQ(Rows("受信/RecvMail.inf", TableKinds::kMail, rows), sent.size());
+    for (int r = 1; r <= rows.rowCount(); ++r) {
+        EXPECT_EQ(rows.cell(r, 15), "未開封");
+        EXPECT_EQ(rows.cell(r, 16), "0001");
+        EXPECT_FALSE(rows.cell(r, 24).isEmpty());
+    }
+    // A second run finds nothing new and files nothing twice.
+    dovecot.addMail(QStringLiteral("taro"), Mail(99));
+    expected << Sha(Mail(99));
+    Receive();
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == sent.size() + 1; }, kRunMs));
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, kRunMs));
+    CheckReceiveBox(expected, true);
+}
+
+TEST_F(ReceiveRoadTest, AFiftyMegabyteMailArrivesWhole) {
+    const QByteArray big = Mail(1, 50 * 1024 * 1024);
+    dovecot.addMail(QStringLiteral("taro"), big);
+    ASSERT_TRUE(dovecot.start());
+    Accounts();
+    ASSERT_TRUE(Start());
+    Receive();
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, kRunMs));
+    CheckReceiveBox({Sha(big)}, true);
+}
+
+TEST_F(ReceiveRoadTest, HeldAndRuleDeletedMailFollowTheScreening) {
+    const QByteArray spam = Mail(1, 200);
+    const QByteArray deleted = "From: killer@bad.example\r\nSubject: go\r\n\r\nbad\r\n";
+    const QByteArray good = Mail(3, 300);
+    for (const QByteArray& m : {spam, deleted, good}) dovecot.addMail(QStringLiteral("taro"), m);
+    const QByteArray headersOnly = Mail(4, 100);
+    dovecot.addMail(QStringLiteral("hana"), headersOnly);
+    ASSERT_TRUE(dovecot.start());
+    Accounts(2, 2 + 4);
+    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSpamMode, "1");
+    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kCheckAccounts, "00010002");
+    folder.put("meiwakefrom.ini", Cp932::encode(QString::fromUtf8("\"sender1@example.org\",\"0\"\r\n\"*killer*\",\"1\"\r\n")));
+    ASSERT_TRUE(Start());
+    Receive();
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").size() == 1 && StoredCount() == 1; }, kRunMs));
+    ASSERT_TRUE(EventWait::until([&] {
+        Table t;
+        return Rows("迷惑/MeiwakuMail.inf", TableKinds::kMeiwaku, t) == 2;
+    }, kRunMs));
+    EXPECT_EQ(dovecot.mailsOf("taro").first(), spam);
+    EXPECT_EQ(dovecot.mailsOf("hana").size(), 1);
+    CheckReceiveBox({Sha(good)}, true);
+    Table held;
+    Rows("迷惑/MeiwakuMail.inf", TableKinds::kMeiwaku, held);
+    QStringList notices;
+    for (int r = 1; r <= held.rowCount(); ++r) {
+        EXPECT_EQ(held.cell(r, 0), "保留中");
+        const QByteArray notice = folder.get("迷惑/" + held.cell(r, 6));
+        const QByteArray& mail = held.cell(r, 5) == "example.jp" ? spam : headersOnly;
+        const QByteArray header = mail.left(mail.indexOf("\r\n\r\n") + 4);
+        if (held.cell(r, 5) == "example.jp") {
+            EXPECT_EQ(held.cell(r, 2), "sender1@example.org");
+            EXPECT_EQ(notice, header + Cp932::encode(QString::fromUtf8("\r\n差出人：[sender1@example.org]\r\n"
+                                                     "が迷惑メールとして登録されています。\r\n")));
+        } else {
+            EXPECT_EQ(held.cell(r, 5), "other.jp");
+            EXPECT_EQ(notice, header + Cp932::encode(QString::fromUtf8("\r\n[ヘッダーのみ受信]設定によって登録されたメールです。\r\n"
+                                                     "取込みか削除を指定してください。")));
+        }
+    }
+}
+
+// A provider that drops the connection in the middle of a mail: a small
+// POP3 peer of the test's own that sends half of the mail and hangs up.
+// Nothing is filed, nothing is deleted there, and a second run does the same.
+constexpr char kDroppingPeer[] = R"(import socket, sys
+port, log = int(sys.argv[1]), open(sys.argv[2], "a")
+mail = b"From: a@b.jp\r\nSubject: cut\r\n\r\n" + b"0123456789" * 20000 + b"\r\n"
+server = socket.socket()
+server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+server.bind(("127.0.0.1", port))
+server.listen(5)
+while True:
+    c, _ = server.accept()
+    c.sendall(b"+OK ready\r\n")
+    for line in c.makefile("rb"):
+        log.write(line.decode().strip() + "\n")
+        log.flush()
+        cmd = line.split()[0].upper() if line.split() else b""
+        if cmd in (b"USER", b"PASS"): c.sendall(b"+OK\r\n")
+        elif cmd == b"STAT": c.sendall(b"+OK 1 %d\r\n" % len(mail))
+        elif cmd == b"LIST": c.sendall(b"+OK\r\n1 %d\r\n.\r\n" % len(mail))
+        elif cmd == b"UIDL": c.sendall(b"+OK\r\n1 cut-1\r\n.\r\n")
+        elif cmd == b"TOP": c.sendall(b"+OK\r\n" + mail[:mail.index(b"\r\n\r\n") + 4] + b".\r\n")
+        elif cmd == b"RETR":
+            c.sendall(b"+OK\r\n" + mail[:len(mail) // 2])
+            break
+        elif cmd == b"QUIT":
+            c.sendall(b"+OK\r\n")
+            break
+        else: c.sendall(b"-ERR\r\n")
+    c.close()
+)";
+
+TEST_F(ReceiveRoadTest, AProviderThatDropsMidMailLosesNothing) {
+    const int port = kivotest::FreeLoopbackPort();
+    folder.put("peer.py", kDroppingPeer);
+    QProcess peer;
+    // The station runs without desktop tools on its PATH: python3 by its place.
+    const QString python = QStandardPaths::findExecutable("python3", {"/usr/local/bin", "/usr/bin"});
+    ASSERT_FALSE(python.isEmpty());
+    peer.start(python, {folder.file("peer.py"), QString::number(port), folder.file("peer.log")});
+    ASSERT_TRUE(peer.waitForStarted());
+    ASSERT_TRUE(EventWait::until([&] {
+        QTcpSocket probe;
+        probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+        return probe.waitForConnected(200);
+    }, 10000));
+    Accounts(2, 2, port);
+    ASSERT_TRUE(Start());
+    for (int run = 1; run <= 2; ++run) {
+        Receive();
+        ASSERT_TRUE(EventWait::until([&] { return folder.get("peer.log").count("RETR") == run; }, kRunMs));
+        EventWait::pumpFor(1500);
+    }
+    const QByteArray log = folder.get("peer.log");
+    EXPECT_FALSE(log.contains("DELE")) << log.toStdString();
+    EXPECT_EQ(StoredCount(), 0);
+    Table rows;
+    EXPECT_EQ(Rows("受信/RecvMail.inf", TableKinds::kMail, rows), 0);
+    peer.kill();
+    peer.waitForFinished();
+}
+
+class ReceiveKillTest : public ReceiveRoadTest, public ::testing::WithParamInterface<bool> {};
+
+// kill -9 of the engine (false) or of the main program (true) in the middle
+// of a run: what the provider deleted is stored with its row, and the next
+// run brings the rest exactly once.
+TEST_P(ReceiveKillTest, AKilledProgramLosesNothingAndFilesNothingTwice) {
+    const bool killMain = GetParam();
+    QList<QByteArray> sent;
+    QSet<QByteArray> expected;
+    for (int i = 0; i < 300; ++i) {
+        sent << Mail(i, 20 * 1024);
+        dovecot.addMail(QStringLiteral("taro"), sent.last());
+        expected << Sha(sent.last());
+    }
+    ASSERT_TRUE(dovecot.start());
+    Accounts();
+    ASSERT_TRUE(Start());
+    Receive();
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() >= 30; }, kRunMs));
+    const pid_t engine = EngineOfThisStation();
+    ASSERT_GT(engine, 0);
+    if (killMain)
+        station.kill();
+    else
+        ::kill(engine, SIGKILL);
+    EventWait::pumpFor(1000);
+    CheckDeletedAreStored(sent, "taro");
+    if (killMain) {
+        // The engine of the killed program is told to quit by nobody: end it here.
+        QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSock);
+        ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotSock) == 0; }, 20000));
+        CheckDeletedAreStored(sent, "taro");
+        ASSERT_TRUE(Start());
+    } else {
+        // The main program notices and starts the engine again.
+        ASSERT_TRUE(EventWait::until([&] {
+            const pid_t again = EngineOfThisStation();
+            return again != 0 && again != engine && KivoMapActiveChk(SlotSock) != 0;
+        }, 30000));
+    }
+    ASSERT_LT(StoredCount(), sent.size()) << "the run ended before the kill";
+    // The connection of the killed run may still be ending.
+    ASSERT_TRUE(EventWait::until([&] {
+        Receive();
+        return EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, 20000);
+    }, kRunMs));
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == sent.size(); }, 10000));
+    CheckReceiveBox(expected, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(EngineOrMain, ReceiveKillTest, ::testing::Values(false, true));
+
+}  // namespace

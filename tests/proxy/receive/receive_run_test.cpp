@@ -1,0 +1,282 @@
+// The receive run against the engine's lines, played one by one: the start
+// and end of a run, the UIDL decisions and the filing of fetched mail.
+#include "foundation/text/md5.h"
+#include "platform/cp932.h"
+#include "tests/proxy/receive/receive_fixture.h"
+
+#include <QDateTime>
+
+namespace {
+
+using kivotest::ReceiveFixture;
+
+constexpr int kReceived = 1;
+constexpr int kDeleted = 5;
+constexpr int kSpam = 11;
+
+QString DaysAgo(int days) {
+    return QDateTime::currentDateTime().addDays(-days).toString("yyyy/MM/dd hh:mm:ss");
+}
+
+class ReceiveRunTest : public ReceiveFixture {
+protected:
+    // The connection n of account aid has listed these UIDL lines.
+    void Listed(int n, const QString& aid, const QByteArray& listing) {
+        run.CPOP3ActiveSet("OK", QString::number(n), aid, 0);
+        run.CPOP3UidlSet(QString::number(n), aid, EngineFile("CPO1.TMP", listing));
+        ASSERT_EQ(LastAnswer(), QStringLiteral("RES\t%1\tOK").arg(n));
+    }
+};
+
+TEST_F(ReceiveRunTest, ARunOfTwoAccountsEndsAfterBothEndReports) {
+    options.checkAccounts = "00010002";
+    EXPECT_EQ(run.RECVCOM_Click(), -1);
+    EXPECT_TRUE(services.calls.contains("start 0001"));
+    EXPECT_TRUE(services.calls.contains("start 0002"));
+    EXPECT_TRUE(services.calls.contains("all 5 RS"));
+    EXPECT_TRUE(services.calls.contains("status 1 メール受信中"));
+    run.CPOP3ActiveSet("SingleEnd", "1", "0001", 0x1000);
+    EXPECT_TRUE(run.running());
+    EXPECT_FALSE(services.calls.contains("buttons on"));
+    run.CPOP3ActiveSet("SingleEnd", "2", "0002", 0x1000);
+    EXPECT_FALSE(run.running());
+    const QStringList end = services.calls.mid(services.calls.indexOf("delay 1"));
+    EXPECT_EQ(end, QStringList({"delay 1", "buttons on", "recv save", "notify", "all 5 RE", "status 3 "}));
+}
+
+TEST_F(ReceiveRunTest, ARunWhoseAccountsAreAllMissingEndsAtOnce) {
+    options.checkAccounts = "00090008";
+    run.RECVCOM_Click();
+    EXPECT_FALSE(run.running());
+    EXPECT_TRUE(services.calls.contains("buttons on"));
+}
+
+TEST_F(ReceiveRunTest, AStartWhileARunIsOpenIsIgnoredAndKeepsTheStagingRows) {
+    run.RECVCOM_Click();
+    run.stagingList().addRow("staged");
+    const int starts = int(services.calls.filter("start ").size());
+    run.RECVCOM_Click();
+    EXPECT_EQ(services.calls.filter("start ").size(), starts);
+    EXPECT_EQ(run.stagingList().rowCount(), 1);
+    EXPECT_EQ(services.logs.size(), 1);
+}
+
+TEST_F(ReceiveRunTest, ARefusedDialUpStartsNothing) {
+    services.dialUp = 0;
+    EXPECT_EQ(run.RECVCOM_Click(), 0);
+    EXPECT_FALSE(run.running());
+    EXPECT_TRUE(services.calls.filter("start").isEmpty());
+}
+
+TEST_F(ReceiveRunTest, EndReportsShowErrorsAndStartTheSendRunAsTheStatusSays) {
+    struct Case {
+        const char* word;
+        int status;
+        int sendMode;
+        bool error;
+        bool send;
+    };
+    const Case cases[] = {
+        {"SingleEnd", 0x1000, 0, false, false}, {"SingleEnd", 0x1000, 1, false, true},
+        {"SingleEnd", 0x1008, 0, false, true},  {"SingleEnd", 0x9008, 0, true, false},
+        {"NG", 0x8000, 1, true, false},         {"SingleEnd", 0x0000, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        services.calls.clear();
+        options.smtpSendMode = c.sendMode;
+        run.CPOP3ActiveSet(c.word, c.word == QString("NG") ? "-1" : "1", "0001", c.status);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.word).arg(c.status, 0, 16).toStdString());
+        EXPECT_EQ(services.calls.contains("error ［example.jp］受信エラーです"), c.error);
+        EXPECT_EQ(services.calls.contains("send 0001"), c.send);
+    }
+    EXPECT_EQ(Box(7).cell(1, 17).left(4), QDateTime::currentDateTime().toString("yyyy"));
+}
+
+TEST_F(ReceiveRunTest, TheUidlListingKeepsLinesWithABlankOnly) {
+    Listed(3, "0001", "3 abc\r\n4abc\r\n  5   x y \r\n\r\n6 LF\n");
+    const UidlList* list = run.uidlList(3);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->at(0).uidl, "abc");
+    EXPECT_EQ(list->at(0).number, 3);
+    EXPECT_EQ(list->at(1).uidl, "x y");
+    EXPECT_EQ(list->at(2).uidl, "LF");
+    run.CPOP3UidlSet("3", "0001", EngineFile("CPO2.TMP", ""));
+    EXPECT_EQ(LastAnswer(), "RES\t3\tNG");
+    run.CPOP3UidlSet("3", "0001", "/etc/passwd");
+    EXPECT_EQ(LastAnswer(), "RES\t3\tNG");
+}
+
+// UIDLs are ids: compared exactly, letter case included, no wildcards.
+TEST_F(ReceiveRunTest, UidlDecisionsCompareUidlsExactly) {
+    const QString old = DaysAgo(3);
+    Stored(0, "m0", "Abc", "0001", old);
+    Stored(kReceived, "m1", "a*", "0001", old);
+    Stored(kReceived, "m2", "q?", "0001", old);
+    Stored(kReceived, "m3", "[x]", "0001", old);
+    Stored(kReceived, "m4", "other-account", "0002", old);
+    Listed(1, "0001",
+           "1 Abc\r\n2 abc\r\n3 ABC\r\n4 a*\r\n5 ab\r\n6 q?\r\n7 qq\r\n8 [x]\r\n9 x\r\n10 other-account\r\n");
+    struct Case {
+        int number;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {1, "UIDLCHK\t1\tDEL\tm0"},      {2, "UIDLCHK\t1\tGETTop\t"}, {3, "UIDLCHK\t1\tGETTop\t"},
+        {4, "UIDLCHK\t1\tDEL\tm1"},      {5, "UIDLCHK\t1\tGETTop\t"}, {6, "UIDLCHK\t1\tDEL\tm2"},
+        {7, "UIDLCHK\t1\tGETTop\t"},     {8, "UIDLCHK\t1\tDEL\tm3"},  {9, "UIDLCHK\t1\tGETTop\t"},
+        {10, "UIDLCHK\t1\tGETTop\t"},    {11, "UIDLCHK\t1\tGETTop\t"},
+    };
+    for (const Case& c : cases) {
+        run.CPOP3UidlChk("1", "0001", c.number);
+        EXPECT_EQ(LastAnswer(), QString::fromUtf8(c.answer)) << "message " << c.number;
+    }
+}
+
+TEST_F(ReceiveRunTest, KeptMailIsHeldUntilItsKeepPeriodHasPassed) {
+    Account("0001", "example.jp", 16, 2);
+    Stored(kReceived, "fresh", "u1", "0001", DaysAgo(1));
+    Stored(kReceived, "old", "u2", "0001", DaysAgo(3));
+    Stored(kDeleted, "gone", "u3", "0001", DaysAgo(1));
+    Listed(1, "0001", "1 u1\r\n2 u2\r\n3 u3\r\n");
+    run.CPOP3UidlChk("1", "0001", 1);
+    EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tHORYU\tfresh");
+    run.CPOP3UidlChk("1", "0001", 2);
+    EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tDEL\told");
+    // The deleted box is asked by the id: a UIDL found only there is new.
+    run.CPOP3UidlChk("1", "0001", 3);
+    EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tGETTop\t");
+}
+
+TEST_F(ReceiveRunTest, TenThousandUidlsAreListedAndDecided) {
+    QByteArray listing;
+    for (int i = 1; i <= 10000; ++i) listing += QByteArray::number(i) + " uid" + QByteArray::number(i) + "\r\n";
+    Stored(kReceived, "known", "uid9999", "0001", DaysAgo(3));
+    Listed(1, "0001", listing);
+    EXPECT_EQ(run.uidlList(1)->count(), 10000);
+    for (int i = 1; i <= 10000; ++i) run.CPOP3UidlChk("1", "0001", i);
+    EXPECT_EQ(services.answers.filter("\tGETTop\t").size(), 9999);
+    EXPECT_TRUE(services.answers.contains("UIDLCHK\t1\tDEL\tknown"));
+}
+
+const QByteArray kHeader = "From: a@b.jp\r\nSubject: hello\r\nMessage-ID: <1@b.jp>\r\n\r\n";
+const QByteArray kMail = kHeader + "body\r\n";
+
+// The header decision, then the mail's arrival: the dialogue of a new message.
+TEST_F(ReceiveRunTest, ANewMailIsDecidedByItsHeaderAndFiledWithItsRow) {
+    Listed(1, "0001", "1 new-uidl\r\n");
+    run.CPOP3UidlChk("1", "0001", 1);
+    EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tGETTop\t");
+    run.CPOP3Meiwaku("1", "0001", kMail.size(), EngineFile("CPO3.TMP", kHeader), 1, 0);
+    const QString msid = MD5::MD5TextGet(Cp932::decode(kHeader));
+    EXPECT_EQ(LastAnswer(), "MAILCHK\t1\tGETandDEL\t" + msid);
+    EXPECT_TRUE(QFile::exists(WorkFolder() + msid + ".head"));
+    run.CPOP3MailNote("1", "0001", EngineFile(msid, kMail), 1, 0);
+    EXPECT_EQ(LastAnswer(), "RES\t1\tOK");
+    EXPECT_EQ(Read(MailBoxPath(0) + msid), kMail);
+    EXPECT_FALSE(QFile::exists(EngineWorkFolder() + msid));
+    EXPECT_FALSE(QFile::exists(WorkFolder() + msid + ".head"));
+    ASSERT_EQ(Box(0).rowCount(), 1);
+    EXPECT_EQ(Box(0).cell(1, MailRow::kMessageId), msid);
+    EXPECT_EQ(Box(0).cell(1, MailRow::kTitle), "hello");
+    EXPECT_EQ(Box(0).cell(1, 15), "未開封");
+    EXPECT_EQ(Box(0).cell(1, 16), "0001");
+    EXPECT_EQ(Box(0).cell(1, 24), "new-uidl");
+    // The row is on the disk before the answer that lets the server delete.
+    const QString index = Cp932::decode(Read(TableFileName(0)));
+    EXPECT_TRUE(index.contains('"' + msid + '"'));
+    EXPECT_TRUE(index.contains("\"new-uidl\""));
+}
+
+TEST_F(ReceiveRunTest, AMailThatCannotBeFiledStaysOnTheServer) {
+    run.CPOP3Meiwaku("1", "0001", kMail.size(), EngineFile("CPO3.TMP", kHeader), 1, 0);
+    const QString msid = LastAnswer().section('\t', 3);
+    // No index file can be written: the mail is taken back out of the box.
+    QDir().mkpath(TableFileName(0) + "/blocked");
+    const QString file = EngineFile(msid, kMail);
+    run.CPOP3MailNote("1", "0001", file, 1, 0);
+    EXPECT_EQ(LastAnswer(), "RES\t1\tNG");
+    EXPECT_FALSE(QFile::exists(MailBoxPath(0) + msid));
+    EXPECT_EQ(Box(0).rowCount(), 0);
+    EXPECT_EQ(services.logs.size(), 1);
+}
+
+TEST_F(ReceiveRunTest, EngineFilesOutsideItsFolderAreRefused) {
+    folder.put("outside", kMail);
+    for (const QString& path : {folder.file("outside"), EngineWorkFolder() + "../outside",
+                                EngineWorkFolder() + "sub/x"}) {
+        run.CPOP3MailNote("1", "0001", path, 1, 0);
+        EXPECT_EQ(LastAnswer(), "RES\t1\tNG") << path.toStdString();
+        run.CPOP3Meiwaku("1", "0001", 10, path, 1, 0);
+        EXPECT_EQ(LastAnswer(), "MAILCHK\t1\tHORYU\t") << path.toStdString();
+    }
+    EXPECT_EQ(Box(0).rowCount(), 0);
+}
+
+TEST_F(ReceiveRunTest, AMailFiledBeforeACrashIsNotFiledTwice) {
+    run.CPOP3Meiwaku("1", "0001", kMail.size(), EngineFile("CPO3.TMP", kHeader), 1, 0);
+    const QString msid = LastAnswer().section('\t', 3);
+    // The file reached the box, the program ended before its row.
+    QFile::copy(EngineFile("x", kMail), MailBoxPath(0) + msid);
+    run.CPOP3MailNote("1", "0001", EngineFile(msid, kMail), 1, 0);
+    EXPECT_EQ(LastAnswer(), "RES\t1\tOK");
+    EXPECT_EQ(Box(0).rowCount(), 1);
+    // Fetched once more (the answer was lost): still one file, one row.
+    run.CPOP3MailNote("1", "0001", EngineFile(msid, kMail), 1, 0);
+    EXPECT_EQ(LastAnswer(), "RES\t1\tOK");
+    EXPECT_EQ(Box(0).rowCount(), 1);
+    EXPECT_EQ(QDir(MailBoxPath(0)).entryList(QDir::Files), QStringList({msid, "RecvMail.inf"}));
+}
+
+TEST_F(ReceiveRunTest, TwoMailsSharingAnMsidAreBothKept) {
+    const QByteArray other = kHeader + "another body\r\n";
+    const QString msid = MD5::MD5TextGet(Cp932::decode(kHeader));
+    Stored(kReceived, msid, "first-uidl", "0001", DaysAgo(0), kMail);
+    // The same header, another UIDL of the same account: another mail.
+    Listed(1, "0001", "1 second-uidl\r\n");
+    run.CPOP3Meiwaku("1", "0001", other.size(), EngineFile("CPO3.TMP", kHeader), 1, 0);
+    EXPECT_EQ(LastAnswer(), "MAILCHK\t1\tGETandDEL\t" + msid);
+    run.CPOP3MailNote("1", "0001", EngineFile(msid, other), 1, 0);
+    EXPECT_EQ(LastAnswer(), "RES\t1\tOK");
+    ASSERT_EQ(Box(0).rowCount(), 1);
+    const QString second = Box(0).cell(1, MailRow::kMessageId);
+    EXPECT_NE(second, msid);
+    EXPECT_EQ(Read(MailBoxPath(0) + second), other);
+    EXPECT_TRUE(QFile::exists(MailBoxPath(kReceived) + msid));
+}
+
+TEST_F(ReceiveRunTest, AMailArrivingWithoutItsStagingRowGetsOneFromItsHeader) {
+    Listed(2, "0001", "7 late-uidl\r\n");
+    run.CPOP3MailNote("2", "0001", EngineFile("abcdef", kMail), 7, 0);
+    EXPECT_EQ(LastAnswer(), "RES\t2\tOK");
+    ASSERT_EQ(Box(0).rowCount(), 1);
+    EXPECT_EQ(Box(0).cell(1, MailRow::kMessageId), "abcdef");
+    EXPECT_EQ(Box(0).cell(1, MailRow::kTitle), "hello");
+    EXPECT_EQ(Box(0).cell(1, 24), "late-uidl");
+}
+
+TEST_F(ReceiveRunTest, ARetrievalThatRanOutOfTimeIsHeldWhenTheRulesAreOn) {
+    options.spamMode = 1;
+    run.CPOP3Meiwaku("1", "0001", kMail.size(), EngineFile("CPO3.TMP", kHeader), 1, 0);
+    const QString msid = LastAnswer().section('\t', 3);
+    const QString partial = EngineFile(msid, kMail.left(10));
+    run.CPOP3MailNote("1", "0001", partial, 1, 1);
+    EXPECT_EQ(LastAnswer(), "RES\t1\tOK");
+    EXPECT_FALSE(QFile::exists(partial));
+    EXPECT_EQ(Box(0).rowCount(), 0);
+    ASSERT_EQ(Box(kSpam).rowCount(), 1);
+    EXPECT_EQ(Box(kSpam).cell(1, 0), "保留中");
+    EXPECT_TRUE(Cp932::decode(Read(MailBoxPath(kSpam) + msid)).endsWith("\r\n受信タイムアウト：[hello]\r\nが迷惑メールとして登録されています。\r\n"));
+}
+
+TEST_F(ReceiveRunTest, TheEngineGoingAwayEndsTheOpenRun) {
+    options.checkAccounts = "00010002";
+    run.RECVCOM_Click();
+    run.CPOP3ActiveSet("OK", "4", "0001", 0);
+    run.EngineGone();
+    EXPECT_FALSE(run.running());
+    EXPECT_EQ(run.uidlList(4), nullptr);
+    EXPECT_TRUE(services.calls.contains("buttons on"));
+}
+
+}  // namespace
