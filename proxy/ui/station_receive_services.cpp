@@ -1,12 +1,16 @@
 #include "proxy/ui/station_receive_services.h"
 
-#include "foundation/tables/table_file.h"
-#include "foundation/tables/table_registry.h"
 #include "foundation/ui/msg_out_module.h"
 #include "maillib/companions/companion_launcher.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/engine_link/engine_commands.h"
+#include "proxy/housekeeping/mail_user_set.h"
+#include "store/dialup/dial_up.h"
+#include "store/marks/mail_marks.h"
+#include "store/marks/store_hooks.h"
+#include "store/status/status_msg.h"
+#include "store/tree/tree_window.h"
 
 #include <QCoreApplication>
 
@@ -14,24 +18,38 @@ namespace {
 constexpr int kErrorIcon = 3;
 constexpr int kErrorTimeOutSeconds = 15;
 constexpr int kModeless = 0;
+
+// The mailbox window's list when it shows the fixed node of the box.
+Table* ShownListOf(int box) {
+    TreeWindow& window = TreeModule::Window();
+    if (!window.loaded() || window.fixedNode(box) == 0 || window.shownNode() != window.fixedNode(box)) return nullptr;
+    return window.shownList();
+}
+
 }  // namespace
 
-// Linux has no dial-up networking: a receive always goes on.
-int StationReceiveServices::CheckDialUp(int) { return -1; }
+int StationReceiveServices::CheckDialUp(int mode) { return TreeModule::CheckDialUp(mode); }
+void StationReceiveServices::StatusMsgSet(int mode, const QString& text) { TreeModule::StatusMsgSet(mode, text); }
+void StationReceiveServices::MailUserSet(Table& list, int row) { ProxyModule::MailUserSet(list, 0, 0, row, 0); }
+void StationReceiveServices::RecvListSave() { TreeModule::RecvListSave(0); }
+Table* StationReceiveServices::ShownReceiveList() { return ShownListOf(0); }
+Table* StationReceiveServices::ShownSpamList() { return ShownListOf(11); }
 
-// The toolbar, the check schedule, the status bar, the mailbox window, the
-// send run, the owner look-up and the new-mail notice are parts of their
-// own; until they are in this program these calls have nothing to reach.
+// The counts and the new-mail notice are the notification's, which the
+// store's hooks reach once it is installed.
+void StationReceiveServices::MailBoxCountSet(int box) {
+    if (const auto& count = InstalledStoreHooks().mailBoxCountSet) count(box);
+}
+void StationReceiveServices::NewMailNotify() {
+    if (const auto& notify = InstalledStoreHooks().newMailNotify) notify(0);
+}
+
+// The toolbar, the check schedule's timers and the send run are parts of
+// their own; until they are in this program these calls have nothing to reach.
 void StationReceiveServices::ReceiveButtonsEnable(bool) {}
 void StationReceiveServices::MinuteCounterReset() {}
-void StationReceiveServices::StatusMsgSet(int, const QString&) {}
 void StationReceiveServices::AcountSendRun(const QString&) {}
-void StationReceiveServices::MailUserSet(Table&, int) {}
-void StationReceiveServices::MailBoxCountSet(int) {}
-void StationReceiveServices::NewMailNotify() {}
 void StationReceiveServices::DelayJobAdd(int) {}
-Table* StationReceiveServices::ShownReceiveList() { return nullptr; }
-Table* StationReceiveServices::ShownSpamList() { return nullptr; }
 
 void StationReceiveServices::ErrorMessage(const QString& text) {
     MsgOutModule::MsgOk(text, kErrorIcon, kErrorTimeOutSeconds, kModeless);
@@ -41,13 +59,6 @@ void StationReceiveServices::AllComSend(int slot, const QStringList& words) { Pr
 
 int StationReceiveServices::CPOP3StartReq(const QString& accountId) {
     return ProxyModule::CPOP3StartReq(accountId, true);
-}
-
-void StationReceiveServices::RecvListSave() {
-    constexpr int kReceive = 0;
-    const Table* receive = TableList(kReceive);
-    if (!receive || TableChangedFlags[kReceive] != -1) return;
-    if (LVBaseModule::SaveTableFile(*receive, TableFileName(kReceive), 1, -1)) TableChangedFlags[kReceive] = 0;
 }
 
 void StationReceiveServices::EngineAnswer(const QString& line) { EngineAnswers::Send(line); }
