@@ -18,7 +18,7 @@
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
 #include "proxy/engine_link/kivo_sock_com_chk.h"
-#include "proxy/engine_link/pending_engine_handlers.h"
+#include "proxy/receive/receive_line_handlers.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/send/send_run.h"
 #include "tests/support/station_process.h"
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     // This program is the main program towards the engine.
     KivoMapWindow window;
     LocalServerHandlers localServers;
-    PendingEngineHandlers handlers(localServers);
+    ReceiveLineHandlers handlers(localServers);
     QOR_Module::ChannelCreate();
     QObject::connect(&window, &KivoMapWindow::keyDown, [&](int key) {
         int sender = 0;

@@ -348,5 +348,8 @@ bool Running() { return installed && installed->running(); }
 void EngineGone() {
     if (installed) installed->EngineGone();
 }
+void PendingAdd() {
+    if (installed) installed->PendingAdd();
+}
 
 }  // namespace ProxyReceive

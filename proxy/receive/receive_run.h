@@ -38,6 +38,8 @@ public:
 
     // The engine has gone: no connection of the run will report again.
     void EngineGone();
+    // A POP-before-SMTP login of the send run reports here too.
+    void PendingAdd() { ++RecvPendingCount; }
 
     bool running() const { return RecvRunning; }
     int pendingCount() const { return RecvPendingCount; }
@@ -71,5 +73,6 @@ void Install(ReceiveRun* run);
 int RECVCOM_Click();
 bool Running();
 void EngineGone();
+void PendingAdd();
 
 }  // namespace ProxyReceive

@@ -161,6 +161,8 @@ void ProxyForm::InstallSendRun() {
     links.mailBoxCountSet = [](int box, int) {
         if (const StoreHooks& h = InstalledStoreHooks(); h.mailBoxCountSet) h.mailBoxCountSet(box);
     };
+    links.receiveRunOpen = [] { return ProxyReceive::Running(); };
+    links.receivePendingAdd = [] { ProxyReceive::PendingAdd(); };
     SendRun::Install(
         [this] {
             return SendRun::Settings{options.standardAccount, options.checkAccounts,

@@ -6,6 +6,7 @@
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/engine_link/engine_commands.h"
 #include "proxy/housekeeping/mail_user_set.h"
+#include "proxy/send/send_run.h"
 #include "store/dialup/dial_up.h"
 #include "store/marks/mail_marks.h"
 #include "store/marks/store_hooks.h"
@@ -44,11 +45,12 @@ void StationReceiveServices::NewMailNotify() {
     if (const auto& notify = InstalledStoreHooks().newMailNotify) notify(0);
 }
 
-// The toolbar, the check schedule's timers and the send run are parts of
-// their own; until they are in this program these calls have nothing to reach.
+void StationReceiveServices::AcountSendRun(const QString& accountId) { SendRun::AcountSendRun(accountId); }
+
+// The toolbar and the check schedule's timers are parts of their own; until
+// they are in this program these calls have nothing to reach.
 void StationReceiveServices::ReceiveButtonsEnable(bool) {}
 void StationReceiveServices::MinuteCounterReset() {}
-void StationReceiveServices::AcountSendRun(const QString&) {}
 void StationReceiveServices::DelayJobAdd(int) {}
 
 void StationReceiveServices::ErrorMessage(const QString& text) {

@@ -14,7 +14,7 @@
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
 #include "proxy/engine_link/kivo_sock_com_chk.h"
-#include "proxy/engine_link/pending_engine_handlers.h"
+#include "proxy/receive/receive_line_handlers.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/send/send_run.h"
 #include "proxy/send/smtp_script.h"
@@ -66,9 +66,9 @@ private:
 
 // The main program's handlers, with the receive run's rule for a
 // POP-before-SMTP login: logged in, the account's send run follows.
-class RoadHandlers : public PendingEngineHandlers {
+class RoadHandlers : public ReceiveLineHandlers {
 public:
-    RoadHandlers() : PendingEngineHandlers(localServers_) {}
+    RoadHandlers() : ReceiveLineHandlers(localServers_) {}
     void CPOP3ActiveSet(const QString& report, const QString&, const QString& aid, int status) override {
         if (report.toUpper() == QLatin1String("OK")) return;
         ++loginsEnded;
