@@ -89,6 +89,13 @@ protected:
         return EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, 30000);
     }
     void Receive() { QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain); }
+    // Starts runs until done holds (a start while a run is open is ignored).
+    bool ReceiveUntil(const std::function<bool()>& done) {
+        return EventWait::until([&] {
+            Receive();
+            return EventWait::until(done, 15000);
+        }, kRunMs);
+    }
 
     QStringList Files(const QString& box) const {
         return QDir(folder.file(box)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
@@ -169,8 +176,8 @@ TEST_F(ReceiveRoadTest, EveryMailIsFiledWithItsRowAndLeavesTheProvider) {
     // A second run finds nothing new and files nothing twice.
     dovecot.addMail(QStringLiteral("taro"), Mail(99));
     expected << Sha(Mail(99));
-    Receive();
-    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == sent.size() + 1; }, kRunMs));
+    // A start while the first run has not yet closed is ignored: ask again.
+    ASSERT_TRUE(ReceiveUntil([&] { return StoredCount() == sent.size() + 1; }));
     ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, kRunMs));
     CheckReceiveBox(expected, true);
 }
@@ -332,10 +339,7 @@ TEST_P(ReceiveKillTest, AKilledProgramLosesNothingAndFilesNothingTwice) {
     }
     ASSERT_LT(StoredCount(), sent.size()) << "the run ended before the kill";
     // The connection of the killed run may still be ending.
-    ASSERT_TRUE(EventWait::until([&] {
-        Receive();
-        return EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, 20000);
-    }, kRunMs));
+    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailsOf("taro").isEmpty(); }));
     ASSERT_TRUE(EventWait::until([&] { return StoredCount() == sent.size(); }, 10000));
     CheckReceiveBox(expected, true);
 }
