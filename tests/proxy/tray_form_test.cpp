@@ -2,7 +2,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "platform/event_wait.h"
-#include "proxy/engine_link/pending_engine_handlers.h"
+#include "proxy/receive/receive_line_handlers.h"
 #include "proxy/intake/pending_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/notice/new_mail_notify.h"
@@ -64,7 +64,7 @@ protected:
     Table tables[12];
     RecordingTray tray;
     LocalServerHandlers localServers;
-    PendingEngineHandlers engine{localServers};
+    ReceiveLineHandlers engine{localServers};
     RecordingServices services;
     ProxyForm form{tray, engine, services};
 };

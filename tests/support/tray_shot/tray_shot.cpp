@@ -5,7 +5,7 @@
 #include "foundation/ui/picture_reader.h"
 #include "maillib/mail_library_hooks.h"
 #include "platform/program_start.h"
-#include "proxy/engine_link/pending_engine_handlers.h"
+#include "proxy/receive/receive_line_handlers.h"
 #include "proxy/intake/pending_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/startup/shared_data.h"
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
 
     NoTray tray;
     LocalServerHandlers localServers;
-    PendingEngineHandlers engine(localServers);
+    ReceiveLineHandlers engine(localServers);
     PendingCompanionServices services;
     ProxyForm form(tray, engine, services);
     form.ToolbarSetUp();
