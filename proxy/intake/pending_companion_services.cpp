@@ -9,6 +9,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "maillib/companions/companion_launcher.h"
+#include "maillib/companions/main_program_hooks.h"
 #include "maillib/companions/tran_relay.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
@@ -19,6 +20,7 @@
 #include "proxy/schedule/minute_work.h"
 #include "proxy/receive/receive_run.h"
 #include "proxy/send/send_run.h"
+#include "settings/windows/settings_windows.h"
 #include "store/marks/mail_marks.h"
 #include "store/requests/companion_asks.h"
 #include "store/tree/folder_tree.h"
@@ -108,7 +110,10 @@ void PendingCompanionServices::DeletedCounted(int sourceBox) {
 
 void PendingCompanionServices::AllComSend(int slot, const QStringList& words) { ProxyModule::AllComSend(slot, words); }
 
-void PendingCompanionServices::PetSettingsShow() {}
+// There is no pet settings dialog on this station yet: an open one only beeps.
+void PendingCompanionServices::PetSettingsShow() {
+    if (SettingsWindows::PetSetFormOpen != 0) MainProgramCall::Beep();
+}
 void PendingCompanionServices::NewMailCompose() { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); }
 void PendingCompanionServices::TrayListShow(int box) { ProxyModule::PopUpListShow(box); }
 void PendingCompanionServices::MailboxShow() {}

@@ -44,6 +44,7 @@
 #include "proxy/ui/splash_form.h"
 #include "proxy/ui/tray_icon.h"
 #include "proxy/ui/tray_menu.h"
+#include "settings/windows/settings_windows.h"
 #include "store/marks/store_hooks.h"
 
 #include <QApplication>
@@ -176,6 +177,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     ProxyModule::EndingFlag = 0;
     TableBusyFlag = 0;
     ProgressWindows::CancelFlag = 0;
+    SettingsWindows::ClearFlags();
     ProxyModule::WorkLockReset();
     ProxyModule::MinuteWorkReset();
     ProxyModule::BlinkPhase = 0;
@@ -361,6 +363,7 @@ void ProxyForm::Form_Unload() {
     ProxyOptionStore::WriteProgramState(0);
 
     ProxyPending::MailboxWindowUnload();
+    SettingsWindows::UnloadLoaded();
     SharedData::Unload();
     if (logForm_) {
         logForm_->close();
