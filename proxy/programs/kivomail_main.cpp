@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     ProxyForm form(tray, engineHandlers, services);
     localServers.setOptions(&form.options);
     StationReceiveServices receiveServices;
+    receiveServices.receiveButtonsEnable = [&form](bool enabled) { form.RECVCOM->setEnabled(enabled); };
     ReceiveRun receiveRun(receiveServices, form.options);
     ProxyReceive::Install(&receiveRun);
     engineHandlers.setReceiveRun(&receiveRun);

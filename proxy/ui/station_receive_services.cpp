@@ -6,6 +6,8 @@
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/engine_link/engine_commands.h"
 #include "proxy/housekeeping/mail_user_set.h"
+#include "proxy/schedule/check_schedule.h"
+#include "proxy/schedule/minute_work.h"
 #include "proxy/send/send_run.h"
 #include "store/dialup/dial_up.h"
 #include "store/marks/mail_marks.h"
@@ -47,11 +49,12 @@ void StationReceiveServices::NewMailNotify() {
 
 void StationReceiveServices::AcountSendRun(const QString& accountId) { SendRun::AcountSendRun(accountId); }
 
-// The toolbar and the check schedule's timers are parts of their own; until
-// they are in this program these calls have nothing to reach.
-void StationReceiveServices::ReceiveButtonsEnable(bool) {}
-void StationReceiveServices::MinuteCounterReset() {}
-void StationReceiveServices::DelayJobAdd(int) {}
+void StationReceiveServices::ReceiveButtonsEnable(bool enabled) {
+    if (receiveButtonsEnable) receiveButtonsEnable(enabled);
+}
+// The next automatic check comes a full interval after this run's start.
+void StationReceiveServices::MinuteCounterReset() { ProxyModule::CheckMinuteCount = 0; }
+void StationReceiveServices::DelayJobAdd(int bits) { ProxyModule::DelayJobSet(bits); }
 
 void StationReceiveServices::ErrorMessage(const QString& text) {
     MsgOutModule::MsgOk(text, kErrorIcon, kErrorTimeOutSeconds, kModeless);

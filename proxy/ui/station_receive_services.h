@@ -3,6 +3,8 @@
 
 #include "proxy/receive/receive_services.h"
 
+#include <functional>
+
 class StationReceiveServices : public ReceiveServices {
 public:
     int CheckDialUp(int mode) override;
@@ -23,4 +25,7 @@ public:
     void EngineAnswer(const QString& line) override;
     void Log(const QString& text) override;
     void PumpEvents() override;
+
+    // The main window's receive button (the mailbox window has none yet).
+    std::function<void(bool)> receiveButtonsEnable;
 };

@@ -208,9 +208,14 @@ TEST_F(ReceiveRoadTest, HeldAndRuleDeletedMailFollowTheScreening) {
     ASSERT_TRUE(Start());
     Receive();
     ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").size() == 1 && StoredCount() == 1; }, kRunMs));
+    // The rule-deleted mail passes through the table as "削除待" until the
+    // server has deleted it; the two held rows remain.
     ASSERT_TRUE(EventWait::until([&] {
         Table t;
-        return Rows("迷惑/MeiwakuMail.inf", TableKinds::kMeiwaku, t) == 2;
+        if (Rows("迷惑/MeiwakuMail.inf", TableKinds::kMeiwaku, t) != 2) return false;
+        for (int r = 1; r <= t.rowCount(); ++r)
+            if (t.cell(r, 0) != QString::fromUtf8("保留中")) return false;
+        return true;
     }, kRunMs));
     EXPECT_EQ(dovecot.mailsOf("taro").first(), spam);
     EXPECT_EQ(dovecot.mailsOf("hana").size(), 1);

@@ -17,6 +17,7 @@ off) into FOLDER. Modes:
 Prints "PORT n" once it listens; ends when stdin closes.
 """
 import asyncio
+import os
 import socket
 import sys
 import threading
@@ -41,10 +42,12 @@ class Taker:
             return '554 5.7.1 rejected'
         self.count += 1
         base = f'{self.folder}/mail-{self.count}'
-        with open(base + '.eml', 'wb') as f:
-            f.write(envelope.original_content)
         with open(base + '.env', 'w') as f:
             f.write('\n'.join([envelope.mail_from] + envelope.rcpt_tos) + '\n')
+        # The test counts the .eml files: each appears whole, after its .env.
+        with open(base + '.part', 'wb') as f:
+            f.write(envelope.original_content)
+        os.replace(base + '.part', base + '.eml')
         if self.mode == 'split':
             server._writer.write(b'250-2.0.0 first line\r\n250-2.0.0 sec')
             await server._writer.drain()
