@@ -78,8 +78,8 @@ int runStationProgram(const QString& program, const QStringList& arguments, int 
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-qint64 StationProgramProcess(const QString& program) {
-    const QByteArray mark = "KIVO_PROGRAM_FOLDER=" + qgetenv("KIVO_PROGRAM_FOLDER");
+qint64 StationProgramProcess(const QString& program, const char* stationVariable) {
+    const QByteArray mark = QByteArray(stationVariable) + '=' + qgetenv(stationVariable);
     const QString target = QFileInfo(stationPath(program)).canonicalFilePath();
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;

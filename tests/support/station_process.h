@@ -43,8 +43,8 @@ int runStationProgram(const QString& program, const QStringList& arguments, int 
                       QString* standardError = nullptr);
 
 // The staged program of that name running for this test's station (its
-// KIVO_PROGRAM_FOLDER is ours), 0 when none: a program the station started
-// itself, such as the engine.
-qint64 StationProgramProcess(const QString& program);
+// KIVO_PROGRAM_FOLDER, or the variable named, is ours), 0 when none: a
+// program the station started itself, such as the engine.
+qint64 StationProgramProcess(const QString& program, const char* stationVariable = "KIVO_PROGRAM_FOLDER");
 
 }  // namespace kivotest
