@@ -24,6 +24,7 @@ constexpr int kAcounts = 7;
 constexpr int kUsers = 8;
 constexpr int kMailers = 9;
 constexpr int kAddressBook = 10;
+constexpr int kSpam = 11;  // held mail (迷惑)
 }  // namespace MailBoxes
 
 // The folder of a MailBox, ending in "/"; the program folder for 7 to 10; ""

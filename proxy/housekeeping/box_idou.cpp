@@ -31,7 +31,7 @@ constexpr int kOriginalBoxCell = 23;
 const QString kLzh = QStringLiteral(".lzh");
 const QString kProgressCaption = QStringLiteral("メール振分け処理中");
 
-bool IsMailBox(int box) { return (box >= 0 && box <= MailBoxes::kLastMail) || box == 11; }
+bool IsMailBox(int box) { return (box >= 0 && box <= MailBoxes::kLastMail) || box == MailBoxes::kSpam; }
 
 int RowOfId(const Table& table, const QString& id) {
     for (int r = 1; r <= table.rowCount(); ++r)

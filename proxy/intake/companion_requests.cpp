@@ -21,7 +21,6 @@ namespace ProxyCompanion {
 namespace {
 
 constexpr int kDeletedBox = 5;
-constexpr int kSpamTable = 11;
 constexpr int kMasterIdCell = 6;  // the held mail's id in the spam table
 constexpr int kOriginalBoxCell = 23;
 inline const QString kRefused = QStringLiteral("不正な要求を破棄しました: %1");
@@ -155,7 +154,7 @@ void CommandExec(const QString& line, CompanionServices& s) {
     } else if (verb == QLatin1String("CHANGE")) {
         MainState::PopUpShownBox = qint16(QOR_Module::LeadingNumber(msid));
     } else if (verb == QLatin1String("MEIWAKU")) {
-        const Table* spam = TableList(kSpamTable);
+        const Table* spam = TableList(MailBoxes::kSpam);
         if (spam && LVBaseModule::FindRow(*spam, kMasterIdCell, msid, 0) > 0)
             s.HeldMailStateSet(msid, f.value(3));
     }

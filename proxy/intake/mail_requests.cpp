@@ -27,7 +27,6 @@ namespace ProxyCompanion {
 
 namespace {
 
-constexpr int kSpamTable = 11;
 constexpr int kSpamMasterIdCell = 6;
 constexpr int kSpamStateCell = 0;
 constexpr int kPartFileNameCell = 1;
@@ -124,7 +123,7 @@ int MailDigestMake(int& box, const QString& msid, QString& txtFile, QString& dig
         row = table ? LVBaseModule::FindRow(*table, MailRow::kMessageId, msid, 0) : 0;
         autoHtml = table && row > 0 ? QOR_Module::LeadingNumber(table->cell(row, MailRow::kAutoHtml)) : 0;
     } else {
-        path = MailBoxPath(kSpamTable) + msid;
+        path = MailBoxPath(MailBoxes::kSpam) + msid;
         if (!BaseModule::FileExists(path)) return 0;
     }
     if (path.isEmpty()) return 0;
@@ -143,7 +142,7 @@ int MailDigestMake(int& box, const QString& msid, QString& txtFile, QString& dig
 }
 
 void RequestExec(int box, const QString& msid, const QStringList& fields) {
-    const Table* table = TableList(box <= MailBoxes::kLastMail ? box : kSpamTable);
+    const Table* table = TableList(box <= MailBoxes::kLastMail ? box : MailBoxes::kSpam);
     if (!table) return;
     const int row = box <= MailBoxes::kLastMail ? LVBaseModule::FindRow(*table, MailRow::kMessageId, msid, 0)
                                                 : LVBaseModule::FindRow(*table, kSpamMasterIdCell, msid, 0);
@@ -166,15 +165,15 @@ void RequestExec(int box, const QString& msid, const QStringList& fields) {
 }
 
 void HeldMailStateSet(const QString& msid, const QString& state) {
-    Table* spam = TableList(kSpamTable);
+    Table* spam = TableList(MailBoxes::kSpam);
     if (!spam) return;
     const int row = LVBaseModule::FindRow(*spam, kSpamMasterIdCell, msid, 0);
     if (row == 0) return;
     spam->setCell(row, kSpamStateCell, state);
     LVBaseModule::SetServerRowIcon(*spam, row, state, -1);
-    TableChangedFlags[kSpamTable] = -1;
+    TableChangedFlags[MailBoxes::kSpam] = -1;
     TreeWindow& window = TreeModule::Window();
-    if (window.loaded() && window.shownNode() != 0 && window.shownNode() == window.fixedNode(kSpamTable)) {
+    if (window.loaded() && window.shownNode() != 0 && window.shownNode() == window.fixedNode(MailBoxes::kSpam)) {
         if (Table* shown = window.shownList()) {
             const int shownRow = LVBaseModule::FindRow(*shown, kSpamMasterIdCell, msid, 0);
             if (shownRow > 0) LVModule::RowReplace(*shown, shownRow, *spam, row);

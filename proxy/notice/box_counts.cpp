@@ -14,7 +14,6 @@ namespace ProxyModule {
 
 namespace {
 
-constexpr int kSpamBox = 11;
 
 // Users with no user name are the groups.
 int GroupCount() {
@@ -28,7 +27,7 @@ int GroupCount() {
 }  // namespace
 
 void MailBoxCountSet(int box, int boxNode) {
-    if (!((box >= 0 && box <= MailBoxes::kLastMail) || box == kSpamBox)) return;
+    if (!((box >= 0 && box <= MailBoxes::kLastMail) || box == MailBoxes::kSpam)) return;
     TreeWindow& window = TreeModule::Window();
     FolderTree* tree = window.loaded() ? window.tree() : nullptr;
     if (!tree) return;

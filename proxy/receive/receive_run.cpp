@@ -45,7 +45,6 @@ constexpr int kMailMasterAccount = 16;
 constexpr int kMailUidl = 24;
 // Cells of the spam table.
 constexpr int kSpamSize = 3, kSpamDomain = 5, kSpamMsid = 6, kSpamUidl = 7;
-constexpr int kSpamBox = 11;
 constexpr int kReceivedBox = 1;
 
 using ExactFind::AccountCell;
@@ -179,10 +178,10 @@ void ReceiveRun::CPOP3UidlChk(const QString& sockNo, const QString& aid, qint64 
     QString msid;
     QString headerFile;
     qint64 size = 0;
-    const Table* spam = TableList(kSpamBox);
+    const Table* spam = TableList(MailBoxes::kSpam);
     if (const int held = spam ? ExactFind::Row(*spam, {{kSpamUidl, uidl}, {kSpamDomain, domain}}) : 0) {
         msid = spam->cell(held, kSpamMsid);
-        headerFile = MailBoxPath(kSpamBox) + msid;
+        headerFile = MailBoxPath(MailBoxes::kSpam) + msid;
         size = AllDEF::CommaNumRead(spam->cell(held, kSpamSize));
     } else {
         for (const int box : {MailBoxes::kReceive, kReceivedBox}) {

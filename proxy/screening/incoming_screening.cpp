@@ -30,7 +30,6 @@ namespace {
 
 namespace T = ScreeningTexts;
 
-constexpr int kSpamBox = 11;
 constexpr int kDeletedBox = 5;
 constexpr int kPopUpSlot = 5;
 
@@ -80,7 +79,7 @@ QString NowText(qint64 minusDays = 0) {
     return QDateTime::currentDateTime().addDays(-minusDays).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
 }
 
-QString NoticePath(const QString& msid) { return MailBoxPath(kSpamBox) + msid; }
+QString NoticePath(const QString& msid) { return MailBoxPath(MailBoxes::kSpam) + msid; }
 
 // The notice file and the work files of a held message.
 void HeldFilesDelete(const QString& msid, bool notice) {
@@ -163,7 +162,7 @@ int IncomingScreening::MeiwakuMailChk(Table& list, int& outRow, const QString& d
     if (!uidl.isEmpty()) list.setCell(row, kMailUidl, uidl);
     msid = list.cell(row, MailRow::kMessageId);
 
-    Table* spam = TableList(kSpamBox);
+    Table* spam = TableList(MailBoxes::kSpam);
     const int entry = spam ? ExactFind::Row(*spam, {{Spam::kMsid, msid}, {Spam::kDomain, domain}}) : 0;
 
     const bool headersOnly = (options & AccountOptions::kHeadersOnly) != 0;
@@ -189,7 +188,7 @@ int IncomingScreening::MeiwakuMailChk(Table& list, int& outRow, const QString& d
 int IncomingScreening::NewEntry(Table& list, int row, const Rule& rule, bool toFetch, const QString& domain,
                                 const QString& msid, const QString& uidl, const QString& headerText) {
     if (toFetch) return ScreenResult::kFetch;
-    Table* spam = TableList(kSpamBox);
+    Table* spam = TableList(MailBoxes::kSpam);
     if (!spam) return ScreenResult::kHold;
     const QString state = rule.deleteFlag ? T::kDeleteWaiting : T::kHeld;
     const int result = rule.deleteFlag ? ScreenResult::kDelete : ScreenResult::kHold;
@@ -206,23 +205,23 @@ int IncomingScreening::NewEntry(Table& list, int row, const Rule& rule, bool toF
     spam->setCell(entry, Spam::kMsid, msid);
     if (!uidl.isEmpty()) spam->setCell(entry, Spam::kUidl, uidl);
     LVBaseModule::SetServerRowIcon(*spam, entry, state, 1);
-    LVModule::AppendTableRow(*spam, entry, TableFileName(kSpamBox));
-    TableChangedFlags[kSpamBox] = 0;
-    services_.MailBoxCountSet(kSpamBox);
+    LVModule::AppendTableRow(*spam, entry, TableFileName(MailBoxes::kSpam));
+    TableChangedFlags[MailBoxes::kSpam] = 0;
+    services_.MailBoxCountSet(MailBoxes::kSpam);
     if (Table* shown = services_.ShownSpamList()) LVModule::CopyRow(*shown, *spam, entry, -1, -1);
     return result;
 }
 
 int IncomingScreening::KnownEntry(int entry, const Rule& rule, bool toFetch, const QString& domain,
                                   const QString& msid, int timeOutFlag) {
-    Table& spam = *TableList(kSpamBox);
+    Table& spam = *TableList(MailBoxes::kSpam);
     int result = ScreenResult::kHold;
     if (rule.deleteFlag) {
         result = ScreenResult::kDelete;
     } else if (timeOutFlag == -1) {
         spam.setCell(entry, Spam::kState, T::kHeld);
         LVBaseModule::SetServerRowIcon(spam, entry, T::kHeld, 1);
-        TableChangedFlags[kSpamBox] = -1;
+        TableChangedFlags[MailBoxes::kSpam] = -1;
     } else if (toFetch) {
         result = ScreenResult::kFetch;
     } else {
@@ -239,12 +238,12 @@ int IncomingScreening::KnownEntry(int entry, const Rule& rule, bool toFetch, con
     const bool removed = result != ScreenResult::kHold;
     if (removed) {
         spam.removeRow(entry);
-        TableChangedFlags[kSpamBox] = -1;
+        TableChangedFlags[MailBoxes::kSpam] = -1;
         if (result == ScreenResult::kDelete)
             services_.AllComSend(kPopUpSlot, {T::kPopUpRefresh, msid, T::kPopUpSpamBox});
     }
-    services_.MailBoxCountSet(kSpamBox);
-    if (TableChangedFlags[kSpamBox] == -1) {
+    services_.MailBoxCountSet(MailBoxes::kSpam);
+    if (TableChangedFlags[MailBoxes::kSpam] == -1) {
         SaveSpamTable();
         if (removed && PlainFileName::IsPlain(msid)) QFile::remove(NoticePath(msid));
     }
@@ -252,9 +251,9 @@ int IncomingScreening::KnownEntry(int entry, const Rule& rule, bool toFetch, con
 }
 
 void IncomingScreening::SaveSpamTable() {
-    if (const Table* spam = TableList(kSpamBox)) {
+    if (const Table* spam = TableList(MailBoxes::kSpam)) {
         // A failed save keeps the mark, so the next save of changed tables tries again.
-        if (LVBaseModule::SaveTableFile(*spam, TableFileName(kSpamBox), 1, -1)) TableChangedFlags[kSpamBox] = 0;
+        if (LVBaseModule::SaveTableFile(*spam, TableFileName(MailBoxes::kSpam), 1, -1)) TableChangedFlags[MailBoxes::kSpam] = 0;
     }
 }
 
@@ -265,19 +264,19 @@ void IncomingScreening::ShownSpamRowRemove(const QString& msid, const QString& d
 }
 
 void IncomingScreening::MeiwakuMailChkOut(const QString& msid, const QString& domain) {
-    Table* spam = TableList(kSpamBox);
+    Table* spam = TableList(MailBoxes::kSpam);
     const int entry = spam ? ExactFind::Row(*spam, {{Spam::kMsid, msid}}) : 0;
     if (entry == 0) return;
     spam->removeRow(entry);
-    TableChangedFlags[kSpamBox] = -1;
+    TableChangedFlags[MailBoxes::kSpam] = -1;
     SaveSpamTable();
     HeldFilesDelete(msid, false);
     ShownSpamRowRemove(msid, domain);
-    services_.MailBoxCountSet(kSpamBox);
+    services_.MailBoxCountSet(MailBoxes::kSpam);
 }
 
 void IncomingScreening::MeiwakuMailRightChk(const QString& domain) {
-    Table* spam = TableList(kSpamBox);
+    Table* spam = TableList(MailBoxes::kSpam);
     if (!spam) return;
     bool changed = false;
     for (int row = 1; row <= spam->rowCount();) {
@@ -291,7 +290,7 @@ void IncomingScreening::MeiwakuMailRightChk(const QString& domain) {
         changed = true;
     }
     if (changed) {
-        TableChangedFlags[kSpamBox] = -1;
+        TableChangedFlags[MailBoxes::kSpam] = -1;
         SaveSpamTable();
     }
 }

@@ -62,7 +62,6 @@ constexpr int kDomainCell = 3;
 constexpr int kMasterCell = 8;
 constexpr int kAccountIdCell = 9;
 constexpr int kVkShift = 16;
-constexpr int kSpamBox = 11;
 
 // The options the mail library reads are its own copies: filled at load,
 // taken back before the shut-down saves.
@@ -274,7 +273,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     if (!argument.isEmpty()) HandOver::Dispatch(argument);
     ProxyModule::LastRecvCount = ProxyModule::BoxRowCount(MailBoxes::kReceive);
     ProxyModule::LastSendCount = ProxyModule::BoxRowCount(MailBoxes::kSend);
-    ProxyModule::LastSpamCount = ProxyModule::BoxRowCount(kSpamBox);
+    ProxyModule::LastSpamCount = ProxyModule::BoxRowCount(MailBoxes::kSpam);
     ProxyModule::NewMailNotify(0, -1);
     ProxyModule::NewMailNotify(1, -1);
     previousMailers = DefaultMailer::AtStartup(options.kivoMailerMode, options.defaultMailerMode,

@@ -1,12 +1,12 @@
 #include "proxy/ui/tray_menu.h"
 
+#include "foundation/tables/table_registry.h"
 #include "proxy/notice/new_mail_notify.h"
 
 #include <QAction>
 
 namespace {
 
-constexpr int kSpamBox = 11;
 
 template <typename F>
 QAction* Item(QMenu* menu, const char* name, const QString& text, F handler) {
@@ -64,5 +64,5 @@ TrayMenu::TrayMenu(QWidget* parent) : QMenu(QStringLiteral("設定"), parent) {
 
 void TrayMenu::PopupOpening() {
     for (int box = 0; box < 4; ++box) M_S_Popup_Sub[box]->setEnabled(ProxyModule::BoxRowCount(box) > 0);
-    if (ProxyModule::BoxRowCount(kSpamBox) > 0) M_S_Popup_Sub[0]->setEnabled(true);
+    if (ProxyModule::BoxRowCount(MailBoxes::kSpam) > 0) M_S_Popup_Sub[0]->setEnabled(true);
 }
