@@ -284,11 +284,7 @@ int KivoMapDeliveringSlot() { return service().delivering; }
 
 int KivoMapActiveChk(int slot) {
     if (!validSlot(slot)) return 0;
-    const int fd = openLock(KivoMapFolder::current(), slot, O_RDONLY);
-    if (fd < 0) return 0;
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held ? 1 : 0;
+    return KivoMapFolder::slotHeld(KivoMapFolder::current(), slot) ? 1 : 0;
 }
 
 int KivoMapClose(int slot) {

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +79,14 @@ QString lockPath(const QString& folder, int slot) {
 
 QString socketPath(const QString& folder, int slot) {
     return folder + QStringLiteral("/slot%1.sock").arg(slot);
+}
+
+bool slotHeld(const QString& folder, int slot) {
+    const int fd = ::open(QFile::encodeName(lockPath(folder, slot)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 }  // namespace KivoMapFolder

@@ -22,6 +22,9 @@ QString current();
 QString lockPath(const QString& folder, int slot);
 QString socketPath(const QString& folder, int slot);
 
+// Whether a holder keeps the slot's lock (it may not listen yet).
+bool slotHeld(const QString& folder, int slot);
+
 // The address of the socket at path; false when the path is too long for one.
 bool socketAddress(const QString& path, sockaddr_un& addr);
 

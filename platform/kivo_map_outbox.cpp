@@ -131,7 +131,12 @@ private:
             const int error = errno;
             ::close(fd);
             // A holder that takes no connections fills its listen queue.
-            return error == EAGAIN || error == EINTR ? Connect::Busy : Connect::Failed;
+            if (error == EAGAIN || error == EINTR) return Connect::Busy;
+            // A holder that has just taken the slot replaces the socket
+            // before it listens: asked again until the stall limit.
+            if ((error == ECONNREFUSED || error == ENOENT) && KivoMapFolder::slotHeld(folder_, slot_))
+                return Connect::Busy;
+            return Connect::Failed;
         }
         fd_ = fd;
         return Connect::Ok;

@@ -19,18 +19,6 @@ using namespace SockProtocol;
 const QByteArray kMail1 = "Subject: one\r\n\r\nfirst\r\n.dot line\r\nlast\r\n";
 const QByteArray kMail2 = "Subject: two\r\nX: y\r\n\r\nbody without line end";
 
-// Whether something listens on the loopback port (a bind to it fails).
-bool portTaken(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(quint16(port));
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool taken = ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0;
-    ::close(fd);
-    return taken;
-}
-
 class LocalPop3 : public kivotest::Pop3Dialogue {
 protected:
     void SetUp() override {
@@ -48,7 +36,7 @@ protected:
         maildrop({{QStringLiteral("M1"), kMail1.size()}, {QStringLiteral("M2"), kMail2.size()}});
         main.send(serverCommand(port));
         ASSERT_TRUE(main.engineSays(QStringLiteral("SPOP3\tOK\t0\t\t0")));
-        ASSERT_TRUE(EventWait::until([this] { return portTaken(port); }, 10000));
+        ASSERT_TRUE(EventWait::until([this] { return kivotest::LoopbackPortTaken(port); }, 10000));
     }
     void maildrop(const QVector<ListSnapshot::Item>& items) {
         ASSERT_TRUE(ListSnapshot::Write(ListSnapshot::FilePath(workFolder(), listId), items));

@@ -6,6 +6,8 @@
 
 #include "tests/support/peak_memory.h"
 
+#include "platform/event_wait.h"
+
 #include "engine/sessions/smtp_client/smtp_client.h"
 #include "engine/sessions/smtp_server/smtp_server.h"
 #include "foundation/channel/list_snapshot.h"
@@ -65,6 +67,8 @@ protected:
         main.send(serverCommand(port));
         EXPECT_TRUE(main.engineSays(QStringLiteral("SSMTP\tOK\t0\t\t0")));
         EXPECT_TRUE(main.logShows(QStringLiteral("SSMTP開始")));
+        // "OK" tells the command was taken; the listener thread may not listen yet.
+        EXPECT_TRUE(EventWait::until([port] { return LoopbackPortTaken(port); }, 10000));
         return port;
     }
 };

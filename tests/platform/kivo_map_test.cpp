@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTimer>
 
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -130,6 +132,40 @@ TEST_F(KivoMapTest, SlotCheckThatIsHeldUpDoesNotRefuseTheHolder) {
     EXPECT_TRUE(KivoMapUseSet(6, &window));
     done.join();
     KivoMapClose(6);
+}
+
+// A holder that has taken the slot's lock but does not listen yet (its socket
+// is not there, or is the dead one of the last holder) gets the line once it
+// listens; a slot nobody holds refuses at once.
+TEST_F(KivoMapTest, LineWaitsForAHolderThatDoesNotListenYet) {
+    for (const bool staleSocket : {false, true}) {
+        SCOPED_TRACE(staleSocket ? "stale socket" : "no socket");
+        ASSERT_TRUE(KivoMapCreate());
+        const QString folderPath = KivoMapFolder::current();
+        if (staleSocket) {
+            const int dead = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un addr{};
+            ASSERT_TRUE(KivoMapFolder::socketAddress(KivoMapFolder::socketPath(folderPath, 6), addr));
+            ASSERT_EQ(::bind(dead, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+            ::close(dead);
+            EXPECT_FALSE(KivoMapDataSet(0, "to nobody", 6)) << "no holder: refused at once";
+        }
+        const QByteArray lock = QFile::encodeName(KivoMapFolder::lockPath(folderPath, 6));
+        const int starting = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(starting, 0);
+        ASSERT_EQ(::flock(starting, LOCK_EX), 0);
+        std::unique_ptr<Listener> six;
+        QTimer::singleShot(300, [&] {
+            ::close(starting);
+            six = std::make_unique<Listener>(6);
+        });
+        EXPECT_TRUE(KivoMapDataSet(0, "early", 6));
+        ASSERT_TRUE(six && six->held);
+        ASSERT_TRUE(six->waitFor(1));
+        EXPECT_EQ(six->lines[0].bytes, "early");
+        six.reset();
+        ::unlink(QFile::encodeName(KivoMapFolder::socketPath(folderPath, 6)).constData());
+    }
 }
 
 TEST_F(KivoMapTest, ChannelFolderIsPrivateToTheUser) {

@@ -1,5 +1,7 @@
 #include "tests/support/loopback_port.h"
 
+#include <QtGlobal>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +21,18 @@ int FreeLoopbackPort() {
         port = ntohs(at.sin_port);
     ::close(fd);
     return port;
+}
+
+bool LoopbackPortTaken(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(quint16(port));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool taken = ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0;
+    ::close(fd);
+    return taken;
 }
 
 }  // namespace kivotest

@@ -6,4 +6,8 @@ namespace kivotest {
 
 int FreeLoopbackPort();
 
+// Whether something holds the loopback port (a bind to it fails): a server
+// started elsewhere listens once this turns true.
+bool LoopbackPortTaken(int port);
+
 }  // namespace kivotest
