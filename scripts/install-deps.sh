@@ -12,7 +12,7 @@ packages=(
   libxcb1-dev libxcb-ewmh-dev libxcb-xtest0-dev libxcb-icccm4-dev
   fonts-ipafont-gothic
   nkf python3 lhasa jlha-utils python3-aiosmtpd xvfb shared-mime-info poppler-utils
-  dovecot-pop3d fetchmail libcap2-bin xdg-utils chromium msmtp
+  dovecot-pop3d fetchmail safecat libcap2-bin xdg-utils chromium msmtp
 )
 
 missing=()
