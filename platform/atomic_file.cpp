@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include "platform/unique_fd.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace AtomicFile {
 namespace {
@@ -80,7 +83,48 @@ bool writeStamped(const QString& path, QByteArrayView bytes, const struct timesp
     return true;
 }
 
+// A file without a name (O_TMPFILE) is named by a hard link: the link fails
+// when the name is taken, so creating and checking are one step. -1 where
+// the file system has no such files.
+int createUnnamed(int folder) { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }
+
+bool nameUnnamed(int fd, int folder, const char* name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), folder, name, AT_SYMLINK_FOLLOW) == 0;
+}
+
 }  // namespace
+
+// The file system names every file at once: check, then write.
+Created createChecked(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]) {
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0) return Created::Taken;
+    return writeStamped(path, bytes, times) ? Created::Yes : Created::Failed;
+}
+
+Created create(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]) {
+    if (path.isEmpty() || path.contains(QChar(0))) return Created::Failed;
+    const QFileInfo info(path);
+    const UniqueFd folder(::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return Created::Failed;
+    Created outcome = Created::Failed;
+    {
+        const UniqueFd fd(createUnnamed(folder.get()));
+        if (fd.get() < 0) return createChecked(path, bytes, times);
+        if (!writeAll(fd.get(), bytes.data(), bytes.size()) || ::futimens(fd.get(), times) != 0 ||
+            ::fsync(fd.get()) != 0)
+            return Created::Failed;
+        if (nameUnnamed(fd.get(), folder.get(), QFile::encodeName(info.fileName()).constData()))
+            outcome = Created::Yes;
+        else if (errno == EEXIST)
+            return Created::Taken;
+    }
+    // No link through /proc: the file written is dropped with its descriptor.
+    if (outcome != Created::Yes) return createChecked(path, bytes, times);
+    // The new name is only lasting once the folder's entry is on disk too.
+    ::fsync(folder.get());
+    return Created::Yes;
+}
 
 bool write(const QString& path, QByteArrayView bytes) { return writeStamped(path, bytes, nullptr); }
 

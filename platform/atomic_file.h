@@ -17,4 +17,10 @@ bool write(const QString& path, QByteArrayView bytes);
 // (before it gets its name, so no reader sees it with other times).
 bool write(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]);
 
+// Writes a new file under a name that must be free: the file gets its name,
+// times and content at once, or not at all. Taken when a file of that name
+// is there already (that file is left as it was).
+enum class Created { Yes, Taken, Failed };
+Created create(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]);
+
 }  // namespace AtomicFile

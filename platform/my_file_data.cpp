@@ -43,13 +43,19 @@ qint64 GetMyFileData(const QString& path, char* buffer, qint64 offset, qint64 co
     return got > 0 ? got : 0;
 }
 
-bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count) {
+namespace {
+
+bool readTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count, struct timespec* times) {
     bytes.clear();
     if (!usable(path) || offset < 0 || count < 0) return false;
     const UniqueFd fd(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return false;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || offset >= st.st_size) return false;
+    if (times) {
+        times[0] = st.st_atim;
+        times[1] = st.st_mtim;
+    }
     qint64 want = st.st_size - offset;
     if (count > 0) want = qMin(want, count);
     QByteArray buffer(want, Qt::Uninitialized);
@@ -58,6 +64,16 @@ bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint6
     buffer.truncate(got);
     bytes = std::move(buffer);
     return true;
+}
+
+}  // namespace
+
+bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count) {
+    return readTail(path, bytes, offset, count, nullptr);
+}
+
+bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count, struct timespec (&times)[2]) {
+    return readTail(path, bytes, offset, count, times);
 }
 
 int PutMyFileData(const QString& path, const char* buffer, qint64 count) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <ctime>
+
 // Reads up to count bytes from the 0-based offset into buffer. Returns the
 // number of bytes read; 0 when nothing could be read (missing file, offset at
 // or beyond the end, bad arguments).
@@ -14,6 +16,10 @@ qint64 GetMyFileData(const QString& path, char* buffer, qint64 offset, qint64 co
 // empty, when the file is missing, not a regular file, empty, or the offset
 // is at or beyond its end.
 bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count);
+
+// The same, also giving the file's access and write times as they were
+// before this read.
+bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count, struct timespec (&times)[2]);
 
 // Writes count bytes as the whole new content of path. The bytes go through a
 // temporary file and a rename, so a failed write leaves the old file intact.

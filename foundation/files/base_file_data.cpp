@@ -53,6 +53,15 @@ int MyFileReadRange(const QString& path, QByteArray& bytes, qint64 from, qint64 
     return Truth(ReadMyFileTail(path, bytes, from, to != 0 ? to - from + 1 : 0));
 }
 
+int MyFileReadTimed(const QString& path, QByteArray& bytes, qint64& access, qint64& write) {
+    bytes.clear();
+    struct timespec times[2] {};
+    if (!readable(path) || !ReadMyFileTail(path, bytes, 0, 0, times)) return kFalse;
+    access = FileTimes::FromTimespec(times[0]);
+    write = FileTimes::FromTimespec(times[1]);
+    return kTrue;
+}
+
 int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length) {
     if (length < 0) return kFalse;
     return Truth(PutMyFileData(path, bytes.constData(), writeLength(bytes, length)) != 0);
@@ -61,6 +70,11 @@ int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length) {
 int MyFileWriteTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write) {
     const struct timespec times[2] = {FileTimes::ToTimespec(access), FileTimes::ToTimespec(write)};
     return Truth(!NativePath(path).isEmpty() && AtomicFile::write(path, bytes, times));
+}
+
+int MyFileCreateTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write) {
+    const struct timespec times[2] = {FileTimes::ToTimespec(access), FileTimes::ToTimespec(write)};
+    return Truth(!NativePath(path).isEmpty() && AtomicFile::create(path, bytes, times) == AtomicFile::Created::Yes);
 }
 
 int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length) {

@@ -20,12 +20,21 @@ int MyFileRead(const QString& path, QByteArray& bytes);
 // empty array.
 int MyFileReadRange(const QString& path, QByteArray& bytes, qint64 from, qint64 to);
 
+// Reads the whole file as bytes with its access and write times (file-time
+// units) as they were before the read; false as MyFileReadRange gives it.
+int MyFileReadTimed(const QString& path, QByteArray& bytes, qint64& access, qint64& write);
+
 // Replaces the file's content with the first length bytes (0: all of them).
 int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length = 0);
 
 // Writes the whole file as MyFileWrite does, the file keeping the given
 // access and write times (file-time units) from the moment it has its name.
 int MyFileWriteTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write);
+
+// Writes a new file with the given times as MyFileWriteTimed does, but only
+// under a name no file has: false, and nothing written, when the name is
+// taken or the write fails.
+int MyFileCreateTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write);
 
 // Appends the first length bytes (0: all of them), creating a missing file.
 int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length = 0);

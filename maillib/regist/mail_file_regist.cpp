@@ -12,7 +12,6 @@
 #include "foundation/text/comma_number.h"
 #include "foundation/text/md5.h"
 #include "foundation/text/msg_string_text.h"
-#include "foundation/text/time_module.h"
 #include "foundation/truth.h"
 #include "maillib/headers/header_build.h"
 #include "maillib/headers/header_fields.h"
@@ -101,8 +100,8 @@ struct Work {
     qsizetype headerStart = 0;
     qsizetype bodyOffset = -1;
     QString added;           // lines put in front of the header
-    qint64 times[3] = {0, 0, 0};
-    bool haveTimes = false;
+    qint64 access = 0;  // the source's times, which a copy keeps
+    qint64 write = 0;
 
     // Refusals of a file that stays where it is: told, in move mode.
     int refuse(const char16_t* why) const {
@@ -131,8 +130,7 @@ bool readSource(Work& w) {
     } else {
         w.source = w.path;
     }
-    w.haveTimes = TimeModule::FileTimeGet(w.source, w.times[0], w.times[1], w.times[2]) == kTrue;
-    if (BaseModule::MyFileReadRange(w.source, w.bytes, 0, 0) != kTrue) return false;
+    if (BaseModule::MyFileReadTimed(w.source, w.bytes, w.access, w.write) != kTrue) return false;
     QString header;
     w.bodyOffset = BaseModule::MailHeaderCut(header, w.bytes, kCrLf, 0);
     while (w.headerStart < w.bytes.size() && static_cast<unsigned char>(w.bytes[w.headerStart]) <= 32)
@@ -291,10 +289,13 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
         const bool write = !same && (storeRan || box == kPackedBox);
         const QByteArray out = write ? w.bytesToStore() : QByteArray();
         if (write) storedSize = out.size();
-        // The copy keeps the source's times.
-        const int wrote = !write        ? kTrue
-                          : w.haveTimes ? BaseModule::MyFileWriteTimed(written, out, w.times[1], w.times[2])
-                                        : BaseModule::MyFileWrite(written, out);
+        // The copy keeps the source's times. A name found free is written
+        // as a new file; one taken meanwhile is replaced as before.
+        const int wrote = !write            ? kTrue
+                          : w.source.isEmpty() ? BaseModule::MyFileWrite(written, out)
+                          : found == kNoBox && BaseModule::MyFileCreateTimed(written, out, w.access, w.write) == kTrue
+                              ? kTrue
+                              : BaseModule::MyFileWriteTimed(written, out, w.access, w.write);
         if (wrote != kTrue) {
             table.removeRow(row);
             return w.refuse(Texts::kRefusedNotStored);

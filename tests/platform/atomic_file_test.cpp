@@ -73,4 +73,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"read_only_file_stays_read_only", 022, 0444, 0444}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A new file is made whole with its times and the umask's mode; a name
+// already taken is left as it was.
+TEST(AtomicFile, CreateMakesOnlyNewFiles) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("受信/1f2e"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("受信")));
+    const struct timespec times[2] = {{1500000000, 0}, {1600000000, 500}};
+    const mode_t before = ::umask(027);
+    const AtomicFile::Created made = AtomicFile::create(path, "mail", times);
+    ::umask(before);
+    ASSERT_EQ(made, AtomicFile::Created::Yes);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1600000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 500);
+    EXPECT_EQ(st.st_atim.tv_sec, 1500000000);
+    EXPECT_EQ(readAll(path), QByteArray("mail"));
+
+    EXPECT_EQ(AtomicFile::create(path, "other", times), AtomicFile::Created::Taken);
+    EXPECT_EQ(readAll(path), QByteArray("mail"));
+    EXPECT_EQ(AtomicFile::create(dir.filePath(QStringLiteral("missing/a")), "x", times), AtomicFile::Created::Failed);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("受信"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 }  // namespace
