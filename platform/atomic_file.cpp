@@ -89,6 +89,10 @@ bool writeStamped(const QString& path, QByteArrayView bytes, const struct timesp
 int createUnnamed(int folder) { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }
 
 bool nameUnnamed(int fd, int folder, const char* name) {
+    // Newer kernels link the descriptor itself for the process that opened
+    // it; older ones want the way through /proc.
+    if (::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) return true;
+    if (errno != EPERM && errno != ENOENT && errno != EINVAL) return false;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     return ::linkat(AT_FDCWD, self.c_str(), folder, name, AT_SYMLINK_FOLLOW) == 0;
 }

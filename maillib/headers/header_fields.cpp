@@ -28,6 +28,32 @@ bool continues(const QString& header, qsizetype at) {
     return c.unicode() <= 32 && c != kEsc;
 }
 
+bool plainAscii(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// Where name first stands from `from` on, in any case: what
+// QString::indexOf(name, from, Qt::CaseInsensitive) gives. Every header
+// question goes through here, so a plain ASCII name skips the places whose
+// ASCII character cannot begin it before the whole is compared; any other
+// character may fold to it and is compared in full.
+qsizetype findName(const QString& header, const QString& name, qsizetype from) {
+    if (!plainAscii(name)) return header.indexOf(name, from, Qt::CaseInsensitive);
+    const char16_t first = lowerAscii(name.front().unicode());
+    const QStringView all(header);
+    const QChar* data = header.constData();
+    for (qsizetype at = from, last = header.size() - name.size(); at <= last; ++at) {
+        const char16_t c = data[at].unicode();
+        if (c < 0x80 && lowerAscii(c) != first) continue;
+        if (all.sliced(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) return at;
+    }
+    return -1;
+}
+
 }  // namespace
 
 QString HeaderFieldFind(int& start, const QString& header, const QString& name, int anywhere) {
@@ -36,9 +62,9 @@ QString HeaderFieldFind(int& start, const QString& header, const QString& name, 
         start = 0;
         return {};
     }
-    qsizetype match = header.indexOf(name, from, Qt::CaseInsensitive);
+    qsizetype match = findName(header, name, from);
     while (match >= 0 && !(match == from || anywhere || (match > 0 && header[match - 1] == u'\n')))
-        match = header.indexOf(name, match + 1, Qt::CaseInsensitive);
+        match = findName(header, name, match + 1);
     if (match < 0) {
         start = 0;
         return {};

@@ -55,6 +55,30 @@ TEST(HeaderFieldFind, FindsFieldsAtLineStartsAndParametersAnywhere) {
     }
 }
 
+// A name is found in any case as Qt's case folding sees it, also where a
+// letter outside ASCII folds to one of the name's (the Kelvin sign to "k",
+// the long s to "s") and not where it only looks alike (the dotted I).
+TEST(HeaderFieldFind, CaseFoldingBeyondAscii) {
+    const QString header = s(u"A: x\r\n\u212A-Mailer: kelvin\r\n\u017Fubject: long\r\n\u0130d: dotted\r\n"
+                             u"SUBJECT: upper\r\nX-Subject: tail");
+    struct Case {
+        const char16_t* name;
+        int anywhere;
+        const char16_t* value;
+    } cases[] = {
+        {u"k-mailer:", 0, u"kelvin"},
+        {u"subject:", 0, u"long"},
+        {u"id:", -1, u""},
+        {u"\u0130D:", 0, u"dotted"},  // a name outside ASCII takes the general search
+        {u"x-SUBJECT:", -1, u"tail"},  // up to the very end of the text
+        {u"tail!", -1, u""},
+    };
+    for (const Case& c : cases) {
+        int start = 1;
+        EXPECT_EQ(HeaderFieldFind(start, header, s(c.name), c.anywhere), s(c.value)) << qPrintable(s(c.name));
+    }
+}
+
 TEST(HeaderFieldFind, MatchAtTheStartPositionCountsMidLine) {
     const QString header = QStringLiteral("X-A: 1 To: inner\r\n");
     int start = 8;
