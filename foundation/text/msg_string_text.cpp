@@ -3,6 +3,7 @@
 #include "foundation/text/base_module_texts.h"
 #include "foundation/text/base_texts.h"
 #include "foundation/text/station_clock.h"
+#include "platform/local_clock.h"
 
 #include <QDateTime>
 
@@ -58,6 +59,9 @@ QString CharReplace(const QString& text, QChar character, QChar replacement) {
     return out;
 }
 
-QString NowTextGet() { return StationClock::Now().toString(QLatin1String(BaseModule::Texts::kPatternDateTime)); }
+QString NowTextGet() {
+    if (StationClock::IsReal()) return LocalClock::NowText();
+    return StationClock::Now().toString(QLatin1String(BaseModule::Texts::kPatternDateTime));
+}
 
 }  // namespace MsgString

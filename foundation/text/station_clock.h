@@ -12,6 +12,8 @@ namespace StationClock {
 
 // The present local time.
 QDateTime Now();
+// No clock of a test's own stands in for the real one.
+bool IsReal();
 // Another clock; an empty one brings the real clock back.
 void SourceSet(std::function<QDateTime()> source);
 

@@ -1,5 +1,7 @@
 #include "maillib/headers/mail_date.h"
 
+#include "platform/local_clock.h"
+
 #include <QStringList>
 
 #include <array>
@@ -182,6 +184,7 @@ QDateTime MailDateInstantGet(const QString& dateValue) {
 QString MailDateLocalGet(const QString& dateValue) {
     const QDateTime instant = MailDateInstantGet(dateValue);
     if (!instant.isValid()) return {};
+    if (const auto text = LocalClock::Text(instant.toSecsSinceEpoch())) return *text;
     return instant.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 

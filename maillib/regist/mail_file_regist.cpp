@@ -28,6 +28,7 @@
 #include "maillib/rows/mail_pet_info.h"
 #include "maillib/rows/row_addresses.h"
 #include "platform/cp932.h"
+#include "platform/local_clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,6 +226,8 @@ QString MailBoxName(int box) {
 
 int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QString& path, std::int16_t stampAccess,
                    std::int16_t copyMode, std::int16_t saveIndex, const QString& promptTitle, std::int32_t& answer) {
+    // The dates of one registration (the mail's, the present) share one look at the zone.
+    const LocalClock::ZoneChecked zone;
     Work w(box, record, path, copyMode != 0, !promptTitle.isEmpty() && copyMode != 0, answer);
 
     // Source, header and sender.
