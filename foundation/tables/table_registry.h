@@ -14,9 +14,11 @@ constexpr int kMailBoxCount = 12;
 // MailBox numbers.
 namespace MailBoxes {
 constexpr int kReceive = 0;
+constexpr int kReceived = 1;  // 受信済
 constexpr int kSend = 2;
 constexpr int kSent = 3;
 constexpr int kPacked = 4;
+constexpr int kDeleted = 5;  // 削除
 constexpr int kMemo = 6;
 constexpr int kLastMail = 6;  // boxes 0 to 6 hold mail
 constexpr int kNoMailBox = 7;  // "in no mail box", as the box searches answer

@@ -10,6 +10,7 @@
 #include "foundation/text/mail_address.h"
 #include "foundation/text/msg_string_text.h"
 #include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/regist/mail_row_columns.h"
 #include "proxy/core/progress_calls.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/tree_nodes.h"
@@ -27,7 +28,6 @@ constexpr int kErase = -1;
 constexpr int kPacked = 4;
 constexpr int kDeleted = 5;
 constexpr int kTreeCell = 13;
-constexpr int kOriginalBoxCell = 23;
 const QString kLzh = QStringLiteral(".lzh");
 const QString kProgressCaption = QStringLiteral("メール振分け処理中");
 
@@ -90,7 +90,7 @@ void WindowFollows(const Table& source, int row, int fromBox, int toBox, const Q
             if (const int r = RowOfId(*shown, id); r > 0) shown->removeRow(r);
         } else if (toBox != kErase && shownNode == window.fixedNode(toBox) && RowOfId(*shown, id) == 0) {
             const int copy = LVModule::CopyRow(*shown, source, row, -1, 1);
-            if (copy > 0) shown->setCell(copy, kOriginalBoxCell, QString::number(toBox));
+            if (copy > 0) shown->setCell(copy, MailCol::kOriginalBox, QString::number(toBox));
         }
     }
     if (FolderTree* tree = window.tree()) {
@@ -191,7 +191,7 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
 
     if (stampRead == -1) source->setCell(row, MailRow::kLastAccess, MsgString::NowTextGet());
     const int copy = LVModule::CopyRow(*target, *source, row, -1, -1);
-    target->setCell(copy, kOriginalBoxCell, QString::number(toBox));
+    target->setCell(copy, MailCol::kOriginalBox, QString::number(toBox));
     // The index file gets the row at once; if it cannot, the next save writes it.
     if (!LVModule::AppendTableRow(*target, copy, TableFileName(toBox))) TableChangedFlags[toBox] = -1;
 

@@ -10,6 +10,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
+#include "maillib/regist/mail_row_columns.h"
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/intake/companion_services.h"
@@ -20,9 +21,7 @@ namespace ProxyCompanion {
 
 namespace {
 
-constexpr int kDeletedBox = 5;
 constexpr int kMasterIdCell = 6;  // the held mail's id in the spam table
-constexpr int kOriginalBoxCell = 23;
 inline const QString kRefused = QStringLiteral("不正な要求を破棄しました: %1");
 
 // Splits at TAB into at most `parts` fields, the last keeping the rest.
@@ -85,21 +84,21 @@ void MailReadNotice(const QString& msid, CompanionServices& s) {
 
 void DeleteMail(int box, int row, const QString& msid, CompanionServices& s) {
     Table* source = TableList(box);
-    Table* deleted = TableList(kDeletedBox);
+    Table* deleted = TableList(MailBoxes::kDeleted);
     if (!source || !deleted) return;
     const QString from = MailBoxPath(box) + msid;
-    const QString to = MailBoxPath(kDeletedBox) + msid;
+    const QString to = MailBoxPath(MailBoxes::kDeleted) + msid;
     if (BaseModule::FileExists(to)) BaseModule::FileDeleteSilent(to);
     BaseModule::FileMoveRetry(from, to);
     s.DeletedFromView(box, msid);
     const int copy = LVModule::CopyRow(*deleted, *source, row, -1, -1);
     if (copy > 0) {
         deleted->setCell(copy, MailRow::kState, QString::number(box));
-        deleted->setCell(copy, kOriginalBoxCell, QStringLiteral("5"));
+        deleted->setCell(copy, MailCol::kOriginalBox, QString::number(MailBoxes::kDeleted));
     }
     source->removeRow(row);
     TableChangedFlags[box] = -1;
-    TableChangedFlags[kDeletedBox] = -1;
+    TableChangedFlags[MailBoxes::kDeleted] = -1;
     s.MailListSave();
     s.DeletedCounted(box);
     if (box == MainState::PopUpShownBox)

@@ -30,7 +30,6 @@
 #include <QCoreApplication>
 
 namespace {
-constexpr int kDeletedBox = 5;
 }
 
 int PendingCompanionServices::FindMailFolder(const QString& msid) {
@@ -102,7 +101,7 @@ void PendingCompanionServices::DeletedCounted(int sourceBox) {
     TreeWindow& window = TreeModule::Window();
     FolderTree* tree = window.loaded() ? window.tree() : nullptr;
     if (!tree) return;
-    TreeModule::AddNodeCount(*tree, window.fixedNode(kDeletedBox), +1, 0, -1);
+    TreeModule::AddNodeCount(*tree, window.fixedNode(MailBoxes::kDeleted), +1, 0, -1);
     // The source's count went down already when the mail left the shown list.
     if (!shownCountLowered_) TreeModule::AddNodeCount(*tree, window.fixedNode(sourceBox), -1, 0, -1);
     shownCountLowered_ = false;

@@ -28,8 +28,6 @@ namespace T = LocalServerTexts;
 namespace {
 
 constexpr int kReceiveBox = MailBoxNo::kReceive;
-constexpr int kReceivedBox = MailBoxNo::kReceived;
-constexpr int kDeletedBox = 5;
 constexpr qint64 kMaildropHandleBase = 1000;
 
 int connectionOf(const QString& sockNo) { return QOR_Module::LeadingNumber(sockNo); }
@@ -162,7 +160,7 @@ void LocalServerHandlers::SPOP3DeleNote(const QString& sockNo, const QString& ms
         const bool autoReply = received->cell(row, MailRow::kTitle) == QString::fromUtf16(PostPetTexts::kReplyTitle);
         const bool opened = received->cell(row, MailRow::kLastAccess).size() >= 4;
         const bool allowed = unreadRuleOn() != 0 && outerMailerDelete() == 1;
-        const int target = autoReply ? kDeletedBox : kReceivedBox;
+        const int target = autoReply ? MailBoxes::kDeleted : MailBoxes::kReceived;
         bool progress = false;
         if ((autoReply || opened || allowed) &&
             ProxyModule::MailBoxIdou(progress, kReceiveBox, target, row, 0, 0) == kTrue) {
@@ -187,7 +185,7 @@ void LocalServerHandlers::SPOP3RenewReq(const QString& sockNo) {
                 TableChangedFlags[kReceiveBox] = kFalse;
         }
         countSet(kReceiveBox);
-        countSet(kReceivedBox);
+        countSet(MailBoxes::kReceived);
         notify(0, 0);
     }
     answer(EngineAnswers::Result(sockNo, true));

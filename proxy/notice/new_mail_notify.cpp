@@ -25,7 +25,6 @@ qint16 BlinkPhase = 0;
 namespace {
 
 constexpr int kBlinkMs = 1000;
-constexpr int kSpamBox = 11;
 constexpr int kNewMailSound = 6;
 constexpr int kPetNewMail = 2;
 
@@ -60,7 +59,7 @@ void NewMailNotify(int sendSide, int quiet) {
         }
     } else {
         n = BoxRowCount(MailBoxes::kReceive);
-        m = BoxRowCount(kSpamBox);
+        m = BoxRowCount(MailBoxes::kSpam);
         if (announce) {
             form->RecvCaptionSet(NoticeTexts::CountCaption(word, n));
             oldN = LastRecvCount;

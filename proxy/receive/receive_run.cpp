@@ -45,7 +45,6 @@ constexpr int kMailMasterAccount = 16;
 constexpr int kMailUidl = 24;
 // Cells of the spam table.
 constexpr int kSpamSize = 3, kSpamDomain = 5, kSpamMsid = 6, kSpamUidl = 7;
-constexpr int kReceivedBox = 1;
 
 using ExactFind::AccountCell;
 using ExactFind::AccountRow;
@@ -184,7 +183,7 @@ void ReceiveRun::CPOP3UidlChk(const QString& sockNo, const QString& aid, qint64 
         headerFile = MailBoxPath(MailBoxes::kSpam) + msid;
         size = AllDEF::CommaNumRead(spam->cell(held, kSpamSize));
     } else {
-        for (const int box : {MailBoxes::kReceive, kReceivedBox}) {
+        for (const int box : {MailBoxes::kReceive, MailBoxes::kReceived}) {
             const Table* table = TableList(box);
             const int row = table ? ExactFind::Row(*table, {{kMailUidl, uidl}, {kMailMasterAccount, aid}}) : 0;
             if (row == 0) continue;

@@ -36,8 +36,6 @@ namespace {
 constexpr int kTicksPerMinute = 6;
 constexpr int kSendGiveUp = 5;
 constexpr int kHourChime = 100;
-constexpr int kRecvBox = MailBoxes::kReceive;
-constexpr int kDoneBox = 1;
 const QString kDateTimeForm = QStringLiteral("yyyy/MM/dd hh:mm:ss");
 
 // Moves one read mail of 受信 to 受信済, the next row each minute.
@@ -45,7 +43,7 @@ void ReadMailMove(MainFormPort& form) {
     const ProxyOptions& o = form.Options();
     if (o.unreadRule.on != 1 || o.unreadRule.days != 0) return;
     if (WorkLockGet(kMainWindowOwner) == 0) return;
-    Table* recv = TableList(kRecvBox);
+    Table* recv = TableList(MailBoxes::kReceive);
     if (recv && recv->rowCount() > 0) {
         ReadMoveRow = qint16(ReadMoveRow + 1);
         if (ReadMoveRow > recv->rowCount()) ReadMoveRow = 1;
@@ -56,7 +54,7 @@ void ReadMailMove(MainFormPort& form) {
             if (!(access > limit)) {
                 const QString msid = recv->cell(row, MailRow::kMessageId);
                 bool progress = true;  // no progress window for one mail a minute
-                if (MailBoxIdou(progress, kRecvBox, kDoneBox, row, 0, 0) != 0) {
+                if (MailBoxIdou(progress, MailBoxes::kReceive, MailBoxes::kReceived, row, 0, 0) != 0) {
                     MailListSave(0);
                     NewMailNotify(0, 0);
                     AllComSend(SlotPopUp, {QStringLiteral("ReFlesh"), msid, QStringLiteral("1")});
@@ -153,7 +151,7 @@ void DelayTimerTick() {
         const int autoUser = form->Options().autoUser;
         if (DelayJobBits & kDelayRecvUsers) {
             DelayJobBits &= ~kDelayRecvUsers;
-            if (Table* recv = TableList(kRecvBox)) MailUserSet(*recv, kRecvBox, autoUser == 1 ? 1 : 2, 0, -1);
+            if (Table* recv = TableList(MailBoxes::kReceive)) MailUserSet(*recv, MailBoxes::kReceive, autoUser == 1 ? 1 : 2, 0, -1);
         }
         if (DelayJobBits & kDelaySendUsers) {
             DelayJobBits &= ~kDelaySendUsers;

@@ -30,7 +30,6 @@ namespace {
 
 namespace T = ScreeningTexts;
 
-constexpr int kDeletedBox = 5;
 constexpr int kPopUpSlot = 5;
 
 // Cells of the spam table.
@@ -101,7 +100,7 @@ int IncomingScreening::StoredResult(const QString& aid, const QString& msid, con
                                     const QString& headerFile, int options) const {
     QByteArray header;
     bool headerRead = false;
-    for (const int box : {MailBoxes::kReceive, 1, kDeletedBox}) {
+    for (const int box : {MailBoxes::kReceive, MailBoxes::kReceived, MailBoxes::kDeleted}) {
         const Table* table = TableList(box);
         if (!table) continue;
         for (int row = ExactFind::Row(*table, {{MailRow::kMessageId, msid}}); row > 0;
