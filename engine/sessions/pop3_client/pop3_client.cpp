@@ -172,8 +172,9 @@ bool Dialogue::step() {
         const qsizetype open = reply_.indexOf('<');
         const qsizetype close = open < 0 ? -1 : reply_.indexOf('>', open + 1);
         if (apop_ && close > open) {
-            const QByteArray stamp = reply_.mid(open, close - open + 1);
-            const QByteArray digest = MDStringFix(stamp + Cp932::encode(r_.password), -1);
+            // RFC 1939: the digest of the whole stamp followed by the whole secret.
+            const QByteArray text = reply_.mid(open, close - open + 1) + Cp932::encode(r_.password);
+            const QByteArray digest = MDStringFix(text, text.size());
             if (!sendCommand(T::Apop, Cp932::encode(r_.accountName), digest)) return false;
             state_ = ApopSent;
             return true;
