@@ -32,6 +32,12 @@ enum State : int {
 
 enum class Ending { Done, Failed, ApopRejected };
 
+// A LIST line ("number size" and its line end) takes at most this much.
+constexpr qsizetype kListLineRoom = 32;
+// More messages than any mailbox of a family holds: a LIST longer than their
+// lines ends the session instead of filling the memory.
+constexpr qint64 kMostListed = 1000000;
+
 // One connection's dialogue; a rejected APOP ends it for the fallback.
 class Dialogue {
 public:
@@ -126,8 +132,10 @@ bool Dialogue::readReply() {
     reply_.clear();
     switch (state_) {
     case ListSent: {
-        // Room for every line of the announced count, and a little more.
-        const qsizetype limit = NetConnection::kMaxLine + qsizetype(list_.count()) * 32;
+        // Room for every line of the announced count, and a little more; the
+        // count is the provider's word, so the room has a ceiling.
+        const qsizetype listed = qsizetype(qMin(list_.count(), kMostListed));
+        const qsizetype limit = NetConnection::kMaxLine + listed * kListLineRoom;
         if (!net_.readMultiLine(reply_, lineEnd_, limit)) return false;
         c_.log(TrafficText::Of('R', reply_));
         return true;
