@@ -94,23 +94,26 @@ TEST_F(LogFormTest, ClosingOnlyHidesAndReleasesTheButtons) {
     EXPECT_EQ(released, 1);
 }
 
-TEST_F(LogFormTest, LongLinesShowWholeWithAHorizontalScrollBar) {
-    const QString longLine = QStringLiteral("長い行 ") + QString(300, QLatin1Char('x')) + QStringLiteral(" 終わり");
-    list.add(longLine, -1);
+TEST_F(LogFormTest, LinesShowWholeWithAHorizontalScrollBar) {
     form->resize(640, 360);
     form->show();
     QApplication::processEvents();
     QListWidget* shown = form->ComLogList;
     EXPECT_EQ(shown->textElideMode(), Qt::ElideNone);
+    // Short lines alone: the list still scrolls sideways over its extent.
     const QFontMetrics metrics(shown->font());
-    const QRect whole = shown->visualItemRect(shown->item(shown->count() - 1));
-    EXPECT_GE(whole.width(), metrics.horizontalAdvance(longLine)) << "the long line is cut";
-    const QRect shortRow = shown->visualItemRect(shown->item(0));
-    EXPECT_GE(shortRow.width(), metrics.horizontalAdvance(QString(168, QLatin1Char('W'))))
+    EXPECT_GE(shown->visualItemRect(shown->item(0)).width(), metrics.horizontalAdvance(QString(168, QLatin1Char('W'))))
         << "the rows reach the extent of 168 letters W";
     EXPECT_TRUE(shown->horizontalScrollBar()->isVisible());
     EXPECT_GT(shown->horizontalScrollBar()->maximum(), 0);
+    // A line longer than the extent, while the window is open.
+    const QString longLine = QStringLiteral("長い行 ") + QString(300, QLatin1Char('x')) + QStringLiteral(" 終わり");
+    list.add(longLine, -1);
+    QApplication::processEvents();
+    EXPECT_GE(shown->visualItemRect(shown->item(shown->count() - 1)).width(), metrics.horizontalAdvance(longLine))
+        << "the long line is cut";
     form->M_L_IN->trigger();
+    ASSERT_EQ(form->KindLogList->count(), 2);
     EXPECT_GE(form->KindLogList->visualItemRect(form->KindLogList->item(1)).width(),
               metrics.horizontalAdvance(longLine)) << "the filtered copy is cut";
 }
