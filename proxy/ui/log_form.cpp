@@ -11,6 +11,8 @@
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>

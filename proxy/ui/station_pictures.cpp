@@ -2,6 +2,8 @@
 
 #include "foundation/tables/image_list.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QHash>
 #include <QImage>

@@ -3,6 +3,8 @@
 // to it, wherever in that piece it stands.
 #pragma once
 
+#include <algorithm>
+
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
