@@ -92,6 +92,9 @@ ProxyForm::ProxyForm(TrayIcon& tray, EngineLineHandlers& engineHandlers, Compani
     setWindowTitle(kCaption);
     BuildControls();
     connect(&tray_, &TrayIcon::mouseMessage, this, [this](int m) { TrayMouseMessage(m); });
+    // The desktop reports no pointer moves over the icon: the tip follows
+    // the caption (and with it the schedule's status) as it changes.
+    connect(this, &QWidget::windowTitleChanged, this, [this] { TrayTipRefresh(); });
 }
 
 ProxyForm::~ProxyForm() {
@@ -99,6 +102,12 @@ ProxyForm::~ProxyForm() {
 }
 
 LogForm* ProxyForm::logForm() const { return logForm_.data(); }
+
+void ProxyForm::LogFormLoad() {
+    if (logForm_) return;
+    logForm_ = new LogForm(
+        ProxyLog::List(), [this] { return options.checkAccounts; }, [this] { LogButtonsRelease(); });
+}
 
 QString ProxyForm::GetMailURL(const QString& commandLine) { return HandOver::GetMailURL(commandLine); }
 
@@ -255,9 +264,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     ProxyOptionStore::WriteProgramState(1);
 
     // 27-29: the windows, hidden, and the tray icon.
-    logForm_ = new LogForm(
-        ProxyLog::List(), [this] { return options.checkAccounts; },
-        [this] { LogButtonsRelease(); });
+    LogFormLoad();
     ProxyPending::MailboxWindowLoad();
     setEnabled(false);
     trayKey_ = QStringLiteral("MAIL0RECV");

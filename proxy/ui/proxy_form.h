@@ -59,6 +59,8 @@ public:
     ProxyOptions options;
     DefaultMailer::Previous previousMailers;
     LogForm* logForm() const;
+    // Loads the log window, hidden (once).
+    void LogFormLoad();
 
     // The toolbar, the tray menu and the window's own buttons.
     ProxyToolbar* Toolbar = nullptr;
@@ -79,6 +81,8 @@ public:
     void M_S_Detail_Click(int index);
     void M_S_Popup_Sub_Click(int box);
     void M_S_Mail_Click(int index);
+    // The tray's log item: the log window shows as by its toolbar button.
+    void M_S_Log_Click();
     void MakeMailCom_Click();
     // The log window hid; the pop-up notifier quit.
     void LogButtonsRelease();
@@ -124,9 +128,10 @@ private:
     void InstallSendRun();
     void BuildControls();
     void StayHidden();
+    // The tray's tip takes the caption when it differs.
+    void TrayTipRefresh();
     void MailboxWindowToggle(int value);
-    // The tray's picture of a key of the tree image list; a stock icon while
-    // the list has none, so the tray never shows an empty square.
+    // The tray's picture of a key of the tree image list.
     QIcon TrayPicture(const QString& key) const;
 
     TrayIcon& tray_;

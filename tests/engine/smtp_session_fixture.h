@@ -37,7 +37,7 @@ class SmtpSessionTest : public EngineDialogue {
 protected:
     static constexpr qint64 kScriptId = 12;
 
-    SmtpSessionTest() {
+    explicit SmtpSessionTest(int requestWaitMs = kAnswerWaitMs) : EngineDialogue(requestWaitMs) {
         qputenv("KIVO_NET_TIMEOUT_MS", QByteArray::number(kTestNetTimeoutMs));
         QDir().mkpath(sendBox());
     }

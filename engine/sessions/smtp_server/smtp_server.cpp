@@ -59,7 +59,14 @@ bool receiveMail(SessionContext& c, NetConnection& net, const SmtpServerDialogue
         return false;
     }
     r.accountName = s.sender;
-    taken = c.request(receivedNote(r, path)) && r.answerResult == 1;
+    const bool answered = c.request(receivedNote(r, path));
+    taken = answered && r.answerResult == 1;
+    // Unanswered, the mail is refused and the main program never learns of
+    // its files: they go here. An answered one is the main program's.
+    if (!answered) {
+        QFile::remove(path);
+        QFile::remove(path + RecipientFileSuffix);
+    }
     return true;
 }
 
