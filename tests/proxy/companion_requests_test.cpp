@@ -107,9 +107,9 @@ TEST_F(CompanionRequestsTest, CommandVerbs) {
 }
 
 TEST_F(CompanionRequestsTest, ALineFullOfTabsIsTakenApartInOnePass) {
-    // Half a million fields: taking them off the front one by one would keep
+    // A million fields: taking them off the front one by one would keep
     // the window thread for minutes.
-    ProxyCompanion::CompanionLineDispatch(QStringLiteral("Command\tFACE") + QString(1 << 19, QLatin1Char('\t')), 0, s);
+    ProxyCompanion::CompanionLineDispatch(QStringLiteral("Command\tFACE") + QString(1 << 20, QLatin1Char('\t')), 0, s);
     EXPECT_EQ(s.calls, QStringList({"flashstop", "face"}));
 }
 
