@@ -220,7 +220,7 @@ bool Dialogue::step() {
         }
         return askByHeader();
     case UidlSent: {
-        c_.request(QStringList{UidlSet, number(), r_.accountId, QStringLiteral("0"), file_}.join(QLatin1Char('\t')));
+        c_.request(QStringList{UidlSet, number(), r_.accountId, QStringLiteral("0"), file_});
         std::unique_lock<std::mutex> lock(r_.lock);
         byUidl_ = r_.answerResult == 1;
         lock.unlock();
@@ -254,8 +254,7 @@ bool Dialogue::afterVerdict(int verdict, bool fromUidl) {
 
 bool Dialogue::uidlCheckLoop() {
     for (; position_ < list_.count(); ++position_) {
-        c_.request(QStringList{UidlChk, number(), r_.accountId, QString::number(messageNumber())}.join(QLatin1Char('\t')),
-                   GETTop);
+        c_.request(QStringList{UidlChk, number(), r_.accountId, QString::number(messageNumber())}, GETTop);
         std::unique_lock<std::mutex> lock(r_.lock);
         const int verdict = r_.fetchVerdict;
         msid_ = r_.msid;
@@ -267,8 +266,7 @@ bool Dialogue::uidlCheckLoop() {
 
 bool Dialogue::mailCheck() {
     c_.request(QStringList{MailChk, number(), r_.accountId, QString::number(list_.size(position_)), file_,
-                           QString::number(messageNumber())}
-                   .join(QLatin1Char('\t')),
+                           QString::number(messageNumber())},
                GET);
     std::unique_lock<std::mutex> lock(r_.lock);
     const int verdict = r_.fetchVerdict;
@@ -280,8 +278,7 @@ bool Dialogue::mailCheck() {
 bool Dialogue::mailNote(bool incomplete) {
     const bool deleteAfter = state_ == RetrGetAndDel;
     c_.request(QStringList{MAILNote, number(), r_.accountId, QString::number(list_.size(position_)), file_,
-                           QString::number(messageNumber()), incomplete ? QStringLiteral("1") : QStringLiteral("0")}
-                   .join(QLatin1Char('\t')));
+                           QString::number(messageNumber()), incomplete ? QStringLiteral("1") : QStringLiteral("0")});
     std::unique_lock<std::mutex> lock(r_.lock);
     const bool accepted = r_.answerResult == 1;
     lock.unlock();

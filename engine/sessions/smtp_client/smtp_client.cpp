@@ -55,8 +55,8 @@ bool openBody(const SessionRecord& r, const QString& msid, QFile& file) {
     return file.open(QIODevice::ReadOnly);
 }
 
-QString sentNote(const SessionRecord& r, const QString& msid) {
-    return QStringList{SockProtocol::SENDNote, QString::number(r.sockNo), r.accountId, msid}.join(QLatin1Char('\t'));
+QStringList sentNote(const SessionRecord& r, const QString& msid) {
+    return {SockProtocol::SENDNote, QString::number(r.sockNo), r.accountId, msid};
 }
 
 }  // namespace
