@@ -4,6 +4,7 @@
 #include "platform/program_start.h"
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
+#include "foundation/ui/no_display.h"
 #include "foundation/ui/picture_reader.h"
 #include "foundation/ui/text_print.h"
 #include "entities/users/mail_user_chk.h"
@@ -46,11 +47,6 @@ void OnSignal(int) {
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
 }
 
-bool NoDisplay() {
-    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 QString CommandLine(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
 
 // What the mail library and the store ask of this program and this program
@@ -91,20 +87,20 @@ void InstallHooks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (NoDisplay()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        std::fputs("KivoMail: no display; running on the offscreen platform without windows.\n", stderr);
-    }
+    NoDisplay::ChoosePlatform("KivoMail");
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
+    NoDisplay::Apply();
     MsgOutModule::InstallFileNotices();
     AllDEF::InstallPictureFiles();
     InstallHooks();
     EffectSoundOutput sounds;
     TreeModule::InstallSoundOutput(&sounds);
 
-    // SIGTERM and SIGINT end the program as its own end command does.
+    // SIGTERM and SIGINT end the program as its own end command does, at any
+    // moment: the notifier is heard by every event loop, the start-up's and a
+    // modal dialog's too.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return 1;
     QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
     struct sigaction action {};
@@ -128,7 +124,22 @@ int main(int argc, char** argv) {
     ReceiveRun receiveRun(receiveServices, form.options);
     ProxyReceive::Install(&receiveRun);
     engineHandlers.setReceiveRun(&receiveRun);
-    QObject::connect(&form, &ProxyForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // After the unload the process ends. From the main loop it returns through
+    // exec(); from the start-up or a modal dialog there is no way back that
+    // would not run on in a program already shut down, so it ends at once
+    // (what was to be saved has been).
+    bool mainLoopRuns = false;
+    QObject::connect(
+        &form, &ProxyForm::ended, &app,
+        [&mainLoopRuns] {
+            if (mainLoopRuns && !QApplication::activeModalWidget()) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            std::fflush(nullptr);
+            ::_exit(0);
+        },
+        Qt::QueuedConnection);
     QObject::connect(&notifier, &QSocketNotifier::activated, &form, [&form, &notifier] {
         char c;
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
@@ -139,6 +150,7 @@ int main(int argc, char** argv) {
     auto* splash = new frmSplash;
     const bool running = form.Form_Load(CommandLine(app.arguments()), splash);
     delete splash;
-    if (!running) return 0;
+    if (!running) return form.StartExitCode();
+    mainLoopRuns = true;
     return QApplication::exec();
 }
