@@ -10,6 +10,7 @@
 #include "entities/users/mail_user_chk.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/mail_library_hooks.h"
+#include "proxy/core/main_state.h"
 #include "proxy/core/progress_calls.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/housekeeping/store_link.h"
@@ -140,11 +141,18 @@ int main(int argc, char** argv) {
             ::_exit(0);
         },
         Qt::QueuedConnection);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &form, [&form, &notifier] {
+    // Once the left-over companions have been told to quit the start-up goes
+    // on to its end, so that the shut-down finds all it undoes; before that
+    // and after it the signal ends the program at once.
+    bool endAfterLoad = false;
+    QObject::connect(&notifier, &QSocketNotifier::activated, &form, [&form, &notifier, &endAfterLoad] {
         char c;
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
         notifier.setEnabled(false);
-        form.END_Com_Click();
+        if (ProxyModule::StartupPhase == 0 && !form.loaded())
+            endAfterLoad = true;
+        else
+            form.END_Com_Click();
     });
 
     auto* splash = new frmSplash;
@@ -152,5 +160,6 @@ int main(int argc, char** argv) {
     delete splash;
     if (!running) return form.StartExitCode();
     mainLoopRuns = true;
+    if (endAfterLoad) form.END_Com_Click();
     return QApplication::exec();
 }

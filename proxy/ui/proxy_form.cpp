@@ -166,6 +166,10 @@ void ProxyForm::AllTaskActiveChkAndClose() {
             return std::none_of(told.cbegin(), told.cend(), [](int slot) { return KivoMapActiveChk(slot) != 0; });
         },
         kLeftoverQuitWaitMs);
+    // Their last words (the engine's end reports) mark their slots active;
+    // they are not.
+    for (int slot : told)
+        if (KivoMapActiveChk(slot) == 0) ProxyModule::SlotStates[slot] = SlotStateNone;
 }
 
 void ProxyForm::StartLocalServers() {

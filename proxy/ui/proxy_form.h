@@ -115,6 +115,8 @@ public:
     TickTimer& DelayTimer() override { return delayTimer_; }
     ChannelIntake* intake() const { return intake_.get(); }
     bool unloaded() const { return unloaded_; }
+    // The start-up ran to its end.
+    bool loaded() const { return loadedFully_; }
 
 signals:
     // The shut-down has run; the process may end.
