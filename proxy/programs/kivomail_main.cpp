@@ -130,30 +130,36 @@ int main(int argc, char** argv) {
     // would not run on in a program already shut down, so it ends at once
     // (what was to be saved has been).
     bool mainLoopRuns = false;
+    const auto nested = [&mainLoopRuns] { return !mainLoopRuns || QApplication::activeModalWidget(); };
+    const auto endProcess = [] {
+        std::fflush(nullptr);
+        ::_exit(0);
+    };
     QObject::connect(
         &form, &ProxyForm::ended, &app,
-        [&mainLoopRuns] {
-            if (mainLoopRuns && !QApplication::activeModalWidget()) {
-                QCoreApplication::exit(0);
-                return;
-            }
-            std::fflush(nullptr);
-            ::_exit(0);
+        [nested, endProcess] {
+            if (nested()) endProcess();
+            QCoreApplication::exit(0);
         },
         Qt::QueuedConnection);
     // Once the left-over companions have been told to quit the start-up goes
     // on to its end, so that the shut-down finds all it undoes; before that
-    // and after it the signal ends the program at once.
+    // and after it the signal ends the program at once. Inside a dialog the
+    // end comes before the dialog could return to its caller.
     bool endAfterLoad = false;
-    QObject::connect(&notifier, &QSocketNotifier::activated, &form, [&form, &notifier, &endAfterLoad] {
-        char c;
-        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
-        notifier.setEnabled(false);
-        if (ProxyModule::StartupPhase == 0 && !form.loaded())
-            endAfterLoad = true;
-        else
-            form.END_Com_Click();
-    });
+    QObject::connect(&notifier, &QSocketNotifier::activated, &form,
+                     [&form, &notifier, &endAfterLoad, nested, endProcess] {
+                         char c;
+                         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
+                         notifier.setEnabled(false);
+                         if (ProxyModule::StartupPhase == 0 && !form.loaded()) {
+                             endAfterLoad = true;
+                             return;
+                         }
+                         const bool inside = nested();
+                         form.END_Com_Click();
+                         if (inside && form.unloaded()) endProcess();
+                     });
 
     auto* splash = new frmSplash;
     const bool running = form.Form_Load(CommandLine(app.arguments()), splash);
