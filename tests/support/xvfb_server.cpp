@@ -36,8 +36,14 @@ XvfbServer::XvfbServer(const QString& screen) {
 }
 
 XvfbServer::~XvfbServer() {
-    process_.kill();
-    process_.waitForFinished(5000);
+    // Asked to end, the server takes its lock file and socket with it; a
+    // killed one leaves them for the next server to take over, which two
+    // servers starting side by side may both try.
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
 }
 
 }  // namespace kivotest

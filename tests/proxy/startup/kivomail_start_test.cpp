@@ -155,14 +155,14 @@ TEST_F(KivoMailStartTest, SignalsEndTheProgramWhileTheStartUpMessageIsOpen) {
         platform.set(QStringLiteral("xcb"));
         kivotest::StationProcess main;
         ASSERT_TRUE(main.start(QStringLiteral("KivoMail")));
-        const bool shown = EventWait::until(
-            [] {
-                for (const X11Windows::TopWindow& w : X11Windows::ListWindows().windows)
-                    if (w.visible && w.title == MsgBoxTexts::kDefaultTitle) return true;
-                return false;
-            },
-            30000);
-        ASSERT_TRUE(shown) << "the message did not show";
+        const auto shown = [] {
+            for (const X11Windows::TopWindow& w : X11Windows::ListWindows().windows)
+                if (w.visible && w.title == MsgBoxTexts::kDefaultTitle) return true;
+            return false;
+        };
+        EventWait::until([&] { return shown() || !main.running(); }, 30000);
+        ASSERT_TRUE(main.running()) << "KivoMail ended on the display " << x.display().constData();
+        ASSERT_TRUE(shown()) << "the message did not show";
         ::kill(pid_t(main.processId()), signal);
         EXPECT_TRUE(main.waitForExit(15000)) << "the signal was not heard";
     }
