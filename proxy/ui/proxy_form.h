@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <sysexits.h>
+
 class ChannelIntake;
 class CompanionServices;
 class EngineLineHandlers;
@@ -40,9 +42,14 @@ public:
     ProxyForm(TrayIcon& tray, EngineLineHandlers& engineHandlers, CompanionServices& services);
     ~ProxyForm() override;
 
+    // Exit code of a start that found the channel folder refused.
+    static constexpr int kChannelFolderRefused = EX_CONFIG;
+
     // The start-up. False when the process is to end now (a second instance
-    // handed its argument over, or no usable account).
+    // handed its argument over, no usable account, or a refused channel
+    // folder); StartExitCode() then gives the process's exit code.
     bool Form_Load(const QString& commandLine, frmSplash* splash);
+    int StartExitCode() const { return startRefused_ ? kChannelFolderRefused : 0; }
     // Whether a close request with that reason really unloads the window.
     bool QueryUnload(int reason);
     // The shut-down.
@@ -112,6 +119,8 @@ public:
     TickTimer& DelayTimer() override { return delayTimer_; }
     ChannelIntake* intake() const { return intake_.get(); }
     bool unloaded() const { return unloaded_; }
+    // The start-up ran to its end.
+    bool loaded() const { return loadedFully_; }
 
 signals:
     // The shut-down has run; the process may end.
@@ -152,4 +161,5 @@ private:
     int closeReason_ = kReasonUser;
     bool unloaded_ = false;
     bool loadedFully_ = false;
+    bool startRefused_ = false;
 };
