@@ -8,13 +8,23 @@
 
 namespace kivotest {
 
+namespace {
+
+// Found on the PATH, or where Debian puts it (a test may have emptied the PATH).
+QString program() {
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    return onPath.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("Xvfb"), {QStringLiteral("/usr/bin")}) : onPath;
+}
+
+}  // namespace
+
 XvfbDisplay::XvfbDisplay(const QString& screen) {
     if (!Installed()) return;
     xvfb_.setChildProcessModifier([] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() == 1) ::_exit(127);
     });
-    xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+    xvfb_.start(program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), screen});
     if (!xvfb_.waitForStarted(10000)) return;
     while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(20000)) {
@@ -25,11 +35,17 @@ XvfbDisplay::XvfbDisplay(const QString& screen) {
 
 XvfbDisplay::~XvfbDisplay() {
     if (xvfb_.state() == QProcess::NotRunning) return;
-    xvfb_.kill();
-    xvfb_.waitForFinished(5000);
+    // Asked to end, the server takes its lock file and socket with it; a
+    // killed one leaves them for the next server to take over, which two
+    // servers starting side by side may both try.
+    xvfb_.terminate();
+    if (!xvfb_.waitForFinished(5000)) {
+        xvfb_.kill();
+        xvfb_.waitForFinished(5000);
+    }
 }
 
-bool XvfbDisplay::Installed() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
+bool XvfbDisplay::Installed() { return !program().isEmpty(); }
 
 QProcessEnvironment XvfbDisplay::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -6,7 +6,7 @@
 #include "platform/x11_windows.h"
 #include "tests/proxy/kivomail_station.h"
 #include "tests/support/station_process.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/support/xvfb_display.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -144,14 +144,14 @@ TEST_F(KivoMailStartTest, TheReadmeAccountRowStartsTheStationAndItsPasswordIsPro
 // On a display the message waits for its OK; SIGTERM and SIGINT end the
 // program all the same.
 TEST_F(KivoMailStartTest, SignalsEndTheProgramWhileTheStartUpMessageIsOpen) {
-    if (!kivotest::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     QFile::remove(folder.file(QStringLiteral("acount.ini")));
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        kivotest::XvfbServer x;
-        ASSERT_FALSE(x.display().isEmpty()) << "Xvfb gave no display number";
+        kivotest::XvfbDisplay x;
+        ASSERT_FALSE(x.name().isEmpty()) << "Xvfb gave no display number";
         kivotest::ScopedEnvironment display("DISPLAY"), platform("QT_QPA_PLATFORM");
-        display.set(QString::fromLatin1(x.display()));
+        display.set(x.name());
         platform.set(QStringLiteral("xcb"));
         kivotest::StationProcess main;
         ASSERT_TRUE(main.start(QStringLiteral("KivoMail")));
@@ -161,7 +161,7 @@ TEST_F(KivoMailStartTest, SignalsEndTheProgramWhileTheStartUpMessageIsOpen) {
             return false;
         };
         EventWait::until([&] { return shown() || !main.running(); }, 30000);
-        ASSERT_TRUE(main.running()) << "KivoMail ended on the display " << x.display().constData();
+        ASSERT_TRUE(main.running()) << "KivoMail ended on the display " << qPrintable(x.name());
         ASSERT_TRUE(shown()) << "the message did not show";
         ::kill(pid_t(main.processId()), signal);
         EXPECT_TRUE(main.waitForExit(15000)) << "the signal was not heard";
