@@ -243,8 +243,15 @@ void ReceiveRun::CPOP3Meiwaku(const QString& sockNo, const QString& aid, qint64 
         QFile::remove(headerFile);
         return;
     }
-    // Kept for the mail's arrival; a header that cannot move stays in the engine's folder.
-    if (PlainFileName::IsPlain(msid)) BaseModule::FileMoveRetry(headerFile, HeadKeepFile(msid));
+    // Kept for the mail's arrival, in place of one an earlier check kept.
+    // A message not fetched needs it no more: left behind at every check, it
+    // would use up the engine's names for its files.
+    if (result == ScreenResult::kFetch && PlainFileName::IsPlain(msid)) {
+        QFile::remove(HeadKeepFile(msid));
+        if (BaseModule::FileMoveRetry(headerFile, HeadKeepFile(msid)) == 0) QFile::remove(headerFile);
+    } else {
+        QFile::remove(headerFile);
+    }
     Answer(EngineAnswers::HeaderDecision(sockNo, VerbOf(result, options), msid));
 }
 

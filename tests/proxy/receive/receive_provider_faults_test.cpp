@@ -50,7 +50,7 @@ protected:
         provider.setProcessChannelMode(QProcess::ForwardedChannels);
         provider.start(python, {kProvider, QString::number(port), folder.file("maildrop.json"), folder.file("pop3.log")});
         ASSERT_TRUE(provider.waitForStarted());
-        ASSERT_TRUE(EventWait::until([&] { return kivotest::LoopbackPortTaken(port); }, 10000));
+        ASSERT_TRUE(EventWait::until([&] { return Listening(port); }, 10000));
     }
     void SetMaildrop(const QList<ProviderMail>& mails) {
         QJsonArray list;
@@ -81,7 +81,8 @@ protected:
             return EventWait::until([&] { return Commands("QUIT") > quits; }, 10000);
         }, 60000);
     }
-    // The UIDL listings of the engine's sessions do not pile up.
+    // The UIDL listings and header files of the engine's sessions do not
+    // pile up.
     void NoListingLeft() {
         EXPECT_EQ(QDir(folder.file("KivoSock")).entryList({"CPO*.TMP"}, QDir::Files), QStringList());
     }
@@ -133,6 +134,21 @@ TEST_F(ProviderFaultsTest, AReusedUidlOfAnotherSizeIsANewMail) {
     ASSERT_TRUE(RunOnce());
     CheckReceiveBox({Sha(first), Sha(other)}, true);
     EXPECT_EQ(Left(), QStringList({"other"}));
+}
+
+// Without UIDL every check reads the kept mail's header again: none of
+// those header files is left behind, in the engine's folder or in WORK.
+TEST_F(ProviderFaultsTest, AMailKeptOnTheServerLeavesNoHeaderFileBehind) {
+    const QByteArray mail = DatedMail(1);
+    StartProvider({{"m", "u1", mail}});
+    Accounts(kOptionKeep, kOptionKeep, port);
+    ASSERT_TRUE(Start());
+    for (int run = 0; run < 3; ++run) ASSERT_TRUE(RunOnce());
+    EXPECT_EQ(Commands("TOP"), 3);
+    EXPECT_EQ(Commands("RETR"), 1);
+    CheckReceiveBox({Sha(mail)}, true);
+    NoListingLeft();
+    EXPECT_EQ(QDir(folder.file("WORK")).entryList({"*.head"}, QDir::Files), QStringList());
 }
 
 // The index keeps the UIDL as the provider gave it, so after a restart the

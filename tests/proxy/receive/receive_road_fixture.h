@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -45,6 +46,13 @@ inline QByteArray Mail(int i, int bodyBytes = 200, const QByteArray& extraHeader
 }
 
 inline QByteArray Sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
+// Whether a peer accepts connections on the loopback port.
+inline bool Listening(int port) {
+    QTcpSocket probe;
+    probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    return probe.waitForConnected(200);
+}
 
 // The engine started for this test's station.
 inline pid_t EngineOfThisStation() { return pid_t(kivotest::StationProgramProcess(QStringLiteral("KivoSock"))); }

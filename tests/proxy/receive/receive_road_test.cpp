@@ -142,7 +142,7 @@ TEST_F(ReceiveRoadTest, AProviderThatDropsMidMailLosesNothing) {
     ASSERT_FALSE(python.isEmpty());
     peer.start(python, {folder.file("peer.py"), QString::number(port), folder.file("peer.log")});
     ASSERT_TRUE(peer.waitForStarted());
-    ASSERT_TRUE(EventWait::until([&] { return kivotest::LoopbackPortTaken(port); }, 10000));
+    ASSERT_TRUE(EventWait::until([&] { return Listening(port); }, 10000));
     Accounts(2, 2, port);
     ASSERT_TRUE(Start());
     for (int run = 1; run <= 2; ++run) {

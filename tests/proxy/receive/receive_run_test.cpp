@@ -153,6 +153,9 @@ TEST_F(ReceiveRunTest, KeptMailIsHeldUntilItsKeepPeriodHasPassed) {
     EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tGETTop\t");
     run.CPOP3Meiwaku("1", "0001", kMail.size(), EngineFile("CPO3.TMP", kHeader), 2, 0);
     EXPECT_EQ(LastAnswer(), "MAILCHK\t1\tDEL\t" + kMailId);
+    // Not fetched: its header is kept nowhere.
+    EXPECT_FALSE(QFile::exists(EngineWorkFolder() + "CPO3.TMP"));
+    EXPECT_FALSE(QFile::exists(WorkFolder() + kMailId + ".head"));
     // The deleted box is asked by the id: a UIDL found only there is new.
     run.CPOP3UidlChk("1", "0001", 3, kStoredSize);
     EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tGETTop\t");
