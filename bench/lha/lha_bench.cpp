@@ -1,6 +1,7 @@
 // Packs a 20 MB mailbox of everyday Japanese and English mail with our
 // writer beside jlha (package jlha-utils) packing it, and extracts our
-// archive beside lha (package lhasa) extracting it, in the same run. Prints
+// archive beside lhasa extracting it, in the same run. Each tool by its own
+// name: "lha" is an alternative that may point at jlha. Prints
 // the median of the rounds of each and the ratio of our time to the tool's
 // (at most 1.5 is the goal). Run from any folder; work files go to a
 // temporary folder.
@@ -132,7 +133,7 @@ void report(const char* what, const char* tool, double ours, double theirs) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    for (const char* tool : {"jlha", "lha"}) {
+    for (const char* tool : {"jlha", "lhasa"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
             std::printf("%s is missing (packages jlha-utils and lhasa)\n", tool);
             return 1;
@@ -166,8 +167,8 @@ int main(int argc, char** argv) {
         BenchRounds::Median(kRounds, [&] { return freshFolder(out); },
                [&] { return MailEasyOutModule::LzhExtract(0, ours + lzh, out, 0, lzh) == -1; });
     const double extractLha = BenchRounds::Median(kRounds, [&] { return freshFolder(out); },
-                                     [&] { return runTool(QStringLiteral("lha"), {QStringLiteral("xqf"), ours + lzh},
+                                     [&] { return runTool(QStringLiteral("lhasa"), {QStringLiteral("xqf"), ours + lzh},
                                                           out); });
-    report("extract", "lha", extractOurs, extractLha);
+    report("extract", "lhasa", extractOurs, extractLha);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_texts.h"
 #include "platform/atomic_file.h"
+#include "foundation/tables/uidl_cell.h"
 #include "platform/cp932.h"
 #include "platform/data_protection.h"
 
@@ -88,11 +89,14 @@ public:
         const TableRow* r = table.row(row);
         if (!r) return false;
         const int n = table.columnCount();
+        const int uidlColumn = UidlCell::ColumnOf(table.kind());
         for (int c = 0; c < n; ++c) {
             if (c > 0) put(u',');
             put(kQuote);
             if (isPasswordCell(table, c)) {
                 if (!putPassword(r->cellView(c))) return false;
+            } else if (c == uidlColumn && UidlCell::NeedsEscape(r->cellView(c))) {
+                putCell(UidlCell::Escaped(r->cellView(c)));
             } else {
                 putCell(r->cellView(c));
             }
@@ -125,6 +129,7 @@ struct LineRules {
     int columns;
     bool reformatSize;  // mail rows: the size cell in the list's number format
     bool account;       // account table: the password cell is protected
+    int uidlColumn;     // -1, or the UIDL cell, which may be escaped
 };
 
 // Splits decoded file text into rows in one pass over its characters. The
@@ -210,6 +215,10 @@ private:
             if (!stored.isEmpty() && !DataProtection::isProtected(stored)) clearPassword_ = true;
             used_ = start;
             put(readPassword(stored));
+        } else if (column == rules_.uidlColumn && used_ > start && scratch_[start] == u' ') {
+            const QString uidl = UidlCell::Read(QStringView(scratch_.data() + start, used_ - start));
+            used_ = start;
+            put(uidl);
         }
         ends_[cells_++] = used_;
     }
@@ -260,10 +269,9 @@ bool RowLine(const Table& table, int row, QString& out) {
 bool AppendRowsFromText(Table& table, const QString& text, int iconKind, int sizeFlag) {
     const int n = table.columnCount();
     if (n == 0 || text.isEmpty()) return false;
-    const LineRules rules{n, iconKind == kIconMail && sizeFlag == -1,
-                          table.kind() == TableKinds::kAcount};
-    RowSplitter splitter(rules);
-    std::vector<TableRow> rows = splitter.split(text);
+    const LineRules rules{n, iconKind == kIconMail && sizeFlag == -1, table.kind() == TableKinds::kAcount,
+                          UidlCell::ColumnOf(table.kind())};
+    std::vector<TableRow> rows = RowSplitter(rules).split(text);
     const int first = table.rowCount() + 1;
     const int added = static_cast<int>(rows.size());
     table.appendRows(std::move(rows));

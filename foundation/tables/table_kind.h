@@ -82,6 +82,10 @@ constexpr int kPartNumber = 18;
 constexpr int kAttachments = 20;
 constexpr int kAutoDelete = 21;
 constexpr int kAutoHtml = 22;
+constexpr int kUidl = 24;
+}
+namespace MeiwakuRow {
+constexpr int kUidl = 7;
 }
 
 namespace AllDEF {

@@ -12,7 +12,8 @@ class EngineLineHandlers {
 public:
     virtual ~EngineLineHandlers() = default;
     virtual void CPOP3UidlSet(const QString& sockNo, const QString& aid, const QString& uidlFile) = 0;
-    virtual void CPOP3UidlChk(const QString& sockNo, const QString& aid, int messageNo) = 0;
+    // size: the message's size from LIST; -1 when the line does not give it.
+    virtual void CPOP3UidlChk(const QString& sockNo, const QString& aid, int messageNo, qint64 size) = 0;
     virtual void CPOP3Meiwaku(const QString& sockNo, const QString& aid, int size,
                               const QString& headerFile, int messageNo, int timedOut) = 0;
     virtual void CPOP3MailNote(const QString& sockNo, const QString& aid, const QString& mailFile,

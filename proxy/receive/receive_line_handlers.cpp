@@ -10,8 +10,8 @@ void ReceiveLineHandlers::CPOP3UidlSet(const QString& sockNo, const QString& aid
     else Send(Result(sockNo, false));
 }
 
-void ReceiveLineHandlers::CPOP3UidlChk(const QString& sockNo, const QString& aid, int messageNo) {
-    if (run_) run_->CPOP3UidlChk(sockNo, aid, messageNo);
+void ReceiveLineHandlers::CPOP3UidlChk(const QString& sockNo, const QString& aid, int messageNo, qint64 size) {
+    if (run_) run_->CPOP3UidlChk(sockNo, aid, messageNo, size);
     else Send(UidlDecision(sockNo, kHoryu, QString()));
 }
 

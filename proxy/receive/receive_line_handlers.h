@@ -14,7 +14,7 @@ public:
     void setReceiveRun(ReceiveRun* run) { run_ = run; }
 
     void CPOP3UidlSet(const QString& sockNo, const QString& aid, const QString& uidlFile) override;
-    void CPOP3UidlChk(const QString& sockNo, const QString& aid, int messageNo) override;
+    void CPOP3UidlChk(const QString& sockNo, const QString& aid, int messageNo, qint64 size) override;
     void CPOP3Meiwaku(const QString& sockNo, const QString& aid, int size, const QString& headerFile,
                       int messageNo, int timedOut) override;
     void CPOP3MailNote(const QString& sockNo, const QString& aid, const QString& mailFile, int messageNo,

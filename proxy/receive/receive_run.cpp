@@ -64,7 +64,19 @@ bool InEngineFolder(const QString& path) {
 QString VerbOf(int result, int options) {
     if (result == ScreenResult::kFetch)
         return (options & AccountOptions::kKeepOnServer) ? EngineAnswers::kGet : EngineAnswers::kGetAndDel;
+    if (result == ScreenResult::kAskHeader) return EngineAnswers::kGetTop;
     return result == ScreenResult::kDelete ? EngineAnswers::kDel : EngineAnswers::kHoryu;
+}
+
+// The first row from which the UIDL may be taken for this message: the
+// cells match and the row's size is the size LIST gave. A UIDL can be
+// given to a new mail after the old one has gone, so a row of another size
+// names another mail.
+int RowOfSameSize(const Table& table, std::initializer_list<std::pair<int, QString>> cells, int sizeColumn,
+                  qint64 size) {
+    for (int row = ExactFind::Row(table, cells); row > 0; row = ExactFind::Row(table, cells, row))
+        if (size >= 0 && AllDEF::CommaNumRead(table.cell(row, sizeColumn)) == size) return row;
+    return 0;
 }
 
 QString HeadKeepFile(const QString& msid) { return WorkFolder() + msid + T::kHeadKeepExtension; }
@@ -165,10 +177,11 @@ void ReceiveRun::CPOP3UidlSet(const QString& sockNo, const QString&, const QStri
     Answer(EngineAnswers::Result(sockNo, ok));
 }
 
-void ReceiveRun::CPOP3UidlChk(const QString& sockNo, const QString& aid, qint64 messageNumber) {
+void ReceiveRun::CPOP3UidlChk(const QString& sockNo, const QString& aid, qint64 messageNumber, qint64 listSize) {
     const UidlList* list = UidlOf(sockNo);
     const QString uidl = list ? list->UidlOf(messageNumber) : QString();
-    if (uidl.isEmpty()) {
+    // A UIDL listed twice names neither message: their headers decide.
+    if (uidl.isEmpty() || list->Listed(uidl) > 1) {
         Answer(EngineAnswers::UidlDecision(sockNo, EngineAnswers::kGetTop, QString()));
         return;
     }
@@ -178,14 +191,18 @@ void ReceiveRun::CPOP3UidlChk(const QString& sockNo, const QString& aid, qint64 
     QString headerFile;
     qint64 size = 0;
     const Table* spam = TableList(MailBoxes::kSpam);
-    if (const int held = spam ? ExactFind::Row(*spam, {{kSpamUidl, uidl}, {kSpamDomain, domain}}) : 0) {
+    const int held =
+        spam ? RowOfSameSize(*spam, {{kSpamUidl, uidl}, {kSpamDomain, domain}}, kSpamSize, listSize) : 0;
+    if (held > 0) {
         msid = spam->cell(held, kSpamMsid);
         headerFile = MailBoxPath(MailBoxes::kSpam) + msid;
         size = AllDEF::CommaNumRead(spam->cell(held, kSpamSize));
     } else {
         for (const int box : {MailBoxes::kReceive, MailBoxes::kReceived}) {
             const Table* table = TableList(box);
-            const int row = table ? ExactFind::Row(*table, {{kMailUidl, uidl}, {kMailMasterAccount, aid}}) : 0;
+            const int row = table ? RowOfSameSize(*table, {{kMailUidl, uidl}, {kMailMasterAccount, aid}},
+                                                  MailRow::kSize, listSize)
+                                  : 0;
             if (row == 0) continue;
             msid = table->cell(row, MailRow::kMessageId);
             headerFile = MailBoxPath(box) + msid;
@@ -200,7 +217,9 @@ void ReceiveRun::CPOP3UidlChk(const QString& sockNo, const QString& aid, qint64 
     }
     const int options = ProxyOptionStore::LeadingInt(AccountCell(account, kAccountOptions));
     int row = 0;
-    const int result = screening_.MeiwakuMailChk(Pop3LV, row, domain, aid, size, headerFile, msid, uidl, options, 0);
+    const int result =
+        screening_.MeiwakuMailChk(Pop3LV, row, domain, aid, size, headerFile, msid, uidl, options, 0, false);
+    if (result == ScreenResult::kAskHeader) msid.clear();
     Answer(EngineAnswers::UidlDecision(sockNo, VerbOf(result, options), msid));
 }
 
@@ -224,8 +243,15 @@ void ReceiveRun::CPOP3Meiwaku(const QString& sockNo, const QString& aid, qint64 
         QFile::remove(headerFile);
         return;
     }
-    // Kept for the mail's arrival; a header that cannot move stays in the engine's folder.
-    if (PlainFileName::IsPlain(msid)) BaseModule::FileMoveRetry(headerFile, HeadKeepFile(msid));
+    // Kept for the mail's arrival, in place of one an earlier check kept.
+    // A message not fetched needs it no more: left behind at every check, it
+    // would use up the engine's names for its files.
+    if (result == ScreenResult::kFetch && PlainFileName::IsPlain(msid)) {
+        QFile::remove(HeadKeepFile(msid));
+        if (BaseModule::FileMoveRetry(headerFile, HeadKeepFile(msid)) == 0) QFile::remove(headerFile);
+    } else {
+        QFile::remove(headerFile);
+    }
     Answer(EngineAnswers::HeaderDecision(sockNo, VerbOf(result, options), msid));
 }
 

@@ -25,7 +25,9 @@ public:
     // The engine's lines.
     void CPOP3ActiveSet(const QString& word, const QString& sockNo, const QString& aid, int status);
     void CPOP3UidlSet(const QString& sockNo, const QString& aid, const QString& file);
-    void CPOP3UidlChk(const QString& sockNo, const QString& aid, qint64 messageNumber);
+    // listSize: the message's size from LIST (-1 unknown: then no stored row
+    // is taken for it by its UIDL alone).
+    void CPOP3UidlChk(const QString& sockNo, const QString& aid, qint64 messageNumber, qint64 listSize);
     void CPOP3Meiwaku(const QString& sockNo, const QString& aid, qint64 size, const QString& headerFile,
                       qint64 messageNumber, int timeOutFlag);
     void CPOP3MailNote(const QString& sockNo, const QString& aid, const QString& file, qint64 messageNumber,

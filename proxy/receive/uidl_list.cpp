@@ -3,7 +3,7 @@
 #include <QStringList>
 
 void UidlList::Load(const QString& text) {
-    items_.clear();
+    clear();
     // Split at LF too: a trimmed line loses its CR.
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
@@ -12,6 +12,7 @@ void UidlList::Load(const QString& text) {
         Item item;
         item.number = line.left(blank).toLongLong();
         item.uidl = line.mid(blank + 1).trimmed();
+        ++listed_[item.uidl];
         items_.append(item);
     }
 }

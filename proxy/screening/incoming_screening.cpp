@@ -93,11 +93,13 @@ IncomingScreening::IncomingScreening(ReceiveServices& services, const ProxyOptio
     : services_(services), options_(options) {}
 
 // A row of the receive, received or deleted box that holds this very mail:
-// the same UIDL of the same account, or else the same header bytes. An MSID
-// shared by a different mail does not count, so that mail is never deleted
-// on the server for the stored one.
+// the same header bytes, and the same UIDL where the row and the message
+// both have one of the same account. An MSID or a UIDL shared by a
+// different mail does not count, so that mail is never deleted on the server
+// for the stored one. Without the provider's header (headerSeen false) the
+// caller has matched the UIDL and the size; a delete then waits for it.
 int IncomingScreening::StoredResult(const QString& aid, const QString& msid, const QString& uidl,
-                                    const QString& headerFile, int options) const {
+                                    const QString& headerFile, int options, bool headerSeen) const {
     QByteArray header;
     bool headerRead = false;
     for (const int box : {MailBoxes::kReceive, MailBoxes::kReceived, MailBoxes::kDeleted}) {
@@ -106,21 +108,23 @@ int IncomingScreening::StoredResult(const QString& aid, const QString& msid, con
         for (int row = ExactFind::Row(*table, {{MailRow::kMessageId, msid}}); row > 0;
              row = ExactFind::Row(*table, {{MailRow::kMessageId, msid}}, row)) {
             const QString rowUidl = table->cell(row, kMailUidl);
-            bool same = false;
-            if (!uidl.isEmpty() && !rowUidl.isEmpty() && table->cell(row, kMailMasterAccount) == aid) {
-                same = rowUidl == uidl;
-            } else {
+            const bool uidlsMeet =
+                !uidl.isEmpty() && !rowUidl.isEmpty() && table->cell(row, kMailMasterAccount) == aid;
+            if (uidlsMeet && rowUidl != uidl) continue;
+            if (headerSeen || !uidlsMeet) {
                 if (!headerRead) {
                     header = HeaderBytes(headerFile);
                     headerRead = true;
                 }
-                same = !header.isEmpty() && HeaderBytes(MailBoxPath(box) + msid) == header;
+                if (header.isEmpty() || HeaderBytes(MailBoxPath(box) + msid) != header) continue;
             }
-            if (!same) continue;
-            if ((options & AccountOptions::kKeepOnServer) == 0) return ScreenResult::kDelete;
-            const int days = ProxyOptionStore::LeadingInt(
-                ExactFind::AccountCell(ExactFind::AccountRow(aid), kAccountKeepDays));
-            return table->cell(row, MailRow::kDate) >= NowText(days) ? ScreenResult::kHold : ScreenResult::kDelete;
+            int result = ScreenResult::kDelete;
+            if ((options & AccountOptions::kKeepOnServer) != 0) {
+                const int days = ProxyOptionStore::LeadingInt(
+                    ExactFind::AccountCell(ExactFind::AccountRow(aid), kAccountKeepDays));
+                if (table->cell(row, MailRow::kDate) >= NowText(days)) result = ScreenResult::kHold;
+            }
+            return result == ScreenResult::kDelete && !headerSeen ? ScreenResult::kAskHeader : result;
         }
     }
     return -1;
@@ -143,13 +147,13 @@ IncomingScreening::Rule IncomingScreening::Rules(const Table& list, int row, qin
 
 int IncomingScreening::MeiwakuMailChk(Table& list, int& outRow, const QString& domain, const QString& aid,
                                       qint64 size, const QString& headerFile, QString& msid,
-                                      const QString& uidl, int options, int timeOutFlag) {
+                                      const QString& uidl, int options, int timeOutFlag, bool headerSeen) {
     outRow = 0;
     QString headerText;
     BaseModule::MyFileRead(headerFile, headerText);
     if (msid.isEmpty()) msid = MD5::MD5TextGet(headerText);
 
-    const int stored = StoredResult(aid, msid, uidl, headerFile, options);
+    const int stored = StoredResult(aid, msid, uidl, headerFile, options, headerSeen);
     if (stored >= 0) return stored;
 
     const int row = list.addRow(QString());
@@ -175,8 +179,8 @@ int IncomingScreening::MeiwakuMailChk(Table& list, int& outRow, const QString& d
         return ScreenResult::kFetch;
     }
 
-    const int result = entry == 0 ? NewEntry(list, row, rule, toFetch, domain, msid, uidl, headerText)
-                                  : KnownEntry(entry, rule, toFetch, domain, msid, timeOutFlag);
+    const int result = entry == 0 ? NewEntry(list, row, rule, toFetch, domain, msid, uidl, headerText, headerSeen)
+                                  : KnownEntry(entry, rule, toFetch, domain, msid, timeOutFlag, headerSeen);
     if (result != ScreenResult::kFetch)
         list.removeRow(row);
     else
@@ -185,8 +189,10 @@ int IncomingScreening::MeiwakuMailChk(Table& list, int& outRow, const QString& d
 }
 
 int IncomingScreening::NewEntry(Table& list, int row, const Rule& rule, bool toFetch, const QString& domain,
-                                const QString& msid, const QString& uidl, const QString& headerText) {
+                                const QString& msid, const QString& uidl, const QString& headerText,
+                                bool headerSeen) {
     if (toFetch) return ScreenResult::kFetch;
+    if (rule.deleteFlag && !headerSeen) return ScreenResult::kAskHeader;
     Table* spam = TableList(MailBoxes::kSpam);
     if (!spam) return ScreenResult::kHold;
     const QString state = rule.deleteFlag ? T::kDeleteWaiting : T::kHeld;
@@ -212,7 +218,7 @@ int IncomingScreening::NewEntry(Table& list, int row, const Rule& rule, bool toF
 }
 
 int IncomingScreening::KnownEntry(int entry, const Rule& rule, bool toFetch, const QString& domain,
-                                  const QString& msid, int timeOutFlag) {
+                                  const QString& msid, int timeOutFlag, bool headerSeen) {
     Table& spam = *TableList(MailBoxes::kSpam);
     int result = ScreenResult::kHold;
     if (rule.deleteFlag) {
@@ -228,6 +234,8 @@ int IncomingScreening::KnownEntry(int entry, const Rule& rule, bool toFetch, con
         if (state == T::kDeleteWaiting) result = ScreenResult::kDelete;
         else if (state == T::kFetchWaiting) result = ScreenResult::kFetch;
     }
+    // The entry stays until the provider's header shows it is this mail.
+    if (result == ScreenResult::kDelete && !headerSeen) return ScreenResult::kAskHeader;
 
     if (Table* shown = services_.ShownSpamList()) {
         const int shownRow = ExactFind::Row(*shown, {{Spam::kMsid, msid}, {Spam::kDomain, domain}});

@@ -14,6 +14,10 @@ namespace ScreenResult {
 constexpr int kFetch = 0;
 constexpr int kHold = 1;
 constexpr int kDelete = 2;
+// Only for a message known by its UIDL alone: it would be deleted, but a
+// UIDL never proves which mail is meant, so its header is to be fetched and
+// decide. Nothing has been changed.
+constexpr int kAskHeader = 3;
 }  // namespace ScreenResult
 
 // Account option bits that the screening reads.
@@ -29,10 +33,12 @@ public:
     // list: the staging list; outRow: the staging row of a message to fetch
     // (0 otherwise); msid in and out ("" in: the digest of the header text);
     // size in bytes; options: the account's option bits; timeOutFlag -1 for
-    // a retrieval that ran out of time.
+    // a retrieval that ran out of time. headerSeen false: headerFile is a
+    // stored copy found by the message's UIDL, not what the provider sent
+    // for it; a delete then gives kAskHeader.
     int MeiwakuMailChk(Table& list, int& outRow, const QString& domain, const QString& aid, qint64 size,
                        const QString& headerFile, QString& msid, const QString& uidl, int options,
-                       int timeOutFlag);
+                       int timeOutFlag, bool headerSeen = true);
     // The held message has now been fetched.
     void MeiwakuMailChkOut(const QString& msid, const QString& domain);
     // At the end of a connection: drops the entries of the domain whose
@@ -48,12 +54,12 @@ public:
 
 private:
     int StoredResult(const QString& aid, const QString& msid, const QString& uidl,
-                     const QString& headerFile, int options) const;
+                     const QString& headerFile, int options, bool headerSeen) const;
     Rule Rules(const Table& list, int row, qint64 size, int timeOutFlag) const;
     int NewEntry(Table& list, int row, const Rule& rule, bool toFetch, const QString& domain,
-                 const QString& msid, const QString& uidl, const QString& headerText);
+                 const QString& msid, const QString& uidl, const QString& headerText, bool headerSeen);
     int KnownEntry(int entry, const Rule& rule, bool toFetch, const QString& domain, const QString& msid,
-                   int timeOutFlag);
+                   int timeOutFlag, bool headerSeen);
     void ShownSpamRowRemove(const QString& msid, const QString& domain);
     void SaveSpamTable();
 

@@ -6,6 +6,8 @@
 
 #include "engine/transport/transport_texts.h"
 
+#include <QFile>
+
 #include <thread>
 
 #include <netinet/in.h>
@@ -19,9 +21,11 @@ using namespace SockProtocol;
 using namespace std::chrono_literals;
 
 // One step of a scripted connection: send bytes (whole or byte by byte), take
-// one command line, wait without a word, or close. "|" starts the next connection.
+// one command line, wait without a word, or close. Next closes the connection
+// and takes the next one; Abandon takes the next one and leaves this one
+// open without another word.
 struct Step {
-    enum Kind { Send, Trickle, Take, Stall, Close, Next } kind;
+    enum Kind { Send, Trickle, Take, Stall, Close, Next, Abandon } kind;
     QByteArray bytes;
 };
 Step send(const QByteArray& b) { return {Step::Send, b}; }
@@ -29,6 +33,7 @@ Step trickle(const QByteArray& b) { return {Step::Trickle, b}; }
 Step take() { return {Step::Take, {}}; }
 const Step kStall{Step::Stall, {}};
 const Step kNextConnection{Step::Next, {}};
+const Step kAbandon{Step::Abandon, {}};
 
 class ScriptedProvider {
 public:
@@ -58,6 +63,7 @@ private:
         return ::poll(&p, 1, 20000) == 1 ? ::accept(listener_, nullptr, nullptr) : -1;
     }
     void run() {
+        std::vector<int> abandoned;
         int fd = accept();
         for (const Step& s : steps_) {
             if (fd < 0) return;
@@ -84,6 +90,10 @@ private:
                 ::close(fd);
                 fd = accept();
                 break;
+            case Step::Abandon:
+                abandoned.push_back(fd);
+                fd = accept();
+                break;
             }
         }
         // Wait for the client to go before closing.
@@ -92,6 +102,7 @@ private:
         while (fd >= 0 && ::poll(&p, 1, 5000) == 1 && ::recv(fd, sink, sizeof sink, 0) > 0) {
         }
         if (fd >= 0) ::close(fd);
+        for (const int left : abandoned) ::close(left);
     }
 
     QList<Step> steps_;
@@ -102,6 +113,25 @@ private:
 };
 
 const QList<Step> kLogin{send("+OK ready\r\n"), take(), send("+OK\r\n"), take(), send("+OK\r\n")};
+
+// Logged in, STAT and LIST of `count` mails of 10 bytes each.
+QList<Step> Listed(int count) {
+    QByteArray list = "+OK\r\n";
+    for (int i = 1; i <= count; ++i) list += QByteArray::number(i) + " 10\r\n";
+    return kLogin + QList<Step>{take(), send("+OK " + QByteArray::number(count) + " " + QByteArray::number(count * 10) + "\r\n"),
+                                take(), send(list + ".\r\n")};
+}
+// TOP and the whole of RETR of one mail, its DELE.
+QList<Step> Fetched(const QByteArray& subject) {
+    return {take(), send("+OK\r\nSubject: " + subject + "\r\n\r\n.\r\n"), take(),
+            send("+OK\r\nSubject: " + subject + "\r\n\r\nbody\r\n.\r\n"), take(), send("+OK\r\n")};
+}
+// TOP, then a RETR that sends half of the mail and nothing more.
+QList<Step> Stalled(const QByteArray& subject) {
+    return {take(), send("+OK\r\nSubject: " + subject + "\r\n\r\n.\r\n"), take(),
+            send("+OK\r\nSubject: " + subject + "\r\n\r\nhal"), kAbandon};
+}
+const QList<Step> kQuit{take(), send("+OK bye\r\n")};
 
 struct ScriptCase {
     const char* name;
@@ -125,7 +155,9 @@ TEST_P(FetchFromScript, EndsAsThePeerMakesIt) {
         return QStringLiteral("RES\t%1\tOK").arg(r[1]);
     });
     main.send(fetchCommand(provider.port(), c.options));
-    EXPECT_EQ(endStatus(), c.status) << main.transcript().toStdString();
+    // The time-out is read once per test program: a longer one of an earlier
+    // test makes each stall last that long.
+    EXPECT_EQ(endStatus(QStringLiteral("CPOP3"), 60000), c.status) << main.transcript().toStdString();
     for (const QString& text : c.logs) EXPECT_TRUE(logged(text)) << text.toStdString() << main.transcript().toStdString();
     QStringList notes;
     for (const QString& l : linesOf(MAILNote)) notes << l.section(QLatin1Char('\t'), 4).section(QLatin1Char('/'), -1);
@@ -133,6 +165,34 @@ TEST_P(FetchFromScript, EndsAsThePeerMakesIt) {
 }
 
 const QByteArray kStamp = "+OK ready <1.2@host>\r\n";
+
+class FetchByUidl : public kivotest::Pop3Dialogue {
+protected:
+    FetchByUidl() : Pop3Dialogue(1500) {}
+};
+
+// UidlChk carries the size LIST gave, and the listing file is gone once the
+// main program has answered for it.
+TEST_F(FetchByUidl, AsksWithTheSizeAndRemovesTheListing) {
+    ScriptedProvider provider(kLogin + QList<Step>{take(), send("+OK 1 1234\r\n"), take(), send("+OK\r\n1 1234\r\n.\r\n"),
+                                                   take(), send("+OK\r\n1 u-1\r\n.\r\n"), take(), send("+OK bye\r\n")});
+    QString listing;
+    main.setPolicy([&](const QStringList& r) {
+        if (r[0] == UidlSet) {
+            listing = r.value(4);
+            QFile file(listing);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == "1 u-1\r\n");
+            return QStringLiteral("RES\t%1\tOK").arg(r[1]);
+        }
+        return QStringLiteral("UIDLCHK\t%1\tHORYU\t").arg(r[1]);
+    });
+    main.send(fetchCommand(provider.port(), 2));
+    EXPECT_EQ(endStatus(), kStatusLoggedIn + 2) << main.transcript().toStdString();
+    ASSERT_EQ(linesOf(UidlChk).size(), 1);
+    EXPECT_EQ(linesOf(UidlChk)[0].section(QLatin1Char('\t'), 2), QStringLiteral("0001\t1\t1234"));
+    ASSERT_FALSE(listing.isEmpty());
+    EXPECT_FALSE(QFile::exists(listing));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Providers, FetchFromScript,
@@ -146,11 +206,23 @@ INSTANTIATE_TEST_SUITE_P(
                    kLogin + QList<Step>{take(), send("+OK 1 10\r\n"), take(), send("+OK\r\n1 10\r\n.\r\n"), take(),
                                         send("-ERR no top\r\n")},
                    kStatusLoggedIn + kStatusError, {"[-ERR no top]エラー応答です"}, {}},
-        ScriptCase{"StallInAMail", 0,
-                   kLogin + QList<Step>{take(), send("+OK 1 10\r\n"), take(), send("+OK\r\n1 10\r\n.\r\n"), take(),
-                                        send("+OK\r\nSubject: a\r\n\r\n.\r\n"), take(),
-                                        send("+OK\r\nSubject: a\r\n\r\nhalf"), kStall},
-                   kStatusLoggedIn + kStatusError, {TransportTexts::ReceiveTimedOut}, {"M1\t1\t1"}},
+        // A stalled mail is left on the server; a new connection goes on
+        // with the next one and ends with QUIT.
+        ScriptCase{"StallInAMail", 0, Listed(2) + Stalled("a") + Listed(2) + Fetched("b") + kQuit, kStatusLoggedIn,
+                   {TransportTexts::ReceiveTimedOut, "受信が完了しないメールを残して接続し直します", "S=[TOP 2 0\r\n]",
+                    "S=[DELE 2\r\n]", "POP3クライアント正常終了しました"},
+                   {"M1\t1\t1", "M2\t2\t0"}},
+        // The provider forgets the DELE of a connection without QUIT: the
+        // next one asks about that mail again and skips the stalled one.
+        ScriptCase{"StallAfterADelete", 0,
+                   Listed(3) + Fetched("a") + Stalled("b") + Listed(3) + Fetched("a") + Fetched("c") + kQuit,
+                   kStatusLoggedIn, {"S=[DELE 3\r\n]", "POP3クライアント正常終了しました"},
+                   {"M1\t1\t0", "M2\t2\t1", "M1\t1\t0", "M3\t3\t0"}},
+        // A provider that stalls in every mail is given up on.
+        ScriptCase{"StallInEveryMail", 0,
+                   Listed(4) + Stalled("a") + Listed(4) + Stalled("b") + Listed(4) + Stalled("c").mid(0, 4) + QList<Step>{kStall},
+                   kStatusLoggedIn + kStatusError, {TransportTexts::ReceiveTimedOut},
+                   {"M1\t1\t1", "M2\t2\t1", "M3\t3\t1"}},
         ScriptCase{"RepliesByteByByte", 0,
                    {trickle("+OK ready\r\n"), take(), trickle("+OK\r\n"), take(), trickle("+OK\r\n"), take(),
                     trickle("+OK 1 10\r\n"), take(), trickle("+OK\r\n1 10\r\n.\r\n"), take(),

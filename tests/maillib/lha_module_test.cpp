@@ -262,9 +262,10 @@ TEST_F(MailEasyOut, ANameTooLongForTheFileSystemIsCutOnACharacterBoundary) {
 
 TEST_F(MailEasyOut, FoldersStoredByJlhaAreDropped) {
     folder_.put(QStringLiteral("src/sub/dir/f.txt"), "in a folder");
-    if (!lhasample::run(QStringLiteral("jlha"), {QStringLiteral("a"), path("m.lzh"), QStringLiteral("sub/dir/f.txt")},
-                        path("src")))
-        GTEST_SKIP() << "jlha (package jlha-utils) is missing or failed";
+    if (!lhasample::installed(QStringLiteral("jlha"))) GTEST_SKIP() << "jlha (package jlha-utils) is not installed";
+    ASSERT_TRUE(lhasample::run(QStringLiteral("jlha"),
+                               {QStringLiteral("a"), path("m.lzh"), QStringLiteral("sub/dir/f.txt")}, path("src")))
+        << "jlha failed";
     QStringList list;
     EXPECT_EQ(LzhFileListGet(0, path("m.lzh"), QStringLiteral("P/"), -1, list), QStringLiteral("P/f.txt"));
     ASSERT_EQ(LzhExtract(0, path("m.lzh"), path("out"), 0, kLzh), -1);

@@ -1,7 +1,9 @@
-// Archives cross with Debian's archivers both ways: what we pack, lha
-// (lhasa) lists, tests and extracts to the same bytes under the same
-// Shift-JIS name; what jlha packs, with each of its methods and header
-// levels, we list and extract to the same bytes.
+// Archives cross with Debian's archivers both ways: what we pack, lhasa
+// lists, tests and extracts to the same bytes under the same Shift-JIS name;
+// what jlha packs, with each of its methods and header levels, we list and
+// extract to the same bytes. Each is called by its own name: "lha" is an
+// alternative that points at either. A peer that is installed and fails
+// fails the case.
 #include "lha_samples.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "platform/cp932.h"
@@ -60,11 +62,13 @@ TEST_P(OursToLha, LhaListsTestsAndExtractsTheSameBytes) {
               -1);
     const QString archive = folder.file(QStringLiteral("mail.lzh"));
 
-    const std::optional<QByteArray> listing = run(QStringLiteral("lha"), {QStringLiteral("l"), archive}, folder.path());
-    if (!listing) GTEST_SKIP() << "lha (package lhasa) is missing or refused the archive";
+    if (!lhasample::installed(QStringLiteral("lhasa"))) GTEST_SKIP() << "lhasa (package lhasa) is not installed";
+    const std::optional<QByteArray> listing =
+        run(QStringLiteral("lhasa"), {QStringLiteral("l"), archive}, folder.path());
+    ASSERT_TRUE(listing) << "lhasa l refused the archive";
     EXPECT_TRUE(listing->contains(" 1 file ")) << listing->constData();
-    EXPECT_TRUE(run(QStringLiteral("lha"), {QStringLiteral("t"), archive}, folder.path())) << "lha t failed";
-    ASSERT_TRUE(run(QStringLiteral("lha"), {QStringLiteral("xf"), archive}, folder.file(QStringLiteral("out"))));
+    EXPECT_TRUE(run(QStringLiteral("lhasa"), {QStringLiteral("t"), archive}, folder.path())) << "lhasa t failed";
+    ASSERT_TRUE(run(QStringLiteral("lhasa"), {QStringLiteral("xf"), archive}, folder.file(QStringLiteral("out"))));
 
     const QByteArray diskName = Cp932::encode(c.name);
     ASSERT_EQ(namesIn(folder.file(QStringLiteral("out"))), QList<QByteArray>{diskName});
@@ -110,8 +114,9 @@ TEST_P(JlhaToOurs, WeListAndExtractTheSameBytes) {
     source.write(data);
     source.close();
     const QString archive = folder.file(QStringLiteral("mail.lzh"));
-    if (!run(QStringLiteral("jlha"), {QString::fromLatin1(j.command), archive, j.content.name}, src))
-        GTEST_SKIP() << "jlha (package jlha-utils) is missing or failed";
+    if (!lhasample::installed(QStringLiteral("jlha"))) GTEST_SKIP() << "jlha (package jlha-utils) is not installed";
+    ASSERT_TRUE(run(QStringLiteral("jlha"), {QString::fromLatin1(j.command), archive, j.content.name}, src))
+        << "jlha failed";
 
     QStringList list;
     EXPECT_EQ(MailEasyOutModule::LzhFileListGet(0, archive, QStringLiteral("W/"), -1, list),

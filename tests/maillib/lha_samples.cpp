@@ -46,8 +46,10 @@ QByteArray noise(qsizetype size, quint32 seed) {
     return bytes;
 }
 
+bool installed(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+
 std::optional<QByteArray> run(const QString& program, const QStringList& args, const QString& folder) {
-    if (QStandardPaths::findExecutable(program).isEmpty()) return std::nullopt;
+    if (!installed(program)) return std::nullopt;
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setStandardInputFile(QProcess::nullDevice());

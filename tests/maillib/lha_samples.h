@@ -18,6 +18,11 @@ QByteArray mailText(qsizetype size, quint32 seed = 1);
 // Random bytes: they do not pack.
 QByteArray noise(qsizetype size, quint32 seed = 7);
 
+// Whether the program is on the PATH. Peers are called by their own program
+// names ("lhasa", "jlha"), never by the "lha" alternative, which points at
+// either of them depending on the order they were installed in.
+bool installed(const QString& program);
+
 // Runs program in folder; its standard output, or nullopt when it cannot be
 // found, cannot run or fails.
 std::optional<QByteArray> run(const QString& program, const QStringList& args, const QString& folder);

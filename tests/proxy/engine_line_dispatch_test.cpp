@@ -19,7 +19,7 @@ public:
         calls << QString::fromLatin1(name) + "(" + parts.join('|') + ")";
     }
     void CPOP3UidlSet(const QString& s, const QString& a, const QString& f) override { rec("CPOP3UidlSet", s, a, f); }
-    void CPOP3UidlChk(const QString& s, const QString& a, int n) override { rec("CPOP3UidlChk", s, a, n); }
+    void CPOP3UidlChk(const QString& s, const QString& a, int n, qint64 z) override { rec("CPOP3UidlChk", s, a, n, z); }
     void CPOP3Meiwaku(const QString& s, const QString& a, int z, const QString& h, int n, int t) override {
         rec("CPOP3Meiwaku", s, a, z, h, n, t);
     }
@@ -50,8 +50,9 @@ TEST(EngineLineDispatchTest, EveryWordReachesItsHandlerWithItsFields) {
     };
     const Case cases[] = {
         {"UidlSet\t3\t0001\tx\t/st/KivoSock/u.lst", "CPOP3UidlSet(3|0001|/st/KivoSock/u.lst)"},
-        {"UidlChk\t3\t0001\t12", "CPOP3UidlChk(3|0001|12)"},
-        {"UidlChk\t3\t0001", "CPOP3UidlChk(3|0001|0)"},
+        {"UidlChk\t3\t0001\t12\t5000000000", "CPOP3UidlChk(3|0001|12|5000000000)"},
+        {"UidlChk\t3\t0001\t12", "CPOP3UidlChk(3|0001|12|-1)"},
+        {"UidlChk\t3\t0001", "CPOP3UidlChk(3|0001|0|-1)"},
         {"MailChk\t3\t0001\t2048\t/h.txt\t5", "CPOP3Meiwaku(3|0001|2048|/h.txt|5|0)"},
         {"MAILNote\t3\t0001\tx\t/m.eml\t5\t1", "CPOP3MailNote(3|0001|/m.eml|5|1)"},
         {"mailnote\t3\t0001\tx\t/m.eml\t5\t0", "CPOP3MailNote(3|0001|/m.eml|5|0)"},

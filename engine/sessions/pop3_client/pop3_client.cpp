@@ -16,6 +16,7 @@
 #include "platform/md_string_fix.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace Pop3Client {
 
@@ -30,7 +31,7 @@ enum State : int {
     Finished = 99, Negative = 100,
 };
 
-enum class Ending { Done, Failed, ApopRejected };
+enum class Ending { Done, Failed, ApopRejected, Stalled };
 
 // A LIST line ("number size" and its line end) takes at most this much.
 constexpr qsizetype kListLineRoom = 32;
@@ -38,10 +39,23 @@ constexpr qsizetype kListLineRoom = 32;
 // lines ends the session instead of filling the memory.
 constexpr qint64 kMostListed = 1000000;
 
-// One connection's dialogue; a rejected APOP ends it for the fallback.
+// A mail whose RETR never completes leaves the stream out of step: the
+// session goes on with the others on a new connection and leaves that one
+// on the server. What the connections of one session share:
+struct FetchProgress {
+    QSet<qint64> stuck;    // message numbers whose RETR stalled
+    qint64 startAt = 0;    // the position the next connection starts at
+};
+
+// A provider that stalls this often in one session is given up on.
+constexpr int kMaxStalls = 3;
+
+// One connection's dialogue; a rejected APOP ends it for the fallback, a
+// stalled RETR for the next connection.
 class Dialogue {
 public:
-    Dialogue(SessionContext& c, NetConnection& net, bool apop) : c_(c), r_(c.record()), net_(net), apop_(apop) {}
+    Dialogue(SessionContext& c, NetConnection& net, bool apop, FetchProgress& progress)
+        : c_(c), r_(c.record()), net_(net), apop_(apop), progress_(progress) {}
 
     Ending run();
     const QString& failure() const { return failure_; }
@@ -56,7 +70,10 @@ private:
     bool afterVerdict(int verdict, bool fromUidl);
     bool mailCheck();
     bool mailNote(bool incomplete);
+    bool firstMessage();
     bool advance();
+    void skipStuck();
+    Ending stalled();
     bool quit() { return sendCommand(T::Quit) && (state_ = QuitSent, true); }
     bool fail(const QString& text) {
         failure_ = text;
@@ -69,7 +86,9 @@ private:
     SessionRecord& r_;
     NetConnection& net_;
     bool apop_;
+    FetchProgress& progress_;
     bool byUidl_ = false;  // the main program took the UIDL listing
+    bool deleSent_ = false;  // on this connection: lost unless it ends with QUIT
     int state_ = Connecting;
     QByteArray lineEnd_;
     QByteArray reply_;
@@ -101,14 +120,7 @@ Ending Dialogue::run() {
             return Ending::Failed;
         }
         if (!readReply()) {
-            if (net_.timedOut() && (state_ == RetrGet || state_ == RetrGetAndDel)) {
-                // The rest of this mail may still come: the stream is out of
-                // step, so the mail is reported incomplete and the session ends.
-                net_.clearTimedOut();
-                failure_ = net_.failure();
-                mailNote(true);
-                return Ending::Failed;
-            }
+            if (net_.timedOut() && (state_ == RetrGet || state_ == RetrGetAndDel)) return stalled();
             if (failure_.isEmpty()) failure_ = net_.failure();
             return Ending::Failed;
         }
@@ -169,6 +181,7 @@ bool Dialogue::sendCommand(const char* format, const QByteArray& a, const QByteA
 bool Dialogue::sendNumbered(const char* format, State next) {
     if (!sendCommand(format, QByteArray::number(messageNumber()))) return false;
     state_ = next;
+    if (next == DeleSent) deleSent_ = true;
     return true;
 }
 
@@ -212,19 +225,20 @@ bool Dialogue::step() {
     }
     case ListSent:
         list_.parse(reply_, lineEnd_, list_.count());
-        position_ = 0;
         if (r_.uidl) {
             if (!sendCommand(T::Uidl)) return false;
             state_ = UidlSent;
             return true;
         }
-        return askByHeader();
+        return firstMessage();
     case UidlSent: {
         c_.request(QStringList{UidlSet, number(), r_.accountId, QStringLiteral("0"), file_});
+        // The main program has read the listing (or given up waiting for it).
+        QFile::remove(file_);
         std::unique_lock<std::mutex> lock(r_.lock);
         byUidl_ = r_.answerResult == 1;
         lock.unlock();
-        return byUidl_ ? uidlCheckLoop() : askByHeader();
+        return firstMessage();
     }
     case TopSent: return mailCheck();
     case RetrGet:
@@ -253,8 +267,12 @@ bool Dialogue::afterVerdict(int verdict, bool fromUidl) {
 }
 
 bool Dialogue::uidlCheckLoop() {
-    for (; position_ < list_.count(); ++position_) {
-        c_.request(QStringList{UidlChk, number(), r_.accountId, QString::number(messageNumber())}, GETTop);
+    for (skipStuck(); position_ < list_.count(); ++position_, skipStuck()) {
+        // The size from LIST lets the main program tell a mail from another
+        // that reuses its UIDL.
+        c_.request(QStringList{UidlChk, number(), r_.accountId, QString::number(messageNumber()),
+                               QString::number(list_.size(position_))},
+                   GETTop);
         std::unique_lock<std::mutex> lock(r_.lock);
         const int verdict = r_.fetchVerdict;
         msid_ = r_.msid;
@@ -287,10 +305,35 @@ bool Dialogue::mailNote(bool incomplete) {
     return advance();
 }
 
-bool Dialogue::advance() {
-    ++position_;
+bool Dialogue::firstMessage() {
+    position_ = progress_.startAt;
+    skipStuck();
     if (position_ >= list_.count()) return quit();
     return byUidl_ ? uidlCheckLoop() : askByHeader();
+}
+
+bool Dialogue::advance() {
+    ++position_;
+    skipStuck();
+    if (position_ >= list_.count()) return quit();
+    return byUidl_ ? uidlCheckLoop() : askByHeader();
+}
+
+void Dialogue::skipStuck() {
+    while (position_ < list_.count() && progress_.stuck.contains(messageNumber())) ++position_;
+}
+
+// The RETR ran out of time: the mail is reported incomplete (it stays on
+// the server for a later check) and the next connection goes on without it.
+// The provider forgets the DELEs of a connection that ends without QUIT, so
+// one that sent any starts again where this connection started.
+Ending Dialogue::stalled() {
+    net_.clearTimedOut();
+    failure_ = net_.failure();
+    mailNote(true);
+    progress_.stuck.insert(messageNumber());
+    progress_.startAt = deleSent_ ? progress_.startAt : position_ + 1;
+    return Ending::Stalled;
 }
 
 }  // namespace
@@ -302,15 +345,22 @@ SessionOutcome Run(SessionContext& c) {
     if (!NetClient::LookUp(c, host, failure)) return {true, failure};
     const int port = NetClient::PortOf(r.port, "pop3", 110);
     bool apop = r.apop;
+    FetchProgress progress;
     for (;;) {
         const int fd = NetClient::Connect(c, host, port, failure);
         if (fd < 0) return {true, failure};
         NetConnection net(fd, c.stopFd(), NetTimeouts::NetworkMs(), [&c](const QString& t) { c.log(t); });
-        Dialogue dialogue(c, net, apop);
+        Dialogue dialogue(c, net, apop, progress);
         const Ending ending = dialogue.run();
         net.closeGracefully();
         if (ending == Ending::Done) return {};
         if (ending == Ending::Failed) return {true, dialogue.failure()};
+        if (ending == Ending::Stalled) {
+            if (progress.stuck.size() >= kMaxStalls) return {true, dialogue.failure()};
+            c.log(dialogue.failure());
+            c.log(T::NextAfterStall);
+            continue;
+        }
         c.log(T::ApopFallback);
         apop = false;
     }

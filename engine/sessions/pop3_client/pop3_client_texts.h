@@ -8,6 +8,8 @@ namespace Pop3ClientTexts {
 inline const QString NegativeReply = QStringLiteral("[%1]エラー応答です");
 inline const QString ApopFallback = QStringLiteral("APOP失敗のため通常系に変更");
 inline const QString Finished = QStringLiteral("POP3クライアント正常終了しました");
+// A mail did not arrive whole: a new connection goes on with the others.
+inline const QString NextAfterStall = QStringLiteral("受信が完了しないメールを残して接続し直します");
 
 inline const char* const Apop = "APOP %1 %2\r\n";
 inline const char* const User = "USER %1\r\n";

@@ -191,6 +191,78 @@ TEST(TableFileRoundTrip, QuotesComeBackApostrophesTurnIntoQuotes) {
     EXPECT_EQ(rowsOf(back), (QList<QStringList>{{"\"quoted\"", "it\"s"}, {"a\nb", ""}}));
 }
 
+// A UIDL (0x21-0x7E) comes back exactly, apostrophes too, in the index of a
+// mail box and in the spam table; the apostrophe rule stays for other cells
+// and for what older files hold.
+struct UidlCase {
+    const char* name;
+    QString uidl;
+    QByteArray written;  // the UIDL cell between its quotes
+};
+
+class TableFileUidl : public ::testing::TestWithParam<UidlCase> {};
+
+TEST_P(TableFileUidl, ComesBackExactly) {
+    const UidlCase& c = GetParam();
+    for (const auto& [kind, column] : {std::pair{TableKinds::kMail, 24}, std::pair{TableKinds::kMeiwaku, 7}}) {
+        SCOPED_TRACE(kind);
+        kivotest::TempProgramFolder folder;
+        Table t;
+        AllDEF::SetTableColumns(kind, t);
+        const int row = t.addRow(QStringLiteral("it's"));
+        t.setCell(row, column, c.uidl);
+        ASSERT_TRUE(LVBaseModule::SaveTableFile(t, folder.file("t.inf"), 1, -1));
+        ASSERT_TRUE(LVModule::AppendTableRow(t, row, folder.file("t.inf")));
+        const QByteArray file = folder.get("t.inf");
+        EXPECT_TRUE(file.contains(",\"" + c.written + "\"")) << file.toStdString();
+        EXPECT_TRUE(file.startsWith("\"it's\",")) << file.toStdString();
+        Table back;
+        AllDEF::SetTableColumns(kind, back);
+        LVBaseModule::LoadTableFile(back, folder.file("t.inf"), 100, 0);
+        ASSERT_EQ(back.rowCount(), 2);
+        for (int r = 1; r <= 2; ++r) {
+            EXPECT_EQ(back.cell(r, column), c.uidl);
+            EXPECT_EQ(back.cell(r, 0), QStringLiteral("it\"s"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uidls, TableFileUidl,
+    ::testing::Values(UidlCase{"plain", "0000a1b2", "0000a1b2"},
+                      UidlCase{"apostrophe", "it's-1", " it%27s-1"},
+                      UidlCase{"percent_and_apostrophe", "%27'%", " %2527%27%25"},
+                      UidlCase{"quote_alone_keeps_the_old_form", "a\"b", "a'b"},
+                      UidlCase{"quote_and_apostrophe", "a\"b'c", " a'b%27c"},
+                      UidlCase{"every_printable_character",
+                               [] {
+                                   QString all;
+                                   for (char16_t ch = 0x21; ch <= 0x7E; ++ch) all += QChar(ch);
+                                   return all;
+                               }(),
+                               [] {
+                                   QByteArray all(" ");
+                                   for (char ch = 0x21; ch <= 0x7E; ++ch)
+                                       all += ch == '%' ? QByteArray("%25")
+                                              : ch == '\'' ? QByteArray("%27")
+                                              : ch == '"'  ? QByteArray("'")
+                                                           : QByteArray(1, ch);
+                                   return all;
+                               }()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableFileUidl, OlderFilesReadAsBefore) {
+    kivotest::TempProgramFolder folder;
+    folder.put("t.inf", "\"a\",\"\",\"\",\"\",\"\",\"\",\"\",\"a'b\"\r\n"
+                        "\"b\",\"\",\"\",\"\",\"\",\"\",\"\",\"x%27\"\r\n");
+    Table t;
+    AllDEF::SetTableColumns(TableKinds::kMeiwaku, t);
+    LVBaseModule::LoadTableFile(t, folder.file("t.inf"), 100, 0);
+    ASSERT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(t.cell(1, 7), "a\"b");
+    EXPECT_EQ(t.cell(2, 7), "x%27");
+}
+
 TEST(TableFileSave, FailedSaveLeavesTheOldFileAndReleasesTheFlag) {
     kivotest::TempProgramFolder folder;
     folder.put("ro/t.ini", "\"old\"\r\n");

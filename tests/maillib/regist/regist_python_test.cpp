@@ -1,6 +1,7 @@
 // Registration of a folder of mails that Python's email package wrote,
 // checked by Python: names are the digest of hashlib by the station's cut
-// rule, index lines byte for byte; the packed box's archive read by lha.
+// rule, index lines byte for byte; the packed box's archive read by lhasa (by its own
+// name: "lha" is an alternative that may point at jlha).
 #include "maillib/regist/mail_file_regist.h"
 #include "tests/maillib/regist/station_boxes.h"
 #include "tests/maillib/run_tool.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -49,7 +51,9 @@ TEST(RegistPython, NamesAndIndexLinesAgreeWithPython) {
 
 // Copy mode packs the working copy named by the MSID; move mode packs the
 // source under its own name.
-TEST(RegistPython, PackedBoxArchiveIsListedByLha) {
+TEST(RegistPython, PackedBoxArchiveIsListedByLhasa) {
+    if (QStandardPaths::findExecutable(QStringLiteral("lhasa")).isEmpty())
+        GTEST_SKIP() << "lhasa (package lhasa) is not installed";
     for (const bool copy : {true, false}) {
         StationBoxes s;
         s.folder().put(QStringLiteral("in/a.eml"), "From: a@example.jp\r\nSubject: x\r\n\r\nbody\r\n");
@@ -59,8 +63,8 @@ TEST(RegistPython, PackedBoxArchiveIsListedByLha) {
                                              copy ? -1 : 0, -1, QString(), answer),
                   -1);
         const QString archive = MailBoxPath(4) + record.MailId + QStringLiteral(".lzh");
-        const auto listing = runTool(QStringLiteral("lha"), {QStringLiteral("l"), archive}, {});
-        if (!listing) GTEST_SKIP() << "lha is not available";
+        const auto listing = runTool(QStringLiteral("lhasa"), {QStringLiteral("l"), archive}, {});
+        ASSERT_TRUE(listing) << "lhasa l failed";
         const QByteArray member = copy ? record.MailId.toLatin1() : QByteArray("a.eml");
         EXPECT_TRUE(listing->contains(" 1 file")) << listing->toStdString();
         EXPECT_TRUE(listing->contains(member)) << listing->toStdString();

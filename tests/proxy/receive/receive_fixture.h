@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/tables/folder_layout.h"
+#include "foundation/text/comma_number.h"
 #include "foundation/tables/item_form.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 
 namespace kivotest {
+
+inline const QByteArray kStoredMail = "Subject: s\r\n\r\nbody\r\n";
 
 class RecordingReceiveServices : public ReceiveServices {
 public:
@@ -82,15 +85,16 @@ protected:
         f.write(bytes);
         return path;
     }
-    // A stored mail with its row in a box.
+    // A stored mail with its row in a box; its size cell as LIST gave it.
     int Stored(int box, const QString& msid, const QString& uidl, const QString& aid, const QString& date,
-               const QByteArray& bytes = "Subject: s\r\n\r\nbody\r\n") {
+               const QByteArray& bytes = kStoredMail) {
         QFile f(MailBoxPath(box) + msid);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
         Table& t = *TableList(box);
         const int row = t.addRow("s");
         t.setCell(row, MailRow::kDate, date);
+        t.setCell(row, MailRow::kSize, AllDEF::CommaNumFormat(bytes.size()));
         t.setCell(row, MailRow::kMessageId, msid);
         t.setCell(row, 16, aid);
         t.setCell(row, 24, uidl);

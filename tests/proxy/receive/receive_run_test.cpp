@@ -107,14 +107,17 @@ TEST_F(ReceiveRunTest, TheUidlListingKeepsLinesWithABlankOnly) {
     EXPECT_EQ(LastAnswer(), "RES\t3\tNG");
 }
 
+const qint64 kStoredSize = kivotest::kStoredMail.size();
+
 // UIDLs are ids: compared exactly, letter case included, no wildcards.
 TEST_F(ReceiveRunTest, UidlDecisionsCompareUidlsExactly) {
-    const QString old = DaysAgo(3);
-    Stored(0, "m0", "Abc", "0001", old);
-    Stored(kReceived, "m1", "a*", "0001", old);
-    Stored(kReceived, "m2", "q?", "0001", old);
-    Stored(kReceived, "m3", "[x]", "0001", old);
-    Stored(kReceived, "m4", "other-account", "0002", old);
+    Account("0001", "example.jp", 16, 30);
+    const QString fresh = DaysAgo(0);
+    Stored(0, "m0", "Abc", "0001", fresh);
+    Stored(kReceived, "m1", "a*", "0001", fresh);
+    Stored(kReceived, "m2", "q?", "0001", fresh);
+    Stored(kReceived, "m3", "[x]", "0001", fresh);
+    Stored(kReceived, "m4", "other-account", "0002", fresh);
     Listed(1, "0001",
            "1 Abc\r\n2 abc\r\n3 ABC\r\n4 a*\r\n5 ab\r\n6 q?\r\n7 qq\r\n8 [x]\r\n9 x\r\n10 other-account\r\n");
     struct Case {
@@ -122,50 +125,121 @@ TEST_F(ReceiveRunTest, UidlDecisionsCompareUidlsExactly) {
         const char* answer;
     };
     const Case cases[] = {
-        {1, "UIDLCHK\t1\tDEL\tm0"},      {2, "UIDLCHK\t1\tGETTop\t"}, {3, "UIDLCHK\t1\tGETTop\t"},
-        {4, "UIDLCHK\t1\tDEL\tm1"},      {5, "UIDLCHK\t1\tGETTop\t"}, {6, "UIDLCHK\t1\tDEL\tm2"},
-        {7, "UIDLCHK\t1\tGETTop\t"},     {8, "UIDLCHK\t1\tDEL\tm3"},  {9, "UIDLCHK\t1\tGETTop\t"},
+        {1, "UIDLCHK\t1\tHORYU\tm0"},    {2, "UIDLCHK\t1\tGETTop\t"}, {3, "UIDLCHK\t1\tGETTop\t"},
+        {4, "UIDLCHK\t1\tHORYU\tm1"},    {5, "UIDLCHK\t1\tGETTop\t"}, {6, "UIDLCHK\t1\tHORYU\tm2"},
+        {7, "UIDLCHK\t1\tGETTop\t"},     {8, "UIDLCHK\t1\tHORYU\tm3"}, {9, "UIDLCHK\t1\tGETTop\t"},
         {10, "UIDLCHK\t1\tGETTop\t"},    {11, "UIDLCHK\t1\tGETTop\t"},
     };
     for (const Case& c : cases) {
-        run.CPOP3UidlChk("1", "0001", c.number);
+        run.CPOP3UidlChk("1", "0001", c.number, kStoredSize);
         EXPECT_EQ(LastAnswer(), QString::fromUtf8(c.answer)) << "message " << c.number;
     }
 }
 
+const QByteArray kHeader = "From: a@b.jp\r\nSubject: hello\r\nMessage-ID: <1@b.jp>\r\n\r\n";
+const QByteArray kMail = kHeader + "body\r\n";
+const QString kMailId = MD5::MD5TextGet(Cp932::decode(kHeader));
+
 TEST_F(ReceiveRunTest, KeptMailIsHeldUntilItsKeepPeriodHasPassed) {
     Account("0001", "example.jp", 16, 2);
     Stored(kReceived, "fresh", "u1", "0001", DaysAgo(1));
-    Stored(kReceived, "old", "u2", "0001", DaysAgo(3));
+    Stored(kReceived, kMailId, "u2", "0001", DaysAgo(3), kMail);
     Stored(kDeleted, "gone", "u3", "0001", DaysAgo(1));
     Listed(1, "0001", "1 u1\r\n2 u2\r\n3 u3\r\n");
-    run.CPOP3UidlChk("1", "0001", 1);
+    run.CPOP3UidlChk("1", "0001", 1, kStoredSize);
     EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tHORYU\tfresh");
-    run.CPOP3UidlChk("1", "0001", 2);
-    EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tDEL\told");
+    // Its time is up: the header the provider sends decides the delete.
+    run.CPOP3UidlChk("1", "0001", 2, kMail.size());
+    EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tGETTop\t");
+    run.CPOP3Meiwaku("1", "0001", kMail.size(), EngineFile("CPO3.TMP", kHeader), 2, 0);
+    EXPECT_EQ(LastAnswer(), "MAILCHK\t1\tDEL\t" + kMailId);
+    // Not fetched: its header is kept nowhere.
+    EXPECT_FALSE(QFile::exists(EngineWorkFolder() + "CPO3.TMP"));
+    EXPECT_FALSE(QFile::exists(WorkFolder() + kMailId + ".head"));
     // The deleted box is asked by the id: a UIDL found only there is new.
-    run.CPOP3UidlChk("1", "0001", 3);
+    run.CPOP3UidlChk("1", "0001", 3, kStoredSize);
     EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tGETTop\t");
 }
 
 TEST_F(ReceiveRunTest, TenThousandUidlsAreListedAndDecided) {
+    Account("0001", "example.jp", 16, 30);
     QByteArray listing;
     for (int i = 1; i <= 10000; ++i) listing += QByteArray::number(i) + " uid" + QByteArray::number(i) + "\r\n";
-    Stored(kReceived, "known", "uid9999", "0001", DaysAgo(3));
+    Stored(kReceived, "known", "uid9999", "0001", DaysAgo(0));
     Listed(1, "0001", listing);
     EXPECT_EQ(run.uidlList(1)->count(), 10000);
-    for (int i = 1; i <= 10000; ++i) run.CPOP3UidlChk("1", "0001", i);
+    for (int i = 1; i <= 10000; ++i) run.CPOP3UidlChk("1", "0001", i, kStoredSize);
     EXPECT_EQ(services.answers.filter("\tGETTop\t").size(), 9999);
-    EXPECT_TRUE(services.answers.contains("UIDLCHK\t1\tDEL\tknown"));
+    EXPECT_TRUE(services.answers.contains("UIDLCHK\t1\tHORYU\tknown"));
 }
 
-const QByteArray kHeader = "From: a@b.jp\r\nSubject: hello\r\nMessage-ID: <1@b.jp>\r\n\r\n";
-const QByteArray kMail = kHeader + "body\r\n";
+// A UIDL match alone deletes nothing and keeps nothing from being fetched:
+// the size LIST gives must be the stored one, a UIDL listed twice counts
+// for neither message, and a delete waits for the header the provider sends.
+TEST_F(ReceiveRunTest, AUidlAloneNeverDecidesADelete) {
+    struct Case {
+        const char* name;
+        int options;        // of account 0001
+        const char* listing;
+        qint64 size;        // from LIST
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"same size, would be deleted", 0, "1 u1\r\n", kStoredSize, "UIDLCHK\t1\tGETTop\t"},
+        {"same size, kept on the server", 16, "1 u1\r\n", kStoredSize, "UIDLCHK\t1\tHORYU\tm1"},
+        {"another size is another mail", 16, "1 u1\r\n", kStoredSize + 1, "UIDLCHK\t1\tGETTop\t"},
+        {"no size given", 16, "1 u1\r\n", -1, "UIDLCHK\t1\tGETTop\t"},
+        {"listed twice", 16, "1 u1\r\n2 u1\r\n", kStoredSize, "UIDLCHK\t1\tGETTop\t"},
+    };
+    Stored(kReceived, "m1", "u1", "0001", DaysAgo(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Account("0001", "example.jp", c.options, 30);
+        Listed(1, "0001", c.listing);
+        run.CPOP3UidlChk("1", "0001", 1, c.size);
+        EXPECT_EQ(LastAnswer(), QString::fromUtf8(c.answer));
+    }
+}
+
+// A new mail under the UIDL of a stored one: its header makes it new, and
+// it is fetched; the stored mail's own header still lets the server delete it.
+TEST_F(ReceiveRunTest, ANewMailUnderAKnownUidlIsDecidedByItsHeader) {
+    Stored(kReceived, kMailId, "u1", "0001", DaysAgo(0), kMail);
+    Listed(1, "0001", "1 u1\r\n");
+    run.CPOP3UidlChk("1", "0001", 1, kMail.size());
+    EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tGETTop\t");
+    const QByteArray otherHeader = "From: a@b.jp\r\nSubject: hello\r\nMessage-ID: <2@b.jp>\r\n\r\n";
+    run.CPOP3Meiwaku("1", "0001", kMail.size(), EngineFile("CPO3.TMP", otherHeader), 1, 0);
+    const QString otherId = MD5::MD5TextGet(Cp932::decode(otherHeader));
+    EXPECT_EQ(LastAnswer(), "MAILCHK\t1\tGETandDEL\t" + otherId);
+    run.CPOP3Meiwaku("1", "0001", kMail.size(), EngineFile("CPO4.TMP", kHeader), 1, 0);
+    EXPECT_EQ(LastAnswer(), "MAILCHK\t1\tDEL\t" + kMailId);
+}
+
+// A held message marked for deletion keeps its entry until its header shows
+// that the message under its UIDL is that message.
+TEST_F(ReceiveRunTest, AMessageMarkedForDeletionWaitsForItsHeader) {
+    Account("0001", "example.jp", 4, 1);  // headers only: the user decides
+    Table& spam = Box(kSpam);
+    const int entry = spam.addRow("削除待");
+    spam.setCell(entry, 3, "21");
+    spam.setCell(entry, 5, "example.jp");
+    spam.setCell(entry, 6, kMailId);
+    spam.setCell(entry, 7, "u1");
+    Listed(1, "0001", "1 u1\r\n");
+    run.CPOP3UidlChk("1", "0001", 1, 21);
+    EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tGETTop\t");
+    EXPECT_EQ(spam.rowCount(), 1);
+    EXPECT_EQ(run.stagingList().rowCount(), 0);
+    run.CPOP3Meiwaku("1", "0001", 21, EngineFile("CPO3.TMP", kHeader), 1, 0);
+    EXPECT_EQ(LastAnswer(), "MAILCHK\t1\tDEL\t" + kMailId);
+    EXPECT_EQ(spam.rowCount(), 0);
+}
 
 // The header decision, then the mail's arrival: the dialogue of a new message.
 TEST_F(ReceiveRunTest, ANewMailIsDecidedByItsHeaderAndFiledWithItsRow) {
     Listed(1, "0001", "1 new-uidl\r\n");
-    run.CPOP3UidlChk("1", "0001", 1);
+    run.CPOP3UidlChk("1", "0001", 1, kMail.size());
     EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tGETTop\t");
     run.CPOP3Meiwaku("1", "0001", kMail.size(), EngineFile("CPO3.TMP", kHeader), 1, 0);
     const QString msid = MD5::MD5TextGet(Cp932::decode(kHeader));
