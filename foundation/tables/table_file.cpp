@@ -271,7 +271,8 @@ bool AppendRowsFromText(Table& table, const QString& text, int iconKind, int siz
     if (n == 0 || text.isEmpty()) return false;
     const LineRules rules{n, iconKind == kIconMail && sizeFlag == -1, table.kind() == TableKinds::kAcount,
                           UidlCell::ColumnOf(table.kind())};
-    std::vector<TableRow> rows = RowSplitter(rules).split(text);
+    RowSplitter splitter(rules);
+    std::vector<TableRow> rows = splitter.split(text);
     const int first = table.rowCount() + 1;
     const int added = static_cast<int>(rows.size());
     table.appendRows(std::move(rows));
