@@ -218,7 +218,7 @@ void RoadRecvBench::run() {
         std::printf("  round %d: ours %.3f s  fetchmail %.3f s\n", r + 1, station, peer);
         std::fflush(stdout);
     }
-    PrintRatio("recv", "fetchmail", ours, theirs);
+    PrintRatio("recv", "fetchmail", ours, theirs, 1.5);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // script, writing a maildir) fetching its 500 mails from the local POP3
 // server of the real KivoMail and KivoSock, all four at once; beside it the
 // same four clients fetching the same mails from Dovecot. Prints the median of the
-// rounds of both times and of their ratio (goal: at most 1.5). Dovecot is
+// rounds of both times and of their ratio (goal: at most 1.3). Dovecot is
 // started as root only. Filing the mails, starting the servers and emptying
 // the maildirs stay outside the timed part.
 // Usage: bench_road_serve [mail count, 2000 by default].
@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -102,8 +103,11 @@ bool RoadServeBench::setUp() {
         std::printf("KivoMail did not start its local POP3 server\n");
         return false;
     }
-    std::printf("%d mails for %d members, %.1f MB, median of %d rounds, %ld cores\n", kMails, kMembers, bytes_ / 1e6,
-                kRounds, ::sysconf(_SC_NPROCESSORS_ONLN));
+    // A busy machine slows the two sides unevenly: the load is printed beside the figures.
+    double load[1] = {-1};
+    ::getloadavg(load, 1);
+    std::printf("%d mails for %d members, %.1f MB, median of %d rounds, %ld cores, load average %.2f\n", kMails,
+                kMembers, bytes_ / 1e6, kRounds, ::sysconf(_SC_NPROCESSORS_ONLN), load[0]);
     return true;
 }
 
@@ -146,7 +150,7 @@ void RoadServeBench::run() {
             (side == 0 ? ours : theirs).add(timer.nsecsElapsed() / 1e9);
         }
     }
-    PrintRatio("serve", "Dovecot", ours, theirs);
+    PrintRatio("serve", "Dovecot", ours, theirs, 1.3);
 }
 
 }  // namespace

@@ -109,10 +109,10 @@ bool DovecotRuns() {
     return why.isEmpty();
 }
 
-void PrintRatio(const char* what, const char* peer, const Rounds& ours, const Rounds& theirs) {
+void PrintRatio(const char* what, const char* peer, const Rounds& ours, const Rounds& theirs, double goal) {
     const Rounds ratio = ours.over(theirs);
-    std::printf("%-6s ours %7.3f s  %s %7.3f s  ratio %.2f (%.2f..%.2f; goal <= 1.5)\n", what, ours.median(), peer,
-                theirs.median(), ratio.median(), ratio.min(), ratio.max());
+    std::printf("%-6s ours %7.3f s  %s %7.3f s  median ratio %.2f (%.2f..%.2f; goal <= %.1f)\n", what, ours.median(),
+                peer, theirs.median(), ratio.median(), ratio.min(), ratio.max(), goal);
 }
 
 QString SystemPython() {

@@ -53,8 +53,8 @@ int MailCount(int argc, char** argv);
 // Whether Dovecot runs here; prints why not.
 bool DovecotRuns();
 // The closing line: both medians and the median of the rounds' ratios with
-// their spread.
-void PrintRatio(const char* what, const char* peer, const Rounds& ours, const Rounds& theirs);
+// their spread and the goal.
+void PrintRatio(const char* what, const char* peer, const Rounds& ours, const Rounds& theirs, double goal);
 
 // The system's own Python: a version manager's shim costs seconds a start.
 QString SystemPython();

@@ -1,5 +1,7 @@
 #include "engine/transport/dot_stuffing.h"
 
+#include <cstring>
+
 namespace DotStuffing {
 
 Decoder::Decoder(QByteArray lineEnd) : lineEnd_(lineEnd.isEmpty() ? QByteArray("\r\n") : std::move(lineEnd)) {}
@@ -40,10 +42,16 @@ qsizetype Decoder::feed(QByteArrayView chunk, QByteArray& out) {
 }
 
 void Encoder::feed(QByteArrayView chunk, QByteArray& out) {
-    for (const char c : chunk) {
-        if (lineStart_ && c == '.') out.append('.');
-        out.append(c);
-        lineStart_ = c == '\n';
+    // Line by line: a byte at a time cost more than the rest of serving a mail.
+    out.reserve(out.size() + chunk.size() + chunk.size() / 64 + 1);
+    qsizetype at = 0;
+    while (at < chunk.size()) {
+        if (lineStart_ && chunk[at] == '.') out.append('.');
+        const char* lf = static_cast<const char*>(std::memchr(chunk.data() + at, '\n', size_t(chunk.size() - at)));
+        const qsizetype end = lf ? lf - chunk.data() + 1 : chunk.size();
+        out.append(chunk.sliced(at, end - at));
+        lineStart_ = lf != nullptr;
+        at = end;
     }
 }
 

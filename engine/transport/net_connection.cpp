@@ -259,7 +259,7 @@ bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator, 
             break;
         }
         left -= chunk.size();
-        lastTwo = (lastTwo + chunk).right(2);
+        lastTwo = chunk.size() >= 2 ? chunk.last(2) : (lastTwo + chunk).right(2);
         const qsizetype bodyAt = out.size();
         encoder.feed(chunk, out);
         if (first) logTraffic('S', QByteArrayView(out).sliced(bodyAt));

@@ -45,13 +45,25 @@ QString AccountCaption(const Table& accounts, int row, const QList<int>& listedR
     return domain;
 }
 
+// The extent in pixels for the font; shaping its letters for every line
+// showed in the time of a busy log.
+int ExtentOf(const QFontMetrics& metrics, const QFont& font) {
+    static QFont measured;
+    static int extent = -1;
+    if (extent < 0 || font != measured) {
+        measured = font;
+        extent = metrics.horizontalAdvance(QString(kExtentLetters, QLatin1Char('W')));
+    }
+    return extent;
+}
+
 // Adds a row of the text to the list; the row.
 QListWidgetItem* AddLine(QListWidget* list, const QString& text, int itemData) {
     auto* item = new QListWidgetItem(text);
     item->setData(Qt::UserRole, itemData);
     // Every row is at least the extent wide and a long line wider still.
     const QFontMetrics metrics(list->font());
-    const int extent = metrics.horizontalAdvance(QString(kExtentLetters, QLatin1Char('W')));
+    const int extent = ExtentOf(metrics, list->font());
     item->setSizeHint(QSize(std::max(extent, metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth()),
                             metrics.height() + 2));
     list->addItem(item);
@@ -110,6 +122,13 @@ LogForm::LogForm(CommLogList& list, std::function<QString()> checkAccounts,
     layout->addWidget(KindLogList, 0, 0);
     KindLogList->hide();
 
+    // Scrolling to a line lays the whole list out again at once: done for
+    // each of the engine's lines it held the main program's thread (and the
+    // requests queued behind those lines) for a busy session's time. The
+    // list follows its last line once the lines of one pass are in.
+    follow_.setSingleShot(true);
+    follow_.setInterval(0);
+    connect(&follow_, &QTimer::timeout, this, &LogForm::followLastLine);
     for (int i = 0; i < list_.count(); ++i) appendLine(i);
     connect(&list_, &CommLogList::appended, this, &LogForm::appendLine);
     connect(&list_, &CommLogList::firstRemoved, this, [this] { delete ComLogList->takeItem(0); });
@@ -143,7 +162,19 @@ LogForm::~LogForm() { BaseModule::FormPlaceSave(this); }
 qint64 LogForm::Handle() { return ProxyLog::kLogListHandle; }
 
 void LogForm::appendLine(int index) {
-    ComLogList->scrollToItem(AddLine(ComLogList, ShownText(list_.text(index)), list_.itemData(index)));
+    AddLine(ComLogList, ShownText(list_.text(index)), list_.itemData(index));
+    if (!follow_.isActive()) follow_.start();
+}
+
+void LogForm::followLastLine() {
+    // A hidden list is brought to its end when it is shown again.
+    if (ComLogList->isVisible() && ComLogList->count() > 0)
+        ComLogList->scrollToItem(ComLogList->item(ComLogList->count() - 1));
+}
+
+void LogForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    follow_.start();
 }
 
 void LogForm::Make_LogMenu() {
@@ -194,6 +225,7 @@ void LogForm::MakeLogList(int filter) {
     if (filter == LogFilter::kAll) {
         ComLogList->show();
         KindLogList->hide();
+        follow_.start();
         return;
     }
     KindLogList->clear();

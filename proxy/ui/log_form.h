@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTimer>
 #include <QVector>
 
 #include <functional>
@@ -61,9 +62,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void appendLine(int index);
+    // Brings the last line of the full list into sight while it is shown.
+    void followLastLine();
 
     CommLogList& list_;
     std::function<QString()> checkAccounts_;
@@ -73,4 +77,5 @@ private:
     QAction* checked_ = nullptr;
     int filter_ = LogFilter::kAll;
     QString filterTag_ = QStringLiteral("-2");
+    QTimer follow_;
 };

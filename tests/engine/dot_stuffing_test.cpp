@@ -69,7 +69,7 @@ class EncodeBodies : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(EncodeBodies, DotLinesGetASecondDot) {
     const EncodeCase& c = GetParam();
-    for (const qsizetype piece : {c.message.size() + 1, qsizetype(1)}) {
+    for (const qsizetype piece : {c.message.size() + 1, qsizetype(1), qsizetype(2), qsizetype(3)}) {
         DotStuffing::Encoder encoder;
         QByteArray out;
         for (qsizetype at = 0; at < c.message.size(); at += piece) encoder.feed(c.message.mid(at, piece), out);
@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EncodeCase{"NoDots", "a\r\nb\r\n", "a\r\nb\r\n"},
                       EncodeCase{"FirstLine", ".a\r\n", "..a\r\n"},
                       EncodeCase{"LoneDotLine", "a\r\n.\r\nb", "a\r\n..\r\nb"},
-                      EncodeCase{"DotInsideALineStays", "a.b\r\n", "a.b\r\n"}),
+                      EncodeCase{"DotInsideALineStays", "a.b\r\n", "a.b\r\n"},
+                      EncodeCase{"DotLinesInARow", ".\r\n..\r\n.x", "..\r\n...\r\n..x"},
+                      EncodeCase{"LfOnlyLines", "a\n.b\n\n.", "a\n..b\n\n.."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Terminator, FollowsTheLastTwoBytes) {

@@ -118,6 +118,31 @@ TEST_F(LogFormTest, LinesShowWholeWithAHorizontalScrollBar) {
               metrics.horizontalAdvance(longLine)) << "the filtered copy is cut";
 }
 
+// The list follows its last line: lines added while it is open, while it is
+// hidden and while a filter shows the other list.
+TEST_F(LogFormTest, TheListFollowsItsLastLine) {
+    QListWidget* shown = form->ComLogList;
+    const auto lastInSight = [&] {
+        QApplication::processEvents();
+        const QRect last = shown->visualItemRect(shown->item(shown->count() - 1));
+        return last.top() >= 0 && last.bottom() <= shown->viewport()->height();
+    };
+    form->resize(640, 360);
+    form->show();
+    for (int i = 0; i < 200; ++i) list.add(QStringLiteral("open %1").arg(i), -1);
+    EXPECT_TRUE(lastInSight()) << "lines added while open";
+    form->hide();
+    for (int i = 0; i < 200; ++i) list.add(QStringLiteral("hidden %1").arg(i), -1);
+    QApplication::processEvents();
+    form->show();
+    EXPECT_TRUE(lastInSight()) << "lines added while hidden";
+    form->M_L_POP3->trigger();
+    for (int i = 0; i < 200; ++i) list.add(QStringLiteral("filtered %1").arg(i), -1);
+    QApplication::processEvents();
+    form->M_L_ALL->trigger();
+    EXPECT_TRUE(lastInSight()) << "lines added under a filter";
+}
+
 TEST_F(LogFormTest, ALineBreakInsideAnEngineLineShowsAsAMark) {
     list.add(CommLogLine::EngineItem(QTime(12, 0), 3, "R=[USER taro\r\n]"), 1);
     list.add("bare\nbreak", 1);
