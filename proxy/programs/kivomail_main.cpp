@@ -13,7 +13,7 @@
 #include "proxy/core/proxy_log.h"
 #include "proxy/housekeeping/store_link.h"
 #include "proxy/intake/mail_requests.h"
-#include "proxy/intake/pending_companion_services.h"
+#include "proxy/intake/station_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
 
     SystemTrayIcon tray;
-    PendingCompanionServices services;
+    StationCompanionServices services;
     LocalServerCalls localCalls;
     localCalls.sendSoon = [&services] { services.SendSoonCounterSet(); };
     // A local port in use: the message only; there is no port dialog yet.

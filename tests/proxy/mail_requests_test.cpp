@@ -9,7 +9,7 @@
 #include "platform/cp932.h"
 #include "proxy/intake/companion_requests.h"
 #include "proxy/intake/mail_requests.h"
-#include "proxy/intake/pending_companion_services.h"
+#include "proxy/intake/station_companion_services.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ protected:
 
     kivotest::TempProgramFolder folder;
     Table tables[12];
-    PendingCompanionServices services;
+    StationCompanionServices services;
 };
 
 TEST_F(MailRequests, AFinishedMailEntersTheSendBoxWithItsRow) {
