@@ -25,6 +25,7 @@
 #include "proxy/engine_link/engine_commands.h"
 #include "proxy/engine_link/engine_watch.h"
 #include "proxy/engine_link/kivo_sock_com_chk.h"
+#include "proxy/housekeeping/age_passes.h"
 #include "proxy/intake/channel_intake.h"
 #include "proxy/intake/companion_requests.h"
 #include "proxy/housekeeping/store_link.h"
@@ -46,6 +47,8 @@
 #include "proxy/ui/tray_menu.h"
 #include "settings/windows/settings_windows.h"
 #include "store/marks/store_hooks.h"
+#include "store/sound/event_sound.h"
+#include "store/tree/mailchk_form_show.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -124,7 +127,7 @@ bool ProxyForm::StandardAcountChk() {
     };
     int row = find();
     if (row == 0) {
-        ProxyPending::MailchkFormShow(1);
+        TreeModule::MailchkFormShow(1);
         row = find();
     }
     if (row == 0) return false;
@@ -218,7 +221,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     InstallSendRun();
     MainOptionsPublish(options);
     SharedData::Load();
-    ProxyPending::PlayEventSound(1);
+    TreeModule::PlayEventSound(1);
     ToolbarSetUp();
     ProxyOptionStore::ReadPopUpMode(options);
     Toolbar->button(QStringLiteral("PopUpMail"))->setEnabled(options.popUpMode != 0);
@@ -267,7 +270,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     flashTimer_.setInterval(0);
     flashTimer_.setEnabled(true);
 
-    ProxyPending::MailFuriwakeAll(0);
+    ProxyModule::MailFuriwakeAll(0);
     BaseModule::FolderTreeDelete(ProgramFolder() + SockProtocol::EngineWorkFolderName, 0);
     StartLocalServers();
     if (!argument.isEmpty()) HandOver::Dispatch(argument);
@@ -290,7 +293,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     engineWatch_ = std::make_unique<EngineWatch>(
         [] {
             ProxyReceive::EngineGone();
-            ProxyPending::EngineRunsEnded();
+            SendRun::EngineGone();
         },
         [this] { StartLocalServers(); });
     engineWatch_->start();
@@ -305,7 +308,7 @@ bool ProxyForm::QueryUnload(int reason) {
         hide();
         return false;
     }
-    ProxyPending::PlayEventSound(4);
+    TreeModule::PlayEventSound(4);
     return true;
 }
 
