@@ -10,11 +10,11 @@
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/postpet/postpet_part.h"
 #include "maillib/rows/mail_folder_find.h"
-#include "proxy/core/progress_calls.h"
 #include "proxy/core/work_lock.h"
 #include "proxy/housekeeping/box_idou.h"
 #include "proxy/housekeeping/housekeeping_settings.h"
 #include "proxy/housekeeping/mail_list_save.h"
+#include "store/ports.h"
 #include "store/status/status_msg.h"
 
 namespace ProxyModule {
@@ -118,7 +118,7 @@ void MailFuriwakeAll(int ask) {
     DoneBoxFuriwake(progressStarted, MailBoxes::kSent);
     OldMailErase(progressStarted, MailBoxes::kPacked);
     OldMailErase(progressStarted, 5);
-    if (progressStarted) ProgressCall::End();
+    if (progressStarted) StoreCall::ProgressEnd();
     TreeModule::StatusMsgSet(3, QString());
 }
 

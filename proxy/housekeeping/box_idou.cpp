@@ -11,7 +11,7 @@
 #include "foundation/text/msg_string_text.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/regist/mail_row_columns.h"
-#include "proxy/core/progress_calls.h"
+#include "store/ports.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/tree_nodes.h"
 #include "store/tree/tree_window.h"
@@ -155,10 +155,10 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
 
     if (showProgress == 1) {
         if (!progressStarted) {
-            ProgressCall::Start(QStringLiteral("0"), kProgressCaption);
+            StoreCall::ProgressStart(QStringLiteral("0"), kProgressCaption);
             progressStarted = true;
         }
-        ProgressCall::Step(source->cell(row, MailRow::kTitle));
+        StoreCall::ProgressStep(source->cell(row, MailRow::kTitle));
         QCoreApplication::processEvents();
     }
 

@@ -10,7 +10,7 @@
 #include "maillib/postpet/postpet_part.h"
 #include "maillib/postpet/postpet_reply.h"
 #include "store/marks/mail_marks.h"
-#include "store/marks/store_hooks.h"
+#include "store/ports.h"
 #include "store/tree/tree_window.h"
 
 namespace ProxyModule {
@@ -76,9 +76,8 @@ int MailUserSet(Table& list, int box, int mode, int row, int notify) {
         }
     }
     if (row == 0 && shownChanged) shown->sortRows();
-    const StoreHooks& hooks = InstalledStoreHooks();
-    if (hooks.mailBoxCountSet) hooks.mailBoxCountSet(box);
-    if (notify == -1 && hooks.newMailNotify) hooks.newMailNotify(direction);
+    StoreCall::MailBoxCountSet(box);
+    if (notify == -1) StoreCall::NewMailNotify(direction);
     return result;
 }
 

@@ -8,7 +8,7 @@
 #include "proxy/housekeeping/housekeeping_settings.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "store/dialup/dial_up.h"
-#include "store/marks/store_hooks.h"
+#include "store/ports.h"
 #include "store/requests/companion_asks.h"
 #include "store/sound/event_sound.h"
 
@@ -33,12 +33,12 @@ void ApplyOptions(const ProxyOptions& options) {
 }
 
 void InstallStoreHooks() {
-    StoreHooks hooks = InstalledStoreHooks();
-    hooks.mailBoxIdou = [](int fromBox, int toBox, int row, int stampRead) {
+    StorePorts ports = InstalledStorePorts();
+    ports.mailBoxIdou = [](int fromBox, int toBox, int row, int stampRead) {
         bool progressStarted = true;  // no progress window for a single mail
         return ProxyModule::MailBoxIdou(progressStarted, fromBox, toBox, row, 0, stampRead);
     };
-    ::InstallStoreHooks(std::move(hooks));
+    InstallStorePorts(std::move(ports));
     InstallReceiveUserAssigner(&ProxyModule::ReceiveUserAssign);
 }
 

@@ -21,7 +21,7 @@
 #include "proxy/local_servers/local_login.h"
 #include "proxy/local_servers/local_maildrop.h"
 #include "proxy/local_servers/local_server_texts.h"
-#include "store/marks/store_hooks.h"
+#include "store/ports.h"
 
 namespace T = LocalServerTexts;
 
@@ -86,12 +86,12 @@ void LocalServerHandlers::answer(const QString& line) const {
 // where the store does.
 void LocalServerHandlers::notify(int sendSide, int quiet) const {
     if (calls_.newMailNotify) calls_.newMailNotify(sendSide, quiet);
-    else if (quiet == 0 && InstalledStoreHooks().newMailNotify) InstalledStoreHooks().newMailNotify(sendSide);
+    else if (quiet == 0) StoreCall::NewMailNotify(sendSide);
 }
 
 void LocalServerHandlers::countSet(int box) const {
     if (calls_.mailBoxCountSet) calls_.mailBoxCountSet(box, 0);
-    else if (InstalledStoreHooks().mailBoxCountSet) InstalledStoreHooks().mailBoxCountSet(box);
+    else StoreCall::MailBoxCountSet(box);
 }
 
 int LocalServerHandlers::unreadRuleOn() const { return options_ ? options_->unreadRule.on : ProxyOptions().unreadRule.on; }

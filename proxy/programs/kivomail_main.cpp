@@ -9,7 +9,6 @@
 #include "entities/users/mail_user_chk.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/mail_library_hooks.h"
-#include "proxy/core/progress_calls.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/housekeeping/store_link.h"
 #include "proxy/intake/mail_requests.h"
@@ -25,7 +24,7 @@
 #include "proxy/ui/station_receive_services.h"
 #include "proxy/ui/tray_icon.h"
 #include "store/marks/mail_marks.h"
-#include "store/marks/store_hooks.h"
+#include "store/ports.h"
 #include "store/sound/event_sound.h"
 #include "store/ui/effect_sound_output.h"
 
@@ -74,15 +73,15 @@ void InstallHooks() {
     InstallMainProgramHooks(std::move(hooks));
     InstallMailLibraryHooks();
     StoreLink::InstallStoreHooks();
-    StoreHooks store = InstalledStoreHooks();
+    StorePorts store = InstalledStorePorts();
     store.newMailNotify = [](int side) { ProxyModule::NewMailNotify(side, 0); };
     store.mailBoxCountSet = [](int box) { ProxyModule::MailBoxCountSet(box, 0); };
-    InstallStoreHooks(std::move(store));
-    ProgressCalls progress;
-    progress.start = [](const QString& total, const QString& caption) { ProxyModule::ProgressStart(total, caption, 1); };
-    progress.step = [](const QString& text) { ProxyModule::ProgressStep(0, text, 1); };
-    progress.end = [] { ProxyModule::ProgressEnd(); };
-    ProgressCall::Install(std::move(progress));
+    store.progressStart = [](const QString& total, const QString& caption) {
+        ProxyModule::ProgressStart(total, caption, 1);
+    };
+    store.progressStep = [](const QString& text) { ProxyModule::ProgressStep(0, text, 1); };
+    store.progressEnd = [] { ProxyModule::ProgressEnd(); };
+    InstallStorePorts(std::move(store));
     ProxyCompanion::InstallMailPrinter([](const QString& title, const QString& text) {
         CommonModule::PrintDialogShow(nullptr, CommonModule::PrintTitleMake(title) + text);
     });
@@ -102,7 +101,9 @@ int main(int argc, char** argv) {
     AllDEF::InstallPictureFiles();
     InstallHooks();
     EffectSoundOutput sounds;
-    TreeModule::InstallSoundOutput(&sounds);
+    StorePorts withSound = InstalledStorePorts();
+    withSound.sound = &sounds;
+    InstallStorePorts(std::move(withSound));
 
     // SIGTERM and SIGINT end the program as its own end command does.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return 1;

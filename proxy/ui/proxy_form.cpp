@@ -46,7 +46,7 @@
 #include "proxy/ui/tray_icon.h"
 #include "proxy/ui/tray_menu.h"
 #include "settings/windows/settings_windows.h"
-#include "store/marks/store_hooks.h"
+#include "store/ports.h"
 #include "store/sound/event_sound.h"
 #include "store/tree/mailchk_form_show.h"
 
@@ -158,12 +158,8 @@ void ProxyForm::InstallSendRun() {
     links.sendButtonsEnable = [this](bool enabled) { SENDCOM->setEnabled(enabled); };
     links.sendSoonCounterReset = [] { ProxyModule::SendSoonCounter = 0; };
     // The counts and the notice reach the tray through the store's hooks.
-    links.newMailNotify = [](int sendSide, int) {
-        if (const StoreHooks& h = InstalledStoreHooks(); h.newMailNotify) h.newMailNotify(sendSide);
-    };
-    links.mailBoxCountSet = [](int box, int) {
-        if (const StoreHooks& h = InstalledStoreHooks(); h.mailBoxCountSet) h.mailBoxCountSet(box);
-    };
+    links.newMailNotify = [](int sendSide, int) { StoreCall::NewMailNotify(sendSide); };
+    links.mailBoxCountSet = [](int box, int) { StoreCall::MailBoxCountSet(box); };
     links.receiveRunOpen = [] { return ProxyReceive::Running(); };
     links.receivePendingAdd = [] { ProxyReceive::PendingAdd(); };
     SendRun::Install(

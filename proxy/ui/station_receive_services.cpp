@@ -11,7 +11,7 @@
 #include "proxy/send/send_run.h"
 #include "store/dialup/dial_up.h"
 #include "store/marks/mail_marks.h"
-#include "store/marks/store_hooks.h"
+#include "store/ports.h"
 #include "store/status/status_msg.h"
 #include "store/tree/tree_window.h"
 
@@ -40,12 +40,8 @@ Table* StationReceiveServices::ShownSpamList() { return ShownListOf(11); }
 
 // The counts and the new-mail notice are the notification's, which the
 // store's hooks reach once it is installed.
-void StationReceiveServices::MailBoxCountSet(int box) {
-    if (const auto& count = InstalledStoreHooks().mailBoxCountSet) count(box);
-}
-void StationReceiveServices::NewMailNotify() {
-    if (const auto& notify = InstalledStoreHooks().newMailNotify) notify(0);
-}
+void StationReceiveServices::MailBoxCountSet(int box) { StoreCall::MailBoxCountSet(box); }
+void StationReceiveServices::NewMailNotify() { StoreCall::NewMailNotify(0); }
 
 void StationReceiveServices::AcountSendRun(const QString& accountId) { SendRun::AcountSendRun(accountId); }
 

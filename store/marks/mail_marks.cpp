@@ -13,7 +13,7 @@
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/rows/row_icons.h"
-#include "store/marks/store_hooks.h"
+#include "store/ports.h"
 #include "store/requests/companion_asks.h"
 #include "store/tree/tree_window.h"
 
@@ -47,21 +47,18 @@ void RecvListSave(int refresh) {
     if (!LVBaseModule::SaveTableFile(*receive, TableFileName(MailBoxes::kReceive), -1, -1)) return;
     TableChangedFlags[MailBoxes::kReceive] = 0;
     if (refresh != -1) return;
-    const StoreHooks& hooks = InstalledStoreHooks();
-    if (hooks.mailBoxCountSet) {
-        hooks.mailBoxCountSet(0);
-        hooks.mailBoxCountSet(1);
-    }
-    if (hooks.newMailNotify) hooks.newMailNotify(0);
+    StoreCall::MailBoxCountSet(0);
+    StoreCall::MailBoxCountSet(1);
+    StoreCall::NewMailNotify(0);
 }
 
 void MarkMailDone(const QString& msid, int row) {
     Table* receive = TableList(MailBoxes::kReceive);
     if (!receive || row < 1 || row > receive->rowCount()) return;
     LVBaseModule::SetCell(*receive, row, MailRow::kState, kDone);
-    const StoreHooks& hooks = InstalledStoreHooks();
-    if (!hooks.mailBoxIdou || hooks.mailBoxIdou(MailBoxes::kReceive, 1, row, 0) != -1) return;
-    if (hooks.newMailNotify) hooks.newMailNotify(0);
+    const StorePorts& ports = InstalledStorePorts();
+    if (!ports.mailBoxIdou || ports.mailBoxIdou(MailBoxes::kReceive, 1, row, 0) != -1) return;
+    StoreCall::NewMailNotify(0);
     ProxyModule::AllComSend(SlotPopUp, {kReFlesh, msid, QStringLiteral(" 1")});
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/station_clock.h"
+#include "store/ports.h"
 
 #include <QDir>
 
@@ -15,13 +16,10 @@ namespace TreeModule {
 int WaveUse = 1;
 
 namespace {
-SoundOutput* g_output = nullptr;
 constexpr int kFileCell = 1;
 constexpr int kIdCell = 2;
 constexpr int kModeCell = 3;
 }  // namespace
-
-void InstallSoundOutput(SoundOutput* output) { g_output = output; }
 
 QString EventSoundId(int event, int hour) {
     int id = event;
@@ -41,12 +39,15 @@ QString EventSoundFile(int event, int hour) {
     return BaseModule::FileExists(file) ? file : QString();
 }
 
-bool SoundDeviceAvailable() { return g_output && g_output->deviceAvailable(); }
+bool SoundDeviceAvailable() {
+    SoundOutput* output = InstalledStorePorts().sound;
+    return output && output->deviceAvailable();
+}
 
 void PlayEventSound(int event) {
     if (WaveUse == 0 || !SoundDeviceAvailable()) return;
     const QString file = EventSoundFile(event, StationClock::Now().time().hour());
-    if (!file.isEmpty()) g_output->play(file);
+    if (!file.isEmpty()) InstalledStorePorts().sound->play(file);
 }
 
 }  // namespace TreeModule

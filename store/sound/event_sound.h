@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// Where sounds go. The main program installs one over the audio devices;
+// Where sounds go: the store's ports hold one over the audio devices;
 // without one nothing plays.
 class SoundOutput {
 public:
@@ -18,8 +18,6 @@ namespace TreeModule {
 
 // "Wave使用": 0 silences every event sound. The main program sets it from its options.
 extern int WaveUse;
-
-void InstallSoundOutput(SoundOutput* output);
 
 // The WAVID text of an event at an hour: 1 the greeting (0001 from 4 to 11 h,
 // 0002 from 12 to 19 h, 0003 otherwise), 4 the exit (0005 from 0 to 4 h,

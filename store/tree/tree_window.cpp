@@ -1,5 +1,7 @@
 #include "store/tree/tree_window.h"
 
+#include "store/ports.h"
+
 void RecordingTreeWindow::setCaption(const QString& text) { calls << QStringLiteral("caption ") + text; }
 void RecordingTreeWindow::setStatusText(const QString& text) { calls << QStringLiteral("status ") + text; }
 void RecordingTreeWindow::clearView() { calls << QStringLiteral("clearView"); }
@@ -16,16 +18,14 @@ int RecordingTreeWindow::askYesNo(const QString& text, int defaultButton, int ti
 
 namespace TreeModule {
 
-namespace {
-TreeWindow* g_window = nullptr;
-}
-
 RecordingTreeWindow& RecordingWindow() {
     static RecordingTreeWindow stand_in;
     return stand_in;
 }
 
-TreeWindow& Window() { return g_window ? *g_window : RecordingWindow(); }
-void InstallTreeWindow(TreeWindow* window) { g_window = window; }
+TreeWindow& Window() {
+    TreeWindow* window = InstalledStorePorts().window;
+    return window ? *window : RecordingWindow();
+}
 
 }  // namespace TreeModule

@@ -1,6 +1,6 @@
 // What the store needs of the mailbox window (and the dialogs it opens): the
 // tree, the shown node and list, the caption, the status text, the view and
-// the questions. The main program's window installs one; until it does, a
+// the questions. The window comes in through the store's ports; until one does, a
 // recording stand-in answers "not loaded" and notes every call, so the
 // windowless services run without a window and tests can read what they did.
 #pragma once
@@ -72,10 +72,8 @@ public:
 
 namespace TreeModule {
 
-// The installed window, else the process's recording stand-in.
+// The window installed in the store's ports, else the process's recording stand-in.
 TreeWindow& Window();
-// Installs a window (null goes back to the stand-in); the caller keeps it alive.
-void InstallTreeWindow(TreeWindow* window);
 // The stand-in, for tests that read its record.
 RecordingTreeWindow& RecordingWindow();
 

@@ -12,6 +12,7 @@
 #include "store/sound/event_sound.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/proxy/recording_main_form.h"
+#include "tests/store/store_ports_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -118,14 +119,13 @@ TEST_F(NoticeFixture, WithASoundDeviceOnlyTheSendSideBeeps) {
         bool deviceAvailable() override { return true; }
         void play(const QString&) override {}
     } speaker;
-    TreeModule::InstallSoundOutput(&speaker);
+    kivotest::StorePortsScope ports([&](StorePorts& p) { p.sound = &speaker; });
     AddRows(0, 1);
     ProxyModule::NewMailNotify(0, 0);
     EXPECT_EQ(beeps, 0) << "the receive side plays its event sound instead";
     AddRows(2, 1);
     ProxyModule::NewMailNotify(1, 0);
     EXPECT_EQ(beeps, 1);
-    TreeModule::InstallSoundOutput(nullptr);
 }
 
 TEST_F(NoticeFixture, ReadMailAddsWithoutBlinking) {

@@ -6,6 +6,7 @@
 #include "foundation/tables/table_kind.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/tree_window.h"
+#include "tests/store/store_ports_scope.h"
 
 #include <map>
 
@@ -13,11 +14,7 @@ namespace kivotest {
 
 class LoadedTreeWindow : public RecordingTreeWindow {
 public:
-    LoadedTreeWindow() {
-        AllDEF::SetTableColumns(TableKinds::kMail, shown);
-        TreeModule::InstallTreeWindow(this);
-    }
-    ~LoadedTreeWindow() override { TreeModule::InstallTreeWindow(nullptr); }
+    LoadedTreeWindow() { AllDEF::SetTableColumns(TableKinds::kMail, shown); }
 
     bool loaded() const override { return true; }
     FolderTree* tree() override { return &folders; }
@@ -32,6 +29,9 @@ public:
     std::map<int, int> fixed;
     int shownAt = 0;
     Table shown;
+
+private:
+    StorePortsScope installed_{[this](StorePorts& ports) { ports.window = this; }};
 };
 
 }  // namespace kivotest

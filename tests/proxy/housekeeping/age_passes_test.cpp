@@ -2,7 +2,6 @@
 // files with a clock of the test's own.
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/lha/mail_easy_out_module.h"
-#include "proxy/core/progress_calls.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/core/proxy_settings_names.h"
 #include "proxy/core/work_lock.h"
@@ -236,11 +235,11 @@ TEST_F(HousekeepingTest, SortingCommandAsksAndNeedsTheWorkLock) {
     hooks.msgYesNo = [&](const QString&, int, int) { return answer; };
     hooks.beep = [&] { ++beeps; };
     InstallMainProgramHooks(hooks);
-    ProgressCalls calls;
-    calls.start = [&](const QString& total, const QString& caption) { progressSteps << total + caption; };
-    calls.step = [&](const QString& text) { progressSteps << text; };
-    calls.end = [&] { progressSteps << QStringLiteral("end"); };
-    ProgressCall::Install(calls);
+    kivotest::StorePortsScope progress([&](StorePorts& p) {
+        p.progressStart = [&](const QString& total, const QString& caption) { progressSteps << total + caption; };
+        p.progressStep = [&](const QString& text) { progressSteps << text; };
+        p.progressEnd = [&] { progressSteps << QStringLiteral("end"); };
+    });
     kivotest::LoadedTreeWindow window;
     addMail(0, QStringLiteral("read"), daysAgo(1), daysAgo(1));
 
@@ -263,7 +262,6 @@ TEST_F(HousekeepingTest, SortingCommandAsksAndNeedsTheWorkLock) {
     EXPECT_TRUE(window.calls.contains(QStringLiteral("status メール自動振分け中．．．")));
     ProxyModule::WorkLockReset();
     InstallMainProgramHooks({});
-    ProgressCall::Install({});
 }
 
 }  // namespace

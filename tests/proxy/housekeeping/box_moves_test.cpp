@@ -4,8 +4,8 @@
 #include "proxy/housekeeping/box_idou.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
-#include "store/marks/store_hooks.h"
 #include "tests/proxy/housekeeping/housekeeping_fixture.h"
+#include "tests/store/store_ports_scope.h"
 #include "tests/store/store_window.h"
 #include "tests/support/file_size_limit.h"
 
@@ -95,14 +95,16 @@ TEST_F(HousekeepingTest, MailListSavePurgesDeletedRowsOnly) {
     TableChangedFlags[0] = -1;
     TableChangedFlags[2] = 0;
     QList<int> counted, notified;
-    InstallStoreHooks({{}, [&](int side) { notified << side; }, [&](int box) { counted << box; }});
+    kivotest::StorePortsScope ports([&](StorePorts& p) {
+        p.newMailNotify = [&](int side) { notified << side; };
+        p.mailBoxCountSet = [&](int box) { counted << box; };
+    });
     ProxyModule::MailListSave(-1);
     EXPECT_EQ(indexIds(0), (QStringList{QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3")}));
     EXPECT_FALSE(QFile::exists(TableFileName(2))) << "an unchanged box is not written";
     EXPECT_EQ(TableChangedFlags[0], 0);
     EXPECT_EQ(counted, QList<int>{0});
     EXPECT_EQ(notified, (QList<int>{0, 1}));
-    InstallStoreHooks({});
 }
 
 TEST_F(HousekeepingTest, MailUserSetGivesRowsTheirUser) {
