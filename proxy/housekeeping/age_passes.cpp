@@ -11,9 +11,9 @@
 #include "maillib/postpet/postpet_part.h"
 #include "maillib/rows/mail_folder_find.h"
 #include "proxy/core/work_lock.h"
-#include "proxy/housekeeping/box_idou.h"
 #include "proxy/housekeeping/housekeeping_settings.h"
 #include "proxy/housekeeping/mail_list_save.h"
+#include "store/boxes/box_idou.h"
 #include "store/ports.h"
 #include "store/status/status_msg.h"
 

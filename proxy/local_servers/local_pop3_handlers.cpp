@@ -16,11 +16,11 @@
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/engine_link/engine_answers.h"
-#include "proxy/housekeeping/box_idou.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/local_servers/local_login.h"
 #include "proxy/local_servers/local_maildrop.h"
 #include "proxy/local_servers/local_server_texts.h"
+#include "store/boxes/box_idou.h"
 #include "store/ports.h"
 
 namespace T = LocalServerTexts;

@@ -1,9 +1,9 @@
 // The move between boxes with the mailbox window following, the save of the
 // changed box tables, and the owner users of new rows.
 #include "foundation/tables/row_copy.h"
-#include "proxy/housekeeping/box_idou.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
+#include "store/boxes/box_idou.h"
 #include "tests/proxy/housekeeping/housekeeping_fixture.h"
 #include "tests/store/store_ports_scope.h"
 #include "tests/store/store_window.h"

@@ -1,4 +1,4 @@
-#include "proxy/housekeeping/box_idou.h"
+#include "store/boxes/box_idou.h"
 
 #include "foundation/files/base_files.h"
 #include "foundation/files/plain_file_name.h"
