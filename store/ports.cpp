@@ -17,7 +17,6 @@ StorePorts& Ports() {
     HookRegistry::Add("StorePorts::progressEnd", [] { return bool(Ports().progressEnd); }),
     HookRegistry::Add("StorePorts::newMailNotify", [] { return bool(Ports().newMailNotify); }),
     HookRegistry::Add("StorePorts::mailBoxCountSet", [] { return bool(Ports().mailBoxCountSet); }),
-    HookRegistry::Add("StorePorts::mailBoxIdou", [] { return bool(Ports().mailBoxIdou); }),
 };
 
 }  // namespace

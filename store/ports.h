@@ -25,8 +25,6 @@ struct StorePorts {
     std::function<void(int side)> newMailNotify;
     // ProxyModule::MailBoxCountSet(box, 0): the counts of the box's node.
     std::function<void(int box)> mailBoxCountSet;
-    // ProxyModule::MailBoxIdou without a progress window: -1 when moved.
-    std::function<int(int fromBox, int toBox, int row, int stampRead)> mailBoxIdou;
 };
 
 void InstallStorePorts(StorePorts ports);

@@ -33,12 +33,6 @@ void ApplyOptions(const ProxyOptions& options) {
 }
 
 void InstallStoreHooks() {
-    StorePorts ports = InstalledStorePorts();
-    ports.mailBoxIdou = [](int fromBox, int toBox, int row, int stampRead) {
-        bool progressStarted = true;  // no progress window for a single mail
-        return ProxyModule::MailBoxIdou(progressStarted, fromBox, toBox, row, 0, stampRead);
-    };
-    InstallStorePorts(std::move(ports));
     InstallReceiveUserAssigner(&ProxyModule::ReceiveUserAssign);
 }
 

@@ -13,6 +13,7 @@
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/rows/row_icons.h"
+#include "store/boxes/box_idou.h"
 #include "store/ports.h"
 #include "store/requests/companion_asks.h"
 #include "store/tree/tree_window.h"
@@ -56,8 +57,8 @@ void MarkMailDone(const QString& msid, int row) {
     Table* receive = TableList(MailBoxes::kReceive);
     if (!receive || row < 1 || row > receive->rowCount()) return;
     LVBaseModule::SetCell(*receive, row, MailRow::kState, kDone);
-    const StorePorts& ports = InstalledStorePorts();
-    if (!ports.mailBoxIdou || ports.mailBoxIdou(MailBoxes::kReceive, 1, row, 0) != -1) return;
+    bool progressStarted = true;  // no progress window for a single mail
+    if (ProxyModule::MailBoxIdou(progressStarted, MailBoxes::kReceive, MailBoxes::kReceived, row, 0, 0) != -1) return;
     StoreCall::NewMailNotify(0);
     ProxyModule::AllComSend(SlotPopUp, {kReFlesh, msid, QStringLiteral(" 1")});
 }

@@ -52,31 +52,27 @@ TEST(RecvListSave, WritesOnlyAChangedTableAndKeepsDeletedRows) {
     EXPECT_EQ(counts, 2);
 }
 
-TEST(MarkMailDone, MarksAndMovesThroughTheCore) {
-    StationBoxes boxes;
-    const int row = addMail(boxes.box(0), QStringLiteral("m1"));
+TEST(MarkMailDone, MarksAndMovesToReceived) {
+    // A mail whose file is there moves to 受信済 and the notice runs; one
+    // whose file is missing keeps its mark and its place, and no notice runs.
     struct Case {
-        int moveResult;
+        bool withFile;
+        int receivedRows;
         int notices;
-    } cases[] = {{-1, 1}, {0, 0}};
+    } cases[] = {{true, 1, 1}, {false, 0, 0}};
     for (const Case& c : cases) {
-        QList<QList<int>> moves;
+        StationBoxes boxes;
+        const int row = addMail(boxes.box(0), QStringLiteral("m1"));
+        if (c.withFile) boxes.folder().put(QStringLiteral("受信/m1"), "From: taro@example.jp\r\n\r\nhi\r\n");
         int notices = 0;
-        kivotest::StorePortsScope ports([&](StorePorts& p) {
-            p.mailBoxIdou = [&](int from, int to, int r, int stamp) {
-                moves.append({from, to, r, stamp});
-                return c.moveResult;
-            };
-            p.newMailNotify = [&](int) { ++notices; };
-            p.mailBoxCountSet = {};
-        });
-        boxes.box(0).setCell(row, MailRow::kState, QString());
+        kivotest::StorePortsScope ports([&](StorePorts& p) { p.newMailNotify = [&](int) { ++notices; }; });
         TreeModule::MarkMailDone(QStringLiteral("m1"), row);
-        EXPECT_EQ(boxes.box(0).cell(row, MailRow::kState), QStringLiteral("済"));
-        EXPECT_EQ(moves, (QList<QList<int>>{{0, 1, row, 0}}));
+        EXPECT_EQ(boxes.box(c.receivedRows ? 1 : 0).cell(1, MailRow::kState), QStringLiteral("済"));
+        EXPECT_EQ(boxes.box(1).rowCount(), c.receivedRows);
+        EXPECT_EQ(notices, c.notices);
+        TreeModule::MarkMailDone(QStringLiteral("m1"), 99);  // no such row: nothing
         EXPECT_EQ(notices, c.notices);
     }
-    TreeModule::MarkMailDone(QStringLiteral("m1"), 99);  // no such row: nothing
 }
 
 TEST(MarkMailRead, StampsBothRowsAndMarksTheBox) {
