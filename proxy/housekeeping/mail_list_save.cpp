@@ -2,7 +2,8 @@
 
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_registry.h"
-#include "store/ports.h"
+#include "proxy/notice/box_counts.h"
+#include "proxy/notice/new_mail_notify.h"
 
 namespace ProxyModule {
 
@@ -19,9 +20,9 @@ void MailListSave(int refresh) {
         if (table && TableChangedFlags[box] == -1 &&
             LVBaseModule::SaveTableFile(*table, TableFileName(box), 0, -1)) {
             TableChangedFlags[box] = 0;
-            if (refresh == -1) StoreCall::MailBoxCountSet(box);
+            if (refresh == -1) MailBoxCountSet(box, 0);
         }
-        if (refresh == -1 && (box == 0 || box == 2)) StoreCall::NewMailNotify(box == 0 ? 0 : 1);
+        if (refresh == -1 && (box == 0 || box == 2)) NewMailNotify(box == 0 ? 0 : 1, 0);
     }
     g_saving = false;
 }

@@ -20,8 +20,9 @@
 #include "proxy/local_servers/local_login.h"
 #include "proxy/local_servers/local_maildrop.h"
 #include "proxy/local_servers/local_server_texts.h"
+#include "proxy/notice/box_counts.h"
+#include "proxy/notice/new_mail_notify.h"
 #include "store/boxes/box_idou.h"
-#include "store/ports.h"
 
 namespace T = LocalServerTexts;
 
@@ -82,16 +83,15 @@ void LocalServerHandlers::answer(const QString& line) const {
     else EngineAnswers::Send(line);
 }
 
-// Without calls of their own the handlers reach the notice and the counts
-// where the store does.
+// Without calls of their own the handlers run the station's notice and counts.
 void LocalServerHandlers::notify(int sendSide, int quiet) const {
     if (calls_.newMailNotify) calls_.newMailNotify(sendSide, quiet);
-    else if (quiet == 0) StoreCall::NewMailNotify(sendSide);
+    else ProxyModule::NewMailNotify(sendSide, quiet);
 }
 
 void LocalServerHandlers::countSet(int box) const {
     if (calls_.mailBoxCountSet) calls_.mailBoxCountSet(box, 0);
-    else StoreCall::MailBoxCountSet(box);
+    else ProxyModule::MailBoxCountSet(box, 0);
 }
 
 int LocalServerHandlers::unreadRuleOn() const { return options_ ? options_->unreadRule.on : ProxyOptions().unreadRule.on; }

@@ -26,27 +26,27 @@
 #include "proxy/engine_link/engine_watch.h"
 #include "proxy/engine_link/kivo_sock_com_chk.h"
 #include "proxy/housekeeping/age_passes.h"
+#include "proxy/housekeeping/store_link.h"
 #include "proxy/intake/channel_intake.h"
 #include "proxy/intake/companion_requests.h"
-#include "proxy/housekeeping/store_link.h"
 #include "proxy/intake/companion_services.h"
+#include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
+#include "proxy/receive/receive_run.h"
 #include "proxy/schedule/check_schedule.h"
 #include "proxy/schedule/minute_work.h"
-#include "proxy/receive/receive_run.h"
 #include "proxy/send/send_run.h"
 #include "proxy/startup/hand_over.h"
 #include "proxy/startup/pending_parts.h"
 #include "proxy/startup/shared_data.h"
 #include "proxy/ui/front_request.h"
 #include "proxy/ui/log_form.h"
-#include "proxy/ui/proxy_toolbar.h"
 #include "proxy/ui/prog_form.h"
+#include "proxy/ui/proxy_toolbar.h"
 #include "proxy/ui/splash_form.h"
 #include "proxy/ui/tray_icon.h"
 #include "proxy/ui/tray_menu.h"
 #include "settings/windows/settings_windows.h"
-#include "store/ports.h"
 #include "store/sound/event_sound.h"
 #include "store/tree/mailchk_form_show.h"
 
@@ -157,9 +157,8 @@ void ProxyForm::InstallSendRun() {
     links.errorBox = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 15, 0); };
     links.sendButtonsEnable = [this](bool enabled) { SENDCOM->setEnabled(enabled); };
     links.sendSoonCounterReset = [] { ProxyModule::SendSoonCounter = 0; };
-    // The counts and the notice reach the tray through the store's hooks.
-    links.newMailNotify = [](int sendSide, int) { StoreCall::NewMailNotify(sendSide); };
-    links.mailBoxCountSet = [](int box, int) { StoreCall::MailBoxCountSet(box); };
+    links.newMailNotify = [](int sendSide, int quiet) { ProxyModule::NewMailNotify(sendSide, quiet); };
+    links.mailBoxCountSet = [](int box, int boxNode) { ProxyModule::MailBoxCountSet(box, boxNode); };
     links.receiveRunOpen = [] { return ProxyReceive::Running(); };
     links.receivePendingAdd = [] { ProxyReceive::PendingAdd(); };
     SendRun::Install(
