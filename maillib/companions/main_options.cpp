@@ -11,7 +11,25 @@ quint64 MainWindowHandle = 0;
 
 }  // namespace ProxyModule
 
+namespace AgeRules {
+
+AgeRule Parse(const QString& text) {
+    AgeRule rule;
+    rule.on = QOR_Module::LeadingNumber(text.left(1));
+    rule.days = QOR_Module::LeadingNumber(text.mid(1));
+    return rule;
+}
+
+QString Format(const AgeRule& rule) { return QString::number(rule.on) + QString::number(rule.days); }
+
+}  // namespace AgeRules
+
 namespace MainOptions {
+
+ProxyOptions& Current() {
+    static ProxyOptions options;
+    return options;
+}
 
 int DTalkUse = 0;
 QString StandardAcountId = QStringLiteral("0001");

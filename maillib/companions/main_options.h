@@ -23,7 +23,61 @@ extern quint64 MainWindowHandle;
 
 }  // namespace ProxyModule
 
+// An age rule ("未開封メールの処理", "圧縮処理", "削除処理"): the first
+// character switches it on, the rest is a number of days.
+struct AgeRule {
+    int on = 0;
+    int days = 0;
+};
+
+namespace AgeRules {
+AgeRule Parse(const QString& text);
+// The on/off digit followed by the days ("1", 0 days -> "10").
+QString Format(const AgeRule& rule);
+}  // namespace AgeRules
+
+struct ProxyOptions {
+    int dtalk = 0;
+    int wave = 1;
+    QString attachDir;
+    QString importDir;
+    int postPetReply = 1;
+    int mopsel = 1;
+    QString standardAccount = QStringLiteral("0001");
+    QString checkAccounts = QStringLiteral("0001");
+    AgeRule unreadRule{1, 0};
+    int unreadMoveMinutes = 10;
+    double unreadMoveDays = 10.0 / 1440.0;
+    int outerMailerDelete = 1;
+    AgeRule packRule{1, 30};
+    AgeRule eraseRule{1, 10};
+    QString intervalMode = QStringLiteral("00");
+    int intervalTime = 10;
+    int kivoMailerMode = 1;
+    int defaultMailerMode = 0;
+    int smtpSendMode = 0;
+    int groupExpand = 0;
+    int statusMode = 0;
+    int autoUser = 0;
+    int spamMode = 0;
+    float spamSize = 1024;
+    int splitMode = 0;
+    float splitSize = 1024;
+    int popUpMode = 0;
+    int virusScan = 0;
+    int smtpPort = 25;
+    int pop3Port = 110;
+    int mailboxShown = 1;
+    int logShown = 0;
+    int topMost = 0;
+};
+
 namespace MainOptions {
+
+// The one set of the main program's options: read at its start, changed in
+// memory by its settings dialogs, written back at its end. Any other program
+// keeps the defaults.
+ProxyOptions& Current();
 
 // "DTALK使用": speak through the speech reader.
 extern int DTalkUse;

@@ -5,19 +5,6 @@
 #include "foundation/settings/settings_store.h"
 #include "proxy/core/proxy_settings_names.h"
 
-namespace AgeRules {
-
-AgeRule Parse(const QString& text) {
-    AgeRule rule;
-    rule.on = QOR_Module::LeadingNumber(text.left(1));
-    rule.days = QOR_Module::LeadingNumber(text.mid(1));
-    return rule;
-}
-
-QString Format(const AgeRule& rule) { return QString::number(rule.on) + QString::number(rule.days); }
-
-}  // namespace AgeRules
-
 namespace ProxyOptionStore {
 
 namespace S = ProxySettings;
