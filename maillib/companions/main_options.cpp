@@ -31,13 +31,8 @@ ProxyOptions& Current() {
     return options;
 }
 
-int DTalkUse = 0;
-QString StandardAcountId = QStringLiteral("0001");
-QString PackRule = QStringLiteral("130");
-QString MailListVisibility = QStringLiteral("1111");
-
-int PackMode() { return QOR_Module::LeadingNumber(PackRule.left(1)); }
-
-int PackDays() { return QOR_Module::LeadingNumber(PackRule.mid(1)); }
+int PackMode() { return Current().packRule.on; }
+int PackDays() { return Current().packRule.days; }
+bool AlwaysConnected() { return Current().intervalMode.mid(1, 1) == QLatin1String("1"); }
 
 }  // namespace MainOptions

@@ -1,7 +1,8 @@
-// The main program's run state and the options of its own that the launcher,
-// the record senders and the row helpers read. The main program sets them at
-// start-up (and its settings dialogs when they change); any other program
-// keeps the defaults.
+// The main program's run state and its options, in the lowest layer that
+// reads them (the launcher, the record senders, the row helpers, the header
+// builder, the store). The main program reads the options at start-up, its
+// settings dialogs change them in memory, and it writes them back at its end;
+// any other program keeps the defaults.
 #pragma once
 
 #include "foundation/channel/channel_words.h"
@@ -70,6 +71,13 @@ struct ProxyOptions {
     int mailboxShown = 1;
     int logShown = 0;
     int topMost = 0;
+    // Read at start and never written back by the main program: the mailbox
+    // window keeps "未処理メール処理モード" (1: mail of no user is deleted
+    // automatically) and "気ままなペット使用フラグ" (1: the desktop pet is in use).
+    int unownedDelete = 0;
+    int petUse = 0;
+    // The visible-column text of the mailbox window's mail lists.
+    QString mailListVisibility = QStringLiteral("1111");
 };
 
 namespace MainOptions {
@@ -79,17 +87,10 @@ namespace MainOptions {
 // keeps the defaults.
 ProxyOptions& Current();
 
-// "DTALK使用": speak through the speech reader.
-extern int DTalkUse;
-// "標準アカウント名": id of the standard account ("0001").
-extern QString StandardAcountId;
-// "圧縮処理": first character the packing mode, the number after it the days ("130").
-extern QString PackRule;
-// The visible-column text of the mailbox window's mail lists ("1111").
-extern QString MailListVisibility;
-
-// The first character of PackRule as a number, and the days after it.
+// "圧縮処理": the packing mode (its first character) and the days after it.
 int PackMode();
 int PackDays();
+// "インターバルモード" character 2: always connected (no dial-up question).
+bool AlwaysConnected();
 
 }  // namespace MainOptions

@@ -6,6 +6,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
+#include "maillib/companions/main_options.h"
 #include "maillib/headers/header_build.h"
 #include "maillib/rows/row_addresses.h"
 
@@ -39,7 +40,7 @@ QString RecipientExpand(const QString& list, const QString& separator, QString& 
         const QString members = RecipientExpand(memberList, memberSeparator, scratch, depth + 1);
         if (!members.isEmpty()) appendJoined(outAddresses, members);
         return AllDEF::MailAddressFormat(groupName, QString(), -1) +
-               (MailBaseModule::GroupExpandMode != 0 ? QLatin1Char(':') + members + QLatin1Char(';')
+               (MainOptions::Current().groupExpand != 0 ? QLatin1Char(':') + members + QLatin1Char(';')
                                                      : QStringLiteral(":;"));
     };
     QString result;

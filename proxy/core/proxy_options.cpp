@@ -101,6 +101,11 @@ void ReadPorts(ProxyOptions& o) {
 
 int ReadMailboxShown() { return Int(S::kMailboxShown, 1); }
 
+void ReadMailboxOptions(ProxyOptions& o) {
+    o.unownedDelete = int(SettingsStore::GetNumberSetting(S::kApp, S::kSection, S::kUnownedDelete, 0));
+    o.petUse = int(SettingsStore::GetNumberSetting(S::kApp, S::kSection, S::kPetUse, 0));
+}
+
 void SaveFirst(const ProxyOptions& o) {
     Save(S::kDtalk, o.dtalk);
     Save(S::kWave, o.wave);

@@ -18,6 +18,9 @@ void ReadPopUpMode(ProxyOptions& options);
 void ReadVirusScan(ProxyOptions& options);
 void ReadPorts(ProxyOptions& options);
 int ReadMailboxShown();
+// "未処理メール処理モード" and "気ままなペット使用フラグ", which the main
+// program reads but does not write back (0 when missing or not a number).
+void ReadMailboxOptions(ProxyOptions& options);
 
 // The three groups the shut-down writes, each in its own order.
 void SaveFirst(const ProxyOptions& options);

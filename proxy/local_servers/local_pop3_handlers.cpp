@@ -94,10 +94,10 @@ void LocalServerHandlers::countSet(int box) const {
     else ProxyModule::MailBoxCountSet(box, 0);
 }
 
-int LocalServerHandlers::unreadRuleOn() const { return options_ ? options_->unreadRule.on : ProxyOptions().unreadRule.on; }
+int LocalServerHandlers::unreadRuleOn() const { return MainOptions::Current().unreadRule.on; }
 
 int LocalServerHandlers::outerMailerDelete() const {
-    return options_ ? options_->outerMailerDelete : ProxyOptions().outerMailerDelete;
+    return MainOptions::Current().outerMailerDelete;
 }
 
 void LocalServerHandlers::SPOP3ActiveSet(const QString& report, const QString& sockNo) {

@@ -1,16 +1,17 @@
 // KivoMail: the main program. A tray program whose hidden main window runs
 // the station; without a display it runs on the offscreen platform so the
 // engine and the local servers still serve the family's mail clients.
-#include "platform/program_start.h"
+#include "entities/users/mail_user_chk.h"
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/picture_reader.h"
 #include "foundation/ui/text_print.h"
-#include "entities/users/mail_user_chk.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/mail_library_hooks.h"
+#include "maillib/postpet/postpet_reply.h"
+#include "platform/program_start.h"
 #include "proxy/core/proxy_log.h"
-#include "proxy/housekeeping/store_link.h"
+#include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/intake/mail_requests.h"
 #include "proxy/intake/station_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
@@ -72,7 +73,7 @@ void InstallHooks() {
     };
     InstallMainProgramHooks(std::move(hooks));
     InstallMailLibraryHooks();
-    StoreLink::InstallStoreHooks();
+    InstallReceiveUserAssigner(&ProxyModule::ReceiveUserAssign);
     StorePorts store = InstalledStorePorts();
     store.newMailNotify = [](int side) { ProxyModule::NewMailNotify(side, 0); };
     store.mailBoxCountSet = [](int box) { ProxyModule::MailBoxCountSet(box, 0); };
@@ -123,7 +124,6 @@ int main(int argc, char** argv) {
     LocalServerHandlers localServers(std::move(localCalls));
     ReceiveLineHandlers engineHandlers(localServers);
     ProxyForm form(tray, engineHandlers, services);
-    localServers.setOptions(&form.options);
     StationReceiveServices receiveServices;
     receiveServices.receiveButtonsEnable = [&form](bool enabled) { form.RECVCOM->setEnabled(enabled); };
     ReceiveRun receiveRun(receiveServices, form.options);

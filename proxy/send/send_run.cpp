@@ -59,11 +59,19 @@ struct AccountLists {
     bool rerun = false;    // a run was asked for meanwhile
 };
 
-std::function<Settings()> settingsOf;
 Links links;
 std::map<int, std::unique_ptr<AccountLists>> lists;
 
-Settings CurrentSettings() { return settingsOf ? settingsOf() : Settings(); }
+struct Settings {
+    QString standardAccount;
+    QString checkAccounts;
+    PartialSplit::Settings split;
+};
+
+Settings CurrentSettings() {
+    const ProxyOptions& o = MainOptions::Current();
+    return {o.standardAccount, o.checkAccounts, {o.splitMode, o.splitSize}};
+}
 
 int AccountNumber(const QString& aid) { return ProxyOptionStore::LeadingInt(aid); }
 
@@ -153,8 +161,7 @@ bool LoginFresh(int accountRow) {
 
 }  // namespace
 
-void Install(std::function<Settings()> settings, Links l) {
-    settingsOf = std::move(settings);
+void Install(Links l) {
     links = std::move(l);
 }
 

@@ -26,7 +26,6 @@
 #include "proxy/engine_link/engine_watch.h"
 #include "proxy/engine_link/kivo_sock_com_chk.h"
 #include "proxy/housekeeping/age_passes.h"
-#include "proxy/housekeeping/store_link.h"
 #include "proxy/intake/channel_intake.h"
 #include "proxy/intake/companion_requests.h"
 #include "proxy/intake/companion_services.h"
@@ -65,21 +64,6 @@ constexpr int kDomainCell = 3;
 constexpr int kMasterCell = 8;
 constexpr int kAccountIdCell = 9;
 constexpr int kVkShift = 16;
-
-// The options the mail library reads are its own copies: filled at load,
-// taken back before the shut-down saves.
-void MainOptionsPublish(const ProxyOptions& o) {
-    MainOptions::DTalkUse = o.dtalk;
-    MainOptions::StandardAcountId = o.standardAccount;
-    MainOptions::PackRule = AgeRules::Format(o.packRule);
-}
-
-void MainOptionsTake(ProxyOptions& o) {
-    o.dtalk = MainOptions::DTalkUse;
-    o.standardAccount = MainOptions::StandardAcountId;
-    o.packRule = AgeRules::Parse(MainOptions::PackRule);
-}
-
 
 }  // namespace
 
@@ -161,12 +145,7 @@ void ProxyForm::InstallSendRun() {
     links.mailBoxCountSet = [](int box, int boxNode) { ProxyModule::MailBoxCountSet(box, boxNode); };
     links.receiveRunOpen = [] { return ProxyReceive::Running(); };
     links.receivePendingAdd = [] { ProxyReceive::PendingAdd(); };
-    SendRun::Install(
-        [this] {
-            return SendRun::Settings{options.standardAccount, options.checkAccounts,
-                                     {options.splitMode, options.splitSize}};
-        },
-        std::move(links));
+    SendRun::Install(std::move(links));
 }
 
 bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
@@ -211,10 +190,8 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     ProxyOptionStore::ReadFolders(options);
     ProxyModule::WorkLockFree(0);
     ProxyOptionStore::ReadMain(options);
-    StoreLink::ApplyOptions(options);
-    MailBaseModule::GroupExpandMode = options.groupExpand;
+    ProxyOptionStore::ReadMailboxOptions(options);
     InstallSendRun();
-    MainOptionsPublish(options);
     SharedData::Load();
     TreeModule::PlayEventSound(1);
     ToolbarSetUp();
@@ -341,7 +318,6 @@ void ProxyForm::Form_Unload() {
     }
     tray_.Delete();
 
-    MainOptionsTake(options);
     options.mailboxShown = Toolbar->value(QStringLiteral("DetailMail"));
     options.logShown = Toolbar->value(QStringLiteral("MailLog"));
     ProxyOptionStore::SaveFirst(options);

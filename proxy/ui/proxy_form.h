@@ -56,7 +56,8 @@ public:
     void AllTaskActiveChkAndClose();
 
     KivoMapWindow GetMsgText;
-    ProxyOptions options;
+    // The station's options (MainOptions::Current), read at load.
+    ProxyOptions& options = MainOptions::Current();
     DefaultMailer::Previous previousMailers;
     LogForm* logForm() const;
 

@@ -11,6 +11,7 @@
 #include "foundation/tables/table_store.h"
 #include "foundation/text/msg_string_text.h"
 #include "maillib/companions/companion_launcher.h"
+#include "maillib/companions/main_options.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/rows/row_icons.h"
 #include "store/boxes/box_idou.h"
@@ -77,7 +78,7 @@ void MarkMailRead(int box, int row, int shownRow, int markChanged) {
         LVBaseModule::SetRowIcon(*table, row, 1, -1);
         if (shown) shown->setRowImages(shownRow, table->largeImage(row), table->smallImage(row));
         MainProgramCall::TrayBlinkStop();
-        if (PetUse == 1) WandrelNotice(2, 1, -1, -1, -1, QString(), -1);
+        if (MainOptions::Current().petUse == 1) WandrelNotice(2, 1, -1, -1, -1, QString(), -1);
     }
     if (markChanged == -1) TableChangedFlags[box] = -1;
     ProxyModule::AllComSend(SlotPopUp, {kSet, LVBaseModule::GetCell(*table, row, MailRow::kMessageId), kDate, now});

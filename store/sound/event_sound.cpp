@@ -7,13 +7,12 @@
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/station_clock.h"
+#include "maillib/companions/main_options.h"
 #include "store/ports.h"
 
 #include <QDir>
 
 namespace TreeModule {
-
-int WaveUse = 1;
 
 namespace {
 constexpr int kFileCell = 1;
@@ -45,7 +44,7 @@ bool SoundDeviceAvailable() {
 }
 
 void PlayEventSound(int event) {
-    if (WaveUse == 0 || !SoundDeviceAvailable()) return;
+    if (MainOptions::Current().wave == 0 || !SoundDeviceAvailable()) return;
     const QString file = EventSoundFile(event, StationClock::Now().time().hour());
     if (!file.isEmpty()) InstalledStorePorts().sound->play(file);
 }

@@ -42,7 +42,7 @@ protected:
         ASSERT_EQ(DTalkerModule::RegValueSet(RegistryStore::kCurrentUser, RegistryNames::kDTalkerKey, QString(), 1,
                                              QStringLiteral("dtalker")),
                   -1);
-        MainOptions::DTalkUse = 1;
+        MainOptions::Current().dtalk = 1;
         form.options.popUpMode = 1;
         ProxyModule::LastRecvCount = ProxyModule::LastSendCount = ProxyModule::LastSpamCount = 0;
         ProxyModule::BlinkPhase = 0;
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override {
         for (int box : {0, 2, 11}) RegisterTable(box, nullptr);
-        MainOptions::DTalkUse = 0;
+        MainOptions::Current().dtalk = 0;
     }
     void AddRows(int box, int n, const QString& access = {}) {
         for (int i = 0; i < n; ++i) {

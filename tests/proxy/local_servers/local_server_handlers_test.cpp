@@ -31,7 +31,7 @@ protected:
     LocalServerHandlersTest() : handlers(recordingCalls()) {
         AllDEF::SetTableColumns(TableKinds::kUser, users);
         RegisterTable(kUsers, &users);
-        handlers.setOptions(&options);
+        options = ProxyOptions{};
         options.unreadRule = {0, 0};
         // The family: taro (master 0001), jiro (its child), hanako (a PostPet
         // client's account).
@@ -45,7 +45,10 @@ protected:
         user("0003", "ichiro@example.jp", "0001", "3");
         user("0004", "hanako@example.jp", "0003", "5");
     }
-    ~LocalServerHandlersTest() override { RegisterTable(kUsers, nullptr); }
+    ~LocalServerHandlersTest() override {
+        RegisterTable(kUsers, nullptr);
+        options = ProxyOptions{};
+    }
 
     LocalServerCalls recordingCalls() {
         LocalServerCalls calls;
@@ -106,7 +109,7 @@ protected:
 
     kivotest::StationBoxes station;
     Table users;
-    ProxyOptions options;
+    ProxyOptions& options = MainOptions::Current();
     QStringList answers;
     QStringList events;
     LocalServerHandlers handlers;
