@@ -20,6 +20,7 @@
 #include "maillib/mime/display_files.h"
 #include "maillib/regist/mail_file_regist.h"
 #include "maillib/rows/row_icons.h"
+#include "proxy/ports.h"
 #include "store/export/export_mail_text.h"
 #include "store/tree/tree_window.h"
 
@@ -32,7 +33,6 @@ constexpr int kSpamStateCell = 0;
 constexpr int kPartFileNameCell = 1;
 constexpr int kNoIcons = 100;
 
-std::function<void(const QString&, const QString&)> g_printer;
 bool g_printing = false;
 
 int rowOfMailer(const QString& mailerId) {
@@ -81,16 +81,15 @@ void MailerOfRowExec(int box, int row) {
     MailModule::MailerExec(ProxyModule::MainWindowHandle, mailerRow);
 }
 
-void InstallMailPrinter(std::function<void(const QString&, const QString&)> printer) { g_printer = std::move(printer); }
-
 void PrintMail(const QString& msid, const QString& title) {
     const QString file = WorkFolder() + msid + QStringLiteral(".txt");
-    if (!g_printer || g_printing || !BaseModule::FileExists(file)) return;
+    const auto& printer = InstalledProxyPorts().mailPrinter;
+    if (!printer || g_printing || !BaseModule::FileExists(file)) return;
     QString text;
     BaseModule::MyFileRead(file, text);
     // The print button stays released while the printout is made.
     g_printing = true;
-    g_printer(title, text);
+    printer(title, text);
     g_printing = false;
 }
 

@@ -17,6 +17,7 @@
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
+#include "proxy/ports.h"
 #include "proxy/receive/receive_line_handlers.h"
 #include "proxy/receive/receive_run.h"
 #include "proxy/ui/prog_form.h"
@@ -83,9 +84,11 @@ void InstallHooks() {
     store.progressStep = [](const QString& text) { ProxyModule::ProgressStep(0, text, 1); };
     store.progressEnd = [] { ProxyModule::ProgressEnd(); };
     InstallStorePorts(std::move(store));
-    ProxyCompanion::InstallMailPrinter([](const QString& title, const QString& text) {
+    ProxyPorts ports;
+    ports.mailPrinter = [](const QString& title, const QString& text) {
         CommonModule::PrintDialogShow(nullptr, CommonModule::PrintTitleMake(title) + text);
-    });
+    };
+    InstallProxyPorts(std::move(ports));
 }
 
 }  // namespace

@@ -31,12 +31,12 @@
 #include "proxy/intake/companion_services.h"
 #include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
+#include "proxy/ports.h"
 #include "proxy/receive/receive_run.h"
 #include "proxy/schedule/check_schedule.h"
 #include "proxy/schedule/minute_work.h"
 #include "proxy/send/send_run.h"
 #include "proxy/startup/hand_over.h"
-#include "proxy/startup/pending_parts.h"
 #include "proxy/startup/shared_data.h"
 #include "proxy/ui/front_request.h"
 #include "proxy/ui/log_form.h"
@@ -98,7 +98,7 @@ bool ProxyForm::AcountExistChk() {
     const Table* accounts = TableList(kAccountTable);
     if (accounts && accounts->rowCount() > 0) return true;
     MsgOutModule::MsgOk(kNoAccount, 4, 0, -1);
-    return ProxyPending::AcountFormNew() != 0;
+    return ProxyCall::AccountFormNew() != 0;
 }
 
 bool ProxyForm::StandardAcountChk() {
@@ -216,7 +216,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
             [this](const QString& line) { ProxyEngineLines::KivoSockComChk(line, engineHandlers_); },
             [](const QString& line) { ProxyModule::TranRelay(line); },
             [this](const QString& line) { ProxyCompanion::WandrelRequestExec(line, services_); },
-            [] { ProxyPending::PostPetEditRefresh(); },
+            [] { ProxyCall::PostPetEditRefresh(); },
             [this] { PopUpButtonRelease(); },
         },
         this);
@@ -233,7 +233,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     logForm_ = new LogForm(
         ProxyLog::List(), [this] { return options.checkAccounts; },
         [this] { LogButtonsRelease(); });
-    ProxyPending::MailboxWindowLoad();
+    ProxyCall::MailboxWindowLoad();
     setEnabled(false);
     trayKey_ = QStringLiteral("MAIL0RECV");
     trayIcon_ = TrayPicture(trayKey_);
@@ -335,7 +335,7 @@ void ProxyForm::Form_Unload() {
     LVModule::SaveDirtyTables(-1);
     ProxyOptionStore::WriteProgramState(0);
 
-    ProxyPending::MailboxWindowUnload();
+    ProxyCall::MailboxWindowUnload();
     SettingsWindows::UnloadLoaded();
     SharedData::Unload();
     if (logForm_) {
