@@ -4,6 +4,7 @@
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/default_files.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/image_list_file.h"
@@ -24,6 +25,11 @@ Table* g_wavList = nullptr;
 MailerInfLoader g_mailerInfLoader = nullptr;
 TemplateWriter g_templateWriter = nullptr;
 AppPathLookup g_appPathLookup = nullptr;
+[[maybe_unused]] const bool registered[] = {
+    HookRegistry::Add("InstallMailerInfLoader", [] { return g_mailerInfLoader != nullptr; }),
+    HookRegistry::Add("InstallTemplateWriter", [] { return g_templateWriter != nullptr; }),
+    HookRegistry::Add("InstallAppPathLookup", [] { return g_appPathLookup != nullptr; }),
+};
 
 constexpr int kUserIdCell = 10;
 constexpr int kUserHostCell = 3;

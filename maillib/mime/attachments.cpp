@@ -4,6 +4,7 @@
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
 #include "foundation/files/plain_file_name.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
@@ -12,8 +13,8 @@
 #include "maillib/mime/mime_scan.h"
 #include "maillib/mime/mime_texts.h"
 #include "maillib/mime/work_paths.h"
-#include "maillib/rows/mail_folder_find.h"
 #include "maillib/msg_string.h"
+#include "maillib/rows/mail_folder_find.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
 
@@ -29,6 +30,9 @@ QString LastSaveFolder;
 namespace {
 
 AttachmentUi attachmentUi;
+[[maybe_unused]] const bool registered = HookRegistry::Add("InstallAttachmentUi", [] {
+    return attachmentUi.saveDialog && attachmentUi.openFile && attachmentUi.notice && attachmentUi.busyCursor;
+});
 
 constexpr int kPackedBox = 4;
 constexpr int kLastMailBox = 6;

@@ -4,6 +4,7 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
@@ -28,6 +29,8 @@ namespace MailEasyOutModule {
 namespace {
 
 PartIconSetter partIconSetter = nullptr;
+[[maybe_unused]] const bool registered =
+    HookRegistry::Add("InstallPartIconSetter", [] { return partIconSetter != nullptr; });
 
 QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
@@ -27,6 +28,8 @@ constexpr int kReceiveBox = MailBoxNo::kReceive;
 constexpr int kMailIconKind = 1;
 
 ReceiveUserAssigner g_userAssigner = nullptr;
+[[maybe_unused]] const bool registered =
+    HookRegistry::Add("InstallReceiveUserAssigner", [] { return g_userAssigner != nullptr; });
 
 QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
 

@@ -3,6 +3,7 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/plain_file_name.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/table_file.h"
@@ -72,6 +73,7 @@ QString HeadKeepFile(const QString& msid) { return WorkFolder() + msid + T::kHea
 void WorkFilesDelete(const QString& msid) { BaseModule::FileDeleteSilent(WorkFolder() + msid + QStringLiteral(".*")); }
 
 ReceiveRun* installed = nullptr;
+[[maybe_unused]] const bool registered = HookRegistry::Add("ProxyReceive::Install", [] { return installed != nullptr; });
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "foundation/channel/sock_protocol.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/plain_file_name.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/image_list_file.h"
 #include "foundation/tables/table.h"
@@ -60,6 +61,15 @@ struct AccountLists {
 };
 
 Links links;
+[[maybe_unused]] const bool registered[] = {
+    HookRegistry::Add("SendRun::Links::receiveRunOpen", [] { return bool(links.receiveRunOpen); }),
+    HookRegistry::Add("SendRun::Links::receivePendingAdd", [] { return bool(links.receivePendingAdd); }),
+    HookRegistry::Add("SendRun::Links::sendButtonsEnable", [] { return bool(links.sendButtonsEnable); }),
+    HookRegistry::Add("SendRun::Links::sendSoonCounterReset", [] { return bool(links.sendSoonCounterReset); }),
+    HookRegistry::Add("SendRun::Links::mailBoxCountSet", [] { return bool(links.mailBoxCountSet); }),
+    HookRegistry::Add("SendRun::Links::newMailNotify", [] { return bool(links.newMailNotify); }),
+    HookRegistry::Add("SendRun::Links::errorBox", [] { return bool(links.errorBox); }),
+};
 std::map<int, std::unique_ptr<AccountLists>> lists;
 
 struct Settings {
