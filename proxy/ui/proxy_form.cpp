@@ -29,7 +29,6 @@
 #include "proxy/intake/channel_intake.h"
 #include "proxy/intake/companion_requests.h"
 #include "proxy/intake/companion_services.h"
-#include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
 #include "proxy/ports.h"
 #include "proxy/receive/receive_run.h"
@@ -136,18 +135,6 @@ void ProxyForm::StartLocalServers() {
     ProxyModule::ServerStartReq(false, options.pop3Port);
 }
 
-void ProxyForm::InstallSendRun() {
-    SendRun::Links links;
-    links.errorBox = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 15, 0); };
-    links.sendButtonsEnable = [this](bool enabled) { SENDCOM->setEnabled(enabled); };
-    links.sendSoonCounterReset = [] { ProxyModule::SendSoonCounter = 0; };
-    links.newMailNotify = [](int sendSide, int quiet) { ProxyModule::NewMailNotify(sendSide, quiet); };
-    links.mailBoxCountSet = [](int box, int boxNode) { ProxyModule::MailBoxCountSet(box, boxNode); };
-    links.receiveRunOpen = [] { return ProxyReceive::Running(); };
-    links.receivePendingAdd = [] { ProxyReceive::PendingAdd(); };
-    SendRun::Install(std::move(links));
-}
-
 bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     // 1-2: the run-time state starts clean.
     ProxyModule::EndingFlag = 0;
@@ -191,7 +178,6 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     ProxyModule::WorkLockFree(0);
     ProxyOptionStore::ReadMain(options);
     ProxyOptionStore::ReadMailboxOptions(options);
-    InstallSendRun();
     SharedData::Load();
     TreeModule::PlayEventSound(1);
     ToolbarSetUp();

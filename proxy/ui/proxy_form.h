@@ -122,7 +122,6 @@ protected:
 private:
     bool StandardAcountChk();
     void StartLocalServers();
-    void InstallSendRun();
     void BuildControls();
     void StayHidden();
     void MailboxWindowToggle(int value);
