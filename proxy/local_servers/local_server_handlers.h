@@ -14,7 +14,7 @@
 
 // What the handlers ask of the rest of the main program. A call left empty
 // does nothing, but for answer (the logged send to the engine) and the
-// notice and counts (the store's hooks).
+// notice and counts (the main program's own).
 struct LocalServerCalls {
     std::function<void(const QString& line)> answer;
     // The new-mail notification (send side 1 / receive side 0; quiet -1).

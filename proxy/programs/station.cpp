@@ -31,6 +31,9 @@ namespace {
 // The local servers' calls into the rest of the station.
 LocalServerCalls LocalCalls(StationCompanionServices& services) {
     LocalServerCalls calls;
+    // The answers to the engine, the new-mail notice and the counts are the
+    // handlers' own defaults.
+    calls.delayJobAdd = [](int bits) { ProxyModule::DelayJobSet(bits); };
     calls.sendSoon = [&services] { services.SendSoonCounterSet(); };
     // A local port in use: the message only; there is no port dialog yet.
     calls.portInUse = [](const QString& message, int) { MsgOutModule::MsgOk(message, 2, 10, -1); };
