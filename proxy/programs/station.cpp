@@ -11,7 +11,10 @@
 #include "foundation/ui/text_print.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/mail_library_hooks.h"
+#include "maillib/mime/attachments.h"
+#include "maillib/mime/display_files.h"
 #include "maillib/postpet/postpet_reply.h"
+#include "maillib/ui/mail_view_widgets.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/notice/box_counts.h"
@@ -57,6 +60,7 @@ void Station::Wire() {
     MsgOutModule::InstallFileNotices();
     AllDEF::InstallPictureFiles();
     InstallMailLibraryHooks();
+    MailEasyOutModule::InstallAttachmentWindows();
     MainProgramHooks hooks;
     hooks.logLine = [](const QString& text) { ProxyLog::Add(text); };
     hooks.mailUserLookup = [](int direction, int row, Table& table) {
@@ -117,6 +121,8 @@ void Station::Unwire() {
     InstallStorePorts({});
     InstallReceiveUserAssigner(nullptr);
     InstallMainProgramHooks({});
+    MailEasyOutModule::InstallAttachmentUi({});
+    MailEasyOutModule::InstallPartIconSetter(nullptr);
     InstallRowIconSetter(nullptr);
     InstallMailerInfLoader(nullptr);
     InstallAppPathLookup(nullptr);
