@@ -4,6 +4,7 @@
 #include "foundation/channel/engine_file_path.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/base_paths.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/table.h"
@@ -11,6 +12,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "maillib/regist/mail_row_columns.h"
+#include "maillib/regist/regist_lookups.h"
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/intake/companion_services.h"
@@ -86,8 +88,9 @@ void DeleteMail(int box, int row, const QString& msid, CompanionServices& s) {
     Table* source = TableList(box);
     Table* deleted = TableList(MailBoxes::kDeleted);
     if (!source || !deleted) return;
-    const QString from = MailBoxPath(box) + msid;
-    const QString to = MailBoxPath(MailBoxes::kDeleted) + msid;
+    // A packed mail's archive goes as it is; box housekeeping finds it in 削除.
+    const QString from = RegistLookup::StoredMailPath(box, msid);
+    const QString to = MailBoxPath(MailBoxes::kDeleted) + BaseModule::PathFileGet(from);
     if (BaseModule::FileExists(to)) BaseModule::FileDeleteSilent(to);
     BaseModule::FileMoveRetry(from, to);
     s.DeletedFromView(box, msid);
@@ -128,7 +131,8 @@ void CommandExec(const QString& line, CompanionServices& s) {
             saveRecvList = true;
         }
     } else if (verb == QLatin1String("MOVE")) {
-        if (row > 0) {
+        // Only a mail of 受信 is marked done and moved to 受信済.
+        if (row > 0 && box == MailBoxes::kReceive) {
             markRead = false;
             s.MarkMailDone(msid, row);
             saveRecvList = true;

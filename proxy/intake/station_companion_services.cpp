@@ -11,14 +11,15 @@
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/companions/tran_relay.h"
+#include "maillib/rows/mail_folder_find.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/intake/mail_requests.h"
 #include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
 #include "proxy/notice/pop_up_list.h"
-#include "proxy/schedule/minute_work.h"
 #include "proxy/receive/receive_run.h"
+#include "proxy/schedule/minute_work.h"
 #include "proxy/send/send_run.h"
 #include "settings/windows/settings_windows.h"
 #include "store/marks/mail_marks.h"
@@ -29,14 +30,7 @@
 
 #include <QCoreApplication>
 
-namespace {
-}
-
-int StationCompanionServices::FindMailFolder(const QString& msid) {
-    for (int box = 0; box <= 6; ++box)
-        if (BaseModule::FileExists(MailBoxPath(box) + msid)) return box;
-    return 7;
-}
+int StationCompanionServices::FindMailFolder(const QString& msid) { return LVBaseModule::FindMailFolder(msid, 0, 0); }
 
 int StationCompanionServices::MailFileRegist(int box, const QString& path) {
     return ProxyCompanion::FinishedMailFile(box, path);

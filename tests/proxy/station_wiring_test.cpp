@@ -133,4 +133,44 @@ TEST_F(StationParts, AProgramFromAMailIsRefusedWithANotice) {
     EXPECT_TRUE(offeredSaving);
 }
 
+TEST_F(StationParts, CompanionRequestsFindAPackedMail) {
+    const QString archive = kMsid + QStringLiteral(".lzh");
+    struct Case {
+        const char* line;
+        std::function<bool(kivotest::StationBoxes&)> done;
+    };
+    const Case cases[] = {
+        {"Fl\t%1\t",
+         [](kivotest::StationBoxes& b) {
+             return b.box(MailBoxes::kPacked).cell(1, MailRow::kLastAccess) != QStringLiteral("未開封");
+         }},
+        {"Command\tREQ\t%1\tSETDATE",
+         [](kivotest::StationBoxes& b) { return !b.folder().get(QStringLiteral("WORK/") + kMsid + ".txt").isEmpty(); }},
+        {"Command\tMOVE\t%1",
+         [](kivotest::StationBoxes& b) {
+             return b.box(MailBoxes::kReceive).cell(1, MailRow::kState).isEmpty() &&
+                    b.box(MailBoxes::kPacked).rowCount() == 1;
+         }},
+        {"Command\tDEL\t%1",
+         [&archive](kivotest::StationBoxes& b) {
+             return b.box(MailBoxes::kPacked).rowCount() == 0 && b.box(MailBoxes::kDeleted).rowCount() == 1 &&
+                    b.filesIn(MailBoxes::kDeleted).contains(archive) &&
+                    !b.filesIn(MailBoxes::kPacked).contains(archive);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const int box : {MailBoxes::kReceive, MailBoxes::kPacked, MailBoxes::kDeleted}) {
+            boxes.box(box).clearRows();
+            QFile::remove(MailBoxPath(box) + archive);
+        }
+        storeMail("From: taro@example.jp\r\nSubject: packed\r\n\r\nold mail\r\n", true);
+        // Another mail in 受信, whose row a request for the packed one must not touch.
+        boxes.box(MailBoxes::kReceive).setCell(boxes.box(MailBoxes::kReceive).addRow(QStringLiteral("new")),
+                                               MailRow::kMessageId, QStringLiteral("other"));
+        ASSERT_TRUE(boxes.filesIn(MailBoxes::kPacked).contains(archive));
+        ProxyCompanion::CompanionLineDispatch(QString::fromUtf8(c.line).arg(kMsid), 0, station.services());
+        EXPECT_TRUE(c.done(boxes)) << c.line;
+    }
+}
+
 }  // namespace
