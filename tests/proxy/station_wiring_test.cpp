@@ -173,4 +173,14 @@ TEST_F(StationParts, CompanionRequestsFindAPackedMail) {
     }
 }
 
+// In automatic mode the status text reaches the mailbox window every minute;
+// while there is no window, nothing of it may pile up.
+TEST_F(StationParts, TheMailboxWindowStandInKeepsNothing) {
+    const auto used = [] { return qint64(mallinfo2().uordblks); };
+    TreeModule::StatusMsgReset();
+    const qint64 before = used();
+    for (int i = 0; i < 100000; ++i) TreeModule::StatusMsgSet(0, QStringLiteral("メール受信中 %1").arg(i));
+    EXPECT_LT(used() - before, qint64(1) << 20);
+}
+
 }  // namespace
