@@ -31,9 +31,6 @@ AppPathLookup g_appPathLookup = nullptr;
     HookRegistry::Add("InstallAppPathLookup", [] { return g_appPathLookup != nullptr; }),
 };
 
-constexpr int kUserIdCell = 10;
-constexpr int kUserHostCell = 3;
-constexpr int kUserMailingListCell = 16;
 constexpr int kIconsAccount = 0;
 constexpr int kIconsMail = 1;
 constexpr int kIconsUser = 2;
@@ -108,19 +105,20 @@ void ItemForm::UserListLoad() {
     const int rows = UserList.rowCount();
     int highest = 0;
     for (int row = 1; row <= rows; ++row) {
-        const QString id = LVBaseModule::GetCell(UserList, row, kUserIdCell);
+        const QString id = LVBaseModule::GetCell(UserList, row, UserRow::kUserId);
         UserIDClear(row, id);
         const int value = numberOf(id);
         if (row == 1 || value > highest) highest = value;
     }
     for (int row = 1; row <= rows; ++row) {
-        if (numberOf(LVBaseModule::GetCell(UserList, row, kUserIdCell)) == 0) {
+        if (numberOf(LVBaseModule::GetCell(UserList, row, UserRow::kUserId)) == 0) {
             ++highest;
-            LVBaseModule::SetCell(UserList, row, kUserIdCell, QStringLiteral("%1").arg(highest, 4, 10, QLatin1Char('0')));
+            LVBaseModule::SetCell(UserList, row, UserRow::kUserId,
+                                  QStringLiteral("%1").arg(highest, 4, 10, QLatin1Char('0')));
             TableChangedFlags[8] = -1;
         }
-        if (numberOf(LVBaseModule::GetCell(UserList, row, kUserMailingListCell)) == 1) {
-            const QString host = LVBaseModule::GetCell(UserList, row, kUserHostCell);
+        if (numberOf(LVBaseModule::GetCell(UserList, row, UserRow::kMailingList)) == 1) {
+            const QString host = LVBaseModule::GetCell(UserList, row, UserRow::kMasterHost);
             if (MailingList.findPrefix(host) < 0) MailingList.addItem(host);
         }
     }
@@ -128,9 +126,9 @@ void ItemForm::UserListLoad() {
 
 void ItemForm::UserIDClear(int row, const QString& id) {
     if (id.isEmpty()) return;
-    for (int later = LVBaseModule::FindRow(UserList, kUserIdCell, id, row); later != 0;
-         later = LVBaseModule::FindRow(UserList, kUserIdCell, id, later)) {
-        LVBaseModule::SetCell(UserList, later, kUserIdCell, QString());
+    for (int later = LVBaseModule::FindRow(UserList, UserRow::kUserId, id, row); later != 0;
+         later = LVBaseModule::FindRow(UserList, UserRow::kUserId, id, later)) {
+        LVBaseModule::SetCell(UserList, later, UserRow::kUserId, QString());
     }
 }
 

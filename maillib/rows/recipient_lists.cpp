@@ -1,6 +1,7 @@
 #include "maillib/rows/recipient_lists.h"
 
 #include "foundation/tables/item_form.h"
+#include "foundation/tables/rows/address_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kAddressBookAddress = 1;
 const QString kComma = QStringLiteral(",");
 
 void appendJoined(QString& text, const QString& piece) {
@@ -114,7 +114,7 @@ QString KnownAddressGet(const QString& list, int column, const QString& value, i
                                                         UserRow::kSubPetKind, QString()}) > 0;
         },
         [](const QString& bare) { return AllDEF::MailingListFind(bare) != -1; },
-        [&](const QString& bare) { return book && LVBaseModule::FindRow(*book, kAddressBookAddress, bare, 0) > 0; },
+        [&](const QString& bare) { return book && LVBaseModule::FindRow(*book, AddressRow::kUserName, bare, 0) > 0; },
     };
     for (const auto& test : tests)
         for (const Plain& p : plains)

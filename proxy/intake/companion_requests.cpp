@@ -7,11 +7,11 @@
 #include "foundation/files/base_paths.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/row_copy.h"
+#include "foundation/tables/rows/meiwaku_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
-#include "maillib/regist/mail_row_columns.h"
 #include "maillib/regist/regist_lookups.h"
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
@@ -23,7 +23,6 @@ namespace ProxyCompanion {
 
 namespace {
 
-constexpr int kMasterIdCell = 6;  // the held mail's id in the spam table
 inline const QString kRefused = QStringLiteral("不正な要求を破棄しました: %1");
 
 // Splits at TAB into at most `parts` fields, the last keeping the rest.
@@ -97,7 +96,7 @@ void DeleteMail(int box, int row, const QString& msid, CompanionServices& s) {
     const int copy = LVModule::CopyRow(*deleted, *source, row, -1, -1);
     if (copy > 0) {
         deleted->setCell(copy, MailRow::kState, QString::number(box));
-        deleted->setCell(copy, MailCol::kOriginalBox, QString::number(MailBoxes::kDeleted));
+        deleted->setCell(copy, MailRow::kOriginalBox, QString::number(MailBoxes::kDeleted));
     }
     source->removeRow(row);
     TableChangedFlags[box] = -1;
@@ -158,7 +157,7 @@ void CommandExec(const QString& line, CompanionServices& s) {
         MainState::PopUpShownBox = qint16(QOR_Module::LeadingNumber(msid));
     } else if (verb == QLatin1String("MEIWAKU")) {
         const Table* spam = TableList(MailBoxes::kSpam);
-        if (spam && LVBaseModule::FindRow(*spam, kMasterIdCell, msid, 0) > 0)
+        if (spam && LVBaseModule::FindRow(*spam, MeiwakuRow::kMasterId, msid, 0) > 0)
             s.HeldMailStateSet(msid, f.value(3));
     }
     if (saveRecvList) s.RecvListSave();

@@ -12,7 +12,6 @@
 #include "foundation/truth.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/postpet/postpet_texts.h"
-#include "maillib/regist/mail_row_columns.h"
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/engine_link/engine_answers.h"
@@ -28,7 +27,6 @@ namespace T = LocalServerTexts;
 
 namespace {
 
-constexpr int kReceiveBox = MailBoxNo::kReceive;
 constexpr qint64 kMaildropHandleBase = 1000;
 
 int connectionOf(const QString& sockNo) { return QOR_Module::LeadingNumber(sockNo); }
@@ -138,7 +136,7 @@ void LocalServerHandlers::SPOP3LoginAnswer(const QString& sockNo, int accountRow
     }
     const int n = connectionOf(sockNo);
     QVector<ListSnapshot::Item> list;
-    LocalMaildrop::SetMailListForUser(kReceiveBox, accountRow, list);
+    LocalMaildrop::SetMailListForUser(MailBoxes::kReceive, accountRow, list);
     QStringList names;
     for (const ListSnapshot::Item& item : list) names << item.text;
     const QString workFolder = EngineWorkFolder();
@@ -154,7 +152,7 @@ void LocalServerHandlers::SPOP3LoginAnswer(const QString& sockNo, int accountRow
 }
 
 void LocalServerHandlers::SPOP3DeleNote(const QString& sockNo, const QString& msid) {
-    Table* received = TableList(kReceiveBox);
+    Table* received = TableList(MailBoxes::kReceive);
     const int row = received ? LocalServers::ExactRow(*received, MailRow::kMessageId, msid) : 0;
     if (row > 0) {
         const bool autoReply = received->cell(row, MailRow::kTitle) == QString::fromUtf16(PostPetTexts::kReplyTitle);
@@ -163,7 +161,7 @@ void LocalServerHandlers::SPOP3DeleNote(const QString& sockNo, const QString& ms
         const int target = autoReply ? MailBoxes::kDeleted : MailBoxes::kReceived;
         bool progress = false;
         if ((autoReply || opened || allowed) &&
-            ProxyModule::MailBoxIdou(progress, kReceiveBox, target, row, 0, 0) == kTrue) {
+            ProxyModule::MailBoxIdou(progress, MailBoxes::kReceive, target, row, 0, 0) == kTrue) {
             countSet(target);
             if (MainState::PopUpShownBox == 0)
                 ProxyModule::AllComSend(SlotPopUp, {T::kReFlesh, msid, QString::number(target)});
@@ -179,12 +177,12 @@ void LocalServerHandlers::SPOP3RenewReq(const QString& sockNo) {
     for (const QString& name : served_.release(n)) BaseModule::FileDeleteSilent(workFolder + name);
     BaseModule::FileDeleteSilent(ListSnapshot::FilePath(workFolder, MaildropHandle(n)));
     if (hadItems) {
-        if (Table* received = TableList(kReceiveBox)) {
-            if (LocalServers::RecvDeleteCommit(*received, TableFileName(kReceiveBox),
-                                               TableChangedFlags[kReceiveBox] == kTrue))
-                TableChangedFlags[kReceiveBox] = kFalse;
+        if (Table* received = TableList(MailBoxes::kReceive)) {
+            if (LocalServers::RecvDeleteCommit(*received, TableFileName(MailBoxes::kReceive),
+                                               TableChangedFlags[MailBoxes::kReceive] == kTrue))
+                TableChangedFlags[MailBoxes::kReceive] = kFalse;
         }
-        countSet(kReceiveBox);
+        countSet(MailBoxes::kReceive);
         countSet(MailBoxes::kReceived);
         notify(0, 0);
     }

@@ -37,10 +37,7 @@ namespace Spam {
 constexpr int kState = 0, kTitle = 1, kFrom = 2, kSize = 3, kDate = 4, kDomain = 5, kMsid = 6, kUidl = 7;
 }
 // Cells of a mail row the screening reads or fills besides MailRow's.
-constexpr int kMailMasterAccount = 16;
-constexpr int kMailUidl = 24;
 // Cells of the account row.
-constexpr int kAccountKeepDays = 16;
 
 // A header ends at the first empty line; a mail without one is all header.
 // Read only so far (at most this much) when comparing two mails' headers.
@@ -105,9 +102,9 @@ int IncomingScreening::StoredResult(const QString& aid, const QString& msid, con
         if (!table) continue;
         for (int row = ExactFind::Row(*table, {{MailRow::kMessageId, msid}}); row > 0;
              row = ExactFind::Row(*table, {{MailRow::kMessageId, msid}}, row)) {
-            const QString rowUidl = table->cell(row, kMailUidl);
+            const QString rowUidl = table->cell(row, MailRow::kUidl);
             bool same = false;
-            if (!uidl.isEmpty() && !rowUidl.isEmpty() && table->cell(row, kMailMasterAccount) == aid) {
+            if (!uidl.isEmpty() && !rowUidl.isEmpty() && table->cell(row, MailRow::kMasterAcountId) == aid) {
                 same = rowUidl == uidl;
             } else {
                 if (!headerRead) {
@@ -119,7 +116,7 @@ int IncomingScreening::StoredResult(const QString& aid, const QString& msid, con
             if (!same) continue;
             if ((options & AccountOptions::kKeepOnServer) == 0) return ScreenResult::kDelete;
             const int days = ProxyOptionStore::LeadingInt(
-                ExactFind::AccountCell(ExactFind::AccountRow(aid), kAccountKeepDays));
+                ExactFind::AccountCell(ExactFind::AccountRow(aid), AcountRow::kKeepDays));
             return table->cell(row, MailRow::kDate) >= NowText(days) ? ScreenResult::kHold : ScreenResult::kDelete;
         }
     }
@@ -157,8 +154,8 @@ int IncomingScreening::MeiwakuMailChk(Table& list, int& outRow, const QString& d
     QString keep = QStringLiteral("-");
     MailModule::MailHeaderInfoSet(MailBoxes::kReceive, list, row, headerText, domain, keep);
     list.setCell(row, MailRow::kSize, AllDEF::CommaNumFormat(size));
-    list.setCell(row, kMailMasterAccount, aid);
-    if (!uidl.isEmpty()) list.setCell(row, kMailUidl, uidl);
+    list.setCell(row, MailRow::kMasterAcountId, aid);
+    if (!uidl.isEmpty()) list.setCell(row, MailRow::kUidl, uidl);
     msid = list.cell(row, MailRow::kMessageId);
 
     Table* spam = TableList(MailBoxes::kSpam);

@@ -40,12 +40,6 @@ qint16 SendRunning = 0;
 
 namespace {
 
-// Cells of the account row.
-constexpr int kSmtpHost = 1;
-constexpr int kOptions = 12;
-constexpr int kPbsMinutes = 15;
-constexpr int kLastLogin = 17;
-constexpr int kPartialId = 17;
 constexpr qint64 kScriptListBase = 70000;
 
 const QString kSendState = QStringLiteral("送信");
@@ -110,7 +104,8 @@ Table* Acounts() { return TableList(MailBoxes::kAcounts); }
 bool Empty(const Table* t) { return !t || t->rowCount() == 0; }
 
 bool PopBeforeSmtp(int accountRow) {
-    return (ProxyOptionStore::LeadingInt(Acounts()->cell(accountRow, kOptions)) & SockProtocol::kOptionPopBeforeSmtp) != 0;
+    const int options = ProxyOptionStore::LeadingInt(Acounts()->cell(accountRow, AcountRow::kSettingInfo));
+    return (options & SockProtocol::kOptionPopBeforeSmtp) != 0;
 }
 
 // The master account of a send-box row's account: its row (0 when none) and id.
@@ -162,11 +157,11 @@ int RowOfMsid(const Table& table, const QString& msid) {
 
 // The POP-before-SMTP login of the account is recent enough to send now.
 bool LoginFresh(int accountRow) {
-    int minutes = ProxyOptionStore::LeadingInt(Acounts()->cell(accountRow, kPbsMinutes));
+    int minutes = ProxyOptionStore::LeadingInt(Acounts()->cell(accountRow, AcountRow::kPbsTime));
     if (minutes < 1 || minutes > 99) minutes = 15;
     const QString limit =
         QDateTime::currentDateTime().addSecs(-60LL * minutes).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
-    return Acounts()->cell(accountRow, kLastLogin) >= limit;
+    return Acounts()->cell(accountRow, AcountRow::kLastConnect) >= limit;
 }
 
 }  // namespace
@@ -244,7 +239,7 @@ void AcountSendRun(const QString& aid) {
     if (TreeModule::CheckDialUp(0) == 0) return;
 
     const Settings s = CurrentSettings();
-    const QString server = Acounts()->cell(accountRow, kSmtpHost);
+    const QString server = Acounts()->cell(accountRow, AcountRow::kSmtpServer);
     const QString domain = Acounts()->cell(accountRow, AcountRow::kDomain);
     const QString address = LVModule::AcountAddressGet(accountRow);
     AccountLists& l = ListsOf(n);
@@ -303,7 +298,7 @@ void SMTPSendOkSet(const QString& msid, Table& staging) {
     if (s.split.mode == 1 && !BaseModule::FileExists(MailBoxPath(MailBoxes::kSend) + msid)) {
         // A part: the first accepted part files the whole mail.
         staging.setCell(processed, MailRow::kState, kDeleted);
-        mailMsid = MailBaseModule::MessageIdLocalGet(staging.cell(processed, kPartialId));
+        mailMsid = MailBaseModule::MessageIdLocalGet(staging.cell(processed, MailRow::kPartId));
         if (!mailMsid.isEmpty()) QFile::remove(WorkFolder() + msid);
     }
     if (!mailMsid.isEmpty() && BaseModule::FileExists(MailBoxPath(MailBoxes::kSend) + mailMsid) &&

@@ -1,10 +1,11 @@
 #include "proxy/ui/log_form.h"
 
 #include "foundation/channel/comm_log_line.h"
-#include "foundation/text/base_texts.h"
+#include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
+#include "foundation/text/base_texts.h"
 #include "foundation/ui/base_events.h"
 #include "foundation/ui/form_place.h"
 #include "proxy/core/main_state.h"
@@ -13,12 +14,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QMenuBar>
-
-namespace {
-constexpr int kAccountTable = 7;
-constexpr int kDomainCell = 3;
-constexpr int kAccountIdCell = 9;
-}  // namespace
 
 QStringList LogLinesOf(const CommLogList& list, int filter) {
     QStringList lines;
@@ -114,12 +109,12 @@ void LogForm::Make_LogMenu() {
         delete old;
     }
     const QString ids = checkAccounts_ ? checkAccounts_() : QString();
-    const Table* accounts = TableList(kAccountTable);
+    const Table* accounts = TableList(MailBoxes::kAcounts);
     for (int at = 0; at + 4 <= ids.size(); at += 4) {
         const QString id = ids.mid(at, 4);
-        const int row = accounts ? LVBaseModule::FindRow(*accounts, kAccountIdCell, id, 0) : 0;
+        const int row = accounts ? LVBaseModule::FindRow(*accounts, AcountRow::kAcountId, id, 0) : 0;
         if (row == 0) continue;
-        QAction* item = new QAction(accounts->cell(row, kDomainCell), logMenu_);
+        QAction* item = new QAction(accounts->cell(row, AcountRow::kDomain), logMenu_);
         item->setCheckable(true);
         item->setData(id);
         logMenu_->insertAction(accountSeparator_, item);

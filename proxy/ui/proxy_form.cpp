@@ -6,6 +6,7 @@
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/dtalker_module.h"
 #include "foundation/tables/item_form.h"
+#include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_busy.h"
 #include "foundation/tables/table_file.h"
@@ -58,10 +59,6 @@ inline const QString kCaption = QStringLiteral("Kivo Ｍａｉｌ");
 inline const QString kTrayTip = QStringLiteral("Kivo Mail");
 inline const QString kAlreadyRunning = QStringLiteral("既にKivoMailが起動しています。");
 inline const QString kNoAccount = QStringLiteral("アカウントが登録されていません！\r\nメーラーの設定を参考に設定してください。");
-constexpr int kAccountTable = 7;
-constexpr int kDomainCell = 3;
-constexpr int kMasterCell = 8;
-constexpr int kAccountIdCell = 9;
 constexpr int kVkShift = 16;
 
 }  // namespace
@@ -94,18 +91,18 @@ void ProxyForm::EndMessegeOut() {
 }
 
 bool ProxyForm::AcountExistChk() {
-    const Table* accounts = TableList(kAccountTable);
+    const Table* accounts = TableList(MailBoxes::kAcounts);
     if (accounts && accounts->rowCount() > 0) return true;
     MsgOutModule::MsgOk(kNoAccount, 4, 0, -1);
     return ProxyCall::AccountFormNew() != 0;
 }
 
 bool ProxyForm::StandardAcountChk() {
-    Table* accounts = TableList(kAccountTable);
+    Table* accounts = TableList(MailBoxes::kAcounts);
     if (!accounts || accounts->rowCount() == 0) return true;
     const auto find = [&] {
         return LVBaseModule::FindRowMulti(*accounts, 1,
-                                          {kAccountIdCell, options.standardAccount, kMasterCell,
+                                          {AcountRow::kAcountId, options.standardAccount, AcountRow::kMaster,
                                            QStringLiteral("0000")});
     };
     int row = find();
@@ -115,7 +112,7 @@ bool ProxyForm::StandardAcountChk() {
     }
     if (row == 0) return false;
     for (int r = 1; r <= accounts->rowCount(); ++r) accounts->setSelected(r, r == row);
-    AllDEF::DefaultDomain = accounts->cell(row, kDomainCell);
+    AllDEF::DefaultDomain = accounts->cell(row, AcountRow::kDomain);
     return true;
 }
 

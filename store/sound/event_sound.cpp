@@ -4,6 +4,7 @@
 #include "foundation/files/base_files.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/item_form.h"
+#include "foundation/tables/rows/wav_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/station_clock.h"
@@ -15,9 +16,6 @@
 namespace TreeModule {
 
 namespace {
-constexpr int kFileCell = 1;
-constexpr int kIdCell = 2;
-constexpr int kModeCell = 3;
 }  // namespace
 
 QString EventSoundId(int event, int hour) {
@@ -30,9 +28,9 @@ QString EventSoundId(int event, int hour) {
 QString EventSoundFile(int event, int hour) {
     const Table* sounds = SharedWavList();
     if (!sounds) return {};
-    const int row = LVBaseModule::FindRow(*sounds, kIdCell, EventSoundId(event, hour), 0);
-    if (row < 1 || QOR_Module::LeadingNumber(sounds->cell(row, kModeCell)) <= 0) return {};
-    QString file = sounds->cell(row, kFileCell);
+    const int row = LVBaseModule::FindRow(*sounds, WavRow::kWavId, EventSoundId(event, hour), 0);
+    if (row < 1 || QOR_Module::LeadingNumber(sounds->cell(row, WavRow::kMode)) <= 0) return {};
+    QString file = sounds->cell(row, WavRow::kFileName);
     if (file.isEmpty()) return {};
     if (QDir::isRelativePath(file)) file = SoundFolder() + file;
     return BaseModule::FileExists(file) ? file : QString();
