@@ -5,6 +5,7 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
+#include "foundation/files/plain_file_name.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/rows/meiwaku_row.h"
@@ -42,11 +43,6 @@ void Refuse(const QString& line) { ProxyLog::Add(kRefused.arg(line.left(100))); 
 
 }  // namespace
 
-bool PlainMailName(const QString& msid) {
-    return !msid.isEmpty() && msid != QLatin1String(".") && msid != QLatin1String("..") &&
-           !msid.contains(QLatin1Char('/')) && !msid.contains(QChar(0)) && !msid.contains(QLatin1Char('\\'));
-}
-
 void CompanionLineDispatch(const QString& line, int autoUserSetting, CompanionServices& s) {
     const int userMode = autoUserSetting == 1 ? 1 : 0;
     const QStringView head = QStringView(line).left(2);
@@ -76,7 +72,7 @@ void FinishedMailRegist(const QString& line, int userMode, CompanionServices& s)
 }
 
 void MailReadNotice(const QString& msid, CompanionServices& s) {
-    if (!PlainMailName(msid)) return;
+    if (!PlainFileName::IsMailId(msid)) return;
     const int box = s.FindMailFolder(msid);
     const int row = RowOf(box, msid);
     if (row == 0) return;
@@ -112,7 +108,7 @@ void CommandExec(const QString& line, CompanionServices& s) {
     s.FlashTimerStop();
     const QString msid = f.value(2);
     const QString verb = f.value(1).toUpper();
-    const bool plain = PlainMailName(msid);
+    const bool plain = PlainFileName::IsMailId(msid);
     // Verbs that name a mail need a plain name; the others ignore the field.
     static const QStringList kMailVerbs = {"DEL", "MOVE", "MAILER", "USER", "PRINT", "REQ", "MEIWAKU"};
     if (kMailVerbs.contains(verb) && !plain) {

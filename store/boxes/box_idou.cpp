@@ -7,7 +7,6 @@
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
-#include "foundation/text/mail_address.h"
 #include "foundation/text/msg_string_text.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "store/ports.h"
@@ -144,8 +143,7 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
     if (!source || row < 1 || row > source->rowCount()) return 0;
     if (toBox != kErase && (!target || toBox == fromBox)) return 0;
     const QString id = source->cell(row, MailRow::kMessageId);
-    // The id names a file: never a path, never a pattern the file helpers would expand.
-    if (!PlainFileName::IsPlain(id) || AllDEF::WildCardChk(id) == -1) return 0;
+    if (!PlainFileName::IsMailId(id)) return 0;
     const QString file = StoredFile(fromBox, id);
     if (!BaseModule::FileExists(file)) return 0;
     if (target && RowOfId(*target, id) > 0) return 0;
