@@ -157,7 +157,7 @@ void WandrelReq(int flags, int value, int walkMode, int fourth, int fifth, const
 
 namespace MailModule {
 
-void MailFileViewReq(const QString& fileName) {
+void StoredMailViewReq(const QString& fileName) {
     if (fileName.isEmpty()) return;
     const int box = LVBaseModule::FindMailFolder(fileName, 0, 0);
     if (box >= MailBoxes::kNoMailBox) {
