@@ -8,6 +8,7 @@
 #include "engine/session_record.h"
 
 #include <QString>
+#include <QStringList>
 
 class SockEngine;
 
@@ -22,11 +23,12 @@ public:
     // A line to the main program (request lines, "ReRise").
     void send(const QString& line);
 
-    // Sends a request line and waits for its answer, at most the engine's
-    // request wait. The answer fields are preset first (answer result 0, no
-    // MSID, the verdict to verdictDefault when it is not -1), so a request
-    // without an answer goes on with them. True when the answer came.
-    bool request(const QString& line, int verdictDefault = -1);
+    // Sends a request (its fields, made into a line by SockProtocol::Line)
+    // and waits for its answer, at most the engine's request wait. The answer
+    // fields are preset first (answer result 0, no MSID, the verdict to
+    // verdictDefault when it is not -1), so a request without an answer goes
+    // on with them. True when the answer came.
+    bool request(const QStringList& fields, int verdictDefault = -1);
 
     // The engine is ending.
     bool stopping() const;

@@ -328,7 +328,8 @@ void SessionContext::log(const QString& text) { engine_.postLog(record_.sockNo, 
 
 void SessionContext::send(const QString& line) { engine_.postSend(line); }
 
-bool SessionContext::request(const QString& line, int verdictDefault) {
+bool SessionContext::request(const QStringList& fields, int verdictDefault) {
+    const QString line = Line(fields);
     std::unique_lock<std::mutex> lock(record_.lock);
     record_.answerResult = 0;
     record_.msid.clear();

@@ -34,13 +34,13 @@ bool writeAll(int fd, const char* data, qsizetype size) {
 
 // Creates the temporary file beside the target. The kernel applies the
 // process's umask to a new file, so nothing here has to read or change it.
-int createTemporary(const QString& folder, const QString& name, QByteArray& temp) {
+int createTemporary(const QString& folder, const QString& name, QByteArray& temp, mode_t mode) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QByteArray suffix(6, Qt::Uninitialized);
         for (char& c : suffix) c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         temp = QFile::encodeName(folder + QLatin1String("/.") + name) + '.' + suffix;
-        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -56,20 +56,23 @@ void syncFolder(const QString& folder) {
     ::close(fd);
 }
 
-bool writeStamped(const QString& path, QByteArrayView bytes, const struct timespec* times) {
+constexpr int kKeepMode = -1;
+
+bool writeStamped(const QString& path, QByteArrayView bytes, const struct timespec* times, int mode = kKeepMode) {
     if (path.isEmpty() || path.contains(QChar(0))) return false;
     const QByteArray target = QFile::encodeName(path);
-    // A file that is replaced keeps its mode; a new one has the umask's.
+    // A file that is replaced keeps its mode; a new one has the umask's. A
+    // private file never has another mode, not even before its content.
     struct stat old {};
     const bool replaces = ::stat(target.constData(), &old) == 0;
     if (replaces && S_ISDIR(old.st_mode)) return false;
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     QByteArray temp;
-    const int fd = createTemporary(folder, info.fileName(), temp);
+    const int fd = createTemporary(folder, info.fileName(), temp, mode != kKeepMode ? mode_t(mode) : 0666);
     if (fd < 0) return false;
 
-    bool ok = !replaces || ::fchmod(fd, old.st_mode & 07777) == 0;
+    bool ok = mode != kKeepMode ? ::fchmod(fd, mode_t(mode)) == 0 : !replaces || ::fchmod(fd, old.st_mode & 07777) == 0;
     ok = ok && writeAll(fd, bytes.data(), bytes.size());
     ok = ok && (!times || ::futimens(fd, times) == 0);
     ok = ok && ::fsync(fd) == 0;
@@ -131,6 +134,8 @@ Created create(const QString& path, QByteArrayView bytes, const struct timespec 
 }
 
 bool write(const QString& path, QByteArrayView bytes) { return writeStamped(path, bytes, nullptr); }
+
+bool writePrivate(const QString& path, QByteArrayView bytes) { return writeStamped(path, bytes, nullptr, 0600); }
 
 bool write(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]) {
     return writeStamped(path, bytes, times);

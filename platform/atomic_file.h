@@ -13,6 +13,10 @@ namespace AtomicFile {
 // disk, no permission) the old file is left as it was and false is returned.
 bool write(const QString& path, QByteArrayView bytes);
 
+// The same for a file only its owner may read: the new file is 0600 whatever
+// the old one's mode was.
+bool writePrivate(const QString& path, QByteArrayView bytes);
+
 // The same, the new file taking the given access and modification times
 // (before it gets its name, so no reader sees it with other times).
 bool write(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]);

@@ -3,11 +3,14 @@
 #include "platform/station_path.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,21 +20,52 @@ namespace KivoMapFolder {
 
 namespace {
 
-bool makePrivate(const QString& path) {
+QString ownerName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+// Makes the folder (and any missing parent) 0700 when missing, then checks it.
+bool makePrivate(const QString& path, Refusal* refusal) {
     const QByteArray p = QFile::encodeName(path);
-    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST) return false;
-    return secureOwnFolder(path);
+    int made = ::mkdir(p.constData(), 0700);
+    if (made != 0 && errno == ENOENT) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        made = ::mkdir(p.constData(), 0700);
+    }
+    const int error = made == 0 ? 0 : errno;
+    if (ownPrivateFolder(path, refusal)) return true;
+    if (refusal && refusal->kind == Refusal::CannotMake && error != 0 && error != EEXIST)
+        refusal->error = QString::fromLocal8Bit(std::strerror(error));
+    return false;
 }
 
 }  // namespace
 
-bool secureOwnFolder(const QString& path) {
-    const QByteArray p = QFile::encodeName(path);
+bool ownPrivateFolder(const QString& path, Refusal* refusal) {
+    Refusal found;
+    found.folder = path;
     struct stat st {};
-    if (::lstat(p.constData(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
-    if ((st.st_mode & 077) != 0 && ::chmod(p.constData(), 0700) != 0) return false;
-    return true;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        found.kind = Refusal::CannotMake;
+        found.error = QString::fromLocal8Bit(std::strerror(errno));
+    } else {
+        found.owner = ownerName(st.st_uid);
+        found.mode = st.st_mode & 07777;
+        if (!S_ISDIR(st.st_mode))
+            found.kind = Refusal::NotFolder;
+        else if (st.st_uid != ::getuid())
+            found.kind = Refusal::OtherOwner;
+        else if ((st.st_mode & 077) != 0)
+            found.kind = Refusal::OpenToOthers;
+    }
+    if (found.kind == Refusal::None) return true;
+    if (refusal) *refusal = found;
+    return false;
 }
 
 bool socketAddress(const QString& path, sockaddr_un& addr) {
@@ -46,7 +80,9 @@ bool socketAddress(const QString& path, sockaddr_un& addr) {
 QString base() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty()) return runtime + QStringLiteral("/kivomail");
-    return QStringLiteral("/tmp/kivomail-%1").arg(::getuid());
+    // Never a shared folder such as /tmp, where another user could make the
+    // name first and so keep the station from starting.
+    return QDir::homePath() + QStringLiteral("/.cache/kivomail/channel");
 }
 
 QString current() {
@@ -67,10 +103,10 @@ QString current() {
     return folder;
 }
 
-QString ensure() {
-    if (!makePrivate(base())) return {};
+QString ensure(Refusal* refusal) {
+    if (!makePrivate(base(), refusal)) return {};
     const QString folder = current();
-    return makePrivate(folder) ? folder : QString();
+    return makePrivate(folder, refusal) ? folder : QString();
 }
 
 QString lockPath(const QString& folder, int slot) {

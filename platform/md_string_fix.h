@@ -5,5 +5,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-// The digest of the first length bytes (length is held to 0..bytes.size()).
+// The digest of the first length bytes (length is held to 0..bytes.size(),
+// so a negative length digests nothing: the whole text is bytes.size()).
 QByteArray MDStringFix(QByteArrayView bytes, qsizetype length);

@@ -18,8 +18,9 @@ bool Prepare() {
     QString error;
     if (StationPath::prepareStationFolder(&error)) return true;
     const QString program = QCoreApplication::applicationName();
-    std::fprintf(stderr, "%s: %s (KIVO_PROGRAM_FOLDER names another data folder)\n",
-                 qPrintable(program), qPrintable(error));
+    // Only a folder the variable named is the variable's doing.
+    const char* named = qEnvironmentVariableIsEmpty("KIVO_PROGRAM_FOLDER") ? "" : " (named by KIVO_PROGRAM_FOLDER)";
+    std::fprintf(stderr, "%s: %s%s\n", qPrintable(program), qPrintable(error), named);
     return false;
 }
 

@@ -29,6 +29,9 @@ public:
     const QString& failure() const { return failure_; }
     bool timedOut() const { return timedOut_; }
     void clearTimedOut() { timedOut_ = false; }
+    // The limit of every wait for the peer from now on.
+    int timeoutMs() const { return timeoutMs_; }
+    void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 
     // Waits for a started connect to complete (at most the time-out).
     bool waitConnected();

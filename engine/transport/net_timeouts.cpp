@@ -4,16 +4,27 @@
 
 #include <QByteArray>
 
-#include <cstdlib>
-
 namespace NetTimeouts {
 
+namespace {
+
+constexpr int kDataEndMs = 10 * 60 * 1000;
+
+int FromEnvironment(const char* name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariable(name).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+}  // namespace
+
 int NetworkMs() {
-    static const int ms = [] {
-        bool ok = false;
-        const int value = qEnvironmentVariable("KIVO_NET_TIMEOUT_MS").toInt(&ok);
-        return ok && value > 0 ? value : SockProtocol::kNetworkTimeoutMs;
-    }();
+    static const int ms = FromEnvironment("KIVO_NET_TIMEOUT_MS", SockProtocol::kNetworkTimeoutMs);
+    return ms;
+}
+
+int DataEndMs() {
+    static const int ms = FromEnvironment("KIVO_DATA_END_TIMEOUT_MS", kDataEndMs);
     return ms;
 }
 

@@ -1,10 +1,15 @@
-// The network time-out of every session (30000 ms). KIVO_NET_TIMEOUT_MS, when
-// set to a positive number, replaces it for the whole run: tests shorten it
-// there, so no code path knows it is being tested. Read once.
+// The network time-out of every session (30000 ms), and the longer wait for
+// a provider's answer to the end of a mail's data (10 minutes, RFC 5321
+// 4.5.3.2.6: a server may check a mail that long before it answers, and a
+// client that gives up sooner sends the mail again). KIVO_NET_TIMEOUT_MS and
+// KIVO_DATA_END_TIMEOUT_MS, when set to a positive number, replace them for
+// the whole run: tests shorten them there, so no code path knows it is being
+// tested. Each is read once.
 #pragma once
 
 namespace NetTimeouts {
 
 int NetworkMs();
+int DataEndMs();
 
 }  // namespace NetTimeouts

@@ -1,5 +1,7 @@
 #include "engine/transport/temp_work_file.h"
 
+#include "foundation/channel/engine_file_path.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -17,7 +19,7 @@ QString Create(const QString& folder, const QString& prefix) {
                                      quint32(std::chrono::steady_clock::now().time_since_epoch().count())};
     for (int tries = 0; tries < 0x10000; ++tries) {
         const quint32 unique = (next++ % 0xFFFF) + 1;
-        const QString path = folder + prefix.left(3) + QString::number(unique, 16).toUpper() + QStringLiteral(".TMP");
+        const QString path = folder + EngineFilePath::TempName(prefix, unique);
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);

@@ -50,4 +50,21 @@ QString AcceptedFolder(const QString& folder, const QStringList& folders) {
     return {};
 }
 
+namespace {
+const QString kTempSuffix = QStringLiteral(".TMP");
+}  // namespace
+
+QString TempName(const QString& prefix, quint32 unique) {
+    return prefix.left(3) + QString::number(unique, 16).toUpper() + kTempSuffix;
+}
+
+bool IsTempName(const QString& fileName, const QString& prefix) {
+    const QString lead = prefix.left(3);
+    const qsizetype digits = fileName.size() - lead.size() - kTempSuffix.size();
+    if (digits < 1 || digits > 4 || !fileName.startsWith(lead) || !fileName.endsWith(kTempSuffix)) return false;
+    for (const QChar c : QStringView(fileName).mid(lead.size(), digits))
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'))) return false;
+    return true;
+}
+
 }  // namespace EngineFilePath

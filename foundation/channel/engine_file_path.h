@@ -19,4 +19,11 @@ QString Accepted(const QString& path, const QStringList& folders);
 // inside one; empty otherwise (also when it does not exist).
 QString AcceptedFolder(const QString& folder, const QStringList& folders);
 
+// The name of an engine's temporary file: the first three letters of the
+// prefix, the unique number as up to four upper-case hexadecimal digits, and
+// ".TMP" ("SSM1A2F.TMP").
+QString TempName(const QString& prefix, quint32 unique);
+// Whether a file name (no folder part) has that form for the prefix.
+bool IsTempName(const QString& fileName, const QString& prefix);
+
 }  // namespace EngineFilePath

@@ -1,9 +1,10 @@
 // Long lines on the channel. A line longer than one chunk travels as several
-// messages, each answered before the next goes: every chunk after the first
-// is marked with "Continue" and a TAB and goes ahead, in order; the unmarked
-// first chunk goes last and completes the line. The receiving side holds the
-// marked chunks of each sender and hands its program only whole lines, so no
-// chunk is ever read as a line of its own.
+// messages in order, each answered before the next goes, each marked with
+// "Continue", a TAB, its place "k/n" and a TAB. The receiving side holds the
+// chunks of each sender and hands its program only whole lines: a marked
+// chunk is taken only as the first of its line or right after the chunk
+// before it; any other message, marked or not, is handed over as it stands,
+// so a stray "Continue" line is never held nor glued to a later line.
 #pragma once
 
 #include <QString>
@@ -21,21 +22,26 @@ constexpr qsizetype kChunkChars = 512;
 // kChunkChars characters is its own single message.
 QStringList Cut(const QString& text);
 
-// True for a marked chunk (a message that is not a line by itself).
+// True for a chunk of a long line (a message that is not a line by itself).
 bool IsMarked(const QString& message);
 
 // The receiving side: chunks held per (receiving slot, sending slot).
 class Joiner {
 public:
-    // Takes a message from sender to receiver. A marked chunk is held and
-    // gives nothing (held is set); an unmarked message comes back as the
-    // whole line, joined with the chunks held before it.
+    // Takes a message from sender to receiver. A chunk that starts or goes on
+    // with a line is held and gives nothing (held is set); the last chunk
+    // gives the whole line; anything else comes back as it stands.
     QString take(int receiver, int sender, const QString& message, bool& held);
     // Drops what is held for the receiver (its slot was released).
     void dropFor(int receiver);
 
 private:
-    std::map<std::pair<int, int>, QString> held_;
+    struct Partial {
+        qsizetype count = 0;  // chunks of the line
+        qsizetype taken = 0;  // chunks held so far
+        QString text;
+    };
+    std::map<std::pair<int, int>, Partial> held_;
 };
 
 }  // namespace LineChunks

@@ -79,6 +79,19 @@ void FieldSplit(const QString& text, QStringList& fields, const QString& separat
     }
 }
 
+QStringList SplitKeepingRest(const QString& line, int parts) {
+    QStringList fields;
+    qsizetype from = 0;
+    while (fields.size() + 1 < std::max(parts, 1)) {
+        const qsizetype at = line.indexOf(QLatin1Char('\t'), from);
+        if (at < 0) break;
+        fields << line.mid(from, at - from);
+        from = at + 1;
+    }
+    fields << line.mid(from);
+    return fields;
+}
+
 int LeadingNumber(const QString& text) {
     qsizetype i = 0;
     while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;

@@ -29,6 +29,10 @@ QString ChannelDataGet(int keyCode, int& senderSlot, int asText);
 // fields beyond the last slot are dropped. The separator is matched exactly.
 void FieldSplit(const QString& text, QStringList& fields, const QString& separator);
 
+// Splits at TAB into at most `parts` fields (at least 1); the last keeps the
+// rest of the line with its TABs. Linear in the line's length.
+QStringList SplitKeepingRest(const QString& line, int parts);
+
 // The leading decimal number of a field (after blanks, with a sign); 0 when
 // the text has none.
 int LeadingNumber(const QString& text);

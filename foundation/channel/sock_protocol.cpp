@@ -2,6 +2,8 @@
 
 #include "foundation/channel/qor_module.h"
 
+#include <algorithm>
+
 namespace SockProtocol {
 
 namespace {
@@ -14,14 +16,24 @@ bool hasPrefix(const QString& text, const QString& word) {
 
 }  // namespace
 
-QStringList SplitLine(const QString& line) {
-    QStringList fields = line.split(kTab);
-    if (fields.size() > kMaxFields) {
-        const QString rest = fields.mid(kMaxFields - 1).join(kTab);
-        fields.resize(kMaxFields - 1);
-        fields << rest;
+QStringList SplitLine(const QString& line) { return QOR_Module::SplitKeepingRest(line, kMaxFields); }
+
+bool IsFieldBreak(QChar c) {
+    return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0);
+}
+
+bool HoldsFieldBreak(QStringView text) { return std::any_of(text.begin(), text.end(), IsFieldBreak); }
+
+QString Line(const QStringList& fields) {
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += QLatin1Char('\t');
+        const qsizetype start = line.size();
+        line += fields[i];
+        for (qsizetype at = start; at < line.size(); ++at)
+            if (IsFieldBreak(line[at])) line[at] = QLatin1Char(' ');
     }
-    return fields;
+    return line;
 }
 
 EngineControl ControlOf(const QString& field0) {
@@ -60,31 +72,34 @@ bool IsSessionWord(const QString& field0) {
 
 bool ResAccepts(const QString& field2) { return hasPrefix(field2, Ok); }
 
-QString EngineActiveLine() { return ChannelWord::Active + QLatin1Char('\t') + QString::number(kEngineSlot); }
+QString EngineActiveLine() { return Line({ChannelWord::Active, QString::number(kEngineSlot)}); }
 
 QString StartReport(const QString& kindText, bool ok, int sockNo, const QString& accountId) {
-    return QStringList{kindText, ok ? Ok : Ng, QString::number(ok ? sockNo : -1), accountId,
-                       QString::number(ok ? 0 : kStatusError)}
-        .join(kTab);
+    return Line({kindText, ok ? Ok : Ng, QString::number(ok ? sockNo : -1), accountId,
+                 QString::number(ok ? 0 : kStatusError)});
 }
 
 QString EndReport(const QString& kindText, int sockNo, const QString& accountId, int status) {
-    return QStringList{kindText, SingleEnd, QString::number(sockNo), accountId,
-                       QString::number(status)}
-        .join(kTab);
+    return Line({kindText, SingleEnd, QString::number(sockNo), accountId, QString::number(status)});
 }
 
 QString ReRiseLine(const QString& kindText, int sockNo, int port) {
-    return QStringList{ReRise, kindText, QString::number(sockNo), QString::number(port)}.join(kTab);
+    return Line({ReRise, kindText, QString::number(sockNo), QString::number(port)});
 }
 
 QString PasswordMasked(const QString& line) {
     if (hasPrefix(line, QStringLiteral("PASS ")))
         return line.left(5) + PasswordMask;
+    // "APOP name digest": the digest goes, the name stays.
+    if (hasPrefix(line, QStringLiteral("APOP "))) {
+        const qsizetype name = line.indexOf(QLatin1Char(' '), 5);
+        return name < 0 ? line : line.left(name + 1) + PasswordMask;
+    }
     QStringList fields = line.split(kTab);
     const QString first = fields.value(0).trimmed();
     int at = -1;
     if (first.compare(UserChk, Qt::CaseInsensitive) == 0) at = 3;
+    else if (first.compare(APOPChk, Qt::CaseInsensitive) == 0) at = 4;
     else if (IsSessionWord(first)) at = FieldPassword;
     if (at < 0 || at >= fields.size() || fields[at].isEmpty()) return line;
     fields[at] = PasswordMask;

@@ -91,6 +91,16 @@ enum class EngineControl { Quit, Close, Active, Res, UidlChkAnswer, MailChkAnswe
 // any further TABs.
 QStringList SplitLine(const QString& line);
 
+// TAB, CR, LF and NUL: inside a field they would make more fields, or more
+// lines, of a line.
+bool IsFieldBreak(QChar c);
+bool HoldsFieldBreak(QStringView text);
+
+// Every line between the main program and the engine is built here: the
+// fields joined by TAB, a field break inside a field replaced by a blank, so
+// that no field can add fields whatever its source.
+QString Line(const QStringList& fields);
+
 // Which control word field 0 is, or a session command.
 EngineControl ControlOf(const QString& field0);
 
@@ -118,7 +128,8 @@ QString EndReport(const QString& kindText, int sockNo, const QString& accountId,
 QString ReRiseLine(const QString& kindText, int sockNo, int port);
 
 // The copy of a line for any log: the password of a session command (field
-// 9), of a "UserChk" request (field 3) and of a PASS command is shown as
+// 9), of a "UserChk" request (field 3) and of a PASS command, and the digest
+// of an "APOPChk" request (field 4) and of an APOP command, are shown as
 // asterisks.
 QString PasswordMasked(const QString& line);
 inline const QString PasswordMask = QStringLiteral("****");

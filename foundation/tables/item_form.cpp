@@ -49,7 +49,7 @@ int numberOf(const QString& text) {
 void loadShared(int box, Table& table, TableKind kind, int iconKind, int sizeFlag) {
     RegisterTable(box, &table);
     AllDEF::SetTableColumns(kind, table);
-    LVBaseModule::LoadTableFile(table, TableFileName(box), iconKind, sizeFlag);
+    if (LVBaseModule::LoadTableFile(table, TableFileName(box), iconKind, sizeFlag)) TableChangedFlags[box] = -1;
 }
 
 }  // namespace

@@ -9,8 +9,13 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_texts.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/data_protection.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
 
 
 namespace {
@@ -202,13 +207,20 @@ private:
             put(AllDEF::CommaNumFormat(size));
         } else if (rules_.account && column == AcountRow::kPassword) {
             const QString stored = QStringView(scratch_.data() + start, used_ - start).toString();
+            if (!stored.isEmpty() && !DataProtection::isProtected(stored)) clearPassword_ = true;
             used_ = start;
             put(readPassword(stored));
         }
         ends_[cells_++] = used_;
     }
 
+public:
+    // Whether a password stood in the text in clear.
+    bool clearPassword() const { return clearPassword_; }
+
+private:
     const LineRules rules_;
+    bool clearPassword_ = false;
     std::vector<char16_t> scratch_;
     qsizetype used_ = 0;
     std::vector<qsizetype> ends_;
@@ -226,7 +238,10 @@ bool writeRows(const Table& table, const QString& path, int keepDeleted) {
         if (purge && table.row(row)->cellView(MailRow::kState) == deleted) continue;
         if (!writer.putRow(table, row)) return false;
     }
-    return BaseModule::MyFileWrite(path, Cp932::encode(writer.take())) != 0;
+    const QByteArray bytes = Cp932::encode(writer.take());
+    // The account table holds the passwords: its file is the user's alone.
+    if (table.kind() == TableKinds::kAcount) return AtomicFile::writePrivate(path, bytes);
+    return BaseModule::MyFileWrite(path, bytes) != 0;
 }
 
 }  // namespace
@@ -242,30 +257,36 @@ bool RowLine(const Table& table, int row, QString& out) {
     return true;
 }
 
-void AppendRowsFromText(Table& table, const QString& text, int iconKind, int sizeFlag) {
+bool AppendRowsFromText(Table& table, const QString& text, int iconKind, int sizeFlag) {
     const int n = table.columnCount();
-    if (n == 0 || text.isEmpty()) return;
+    if (n == 0 || text.isEmpty()) return false;
     const LineRules rules{n, iconKind == kIconMail && sizeFlag == -1,
                           table.kind() == TableKinds::kAcount};
-    std::vector<TableRow> rows = RowSplitter(rules).split(text);
+    RowSplitter splitter(rules);
+    std::vector<TableRow> rows = splitter.split(text);
     const int first = table.rowCount() + 1;
     const int added = static_cast<int>(rows.size());
     table.appendRows(std::move(rows));
     RowIconSetter setIcon = InstalledRowIconSetter();
     if (setIcon && iconKind != kIconNone)
         for (int r = first; r < first + added; ++r) setIcon(table, r, iconKind, -1);
+    return splitter.clearPassword();
 }
 
 }  // namespace TableFile
 
 namespace LVBaseModule {
 
-void LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag) {
-    if (BaseModule::FileExists(path) == 0) return;
+bool LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag) {
+    if (BaseModule::FileExists(path) == 0) return false;
     TableBusyGuard busy;
     QByteArray bytes;
-    if (BaseModule::MyFileRead(path, bytes) == 0) return;
-    TableFile::AppendRowsFromText(table, Cp932::decode(bytes), iconKind, sizeFlag);
+    if (BaseModule::MyFileRead(path, bytes) == 0) return false;
+    const bool clearPassword = TableFile::AppendRowsFromText(table, Cp932::decode(bytes), iconKind, sizeFlag);
+    if (table.kind() != TableKinds::kAcount) return false;
+    struct stat st {};
+    const bool openToOthers = ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 077) != 0;
+    return clearPassword || openToOthers;
 }
 
 bool SaveTableFile(const Table& table, const QString& path, int keepDeleted, int lockFlag) {

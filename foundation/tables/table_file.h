@@ -16,7 +16,8 @@ namespace TableFile {
 bool RowLine(const Table& table, int row, QString& out);
 
 // Appends the rows of decoded file text to the table (see LoadTableFile).
-void AppendRowsFromText(Table& table, const QString& text, int iconKind, int sizeFlag);
+// True when an account table's text held a password in clear.
+bool AppendRowsFromText(Table& table, const QString& text, int iconKind, int sizeFlag);
 
 }  // namespace TableFile
 
@@ -24,10 +25,13 @@ namespace LVBaseModule {
 
 // Appends the rows of the file to the table. iconKind chooses the row images
 // (100 none); sizeFlag -1 with iconKind 1 reformats the size cell of mail rows.
-// A missing, unreadable or empty file adds nothing.
-void LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag);
+// A missing, unreadable or empty file adds nothing. True when the file wants
+// saving again: an account file with a password in clear (written there by
+// hand) or open to others.
+bool LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag);
 
-// Rewrites the file from the table, through a temporary file and a rename.
+// Rewrites the file from the table, through a temporary file and a rename;
+// the account table's file is made readable by its owner only (0600).
 // keepDeleted 0 leaves out the rows whose 状態 is exactly "削除"; lockFlag -1
 // takes the busy flag (any other value: the caller holds it). False when the
 // file could not be written; the old file then stays as it was.

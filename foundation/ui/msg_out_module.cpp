@@ -2,16 +2,39 @@
 
 #include "foundation/files/file_notice_hook.h"
 
+#include "foundation/ui/msg_box_logic.h"
 #include "foundation/ui/msg_box_texts.h"
 #include "foundation/ui/msg_form.h"
 #include "foundation/ui/msg_out_options.h"
+#include "foundation/ui/no_display.h"
 
 #include <QApplication>
 #include <QPointer>
 
+#include <cstdio>
+
 namespace MsgOutModule {
 
+namespace {
+
+// Without a display nobody could answer: the text goes to standard error
+// and the box answers as its time-out would.
+int AnswerWithoutDisplay(const MsgBoxOptions& options) {
+    QString text = options.message();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QString title = options.title().isEmpty() ? MsgBoxTexts::kFormCaption : options.title();
+    const QString line = QCoreApplication::applicationName() + QLatin1String(": ") + title + QLatin1String(": ") + text;
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+    if (options.mode() == MsgMode::kModeless)
+        return options.buttons().size() == 1 ? options.buttons().first().value : MsgResultValue::kClosed;
+    return MsgBoxLogic::TimeOutValue(options);
+}
+
+}  // namespace
+
 int MsgShow(const MsgBoxOptions& options) {
+    if (NoDisplay::Active()) return AnswerWithoutDisplay(options);
     // A modeless box outlives this call and deletes itself when it closes.
     // Centred on the active window; never owned by another box, which may
     // close (and go) while this one waits.

@@ -38,8 +38,12 @@ bool startAndWait(int slot) {
     if (!BaseModule::FileExists(path)) return false;
     // No arguments and no shell: companions take no command line.
     if (!QProcess::startDetached(path, {})) return false;
-    const bool answered = EventWait::until([slot] { return SlotStates[slot] == SlotStateActive; },
-                                           StartupPhase != 0 ? kStartupStartWaitMs : kStartWaitMs);
+    // Only the new program's answer counts, and it holds the slot when it
+    // answers: a line its predecessor sent on the way out may have marked
+    // the slot active already.
+    const bool answered = EventWait::until(
+        [slot] { return SlotStates[slot] == SlotStateActive && KivoMapActiveChk(slot) != 0; },
+        StartupPhase != 0 ? kStartupStartWaitMs : kStartWaitMs);
     return answered || StartupPhase != 0;
 }
 
@@ -62,7 +66,10 @@ QString ProgramFileName(int slot) {
 bool TaskActiveChkAndStart(int slot) {
     if (EndingFlag != 0 || !validSlot(slot)) return false;
     qint16& state = SlotStates[slot];
-    if (state == SlotStateActive) return true;
+    if (state == SlotStateActive) {
+        if (KivoMapActiveChk(slot)) return true;
+        state = SlotStateNone;  // it went without a word: started again below
+    }
     if (state == SlotStateWait) {
         if (slot == SlotWandrel) {
             state = SlotStateActive;

@@ -13,7 +13,8 @@ QString ProgramFileName(int slot);
 
 // True when the program of the slot runs, starting it when needed: at most
 // 5000 ms for its "Active" (2000 ms during start-up, when a time-out counts
-// as started).
+// as started). A slot counted active that nobody holds any more counts as
+// not running.
 bool TaskActiveChkAndStart(int slot);
 
 // True when a visible window whose title holds the program name exists;

@@ -28,6 +28,17 @@ QString TakeOver(MailerKey key, const QString& ours, const QString& settingKey, 
     return previous;
 }
 
+// Writes the previous handler back; with none, takes ours away, so that
+// nothing is left pointing at a station that no longer handles the type.
+void GiveBack(MailerKey key, const QString& ours, const QString& previous) {
+    if (!previous.isEmpty()) {
+        Set(key, previous, 0);
+        return;
+    }
+    const std::optional<QString> present = Registry().read(key);
+    if (present && present->contains(ours, Qt::CaseInsensitive)) Registry().remove(key);
+}
+
 }  // namespace
 
 void RegistrySet(MailerRegistry* registry) { current = registry; }
@@ -48,14 +59,18 @@ Previous AtStartup(int kivoMailerMode, int defaultMailerMode, int previousRunSta
 
 void AtShutdown(int kivoMailerMode, int defaultMailerMode, const Previous& previous) {
     if (defaultMailerMode != 0 || kivoMailerMode != 1) return;
-    ProxyModule::DefaultMailerSet(previous.mailto, 0);
-    ProxyModule::DefaultEMLSet(previous.mailMessage, 0);
+    GiveBack(MailerKey::Mailto, kOwnMailto, previous.mailto);
+    GiveBack(MailerKey::MailMessage, kOwnMailMessage, previous.mailMessage);
 }
 
 void AtSettingsConfirmed(int kivoMailerMode, int defaultMailerMode, const Previous& previous) {
-    const bool ours = kivoMailerMode == 1 || defaultMailerMode == 1;
-    ProxyModule::DefaultMailerSet(ours ? kOwnMailto : previous.mailto, 0);
-    ProxyModule::DefaultEMLSet(ours ? kOwnMailMessage : previous.mailMessage, 0);
+    if (kivoMailerMode == 1 || defaultMailerMode == 1) {
+        ProxyModule::DefaultMailerSet(kOwnMailto, 0);
+        ProxyModule::DefaultEMLSet(kOwnMailMessage, 0);
+        return;
+    }
+    GiveBack(MailerKey::Mailto, kOwnMailto, previous.mailto);
+    GiveBack(MailerKey::MailMessage, kOwnMailMessage, previous.mailMessage);
 }
 
 }  // namespace DefaultMailer

@@ -1,6 +1,7 @@
 // The main program as the default mail program: it takes the handler of
 // "mailto:" links and of mail message files while it runs (or for good) and
-// gives the one it found back at the end.
+// gives the one it found back at the end; where it found none, it takes its
+// own away.
 #pragma once
 
 #include <QString>
@@ -35,7 +36,8 @@ struct Previous {
 // Start-up: finds the handlers registered before us, keeps them in
 // "DefaultWinMailer"/"DefaultWinEML" and takes over when a mode asks.
 Previous AtStartup(int kivoMailerMode, int defaultMailerMode, int previousRunState);
-// Shut-down: gives the previous handlers back unless we stay for good.
+// Shut-down: gives the previous handlers back (or removes ours where there
+// were none) unless we stay for good.
 void AtShutdown(int kivoMailerMode, int defaultMailerMode, const Previous& previous);
 // The mail-check settings were confirmed.
 void AtSettingsConfirmed(int kivoMailerMode, int defaultMailerMode, const Previous& previous);

@@ -1,6 +1,7 @@
 // Where the desktop keeps the handler of "mailto:" links and of mail message
 // files. A value is the desktop-entry id that handles the type; reading it
 // may fail (no desktop tools), writing it is not checked by the callers.
+// Removing takes our own handler away, so that the type has none of ours.
 #pragma once
 
 #include <QString>
@@ -14,6 +15,7 @@ public:
     virtual ~MailerRegistry() = default;
     virtual std::optional<QString> read(MailerKey key) = 0;
     virtual bool write(MailerKey key, const QString& value) = 0;
+    virtual bool remove(MailerKey key) = 0;
 };
 
 // The freedesktop form: KivoMail's desktop entries in the user's
@@ -22,6 +24,9 @@ class XdgMailerRegistry : public MailerRegistry {
 public:
     std::optional<QString> read(MailerKey key) override;
     bool write(MailerKey key, const QString& value) override;
+    // Drops our entry from the user's mimeapps.list and our desktop entry,
+    // which alone would keep us the type's handler.
+    bool remove(MailerKey key) override;
 
     static QString MimeType(MailerKey key);
     // The desktop entry of our own handler (Exec quoted for the desktop).

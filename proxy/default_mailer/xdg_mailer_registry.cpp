@@ -4,6 +4,7 @@
 #include "proxy/default_mailer/mailer_registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -36,6 +37,29 @@ QString ExecQuoted(const QString& path) {
 
 QString OwnId(MailerKey key) {
     return key == MailerKey::Mailto ? DefaultMailer::kOwnMailto : DefaultMailer::kOwnMailMessage;
+}
+
+// $XDG_CONFIG_HOME/mimeapps.list, where xdg-mime keeps the user's defaults.
+QString MimeAppsList() {
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/mimeapps.list");
+}
+
+// The list's text without the id among the type's handlers, in every
+// section; a line left without handlers goes.
+QString WithoutHandler(const QString& text, const QString& mimeType, const QString& id) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QString& line = lines[i];
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0 || line.left(equals).trimmed() != mimeType) continue;
+        QStringList ids = line.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        ids.removeAll(id);
+        if (ids.isEmpty()) lines.removeAt(i);
+        else lines[i] = mimeType + QLatin1Char('=') + ids.join(QLatin1Char(';')) + QLatin1Char(';');
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -71,4 +95,17 @@ bool XdgMailerRegistry::write(MailerKey key, const QString& value) {
         if (!AtomicFile::write(ApplicationsFolder() + value, text.toUtf8())) return false;
     }
     return XdgMime({QStringLiteral("default"), value, MimeType(key)}).has_value();
+}
+
+bool XdgMailerRegistry::remove(MailerKey key) {
+    const QString id = OwnId(key);
+    QFile list(MimeAppsList());
+    if (list.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromUtf8(list.readAll());
+        list.close();
+        const QString kept = WithoutHandler(text, MimeType(key), id);
+        if (kept != text && !AtomicFile::write(MimeAppsList(), kept.toUtf8())) return false;
+    }
+    const QString entry = ApplicationsFolder() + id;
+    return !QFile::exists(entry) || QFile::remove(entry);
 }

@@ -9,7 +9,7 @@
 namespace EngineAnswers {
 
 namespace {
-QString Join(const QStringList& fields) { return fields.join(QLatin1Char('\t')); }
+QString Join(const QStringList& fields) { return SockProtocol::Line(fields); }
 QString OkNg(bool ok) { return ok ? SockProtocol::Ok : SockProtocol::Ng; }
 }  // namespace
 

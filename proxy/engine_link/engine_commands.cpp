@@ -107,7 +107,7 @@ namespace {
 // The log copy never shows the account's password. 0 when the engine could
 // not be reached: no report will come for that command.
 int LogAndSend(const QStringList& fields) {
-    const QString line = fields.join(QLatin1Char('\t'));
+    const QString line = SockProtocol::Line(fields);
     ProxyLog::Add(SockProtocol::PasswordMasked(line));
     // A command the engine never got starts no connection: no end report
     // will come for it.
@@ -118,7 +118,7 @@ int LogAndSend(const QStringList& fields) {
 
 void ServerStartReq(bool smtp, int port) {
     const QStringList f = EngineCommands::ServerCommand(smtp, port, EngineCommands::Current());
-    EngineSender::SendStartingEngine(f.join(QLatin1Char('\t')));
+    EngineSender::SendStartingEngine(SockProtocol::Line(f));
 }
 
 int CPOP3StartReq(const QString& accountId, bool normalReceive) {

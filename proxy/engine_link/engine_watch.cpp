@@ -1,12 +1,15 @@
 #include "proxy/engine_link/engine_watch.h"
 
+#include "foundation/channel/channel_words.h"
 #include "foundation/channel/sock_protocol.h"
 #include "platform/kivo_map.h"
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
+#include "proxy/engine_link/engine_sender.h"
 
 namespace {
 inline const QString kEngineGone = QStringLiteral("KivoSockが終了しました。再起動します。");
+inline const QString kEngineDeaf = QStringLiteral("KivoSockが応答しません。終了させて再起動します。");
 }
 
 EngineWatch::EngineWatch(std::function<void()> runsEnded, std::function<void()> restart,
@@ -18,8 +21,25 @@ EngineWatch::EngineWatch(std::function<void()> runsEnded, std::function<void()> 
 
 bool EngineWatch::check() {
     qint16& state = ProxyModule::SlotStates[SockProtocol::kEngineSlot];
-    if (ProxyModule::EndingFlag != 0 || state != SlotStateActive) return false;
-    if (KivoMapActiveChk(SockProtocol::kEngineSlot) != 0) return false;
+    if (ProxyModule::EndingFlag != 0 || state == SlotStateNone) {
+        unansweredLooks_ = 0;
+        return false;
+    }
+    const bool held = KivoMapActiveChk(SockProtocol::kEngineSlot) != 0;
+    if (state == SlotStateWait) {
+        if (++unansweredLooks_ < kUnansweredLooks) return false;
+        if (held) {
+            if (unansweredLooks_ == kUnansweredLooks) {
+                ProxyLog::Add(kEngineDeaf);
+                EngineSender::SendDirect(ChannelWord::Quit);
+            }
+            return false;
+        }
+    } else {
+        unansweredLooks_ = 0;
+        if (held) return false;
+    }
+    unansweredLooks_ = 0;
     ProxyLog::Add(kEngineGone);
     state = SlotStateNone;
     if (runsEnded_) runsEnded_();

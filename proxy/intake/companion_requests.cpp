@@ -26,13 +26,6 @@ namespace {
 
 inline const QString kRefused = QStringLiteral("不正な要求を破棄しました: %1");
 
-// Splits at TAB into at most `parts` fields, the last keeping the rest.
-QStringList Split(const QString& line, int parts) {
-    QStringList f = line.split(QLatin1Char('\t'));
-    while (f.size() > parts) f[parts - 1] += QLatin1Char('\t') + f.takeAt(parts);
-    return f;
-}
-
 int RowOf(int box, const QString& msid) {
     const Table* t = TableList(box);
     if (box > 6 || !t) return 0;
@@ -51,14 +44,14 @@ void CompanionLineDispatch(const QString& line, int autoUserSetting, CompanionSe
     } else if (head == u"Co") {
         CommandExec(line, s);
     } else if (head == u"Fl") {
-        const QStringList f = Split(line, 3);
+        const QStringList f = QOR_Module::SplitKeepingRest(line, 3);
         s.FlashTimerStop();
         MailReadNotice(f.value(1), s);
     }
 }
 
 void FinishedMailRegist(const QString& line, int userMode, CompanionServices& s) {
-    const QStringList f = Split(line, 4);
+    const QStringList f = QOR_Module::SplitKeepingRest(line, 4);
     const int box = qint16(QOR_Module::LeadingNumber(f.value(1)));
     const QString path = EngineFilePath::Accepted(f.value(2), {ProgramFolder()});
     if (box < 0 || box > 6 || path.isEmpty()) {
@@ -104,7 +97,7 @@ void DeleteMail(int box, int row, const QString& msid, CompanionServices& s) {
 }
 
 void CommandExec(const QString& line, CompanionServices& s) {
-    const QStringList f = Split(line, 18);
+    const QStringList f = QOR_Module::SplitKeepingRest(line, 18);
     s.FlashTimerStop();
     const QString msid = f.value(2);
     const QString verb = f.value(1).toUpper();

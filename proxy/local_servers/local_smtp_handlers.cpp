@@ -4,8 +4,10 @@
 
 #include "engine/sessions/smtp_server/smtp_server_texts.h"
 #include "foundation/channel/engine_file_path.h"
+#include "foundation/channel/sock_protocol.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/program_folder.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -21,6 +23,8 @@
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/local_servers/local_server_texts.h"
 #include "proxy/local_servers/smtp_envelope.h"
+
+#include <QFileInfo>
 
 #include <cstdint>
 
@@ -59,6 +63,18 @@ bool takeBlindCopies(const QString& path, QStringList& blind) {
     if (BaseModule::MyFileRead(path, bytes) != kTrue) return false;
     blind = SmtpEnvelope::TakeBccAddresses(bytes);
     return blind.isEmpty() || BaseModule::MyFileWrite(path, bytes) == kTrue;
+}
+
+// The file a local SMTP session names is the temporary file it wrote into
+// the send box, nothing else: never a stored mail nor its side file.
+QString receivedMailFile(const QString& mailFile) {
+    const QString sendBox = ProgramFolder() + SockProtocol::SendBoxFolderName;
+    const QString path = EngineFilePath::Accepted(mailFile, {sendBox});
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.absolutePath() != QFileInfo(sendBox).canonicalFilePath() || !info.isFile() ||
+        !EngineFilePath::IsTempName(info.fileName(), SmtpServerTexts::TempPrefix))
+        return {};
+    return path;
 }
 
 }  // namespace
@@ -124,7 +140,7 @@ void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients)
 }
 
 void LocalServerHandlers::SSMTPRecvNote(const QString& sockNo, const QString&, const QString& mailFile) {
-    const QString path = EngineFilePath::Accepted(mailFile, EngineFilePath::AllowedFolders(true));
+    const QString path = receivedMailFile(mailFile);
     if (path.isEmpty()) {
         ProxyLog::Add(T::kLogPathRefused.arg(mailFile));
         answer(EngineAnswers::FilingResult(sockNo, false, T::kBadMail));

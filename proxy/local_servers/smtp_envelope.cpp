@@ -7,6 +7,9 @@
 #include "proxy/local_servers/local_server_texts.h"
 
 #include <QFile>
+#include <QSet>
+
+#include <algorithm>
 
 namespace SmtpEnvelope {
 
@@ -50,17 +53,27 @@ void addBareAddresses(const QString& list, QStringList& out) {
 QStringList TakeBccAddresses(QByteArray& mail) {
     static const QByteArray field(LocalServerTexts::kBccField);
     QStringList addresses;
+    // The kept stretches are copied once, in order, so that many fields cost
+    // no more than one pass over the mail.
+    QByteArray kept;
+    qsizetype keptUpTo = 0;
     qsizetype at = 0;
     while (!isBlankLine(mail, at)) {
         qsizetype end = lineAfter(mail, at);
-        if (!mail.sliced(at, end - at).toLower().startsWith(field)) {
+        if (!mail.sliced(at, std::min(end - at, field.size())).toLower().startsWith(field)) {
             at = end;
             continue;
         }
         while (isFolded(mail, end)) end = lineAfter(mail, end);
         const QByteArray value = mail.sliced(at + field.size(), end - at - field.size());
         addBareAddresses(Cp932::decode(value).simplified(), addresses);
-        mail.remove(at, end - at);
+        if (kept.isEmpty()) kept.reserve(mail.size());
+        kept.append(mail.sliced(keptUpTo, at - keptUpTo));
+        keptUpTo = at = end;
+    }
+    if (keptUpTo > 0) {
+        kept.append(mail.sliced(keptUpTo));
+        mail = std::move(kept);
     }
     return addresses;
 }
@@ -84,8 +97,13 @@ bool WriteRecipients(const QString& path, const QStringList& addresses) {
 
 QStringList Merge(const QStringList& envelope, const QStringList& extra) {
     QStringList all = envelope;
+    QSet<QString> known;
+    known.reserve(envelope.size() + extra.size());
+    for (const QString& address : envelope) known.insert(address.toCaseFolded());
     for (const QString& address : extra) {
-        if (!all.contains(address, Qt::CaseInsensitive)) all << address;
+        const qsizetype before = known.size();
+        known.insert(address.toCaseFolded());
+        if (known.size() != before) all << address;
     }
     return all;
 }

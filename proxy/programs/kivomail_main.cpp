@@ -1,7 +1,9 @@
 // KivoMail: the main program. A tray program whose hidden main window runs
 // the station; without a display it runs on the offscreen platform so the
 // engine and the local servers still serve the family's mail clients.
+#include "foundation/ui/no_display.h"
 #include "platform/program_start.h"
+#include "proxy/core/main_state.h"
 #include "proxy/programs/station.h"
 #include "proxy/ui/splash_form.h"
 
@@ -22,27 +24,22 @@ void OnSignal(int) {
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
 }
 
-bool NoDisplay() {
-    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 QString CommandLine(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (NoDisplay()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        std::fputs("KivoMail: no display; running on the offscreen platform without windows.\n", stderr);
-    }
+    NoDisplay::ChoosePlatform("KivoMail");
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
+    NoDisplay::Apply();
     Station station;
     ProxyForm& form = station.form();
 
-    // SIGTERM and SIGINT end the program as its own end command does.
+    // SIGTERM and SIGINT end the program as its own end command does, at any
+    // moment: the notifier is heard by every event loop, the start-up's and a
+    // modal dialog's too.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return 1;
     QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
     struct sigaction action {};
@@ -51,17 +48,47 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 
-    QObject::connect(&form, &ProxyForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &form, [&form, &notifier] {
-        char c;
-        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
-        notifier.setEnabled(false);
-        form.END_Com_Click();
-    });
+    // After the unload the process ends. From the main loop it returns through
+    // exec(); from the start-up or a modal dialog there is no way back that
+    // would not run on in a program already shut down, so it ends at once
+    // (what was to be saved has been).
+    bool mainLoopRuns = false;
+    const auto nested = [&mainLoopRuns] { return !mainLoopRuns || QApplication::activeModalWidget(); };
+    const auto endProcess = [] {
+        std::fflush(nullptr);
+        ::_exit(0);
+    };
+    QObject::connect(
+        &form, &ProxyForm::ended, &app,
+        [nested, endProcess] {
+            if (nested()) endProcess();
+            QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+    // Once the left-over companions have been told to quit the start-up goes
+    // on to its end, so that the shut-down finds all it undoes; before that
+    // and after it the signal ends the program at once. Inside a dialog the
+    // end comes before the dialog could return to its caller.
+    bool endAfterLoad = false;
+    QObject::connect(&notifier, &QSocketNotifier::activated, &form,
+                     [&form, &notifier, &endAfterLoad, nested, endProcess] {
+                         char c;
+                         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
+                         notifier.setEnabled(false);
+                         if (ProxyModule::StartupPhase == 0 && !form.loaded()) {
+                             endAfterLoad = true;
+                             return;
+                         }
+                         const bool inside = nested();
+                         form.END_Com_Click();
+                         if (inside && form.unloaded()) endProcess();
+                     });
 
     auto* splash = new frmSplash;
     const bool running = form.Form_Load(CommandLine(app.arguments()), splash);
     delete splash;
-    if (!running) return 0;
+    if (!running) return form.StartExitCode();
+    mainLoopRuns = true;
+    if (endAfterLoad) form.END_Com_Click();
     return QApplication::exec();
 }

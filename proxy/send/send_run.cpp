@@ -253,7 +253,9 @@ void AcountSendRun(const QString& aid) {
 
     bool staged = false;
     for (int row = 1; row <= send->rowCount(); ++row) {
-        if (send->cell(row, MailRow::kTo).isEmpty() && send->cell(row, MailRow::kCc).isEmpty()) {
+        // A mail handed in with blind recipients alone has them in its side file.
+        if (send->cell(row, MailRow::kTo).isEmpty() && send->cell(row, MailRow::kCc).isEmpty() &&
+            EnvelopeRecipients(send->cell(row, MailRow::kMessageId)).isEmpty()) {
             RowError(*send, row, QStringLiteral("宛先がない"));
             continue;
         }

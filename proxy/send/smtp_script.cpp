@@ -10,6 +10,7 @@
 #include "maillib/postpet/postpet_part.h"
 #include "maillib/postpet/postpet_reply.h"
 #include "platform/cp932.h"
+#include "proxy/local_servers/smtp_envelope.h"
 #include "proxy/send/interval_wait.h"
 #include "proxy/send/smtp_body_writer.h"
 
@@ -30,16 +31,10 @@ QByteArray ReadAll(const QString& path) {
 
 // The recipients the local SMTP server kept for the mail (for a part, for
 // the whole mail), joined by ",".
-QString EnvelopeRecipients(const Table& staging, int row) {
+QString EnvelopeRecipientsOfRow(const Table& staging, int row) {
     QString msid = MailBaseModule::MessageIdLocalGet(staging.cell(row, MailRow::kPartId));
     if (msid.isEmpty()) msid = staging.cell(row, MailRow::kMessageId);
-    const QByteArray bytes = ReadAll(EnvelopeRecipientsFile(msid));
-    QStringList list;
-    for (const QByteArray& line : bytes.split('\n')) {
-        const QString address = Cp932::decode(line).trimmed();
-        if (!address.isEmpty()) list << address;
-    }
-    return list.join(kComma);
+    return EnvelopeRecipients(msid).join(kComma);
 }
 
 bool IsPetMail(const Table& staging, int row) {
@@ -58,6 +53,10 @@ QString SmtpBodyFile(const QString& msid) { return EngineWorkFolder() + msid + Q
 
 QString EnvelopeRecipientsFile(const QString& msid) {
     return MailBoxPath(MailBoxes::kSend) + msid + QStringLiteral(".rcpt");
+}
+
+QStringList EnvelopeRecipients(const QString& msid) {
+    return SmtpEnvelope::ReadRecipients(EnvelopeRecipientsFile(msid));
 }
 
 void SMTPAddRCPT(QStringList& script, const QString& address) {
@@ -95,7 +94,7 @@ int SMTPSendFileRemake(const QString& server, const QString& sender, QStringList
 
         script << QStringLiteral("MAIL FROM:<") + sender + u'>';
         // A mail of the local SMTP server goes to the recipients it was given.
-        QString recipients = EnvelopeRecipients(staging, row);
+        QString recipients = EnvelopeRecipientsOfRow(staging, row);
         if (recipients.isEmpty()) recipients = mail.recipients;
         // An address named twice is one recipient.
         QSet<QString> seen;

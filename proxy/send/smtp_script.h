@@ -15,6 +15,8 @@ QString SmtpBodyFile(const QString& msid);
 // Where a mail of the local SMTP server keeps its recipients in the send
 // box (one address a line).
 QString EnvelopeRecipientsFile(const QString& msid);
+// The recipients kept in that file; none for a mail without one.
+QStringList EnvelopeRecipients(const QString& msid);
 
 // Writes the script of the staged mails into scriptList and a body file per
 // mail; the number of mails scripted. A staged mail without its file is

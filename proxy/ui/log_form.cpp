@@ -3,6 +3,7 @@
 #include "foundation/channel/comm_log_line.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/base_texts.h"
@@ -11,9 +12,53 @@
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QMenuBar>
+
+namespace {
+
+// The horizontal extent of both lists, in letters W of the window's font.
+constexpr int kExtentLetters = 168;
+// Shown in place of a line break inside a line, so that the row keeps one
+// line and what follows the break stays in sight.
+const QString kLineBreakMark = QStringLiteral("\u21b5");
+
+QString ShownText(QString text) {
+    text.replace(QLatin1String("\r\n"), kLineBreakMark);
+    text.replace(QLatin1Char('\r'), kLineBreakMark);
+    text.replace(QLatin1Char('\n'), kLineBreakMark);
+    return text;
+}
+
+// An account's caption: its domain, and its user name beside it when another
+// listed account shares the domain.
+QString AccountCaption(const Table& accounts, int row, const QList<int>& listedRows) {
+    const QString domain = accounts.cell(row, AcountRow::kDomain);
+    for (int other : listedRows) {
+        if (other != row && accounts.cell(other, AcountRow::kDomain) == domain)
+            return QStringLiteral("%1 (%2)").arg(domain, accounts.cell(row, AcountRow::kUserName));
+    }
+    return domain;
+}
+
+// Adds a row of the text to the list; the row.
+QListWidgetItem* AddLine(QListWidget* list, const QString& text, int itemData) {
+    auto* item = new QListWidgetItem(text);
+    item->setData(Qt::UserRole, itemData);
+    // Every row is at least the extent wide and a long line wider still.
+    const QFontMetrics metrics(list->font());
+    const int extent = metrics.horizontalAdvance(QString(kExtentLetters, QLatin1Char('W')));
+    item->setSizeHint(QSize(std::max(extent, metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth()),
+                            metrics.height() + 2));
+    list->addItem(item);
+    return item;
+}
+
+}  // namespace
 
 QStringList LogLinesOf(const CommLogList& list, int filter) {
     QStringList lines;
@@ -51,10 +96,12 @@ LogForm::LogForm(CommLogList& list, std::function<QString()> checkAccounts,
     ComLogList = new QListWidget(central);
     KindLogList = new QListWidget(central);
     setCentralWidget(central);
-    // Both lists fill the client area, one over the other.
+    // Both lists fill the client area, one over the other; a line is shown
+    // whole, the list scrolling sideways to its end.
     for (QListWidget* l : {ComLogList, KindLogList}) {
-        l->setUniformItemSizes(true);
+        l->setTextElideMode(Qt::ElideNone);
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        l->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         l->clear();
     }
     auto* layout = new QGridLayout(central);
@@ -96,10 +143,7 @@ LogForm::~LogForm() { BaseModule::FormPlaceSave(this); }
 qint64 LogForm::Handle() { return ProxyLog::kLogListHandle; }
 
 void LogForm::appendLine(int index) {
-    auto* item = new QListWidgetItem(list_.text(index));
-    item->setData(Qt::UserRole, list_.itemData(index));
-    ComLogList->addItem(item);
-    ComLogList->scrollToItem(item);
+    ComLogList->scrollToItem(AddLine(ComLogList, ShownText(list_.text(index)), list_.itemData(index)));
 }
 
 void LogForm::Make_LogMenu() {
@@ -110,11 +154,18 @@ void LogForm::Make_LogMenu() {
     }
     const QString ids = checkAccounts_ ? checkAccounts_() : QString();
     const Table* accounts = TableList(MailBoxes::kAcounts);
+    QStringList listedIds;
+    QList<int> listedRows;
     for (int at = 0; at + 4 <= ids.size(); at += 4) {
         const QString id = ids.mid(at, 4);
         const int row = accounts ? LVBaseModule::FindRow(*accounts, AcountRow::kAcountId, id, 0) : 0;
         if (row == 0) continue;
-        QAction* item = new QAction(accounts->cell(row, AcountRow::kDomain), logMenu_);
+        listedIds << id;
+        listedRows << row;
+    }
+    for (int i = 0; i < listedIds.size(); ++i) {
+        const QString& id = listedIds[i];
+        QAction* item = new QAction(AccountCaption(*accounts, listedRows[i], listedRows), logMenu_);
         item->setCheckable(true);
         item->setData(id);
         logMenu_->insertAction(accountSeparator_, item);
@@ -148,7 +199,7 @@ void LogForm::MakeLogList(int filter) {
     KindLogList->clear();
     for (int i = 0; i < ComLogList->count(); ++i) {
         const QListWidgetItem* line = ComLogList->item(i);
-        if (line->data(Qt::UserRole).toInt() == filter) KindLogList->addItem(line->text());
+        if (line->data(Qt::UserRole).toInt() == filter) AddLine(KindLogList, line->text(), filter);
     }
     KindLogList->show();
     ComLogList->hide();

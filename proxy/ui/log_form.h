@@ -1,6 +1,7 @@
 // The communication log window "通信ログ": every line live, or a snapshot
 // filtered by source (the main program, the local POP3 or SMTP server, one
-// account). Closing it only hides it.
+// account). Closing it only hides it. Lines show whole, on one row each: a
+// line break inside a line shows as a mark.
 #pragma once
 
 #include <QListWidget>

@@ -5,6 +5,7 @@
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/dtalker_module.h"
+#include "foundation/settings/settings_store.h"
 #include "foundation/tables/item_form.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table.h"
@@ -22,6 +23,7 @@
 #include "platform/event_wait.h"
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
+#include "proxy/core/proxy_settings_names.h"
 #include "proxy/core/work_lock.h"
 #include "proxy/engine_link/engine_commands.h"
 #include "proxy/engine_link/engine_watch.h"
@@ -53,13 +55,22 @@
 #include <QCloseEvent>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 inline const QString kCaption = QStringLiteral("Kivo Ｍａｉｌ");
 inline const QString kTrayTip = QStringLiteral("Kivo Mail");
 inline const QString kAlreadyRunning = QStringLiteral("既にKivoMailが起動しています。");
 inline const QString kNoAccount = QStringLiteral("アカウントが登録されていません！\r\nメーラーの設定を参考に設定してください。");
+// Until the account dialog exists a new user adds the account by hand.
+inline const QString kNoAccountHowTo = QStringLiteral(
+    "\r\n\r\nアカウントの設定画面はまだありません。アカウントはデータフォルダの「%1」に1行で書いてから、"
+    "もう一度起動してください（書き方は README にあります）。パスワードは最初の保存で保護されます。"
+    "\r\n受信するアカウントと標準のアカウントは、設定ファイル「%2」の [%3] の「%4」と「%5」に"
+    "アカウントIDで書きます（書かなければ \"0001\"）。");
 constexpr int kVkShift = 16;
+constexpr int kLeftoverQuitWaitMs = 5000;
 
 }  // namespace
 
@@ -75,6 +86,9 @@ ProxyForm::ProxyForm(TrayIcon& tray, EngineLineHandlers& engineHandlers, Compani
     setWindowTitle(kCaption);
     BuildControls();
     connect(&tray_, &TrayIcon::mouseMessage, this, [this](int m) { TrayMouseMessage(m); });
+    // The desktop reports no pointer moves over the icon: the tip follows
+    // the caption (and with it the schedule's status) as it changes.
+    connect(this, &QWidget::windowTitleChanged, this, [this] { TrayTipRefresh(); });
 }
 
 ProxyForm::~ProxyForm() {
@@ -82,6 +96,12 @@ ProxyForm::~ProxyForm() {
 }
 
 LogForm* ProxyForm::logForm() const { return logForm_.data(); }
+
+void ProxyForm::LogFormLoad() {
+    if (logForm_) return;
+    logForm_ = new LogForm(
+        ProxyLog::List(), [this] { return options.checkAccounts; }, [this] { LogButtonsRelease(); });
+}
 
 QString ProxyForm::GetMailURL(const QString& commandLine) { return HandOver::GetMailURL(commandLine); }
 
@@ -93,7 +113,11 @@ void ProxyForm::EndMessegeOut() {
 bool ProxyForm::AcountExistChk() {
     const Table* accounts = TableList(MailBoxes::kAcounts);
     if (accounts && accounts->rowCount() > 0) return true;
-    MsgOutModule::MsgOk(kNoAccount, 4, 0, -1);
+    MsgOutModule::MsgOk(kNoAccount + kNoAccountHowTo.arg(TableFileName(MailBoxes::kAcounts),
+                                                         SettingsStore::SettingsFilePath(ProxySettings::kApp),
+                                                         ProxySettings::kSection, ProxySettings::kCheckAccounts,
+                                                         ProxySettings::kStandardAccount),
+                        4, 0, -1);
     return ProxyCall::AccountFormNew() != 0;
 }
 
@@ -117,13 +141,27 @@ bool ProxyForm::StandardAcountChk() {
 }
 
 void ProxyForm::AllTaskActiveChkAndClose() {
+    QList<int> told;
     for (int slot = SlotMailH; slot <= SlotWandrel; ++slot) {
         if (slot == SlotFace || slot == SlotMopsel) continue;
         if (ProxyModule::SlotStates[slot] != SlotStateNone) continue;
         if (KivoMapActiveChk(slot) == 0) continue;
         QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, slot);
         BaseModule::DoEventsCount(10);
+        told.append(slot);
     }
+    // A program on its way out still holds its slot and would be taken for
+    // running: the engine's start commands would go to it and be lost. So the
+    // start goes on once they have gone (a deaf one is left to the watch).
+    EventWait::until(
+        [&told] {
+            return std::none_of(told.cbegin(), told.cend(), [](int slot) { return KivoMapActiveChk(slot) != 0; });
+        },
+        kLeftoverQuitWaitMs);
+    // Their last words (the engine's end reports) mark their slots active;
+    // they are not.
+    for (int slot : told)
+        if (KivoMapActiveChk(slot) == 0) ProxyModule::SlotStates[slot] = SlotStateNone;
 }
 
 void ProxyForm::StartLocalServers() {
@@ -146,8 +184,16 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     ProxyModule::StartupPhase = -1;
     const QString argument = GetMailURL(commandLine);
 
-    // 4: a second instance hands its argument over and ends.
-    if (!instance_.acquire()) {
+    // 4: a second instance hands its argument over and ends. A channel folder
+    // that is not ours and private is refused: through it another user could
+    // stop the station or hear it.
+    const SingleInstance::Outcome instance = instance_.acquire();
+    if (instance == SingleInstance::Outcome::Refused) {
+        startRefused_ = true;
+        MsgOutModule::MsgOk(SingleInstance::RefusalText(instance_.refusal()), MsgIcon::kStop, 0, MsgMode::kModal);
+        return false;
+    }
+    if (instance == SingleInstance::Outcome::Running) {
         if (argument.isEmpty()) {
             EndMessegeOut();
             FrontRequest::Send();
@@ -213,9 +259,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     ProxyOptionStore::WriteProgramState(1);
 
     // 27-29: the windows, hidden, and the tray icon.
-    logForm_ = new LogForm(
-        ProxyLog::List(), [this] { return options.checkAccounts; },
-        [this] { LogButtonsRelease(); });
+    LogFormLoad();
     ProxyCall::MailboxWindowLoad();
     setEnabled(false);
     trayKey_ = QStringLiteral("MAIL0RECV");

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <sysexits.h>
+
 class ChannelIntake;
 class CompanionServices;
 class EngineLineHandlers;
@@ -40,9 +42,14 @@ public:
     ProxyForm(TrayIcon& tray, EngineLineHandlers& engineHandlers, CompanionServices& services);
     ~ProxyForm() override;
 
+    // Exit code of a start that found the channel folder refused.
+    static constexpr int kChannelFolderRefused = EX_CONFIG;
+
     // The start-up. False when the process is to end now (a second instance
-    // handed its argument over, or no usable account).
+    // handed its argument over, no usable account, or a refused channel
+    // folder); StartExitCode() then gives the process's exit code.
     bool Form_Load(const QString& commandLine, frmSplash* splash);
+    int StartExitCode() const { return startRefused_ ? kChannelFolderRefused : 0; }
     // Whether a close request with that reason really unloads the window.
     bool QueryUnload(int reason);
     // The shut-down.
@@ -60,6 +67,8 @@ public:
     ProxyOptions& options = MainOptions::Current();
     DefaultMailer::Previous previousMailers;
     LogForm* logForm() const;
+    // Loads the log window, hidden (once).
+    void LogFormLoad();
 
     // The toolbar, the tray menu and the window's own buttons.
     ProxyToolbar* Toolbar = nullptr;
@@ -80,6 +89,8 @@ public:
     void M_S_Detail_Click(int index);
     void M_S_Popup_Sub_Click(int box);
     void M_S_Mail_Click(int index);
+    // The tray's log item: the log window shows as by its toolbar button.
+    void M_S_Log_Click();
     void MakeMailCom_Click();
     // The log window hid; the pop-up notifier quit.
     void LogButtonsRelease();
@@ -109,6 +120,8 @@ public:
     TickTimer& DelayTimer() override { return delayTimer_; }
     ChannelIntake* intake() const { return intake_.get(); }
     bool unloaded() const { return unloaded_; }
+    // The start-up ran to its end.
+    bool loaded() const { return loadedFully_; }
 
 signals:
     // The shut-down has run; the process may end.
@@ -124,9 +137,10 @@ private:
     void StartLocalServers();
     void BuildControls();
     void StayHidden();
+    // The tray's tip takes the caption when it differs.
+    void TrayTipRefresh();
     void MailboxWindowToggle(int value);
-    // The tray's picture of a key of the tree image list; a stock icon while
-    // the list has none, so the tray never shows an empty square.
+    // The tray's picture of a key of the tree image list.
     QIcon TrayPicture(const QString& key) const;
 
     TrayIcon& tray_;
@@ -147,4 +161,5 @@ private:
     int closeReason_ = kReasonUser;
     bool unloaded_ = false;
     bool loadedFully_ = false;
+    bool startRefused_ = false;
 };

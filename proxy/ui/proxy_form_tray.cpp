@@ -17,6 +17,7 @@
 #include "proxy/ui/log_form.h"
 #include "proxy/ui/proxy_form.h"
 #include "proxy/ui/proxy_toolbar.h"
+#include "proxy/ui/station_pictures.h"
 #include "proxy/ui/tray_icon.h"
 #include "proxy/ui/tray_menu.h"
 #include "store/requests/companion_asks.h"
@@ -26,7 +27,6 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -75,6 +75,7 @@ void ProxyForm::BuildControls() {
     M_S->onDetail = [this](int i) { M_S_Detail_Click(i); };
     M_S->onPopupSub = [this](int box) { M_S_Popup_Sub_Click(box); };
     M_S->onMail = [this](int i) { M_S_Mail_Click(i); };
+    M_S->onLog = [this] { M_S_Log_Click(); };
     M_S->onSet = [] { TreeModule::MailchkFormShow(0); };
     M_S->onEnd = [this] { END_Com_Click(); };
 
@@ -160,11 +161,14 @@ void ProxyForm::TrayMouseMessage(int message) {
         M_S->popup(QCursor::pos());
     } else if (message != 515) {
         // The pointer rests on the icon: its tip shows the caption.
-        if (windowTitle() != trayTip_) {
-            trayTip_ = windowTitle();
-            tray_.Modify(trayIcon_, trayTip_);
-        }
+        TrayTipRefresh();
     }
+}
+
+void ProxyForm::TrayTipRefresh() {
+    if (windowTitle() == trayTip_) return;
+    trayTip_ = windowTitle();
+    tray_.Modify(trayIcon_, trayTip_);
 }
 
 void ProxyForm::M_S_Main_Click(int index) {
@@ -191,6 +195,8 @@ void ProxyForm::M_S_Mail_Click(int index) {
     else if (index == 1) SendClick();
     else MakeMailCom_Click();
 }
+
+void ProxyForm::M_S_Log_Click() { ToolbarButtonPress(kMailLog, 1); }
 
 void ProxyForm::MakeMailCom_Click() {
     Table none;
@@ -222,8 +228,7 @@ void ProxyForm::PopUpButtonSet(int value) { Toolbar->setValue(kPopUpMail, value)
 
 QIcon ProxyForm::TrayPicture(const QString& key) const {
     const ItemForm* data = SharedData::Form();
-    const QIcon icon = TreePictureIcon(data ? &data->TreeImage : nullptr, key);
-    return icon.isNull() ? QApplication::style()->standardIcon(QStyle::SP_DirIcon) : icon;
+    return StationPictures::Picture(data ? &data->TreeImage : nullptr, key);
 }
 
 void ProxyForm::TrayPictureSet(const QString& key) {

@@ -1,11 +1,9 @@
 #include "proxy/ui/proxy_toolbar.h"
 
-#include "foundation/tables/image_list.h"
+#include "proxy/ui/station_pictures.h"
 
 #include <QAction>
 #include <QIcon>
-#include <QImage>
-#include <QPixmap>
 
 namespace {
 
@@ -30,15 +28,6 @@ const ButtonSpec kButtons[] = {
 };
 
 }  // namespace
-
-QIcon TreePictureIcon(const ImageList* pictures, const QString& key) {
-    if (!pictures) return QIcon();
-    const QVariant picture = pictures->picture(pictures->indexOfKey(key));
-    if (picture.canConvert<QPixmap>() && !picture.value<QPixmap>().isNull()) return QIcon(picture.value<QPixmap>());
-    if (picture.canConvert<QImage>() && !picture.value<QImage>().isNull())
-        return QIcon(QPixmap::fromImage(picture.value<QImage>()));
-    return QIcon();
-}
 
 ProxyToolbar::ProxyToolbar(QWidget* parent) : QToolBar(parent) { setObjectName(QStringLiteral("Toolbar")); }
 
@@ -90,7 +79,7 @@ void ProxyToolbar::setPicture(const QString& key, const QString& pictureKey) {
     QAction* a = button(key);
     if (!a) return;
     a->setProperty("pictureKey", pictureKey);
-    a->setIcon(TreePictureIcon(pictures_, pictureKey));
+    a->setIcon(StationPictures::Picture(pictures_, pictureKey));
 }
 
 QString ProxyToolbar::pictureKey(const QString& key) const {

@@ -12,9 +12,6 @@
 class QAction;
 class ImageList;
 
-// The icon of a key's picture in the tree image list; empty when none.
-QIcon TreePictureIcon(const ImageList* pictures, const QString& key);
-
 class ProxyToolbar : public QToolBar {
     Q_OBJECT
 public:

@@ -35,6 +35,9 @@ TrayMenu::TrayMenu(QWidget* parent) : QMenu(QStringLiteral("設定"), parent) {
         M_S_Detail[i] = Item(this, "M_S_Detail", detailTexts[i], [this, i] {
             if (onDetail) onDetail(i);
         });
+    M_S_Log = Item(this, "M_S_Log", QStringLiteral("通信ログ表示(&L)"), [this] {
+        if (onLog) onLog();
+    });
     addSeparator();
     M_S_Popup = addMenu(QStringLiteral("簡易表示(&K)"));
     M_S_Popup->setObjectName(QStringLiteral("M_S_Popup"));

@@ -15,6 +15,8 @@ public:
     QAction* M_S_Main[2];
     QAction* M_S_L1;
     QAction* M_S_Detail[2];
+    // Opens the log window while no other window offers it.
+    QAction* M_S_Log;
     QMenu* M_S_Popup;
     QAction* M_S_Popup_Sub[4];
     QAction* M_S_Mail[3];
@@ -28,6 +30,7 @@ public:
     std::function<void(int index)> onDetail;
     std::function<void(int box)> onPopupSub;
     std::function<void(int index)> onMail;
+    std::function<void()> onLog;
     std::function<void()> onSet;
     std::function<void()> onEnd;
 };

@@ -29,10 +29,12 @@ QString answerFields(SessionContext& c) {
 TEST_F(EngineDialogue, RequestCycleOfASession) {
     SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [](SessionContext& c) {
         const QString no = QString::number(c.record().sockNo);
-        c.request(QStringLiteral("UidlChk\t%1\t0001\t1").arg(no), GETTop);
+        c.request({UidlChk, no, "0001", "1"}, GETTop);
         c.log(answerFields(c));
-        c.request(QStringLiteral("UserChk\t%1\ttaro\tsecret").arg(no));
+        c.request({UserChk, no, "taro", "secret"});
         c.log(answerFields(c));
+        // Whatever a field holds, it stays one field of one line.
+        c.request({UserChk, no, "ta\tro", QStringLiteral("a\r\nb") + QChar(0)});
         c.log(QStringLiteral("PASS %1").arg(c.record().password));  // the command it would send
         return SessionOutcome{};
     });
@@ -45,6 +47,7 @@ TEST_F(EngineDialogue, RequestCycleOfASession) {
     EXPECT_TRUE(main.engineSays("TESTQ\tOK\t0\t0001\t0"));
     EXPECT_TRUE(main.engineSays("UidlChk\t0\t0001\t1"));
     EXPECT_TRUE(main.engineSays("UserChk\t0\ttaro\tsecret"));
+    EXPECT_TRUE(main.engineSays("UserChk\t0\tta ro\ta  b "));
     EXPECT_TRUE(main.engineSays("TESTQ\tSingleEnd\t0\t0001\t0"));
 
     EXPECT_TRUE(main.logShows(LogSessionStart.arg("TESTQ")));
@@ -81,7 +84,7 @@ TEST_P(EngineAnswers, SessionReadsTheAnswerOrItsPreset) {
             std::lock_guard<std::mutex> guard(ctx.record().lock);
             ctx.record().msid = QStringLiteral("EARLIER");  // a MailChk without answer must not reuse it
         }
-        ctx.request(c.request.arg(ctx.record().sockNo), c.verdictDefault);
+        ctx.request(c.request.arg(ctx.record().sockNo).split(QLatin1Char('\t')), c.verdictDefault);
         ctx.log(answerFields(ctx));
         return SessionOutcome{};
     });
@@ -111,7 +114,7 @@ TEST_F(EngineDialogueShortWait, AnswerWithoutAWaitingRequestIsDiscarded) {
     SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [&go](SessionContext& c) {
         c.log(QStringLiteral("ready"));
         while (!go && !c.stopping()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        c.request(QStringLiteral("RenewReq\t%1").arg(c.record().sockNo));
+        c.request({RenewReq, QString::number(c.record().sockNo)});
         c.log(answerFields(c));
         return SessionOutcome{};
     });
@@ -205,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EngineStopWakes,
     ::testing::Values(
         StopWaitCase{"request", [](SessionContext& c) {
-            c.request(QStringLiteral("RenewReq\t%1").arg(c.record().sockNo));  // nobody answers
+            c.request({RenewReq, QString::number(c.record().sockNo)});  // nobody answers
         }, QStringLiteral("RenewReq\t0")},
         StopWaitCase{"stop_or_close", [](SessionContext& c) { c.waitForStopOrClose(120000); }, {}},
         StopWaitCase{"poll_on_the_stop_descriptor", [](SessionContext& c) {

@@ -54,6 +54,12 @@ TEST_P(FetchFromDovecot, MailboxEndsAsTold) {
     EXPECT_EQ(endStatus(), c.status) << main.transcript().toStdString();
     for (const QString& command : c.commands) EXPECT_TRUE(sent(command)) << command.toStdString();
     EXPECT_FALSE(logged(QStringLiteral("S=[PASS secret\r\n]")));
+    if (c.options & kOptionApop) {
+        // Dovecot takes a right digest: no second login with the password in clear.
+        EXPECT_FALSE(logged(QStringLiteral("APOP失敗のため通常系に変更"))) << main.transcript().toStdString();
+        EXPECT_FALSE(sent(QStringLiteral("USER")));
+        EXPECT_FALSE(sent(QStringLiteral("PASS")));
+    }
     if (c.storesMails) {
         EXPECT_EQ(folder.get(QStringLiteral("KivoSock/MAIL1")), kMail1);
         EXPECT_EQ(folder.get(QStringLiteral("KivoSock/MAIL2")), kMail2);

@@ -12,6 +12,15 @@
 
 namespace kivotest {
 
+// A fetch from 127.0.0.1:port for account 0001 (user taro).
+inline QString FetchCommandLine(const QString& workFolder, int port, int options, const QString& password,
+                                const QString& loginName = QString()) {
+    return QStringList{QStringLiteral("CPOP3"), QStringLiteral("7"), QString::number(port), workFolder,
+                       QString::number(options), QString(), QStringLiteral("0001"), QStringLiteral("127.0.0.1"),
+                       QStringLiteral("taro"), password, loginName}
+        .join(QLatin1Char('\t'));
+}
+
 class Pop3Dialogue : public EngineDialogue {
 protected:
     // Long enough for a loaded machine; tests of stalls choose a short one.
@@ -25,13 +34,9 @@ protected:
         SessionKinds::Unregister(SockProtocol::SPOP3);
     }
 
-    // A fetch from 127.0.0.1:port for account 0001 (user taro).
     QString fetchCommand(int port, int options, const QString& password = QStringLiteral("secret"),
                          const QString& loginName = QString()) const {
-        return QStringList{QStringLiteral("CPOP3"), QStringLiteral("7"), QString::number(port), workFolder(),
-                           QString::number(options), QString(), QStringLiteral("0001"),
-                           QStringLiteral("127.0.0.1"), QStringLiteral("taro"), password, loginName}
-            .join(QLatin1Char('\t'));
+        return FetchCommandLine(workFolder(), port, options, password, loginName);
     }
     QString serverCommand(int port) const {
         return QStringList{QStringLiteral("SPOP3"), QStringLiteral("7"), QString::number(port), workFolder(),

@@ -152,6 +152,59 @@ INSTANTIATE_TEST_SUITE_P(
                 {ok("+OK password required for taro"), ok(kLogin), ok("-ERR [XTND]unkown command"), "<closed>"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Deletions: DELE marks, RSET takes the marks back, QUIT hands the marked
+// messages over; a client that leaves without QUIT has deleted nothing.
+struct UpdateCase {
+    const char* name;
+    QStringList lines;      // after the login
+    QStringList deletions;  // the DELENote lines, in order
+    int signOffs;           // RenewReq lines
+};
+
+class LocalPop3Update : public LocalPop3, public ::testing::WithParamInterface<UpdateCase> {};
+
+TEST_P(LocalPop3Update, DeletionsWaitForQuit) {
+    const UpdateCase& c = GetParam();
+    raw(QStringList{QStringLiteral("USER taro"), QStringLiteral("PASS secret")} + c.lines);
+    ASSERT_EQ(endStatus(QStringLiteral("SPOP3")), 0) << main.transcript().toStdString();
+    EXPECT_EQ(linesOf(DELENote), c.deletions);
+    EXPECT_EQ(linesOf(RenewReq).size(), c.signOffs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocalPop3Update,
+    ::testing::Values(
+        UpdateCase{"QuitActsOnEachMarkOnce", {"DELE 2", "DELE 1", "DELE 2", "QUIT"},
+                   {"DELENote\t1\tM1", "DELENote\t1\tM2"}, 1},
+        UpdateCase{"RsetTakesTheMarksBack", {"DELE 1", "RSET", "DELE 2", "QUIT"}, {"DELENote\t1\tM2"}, 1},
+        UpdateCase{"NoQuitNoDeletion", {"DELE 1", "DELE 2", "*RETR 1"}, {}, 0},
+        UpdateCase{"AnUnknownCommandEndsWithoutDeleting", {"DELE 1", "XTND"}, {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A word of the client that would add fields to the channel line is refused
+// before any line goes to the main program.
+TEST_F(LocalPop3, ArgumentsWithFieldBreaksAreRefused) {
+    const QString refused = ok(QStringLiteral("-ERR invalid character in argument"));
+    const QStringList out = raw({QStringLiteral("USER ta\\tro"), QStringLiteral("APOP taro\\t<1.2@localhost>\\tx"),
+                                 QStringLiteral("USER taro"), QStringLiteral("PASS se\\tcret"),
+                                 QStringLiteral("PASS secret")});
+    ASSERT_EQ(out.size(), 7) << main.transcript().toStdString();
+    EXPECT_EQ(out.mid(1), (QStringList{refused, refused, ok(QStringLiteral("+OK password required for taro")), refused,
+                                       ok(kLogin), QStringLiteral("<open>")}));
+    EXPECT_TRUE(linesOf(APOPChk).isEmpty());
+    EXPECT_EQ(linesOf(UserChk), QStringList{QStringLiteral("UserChk\t1\ttaro\tsecret")});
+}
+
+TEST_F(LocalPop3, AnApopLoginCarriesTheSessionsStampAndItsDigestIsNotLogged) {
+    const QStringList out = raw({QStringLiteral("APOP taro 0123456789abcdef0123456789abcdef")});
+    ASSERT_EQ(out.size(), 3) << main.transcript().toStdString();
+    const QString stamp = out[0].section(QLatin1Char(' '), -1).section(QLatin1Char('\\'), 0, 0);
+    EXPECT_EQ(linesOf(APOPChk),
+              QStringList{QStringLiteral("APOPChk\t1\ttaro\t%1\t0123456789abcdef0123456789abcdef").arg(stamp)});
+    EXPECT_TRUE(logged(QStringLiteral("R=[APOP taro ****]")));
+    for (const auto& l : main.logs()) EXPECT_FALSE(l.text.contains(QStringLiteral("0123456789abcdef"))) << l.text.toStdString();
+}
+
 TEST_F(LocalPop3, UnreadableMailIsRefused) {
     maildrop({{QStringLiteral("GONE"), 10}});
     const QStringList out = raw({QStringLiteral("USER taro"), QStringLiteral("PASS secret"), QStringLiteral("*RETR 1")});

@@ -39,6 +39,7 @@ TEST_P(ServerDialogueTest, AnswersEachCommand) {
 
 const QString hello = QStringLiteral("250 Hello 127.0.0.1 Welcome SMTPZahoServer(Ver2.00)\r\n");
 const QString closing = QStringLiteral("221 127.0.0.1 closing connection\r\n");
+const QString badArgument = QStringLiteral("501 Syntax error in parameters or arguments\r\n");
 const QString dataGo = QStringLiteral("354 Enter mail OK; end with <CRLF>.<CRLF>\r\n");
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"HELO x\r\n", hello}, {"MAIL FROM:<a@b>\r\n", "250 a@b sender OK\r\n"},
                       {"BDAT 10\r\n", "200 [BDAT]unkown command\r\n"}},
                      Finished, "a@b"},
+        DialogueCase{"field_breaks_in_arguments_are_refused",
+                     {{"HELO x\r\n", hello},
+                      {"MAIL FROM:<taro@example.jp\t/station/送信/0123>\r\n", badArgument},
+                      {QByteArray("MAIL FROM:<a@b\0c>\r\n", 19), badArgument},
+                      {"MAIL FROM:<a@b>\r\n", "250 a@b sender OK\r\n"},
+                      {"RCPT TO:<c@d>\tNOTIFY=NEVER\r\n", badArgument},
+                      {"RCPT TO:<c@d>\r\n", "250 c@d Recipient OK\r\n"}},
+                     Envelope, "a@b", {"c@d"}},
         DialogueCase{"command_after_the_end", {{"QUIT\r\n", closing}, {"HELO x\r\n",
                       "500 Syntax error, Command unrecognized\r\n"}}, Finished}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -21,11 +21,23 @@ namespace kivotest {
 
 inline constexpr int kTestNetTimeoutMs = 10000;
 
+// A send to 127.0.0.1:port for account 0002 playing `script`, written into
+// the work folder as the main program hands it over under the list id.
+inline QString SendCommandLine(const QString& workFolder, qint64 listId, int port, const QStringList& script) {
+    QVector<ListSnapshot::Item> items;
+    for (const QString& line : script) items.push_back({line, 0});
+    ListSnapshot::Write(ListSnapshot::FilePath(workFolder, listId), items);
+    return QStringList{SockProtocol::CSMTP, QStringLiteral("7"), QString::number(port), workFolder,
+                       QStringLiteral("0"), QString::number(listId), QStringLiteral("0002"),
+                       QStringLiteral("127.0.0.1"), QStringLiteral("taro"), QStringLiteral("secret"), QString()}
+        .join(QLatin1Char('\t'));
+}
+
 class SmtpSessionTest : public EngineDialogue {
 protected:
     static constexpr qint64 kScriptId = 12;
 
-    SmtpSessionTest() {
+    explicit SmtpSessionTest(int requestWaitMs = kAnswerWaitMs) : EngineDialogue(requestWaitMs) {
         qputenv("KIVO_NET_TIMEOUT_MS", QByteArray::number(kTestNetTimeoutMs));
         QDir().mkpath(sendBox());
     }
@@ -43,13 +55,7 @@ protected:
     // A send to 127.0.0.1:port playing `script` (written as the main program
     // hands it over).
     QString sendCommand(int port, const QStringList& script) const {
-        QVector<ListSnapshot::Item> items;
-        for (const QString& line : script) items.push_back({line, 0});
-        ListSnapshot::Write(ListSnapshot::FilePath(workFolder(), kScriptId), items);
-        return QStringList{SockProtocol::CSMTP, QStringLiteral("7"), QString::number(port), workFolder(),
-                           QStringLiteral("0"), QString::number(kScriptId), QStringLiteral("0002"),
-                           QStringLiteral("127.0.0.1"), QStringLiteral("taro"), QStringLiteral("secret"), QString()}
-            .join(QLatin1Char('\t'));
+        return SendCommandLine(workFolder(), kScriptId, port, script);
     }
     void putBody(const QString& msid, const QByteArray& bytes) const {
         folder.put(QStringLiteral("KivoSock/") + msid + QStringLiteral(".smtp"), bytes);

@@ -48,6 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"userchk_field_3", "UserChk\t4\tjiro\thimitsu", "UserChk\t4\tjiro\t****"},
         MaskCase{"userchk_any_case", "userchk\t4\tjiro\thimitsu", "userchk\t4\tjiro\t****"},
         MaskCase{"pass_command", "PASS himitsu", "PASS ****"},
+        MaskCase{"apopchk_digest", "APOPChk\t4\tjiro\t<1.2@localhost>\tc4c9334bac560ecc979e58001b3e22fb",
+                 "APOPChk\t4\tjiro\t<1.2@localhost>\t****"},
+        MaskCase{"apop_command", "APOP jiro c4c9334bac560ecc979e58001b3e22fb\r\n", "APOP jiro ****"},
+        MaskCase{"apop_command_lower_case", "apop jiro c4c9", "apop jiro ****"},
         MaskCase{"companion_record_untouched", "Mail\tf\t1\ts\t0\to\tt\tfr\tx\t1", "Mail\tf\t1\ts\t0\to\tt\tfr\tx\t1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -57,12 +61,20 @@ TEST(EngineLineTest, SplitKeepsFurtherTabsInTheTwelfthField) {
     EXPECT_EQ(f[11], QStringLiteral("l\tm\tn"));
 }
 
+TEST(EngineLineTest, AFieldBreakInsideAFieldBecomesABlank) {
+    EXPECT_EQ(Line({"RECVNote", "1", "a@b\t/x/y", "/w/SSM1.TMP"}), QStringLiteral("RECVNote\t1\ta@b /x/y\t/w/SSM1.TMP"));
+    EXPECT_EQ(Line({"UserChk", "2", "u\r\n", QStringLiteral("p") + QChar(0) + "q"}), QStringLiteral("UserChk\t2\tu  \tp q"));
+    EXPECT_EQ(Line({"RenewReq", "3"}), QStringLiteral("RenewReq\t3"));
+    EXPECT_EQ(Line({"", ""}), QStringLiteral("\t"));
+}
+
 TEST(EngineLineTest, ReportsHaveTheirFields) {
     EXPECT_EQ(EngineActiveLine(), QStringLiteral("Active\t3"));
     EXPECT_EQ(StartReport("SPOP3", true, 2, ""), QStringLiteral("SPOP3\tOK\t2\t\t0"));
     EXPECT_EQ(StartReport("CPOP3", false, 5, "0001"), QStringLiteral("CPOP3\tNG\t-1\t0001\t32768"));
     EXPECT_EQ(EndReport("CPOP3", 0, "0001", 4105), QStringLiteral("CPOP3\tSingleEnd\t0\t0001\t4105"));
     EXPECT_EQ(ReRiseLine("SSMTP", 3, 25), QStringLiteral("ReRise\tSSMTP\t3\t25"));
+    EXPECT_EQ(EndReport("CPOP3", 0, "00\t01", 0), QStringLiteral("CPOP3\tSingleEnd\t0\t00 01\t0"));
 }
 
 }  // namespace

@@ -35,12 +35,13 @@ TEST(AtomicFile, FailureReportsFalse) {
 }
 
 // The new file has the mode the umask gives a new file; a replaced file
-// keeps its own mode whatever the umask.
+// keeps its own mode whatever the umask. A private write gives 0600 always.
 struct ModeCase {
     const char* name;
     mode_t umask;
     int oldMode;  // -1: no file before the write
     mode_t expected;
+    bool privateWrite = false;
 };
 
 class AtomicFileModes : public ::testing::TestWithParam<ModeCase> {};
@@ -54,7 +55,8 @@ TEST_P(AtomicFileModes, FollowTheUmaskOrTheOldFile) {
         ASSERT_EQ(::chmod(path.constData(), static_cast<mode_t>(c.oldMode)), 0);
     }
     const mode_t before = ::umask(c.umask);
-    const bool written = AtomicFile::write(QString::fromLocal8Bit(path), "new");
+    const bool written = c.privateWrite ? AtomicFile::writePrivate(QString::fromLocal8Bit(path), "new")
+                                        : AtomicFile::write(QString::fromLocal8Bit(path), "new");
     ::umask(before);
     ASSERT_TRUE(written);
     struct stat st {};
@@ -70,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"new_file_group_umask", 027, -1, 0640},
                       ModeCase{"private_file_stays_private", 022, 0600, 0600},
                       ModeCase{"shared_file_stays_shared", 077, 0664, 0664},
-                      ModeCase{"read_only_file_stays_read_only", 022, 0444, 0444}),
+                      ModeCase{"read_only_file_stays_read_only", 022, 0444, 0444},
+                      ModeCase{"private_new_file", 022, -1, 0600, true},
+                      ModeCase{"private_write_closes_a_shared_file", 022, 0644, 0600, true},
+                      ModeCase{"private_write_closes_an_open_file", 0, 0666, 0600, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A new file is made whole with its times and the umask's mode; a name

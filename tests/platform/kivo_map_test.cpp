@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -177,15 +179,77 @@ TEST_F(KivoMapTest, ChannelFolderIsPrivateToTheUser) {
         EXPECT_EQ(st.st_mode & 0777, 0700u) << path.toStdString();
         EXPECT_EQ(st.st_uid, ::getuid());
     }
-    ::chmod(QFile::encodeName(dir).constData(), 0755);
-    EXPECT_TRUE(KivoMapFolder::secureOwnFolder(dir)) << "our own loose folder is closed again";
-    struct stat st {};
-    ::lstat(QFile::encodeName(dir).constData(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
 
-    const QString link = folder.file(QStringLiteral("link"));
-    ASSERT_EQ(::symlink(QFile::encodeName(dir).constData(), QFile::encodeName(link).constData()), 0);
-    EXPECT_FALSE(KivoMapFolder::secureOwnFolder(link)) << "a link is not a folder of ours";
+// A channel folder made first by someone else, or left open, is never used:
+// through it another user could stop the station or hear it.
+TEST_F(KivoMapTest, AChannelFolderNotOursAndPrivateIsRefusedWithItsOwner) {
+    using R = KivoMapFolder::Refusal;
+    struct Case {
+        const char* name;
+        R::Kind kind;
+        std::function<void(const QByteArray&)> make;
+    };
+    const QByteArray elsewhere = QFile::encodeName(folder.file("elsewhere"));
+    const std::vector<Case> cases = {
+        {"open to others", R::OpenToOthers, [](const QByteArray& p) { ::mkdir(p.constData(), 0755); }},
+        {"open to all", R::OpenToOthers, [](const QByteArray& p) { ::mkdir(p.constData(), 0777); }},
+        {"a link to a folder of ours", R::NotFolder,
+         [&](const QByteArray& p) {
+             ::mkdir(elsewhere.constData(), 0700);
+             ASSERT_EQ(::symlink(elsewhere.constData(), p.constData()), 0);
+         }},
+        {"another user's", R::OtherOwner,
+         [](const QByteArray& p) {
+             ::mkdir(p.constData(), 0700);
+             ASSERT_EQ(::chown(p.constData(), 65534, 65534), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kind == R::OtherOwner && ::getuid() != 0) continue;  // only root can give a folder away
+        QTemporaryDir runtime;
+        kivotest::ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR");
+        runtimeDir.set(runtime.path());
+        const QString base = KivoMapFolder::base();
+        c.make(QFile::encodeName(base));
+        R refusal;
+        EXPECT_TRUE(KivoMapFolder::ensure(&refusal).isEmpty());
+        EXPECT_EQ(refusal.kind, c.kind);
+        EXPECT_EQ(refusal.folder, base);
+        EXPECT_FALSE(refusal.owner.isEmpty());
+        EXPECT_FALSE(KivoMapCreate());
+        struct stat st {};
+        ::lstat(QFile::encodeName(base).constData(), &st);
+        if (c.kind == R::OpenToOthers) {
+            EXPECT_NE(st.st_mode & 077, 0u) << "a refused folder is left as it was";
+        }
+        if (c.kind == R::OtherOwner) {
+            EXPECT_EQ(refusal.owner, QStringLiteral("nobody"));
+        }
+    }
+    R mine;
+    EXPECT_FALSE(KivoMapFolder::ensure(&mine).isEmpty()) << "the test's own runtime folder again";
+    EXPECT_EQ(mine.kind, R::None);
+}
+
+// Without a runtime folder the channel lies in the user's own home, never in
+// a shared folder where another user could make its name first.
+TEST_F(KivoMapTest, WithoutARuntimeFolderTheChannelLiesInTheHome) {
+    QTemporaryDir home;
+    kivotest::ScopedEnvironment homeDir("HOME");
+    homeDir.set(home.path());
+    kivotest::ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR");
+    runtimeDir.unset();
+    const QString taken = QStringLiteral("/tmp/kivomail-%1").arg(::getuid());
+    const bool made = ::mkdir(QFile::encodeName(taken).constData(), 0755) == 0;
+    EXPECT_TRUE(KivoMapFolder::base().startsWith(home.path() + QLatin1Char('/')));
+    EXPECT_FALSE(KivoMapFolder::ensure().isEmpty());
+    Listener five(5);
+    EXPECT_TRUE(five.held);
+    EXPECT_TRUE(KivoMapDataSet(0, "home", 5));
+    EXPECT_TRUE(five.waitFor(1));
+    if (made) ::rmdir(QFile::encodeName(taken).constData());
 }
 
 TEST_F(KivoMapTest, TwoProgramFoldersNeverMeet) {

@@ -45,15 +45,21 @@ TEST_P(StationProgramStart, BrokenPipeIsIgnored) {
 }
 
 TEST_P(StationProgramStart, DataFolderOpenToOthersIsRefused) {
-    kivotest::TempDataHome home;
-    QDir().mkpath(home.dataFolder());
-    ::chmod(QFile::encodeName(home.dataFolder()).constData(), 0755);
-    QString errors;
-    EXPECT_EQ(kivotest::runStationProgram(QString::fromUtf8(GetParam().program), GetParam().arguments, 10000, &errors),
-              ProgramStart::kDataFolderRefused);
-    EXPECT_TRUE(errors.contains(QStringLiteral("is open to others"))) << errors.toStdString();
-    EXPECT_TRUE(errors.contains(QStringLiteral("KIVO_PROGRAM_FOLDER"))) << errors.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(home.dataFolder() + QStringLiteral("KivoSock"))) << "nothing is made in it";
+    // The refusal names the variable only when the variable named the folder.
+    for (const bool named : {false, true}) {
+        kivotest::TempDataHome home;
+        kivotest::ScopedEnvironment variable("KIVO_PROGRAM_FOLDER");
+        if (named) variable.set(home.dataFolder());
+        QDir().mkpath(home.dataFolder());
+        ::chmod(QFile::encodeName(home.dataFolder()).constData(), 0755);
+        QString errors;
+        EXPECT_EQ(kivotest::runStationProgram(QString::fromUtf8(GetParam().program), GetParam().arguments, 10000,
+                                              &errors),
+                  ProgramStart::kDataFolderRefused);
+        EXPECT_TRUE(errors.contains(QStringLiteral("is open to others"))) << errors.toStdString();
+        EXPECT_EQ(errors.contains(QStringLiteral("KIVO_PROGRAM_FOLDER")), named) << errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home.dataFolder() + QStringLiteral("KivoSock"))) << "nothing is made in it";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

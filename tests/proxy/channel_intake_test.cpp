@@ -77,12 +77,16 @@ TEST_F(ChannelIntakeTest, AckAndActiveMarkTheSlotActive) {
     }));
 }
 
-TEST_F(ChannelIntakeTest, PasswordsOfLocalClientsNeverReachTheLog) {
+TEST_F(ChannelIntakeTest, PasswordsAndDigestsOfLocalClientsNeverReachTheLog) {
     From(SlotSock, "UserChk\t3\ttaro\thimitsu");
-    ASSERT_TRUE(Settle([&] { return engine.size() == 1; }));
+    From(SlotSock, "APOPChk\t4\tjiro\t<1.2@localhost>\tc4c9334bac560ecc979e58001b3e22fb");
+    ASSERT_TRUE(Settle([&] { return engine.size() == 2; }));
     const CommLogList& log = ProxyLog::List();
     ASSERT_GT(log.count(), 0);
-    for (int i = 0; i < log.count(); ++i) EXPECT_FALSE(log.text(i).contains("himitsu"));
+    for (int i = 0; i < log.count(); ++i) {
+        EXPECT_FALSE(log.text(i).contains("himitsu"));
+        EXPECT_FALSE(log.text(i).contains("c4c9334b")) << log.text(i).toStdString();
+    }
     EXPECT_EQ(engine[0], "UserChk\t3\ttaro\thimitsu");  // the handler gets the real line
 }
 

@@ -106,6 +106,13 @@ TEST_F(CompanionRequestsTest, CommandVerbs) {
     }
 }
 
+TEST_F(CompanionRequestsTest, ALineFullOfTabsIsTakenApartInOnePass) {
+    // A million fields: taking them off the front one by one would keep
+    // the window thread for minutes.
+    ProxyCompanion::CompanionLineDispatch(QStringLiteral("Command\tFACE") + QString(1 << 20, QLatin1Char('\t')), 0, s);
+    EXPECT_EQ(s.calls, QStringList({"flashstop", "face"}));
+}
+
 TEST_F(CompanionRequestsTest, ChangeSetsTheBoxThePopUpShows) {
     ProxyCompanion::CommandExec("Command\tCHANGE\t2", s);
     EXPECT_EQ(MainState::PopUpShownBox, 2);

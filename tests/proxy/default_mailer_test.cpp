@@ -30,6 +30,11 @@ public:
         values[key] = value;
         return true;
     }
+    bool remove(MailerKey key) override {
+        writes << "-";
+        values[key].clear();
+        return true;
+    }
 };
 
 class DefaultMailerTest : public ::testing::Test {
@@ -68,7 +73,22 @@ TEST_F(DefaultMailerTest, StartTakesOverAndTheEndGivesBack) {
     fake.writes.clear();
     DefaultMailer::AtShutdown(1, 0, p);
     EXPECT_EQ(fake.values[MailerKey::Mailto], "thunderbird.desktop");
-    EXPECT_EQ(fake.writes, QStringList({"thunderbird.desktop"}));  // an empty previous is never written
+    // An empty previous is never written: ours is taken away instead.
+    EXPECT_EQ(fake.values[MailerKey::MailMessage], "");
+    EXPECT_EQ(fake.writes, QStringList({"thunderbird.desktop", "-"}));
+}
+
+TEST_F(DefaultMailerTest, WithNoPreviousHandlerOnlyOursIsTakenAway) {
+    const DefaultMailer::Previous none;
+    fake.values[MailerKey::Mailto] = "other.desktop";  // chosen by the user meanwhile
+    fake.values[MailerKey::MailMessage] = DefaultMailer::kOwnMailMessage;
+    DefaultMailer::AtSettingsConfirmed(0, 0, none);
+    EXPECT_EQ(fake.values[MailerKey::Mailto], "other.desktop");
+    EXPECT_EQ(fake.values[MailerKey::MailMessage], "");
+    fake.readable = false;
+    fake.writes.clear();
+    DefaultMailer::AtShutdown(1, 0, none);
+    EXPECT_TRUE(fake.writes.isEmpty()) << "what cannot be read is left alone";
 }
 
 TEST_F(DefaultMailerTest, AfterAnUncleanEndThePreviousComesFromTheSettings) {
@@ -117,6 +137,13 @@ TEST(XdgMailerRegistryTest, RegistersAndGivesBackThroughXdgMime) {
                 "MimeType=x-scheme-handler/mailto;\n");
     other.close();
     ASSERT_TRUE(xdg.write(MailerKey::Mailto, "other-mailer.desktop"));
+    EXPECT_EQ(xdg.read(MailerKey::Mailto).value_or("?"), "other-mailer.desktop");
+    // Taking ours away: the message type is left with no handler, the other
+    // program keeps mailto.
+    ASSERT_TRUE(xdg.remove(MailerKey::MailMessage));
+    EXPECT_EQ(xdg.read(MailerKey::MailMessage).value_or("?"), "");
+    EXPECT_FALSE(eml.exists());
+    ASSERT_TRUE(xdg.remove(MailerKey::Mailto));
     EXPECT_EQ(xdg.read(MailerKey::Mailto).value_or("?"), "other-mailer.desktop");
     DefaultMailer::RegistrySet(nullptr);
 }

@@ -1,24 +1,14 @@
 // The real KivoMail with the real KivoSock in a station folder of the test's
-// own: the local servers answer, the end is clean, a second start hands its
-// argument over, and a dead engine is started again.
-#include "foundation/channel/channel_words.h"
+// own: the local servers answer, the end is clean, a start after a killed
+// run serves again, a second start hands its argument over, and a dead
+// engine is started again.
 #include "foundation/channel/qor_module.h"
-#include "foundation/settings/settings_store.h"
-#include "platform/cp932.h"
-#include "platform/event_wait.h"
-#include "platform/kivo_map.h"
-#include "proxy/core/proxy_settings_names.h"
-#include "tests/support/loopback_port.h"
+#include "tests/proxy/kivomail_station.h"
 #include "tests/support/station_process.h"
-#include "tests/support/temp_program_folder.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/types.h>
@@ -26,54 +16,17 @@
 namespace {
 
 namespace S = ProxySettings;
+using kivotest::Greeting;
 
 // The engine started for this test's station.
 pid_t EngineOfThisStation() { return pid_t(kivotest::StationProgramProcess(QStringLiteral("KivoSock"))); }
 
-QString Setting(const QString& key) { return SettingsStore::GetSetting(S::kApp, S::kSection, key, "<none>"); }
-
-// The first line a server greets with, "" when it does not answer.
-QString Greeting(int port) {
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-    if (!socket.waitForConnected(1000)) return QString();
-    if (!socket.canReadLine() && !socket.waitForReadyRead(3000)) return QString();
-    return QString::fromLatin1(socket.readLine()).trimmed();
+// Whether that process still runs (a process that has ended has no program).
+bool EngineRuns(pid_t pid) {
+    return !QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().isEmpty();
 }
 
-class KivoMailProcessTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // One master account, the standard one.
-        const QStringList cells = {"taro", "smtp.example.jp", "pop.example.jp", "example.jp", "pw", "25",
-                                   "110", "", "0000", "0001", "", "", "0", "0", "", "15", "", ""};
-        QStringList quoted;
-        for (const QString& c : cells) quoted << '"' + c + '"';
-        folder.put("acount.ini", Cp932::encode(quoted.join(',') + "\r\n"));
-        smtpPort = kivotest::FreeLoopbackPort();
-        pop3Port = kivotest::FreeLoopbackPort();
-        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(smtpPort));
-        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(pop3Port));
-        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, "0");
-        // No desktop tools: the default-mail-program step reads nothing.
-        path.set(emptyBin.path());
-    }
-
-    bool ServersAnswer(int timeoutMs = 30000) {
-        return EventWait::until([&] {
-            return Greeting(smtpPort).startsWith("220") && Greeting(pop3Port).startsWith("+OK");
-        }, timeoutMs);
-    }
-    bool EngineHeld(bool held, int timeoutMs = 15000) {
-        return EventWait::until([&] { return (KivoMapActiveChk(SlotSock) != 0) == held; }, timeoutMs);
-    }
-
-    kivotest::TempProgramFolder folder;
-    QTemporaryDir emptyBin;
-    kivotest::ScopedEnvironment path{"PATH"};
-    int smtpPort = 0;
-    int pop3Port = 0;
-};
+class KivoMailProcessTest : public kivotest::KivoMailStation {};
 
 TEST_F(KivoMailProcessTest, ServesTheLocalServersAndEndsCleanlyOnSigterm) {
     kivotest::StationProcess main;
@@ -90,23 +43,35 @@ TEST_F(KivoMailProcessTest, ServesTheLocalServersAndEndsCleanlyOnSigterm) {
     EXPECT_TRUE(Greeting(smtpPort).isEmpty());
 }
 
-TEST_F(KivoMailProcessTest, AKilledRunLeavesItsMarkAndTheNextStartRuns) {
-    {
+// A main program killed with -9 leaves its engine serving. The next start
+// tells that engine to quit and starts its own only once it has gone: both
+// local servers greet again, every time.
+TEST_F(KivoMailProcessTest, AfterAKill9TheNextStartServesAgainTenTimesOver) {
+    pid_t engine = 0;
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
         kivotest::StationProcess main;
         ASSERT_TRUE(main.start("KivoMail"));
-        ASSERT_TRUE(ServersAnswer());
+        if (engine != 0) {
+            ASSERT_TRUE(EventWait::until([engine] { return !EngineRuns(engine); }, 15000))
+                << "the engine of the killed run was not told to quit";
+        }
+        ASSERT_TRUE(ServersAnswer()) << "the local servers did not come back";
+        ASSERT_TRUE(EngineHeld(true));
+        engine = EngineOfThisStation();
+        ASSERT_GT(engine, 0);
         main.kill();
+        EXPECT_EQ(Setting(S::kProgramState), "1");
+        ASSERT_TRUE(EngineRuns(engine)) << "the engine ends with its main program";
     }
-    EXPECT_EQ(Setting(S::kProgramState), "1");
-    // The engine of the killed run is told to quit by nobody: end it here.
-    QOR_Module::ChannelDataSet(SlotMain, "Quit", SlotSock);
-    ASSERT_TRUE(EngineHeld(false));
-    kivotest::StationProcess again;
-    ASSERT_TRUE(again.start("KivoMail"));
+    kivotest::StationProcess last;
+    ASSERT_TRUE(last.start("KivoMail"));
+    ASSERT_TRUE(EventWait::until([engine] { return !EngineRuns(engine); }, 15000));
     ASSERT_TRUE(ServersAnswer());
-    ::kill(pid_t(again.processId()), SIGINT);
-    ASSERT_TRUE(again.waitForExit(30000));
+    ::kill(pid_t(last.processId()), SIGINT);
+    ASSERT_TRUE(last.waitForExit(30000));
     EXPECT_EQ(Setting(S::kProgramState), "0");
+    EXPECT_TRUE(EngineHeld(false));
 }
 
 TEST_F(KivoMailProcessTest, ASecondStartHandsItsArgumentToTheComposerOrTheViewer) {

@@ -3,16 +3,19 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "proxy/core/main_state.h"
+#include "platform/event_wait.h"
 #include "proxy/ui/log_form.h"
+#include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QWindow>
 
 namespace {
 
@@ -91,30 +94,65 @@ TEST_F(LogFormTest, ClosingOnlyHidesAndReleasesTheButtons) {
     EXPECT_EQ(released, 1);
 }
 
-// The real window under Xvfb: a screenshot of it is not blank.
+TEST_F(LogFormTest, LinesShowWholeWithAHorizontalScrollBar) {
+    form->resize(640, 360);
+    form->show();
+    QApplication::processEvents();
+    QListWidget* shown = form->ComLogList;
+    EXPECT_EQ(shown->textElideMode(), Qt::ElideNone);
+    // Short lines alone: the list still scrolls sideways over its extent.
+    const QFontMetrics metrics(shown->font());
+    EXPECT_GE(shown->visualItemRect(shown->item(0)).width(), metrics.horizontalAdvance(QString(168, QLatin1Char('W'))))
+        << "the rows reach the extent of 168 letters W";
+    EXPECT_TRUE(shown->horizontalScrollBar()->isVisible());
+    EXPECT_GT(shown->horizontalScrollBar()->maximum(), 0);
+    // A line longer than the extent, while the window is open.
+    const QString longLine = QStringLiteral("長い行 ") + QString(300, QLatin1Char('x')) + QStringLiteral(" 終わり");
+    list.add(longLine, -1);
+    QApplication::processEvents();
+    EXPECT_GE(shown->visualItemRect(shown->item(shown->count() - 1)).width(), metrics.horizontalAdvance(longLine))
+        << "the long line is cut";
+    form->M_L_IN->trigger();
+    ASSERT_EQ(form->KindLogList->count(), 2);
+    EXPECT_GE(form->KindLogList->visualItemRect(form->KindLogList->item(1)).width(),
+              metrics.horizontalAdvance(longLine)) << "the filtered copy is cut";
+}
+
+TEST_F(LogFormTest, ALineBreakInsideAnEngineLineShowsAsAMark) {
+    list.add(CommLogLine::EngineItem(QTime(12, 0), 3, "R=[USER taro\r\n]"), 1);
+    list.add("bare\nbreak", 1);
+    const QStringList lines = form->shownLines();
+    EXPECT_TRUE(lines[5].endsWith(QStringLiteral("R=[USER taro\u21b5]"))) << lines[5].toStdString();
+    EXPECT_EQ(lines[6], QStringLiteral("bare\u21b5break"));
+}
+
+TEST_F(LogFormTest, AccountsOfOneDomainAreToldApart) {
+    const int row = accounts.addRow("jiro");
+    accounts.setCell(row, 3, "example.jp");
+    accounts.setCell(row, 9, "0003");
+    checked = "000100020003";
+    form->Make_LogMenu();
+    QStringList captions;
+    for (int i = 1; i < form->M_L_Acount.size(); ++i) captions << form->M_L_Acount[i]->text();
+    EXPECT_EQ(captions, QStringList({"example.jp (taro)", "mail.example.com", "example.jp (jiro)"}));
+}
+
+// The real window under Xvfb: a screenshot of it is not blank, and its long
+// lines scroll sideways.
 TEST(LogFormScreenTest, ShowsUnderXvfb) {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is missing";
+    if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is missing";
+    kivotest::XvfbDisplay display(QStringLiteral("800x600x24"));
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
     QTemporaryDir dir;
-    QProcess server;
-    const QString display = QStringLiteral(":%1").arg(90 + (QCoreApplication::applicationPid() % 400));
-    server.start(xvfb, {display, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.waitForStarted(5000));
-    QThread::msleep(800);
     QProcess shot;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    shot.setProcessEnvironment(env);
+    shot.setProcessEnvironment(display.environment());
     const QString png = dir.filePath("log.png");
     shot.start(QCoreApplication::applicationFilePath(),
                {"--gtest_filter=LogFormScreenTest.HelperWindow", "--screenshot=" + png});
-    const bool done = shot.waitForFinished(30000);
-    server.terminate();
-    server.waitForFinished(5000);
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(shot.waitForFinished(30000));
+    EXPECT_TRUE(shot.readAllStandardOutput().contains("[  PASSED  ] 1 test")) << "the helper failed";
     QImage image(png);
-    ASSERT_FALSE(image.isNull()) << shot.readAllStandardOutput().toStdString();
+    ASSERT_FALSE(image.isNull());
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 4)
         for (int x = 0; x < image.width(); x += 4) colours.insert(image.pixel(x, y));
@@ -129,11 +167,14 @@ TEST(LogFormScreenTest, HelperWindow) {
     if (target.isEmpty()) GTEST_SKIP() << "run by ShowsUnderXvfb";
     CommLogList list;
     for (int i = 0; i < 20; ++i) list.add(CommLogLine::MainItem(QTime(12, 0, i), QStringLiteral("UidlChk\t%1 受信").arg(i)), -1);
+    list.add(CommLogLine::EngineItem(QTime(12, 1), 3, "R=[+OK POP3 サーバー準備完了\r\n]"), 1);
+    list.add(QStringLiteral("12:01:00.000->[3]:") + QStringLiteral("とても長い行の続き ").repeated(20) + "end", 1);
     LogForm form(list, [] { return QString(); }, [] {});
+    form.resize(640, 360);
     form.show();
-    QApplication::processEvents();
-    QThread::msleep(300);
-    QApplication::processEvents();
+    ASSERT_TRUE(EventWait::until([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 10000));
+    EventWait::pumpFor(300);
+    EXPECT_TRUE(form.ComLogList->horizontalScrollBar()->isVisible());
     ASSERT_TRUE(form.grab().save(target));
 }
 

@@ -1,18 +1,16 @@
-// The toolbar and the tray menu on a real X server (Xvfb): what the screen
-// shows is not blank.
+// The toolbar and the tray menu on a real X server (Xvfb): the toolbar's
+// buttons show the icon theme's pictures and the menu is drawn.
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/theme_likeness.h"
+#include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,41 +21,45 @@ int Colours(const QImage& image) {
     return int(seen.size());
 }
 
-TEST(TrayOnADisplay, ToolbarAndTrayMenuAreDrawn) {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-    QProcess xvfb;
-    xvfb.setChildProcessModifier([] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() == 1) ::_exit(127);
-    });
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("640x480x24")});
-    ASSERT_TRUE(xvfb.waitForStarted(10000));
-    while (!xvfb.canReadLine() && xvfb.waitForReadyRead(20000)) {
-    }
-    const QByteArray number = xvfb.readLine().trimmed();
-    ASSERT_FALSE(number.isEmpty()) << "Xvfb gave no display number";
+TEST(TrayOnADisplay, ToolbarShowsTheThemePicturesAndTheTrayMenuIsDrawn) {
+    if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (kivotest::ThemeRendering("mail-read", {24, 24}).isNull()) GTEST_SKIP() << "adwaita-icon-theme is not installed";
+    kivotest::XvfbDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
 
     kivotest::TempProgramFolder folder;
     QTemporaryDir out;
     QProcess shot;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    shot.setProcessEnvironment(env);
+    shot.setProcessEnvironment(display.environment());
     shot.start(QStringLiteral(KIVO_TRAY_SHOT), {out.path()});
     ASSERT_TRUE(shot.waitForFinished(60000));
     EXPECT_EQ(shot.exitCode(), 0) << shot.readAllStandardError().toStdString();
+    const QRegularExpressionMatch size =
+        QRegularExpression("icon size (\\d+)").match(QString::fromUtf8(shot.readAllStandardOutput()));
+    ASSERT_TRUE(size.hasMatch());
+    const int iconSize = size.captured(1).toInt();
+
+    const struct {
+        const char* key;
+        const char* themeName;
+    } buttons[] = {
+        {"TopMode", "go-top"},         {"FileSave", "document-save"}, {"Regist", "preferences-system"},
+        {"PopUpMail", "mail-mark-unread"}, {"DetailMail", "folder"},  {"MailLog", "text-x-generic"},
+        {"Help", "help-browser"},
+    };
+    for (const auto& b : buttons) {
+        const QImage button(out.filePath(QStringLiteral("button-%1.png").arg(QLatin1String(b.key))));
+        ASSERT_FALSE(button.isNull()) << b.key;
+        const QImage reference = kivotest::ThemeRendering(QString::fromLatin1(b.themeName), {iconSize, iconSize});
+        ASSERT_FALSE(reference.isNull()) << b.themeName;
+        EXPECT_GT(kivotest::Likeness(button, reference), 0.9) << b.key << " does not show " << b.themeName;
+    }
 
     const QImage toolbar(out.filePath(QStringLiteral("toolbar.png")));
     const QImage menu(out.filePath(QStringLiteral("menu.png")));
     ASSERT_FALSE(toolbar.isNull());
     ASSERT_FALSE(menu.isNull());
-    EXPECT_GE(Colours(toolbar), 3) << "the toolbar came out blank";
     EXPECT_GE(Colours(menu), 3) << "the screen with the tray menu came out blank";
-    xvfb.kill();
-    xvfb.waitForFinished(5000);
 }
 
 }  // namespace

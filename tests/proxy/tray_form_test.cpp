@@ -7,6 +7,7 @@
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/notice/new_mail_notify.h"
 #include "proxy/ui/front_request.h"
+#include "proxy/ui/log_form.h"
 #include "proxy/ui/proxy_form.h"
 #include "proxy/ui/proxy_toolbar.h"
 #include "proxy/ui/tray_icon.h"
@@ -103,7 +104,7 @@ TEST_F(TrayFormTest, TheTrayMenuHasItsItemsInOrder) {
     QStringList shown;
     for (QAction* a : form.M_S->actions())
         if (a->isVisible()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(shown, (QStringList{"詳細表示(&D)", "詳細非表示(&H)", "-", "簡易表示(&K)", "-", "ﾒｰﾙ受信(&R)",
+    EXPECT_EQ(shown, (QStringList{"詳細表示(&D)", "詳細非表示(&H)", "通信ログ表示(&L)", "-", "簡易表示(&K)", "-", "ﾒｰﾙ受信(&R)",
                                   "ﾒｰﾙ送信(&S)", "ﾒｰﾙ新規作成(&N)", "-", "ﾒｰﾙ環境設定(&W)", "-", "終了(&X)"}));
     EXPECT_FALSE(form.M_S->M_S_Main[0]->isVisible());
     EXPECT_FALSE(form.M_S->M_S_Main[1]->isVisible());
@@ -157,13 +158,36 @@ TEST_F(TrayFormTest, TrayEvents) {
     EXPECT_TRUE(EventWait::until([&] { return form.M_S->isVisible(); }, 2000));
     form.M_S->close();
 
-    // The pointer on the icon: the tip takes the caption with the schedule.
+    // The pointer on the icon: the tip shows the caption already and an
+    // unchanged tip is not set again.
     form.CaptionSet(QStringLiteral("Kivo Ｍａｉｌ[7分前]"));
     const int before = int(tray.tips.size());
     form.TrayMouseMessage(512);
-    form.TrayMouseMessage(512);
-    ASSERT_EQ(tray.tips.size(), before + 1) << "an unchanged tip is not set again";
+    ASSERT_EQ(tray.tips.size(), before);
     EXPECT_EQ(tray.tips.last(), QStringLiteral("Kivo Ｍａｉｌ[7分前]"));
+}
+
+TEST_F(TrayFormTest, TheTipFollowsTheCaption) {
+    // As the minute work sets it, with no pointer over the icon.
+    form.CaptionSet(QStringLiteral("Kivo Ｍａｉｌ[1分前]"));
+    ASSERT_FALSE(tray.tips.isEmpty());
+    EXPECT_EQ(tray.tips.last(), QStringLiteral("Kivo Ｍａｉｌ[1分前]"));
+}
+
+TEST_F(TrayFormTest, TheTrayOpensTheLogWindow) {
+    form.LogFormLoad();
+    LogForm* log = form.logForm();
+    ASSERT_NE(log, nullptr);
+    EXPECT_FALSE(log->isVisible());
+    form.M_S->M_S_Log->trigger();
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_EQ(form.Toolbar->value("MailLog"), 1);
+    log->close();  // only hides it and releases the button
+    EXPECT_FALSE(log->isVisible());
+    EXPECT_EQ(form.Toolbar->value("MailLog"), 0);
+    ProxyModule::EndingFlag = 1;
+    delete log;
+    ProxyModule::EndingFlag = 0;
 }
 
 TEST_F(TrayFormTest, ThePopUpButtonSpringsBackOnAnEmptyReceiveBox) {

@@ -32,7 +32,7 @@ void dieWithTheTest(QProcess& process) {
 StationProcess::~StationProcess() { kill(); }
 
 bool StationProcess::start(const QString& program, const QStringList& arguments) {
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setProcessChannelMode(keepErrors_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     dieWithTheTest(process_);
     process_.start(stationPath(program), arguments);
     return process_.waitForStarted(10000);
@@ -57,6 +57,11 @@ QStringList StationProcess::outputLines() {
         pending_.remove(0, end + 1);
     }
     return lines_;
+}
+
+QString StationProcess::standardError() {
+    errors_ += process_.readAllStandardError();
+    return QString::fromUtf8(errors_);
 }
 
 bool StationProcess::waitForLine(const QString& line, int timeoutMs) {

@@ -27,6 +27,11 @@ public:
     qint64 processId() const { return process_.processId(); }
     // Whole lines written to stdout so far, read as UTF-8.
     QStringList outputLines();
+    // Called before start(): standard error is kept for standardError()
+    // instead of going to the test's own.
+    void keepStandardError() { keepErrors_ = true; }
+    // What the program wrote to standard error so far, read as UTF-8.
+    QString standardError();
     // Waits until a line equal to `line` has been written.
     bool waitForLine(const QString& line, int timeoutMs);
 
@@ -34,6 +39,8 @@ private:
     QProcess process_;
     QByteArray pending_;
     QStringList lines_;
+    bool keepErrors_ = false;
+    QByteArray errors_;
 };
 
 // Runs a station program to its end and gives its exit code (-1 when it

@@ -32,6 +32,12 @@ enum State : int {
 
 enum class Ending { Done, Failed, ApopRejected };
 
+// A LIST line ("number size" and its line end) takes at most this much.
+constexpr qsizetype kListLineRoom = 32;
+// More messages than any mailbox of a family holds: a LIST longer than their
+// lines ends the session instead of filling the memory.
+constexpr qint64 kMostListed = 1000000;
+
 // One connection's dialogue; a rejected APOP ends it for the fallback.
 class Dialogue {
 public:
@@ -126,8 +132,10 @@ bool Dialogue::readReply() {
     reply_.clear();
     switch (state_) {
     case ListSent: {
-        // Room for every line of the announced count, and a little more.
-        const qsizetype limit = NetConnection::kMaxLine + qsizetype(list_.count()) * 32;
+        // Room for every line of the announced count, and a little more; the
+        // count is the provider's word, so the room has a ceiling.
+        const qsizetype listed = qsizetype(qMin(list_.count(), kMostListed));
+        const qsizetype limit = NetConnection::kMaxLine + listed * kListLineRoom;
         if (!net_.readMultiLine(reply_, lineEnd_, limit)) return false;
         c_.log(TrafficText::Of('R', reply_));
         return true;
@@ -172,8 +180,9 @@ bool Dialogue::step() {
         const qsizetype open = reply_.indexOf('<');
         const qsizetype close = open < 0 ? -1 : reply_.indexOf('>', open + 1);
         if (apop_ && close > open) {
-            const QByteArray stamp = reply_.mid(open, close - open + 1);
-            const QByteArray digest = MDStringFix(stamp + Cp932::encode(r_.password), -1);
+            // RFC 1939: the digest of the whole stamp followed by the whole secret.
+            const QByteArray text = reply_.mid(open, close - open + 1) + Cp932::encode(r_.password);
+            const QByteArray digest = MDStringFix(text, text.size());
             if (!sendCommand(T::Apop, Cp932::encode(r_.accountName), digest)) return false;
             state_ = ApopSent;
             return true;
@@ -211,7 +220,7 @@ bool Dialogue::step() {
         }
         return askByHeader();
     case UidlSent: {
-        c_.request(QStringList{UidlSet, number(), r_.accountId, QStringLiteral("0"), file_}.join(QLatin1Char('\t')));
+        c_.request(QStringList{UidlSet, number(), r_.accountId, QStringLiteral("0"), file_});
         std::unique_lock<std::mutex> lock(r_.lock);
         byUidl_ = r_.answerResult == 1;
         lock.unlock();
@@ -245,8 +254,7 @@ bool Dialogue::afterVerdict(int verdict, bool fromUidl) {
 
 bool Dialogue::uidlCheckLoop() {
     for (; position_ < list_.count(); ++position_) {
-        c_.request(QStringList{UidlChk, number(), r_.accountId, QString::number(messageNumber())}.join(QLatin1Char('\t')),
-                   GETTop);
+        c_.request(QStringList{UidlChk, number(), r_.accountId, QString::number(messageNumber())}, GETTop);
         std::unique_lock<std::mutex> lock(r_.lock);
         const int verdict = r_.fetchVerdict;
         msid_ = r_.msid;
@@ -258,8 +266,7 @@ bool Dialogue::uidlCheckLoop() {
 
 bool Dialogue::mailCheck() {
     c_.request(QStringList{MailChk, number(), r_.accountId, QString::number(list_.size(position_)), file_,
-                           QString::number(messageNumber())}
-                   .join(QLatin1Char('\t')),
+                           QString::number(messageNumber())},
                GET);
     std::unique_lock<std::mutex> lock(r_.lock);
     const int verdict = r_.fetchVerdict;
@@ -271,8 +278,7 @@ bool Dialogue::mailCheck() {
 bool Dialogue::mailNote(bool incomplete) {
     const bool deleteAfter = state_ == RetrGetAndDel;
     c_.request(QStringList{MAILNote, number(), r_.accountId, QString::number(list_.size(position_)), file_,
-                           QString::number(messageNumber()), incomplete ? QStringLiteral("1") : QStringLiteral("0")}
-                   .join(QLatin1Char('\t')));
+                           QString::number(messageNumber()), incomplete ? QStringLiteral("1") : QStringLiteral("0")});
     std::unique_lock<std::mutex> lock(r_.lock);
     const bool accepted = r_.answerResult == 1;
     lock.unlock();

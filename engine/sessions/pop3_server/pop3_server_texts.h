@@ -24,6 +24,8 @@ inline const char* const Unknown = "-ERR [%1]unkown command\r\n";
 inline const char* const Unrecognized = "-ERR Syntax error, Command unrecognized\r\n";
 // Our own answer for a message whose copy cannot be read.
 inline const char* const Unreadable = "-ERR message %1 can not be read\r\n";
+// Our own answer for an argument holding a TAB, CR, LF or NUL.
+inline const char* const BadArgument = "-ERR invalid character in argument\r\n";
 
 inline const QString Started = QStringLiteral("POP3サーバースレッドが起動しました");
 inline const QString Finished = QStringLiteral("POP3サーバースレッドが正常終了しました");

@@ -55,8 +55,8 @@ bool openBody(const SessionRecord& r, const QString& msid, QFile& file) {
     return file.open(QIODevice::ReadOnly);
 }
 
-QString sentNote(const SessionRecord& r, const QString& msid) {
-    return QStringList{SockProtocol::SENDNote, QString::number(r.sockNo), r.accountId, msid}.join(QLatin1Char('\t'));
+QStringList sentNote(const SessionRecord& r, const QString& msid) {
+    return {SockProtocol::SENDNote, QString::number(r.sockNo), r.accountId, msid};
 }
 
 }  // namespace
@@ -80,7 +80,11 @@ SessionOutcome Dialogue(SessionContext& c, NetConnection& net) {
     c.log(TransportTexts::ConnectOk);
     SmtpReplyReader reader;
     QByteArray lineEnd;
+    const int replyMs = net.timeoutMs();
     for (;;) {
+        // The answer to a mail's end line may take the server minutes; the
+        // mail must not be given up (and sent again) before that.
+        net.setTimeoutMs(flow.state() == SmtpClientFlow::AfterMailText ? NetTimeouts::DataEndMs() : replyMs);
         if (!reader.holdsBytes()) {
             switch (net.waitForData()) {
             case NetConnection::Event::Failed: return {true, net.failure()};

@@ -9,7 +9,6 @@
 #include "engine/transport/temp_work_file.h"
 #include "engine/transport/traffic_text.h"
 #include "engine/transport/transport_texts.h"
-#include "foundation/channel/sock_protocol.h"
 #include "platform/cp932.h"
 
 #include <QFile>
@@ -30,11 +29,6 @@ bool writeRecipients(const QString& mailPath, const QStringList& recipients) {
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     if (!written) file.remove();
     return written;
-}
-
-QString receivedNote(const SessionRecord& r, const QString& path) {
-    return QStringList{SockProtocol::RECVNote, QString::number(r.sockNo), r.accountName, path}
-        .join(QLatin1Char('\t'));
 }
 
 // Stores the mail text and asks the main program to take it. False when the
@@ -59,7 +53,14 @@ bool receiveMail(SessionContext& c, NetConnection& net, const SmtpServerDialogue
         return false;
     }
     r.accountName = s.sender;
-    taken = c.request(receivedNote(r, path)) && r.answerResult == 1;
+    const bool answered = c.request(SmtpServerDialogue::ReceivedNote(r.sockNo, s, path));
+    taken = answered && r.answerResult == 1;
+    // Unanswered, the mail is refused and the main program never learns of
+    // its files: they go here. An answered one is the main program's.
+    if (!answered) {
+        QFile::remove(path);
+        QFile::remove(path + RecipientFileSuffix);
+    }
     return true;
 }
 

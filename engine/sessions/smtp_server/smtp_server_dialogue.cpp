@@ -2,6 +2,7 @@
 
 #include "engine/sessions/smtp_server/smtp_server_texts.h"
 #include "engine/transport/command_text.h"
+#include "foundation/channel/sock_protocol.h"
 #include "platform/cp932.h"
 
 using namespace SmtpServerTexts;
@@ -41,11 +42,16 @@ QString inMail(Session& s, const QByteArray& command, const QString& peer) {
         s.state = Envelope;
         return Ok;
     }
+    // The client's words go into channel lines: an argument that could
+    // pass for a field or line of its own is refused.
+    const QString argument = text(CommandText::SplitVerb(command).rest);
+    const bool badArgument = SockProtocol::HoldsFieldBreak(argument);
     if (!s.mailFromSeen) {
         if (!is(verb, "MAIL")) {
             s.state = Finished;
             return Closing.arg(peer);
         }
+        if (badArgument) return BadArgument;
         s.sender = text(CommandText::AddressIn(CommandText::SplitVerb(command).rest));
         s.recipients.clear();
         s.mailFromSeen = true;
@@ -53,6 +59,7 @@ QString inMail(Session& s, const QByteArray& command, const QString& peer) {
         return SenderOk.arg(s.sender);
     }
     if (is(verb, "RCPT")) {
+        if (badArgument) return BadArgument;
         const QString recipient = text(CommandText::AddressIn(CommandText::SplitVerb(command).rest));
         s.recipients << recipient;
         s.state = Envelope;
@@ -84,6 +91,10 @@ QString Answer(Session& session, const QByteArray& command, const QString& peer)
     case Envelope: return inMail(session, cut, peer);
     default: return Syntax;
     }
+}
+
+QStringList ReceivedNote(int sockNo, const Session& session, const QString& path) {
+    return {SockProtocol::RECVNote, QString::number(sockNo), session.sender, path};
 }
 
 QString MailTextAnswer(Session& session, bool taken) {

@@ -29,6 +29,10 @@ struct Session {
 // dotted address, named in the greetings.
 QString Answer(Session& session, const QByteArray& command, const QString& peer);
 
+// The fields of the request that hands the stored mail at path to the main
+// program.
+QStringList ReceivedNote(int sockNo, const Session& session, const QString& path);
+
 // The answer once the mail text is stored and the main program has (or has
 // not) taken it; the next mail needs a new MAIL FROM.
 QString MailTextAnswer(Session& session, bool taken);

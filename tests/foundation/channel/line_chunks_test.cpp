@@ -25,17 +25,24 @@ struct CutCase {
 
 class LineChunksTest : public ::testing::TestWithParam<CutCase> {};
 
-TEST_P(LineChunksTest, MarkedChunksGoFirstAndTheReceiverGetsTheWholeLine) {
+TEST_P(LineChunksTest, ChunksGoInOrderAndTheReceiverGetsTheWholeLine) {
     const QString text = textOf(GetParam().length);
     const QStringList messages = LineChunks::Cut(text);
     ASSERT_EQ(messages.size(), GetParam().messages);
-    // Only the last message sent is unmarked: it is the line's beginning.
-    for (qsizetype i = 0; i + 1 < messages.size(); ++i) {
-        EXPECT_TRUE(LineChunks::IsMarked(messages[i])) << i;
-        EXPECT_LE(messages[i].size() - 9, LineChunks::kChunkChars);
+    if (messages.size() == 1) {
+        EXPECT_EQ(messages[0], text) << "a short line travels as it stands";
     }
-    EXPECT_FALSE(LineChunks::IsMarked(messages.last()));
-    EXPECT_EQ(messages.last(), text.left(LineChunks::kChunkChars));
+    QString rejoined;
+    for (qsizetype i = 0; messages.size() > 1 && i < messages.size(); ++i) {
+        const QString mark = QStringLiteral("Continue\t%1/%2\t").arg(i + 1).arg(messages.size());
+        EXPECT_TRUE(messages[i].startsWith(mark)) << messages[i].left(20).toStdString();
+        EXPECT_TRUE(LineChunks::IsMarked(messages[i])) << i;
+        EXPECT_LE(messages[i].size() - mark.size(), LineChunks::kChunkChars);
+        rejoined += messages[i].mid(mark.size());
+    }
+    if (messages.size() > 1) {
+        EXPECT_EQ(rejoined, text) << "the first chunk goes first";
+    }
 
     LineChunks::Joiner joiner;
     QStringList lines;
@@ -65,8 +72,55 @@ TEST(LineChunksJoinerTest, ChunksOfTwoSendersAndTwoReceiversStayApart) {
     EXPECT_EQ(joiner.take(1, 0, a[1], held), textOf(700));
     EXPECT_EQ(joiner.take(1, 3, b[1], held), QString(600, QLatin1Char('b')));
     joiner.dropFor(2);
-    EXPECT_EQ(joiner.take(2, 0, QStringLiteral("Quit"), held), QStringLiteral("Quit"))
-        << "chunks of a released slot are not glued to its next line";
+    EXPECT_EQ(joiner.take(2, 0, b[1], held), b[1]) << "chunks of a released slot are not glued to its next line";
+    EXPECT_FALSE(held);
+}
+
+// Messages that begin with the mark but are no chunk that follows a first
+// one: each is handed over as it stands, and the line after it is not
+// touched.
+struct StrayCase {
+    const char* name;
+    QStringList before;  // sent first, by the same sender
+    QString stray;
+};
+
+class LineChunksStrayTest : public ::testing::TestWithParam<StrayCase> {};
+
+TEST_P(LineChunksStrayTest, IsHandedOverAsItStands) {
+    LineChunks::Joiner joiner;
+    bool held = false;
+    for (const QString& m : GetParam().before) joiner.take(0, 3, m, held);
+    EXPECT_EQ(joiner.take(0, 3, GetParam().stray, held), GetParam().stray);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(joiner.take(0, 3, QStringLiteral("Quit"), held), QStringLiteral("Quit"));
+}
+
+QStringList threeChunks() { return LineChunks::Cut(QString(1500, QLatin1Char('x'))); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineChunksStrayTest,
+    ::testing::Values(StrayCase{"NoPlace", {}, QStringLiteral("Continue\tDEL\tabc")},
+                      StrayCase{"BareWord", {}, QStringLiteral("Continue\t")},
+                      StrayCase{"LaterChunkWithoutFirst", {}, threeChunks()[1]},
+                      StrayCase{"LastChunkWithoutFirst", {}, threeChunks()[2]},
+                      StrayCase{"ChunkSkipped", {threeChunks()[0]}, threeChunks()[2]},
+                      StrayCase{"OtherCount", {threeChunks()[0]}, QStringLiteral("Continue\t2/5\tx")},
+                      StrayCase{"OneOfOne", {}, QStringLiteral("Continue\t1/1\tx")},
+                      StrayCase{"ZeroPlace", {}, QStringLiteral("Continue\t0/2\tx")},
+                      StrayCase{"PlaceBeyondCount", {}, QStringLiteral("Continue\t3/2\tx")},
+                      StrayCase{"LeadingZero", {}, QStringLiteral("Continue\t01/2\tx")},
+                      StrayCase{"HugeCount", {}, QStringLiteral("Continue\t1/99999999999999999999\tx")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineChunksJoinerTest, AWholeLineBetweenChunksGoesThroughAndTheLongLineStillCompletes) {
+    LineChunks::Joiner joiner;
+    bool held = false;
+    EXPECT_EQ(joiner.take(0, 2, threeChunks()[0], held), QString());
+    EXPECT_EQ(joiner.take(0, 2, QStringLiteral("Ack"), held), QStringLiteral("Ack"));
+    EXPECT_EQ(joiner.take(0, 2, threeChunks()[1], held), QString());
+    EXPECT_TRUE(held);
+    EXPECT_EQ(joiner.take(0, 2, threeChunks()[2], held), QString(1500, QLatin1Char('x')));
 }
 
 TEST(LineChunksChannelTest, ReceiverAnswersHeldChunksAndItsProgramSeesOnlyWholeLines) {
@@ -93,6 +147,12 @@ TEST(LineChunksChannelTest, ReceiverAnswersHeldChunksAndItsProgramSeesOnlyWholeL
     ASSERT_TRUE(EventWait::until([&] { return !toComposer.isEmpty() && toMain.size() == 2; }, 10000));
     EXPECT_EQ(toComposer, QStringList{text});
     EXPECT_EQ(toMain, (QStringList{ChannelWord::Ack, ChannelWord::Ack})) << "one answer per held chunk";
+    // A stray continuation from the composer reaches the main program as it
+    // stands, and the composer's next line is its own.
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Continue\tstray"), SlotMain));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMailS, ChannelWord::Ack, SlotMain));
+    ASSERT_TRUE(EventWait::until([&] { return toMain.size() == 4; }, 10000));
+    EXPECT_EQ(toMain.mid(2), (QStringList{QStringLiteral("Continue\tstray"), ChannelWord::Ack}));
     QOR_Module::ChannelClose(SlotMailS);
     QOR_Module::ChannelClose(SlotMain);
 }

@@ -42,6 +42,24 @@ TEST(FieldSplitTest, SeparatorIsMatchedExactly) {
     EXPECT_EQ(two, (QStringList{"aXb", "c"}));
 }
 
+TEST(SplitKeepingRestTest, TheLastFieldKeepsTheRestWithItsTabs) {
+    struct Case {
+        QString line;
+        int parts;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {"a\tb\tc", 2, {"a", "b\tc"}},
+        {"a\tb\tc", 3, {"a", "b", "c"}},
+        {"a\tb", 5, {"a", "b"}},
+        {"a\t\t", 2, {"a", "\t"}},
+        {"", 3, {""}},
+        {"a\tb", 1, {"a\tb"}},
+        {"a\tb", 0, {"a\tb"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QOR_Module::SplitKeepingRest(c.line, c.parts), c.fields) << c.line.toStdString();
+}
+
 CompanionRecord sample() {
     CompanionRecord r;
     r.FilePath = QStringLiteral("/station/受信/0123456789abcdef");

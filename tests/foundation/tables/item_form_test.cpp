@@ -4,12 +4,16 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "platform/cp932.h"
+#include "platform/data_protection.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -133,6 +137,45 @@ TEST_F(ItemFormTest, RepairedIdsReachTheFileAtUnload) {
     form.Form_Load();
     form.Form_Unload();
     EXPECT_EQ(folder.get(QStringLiteral("user.ini")), userRow(QStringLiteral("0005")) + userRow(QStringLiteral("0006")));
+}
+
+// A password written in clear into the account file by hand (the way to add
+// an account while there is no account dialog) is protected at the next
+// save, and the file is the user's alone.
+TEST_F(ItemFormTest, AHandWrittenAccountFileIsProtectedAtTheNextSave) {
+    const QString kept = *DataProtection::protect(QStringLiteral("secret"));
+    struct Case {
+        const char* name;
+        QString password;
+        mode_t mode;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"clear password", QStringLiteral("secret"), 0600, true},
+        {"clear password, file open to others", QStringLiteral("secret"), 0644, true},
+        {"protected, file open to others", kept, 0644, true},
+        {"protected, private file", kept, 0600, false},
+        {"no password", QString(), 0600, false},
+    };
+    const QString path = folder.file(QStringLiteral("acount.ini"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.put(QStringLiteral("acount.ini"),
+                   rowLine({QStringLiteral("taro"), QStringLiteral("smtp"), QStringLiteral("pop"),
+                            QStringLiteral("example.jp"), c.password}));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        TableChangedFlags[7] = 0;
+        form.Form_Load();
+        EXPECT_EQ(TableChangedFlags[7] == -1, c.changed);
+        EXPECT_EQ(form.AcountList.cell(1, 4), c.password.isEmpty() ? QString() : QStringLiteral("secret"));
+        form.Form_Unload();
+        TableChangedFlags[7] = 0;
+        const QByteArray file = folder.get(QStringLiteral("acount.ini"));
+        EXPECT_FALSE(file.contains("\"secret\"")) << file.constData();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u);
+    }
 }
 
 TEST_F(ItemFormTest, MailingListHoldsEachMarkedHostOnce) {

@@ -2,6 +2,7 @@
 #include "foundation/ui/msg_form.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/msg_out_options.h"
+#include "foundation/ui/no_display.h"
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
 #include "platform/event_wait.h"
@@ -12,6 +13,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +72,86 @@ TEST_F(MsgFormTest, AnswersGiveTheirValues) {
             a.act(form);
         });
         EXPECT_EQ(MsgOutModule::MsgShow(a.options), a.expected);
+    }
+}
+
+// Keeps what is written to standard error while it lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() : file_(std::tmpfile()), saved_(::dup(2)) {
+        std::fflush(stderr);
+        ::dup2(::fileno(file_), 2);
+    }
+    ~StandardErrorCapture() {
+        restore();
+        std::fclose(file_);
+    }
+    QString text() {
+        restore();
+        std::rewind(file_);
+        QByteArray bytes;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) bytes.append(buffer, qsizetype(n));
+        return QString::fromUtf8(bytes);
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_;
+    int saved_;
+};
+
+// Without a display nobody could answer a box: its text goes to standard
+// error and it takes its default answer at once, without showing.
+TEST_F(MsgFormTest, WithoutADisplayEachBoxSaysItsTextAndTakesItsDefault) {
+    struct Case {
+        const char* name;
+        MsgBoxOptions options;
+        int expected;
+    };
+    const Case cases[] = {
+        {"ok, modal, no time-out", MsgOutOptions::Ok(QStringLiteral("アカウントが登録されていません！\r\n次の行"), 4, 0, -1),
+         MsgResultValue::kOk},
+        {"ok, modeless", MsgOutOptions::Ok(QStringLiteral("受信エラーです"), 3, 15, MsgMode::kModeless),
+         MsgResultValue::kOk},
+        {"yes/no, default no", MsgOutOptions::YesNo(QStringLiteral("消しますか？"), 2, 1, 2, 0), MsgResultValue::kNo},
+        {"yes/no, default yes", MsgOutOptions::YesNo(QStringLiteral("送りますか？"), 1, 1, 2, 0),
+         MsgResultValue::kYes},
+        {"verb with all, default the verb", MsgOutOptions::VerbSkip(QStringLiteral("移しますか？"), 1, QStringLiteral("移動"), 0, 0),
+         MsgResultValue::kRun},
+    };
+    NoDisplay::SetActive(true);
+    // A box shown all the same is closed, so the test ends either way.
+    bool shown = false;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = true;
+            modal->close();
+        }
+    });
+    closer.start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandardErrorCapture error;
+        EXPECT_EQ(MsgOutModule::MsgShow(c.options), c.expected);
+        const QString said = error.text();
+        for (const QString& line : c.options.message().split(QStringLiteral("\r\n")))
+            EXPECT_TRUE(said.contains(line)) << said.toStdString();
+        EXPECT_FALSE(said.contains(u'\r'));
+    }
+    NoDisplay::SetActive(false);
+    EXPECT_FALSE(shown) << "a box was shown that nobody could answer";
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(asMsgForm(w) && w->isVisible()) << "a modeless box was shown";
+        if (asMsgForm(w)) w->close();
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -280,6 +281,64 @@ TEST_F(LocalRoadTest, BadClientsDoNotKeepTheOthersFromBeingServed) {
     EXPECT_TRUE(EventWait::until([] { return MailFiles(2).isEmpty(); }, 40000)) << MailFiles(2).join(' ').toStdString();
     EXPECT_TRUE(IndexIds(2).isEmpty());
     EXPECT_TRUE(main.running());
+}
+
+TEST_F(LocalRoadTest, AClientsDeletionTakesEffectOnlyAtItsQuit) {
+    ASSERT_FALSE(forTaro.isEmpty());
+    const QStringList inbox = Sorted(IndexIds(0));
+    // Taken back with RSET, or left behind by a client that drops the
+    // connection: the mail stays where it is, row and file.
+    for (const QString& then : {QStringLiteral("rset"), QStringLiteral("drop")}) {
+        EXPECT_TRUE(client({"dele-then", QString::number(pop3Port), "taro", "Taro-Pass", forTaro, then})
+                        .startsWith("+OK"));
+        EXPECT_TRUE(QFile::exists(MailBoxPath(0) + forTaro)) << then.toStdString();
+        EXPECT_FALSE(QFile::exists(MailBoxPath(1) + forTaro)) << then.toStdString();
+        EXPECT_EQ(Sorted(IndexIds(0)), inbox) << then.toStdString();
+        EXPECT_TRUE(IndexIds(1).isEmpty()) << then.toStdString();
+    }
+    // Deleted and signed off: now it moves.
+    QTemporaryDir taroOut;
+    fetch("taro", "Taro-Pass", taroOut, {forTaro});
+    EXPECT_TRUE(QFile::exists(MailBoxPath(1) + forTaro));
+    EXPECT_FALSE(QFile::exists(MailBoxPath(0) + forTaro));
+    EXPECT_EQ(IndexIds(1), QStringList{forTaro});
+}
+
+TEST_F(LocalRoadTest, AClientCannotWriteIntoTheChannelsFields) {
+    // Hanako's mail waits in the send box.
+    QTemporaryDir work;
+    QFile file(work.filePath("queued.eml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("From: hanako@example.jp\r\nTo: friend1@example.org\r\nSubject: queued\r\n\r\nmine\r\n");
+    file.close();
+    client({"send", QString::number(smtpPort), "hanako@example.jp", file.fileName(), "friend1@example.org"});
+    const QStringList queued = IndexIds(2);
+    ASSERT_EQ(queued.size(), 1);
+    const QByteArray mail = stored(QStringLiteral("送信"), queued[0]);
+    const QByteArray recipients = stored(QStringLiteral("送信"), queued[0] + ".rcpt");
+    ASSERT_FALSE(mail.isEmpty());
+
+    // A TAB in MAIL FROM would name her mail as the one handed in.
+    const QStringList smtp = client({"raw", QString::number(smtpPort), "HELO me",
+                                     "MAIL FROM:<taro@example.jp\\t" + MailBoxPath(2) + queued[0] + ">",
+                                     "RCPT TO:<friend2@example.org>", "DATA", "=From: taro@example.jp",
+                                     "=To: friend2@example.org", "=", "=x", "."})
+                                 .split('\n');
+    ASSERT_GE(smtp.size(), 2);
+    EXPECT_EQ(smtp[1], "501 Syntax error in parameters or arguments");
+    EXPECT_EQ(IndexIds(2), queued);
+    EXPECT_EQ(stored(QStringLiteral("送信"), queued[0]), mail);
+    EXPECT_EQ(stored(QStringLiteral("送信"), queued[0] + ".rcpt"), recipients);
+
+    // A TAB in APOP would put a captured stamp and digest in place of the
+    // session's stamp.
+    const QString oldStamp = QStringLiteral("<1.2@localhost>");
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash((oldStamp + "Taro-Pass").toLatin1(), QCryptographicHash::Md5).toHex());
+    EXPECT_EQ(client({"raw", QString::number(pop3Port), "APOP taro\\t" + oldStamp + "\\t" + digest}),
+              "-ERR invalid character in argument");
+    // A true APOP login still works.
+    EXPECT_EQ(client({"apop", QString::number(pop3Port), "taro", "Taro-Pass"}).left(3), "(3,");
 }
 
 }  // namespace

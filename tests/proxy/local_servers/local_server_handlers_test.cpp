@@ -21,8 +21,6 @@
 namespace {
 
 constexpr int kUsers = 8;
-constexpr int kAcountNameCell = 14;
-constexpr int kPostPetCell = 7;
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -66,8 +64,8 @@ protected:
         station.addAccount(name, domain, id, master);
         Table& a = station.accounts();
         a.setCell(a.rowCount(), AcountRow::kPassword, password);
-        a.setCell(a.rowCount(), kPostPetCell, postPet);
-        a.setCell(a.rowCount(), kAcountNameCell, acountName);
+        a.setCell(a.rowCount(), AcountRow::kPostPet, postPet);
+        a.setCell(a.rowCount(), AcountRow::kAcountName, acountName);
     }
     void user(const QString& id, const QString& masterHost, const QString& accountId, const QString& petKind) {
         const int row = users.addRow(id);
@@ -281,7 +279,7 @@ TEST_F(LocalServerHandlersTest, APortInUseIsToldWithItsServerAndPort) {
 class LocalSmtpFilingTest : public LocalServerHandlersTest {
 protected:
     // A mail as the engine leaves it in the send box, with its recipients.
-    QString handedIn(const QByteArray& mail, const QByteArray& recipients, const QString& name = "SSMTP1.TMP") {
+    QString handedIn(const QByteArray& mail, const QByteArray& recipients, const QString& name = "SSM1A.TMP") {
         station.folder().put(QStringLiteral("送信/") + name, mail);
         station.folder().put(QStringLiteral("送信/") + name + ".rcpt", recipients);
         return MailBoxPath(2) + name;
@@ -345,18 +343,39 @@ TEST_F(LocalSmtpFilingTest, AMailWithoutSenderIsRefusedAndItsFilesAreDeleted) {
     EXPECT_EQ(station.box(2).rowCount(), 0);
 }
 
-TEST_F(LocalSmtpFilingTest, AFileOutsideTheStationIsNeitherFiledNorTouched) {
+TEST_F(LocalSmtpFilingTest, OnlyATemporaryFileOfTheServerInTheSendBoxIsTaken) {
+    // A queued mail of another member, its side file, and files that are no
+    // temporary file of the local SMTP server: none is filed or touched.
+    const QByteArray queued = "From: hanako@example.jp\r\nTo: a@example.org\r\n\r\nmine\r\n";
+    station.folder().put(QStringLiteral("送信/0123456789abcdef0123456789abcdef"), queued);
+    station.folder().put(QStringLiteral("送信/0123456789abcdef0123456789abcdef.rcpt"), "a@example.org\r\n");
+    station.folder().put(QStringLiteral("KivoSock/SSM2.TMP"), queued);
+    station.folder().put(QStringLiteral("送信/SSM2G.TMP"), queued);
+    station.folder().put(QStringLiteral("送信/SSM12345.TMP"), queued);
+    station.folder().put(QStringLiteral("送信/CPO2.TMP"), queued);
+    station.folder().put(QStringLiteral("送信/sub/SSM5.TMP"), queued);
     QTemporaryDir outside;
-    const QString path = outside.filePath("x.eml");
-    QFile file(path);
+    const QString elsewhere = outside.filePath("x.eml");
+    QFile file(elsewhere);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("From: a@b\r\n\r\nx\r\n");
+    file.write(queued);
     file.close();
-    handlers.SSMTPRecvNote("3", "", path);
-    EXPECT_EQ(lastAnswer(), Text("RES\t3\tNG\tデータが不正と思われますのでデータは破棄します"));
-    EXPECT_TRUE(QFile::exists(path));
-    handlers.SSMTPRecvNote("3", "", MailBoxPath(2) + "../acount.ini");
-    EXPECT_EQ(lastAnswer().section('\t', 2, 2), "NG");
+    ASSERT_TRUE(QFile::link(MailBoxPath(2) + "0123456789abcdef0123456789abcdef", MailBoxPath(2) + "SSM3.TMP"));
+    const QStringList before = sendBoxFiles();
+    for (const QString& path : {elsewhere, MailBoxPath(2) + "../acount.ini",
+                                MailBoxPath(2) + "0123456789abcdef0123456789abcdef",
+                                MailBoxPath(2) + "0123456789abcdef0123456789abcdef.rcpt",
+                                EngineWorkFolder() + "SSM2.TMP", MailBoxPath(2) + "SSM2G.TMP",
+                                MailBoxPath(2) + "SSM12345.TMP", MailBoxPath(2) + "CPO2.TMP", MailBoxPath(2) + "SSM3.TMP",
+                                MailBoxPath(2) + "SSM4.TMP", MailBoxPath(2) + "sub/SSM5.TMP"}) {
+        handlers.SSMTPRecvNote("3", "", path);
+        EXPECT_EQ(lastAnswer(), Text("RES\t3\tNG\tデータが不正と思われますのでデータは破棄します")) << path.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(elsewhere));
+    EXPECT_TRUE(QFile::exists(EngineWorkFolder() + "SSM2.TMP"));
+    EXPECT_EQ(sendBoxFiles(), before);
+    EXPECT_EQ(station.folder().get(QStringLiteral("送信/0123456789abcdef0123456789abcdef")), queued);
+    EXPECT_EQ(station.box(2).rowCount(), 0);
 }
 
 TEST_F(LocalSmtpFilingTest, TheSameMailHandedInAgainTakesThePlaceOfTheStoredOne) {

@@ -29,6 +29,38 @@ TEST(SmtpEnvelopeTest, BlindCopiesLeaveTheHeaderAndTheirAddressesAreKept) {
     }
 }
 
+TEST(SmtpEnvelopeTest, ManyBlindCopiesLeaveAndTheRestKeepsItsOrder) {
+    constexpr int kFields = 20000;
+    QByteArray mail = "From: a@x\r\n";
+    QByteArray left = mail;
+    QStringList expected;
+    for (int i = 0; i < kFields; ++i) {
+        mail += "Bcc: u" + QByteArray::number(i) + "@example.org\r\n";
+        if (i % 2 == 0) {
+            mail += "X-Seen: " + QByteArray::number(i) + "\r\n";
+            left += "X-Seen: " + QByteArray::number(i) + "\r\n";
+        }
+        expected << QStringLiteral("u%1@example.org").arg(i);
+    }
+    mail += "\r\nBcc: body@w\r\n";
+    left += "\r\nBcc: body@w\r\n";
+    EXPECT_EQ(SmtpEnvelope::TakeBccAddresses(mail), expected);
+    EXPECT_EQ(mail, left);
+}
+
+TEST(SmtpEnvelopeTest, AnEnvelopeOfManyRecipientsMergesInOnePass) {
+    // A hundred thousand addresses, each met again: looking each one up in
+    // the list so far took half a minute.
+    constexpr int kAddresses = 100000;
+    QStringList envelope;
+    for (int i = 0; i < kAddresses; ++i)
+        envelope << QLatin1Char('u') + QString::number(i) + QLatin1String("@example.org");
+    QStringList blind = envelope;
+    blind[7] = blind[7].toUpper();
+    blind << QStringLiteral("new@example.org");
+    EXPECT_EQ(SmtpEnvelope::Merge(envelope, blind), envelope + QStringList{QStringLiteral("new@example.org")});
+}
+
 TEST(SmtpEnvelopeTest, RecipientFilesRoundTripAndMergeWithoutRepeats) {
     kivotest::TempProgramFolder folder;
     const QString path = folder.file("x.rcpt");

@@ -23,23 +23,71 @@ namespace {
 
 namespace S = ProxySettings;
 
-TEST(KivoMailSendProcess, ASendRequestSendsTheSendBoxAndFilesItAsSent) {
+class KivoMailSendProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        timeout.set("5000");
+        path.set(emptyBin.path());
+        MailFolderSet(folder.path());
+        ASSERT_GT(peer.port(), 0);
+        const QStringList cells = {"taro", "127.0.0.1", "127.0.0.1", "example.jp", "pw", QString::number(peer.port()),
+                                   "110", "", "0000", "0001", "", "", "0", "0", "", "15", "", ""};
+        QStringList quoted;
+        for (const QString& c : cells) quoted << '"' + c + '"';
+        folder.put("acount.ini", Cp932::encode(quoted.join(',') + "\r\n"));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(smtpPort));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(kivotest::FreeLoopbackPort()));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, "0");
+    }
+    void TearDown() override {
+        if (main.running()) {
+            ::kill(pid_t(main.processId()), SIGTERM);
+            EXPECT_TRUE(main.waitForExit(30000));
+        }
+        if (popUpHeld) QOR_Module::ChannelClose(SlotPopUp);
+    }
+
+    ::testing::AssertionResult startMain() {
+        if (!main.start("KivoMail")) return ::testing::AssertionFailure() << "KivoMail did not start";
+        if (!EventWait::until([] { return KivoMapActiveChk(SlotMain) != 0 && KivoMapActiveChk(SlotSock) != 0; },
+                              30000))
+            return ::testing::AssertionFailure() << "KivoMail or KivoSock did not come up";
+        return ::testing::AssertionSuccess();
+    }
+    // The pop-up notifier's request, as the companion sends it.
+    ::testing::AssertionResult requestSend() {
+        popUpHeld = QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotPopUp, &popUp);
+        if (!popUpHeld) return ::testing::AssertionFailure() << "no channel slot";
+        QObject::connect(&popUp, &KivoMapWindow::keyDown, [](int k) {
+            int sender = 0;
+            QOR_Module::ChannelDataGet(k, sender, 1);
+        });
+        if (!QOR_Module::ChannelDataSet(SlotPopUp, "Command\tSEND\t", SlotMain))
+            return ::testing::AssertionFailure() << "the request was not sent";
+        return ::testing::AssertionSuccess();
+    }
+    // The mail ids of a box's index file, in its order.
+    static QStringList ids(int box) {
+        Table table;
+        AllDEF::SetTableColumns(TableKinds::kMail, table);
+        LVBaseModule::LoadTableFile(table, TableFileName(box), 100, 0);
+        QStringList out;
+        for (int row = 1; row <= table.rowCount(); ++row) out << table.cell(row, MailRow::kMessageId);
+        return out;
+    }
+
     kivotest::TempProgramFolder folder;
     kivotest::ScopedEnvironment timeout{"KIVO_NET_TIMEOUT_MS"};
-    timeout.set("5000");
     QTemporaryDir emptyBin;
     kivotest::ScopedEnvironment path{"PATH"};
-    path.set(emptyBin.path());
-    MailFolderSet(folder.path());
-    kivotest::SmtpPeer peer("take");
-    ASSERT_GT(peer.port(), 0);
+    kivotest::SmtpPeer peer{"take"};
+    const int smtpPort = kivotest::FreeLoopbackPort();
+    kivotest::StationProcess main;
+    KivoMapWindow popUp;
+    bool popUpHeld = false;
+};
 
-    const QStringList cells = {"taro", "127.0.0.1", "127.0.0.1", "example.jp", "pw", QString::number(peer.port()),
-                               "110", "", "0000", "0001", "", "", "0", "0", "", "15", "", ""};
-    QStringList quoted;
-    for (const QString& c : cells) quoted << '"' + c + '"';
-    folder.put("acount.ini", Cp932::encode(quoted.join(',') + "\r\n"));
-
+TEST_F(KivoMailSendProcess, ASendRequestSendsTheSendBoxAndFilesItAsSent) {
     const QByteArray first = "From: taro@example.jp\r\nTo: a@example.com,\r\n b@example.com\r\nSubject: one\r\n\r\n.\r\nx\r\n";
     const QByteArray second = "From: taro@example.jp\r\nTo: c@example.com\r\nBcc: d@example.com\r\nSubject: two\r\n\r\ny\r\n";
     Table send;
@@ -55,23 +103,8 @@ TEST(KivoMailSendProcess, ASendRequestSendsTheSendBoxAndFilesItAsSent) {
         send.setCell(row, MailRow::kMasterAcountId, "0001");
     }
     ASSERT_TRUE(LVBaseModule::SaveTableFile(send, TableFileName(MailBoxes::kSend), 1, 0));
-    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(kivotest::FreeLoopbackPort()));
-    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(kivotest::FreeLoopbackPort()));
-    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, "0");
-
-    kivotest::StationProcess main;
-    ASSERT_TRUE(main.start("KivoMail"));
-    ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotMain) != 0 && KivoMapActiveChk(SlotSock) != 0; },
-                                 30000));
-    // The pop-up notifier's request, as the companion sends it.
-    KivoMapWindow popUp;
-    ASSERT_TRUE(QOR_Module::ChannelCreate());
-    ASSERT_TRUE(QOR_Module::ChannelUseSet(SlotPopUp, &popUp));
-    QObject::connect(&popUp, &KivoMapWindow::keyDown, [](int k) {
-        int sender = 0;
-        QOR_Module::ChannelDataGet(k, sender, 1);
-    });
-    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotPopUp, "Command\tSEND\t", SlotMain));
+    ASSERT_TRUE(startMain());
+    ASSERT_TRUE(requestSend());
 
     ASSERT_TRUE(EventWait::until([&] { return peer.received() == 2; }, 60000));
     EXPECT_EQ(peer.mail(1), "Reply-To: taro@example.jp\r\nFrom: taro@example.jp\r\nTo: a@example.com,\r\n b@example.com\r\n"
@@ -79,12 +112,7 @@ TEST(KivoMailSendProcess, ASendRequestSendsTheSendBoxAndFilesItAsSent) {
     EXPECT_EQ(peer.envelope(1), QStringList({"taro@example.jp", "a@example.com", "b@example.com"}));
     EXPECT_EQ(peer.mail(2), "Reply-To: taro@example.jp\r\nFrom: taro@example.jp\r\nTo: c@example.com\r\nSubject: two\r\n\r\ny\r\n");
     EXPECT_EQ(peer.envelope(2), QStringList({"taro@example.jp", "c@example.com", "d@example.com"}));
-    ASSERT_TRUE(EventWait::until([&] {
-        Table sent;
-        AllDEF::SetTableColumns(TableKinds::kMail, sent);
-        LVBaseModule::LoadTableFile(sent, TableFileName(MailBoxes::kSent), 100, 0);
-        return sent.rowCount() == 2;
-    }, 30000));
+    ASSERT_TRUE(EventWait::until([&] { return ids(MailBoxes::kSent).size() == 2; }, 30000));
     for (const auto& [msid, bytes] : mails) {
         EXPECT_TRUE(folder.get(QStringLiteral("送信済/") + msid) == bytes);
         EXPECT_TRUE(folder.get(QStringLiteral("送信/") + msid).isEmpty());
@@ -92,11 +120,40 @@ TEST(KivoMailSendProcess, ASendRequestSendsTheSendBoxAndFilesItAsSent) {
 
     ::kill(pid_t(main.processId()), SIGTERM);
     ASSERT_TRUE(main.waitForExit(30000));
-    Table left;
-    AllDEF::SetTableColumns(TableKinds::kMail, left);
-    LVBaseModule::LoadTableFile(left, TableFileName(MailBoxes::kSend), 100, 0);
-    EXPECT_EQ(left.rowCount(), 0);
-    QOR_Module::ChannelClose(SlotPopUp);
+    EXPECT_EQ(ids(MailBoxes::kSend).size(), 0);
+}
+
+// A mail client that names every recipient blind (RCPT TO only, no To or Cc
+// in the mail): the local SMTP server takes the mail, and the send run sends
+// it to those recipients.
+TEST_F(KivoMailSendProcess, AMailHandedInWithBlindRecipientsAloneIsSentToThem) {
+    QTemporaryDir work;
+    const QString mailFile = work.filePath("blind.eml");
+    QFile file(mailFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("From: taro@example.jp\r\nSubject: blind\r\n\r\nfor your eyes\r\n");
+    file.close();
+    ASSERT_TRUE(startMain());
+    ASSERT_TRUE(EventWait::until([&] { return kivotest::LoopbackPortTaken(smtpPort); }, 30000));
+
+    QProcess client;
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.start(kivotest::kDebianPython3,
+                 {QStringLiteral(KIVO_SOURCE_DIR "/tests/proxy/local_servers/fixtures/local_clients.py"), "send",
+                  QString::number(smtpPort), "taro@example.jp", mailFile, "a@example.com", "b@example.com"});
+    ASSERT_TRUE(EventWait::until([&] { return client.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(client.readAllStandardOutput().trimmed(), "sent 0 refused");
+    ASSERT_TRUE(EventWait::until([&] { return ids(MailBoxes::kSend).size() == 1; }, 30000));
+    const QString msid = ids(MailBoxes::kSend).value(0);
+    ASSERT_TRUE(requestSend());
+
+    ASSERT_TRUE(EventWait::until([&] { return peer.received() == 1; }, 30000)) << "the mail was not sent";
+    EXPECT_EQ(peer.envelope(1), QStringList({"taro@example.jp", "a@example.com", "b@example.com"}));
+    EXPECT_TRUE(peer.mail(1).endsWith("Subject: blind\r\n\r\nfor your eyes\r\n"));
+    ASSERT_TRUE(EventWait::until([&] { return ids(MailBoxes::kSent) == QStringList{msid}; }, 30000));
+    EXPECT_TRUE(EventWait::until([&] { return ids(MailBoxes::kSend).isEmpty(); }, 30000));
+    EXPECT_FALSE(folder.get(QStringLiteral("送信済/") + msid).isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("送信/") + msid + ".rcpt")));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Shows the main window's toolbar and the tray menu on a real display and
-// writes what the screen shows: the toolbar as toolbar.png, the screen with
-// the open tray menu as menu.png, into the folder given as the argument.
-// Started by a test under Xvfb; the data folder is the test's.
+// writes what the screen shows: the toolbar as toolbar.png, each of its
+// buttons as button-<key>.png, the screen with the open tray menu as
+// menu.png, into the folder given as the argument; prints the toolbar's icon
+// size ("icon size N"). Started by a test under Xvfb; the data folder is the
+// test's.
 #include "foundation/ui/picture_reader.h"
 #include "maillib/mail_library_hooks.h"
 #include "platform/program_start.h"
@@ -14,6 +16,7 @@
 #include "proxy/ui/tray_icon.h"
 #include "proxy/ui/tray_menu.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
@@ -53,6 +56,13 @@ int main(int argc, char** argv) {
     form.ToolbarSetUp();
     Settle(200);
     if (!form.Toolbar->grab().save(out + QStringLiteral("toolbar.png"))) return 3;
+    for (int i = 1; i <= form.Toolbar->count(); ++i) {
+        QAction* button = form.Toolbar->button(i);
+        if (button->isSeparator()) continue;
+        const QString file = out + QStringLiteral("button-") + form.Toolbar->key(i) + QStringLiteral(".png");
+        if (!form.Toolbar->widgetForAction(button)->grab().save(file)) return 3;
+    }
+    std::printf("icon size %d\n", form.Toolbar->iconSize().width());
 
     form.TrayMouseMessage(516);  // the right button on the tray icon
     Settle(500);

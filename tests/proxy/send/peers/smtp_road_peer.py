@@ -69,8 +69,8 @@ def dropper(listener):
             conn, _ = listener.accept()
         except OSError:
             return
-        with conn:
-            f = conn.makefile('rb')
+        # The file object holds the socket open: both go at the drop.
+        with conn, conn.makefile('rb') as f:
             conn.sendall(b'220 drop.example ESMTP\r\n')
             while True:
                 line = f.readline()
@@ -79,7 +79,8 @@ def dropper(listener):
                 word = line[:4].upper()
                 if word == b'DATA':
                     conn.sendall(b'354 go ahead\r\n')
-                    f.read(100)
+                    # Less than any mail's data: the drop comes before its end.
+                    f.read(10)
                     break
                 if word == b'QUIT':
                     conn.sendall(b'221 bye\r\n')

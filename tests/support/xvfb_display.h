@@ -1,0 +1,29 @@
+// An X server of the test's own: Xvfb picks a free display number itself
+// (-displayfd) and ends with the test, also when the test is killed.
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace kivotest {
+
+class XvfbDisplay {
+public:
+    explicit XvfbDisplay(const QString& screen = QStringLiteral("640x480x24"));
+    ~XvfbDisplay();
+    XvfbDisplay(const XvfbDisplay&) = delete;
+    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+    static bool Installed();
+    // ":N"; empty when the server did not come up.
+    QString name() const { return name_; }
+    // The system environment with DISPLAY on this server and Qt on xcb.
+    QProcessEnvironment environment() const;
+
+private:
+    QProcess xvfb_;
+    QString name_;
+};
+
+}  // namespace kivotest
