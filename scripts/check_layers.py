@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Fails when a lower layer includes a higher one, or windowless code includes
-a Qt GUI header. Run by CTest as the test "layers"; usage: check_layers.py ROOT [QT_INCLUDE_DIR]."""
+"""Fails when a lower layer includes a higher one, windowless code includes a
+Qt GUI header, or the top CMakeLists.txt adds a folder before one it builds on.
+Run by CTest as the test "layers"; usage: check_layers.py ROOT [QT_INCLUDE_DIR]."""
 import os
 import re
 import sys
 
 # Folders from the bottom up; a file may include its own layer and lower ones.
+# A longer prefix comes before the folder that holds it.
 RANKS = [
     ("platform", 0),
     ("foundation/ui", 2),
@@ -13,14 +15,26 @@ RANKS = [
     ("maillib/ui", 3),
     ("maillib", 2),
     ("engine", 3),
-    ("proxy", 4), ("store", 4), ("mailbox", 4), ("entities", 4), ("settings", 4),
-    ("composer", 5), ("viewer", 5), ("popup", 5), ("speech", 5), ("face", 5),
-    ("petswitch", 5), ("pet", 5), ("version", 5),
-    ("tools", 6),
+    # The column chooser stands on the foundation's windows alone: the pop-up
+    # notifier links it.
+    ("settings/columns", 3),
+    # The main program, from its windowless rules and look-ups up to its windows
+    # and the one wiring that joins them.
+    ("entities/ui", 8), ("settings/ui", 8), ("mailbox/ui", 8), ("store/ui", 8), ("proxy/ui", 8),
+    ("proxy/programs", 9),
+    ("entities", 4), ("settings", 4),
+    ("store", 5),
+    ("proxy", 6),
+    ("mailbox", 7),
+    ("composer", 10), ("viewer", 10), ("popup", 10), ("speech", 10), ("face", 10),
+    ("petswitch", 10), ("pet", 10), ("version", 10),
+    ("tools", 11),
 ]
-# Siblings of one rank that must not see each other.
-APART = {("maillib", "foundation/ui"), ("foundation/ui", "maillib"), ("engine", "maillib/ui")}
-WINDOWLESS = {"platform", "foundation", "maillib", "engine", "tools"}
+# Folders of one rank, or of neighbouring ranks, that must not see each other.
+APART = {("maillib", "foundation/ui"), ("foundation/ui", "maillib"), ("engine", "maillib/ui"),
+         ("settings/columns", "maillib"), ("settings/columns", "maillib/ui"), ("settings/columns", "engine")}
+WINDOWLESS = {"platform", "foundation", "maillib", "engine", "entities", "settings", "store", "proxy", "mailbox",
+              "tools"}
 GUI_MODULES = ("QtGui", "QtWidgets", "QtCharts", "QtMultimedia", "QtMultimediaWidgets",
                "QtPrintSupport", "QtOpenGL", "QtOpenGLWidgets")
 
@@ -43,10 +57,30 @@ def gui_header(name, qt_dir):
     return any(os.path.exists(os.path.join(qt_dir, m, name)) for m in GUI_MODULES)
 
 
+def folder_order_faults(root):
+    """The folders of KIVO_FOLDERS must come in the order of their ranks."""
+    with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as cmake:
+        m = re.search(r"set\(KIVO_FOLDERS\s+([^)]*)\)", cmake.read())
+    if not m:
+        return ["CMakeLists.txt: no KIVO_FOLDERS"]
+    faults = []
+    highest = (None, -1)
+    for folder in m.group(1).split():
+        own, rank = layer_of(folder)
+        if own != folder:
+            faults.append(f"CMakeLists.txt: KIVO_FOLDERS names {folder}, which has no rank of its own")
+            continue
+        if rank < highest[1]:
+            faults.append(f"CMakeLists.txt: KIVO_FOLDERS adds {folder} after {highest[0]}, which builds on it")
+        elif rank > highest[1]:
+            highest = (folder, rank)
+    return faults
+
+
 def main():
     root = sys.argv[1]
     qt_dir = sys.argv[2] if len(sys.argv) > 2 else "/usr/include/x86_64-linux-gnu/qt6"
-    faults = []
+    faults = folder_order_faults(root)
     for folder, _ in RANKS:
         top = os.path.join(root, folder)
         if not os.path.isdir(top):

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     accounts.setCell(account, 8, QStringLiteral("0000"));
     accounts.setCell(account, 9, QStringLiteral("0001"));
     accounts.setCell(account, 12, QStringLiteral("0"));
-    MainOptions::StandardAcountId = QStringLiteral("0001");
+    MainOptions::Current().standardAccount = QStringLiteral("0001");
 
     QRandomGenerator random(14);
     QTemporaryDir source;
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_send: the engine did not start\n");
         return 1;
     }
-    SendRun::Install([] { return SendRun::Settings(); }, {});
+    SendRun::Install({});
 
     Table& send = *boxes[MailBoxes::kSend];
     Table& sent = *boxes[MailBoxes::kSent];

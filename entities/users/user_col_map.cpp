@@ -5,24 +5,17 @@
 namespace MailModule {
 
 namespace {
-constexpr int kMailTree = 13;
-constexpr int kUserRecvTree = 11;
-constexpr int kUserSendTree = 12;
-constexpr int kUserPetName = 4;
-constexpr int kUserSubPetName = 6;
-constexpr int kUserAutoDelete = 17;
-constexpr int kUserAutoHtml = 18;
 }  // namespace
 
 UserColumnMap UserColMapSet(const MailUserInfo& info) {
     const bool sent = info.direction == 1;
     return {{{MailRow::kMasterAcountId, UserRow::kAcountId},
              {MailRow::kUserInfo, UserRow::kUserId},
-             {kMailTree, sent ? kUserSendTree : kUserRecvTree},
+             {MailRow::kTreeInfo, sent ? UserRow::kSendTreeId : UserRow::kRecvTreeId},
              {MailRow::kPetKind, sent ? UserRow::kSubPetKind : UserRow::kPetKind},
-             {MailRow::kPetName, sent ? kUserSubPetName : kUserPetName},
-             {MailRow::kAutoDelete, kUserAutoDelete},
-             {MailRow::kAutoHtml, kUserAutoHtml}}};
+             {MailRow::kPetName, sent ? UserRow::kSubPetName : UserRow::kPetName},
+             {MailRow::kAutoDelete, UserRow::kAutoDelete},
+             {MailRow::kAutoHtml, UserRow::kAutoHtml}}};
 }
 
 }  // namespace MailModule

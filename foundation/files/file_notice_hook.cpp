@@ -1,9 +1,13 @@
 #include "foundation/files/file_notice_hook.h"
 
+#include "foundation/hook_registry.h"
+
 #include <atomic>
 
 namespace {
 std::atomic<FileNoticeShower> g_shower{nullptr};
+[[maybe_unused]] const bool registered =
+    HookRegistry::Add("InstallFileNoticeShower", [] { return g_shower.load() != nullptr; });
 }  // namespace
 
 void InstallFileNoticeShower(FileNoticeShower shower) { g_shower.store(shower); }

@@ -38,4 +38,6 @@ bool IsPlain(const QString& name) {
     return !name.isEmpty() && Reduce(name) == name;
 }
 
+bool IsMailId(const QString& id) { return IsPlain(id) && !id.contains(u'*') && !id.contains(u'?'); }
+
 }  // namespace PlainFileName

@@ -15,4 +15,9 @@ QString Reduce(const QString& stored);
 // True when the name is already a plain file name that Reduce keeps as it is.
 bool IsPlain(const QString& name);
 
+// True when a mail id (an MSID from a table, a peer or a companion) may name
+// a mail's file: a plain file name, and no pattern ("*", "?") the file
+// helpers would expand to other mails' files.
+bool IsMailId(const QString& id);
+
 }  // namespace PlainFileName

@@ -3,6 +3,7 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/image_list.h"
 #include "foundation/text/base_texts.h"
 #include "platform/cp932.h"
@@ -17,6 +18,7 @@ int NullImageIndex = 1;
 namespace {
 
 PictureReader g_reader = nullptr;
+[[maybe_unused]] const bool registered = HookRegistry::Add("InstallPictureReader", [] { return g_reader != nullptr; });
 ImageList* g_tree = nullptr;
 
 const QString kPictureFolderName = QStringLiteral("画像/");

@@ -4,6 +4,7 @@
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/default_files.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/image_list_file.h"
@@ -24,10 +25,12 @@ Table* g_wavList = nullptr;
 MailerInfLoader g_mailerInfLoader = nullptr;
 TemplateWriter g_templateWriter = nullptr;
 AppPathLookup g_appPathLookup = nullptr;
+[[maybe_unused]] const bool registered[] = {
+    HookRegistry::Add("InstallMailerInfLoader", [] { return g_mailerInfLoader != nullptr; }),
+    HookRegistry::Add("InstallTemplateWriter", [] { return g_templateWriter != nullptr; }),
+    HookRegistry::Add("InstallAppPathLookup", [] { return g_appPathLookup != nullptr; }),
+};
 
-constexpr int kUserIdCell = 10;
-constexpr int kUserHostCell = 3;
-constexpr int kUserMailingListCell = 16;
 constexpr int kIconsAccount = 0;
 constexpr int kIconsMail = 1;
 constexpr int kIconsUser = 2;
@@ -102,19 +105,20 @@ void ItemForm::UserListLoad() {
     const int rows = UserList.rowCount();
     int highest = 0;
     for (int row = 1; row <= rows; ++row) {
-        const QString id = LVBaseModule::GetCell(UserList, row, kUserIdCell);
+        const QString id = LVBaseModule::GetCell(UserList, row, UserRow::kUserId);
         UserIDClear(row, id);
         const int value = numberOf(id);
         if (row == 1 || value > highest) highest = value;
     }
     for (int row = 1; row <= rows; ++row) {
-        if (numberOf(LVBaseModule::GetCell(UserList, row, kUserIdCell)) == 0) {
+        if (numberOf(LVBaseModule::GetCell(UserList, row, UserRow::kUserId)) == 0) {
             ++highest;
-            LVBaseModule::SetCell(UserList, row, kUserIdCell, QStringLiteral("%1").arg(highest, 4, 10, QLatin1Char('0')));
+            LVBaseModule::SetCell(UserList, row, UserRow::kUserId,
+                                  QStringLiteral("%1").arg(highest, 4, 10, QLatin1Char('0')));
             TableChangedFlags[8] = -1;
         }
-        if (numberOf(LVBaseModule::GetCell(UserList, row, kUserMailingListCell)) == 1) {
-            const QString host = LVBaseModule::GetCell(UserList, row, kUserHostCell);
+        if (numberOf(LVBaseModule::GetCell(UserList, row, UserRow::kMailingList)) == 1) {
+            const QString host = LVBaseModule::GetCell(UserList, row, UserRow::kMasterHost);
             if (MailingList.findPrefix(host) < 0) MailingList.addItem(host);
         }
     }
@@ -122,9 +126,9 @@ void ItemForm::UserListLoad() {
 
 void ItemForm::UserIDClear(int row, const QString& id) {
     if (id.isEmpty()) return;
-    for (int later = LVBaseModule::FindRow(UserList, kUserIdCell, id, row); later != 0;
-         later = LVBaseModule::FindRow(UserList, kUserIdCell, id, later)) {
-        LVBaseModule::SetCell(UserList, later, kUserIdCell, QString());
+    for (int later = LVBaseModule::FindRow(UserList, UserRow::kUserId, id, row); later != 0;
+         later = LVBaseModule::FindRow(UserList, UserRow::kUserId, id, later)) {
+        LVBaseModule::SetCell(UserList, later, UserRow::kUserId, QString());
     }
 }
 

@@ -1,7 +1,10 @@
 #include "foundation/tables/row_icon_hook.h"
 
+#include "foundation/hook_registry.h"
+
 namespace {
 RowIconSetter g_setter = nullptr;
+[[maybe_unused]] const bool registered = HookRegistry::Add("InstallRowIconSetter", [] { return g_setter != nullptr; });
 }
 
 void InstallRowIconSetter(RowIconSetter setter) { g_setter = setter; }

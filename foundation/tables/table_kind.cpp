@@ -1,6 +1,17 @@
 #include "foundation/tables/table_kind.h"
 
 #include "foundation/tables/image_list.h"
+#include "foundation/tables/rows/address_row.h"
+#include "foundation/tables/rows/face_row.h"
+#include "foundation/tables/rows/import_folder_row.h"
+#include "foundation/tables/rows/import_mail_row.h"
+#include "foundation/tables/rows/mail_part_row.h"
+#include "foundation/tables/rows/meiwaku_row.h"
+#include "foundation/tables/rows/pet_kind_row.h"
+#include "foundation/tables/rows/pexo_row.h"
+#include "foundation/tables/rows/saved_mail_row.h"
+#include "foundation/tables/rows/tree_node_row.h"
+#include "foundation/tables/rows/wav_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_texts.h"
 
@@ -8,13 +19,30 @@
 
 namespace {
 
+// Every layout names as many cells as its table has headers.
+using namespace TableTexts;
+static_assert(std::size(kAcountRowHeaders) == AcountRow::kColumns);
+static_assert(std::size(kUserRowHeaders) == UserRow::kColumns);
+static_assert(std::size(kMailerRowHeaders) == MailerRow::kColumns);
+static_assert(std::size(kMailRowHeaders) == MailRow::kColumns);
+static_assert(std::size(kMailRowHeaders) + std::size(kImportMailRowExtraHeaders) == ImportMailRow::kColumns);
+static_assert(std::size(kImportFolderRowHeaders) == ImportFolderRow::kColumns);
+static_assert(std::size(kTreeNodeRowHeaders) == TreeNodeRow::kColumns);
+static_assert(std::size(kMailPartRowHeaders) == MailPartRow::kColumns);
+static_assert(std::size(kFaceRowHeaders) == FaceRow::kColumns);
+static_assert(std::size(kWavRowHeaders) == WavRow::kColumns);
+static_assert(std::size(kMeiwakuRowHeaders) == MeiwakuRow::kColumns);
+static_assert(std::size(kAddressRowHeaders) == AddressRow::kColumns);
+static_assert(std::size(kPexoRowHeaders) == PexoRow::kColumns);
+static_assert(std::size(kSavedMailRowHeaders) == SavedMailRow::kColumns);
+static_assert(std::size(kPetKindRowHeaders) == PetKindRow::kColumns);
+
 template <std::size_t N>
 void addHeaders(Table& table, const char16_t* const (&headers)[N]) {
     for (const char16_t* h : headers) table.addColumn(QString::fromUtf16(h));
 }
 
 void addLayout(TableKind kind, Table& table) {
-    using namespace TableTexts;
     switch (kind) {
     case 0: case 9: addHeaders(table, kAcountRowHeaders); break;
     case 1: case 10: addHeaders(table, kUserRowHeaders); break;

@@ -1,6 +1,13 @@
 // Table kinds: the small number that gives a table its row layout. Code
-// everywhere addresses cells by the column numbers of these layouts.
+// everywhere addresses cells by the column numbers of these layouts, each
+// named once in its header under foundation/tables/rows/ (the four layouts of
+// the shared tables come with this header).
 #pragma once
+
+#include "foundation/tables/rows/acount_row.h"
+#include "foundation/tables/rows/mail_row.h"
+#include "foundation/tables/rows/mailer_row.h"
+#include "foundation/tables/rows/user_row.h"
 
 #include <cstdint>
 
@@ -31,62 +38,6 @@ constexpr TableKind kPexo = 18;
 constexpr TableKind kSavedMail = 19;
 constexpr TableKind kPetKind = 20;
 }  // namespace TableKinds
-
-// Cell numbers the table files and row copies rely on.
-namespace AcountRow {
-constexpr int kUserName = 0;
-constexpr int kDomain = 3;
-constexpr int kPassword = 4;
-constexpr int kMaster = 8;
-constexpr int kAcountId = 9;
-}
-namespace UserRow {
-constexpr int kNickName = 0;
-constexpr int kUserName = 1;
-constexpr int kMasterHost = 3;
-constexpr int kPetKind = 5;
-constexpr int kSubPetKind = 7;
-constexpr int kAcountId = 8;
-constexpr int kMailerId = 9;
-constexpr int kUserId = 10;
-constexpr int kGroupInfo = 14;
-constexpr int kMailingList = 16;
-constexpr int kHtmlInfo = 19;
-}
-namespace MailerRow {
-constexpr int kNickName = 0;
-constexpr int kFolder = 1;
-constexpr int kExeName = 2;
-constexpr int kMailerType = 3;
-constexpr int kMailerId = 4;
-constexpr int kPetKind = 5;
-constexpr int kPexo = 6;
-}
-namespace MailRow {
-constexpr int kTitle = 0;
-constexpr int kDate = 1;
-constexpr int kFrom = 2;
-constexpr int kTo = 3;
-constexpr int kCc = 4;
-constexpr int kSize = 6;
-constexpr int kPetName = 7;
-constexpr int kPetKind = 8;
-constexpr int kMessageId = 9;
-constexpr int kMailer = 10;
-constexpr int kBoundary = 11;
-constexpr int kUserInfo = 12;
-constexpr int kState = 14;
-constexpr int kLastAccess = 15;
-constexpr int kMasterAcountId = 16;
-constexpr int kPartNumber = 18;
-constexpr int kAttachments = 20;
-constexpr int kAutoDelete = 21;
-constexpr int kAutoHtml = 22;
-constexpr int kUidl = 24;
-}
-namespace MeiwakuRow {
-constexpr int kUidl = 7;
-}
 
 namespace AllDEF {
 

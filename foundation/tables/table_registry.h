@@ -27,6 +27,7 @@ constexpr int kUsers = 8;
 constexpr int kMailers = 9;
 constexpr int kAddressBook = 10;
 constexpr int kSpam = 11;  // held mail (迷惑)
+constexpr int kImportList = 12;  // no stored box: another client's mail, as its import rows name their box
 }  // namespace MailBoxes
 
 // The folder of a MailBox, ending in "/"; the program folder for 7 to 10; ""

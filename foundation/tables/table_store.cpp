@@ -1,5 +1,6 @@
 #include "foundation/tables/table_store.h"
 
+#include "foundation/hook_registry.h"
 #include "foundation/tables/table.h"
 #include "foundation/text/wildcard_match.h"
 
@@ -36,6 +37,8 @@ int digitValue(QChar c) {
 }
 
 MailListColumnSource* g_mailListColumns = nullptr;
+[[maybe_unused]] const bool registered =
+    HookRegistry::Add("SetMailListColumnSource", [] { return g_mailListColumns != nullptr; });
 
 template <typename Compare>
 int bisect(const Table& table, int column, Compare compareCellWithKey) {

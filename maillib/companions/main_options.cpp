@@ -11,15 +11,28 @@ quint64 MainWindowHandle = 0;
 
 }  // namespace ProxyModule
 
+namespace AgeRules {
+
+AgeRule Parse(const QString& text) {
+    AgeRule rule;
+    rule.on = QOR_Module::LeadingNumber(text.left(1));
+    rule.days = QOR_Module::LeadingNumber(text.mid(1));
+    return rule;
+}
+
+QString Format(const AgeRule& rule) { return QString::number(rule.on) + QString::number(rule.days); }
+
+}  // namespace AgeRules
+
 namespace MainOptions {
 
-int DTalkUse = 0;
-QString StandardAcountId = QStringLiteral("0001");
-QString PackRule = QStringLiteral("130");
-QString MailListVisibility = QStringLiteral("1111");
+ProxyOptions& Current() {
+    static ProxyOptions options;
+    return options;
+}
 
-int PackMode() { return QOR_Module::LeadingNumber(PackRule.left(1)); }
-
-int PackDays() { return QOR_Module::LeadingNumber(PackRule.mid(1)); }
+int PackMode() { return Current().packRule.on; }
+int PackDays() { return Current().packRule.days; }
+bool AlwaysConnected() { return Current().intervalMode.mid(1, 1) == QLatin1String("1"); }
 
 }  // namespace MainOptions

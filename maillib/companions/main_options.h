@@ -1,7 +1,8 @@
-// The main program's run state and the options of its own that the launcher,
-// the record senders and the row helpers read. The main program sets them at
-// start-up (and its settings dialogs when they change); any other program
-// keeps the defaults.
+// The main program's run state and its options, in the lowest layer that
+// reads them (the launcher, the record senders, the row helpers, the header
+// builder, the store). The main program reads the options at start-up, its
+// settings dialogs change them in memory, and it writes them back at its end;
+// any other program keeps the defaults.
 #pragma once
 
 #include "foundation/channel/channel_words.h"
@@ -23,19 +24,73 @@ extern quint64 MainWindowHandle;
 
 }  // namespace ProxyModule
 
+// An age rule ("未開封メールの処理", "圧縮処理", "削除処理"): the first
+// character switches it on, the rest is a number of days.
+struct AgeRule {
+    int on = 0;
+    int days = 0;
+};
+
+namespace AgeRules {
+AgeRule Parse(const QString& text);
+// The on/off digit followed by the days ("1", 0 days -> "10").
+QString Format(const AgeRule& rule);
+}  // namespace AgeRules
+
+struct ProxyOptions {
+    int dtalk = 0;
+    int wave = 1;
+    QString attachDir;
+    QString importDir;
+    int postPetReply = 1;
+    int mopsel = 1;
+    QString standardAccount = QStringLiteral("0001");
+    QString checkAccounts = QStringLiteral("0001");
+    AgeRule unreadRule{1, 0};
+    int unreadMoveMinutes = 10;
+    double unreadMoveDays = 10.0 / 1440.0;
+    int outerMailerDelete = 1;
+    AgeRule packRule{1, 30};
+    AgeRule eraseRule{1, 10};
+    QString intervalMode = QStringLiteral("00");
+    int intervalTime = 10;
+    int kivoMailerMode = 1;
+    int defaultMailerMode = 0;
+    int smtpSendMode = 0;
+    int groupExpand = 0;
+    int statusMode = 0;
+    int autoUser = 0;
+    int spamMode = 0;
+    float spamSize = 1024;
+    int splitMode = 0;
+    float splitSize = 1024;
+    int popUpMode = 0;
+    int virusScan = 0;
+    int smtpPort = 25;
+    int pop3Port = 110;
+    int mailboxShown = 1;
+    int logShown = 0;
+    int topMost = 0;
+    // Read at start and never written back by the main program: the mailbox
+    // window keeps "未処理メール処理モード" (1: mail of no user is deleted
+    // automatically) and "気ままなペット使用フラグ" (1: the desktop pet is in use).
+    int unownedDelete = 0;
+    int petUse = 0;
+    // The visible-column text of the mailbox window's mail lists.
+    QString mailListVisibility = QStringLiteral("1111");
+};
+
 namespace MainOptions {
 
-// "DTALK使用": speak through the speech reader.
-extern int DTalkUse;
-// "標準アカウント名": id of the standard account ("0001").
-extern QString StandardAcountId;
-// "圧縮処理": first character the packing mode, the number after it the days ("130").
-extern QString PackRule;
-// The visible-column text of the mailbox window's mail lists ("1111").
-extern QString MailListVisibility;
+// The one set of the main program's options: read at its start, changed in
+// memory by its settings dialogs, written back at its end. Any other program
+// keeps the defaults.
+ProxyOptions& Current();
 
-// The first character of PackRule as a number, and the days after it.
+// "圧縮処理": the packing mode (its first character) and the days after it.
 int PackMode();
 int PackDays();
+// "インターバルモード" character 2: always connected (no dial-up question).
+bool AlwaysConnected();
 
 }  // namespace MainOptions

@@ -1,11 +1,23 @@
 #include "maillib/companions/main_program_hooks.h"
 
+#include "foundation/hook_registry.h"
+
 namespace {
 
 MainProgramHooks& installed() {
     static MainProgramHooks hooks;
     return hooks;
 }
+
+[[maybe_unused]] const bool registered[] = {
+    HookRegistry::Add("MainProgramHooks::logLine", [] { return bool(installed().logLine); }),
+    HookRegistry::Add("MainProgramHooks::mailUserLookup", [] { return bool(installed().mailUserLookup); }),
+    HookRegistry::Add("MainProgramHooks::markMailRead", [] { return bool(installed().markMailRead); }),
+    HookRegistry::Add("MainProgramHooks::trayBlinkStop", [] { return bool(installed().trayBlinkStop); }),
+    HookRegistry::Add("MainProgramHooks::beep", [] { return bool(installed().beep); }),
+    HookRegistry::Add("MainProgramHooks::msgOk", [] { return bool(installed().msgOk); }),
+    HookRegistry::Add("MainProgramHooks::msgYesNo", [] { return bool(installed().msgYesNo); }),
+};
 
 }  // namespace
 

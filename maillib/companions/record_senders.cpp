@@ -37,7 +37,7 @@ bool isMailList(const Table& table) {
     return kind == TableKinds::kMail || kind == TableKinds::kMailOwn || kind == TableKinds::kMailView;
 }
 
-bool speechOn() { return DTalkerModule::DTalkerChk() != 0 && MainOptions::DTalkUse != 0; }
+bool speechOn() { return DTalkerModule::DTalkerChk() != 0 && MainOptions::Current().dtalk != 0; }
 
 // The number form that puts a blank before a number that is not negative.
 QString blankNumber(int n) { return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n); }
@@ -132,10 +132,10 @@ void PopUpReq(const QString& folder, const QString& tableFile, int listKind, con
     const QStringList fields{ChannelWord::PopUp,
                              tableFile,
                              folder,
-                             MainOptions::MailListVisibility,
+                             MainOptions::Current().mailListVisibility,
                              QStringLiteral("0"),
                              QString::number(listKind),
-                             MainOptions::PackRule.left(1),
+                             QString::number(MainOptions::PackMode()),
                              QString::number(MainOptions::PackDays()),
                              extraText};
     TaskDataSend(SlotPopUp, fields.join(kTab));
@@ -157,7 +157,7 @@ void WandrelReq(int flags, int value, int walkMode, int fourth, int fifth, const
 
 namespace MailModule {
 
-void MailFileViewReq(const QString& fileName) {
+void StoredMailViewReq(const QString& fileName) {
     if (fileName.isEmpty()) return;
     const int box = LVBaseModule::FindMailFolder(fileName, 0, 0);
     if (box >= MailBoxes::kNoMailBox) {

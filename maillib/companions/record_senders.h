@@ -42,7 +42,9 @@ QString MailRowHtmlInfo(const Table& table, int row);
 
 namespace MailModule {
 
-// The viewer shows a stored mail known by its file name only.
-void MailFileViewReq(const QString& fileName);
+// The viewer shows a stored mail known by its file name only (the mail-check
+// buttons of the account, user and preference dialogs). A mail file known by
+// its path goes through TreeModule::MailFileViewReq.
+void StoredMailViewReq(const QString& fileName);
 
 }  // namespace MailModule

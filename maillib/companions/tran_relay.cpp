@@ -46,7 +46,7 @@ void TranRelay(const QString& line) {
     } else if (kind == u"Se") {
         target = SlotMailS;
     } else if (kind == u"Sp") {
-        if (DTalkerModule::DTalkerChk() == 0 || MainOptions::DTalkUse == 0) return;
+        if (DTalkerModule::DTalkerChk() == 0 || MainOptions::Current().dtalk == 0) return;
         target = SlotSpeak;
     } else if (kind == u"Me") {
         MailerOfMailExec(MainWindowHandle, record.FilePath);

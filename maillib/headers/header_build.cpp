@@ -3,6 +3,7 @@
 #include "foundation/files/base_files.h"
 #include "foundation/text/mail_address.h"
 #include "foundation/truth.h"
+#include "maillib/companions/main_options.h"
 #include "maillib/headers/header_texts.h"
 #include "maillib/msg_string.h"
 
@@ -14,8 +15,6 @@
 #include <set>
 
 namespace MailBaseModule {
-
-int GroupExpandMode = 0;
 
 namespace {
 
@@ -111,7 +110,7 @@ QString AddressHeaderMake(const QString& list, const QString& headerName, const 
         const QString name = encodedName(element);
         const QString inner = members.size() > 2 ? members.mid(1, members.size() - 2) : QString();
         const QString rendered = AddressHeaderMake(inner, QString(), separator, 0, kTrue);
-        if (mode == kTrue && GroupExpandMode == 1) {
+        if (mode == kTrue && MainOptions::Current().groupExpand == 1) {
             // The members themselves, folded into this field.
             if (rendered.isEmpty()) continue;
             lines += lines.isEmpty() ? headerName + rendered : u',' + kCrLf + rendered;

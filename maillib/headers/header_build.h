@@ -6,10 +6,6 @@
 
 namespace MailBaseModule {
 
-// Setting "グループ展開モード" (section "ProxyForm"), read at start-up: 1
-// writes the members of a group in place of the group.
-extern int GroupExpandMode;
-
 // The value of a "Date:" line for now: "ddd, d mmm yyyy hh:mm:ss" in English,
 // a blank and the zone ("+0900 (JST)", "-0000 (GMT)", "-0500").
 QString MakeDateHeader();
@@ -32,8 +28,9 @@ QString MessageIdLocalGet(const QString& id);
 // The lines of an address header for sending: headerName and the first
 // element, every further element on a folded line of the same field ("," CR
 // LF and a blank); display names MIME-encoded. Groups: mode -1 writes their
-// members as GroupExpandMode says, any other mode the group with its members
-// folded inside. A final CR LF unless noLineEnd; "" for an empty list.
+// members as the option "グループ展開モード" says (1: the members in place of
+// the group), any other mode the group with its members folded inside. A
+// final CR LF unless noLineEnd; "" for an empty list.
 QString AddressHeaderMake(const QString& list, const QString& headerName, const QString& separator, int mode,
                           int noLineEnd);
 

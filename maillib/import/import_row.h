@@ -8,9 +8,6 @@ class Table;
 
 namespace ImportRow {
 
-// The box number with which import rows are summarised ("ｵﾘｼﾞﾅﾙﾒｰﾙ番号").
-constexpr int kImportBox = 12;
-
 // Fills the mail columns of the row from the header text (its message id
 // is the MD5 of that text), gives it the plain text picture and leaves it
 // unselected.

@@ -4,7 +4,9 @@
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
 #include "foundation/files/plain_file_name.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
+#include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/truth.h"
@@ -12,8 +14,8 @@
 #include "maillib/mime/mime_scan.h"
 #include "maillib/mime/mime_texts.h"
 #include "maillib/mime/work_paths.h"
-#include "maillib/rows/mail_folder_find.h"
 #include "maillib/msg_string.h"
+#include "maillib/rows/mail_folder_find.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
 
@@ -29,9 +31,10 @@ QString LastSaveFolder;
 namespace {
 
 AttachmentUi attachmentUi;
+[[maybe_unused]] const bool registered = HookRegistry::Add("InstallAttachmentUi", [] {
+    return attachmentUi.saveDialog && attachmentUi.openFile && attachmentUi.notice && attachmentUi.busyCursor;
+});
 
-constexpr int kPackedBox = 4;
-constexpr int kLastMailBox = 6;
 
 QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
 
@@ -114,8 +117,8 @@ int MailFileLocate(QString& mailPath) {
     const QString name = BaseModule::PathFileGet(mailPath);
     if (name.isEmpty()) return kFalse;
     const int box = LVBaseModule::FindMailFolder(name, 0, 0);
-    if (box > kLastMailBox) return kFalse;
-    if (box != kPackedBox) {
+    if (box > MailBoxes::kLastMail) return kFalse;
+    if (box != MailBoxes::kPacked) {
         mailPath = MailBoxPath(box) + name;
         return kTrue;
     }
@@ -176,11 +179,13 @@ void TmpFileExec(Table& parts, int mode, int row) {
         for (int r = 1; r <= parts.rowCount() && row == 0; ++r)
             if (parts.isSelected(r)) row = r;
     if (row < 1 || row > parts.rowCount()) return;
-    QString mailPath = parts.cell(row, 9);
+    QString mailPath = parts.cell(row, MailPartRow::kMailFile);
     if (!MailFileLocate(mailPath)) return;
     if (attachmentUi.busyCursor) attachmentUi.busyCursor(true);
-    TmpFileSave(mode, parts.cell(row, 1), mailPath, numberOf(parts.cell(row, 4)), numberOf(parts.cell(row, 6)),
-                numberOf(parts.cell(row, 7)), static_cast<int>(numberOf(parts.cell(row, 8))));
+    TmpFileSave(mode, parts.cell(row, MailPartRow::kFileName), mailPath,
+                numberOf(parts.cell(row, MailPartRow::kDataStart)), numberOf(parts.cell(row, MailPartRow::kMsgStart)),
+                numberOf(parts.cell(row, MailPartRow::kMsgEnd)),
+                static_cast<int>(numberOf(parts.cell(row, MailPartRow::kConvertMode))));
     if (attachmentUi.busyCursor) attachmentUi.busyCursor(false);
 }
 
@@ -194,11 +199,12 @@ int HtmlCidLinkChg(const QString& htmlFile, Table& parts, QString& text) {
     BaseModule::MyFileRead(htmlFile, html);
     bool changed = false;
     for (int row = 1; row <= parts.rowCount(); ++row) {
-        const QString id = parts.cell(row, 2);
+        const QString id = parts.cell(row, MailPartRow::kFileId);
         int replaced = 0;
         if (!id.isEmpty()) {
             const QString reference = QStringLiteral("cid:") + id;
-            const QString local = htmlEscaped(PartWorkPath(parts.cell(row, 9), parts.cell(row, 1)));
+            const QString local = htmlEscaped(
+                PartWorkPath(parts.cell(row, MailPartRow::kMailFile), parts.cell(row, MailPartRow::kFileName)));
             qsizetype at = html.indexOf(reference, 0, Qt::CaseInsensitive);
             while (at >= 0) {
                 const bool quoted = at > 0 && html[at - 1] == u'"';
@@ -208,7 +214,7 @@ int HtmlCidLinkChg(const QString& htmlFile, Table& parts, QString& text) {
                 at = html.indexOf(reference, at + replacement.size(), Qt::CaseInsensitive);
             }
         }
-        if (replaced > 0 || parts.cell(row, 10).toInt() > 0) TmpFileExec(parts, 2, row);
+        if (replaced > 0 || parts.cell(row, MailPartRow::kDataLevel).toInt() > 0) TmpFileExec(parts, 2, row);
         changed = changed || replaced > 0;
     }
     if (changed) BaseModule::MyFileWrite(htmlFile, Cp932::encode(html));

@@ -4,7 +4,9 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
+#include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -28,6 +30,8 @@ namespace MailEasyOutModule {
 namespace {
 
 PartIconSetter partIconSetter = nullptr;
+[[maybe_unused]] const bool registered =
+    HookRegistry::Add("InstallPartIconSetter", [] { return partIconSetter != nullptr; });
 
 QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
 
@@ -143,7 +147,8 @@ int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record) {
         if (BaseModule::FileExists(view.InfFile)) {
             LVBaseModule::LoadTableFile(parts, view.InfFile, 0, 0);
             if (partIconSetter)
-                for (int row = 1; row <= parts.rowCount(); ++row) partIconSetter(parts, row, parts.cell(row, 1));
+                for (int row = 1; row <= parts.rowCount(); ++row)
+                    partIconSetter(parts, row, parts.cell(row, MailPartRow::kFileName));
         }
         view.HtmlExists = static_cast<std::int16_t>(Truth(QFileInfo::exists(view.HtmlFile)));
     }
@@ -249,7 +254,8 @@ int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record) {
             if (!scratchWrite(view.InfFile, Cp932::encode(lines), false, writeError)) return fail(writeError);
         }
         if (partIconSetter && part.ShowIcons)
-            for (int row = 1; row <= parts.rowCount(); ++row) partIconSetter(parts, row, parts.cell(row, 1));
+            for (int row = 1; row <= parts.rowCount(); ++row)
+                partIconSetter(parts, row, parts.cell(row, MailPartRow::kFileName));
     }
 
     if (views) {

@@ -1,6 +1,7 @@
 #include "maillib/mime/mime_scan.h"
 
 #include "foundation/files/base_paths.h"
+#include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/text/base_texts.h"
 #include "foundation/text/mime_word_decode.h"
@@ -375,17 +376,17 @@ int MimePartClassify(MimePartRecord& record) {
 
 int PartRowAdd(Table& parts, const MimePartRecord& record) {
     const int row = parts.addRow(record.DispName + u'(' + kiloBytesText(record.Size) + QStringLiteral("KB)"));
-    parts.setCell(row, 1, record.FileName);
-    parts.setCell(row, 2, record.ContentId);
-    parts.setCell(row, 3, numberCell(record.Size));
-    parts.setCell(row, 4, numberCell(record.HeaderStart));
-    parts.setCell(row, 5, numberCell(record.ScanPos));
-    parts.setCell(row, 6, numberCell(record.DataStart));
-    parts.setCell(row, 7, numberCell(record.DataEnd));
-    parts.setCell(row, 8, numberCell(record.TransferCode[record.Level]));
-    parts.setCell(row, 9, record.MailFile);
-    parts.setCell(row, 10, QStringLiteral("%1").arg(record.Level, 2, 10, QChar(u'0')));
-    parts.setCell(row, 11, numberCell(record.HtmlLevel == record.Level ? 1 : 0));
+    parts.setCell(row, MailPartRow::kFileName, record.FileName);
+    parts.setCell(row, MailPartRow::kFileId, record.ContentId);
+    parts.setCell(row, MailPartRow::kSize, numberCell(record.Size));
+    parts.setCell(row, MailPartRow::kDataStart, numberCell(record.HeaderStart));
+    parts.setCell(row, MailPartRow::kDataEnd, numberCell(record.ScanPos));
+    parts.setCell(row, MailPartRow::kMsgStart, numberCell(record.DataStart));
+    parts.setCell(row, MailPartRow::kMsgEnd, numberCell(record.DataEnd));
+    parts.setCell(row, MailPartRow::kConvertMode, numberCell(record.TransferCode[record.Level]));
+    parts.setCell(row, MailPartRow::kMailFile, record.MailFile);
+    parts.setCell(row, MailPartRow::kDataLevel, QStringLiteral("%1").arg(record.Level, 2, 10, QChar(u'0')));
+    parts.setCell(row, MailPartRow::kDataKind, numberCell(record.HtmlLevel == record.Level ? 1 : 0));
     return row;
 }
 

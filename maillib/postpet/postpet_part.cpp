@@ -2,11 +2,11 @@
 
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/text/version_text.h"
 #include "foundation/truth.h"
 #include "maillib/postpet/postpet_texts.h"
-#include "maillib/regist/mail_row_columns.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
 
@@ -89,9 +89,9 @@ int Access(QByteArray& mail, PostPetDataRecord& record, bool& found) {
 namespace MailBaseModule {
 
 int PostPetRowChk(const Table& table, int row) {
-    if (!AllDEF::PostPetChk(table.cell(row, MailCol::kXMailer)))
+    if (!AllDEF::PostPetChk(table.cell(row, MailRow::kType)))
         return 0;
-    return table.cell(row, MailCol::kPetKind).isEmpty() ? 1 : 2;
+    return table.cell(row, MailRow::kPetKind).isEmpty() ? 1 : 2;
 }
 
 int PostPetPartAccess(const QString& mailPath, QString& mailText, PostPetDataRecord& record) {
@@ -110,7 +110,7 @@ QString PostPetDataChg(const Table& table, int row, const QString& sourcePath, c
     if (PostPetRowChk(table, row) == 0) return {};
     QByteArray result;
     bool found = false;
-    const QString boundary = table.cell(row, MailCol::kBoundary);
+    const QString boundary = table.cell(row, MailRow::kBoundary);
     if (!boundary.isEmpty()) {
         result = mailBytes(sourcePath, mailText);
         PostPetDataRecord record;

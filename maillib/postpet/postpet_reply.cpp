@@ -2,6 +2,7 @@
 
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
@@ -14,19 +15,19 @@
 #include "maillib/headers/header_fields.h"
 #include "maillib/msg_string.h"
 #include "maillib/postpet/postpet_texts.h"
-#include "maillib/regist/mail_row_columns.h"
 #include "maillib/rows/mail_folder_find.h"
 #include "maillib/rows/row_icons.h"
 #include "platform/cp932.h"
 
 namespace {
 
-namespace Col = MailCol;
+namespace Col = MailRow;
 
-constexpr int kReceiveBox = MailBoxNo::kReceive;
 constexpr int kMailIconKind = 1;
 
 ReceiveUserAssigner g_userAssigner = nullptr;
+[[maybe_unused]] const bool registered =
+    HookRegistry::Add("InstallReceiveUserAssigner", [] { return g_userAssigner != nullptr; });
 
 QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
 
@@ -50,14 +51,14 @@ QStringList mailLines(const QString& mail) {
 // A file of that name in any box: a new reply must not take the name of a
 // stored mail.
 bool nameTaken(const QString& id) {
-    return LVBaseModule::FindMailFolder(id, 0, 0) != MailBoxNo::kNone ||
-           BaseModule::FileExists(MailBoxPath(MailBoxNo::kSpam) + id);
+    return LVBaseModule::FindMailFolder(id, 0, 0) != MailBoxes::kNoMailBox ||
+           BaseModule::FileExists(MailBoxPath(MailBoxes::kSpam) + id);
 }
 
 QString freshMessageIdLine(QString& id, const QString& domain) {
     for (;;) {
         id.clear();
-        const QString line = MailBaseModule::MakeMessageId(id, domain, MailBoxPath(kReceiveBox));
+        const QString line = MailBaseModule::MakeMessageId(id, domain, MailBoxPath(MailBoxes::kReceive));
         if (!nameTaken(id)) return line;
     }
 }
@@ -185,7 +186,7 @@ int PostPetReplyBuild(const QString& mailPath, const QString& boundary, QString&
 void PostPetAutoReply(int box, Table& table, int row) {
     const int count = table.rowCount();
     if (count == 0 || row > count) return;
-    Table* receive = TableList(kReceiveBox);
+    Table* receive = TableList(MailBoxes::kReceive);
     const bool allRows = row <= 0;
     const int first = allRows ? 1 : row;
     const int last = allRows ? count : row;
@@ -203,7 +204,7 @@ void PostPetAutoReply(int box, Table& table, int row) {
         // The reply's file first, then its row: a crash in between leaves a
         // file the rebuild finds, never a row without its mail.
         const QString id = fields[0];
-        const QString path = MailBoxPath(kReceiveBox) + id;
+        const QString path = MailBoxPath(MailBoxes::kReceive) + id;
         const QByteArray replyBytes = Cp932::encode(reply);
         if (id.isEmpty() || !BaseModule::MyFileWrite(path, replyBytes)) continue;
 
@@ -219,7 +220,7 @@ void PostPetAutoReply(int box, Table& table, int row) {
         receive->setCell(copy, Col::kOriginalBox, text(PostPetTexts::kNoOriginalBox));
         receive->setCell(copy, Col::kSize, AllDEF::CommaNumFormat(replyBytes.size()));
         LVBaseModule::SetRowIcon(*receive, copy, kMailIconKind, -1);
-        if (!LVModule::AppendTableRow(*receive, copy, TableFileName(kReceiveBox))) {
+        if (!LVModule::AppendTableRow(*receive, copy, TableFileName(MailBoxes::kReceive))) {
             receive->removeRow(copy);
             BaseModule::FileDeleteSilent(path);
             continue;

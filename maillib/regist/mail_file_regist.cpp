@@ -20,7 +20,6 @@
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/postpet/postpet_reply.h"
 #include "maillib/regist/mail_header_info.h"
-#include "maillib/regist/mail_row_columns.h"
 #include "maillib/regist/regist_lookups.h"
 #include "maillib/regist/regist_prompts.h"
 #include "maillib/regist/regist_texts.h"
@@ -38,15 +37,8 @@ namespace MailModule {
 
 namespace {
 
-namespace Col = MailCol;
+namespace Col = MailRow;
 
-constexpr int kReceiveBox = MailBoxNo::kReceive;
-constexpr int kReceivedBox = MailBoxNo::kReceived;
-constexpr int kSendBox = MailBoxNo::kSend;
-constexpr int kSentBox = MailBoxNo::kSent;
-constexpr int kPackedBox = MailBoxNo::kPacked;
-constexpr int kMemoBox = MailBoxNo::kMemo;
-constexpr int kNoBox = MailBoxNo::kNone;
 constexpr std::int32_t kAnswerAll = 5;
 constexpr std::int32_t kAnswerRun = 6;
 constexpr std::int32_t kAnswerYes = 6;
@@ -65,7 +57,7 @@ bool sameFolder(const QString& file, const QString& folder) {
 // of its archive in the packed box. Empty when they cannot be read.
 QByteArray storedBytes(int box, const QString& name) {
     QByteArray bytes;
-    if (box != kPackedBox) {
+    if (box != MailBoxes::kPacked) {
         BaseModule::MyFileReadRange(RegistLookup::StoredMailPath(box, name), bytes, 0, 0);
         return bytes;
     }
@@ -166,13 +158,13 @@ QString storeName(const Work& w, int& found) {
     QString name = w.record.MailId;
     for (int attempt = 0; attempt < 2; ++attempt) {
         found = LVBaseModule::FindMailFolder(name, 0, 0);
-        if (found == kNoBox) return name;
+        if (found == MailBoxes::kNoMailBox) return name;
         // The source already lying in the box under its name is itself.
         if (!w.source.isEmpty() && w.source == RegistLookup::StoredMailPath(found, name)) return name;
         if (storedBytes(found, name) == w.bytesToStore()) return name;
         name = MD5::DigestHexOfBytes(w.bytesToStore());
     }
-    found = kNoBox;
+    found = MailBoxes::kNoMailBox;
     return name;
 }
 
@@ -205,8 +197,8 @@ bool confirm(Work& w, const QString& promptTitle) {
 
     const bool ours = LVModule::AcountRowFind(from, 0) > 0;
     const char16_t* word = nullptr;
-    if ((w.box == kReceiveBox || w.box == kReceivedBox) && ours) word = Texts::kDirectionSend;
-    if ((w.box == kSendBox || w.box == kSentBox) && !ours) word = Texts::kDirectionReceive;
+    if ((w.box == MailBoxes::kReceive || w.box == MailBoxes::kReceived) && ours) word = Texts::kDirectionSend;
+    if ((w.box == MailBoxes::kSend || w.box == MailBoxes::kSent) && !ours) word = Texts::kDirectionReceive;
     if (word) {
         RegistAsk::Ok(message + text(Texts::kOtherDirectionHead) + text(word) + text(Texts::kOtherDirectionTail) +
                           kCrLf + text(Texts::kUseMemoBox),
@@ -220,7 +212,7 @@ bool confirm(Work& w, const QString& promptTitle) {
 }  // namespace
 
 QString MailBoxName(int box) {
-    if (box < kReceiveBox || box > kMemoBox) return text(Texts::kOtherBoxName);
+    if (box < MailBoxes::kReceive || box > MailBoxes::kMemo) return text(Texts::kOtherBoxName);
     return QString::fromUtf16(Texts::kBoxNames[box]);
 }
 
@@ -239,9 +231,9 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     record.MailId = MD5::MD5TextGet(record.HeaderText + kCrLf);
 
     // Duplicates.
-    int found = kNoBox;
+    int found = MailBoxes::kNoMailBox;
     const QString name = storeName(w, found);
-    if (found != kNoBox) {
+    if (found != MailBoxes::kNoMailBox) {
         if (w.prompted) return tellDuplicate(w, promptTitle);
         Table* foundTable = TableList(found);
         const int known = foundTable ? LVBaseModule::FindRow(*foundTable, Col::kMessageId, name, 0) : 0;
@@ -279,31 +271,32 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     bool storeRan = true;
     if (w.copyMode) {
         // The packed box takes a working copy first, packed afterwards.
-        const QString written = box == kPackedBox ? workCopy : target;
+        const QString written = box == MailBoxes::kPacked ? workCopy : target;
         const bool same = !w.source.isEmpty() && written.compare(w.source, Qt::CaseInsensitive) == 0;
         // Nothing of that name was found in any box: the target is free.
-        if (!same && found != kNoBox && BaseModule::FileExists(target)) {
+        if (!same && found != MailBoxes::kNoMailBox && BaseModule::FileExists(target)) {
             if (RegistAsk::YesNo(text(Texts::kOverwriteAsk)) == kAnswerYes)
                 BaseModule::FileDeleteSilent(target);
             else
                 storeRan = false;
         }
-        if (box == kPackedBox) sizeFile = workCopy;
-        const bool write = !same && (storeRan || box == kPackedBox);
+        if (box == MailBoxes::kPacked) sizeFile = workCopy;
+        const bool write = !same && (storeRan || box == MailBoxes::kPacked);
         const QByteArray out = write ? w.bytesToStore() : QByteArray();
         if (write) storedSize = out.size();
         // The copy keeps the source's times. A name found free is written
         // as a new file; one taken meanwhile is replaced as before.
         const int wrote = !write            ? kTrue
                           : w.source.isEmpty() ? BaseModule::MyFileWrite(written, out)
-                          : found == kNoBox && BaseModule::MyFileCreateTimed(written, out, w.access, w.write) == kTrue
+                          : found == MailBoxes::kNoMailBox &&
+                                    BaseModule::MyFileCreateTimed(written, out, w.access, w.write) == kTrue
                               ? kTrue
                               : BaseModule::MyFileWriteTimed(written, out, w.access, w.write);
         if (wrote != kTrue) {
             table.removeRow(row);
             return w.refuse(Texts::kRefusedNotStored);
         }
-        if (storeRan && box == kPackedBox) {
+        if (storeRan && box == MailBoxes::kPacked) {
             if (MailEasyOutModule::LzhPack(0, written, plainTarget, 0, lzh()) != kTrue) {
                 table.removeRow(row);
                 return w.refuse(Texts::kRefusedNotStored);
@@ -313,9 +306,9 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
             stored = true;
         }
     } else if (!w.source.isEmpty() && w.source != target) {
-        if (found != kNoBox && BaseModule::FileExists(target)) {
+        if (found != MailBoxes::kNoMailBox && BaseModule::FileExists(target)) {
             deleteSourceAfter = true;  // the same mail is there already
-        } else if (box == kPackedBox) {
+        } else if (box == MailBoxes::kPacked) {
             if (MailEasyOutModule::LzhPack(0, w.source, plainTarget, 0, lzh()) != kTrue) {
                 table.removeRow(row);
                 return w.refuse(Texts::kRefusedNotStored);
@@ -342,9 +335,9 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
         if (sized.exists()) storedSize = sized.size();
     }
     table.setCell(row, Col::kSize, storedSize >= 0 ? AllDEF::CommaNumFormat(storedSize) : QString());
-    if (box == kSendBox) {
+    if (box == MailBoxes::kSend) {
         const int account = LVModule::AcountRowFind(table.cell(row, Col::kFrom), 0);
-        if (account > 0) table.setCell(row, Col::kMasterAccount, RegistLookup::AccountIdOf(account));
+        if (account > 0) table.setCell(row, Col::kMasterAcountId, RegistLookup::AccountIdOf(account));
     }
 
     // The row; without it the stored copy is taken back and a moved source returns.
@@ -356,7 +349,7 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     }
     if (deleteSourceAfter) BaseModule::FileDeleteSilent(w.source);
     record.Row = static_cast<std::int16_t>(row);
-    if (box == kSendBox && PostPetAutoReplySetting == 1) PostPetAutoReply(kSendBox, table, row);
+    if (box == MailBoxes::kSend && PostPetAutoReplySetting == 1) PostPetAutoReply(MailBoxes::kSend, table, row);
     return kTrue;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
 #include "foundation/text/base_texts.h"
 #include "foundation/text/md5.h"
 #include "foundation/text/msg_string_text.h"
@@ -10,7 +11,6 @@
 #include "maillib/headers/header_fields.h"
 #include "maillib/headers/header_texts.h"
 #include "maillib/headers/mail_date.h"
-#include "maillib/regist/mail_row_columns.h"
 #include "maillib/regist/regist_lookups.h"
 #include "maillib/regist/regist_texts.h"
 #include "maillib/rows/row_addresses.h"
@@ -19,9 +19,8 @@ namespace MailModule {
 
 namespace {
 
-namespace Col = MailCol;
+namespace Col = MailRow;
 
-constexpr int kReceivedBox = MailBoxNo::kReceived;
 
 QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
 
@@ -85,16 +84,16 @@ int MailHeaderInfoSet(int box, Table& table, int row, const QString& headerText,
         else if (!to.contains(delivered))
             to = delivered + u',' + to;
     }
-    if (to.isEmpty() && box >= 0 && box <= kReceivedBox) {
+    if (to.isEmpty() && box >= 0 && box <= MailBoxes::kReceived) {
         to = RegistLookup::MasterAddressOfDomain(domain);
         if (to.isEmpty()) to = LVBaseModule::DefaultSenderAddress();
     }
     table.setCell(row, Col::kTo, to);
 
     table.setCell(row, Col::kCc, HeaderTextGet(headerText, text(HeaderNames::kCc).toLower(), kFalse, kFalse));
-    table.setCell(row, Col::kReplyTo, HeaderTextGet(headerText, text(HeaderNames::kReplyTo), kTrue, kFalse));
+    table.setCell(row, Col::kRelayTo, HeaderTextGet(headerText, text(HeaderNames::kReplyTo), kTrue, kFalse));
     const QString mailer = MsgString::QuoteCharDel(HeaderValueGet(headerText, text(Texts::kXMailer), kTrue));
-    table.setCell(row, Col::kXMailer, mailer);
+    table.setCell(row, Col::kType, mailer);
     table.setCell(row, Col::kBoundary, MsgString::QuoteCharDel(ParamValueText(
                                            HeaderValueGet(headerText, text(Texts::kBoundaryParam), kTrue))));
 
@@ -108,7 +107,7 @@ int MailHeaderInfoSet(int box, Table& table, int row, const QString& headerText,
         table.setCell(row, Col::kPartNumber, QString());
         table.setCell(row, Col::kPartTotal, QString());
     }
-    table.setCell(row, Col::kMultipart,
+    table.setCell(row, Col::kAttachments,
                   contentType.contains(text(Texts::kMultipart), Qt::CaseInsensitive) ? QStringLiteral("1")
                                                                                      : QString());
     table.setCell(row, Col::kOriginalBox, u' ' + QString::number(box));

@@ -1,9 +1,14 @@
 #include "maillib/regist/regist_prompts.h"
 
+#include "foundation/hook_registry.h"
+
 #include <QDebug>
 
 namespace {
 RegistPrompts g_prompts;
+[[maybe_unused]] const bool registered = HookRegistry::Add("InstallRegistPrompts", [] {
+    return g_prompts.buttons && g_prompts.ok && g_prompts.runSkip && g_prompts.yesNo && g_prompts.refused;
+});
 constexpr int kClosed = -1;
 }  // namespace
 

@@ -13,12 +13,11 @@ namespace LVBaseModule {
 
 int FindMailFolder(const QString& fileName, int fromBox, int tableLookup) {
     if (fromBox > MailBoxes::kLastMail) return MailBoxes::kNoMailBox;
-    // A plain name is looked for below the held program folder (seven
-    // questions per mail registered); a hidden or wildcard name takes the
-    // general file test.
+    // A mail id is looked for below the held program folder (seven
+    // questions per mail registered); a hidden name (which the held folder
+    // does not keep) or any other name takes the general file test.
     thread_local HeldFolder station;
-    const bool plain = PlainFileName::IsPlain(fileName) && !fileName.startsWith(QLatin1Char('.')) &&
-                       !fileName.contains(QLatin1Char('*')) && !fileName.contains(QLatin1Char('?'));
+    const bool plain = PlainFileName::IsMailId(fileName) && !fileName.startsWith(QLatin1Char('.'));
     const QString root = ProgramFolder();
     const bool held = plain && station.refresh(root);
     for (int box = std::max(fromBox, 0); box <= MailBoxes::kLastMail; ++box) {

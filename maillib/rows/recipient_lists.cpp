@@ -1,11 +1,13 @@
 #include "maillib/rows/recipient_lists.h"
 
 #include "foundation/tables/item_form.h"
+#include "foundation/tables/rows/address_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
+#include "maillib/companions/main_options.h"
 #include "maillib/headers/header_build.h"
 #include "maillib/rows/row_addresses.h"
 
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr int kAddressBookAddress = 1;
 const QString kComma = QStringLiteral(",");
 
 void appendJoined(QString& text, const QString& piece) {
@@ -39,7 +40,7 @@ QString RecipientExpand(const QString& list, const QString& separator, QString& 
         const QString members = RecipientExpand(memberList, memberSeparator, scratch, depth + 1);
         if (!members.isEmpty()) appendJoined(outAddresses, members);
         return AllDEF::MailAddressFormat(groupName, QString(), -1) +
-               (MailBaseModule::GroupExpandMode != 0 ? QLatin1Char(':') + members + QLatin1Char(';')
+               (MainOptions::Current().groupExpand != 0 ? QLatin1Char(':') + members + QLatin1Char(';')
                                                      : QStringLiteral(":;"));
     };
     QString result;
@@ -113,7 +114,7 @@ QString KnownAddressGet(const QString& list, int column, const QString& value, i
                                                         UserRow::kSubPetKind, QString()}) > 0;
         },
         [](const QString& bare) { return AllDEF::MailingListFind(bare) != -1; },
-        [&](const QString& bare) { return book && LVBaseModule::FindRow(*book, kAddressBookAddress, bare, 0) > 0; },
+        [&](const QString& bare) { return book && LVBaseModule::FindRow(*book, AddressRow::kUserName, bare, 0) > 0; },
     };
     for (const auto& test : tests)
         for (const Plain& p : plains)

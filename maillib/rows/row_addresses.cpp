@@ -22,7 +22,7 @@ namespace LVBaseModule {
 
 QString DefaultSenderAddress() {
     if (const Table* acounts = TableList(MailBoxes::kAcounts); acounts && acounts->rowCount() > 0) {
-        const int row = FindRow(*acounts, AcountRow::kAcountId, MainOptions::StandardAcountId, 0);
+        const int row = FindRow(*acounts, AcountRow::kAcountId, MainOptions::Current().standardAccount, 0);
         if (row > 0) return addressOf(*acounts, row);
     }
     return QStringLiteral("Normal") + QLatin1Char('@') + QStringLiteral("local");

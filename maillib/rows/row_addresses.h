@@ -9,7 +9,7 @@ class Table;
 
 namespace LVBaseModule {
 
-// The address of the standard account (MainOptions::StandardAcountId); the
+// The address of the standard account (MainOptions::Current().standardAccount); the
 // placeholder "Normal@local" when the account table is empty or has no such
 // account.
 QString DefaultSenderAddress();

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kNoImage = 100;
-constexpr int kUserPetKind = 5;
 
 int number(const Table& table, int row, int column) {
     return QOR_Module::LeadingNumber(LVBaseModule::GetCell(table, row, column));
@@ -71,7 +70,7 @@ void SetRowIcon(Table& table, int row, int iconKind, int mode) {
         key = GetCell(table, row, UserRow::kPetKind);
         if (key.isEmpty() && GetCell(table, row, UserRow::kUserName).isEmpty()) key = QStringLiteral("KING");
         break;
-    case 4: key = GetCell(table, row, kUserPetKind); break;
+    case 4: key = GetCell(table, row, UserRow::kPetKind); break;
     default: key = QStringLiteral("TEXT"); break;
     }
     if (key.isEmpty()) key = QStringLiteral("POST");

@@ -5,19 +5,6 @@
 #include "foundation/settings/settings_store.h"
 #include "proxy/core/proxy_settings_names.h"
 
-namespace AgeRules {
-
-AgeRule Parse(const QString& text) {
-    AgeRule rule;
-    rule.on = QOR_Module::LeadingNumber(text.left(1));
-    rule.days = QOR_Module::LeadingNumber(text.mid(1));
-    return rule;
-}
-
-QString Format(const AgeRule& rule) { return QString::number(rule.on) + QString::number(rule.days); }
-
-}  // namespace AgeRules
-
 namespace ProxyOptionStore {
 
 namespace S = ProxySettings;
@@ -113,6 +100,11 @@ void ReadPorts(ProxyOptions& o) {
 }
 
 int ReadMailboxShown() { return Int(S::kMailboxShown, 1); }
+
+void ReadMailboxOptions(ProxyOptions& o) {
+    o.unownedDelete = int(SettingsStore::GetNumberSetting(S::kApp, S::kSection, S::kUnownedDelete, 0));
+    o.petUse = int(SettingsStore::GetNumberSetting(S::kApp, S::kSection, S::kPetUse, 0));
+}
 
 void SaveFirst(const ProxyOptions& o) {
     Save(S::kDtalk, o.dtalk);

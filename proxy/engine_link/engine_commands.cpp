@@ -3,6 +3,7 @@
 #include "foundation/channel/sock_protocol.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/dtalker_module.h"
+#include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
@@ -17,12 +18,6 @@ namespace EngineCommands {
 
 namespace {
 
-// Cells of the account row the commands read.
-enum AccountCell {
-    kUserName = 0, kSmtpHost = 1, kPop3Host = 2, kPassword = 4, kSmtpPort = 5, kPop3Port = 6,
-    kAccountId = 9, kOptions = 12, kUseLoginFlag = 13, kLoginName = 14,
-};
-constexpr int kAccountTable = 7;
 bool scanInstalled = false;
 
 bool IsLocalHost(const QString& host) {
@@ -41,9 +36,9 @@ QStringList Fields(const QString& kind, const Environment& env, const QString& p
 }
 
 int AccountRowOf(const QString& accountId) {
-    const Table* accounts = TableList(kAccountTable);
+    const Table* accounts = TableList(MailBoxes::kAcounts);
     if (!accounts || accountId.isEmpty()) return 0;
-    return LVBaseModule::FindRow(*accounts, kAccountId, accountId, 0);
+    return LVBaseModule::FindRow(*accounts, AcountRow::kAcountId, accountId, 0);
 }
 
 }  // namespace
@@ -54,10 +49,10 @@ QStringList ServerCommand(bool smtp, int port, const Environment& env) {
 }
 
 QStringList Pop3Command(const Table& t, int row, bool normalReceive, const Environment& env) {
-    QString host = t.cell(row, kPop3Host);
-    QString user = t.cell(row, kUserName);
-    QString login = t.cell(row, kLoginName);
-    if (ProxyOptionStore::LeadingInt(t.cell(row, kUseLoginFlag)) == 0 || login.isEmpty())
+    QString host = t.cell(row, AcountRow::kPop3Server);
+    QString user = t.cell(row, AcountRow::kUserName);
+    QString login = t.cell(row, AcountRow::kAcountName);
+    if (ProxyOptionStore::LeadingInt(t.cell(row, AcountRow::kAcountUseFlag)) == 0 || login.isEmpty())
         login = user;
     // The scanner's local proxy takes the real server from the user name.
     if (env.mailScanInstalled && env.mailScanOn && env.virusScanSetting == 1 && !IsLocalHost(host)) {
@@ -65,27 +60,27 @@ QStringList Pop3Command(const Table& t, int row, bool normalReceive, const Envir
         login += QLatin1Char('/') + host;
         host = QStringLiteral("localhost");
     }
-    int options = ProxyOptionStore::LeadingInt(t.cell(row, kOptions));
+    int options = ProxyOptionStore::LeadingInt(t.cell(row, AcountRow::kSettingInfo));
     if (normalReceive) options &= ~SockProtocol::kOptionPopBeforeSmtp;
-    QStringList f = Fields(SockProtocol::CPOP3, env, t.cell(row, kPop3Port), env.engineWorkFolder);
+    QStringList f = Fields(SockProtocol::CPOP3, env, t.cell(row, AcountRow::kPop3PortNo), env.engineWorkFolder);
     f[SockProtocol::FieldOptions] = QString::number(options);
-    f[SockProtocol::FieldAccountId] = t.cell(row, kAccountId);
+    f[SockProtocol::FieldAccountId] = t.cell(row, AcountRow::kAcountId);
     f[SockProtocol::FieldHost] = host;
     f[SockProtocol::FieldAccountName] = user;
-    f[SockProtocol::FieldPassword] = t.cell(row, kPassword);
+    f[SockProtocol::FieldPassword] = t.cell(row, AcountRow::kPassword);
     f[SockProtocol::FieldLoginName] = login;
     return f;
 }
 
 QStringList SmtpCommand(const Table& t, int row, qint64 scriptListHandle, const Environment& env) {
-    QStringList f = Fields(SockProtocol::CSMTP, env, t.cell(row, kSmtpPort), env.engineWorkFolder);
-    f[SockProtocol::FieldOptions] = t.cell(row, kOptions);
+    QStringList f = Fields(SockProtocol::CSMTP, env, t.cell(row, AcountRow::kSmtpPortNo), env.engineWorkFolder);
+    f[SockProtocol::FieldOptions] = t.cell(row, AcountRow::kSettingInfo);
     f[SockProtocol::FieldListBox] = QString::number(scriptListHandle);
-    f[SockProtocol::FieldAccountId] = t.cell(row, kAccountId);
-    f[SockProtocol::FieldHost] = t.cell(row, kSmtpHost);
-    f[SockProtocol::FieldAccountName] = t.cell(row, kUserName);
-    f[SockProtocol::FieldPassword] = t.cell(row, kPassword);
-    f[SockProtocol::FieldLoginName] = t.cell(row, kLoginName);
+    f[SockProtocol::FieldAccountId] = t.cell(row, AcountRow::kAcountId);
+    f[SockProtocol::FieldHost] = t.cell(row, AcountRow::kSmtpServer);
+    f[SockProtocol::FieldAccountName] = t.cell(row, AcountRow::kUserName);
+    f[SockProtocol::FieldPassword] = t.cell(row, AcountRow::kPassword);
+    f[SockProtocol::FieldLoginName] = t.cell(row, AcountRow::kAcountName);
     return f;
 }
 

@@ -6,15 +6,15 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/text/msg_string_text.h"
 #include "foundation/text/station_clock.h"
+#include "maillib/companions/main_options.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/postpet/postpet_part.h"
 #include "maillib/rows/mail_folder_find.h"
-#include "proxy/core/progress_calls.h"
 #include "proxy/core/work_lock.h"
-#include "proxy/housekeeping/box_idou.h"
-#include "proxy/housekeeping/housekeeping_settings.h"
 #include "proxy/housekeeping/mail_list_save.h"
+#include "store/boxes/box_idou.h"
+#include "store/ports.h"
 #include "store/status/status_msg.h"
 
 namespace ProxyModule {
@@ -41,7 +41,7 @@ bool IsOld(const Table& table, int row, const QString& limit, int farFuture) {
 }  // namespace
 
 int RecvBoxFuriwake(bool& progressStarted) {
-    const HousekeepingSettings& s = Housekeeping::Settings();
+    const ProxyOptions& s = MainOptions::Current();
     Table* receive = TableList(MailBoxes::kReceive);
     if (s.unreadRule.on != 1 || !receive) return 0;
     // With 0 days every read mail qualifies and no unread one (unread counts as never read).
@@ -61,7 +61,7 @@ int RecvBoxFuriwake(bool& progressStarted) {
 }
 
 int DoneBoxFuriwake(bool& progressStarted, int box) {
-    const HousekeepingSettings& s = Housekeeping::Settings();
+    const ProxyOptions& s = MainOptions::Current();
     Table* table = TableList(box);
     if (s.packRule.on != 1 || (box != 1 && box != MailBoxes::kSent) || !table) return 0;
     MailEasyOutModule::UnlhaCursorSet(0);
@@ -84,7 +84,7 @@ int DoneBoxFuriwake(bool& progressStarted, int box) {
 }
 
 int OldMailErase(bool& progressStarted, int box) {
-    const HousekeepingSettings& s = Housekeeping::Settings();
+    const ProxyOptions& s = MainOptions::Current();
     Table* table = TableList(box);
     if (s.eraseRule.on != 1 || (box != MailBoxes::kPacked && box != 5) || !table) return 0;
     const QString limit = Limit(s.eraseRule.days);
@@ -118,7 +118,7 @@ void MailFuriwakeAll(int ask) {
     DoneBoxFuriwake(progressStarted, MailBoxes::kSent);
     OldMailErase(progressStarted, MailBoxes::kPacked);
     OldMailErase(progressStarted, 5);
-    if (progressStarted) ProgressCall::End();
+    if (progressStarted) StoreCall::ProgressEnd();
     TreeModule::StatusMsgSet(3, QString());
 }
 

@@ -2,7 +2,8 @@
 
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_registry.h"
-#include "store/marks/store_hooks.h"
+#include "proxy/notice/box_counts.h"
+#include "proxy/notice/new_mail_notify.h"
 
 namespace ProxyModule {
 
@@ -14,15 +15,14 @@ constexpr int kBoxes[] = {0, 1, 2, 3, 4, 5, 6, 11};
 void MailListSave(int refresh) {
     if (g_saving) return;
     g_saving = true;
-    const StoreHooks& hooks = InstalledStoreHooks();
     for (const int box : kBoxes) {
         const Table* table = TableList(box);
         if (table && TableChangedFlags[box] == -1 &&
             LVBaseModule::SaveTableFile(*table, TableFileName(box), 0, -1)) {
             TableChangedFlags[box] = 0;
-            if (refresh == -1 && hooks.mailBoxCountSet) hooks.mailBoxCountSet(box);
+            if (refresh == -1) MailBoxCountSet(box, 0);
         }
-        if (refresh == -1 && (box == 0 || box == 2) && hooks.newMailNotify) hooks.newMailNotify(box == 0 ? 0 : 1);
+        if (refresh == -1 && (box == 0 || box == 2)) NewMailNotify(box == 0 ? 0 : 1, 0);
     }
     g_saving = false;
 }

@@ -9,8 +9,9 @@
 #include "foundation/tables/table_store.h"
 #include "maillib/postpet/postpet_part.h"
 #include "maillib/postpet/postpet_reply.h"
+#include "proxy/notice/box_counts.h"
+#include "proxy/notice/new_mail_notify.h"
 #include "store/marks/mail_marks.h"
-#include "store/marks/store_hooks.h"
 #include "store/tree/tree_window.h"
 
 namespace ProxyModule {
@@ -76,9 +77,8 @@ int MailUserSet(Table& list, int box, int mode, int row, int notify) {
         }
     }
     if (row == 0 && shownChanged) shown->sortRows();
-    const StoreHooks& hooks = InstalledStoreHooks();
-    if (hooks.mailBoxCountSet) hooks.mailBoxCountSet(box);
-    if (notify == -1 && hooks.newMailNotify) hooks.newMailNotify(direction);
+    MailBoxCountSet(box, 0);
+    if (notify == -1) NewMailNotify(direction, 0);
     return result;
 }
 

@@ -4,13 +4,16 @@
 #include "foundation/channel/engine_file_path.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/base_paths.h"
+#include "foundation/files/plain_file_name.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/row_copy.h"
+#include "foundation/tables/rows/meiwaku_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
-#include "maillib/regist/mail_row_columns.h"
+#include "maillib/regist/regist_lookups.h"
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/intake/companion_services.h"
@@ -21,7 +24,6 @@ namespace ProxyCompanion {
 
 namespace {
 
-constexpr int kMasterIdCell = 6;  // the held mail's id in the spam table
 inline const QString kRefused = QStringLiteral("不正な要求を破棄しました: %1");
 
 int RowOf(int box, const QString& msid) {
@@ -33,11 +35,6 @@ int RowOf(int box, const QString& msid) {
 void Refuse(const QString& line) { ProxyLog::Add(kRefused.arg(line.left(100))); }
 
 }  // namespace
-
-bool PlainMailName(const QString& msid) {
-    return !msid.isEmpty() && msid != QLatin1String(".") && msid != QLatin1String("..") &&
-           !msid.contains(QLatin1Char('/')) && !msid.contains(QChar(0)) && !msid.contains(QLatin1Char('\\'));
-}
 
 void CompanionLineDispatch(const QString& line, int autoUserSetting, CompanionServices& s) {
     const int userMode = autoUserSetting == 1 ? 1 : 0;
@@ -68,7 +65,7 @@ void FinishedMailRegist(const QString& line, int userMode, CompanionServices& s)
 }
 
 void MailReadNotice(const QString& msid, CompanionServices& s) {
-    if (!PlainMailName(msid)) return;
+    if (!PlainFileName::IsMailId(msid)) return;
     const int box = s.FindMailFolder(msid);
     const int row = RowOf(box, msid);
     if (row == 0) return;
@@ -79,15 +76,16 @@ void DeleteMail(int box, int row, const QString& msid, CompanionServices& s) {
     Table* source = TableList(box);
     Table* deleted = TableList(MailBoxes::kDeleted);
     if (!source || !deleted) return;
-    const QString from = MailBoxPath(box) + msid;
-    const QString to = MailBoxPath(MailBoxes::kDeleted) + msid;
+    // A packed mail's archive goes as it is; box housekeeping finds it in 削除.
+    const QString from = RegistLookup::StoredMailPath(box, msid);
+    const QString to = MailBoxPath(MailBoxes::kDeleted) + BaseModule::PathFileGet(from);
     if (BaseModule::FileExists(to)) BaseModule::FileDeleteSilent(to);
     BaseModule::FileMoveRetry(from, to);
     s.DeletedFromView(box, msid);
     const int copy = LVModule::CopyRow(*deleted, *source, row, -1, -1);
     if (copy > 0) {
         deleted->setCell(copy, MailRow::kState, QString::number(box));
-        deleted->setCell(copy, MailCol::kOriginalBox, QString::number(MailBoxes::kDeleted));
+        deleted->setCell(copy, MailRow::kOriginalBox, QString::number(MailBoxes::kDeleted));
     }
     source->removeRow(row);
     TableChangedFlags[box] = -1;
@@ -103,7 +101,7 @@ void CommandExec(const QString& line, CompanionServices& s) {
     s.FlashTimerStop();
     const QString msid = f.value(2);
     const QString verb = f.value(1).toUpper();
-    const bool plain = PlainMailName(msid);
+    const bool plain = PlainFileName::IsMailId(msid);
     // Verbs that name a mail need a plain name; the others ignore the field.
     static const QStringList kMailVerbs = {"DEL", "MOVE", "MAILER", "USER", "PRINT", "REQ", "MEIWAKU"};
     if (kMailVerbs.contains(verb) && !plain) {
@@ -121,7 +119,8 @@ void CommandExec(const QString& line, CompanionServices& s) {
             saveRecvList = true;
         }
     } else if (verb == QLatin1String("MOVE")) {
-        if (row > 0) {
+        // Only a mail of 受信 is marked done and moved to 受信済.
+        if (row > 0 && box == MailBoxes::kReceive) {
             markRead = false;
             s.MarkMailDone(msid, row);
             saveRecvList = true;
@@ -147,7 +146,7 @@ void CommandExec(const QString& line, CompanionServices& s) {
         MainState::PopUpShownBox = qint16(QOR_Module::LeadingNumber(msid));
     } else if (verb == QLatin1String("MEIWAKU")) {
         const Table* spam = TableList(MailBoxes::kSpam);
-        if (spam && LVBaseModule::FindRow(*spam, kMasterIdCell, msid, 0) > 0)
+        if (spam && LVBaseModule::FindRow(*spam, MeiwakuRow::kMasterId, msid, 0) > 0)
             s.HeldMailStateSet(msid, f.value(3));
     }
     if (saveRecvList) s.RecvListSave();

@@ -21,7 +21,4 @@ void WandrelRequestExec(const QString& line, CompanionServices& services);
 // "DEL": the mail moves to the deleted box, its row to the deleted table.
 void DeleteMail(int box, int row, const QString& msid, CompanionServices& services);
 
-// A name that stays inside its box folder.
-bool PlainMailName(const QString& msid);
-
 }  // namespace ProxyCompanion

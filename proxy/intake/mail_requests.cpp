@@ -8,6 +8,8 @@
 #include "foundation/files/base_files.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/row_copy.h"
+#include "foundation/tables/rows/mail_part_row.h"
+#include "foundation/tables/rows/meiwaku_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -20,6 +22,7 @@
 #include "maillib/mime/display_files.h"
 #include "maillib/regist/mail_file_regist.h"
 #include "maillib/rows/row_icons.h"
+#include "proxy/ports.h"
 #include "store/export/export_mail_text.h"
 #include "store/tree/tree_window.h"
 
@@ -27,12 +30,8 @@ namespace ProxyCompanion {
 
 namespace {
 
-constexpr int kSpamMasterIdCell = 6;
-constexpr int kSpamStateCell = 0;
-constexpr int kPartFileNameCell = 1;
 constexpr int kNoIcons = 100;
 
-std::function<void(const QString&, const QString&)> g_printer;
 bool g_printing = false;
 
 int rowOfMailer(const QString& mailerId) {
@@ -81,16 +80,15 @@ void MailerOfRowExec(int box, int row) {
     MailModule::MailerExec(ProxyModule::MainWindowHandle, mailerRow);
 }
 
-void InstallMailPrinter(std::function<void(const QString&, const QString&)> printer) { g_printer = std::move(printer); }
-
 void PrintMail(const QString& msid, const QString& title) {
     const QString file = WorkFolder() + msid + QStringLiteral(".txt");
-    if (!g_printer || g_printing || !BaseModule::FileExists(file)) return;
+    const auto& printer = InstalledProxyPorts().mailPrinter;
+    if (!printer || g_printing || !BaseModule::FileExists(file)) return;
     QString text;
     BaseModule::MyFileRead(file, text);
     // The print button stays released while the printout is made.
     g_printing = true;
-    g_printer(title, text);
+    printer(title, text);
     g_printing = false;
 }
 
@@ -106,7 +104,7 @@ void HtmlFileExecReq(const QString& partTableFile, const QString& htmlFile) {
     Table& parts = TmpListView();
     bool allThere = true;
     for (int row = 1; row <= parts.rowCount() && allThere; ++row)
-        allThere = BaseModule::FileExists(WorkFolder() + parts.cell(row, kPartFileNameCell)) != 0;
+        allThere = BaseModule::FileExists(WorkFolder() + parts.cell(row, MailPartRow::kFileName)) != 0;
     if (allThere) return;
     QString unused;
     MailEasyOutModule::HtmlCidLinkChg(htmlFile, parts, unused);
@@ -145,7 +143,7 @@ void RequestExec(int box, const QString& msid, const QStringList& fields) {
     const Table* table = TableList(box <= MailBoxes::kLastMail ? box : MailBoxes::kSpam);
     if (!table) return;
     const int row = box <= MailBoxes::kLastMail ? LVBaseModule::FindRow(*table, MailRow::kMessageId, msid, 0)
-                                                : LVBaseModule::FindRow(*table, kSpamMasterIdCell, msid, 0);
+                                                : LVBaseModule::FindRow(*table, MeiwakuRow::kMasterId, msid, 0);
     if (row == 0) return;
     const QString verb = fields.value(3).toUpper();
     const QString partTable = WorkFolder() + msid + QStringLiteral(".inf");
@@ -167,15 +165,15 @@ void RequestExec(int box, const QString& msid, const QStringList& fields) {
 void HeldMailStateSet(const QString& msid, const QString& state) {
     Table* spam = TableList(MailBoxes::kSpam);
     if (!spam) return;
-    const int row = LVBaseModule::FindRow(*spam, kSpamMasterIdCell, msid, 0);
+    const int row = LVBaseModule::FindRow(*spam, MeiwakuRow::kMasterId, msid, 0);
     if (row == 0) return;
-    spam->setCell(row, kSpamStateCell, state);
+    spam->setCell(row, MeiwakuRow::kState, state);
     LVBaseModule::SetServerRowIcon(*spam, row, state, -1);
     TableChangedFlags[MailBoxes::kSpam] = -1;
     TreeWindow& window = TreeModule::Window();
     if (window.loaded() && window.shownNode() != 0 && window.shownNode() == window.fixedNode(MailBoxes::kSpam)) {
         if (Table* shown = window.shownList()) {
-            const int shownRow = LVBaseModule::FindRow(*shown, kSpamMasterIdCell, msid, 0);
+            const int shownRow = LVBaseModule::FindRow(*shown, MeiwakuRow::kMasterId, msid, 0);
             if (shownRow > 0) LVModule::RowReplace(*shown, shownRow, *spam, row);
         }
     }

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class Table;
 
 namespace ProxyCompanion {
@@ -21,11 +19,10 @@ int FinishedMailFile(int box, const QString& path);
 // a dialog when the row names no client).
 void MailerOfRowExec(int box, int row);
 
-// Prints "WORK/<MSID>.txt" with a page title, through the printer that the
-// windowed program installs; nothing when the file or the printer is missing
-// or a printout is still being made.
+// Prints "WORK/<MSID>.txt" with a page title, through the printer of the
+// main program's ports; nothing when the file or the printer is missing or a
+// printout is still being made.
 void PrintMail(const QString& msid, const QString& title);
-void InstallMailPrinter(std::function<void(const QString& title, const QString& text)> printer);
 
 // The pop-up notifier's requests about one mail: "SETDATE", "EXEC", "HTML",
 // "JOIN" (fields: the "Command" line split at TAB).

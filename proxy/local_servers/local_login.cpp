@@ -9,7 +9,6 @@ namespace LocalLogin {
 
 namespace {
 
-constexpr int kAcountNameCell = 14;
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -30,7 +29,7 @@ int findByName(const Table& accounts, int nameCell, const QString& user, const Q
 
 int UserPassRow(const Table& accounts, const QString& user, const QString& password) {
     if (const int row = findByName(accounts, AcountRow::kUserName, user, password)) return row;
-    return findByName(accounts, kAcountNameCell, user, password);
+    return findByName(accounts, AcountRow::kAcountName, user, password);
 }
 
 int ApopRow(const Table& accounts, const QString& user, const QString& stamp, const QString& digest) {

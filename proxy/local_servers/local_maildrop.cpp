@@ -23,7 +23,6 @@ namespace LocalMaildrop {
 
 namespace {
 
-constexpr int kPostPetCell = 7;
 constexpr int kDiaryFlag = 16;
 const QString kPostPetAccount = QStringLiteral("P");
 
@@ -50,7 +49,7 @@ int userRowOf(const Table& users, const Table& mails, int mailRow) {
 }
 
 bool isPetDiary(const Table& mails, int row) {
-    return mails.cell(row, MailRow::kMailer).contains(LocalServerTexts::kPostPetType, Qt::CaseInsensitive) &&
+    return mails.cell(row, MailRow::kType).contains(LocalServerTexts::kPostPetType, Qt::CaseInsensitive) &&
            MailModule::PetDiaryChk(mails, row, 0) == kDiaryFlag;
 }
 
@@ -75,7 +74,7 @@ bool BelongsTo(const Table& accounts, int accountRow, const Table& users, int us
                int mailRow) {
     if (userRow > 0 && users.cell(userRow, UserRow::kMasterHost) == LVModule::AcountAddressGet(accountRow))
         return true;
-    if (accounts.cell(accountRow, kPostPetCell) == kPostPetAccount) return false;
+    if (accounts.cell(accountRow, AcountRow::kPostPet) == kPostPetAccount) return false;
     QString accountId = userRow > 0 ? LVModule::UserAcountIDGet(userRow) : QString();
     if (number(accountId) == 0) accountId = mails.cell(mailRow, MailRow::kMasterAcountId);
     if (accountId != masterIdOf(accounts, accountRow)) return false;

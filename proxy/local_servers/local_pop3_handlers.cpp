@@ -12,22 +12,21 @@
 #include "foundation/truth.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/postpet/postpet_texts.h"
-#include "maillib/regist/mail_row_columns.h"
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/engine_link/engine_answers.h"
-#include "proxy/housekeeping/box_idou.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/local_servers/local_login.h"
 #include "proxy/local_servers/local_maildrop.h"
 #include "proxy/local_servers/local_server_texts.h"
-#include "store/marks/store_hooks.h"
+#include "proxy/notice/box_counts.h"
+#include "proxy/notice/new_mail_notify.h"
+#include "store/boxes/box_idou.h"
 
 namespace T = LocalServerTexts;
 
 namespace {
 
-constexpr int kReceiveBox = MailBoxNo::kReceive;
 constexpr qint64 kMaildropHandleBase = 1000;
 
 int connectionOf(const QString& sockNo) { return QOR_Module::LeadingNumber(sockNo); }
@@ -82,22 +81,21 @@ void LocalServerHandlers::answer(const QString& line) const {
     else EngineAnswers::Send(line);
 }
 
-// Without calls of their own the handlers reach the notice and the counts
-// where the store does.
+// Without calls of their own the handlers run the station's notice and counts.
 void LocalServerHandlers::notify(int sendSide, int quiet) const {
     if (calls_.newMailNotify) calls_.newMailNotify(sendSide, quiet);
-    else if (quiet == 0 && InstalledStoreHooks().newMailNotify) InstalledStoreHooks().newMailNotify(sendSide);
+    else ProxyModule::NewMailNotify(sendSide, quiet);
 }
 
 void LocalServerHandlers::countSet(int box) const {
     if (calls_.mailBoxCountSet) calls_.mailBoxCountSet(box, 0);
-    else if (InstalledStoreHooks().mailBoxCountSet) InstalledStoreHooks().mailBoxCountSet(box);
+    else ProxyModule::MailBoxCountSet(box, 0);
 }
 
-int LocalServerHandlers::unreadRuleOn() const { return options_ ? options_->unreadRule.on : ProxyOptions().unreadRule.on; }
+int LocalServerHandlers::unreadRuleOn() const { return MainOptions::Current().unreadRule.on; }
 
 int LocalServerHandlers::outerMailerDelete() const {
-    return options_ ? options_->outerMailerDelete : ProxyOptions().outerMailerDelete;
+    return MainOptions::Current().outerMailerDelete;
 }
 
 void LocalServerHandlers::SPOP3ActiveSet(const QString& report, const QString& sockNo) {
@@ -138,7 +136,7 @@ void LocalServerHandlers::SPOP3LoginAnswer(const QString& sockNo, int accountRow
     }
     const int n = connectionOf(sockNo);
     QVector<ListSnapshot::Item> list;
-    LocalMaildrop::SetMailListForUser(kReceiveBox, accountRow, list);
+    LocalMaildrop::SetMailListForUser(MailBoxes::kReceive, accountRow, list);
     QStringList names;
     for (const ListSnapshot::Item& item : list) names << item.text;
     const QString workFolder = EngineWorkFolder();
@@ -154,7 +152,7 @@ void LocalServerHandlers::SPOP3LoginAnswer(const QString& sockNo, int accountRow
 }
 
 void LocalServerHandlers::SPOP3DeleNote(const QString& sockNo, const QString& msid) {
-    Table* received = TableList(kReceiveBox);
+    Table* received = TableList(MailBoxes::kReceive);
     const int row = received ? LocalServers::ExactRow(*received, MailRow::kMessageId, msid) : 0;
     if (row > 0) {
         const bool autoReply = received->cell(row, MailRow::kTitle) == QString::fromUtf16(PostPetTexts::kReplyTitle);
@@ -163,7 +161,7 @@ void LocalServerHandlers::SPOP3DeleNote(const QString& sockNo, const QString& ms
         const int target = autoReply ? MailBoxes::kDeleted : MailBoxes::kReceived;
         bool progress = false;
         if ((autoReply || opened || allowed) &&
-            ProxyModule::MailBoxIdou(progress, kReceiveBox, target, row, 0, 0) == kTrue) {
+            ProxyModule::MailBoxIdou(progress, MailBoxes::kReceive, target, row, 0, 0) == kTrue) {
             countSet(target);
             if (MainState::PopUpShownBox == 0)
                 ProxyModule::AllComSend(SlotPopUp, {T::kReFlesh, msid, QString::number(target)});
@@ -179,12 +177,12 @@ void LocalServerHandlers::SPOP3RenewReq(const QString& sockNo) {
     for (const QString& name : served_.release(n)) BaseModule::FileDeleteSilent(workFolder + name);
     BaseModule::FileDeleteSilent(ListSnapshot::FilePath(workFolder, MaildropHandle(n)));
     if (hadItems) {
-        if (Table* received = TableList(kReceiveBox)) {
-            if (LocalServers::RecvDeleteCommit(*received, TableFileName(kReceiveBox),
-                                               TableChangedFlags[kReceiveBox] == kTrue))
-                TableChangedFlags[kReceiveBox] = kFalse;
+        if (Table* received = TableList(MailBoxes::kReceive)) {
+            if (LocalServers::RecvDeleteCommit(*received, TableFileName(MailBoxes::kReceive),
+                                               TableChangedFlags[MailBoxes::kReceive] == kTrue))
+                TableChangedFlags[MailBoxes::kReceive] = kFalse;
         }
-        countSet(kReceiveBox);
+        countSet(MailBoxes::kReceive);
         countSet(MailBoxes::kReceived);
         notify(0, 0);
     }

@@ -12,11 +12,9 @@
 
 #include <functional>
 
-struct ProxyOptions;
-
 // What the handlers ask of the rest of the main program. A call left empty
 // does nothing, but for answer (the logged send to the engine) and the
-// notice and counts (the store's hooks).
+// notice and counts (the main program's own).
 struct LocalServerCalls {
     std::function<void(const QString& line)> answer;
     // The new-mail notification (send side 1 / receive side 0; quiet -1).
@@ -35,9 +33,6 @@ struct LocalServerCalls {
 class LocalServerHandlers {
 public:
     explicit LocalServerHandlers(LocalServerCalls calls = {});
-
-    // The options the handlers read (the defaults while none are given).
-    void setOptions(const ProxyOptions* options) { options_ = options; }
 
     void ServerRizeChk(const QString& kind, int port);
     void SPOP3ActiveSet(const QString& report, const QString& sockNo);
@@ -70,7 +65,6 @@ private:
     int outerMailerDelete() const;
 
     LocalServerCalls calls_;
-    const ProxyOptions* options_ = nullptr;
     ServedCopies served_;
 };
 

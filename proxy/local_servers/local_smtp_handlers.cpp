@@ -15,7 +15,6 @@
 #include "foundation/text/mail_address.h"
 #include "foundation/truth.h"
 #include "maillib/regist/mail_file_regist.h"
-#include "maillib/regist/mail_row_columns.h"
 #include "maillib/regist/regist_lookups.h"
 #include "maillib/rows/mail_folder_find.h"
 #include "proxy/core/proxy_log.h"
@@ -33,15 +32,14 @@ namespace T = LocalServerTexts;
 
 namespace {
 
-constexpr int kReceiveBox = MailBoxNo::kReceive;
-constexpr int kSendBox = MailBoxNo::kSend;
 constexpr std::int32_t kNoAnswerYet = 11;
 
 // Registers the file into the table as a send-box mail; the new row, or 0.
 int registerInto(Table& table, const QString& path, QString& mailId) {
     MailRegistRecord record;
     std::int32_t reply = kNoAnswerYet;
-    const int done = MailModule::MailFileRegist(table, kSendBox, record, path, kTrue, kTrue, kFalse, QString(), reply);
+    const int done =
+        MailModule::MailFileRegist(table, MailBoxes::kSend, record, path, kTrue, kTrue, kFalse, QString(), reply);
     mailId = record.MailId;
     return done == kTrue ? record.Row : 0;
 }
@@ -92,7 +90,7 @@ void LocalServerHandlers::removeStoredMail(const QString& msid) {
             TableChangedFlags[box] = kTrue;
         }
     }
-    if (box == kSendBox) ProxyModule::MailListSave(0);
+    if (box == MailBoxes::kSend) ProxyModule::MailListSave(0);
     else countSet(box);
     BaseModule::FileDeleteSilent(RegistLookup::StoredMailPath(box, msid));
 }
@@ -115,16 +113,17 @@ int LocalServerHandlers::registerMail(const QString& path, QString& notice) {
 
 void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients) {
     const QString msid = SmtpServerLV.cell(row, MailRow::kMessageId);
-    int target = kSendBox;
+    int target = MailBoxes::kSend;
+    const QString received = MailBoxPath(MailBoxes::kReceive) + msid;
     if (toSelf(SmtpServerLV, row, recipients) &&
-        BaseModule::FileMoveRetry(MailBoxPath(kSendBox) + msid, MailBoxPath(kReceiveBox) + msid) == kTrue) {
-        target = kReceiveBox;
-        SmtpServerLV.setCell(row, MailCol::kOriginalBox, QStringLiteral("0"));
+        BaseModule::FileMoveRetry(MailBoxPath(MailBoxes::kSend) + msid, received) == kTrue) {
+        target = MailBoxes::kReceive;
+        SmtpServerLV.setCell(row, MailRow::kOriginalBox, QStringLiteral("0"));
     }
     Table* table = TableList(target);
     if (!table) return;
-    if (target == kSendBox && !recipients.isEmpty())
-        SmtpEnvelope::WriteRecipients(MailBoxPath(kSendBox) + msid + SmtpServerTexts::RecipientFileSuffix,
+    if (target == MailBoxes::kSend && !recipients.isEmpty())
+        SmtpEnvelope::WriteRecipients(MailBoxPath(MailBoxes::kSend) + msid + SmtpServerTexts::RecipientFileSuffix,
                                       recipients);
     // Only our own row reached the index file: changes made before it are
     // still to be saved.
@@ -132,12 +131,12 @@ void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients)
     const int copy = LVModule::CopyRow(*table, SmtpServerLV, row, -1, -1);
     const bool appended = LVModule::AppendTableRow(*table, copy, TableFileName(target));
     TableChangedFlags[target] = Truth(changedBefore || !appended);
-    if (target == kReceiveBox) {
-        ProxyModule::MailUserSet(*table, kReceiveBox, 2, copy, 0);
+    if (target == MailBoxes::kReceive) {
+        ProxyModule::MailUserSet(*table, MailBoxes::kReceive, 2, copy, 0);
         notify(0, -1);
     }
     countSet(target);
-    if (target == kSendBox && calls_.sendSoon) calls_.sendSoon();
+    if (target == MailBoxes::kSend && calls_.sendSoon) calls_.sendSoon();
 }
 
 void LocalServerHandlers::SSMTPRecvNote(const QString& sockNo, const QString&, const QString& mailFile) {

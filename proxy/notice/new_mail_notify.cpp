@@ -36,7 +36,7 @@ void AnnounceReceived(MainFormPort& form) {
         PopUpReq(MailBoxPath(MailBoxes::kReceive), TableFileName(MailBoxes::kReceive), 0, QString());
         form.PopUpButtonSet(1);
     }
-    if (TreeModule::PetUse == 1) TreeModule::WandrelNotice(kPetNewMail, 0, -1, -1, -1, QString(), -1);
+    if (MainOptions::Current().petUse == 1) TreeModule::WandrelNotice(kPetNewMail, 0, -1, -1, -1, QString(), -1);
 }
 
 }  // namespace

@@ -1,35 +1,11 @@
 // KivoMail: the main program. A tray program whose hidden main window runs
 // the station; without a display it runs on the offscreen platform so the
 // engine and the local servers still serve the family's mail clients.
-#include "platform/program_start.h"
-#include "foundation/ui/msg_box_options.h"
-#include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/no_display.h"
-#include "foundation/ui/picture_reader.h"
-#include "foundation/ui/text_print.h"
-#include "entities/users/mail_user_chk.h"
-#include "maillib/companions/main_program_hooks.h"
-#include "maillib/mail_library_hooks.h"
+#include "platform/program_start.h"
 #include "proxy/core/main_state.h"
-#include "proxy/core/progress_calls.h"
-#include "proxy/core/proxy_log.h"
-#include "proxy/housekeeping/store_link.h"
-#include "proxy/intake/mail_requests.h"
-#include "proxy/intake/pending_companion_services.h"
-#include "proxy/local_servers/local_server_handlers.h"
-#include "proxy/notice/box_counts.h"
-#include "proxy/notice/new_mail_notify.h"
-#include "proxy/receive/receive_line_handlers.h"
-#include "proxy/receive/receive_run.h"
-#include "proxy/ui/prog_form.h"
-#include "proxy/ui/proxy_form.h"
+#include "proxy/programs/station.h"
 #include "proxy/ui/splash_form.h"
-#include "proxy/ui/station_receive_services.h"
-#include "proxy/ui/tray_icon.h"
-#include "store/marks/mail_marks.h"
-#include "store/marks/store_hooks.h"
-#include "store/sound/event_sound.h"
-#include "store/ui/effect_sound_output.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -50,41 +26,6 @@ void OnSignal(int) {
 
 QString CommandLine(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
 
-// What the mail library and the store ask of this program and this program
-// has.
-void InstallHooks() {
-    MainProgramHooks hooks;
-    hooks.logLine = [](const QString& text) { ProxyLog::Add(text); };
-    hooks.mailUserLookup = [](int direction, int row, Table& table) {
-        MailUserInfo info;
-        return MailModule::MailUserChk(info, 0, direction, row, table);
-    };
-    hooks.markMailRead = [](int box, int row) {
-        TreeModule::MarkMailRead(box, row, TreeModule::ShownRowOf(box, row), -1);
-    };
-    hooks.beep = [] { QApplication::beep(); };
-    hooks.trayBlinkStop = [] { ProxyModule::FlashTimerStop(); };
-    hooks.msgOk = [](const QString& text, int icon) { MsgOutModule::MsgOk(text, icon, 0, -1); };
-    hooks.msgYesNo = [](const QString& text, int defaultButton, int icon) {
-        return MsgOutModule::MsgYesNo(text, defaultButton, MsgAlign::kLeft, icon, 0);
-    };
-    InstallMainProgramHooks(std::move(hooks));
-    InstallMailLibraryHooks();
-    StoreLink::InstallStoreHooks();
-    StoreHooks store = InstalledStoreHooks();
-    store.newMailNotify = [](int side) { ProxyModule::NewMailNotify(side, 0); };
-    store.mailBoxCountSet = [](int box) { ProxyModule::MailBoxCountSet(box, 0); };
-    InstallStoreHooks(std::move(store));
-    ProgressCalls progress;
-    progress.start = [](const QString& total, const QString& caption) { ProxyModule::ProgressStart(total, caption, 1); };
-    progress.step = [](const QString& text) { ProxyModule::ProgressStep(0, text, 1); };
-    progress.end = [] { ProxyModule::ProgressEnd(); };
-    ProgressCall::Install(std::move(progress));
-    ProxyCompanion::InstallMailPrinter([](const QString& title, const QString& text) {
-        CommonModule::PrintDialogShow(nullptr, CommonModule::PrintTitleMake(title) + text);
-    });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,11 +34,8 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
     NoDisplay::Apply();
-    MsgOutModule::InstallFileNotices();
-    AllDEF::InstallPictureFiles();
-    InstallHooks();
-    EffectSoundOutput sounds;
-    TreeModule::InstallSoundOutput(&sounds);
+    Station station;
+    ProxyForm& form = station.form();
 
     // SIGTERM and SIGINT end the program as its own end command does, at any
     // moment: the notifier is heard by every event loop, the start-up's and a
@@ -110,21 +48,6 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 
-    SystemTrayIcon tray;
-    PendingCompanionServices services;
-    LocalServerCalls localCalls;
-    localCalls.sendSoon = [&services] { services.SendSoonCounterSet(); };
-    // A local port in use: the message only; there is no port dialog yet.
-    localCalls.portInUse = [](const QString& message, int) { MsgOutModule::MsgOk(message, 2, 10, -1); };
-    LocalServerHandlers localServers(std::move(localCalls));
-    ReceiveLineHandlers engineHandlers(localServers);
-    ProxyForm form(tray, engineHandlers, services);
-    localServers.setOptions(&form.options);
-    StationReceiveServices receiveServices;
-    receiveServices.receiveButtonsEnable = [&form](bool enabled) { form.RECVCOM->setEnabled(enabled); };
-    ReceiveRun receiveRun(receiveServices, form.options);
-    ProxyReceive::Install(&receiveRun);
-    engineHandlers.setReceiveRun(&receiveRun);
     // After the unload the process ends. From the main loop it returns through
     // exec(); from the start-up or a modal dialog there is no way back that
     // would not run on in a program already shut down, so it ends at once

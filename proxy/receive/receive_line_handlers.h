@@ -2,13 +2,13 @@
 // keep the answers of the handlers they inherit.
 #pragma once
 
-#include "proxy/engine_link/pending_engine_handlers.h"
+#include "proxy/engine_link/station_engine_handlers.h"
 
 class ReceiveRun;
 
-class ReceiveLineHandlers : public PendingEngineHandlers {
+class ReceiveLineHandlers : public StationEngineHandlers {
 public:
-    using PendingEngineHandlers::PendingEngineHandlers;
+    using StationEngineHandlers::StationEngineHandlers;
 
     // Until a run is set, requests get the answer that keeps mail on the server.
     void setReceiveRun(ReceiveRun* run) { run_ = run; }

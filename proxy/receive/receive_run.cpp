@@ -3,6 +3,7 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/plain_file_name.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/table_file.h"
@@ -38,11 +39,7 @@ constexpr int kStatusLoggedIn = 0x1000;
 constexpr int kStatusError = 0x8000;
 constexpr int kOptionPopBeforeSmtp = 8;
 // Cells of the account row.
-constexpr int kAccountOptions = 12;
-constexpr int kAccountLastLogin = 17;
 // Cells of a mail row besides MailRow's.
-constexpr int kMailMasterAccount = 16;
-constexpr int kMailUidl = 24;
 // Cells of the spam table.
 constexpr int kSpamSize = 3, kSpamDomain = 5, kSpamMsid = 6, kSpamUidl = 7;
 
@@ -84,6 +81,7 @@ QString HeadKeepFile(const QString& msid) { return WorkFolder() + msid + T::kHea
 void WorkFilesDelete(const QString& msid) { BaseModule::FileDeleteSilent(WorkFolder() + msid + QStringLiteral(".*")); }
 
 ReceiveRun* installed = nullptr;
+[[maybe_unused]] const bool registered = HookRegistry::Add("ProxyReceive::Install", [] { return installed != nullptr; });
 
 }  // namespace
 
@@ -149,7 +147,7 @@ void ReceiveRun::CPOP3ActiveSet(const QString& word, const QString& sockNo, cons
         services_.StatusMsgSet(0, text);
         services_.ErrorMessage(text);
     } else if (Table* accounts = TableList(MailBoxes::kAcounts); accounts && account > 0) {
-        accounts->setCell(account, kAccountLastLogin,
+        accounts->setCell(account, AcountRow::kLastConnect,
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
     }
     screening_.MeiwakuMailRightChk(domain);
@@ -200,7 +198,7 @@ void ReceiveRun::CPOP3UidlChk(const QString& sockNo, const QString& aid, qint64 
     } else {
         for (const int box : {MailBoxes::kReceive, MailBoxes::kReceived}) {
             const Table* table = TableList(box);
-            const int row = table ? RowOfSameSize(*table, {{kMailUidl, uidl}, {kMailMasterAccount, aid}},
+            const int row = table ? RowOfSameSize(*table, {{MailRow::kUidl, uidl}, {MailRow::kMasterAcountId, aid}},
                                                   MailRow::kSize, listSize)
                                   : 0;
             if (row == 0) continue;
@@ -215,7 +213,7 @@ void ReceiveRun::CPOP3UidlChk(const QString& sockNo, const QString& aid, qint64 
         Answer(EngineAnswers::UidlDecision(sockNo, EngineAnswers::kGetTop, QString()));
         return;
     }
-    const int options = ProxyOptionStore::LeadingInt(AccountCell(account, kAccountOptions));
+    const int options = ProxyOptionStore::LeadingInt(AccountCell(account, AcountRow::kSettingInfo));
     int row = 0;
     const int result =
         screening_.MeiwakuMailChk(Pop3LV, row, domain, aid, size, headerFile, msid, uidl, options, 0, false);
@@ -232,7 +230,7 @@ void ReceiveRun::CPOP3Meiwaku(const QString& sockNo, const QString& aid, qint64 
     }
     const int account = AccountRow(aid);
     const QString domain = AccountCell(account, AcountRow::kDomain);
-    const int options = ProxyOptionStore::LeadingInt(AccountCell(account, kAccountOptions));
+    const int options = ProxyOptionStore::LeadingInt(AccountCell(account, AcountRow::kSettingInfo));
     const UidlList* list = UidlOf(sockNo);
     const QString uidl = list ? list->UidlOf(messageNumber) : QString();
     QString msid;
@@ -313,9 +311,9 @@ int ReceiveRun::StagingRowOfStored(const QString& storedName, const QString& aid
     QString keep = QStringLiteral("-");
     const QString domain = AccountCell(AccountRow(aid), AcountRow::kDomain);
     MailModule::MailHeaderInfoSet(MailBoxes::kReceive, Pop3LV, row, header, domain, keep);
-    Pop3LV.setCell(row, kMailMasterAccount, aid);
+    Pop3LV.setCell(row, MailRow::kMasterAcountId, aid);
     const UidlList* list = UidlOf(sockNo);
-    if (list) Pop3LV.setCell(row, kMailUidl, list->UidlOf(messageNumber));
+    if (list) Pop3LV.setCell(row, MailRow::kUidl, list->UidlOf(messageNumber));
     return row;
 }
 

@@ -37,10 +37,7 @@ namespace Spam {
 constexpr int kState = 0, kTitle = 1, kFrom = 2, kSize = 3, kDate = 4, kDomain = 5, kMsid = 6, kUidl = 7;
 }
 // Cells of a mail row the screening reads or fills besides MailRow's.
-constexpr int kMailMasterAccount = 16;
-constexpr int kMailUidl = 24;
 // Cells of the account row.
-constexpr int kAccountKeepDays = 16;
 
 // A header ends at the first empty line; a mail without one is all header.
 // Read only so far (at most this much) when comparing two mails' headers.
@@ -107,9 +104,9 @@ int IncomingScreening::StoredResult(const QString& aid, const QString& msid, con
         if (!table) continue;
         for (int row = ExactFind::Row(*table, {{MailRow::kMessageId, msid}}); row > 0;
              row = ExactFind::Row(*table, {{MailRow::kMessageId, msid}}, row)) {
-            const QString rowUidl = table->cell(row, kMailUidl);
+            const QString rowUidl = table->cell(row, MailRow::kUidl);
             const bool uidlsMeet =
-                !uidl.isEmpty() && !rowUidl.isEmpty() && table->cell(row, kMailMasterAccount) == aid;
+                !uidl.isEmpty() && !rowUidl.isEmpty() && table->cell(row, MailRow::kMasterAcountId) == aid;
             if (uidlsMeet && rowUidl != uidl) continue;
             if (headerSeen || !uidlsMeet) {
                 if (!headerRead) {
@@ -121,7 +118,7 @@ int IncomingScreening::StoredResult(const QString& aid, const QString& msid, con
             int result = ScreenResult::kDelete;
             if ((options & AccountOptions::kKeepOnServer) != 0) {
                 const int days = ProxyOptionStore::LeadingInt(
-                    ExactFind::AccountCell(ExactFind::AccountRow(aid), kAccountKeepDays));
+                    ExactFind::AccountCell(ExactFind::AccountRow(aid), AcountRow::kKeepDays));
                 if (table->cell(row, MailRow::kDate) >= NowText(days)) result = ScreenResult::kHold;
             }
             return result == ScreenResult::kDelete && !headerSeen ? ScreenResult::kAskHeader : result;
@@ -161,8 +158,8 @@ int IncomingScreening::MeiwakuMailChk(Table& list, int& outRow, const QString& d
     QString keep = QStringLiteral("-");
     MailModule::MailHeaderInfoSet(MailBoxes::kReceive, list, row, headerText, domain, keep);
     list.setCell(row, MailRow::kSize, AllDEF::CommaNumFormat(size));
-    list.setCell(row, kMailMasterAccount, aid);
-    if (!uidl.isEmpty()) list.setCell(row, kMailUidl, uidl);
+    list.setCell(row, MailRow::kMasterAcountId, aid);
+    if (!uidl.isEmpty()) list.setCell(row, MailRow::kUidl, uidl);
     msid = list.cell(row, MailRow::kMessageId);
 
     Table* spam = TableList(MailBoxes::kSpam);

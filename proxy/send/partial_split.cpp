@@ -18,9 +18,6 @@ namespace PartialSplit {
 
 namespace {
 
-constexpr int kPartialId = 17;
-constexpr int kNumber = 18;
-constexpr int kTotal = 19;
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
 // The headers that the first part carries inside its body, in this order.
@@ -114,9 +111,9 @@ int SMTPPartialMailChk(Table& staging, int box, int row, const QString& domain, 
         const int r = LVModule::CopyRow(staging, *source, row, -1, -1);
         staging.setCell(r, MailRow::kTitle, partTitle);
         staging.setCell(r, MailRow::kMessageId, partMsid);
-        staging.setCell(r, kPartialId, partialId);
-        staging.setCell(r, kNumber, QString::number(n));
-        staging.setCell(r, kTotal, QString::number(total));
+        staging.setCell(r, MailRow::kPartId, partialId);
+        staging.setCell(r, MailRow::kPartNumber, QString::number(n));
+        staging.setCell(r, MailRow::kPartTotal, QString::number(total));
 
         QByteArray out = "Message-Id: <" + Cp932::encode(partMsid + u'@' + domain) + ">\r\n";
         out += common;

@@ -4,6 +4,7 @@
 #include "foundation/channel/sock_protocol.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/plain_file_name.h"
+#include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/image_list_file.h"
 #include "foundation/tables/table.h"
@@ -18,9 +19,9 @@
 #include "proxy/core/proxy_options.h"
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/engine_link/engine_commands.h"
-#include "proxy/housekeeping/box_idou.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/send/smtp_script.h"
+#include "store/boxes/box_idou.h"
 #include "store/dialup/dial_up.h"
 #include "store/marks/mail_marks.h"
 #include "store/status/status_msg.h"
@@ -39,12 +40,6 @@ qint16 SendRunning = 0;
 
 namespace {
 
-// Cells of the account row.
-constexpr int kSmtpHost = 1;
-constexpr int kOptions = 12;
-constexpr int kPbsMinutes = 15;
-constexpr int kLastLogin = 17;
-constexpr int kPartialId = 17;
 constexpr qint64 kScriptListBase = 70000;
 
 const QString kSendState = QStringLiteral("送信");
@@ -59,11 +54,28 @@ struct AccountLists {
     bool rerun = false;    // a run was asked for meanwhile
 };
 
-std::function<Settings()> settingsOf;
 Links links;
+[[maybe_unused]] const bool registered[] = {
+    HookRegistry::Add("SendRun::Links::receiveRunOpen", [] { return bool(links.receiveRunOpen); }),
+    HookRegistry::Add("SendRun::Links::receivePendingAdd", [] { return bool(links.receivePendingAdd); }),
+    HookRegistry::Add("SendRun::Links::sendButtonsEnable", [] { return bool(links.sendButtonsEnable); }),
+    HookRegistry::Add("SendRun::Links::sendSoonCounterReset", [] { return bool(links.sendSoonCounterReset); }),
+    HookRegistry::Add("SendRun::Links::mailBoxCountSet", [] { return bool(links.mailBoxCountSet); }),
+    HookRegistry::Add("SendRun::Links::newMailNotify", [] { return bool(links.newMailNotify); }),
+    HookRegistry::Add("SendRun::Links::errorBox", [] { return bool(links.errorBox); }),
+};
 std::map<int, std::unique_ptr<AccountLists>> lists;
 
-Settings CurrentSettings() { return settingsOf ? settingsOf() : Settings(); }
+struct Settings {
+    QString standardAccount;
+    QString checkAccounts;
+    PartialSplit::Settings split;
+};
+
+Settings CurrentSettings() {
+    const ProxyOptions& o = MainOptions::Current();
+    return {o.standardAccount, o.checkAccounts, {o.splitMode, o.splitSize}};
+}
 
 int AccountNumber(const QString& aid) { return ProxyOptionStore::LeadingInt(aid); }
 
@@ -92,7 +104,8 @@ Table* Acounts() { return TableList(MailBoxes::kAcounts); }
 bool Empty(const Table* t) { return !t || t->rowCount() == 0; }
 
 bool PopBeforeSmtp(int accountRow) {
-    return (ProxyOptionStore::LeadingInt(Acounts()->cell(accountRow, kOptions)) & SockProtocol::kOptionPopBeforeSmtp) != 0;
+    const int options = ProxyOptionStore::LeadingInt(Acounts()->cell(accountRow, AcountRow::kSettingInfo));
+    return (options & SockProtocol::kOptionPopBeforeSmtp) != 0;
 }
 
 // The master account of a send-box row's account: its row (0 when none) and id.
@@ -144,17 +157,16 @@ int RowOfMsid(const Table& table, const QString& msid) {
 
 // The POP-before-SMTP login of the account is recent enough to send now.
 bool LoginFresh(int accountRow) {
-    int minutes = ProxyOptionStore::LeadingInt(Acounts()->cell(accountRow, kPbsMinutes));
+    int minutes = ProxyOptionStore::LeadingInt(Acounts()->cell(accountRow, AcountRow::kPbsTime));
     if (minutes < 1 || minutes > 99) minutes = 15;
     const QString limit =
         QDateTime::currentDateTime().addSecs(-60LL * minutes).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
-    return Acounts()->cell(accountRow, kLastLogin) >= limit;
+    return Acounts()->cell(accountRow, AcountRow::kLastConnect) >= limit;
 }
 
 }  // namespace
 
-void Install(std::function<Settings()> settings, Links l) {
-    settingsOf = std::move(settings);
+void Install(Links l) {
     links = std::move(l);
 }
 
@@ -227,7 +239,7 @@ void AcountSendRun(const QString& aid) {
     if (TreeModule::CheckDialUp(0) == 0) return;
 
     const Settings s = CurrentSettings();
-    const QString server = Acounts()->cell(accountRow, kSmtpHost);
+    const QString server = Acounts()->cell(accountRow, AcountRow::kSmtpServer);
     const QString domain = Acounts()->cell(accountRow, AcountRow::kDomain);
     const QString address = LVModule::AcountAddressGet(accountRow);
     AccountLists& l = ListsOf(n);
@@ -288,7 +300,7 @@ void SMTPSendOkSet(const QString& msid, Table& staging) {
     if (s.split.mode == 1 && !BaseModule::FileExists(MailBoxPath(MailBoxes::kSend) + msid)) {
         // A part: the first accepted part files the whole mail.
         staging.setCell(processed, MailRow::kState, kDeleted);
-        mailMsid = MailBaseModule::MessageIdLocalGet(staging.cell(processed, kPartialId));
+        mailMsid = MailBaseModule::MessageIdLocalGet(staging.cell(processed, MailRow::kPartId));
         if (!mailMsid.isEmpty()) QFile::remove(WorkFolder() + msid);
     }
     if (!mailMsid.isEmpty() && BaseModule::FileExists(MailBoxPath(MailBoxes::kSend) + mailMsid) &&

@@ -31,14 +31,10 @@ struct Links {
     std::function<void(const QString& text)> errorBox;
 };
 
-struct Settings {
-    QString standardAccount = QStringLiteral("0001");  // "標準アカウント名"
-    QString checkAccounts = QStringLiteral("0001");    // "起動アカウントナンバー"
-    PartialSplit::Settings split;
-};
-
-// The settings are read at every run, so the settings dialogs' changes hold.
-void Install(std::function<Settings()> settings, Links links);
+// The options ("標準アカウント名", "起動アカウントナンバー", "分割送信モード",
+// "分割送信サイズ") are read from MainOptions at every run, so the settings
+// dialogs' changes hold.
+void Install(Links links);
 
 // SMTP connections started whose end report is still due.
 extern qint32 SendPendingCount;

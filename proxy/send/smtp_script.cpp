@@ -21,7 +21,6 @@ namespace SendRun {
 
 namespace {
 
-constexpr int kPartialId = 17;
 constexpr int kPetDiary = 16;
 const QString kComma = QStringLiteral(",");
 
@@ -33,13 +32,13 @@ QByteArray ReadAll(const QString& path) {
 // The recipients the local SMTP server kept for the mail (for a part, for
 // the whole mail), joined by ",".
 QString EnvelopeRecipientsOfRow(const Table& staging, int row) {
-    QString msid = MailBaseModule::MessageIdLocalGet(staging.cell(row, kPartialId));
+    QString msid = MailBaseModule::MessageIdLocalGet(staging.cell(row, MailRow::kPartId));
     if (msid.isEmpty()) msid = staging.cell(row, MailRow::kMessageId);
     return EnvelopeRecipients(msid).join(kComma);
 }
 
 bool IsPetMail(const Table& staging, int row) {
-    return staging.cell(row, MailRow::kMailer).contains(QStringLiteral("PostPet"), Qt::CaseInsensitive) &&
+    return staging.cell(row, MailRow::kType).contains(QStringLiteral("PostPet"), Qt::CaseInsensitive) &&
            MailModule::PetDiaryChk(staging, row, 0) != kPetDiary;
 }
 

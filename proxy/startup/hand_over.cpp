@@ -21,10 +21,9 @@ CompanionRecord MailtoRecord(const QString& mailtoText) { return TreeModule::Mai
 CompanionRecord MailFileRecord(const QString& path) { return TreeModule::MailFileRecord(path); }
 
 void MailURLSendReq(const QString& mailtoText) { TreeModule::MailURLSendReq(mailtoText); }
-bool MailFileViewReq(const QString& path) { return TreeModule::MailFileViewReq(path); }
 
 void Dispatch(const QString& argument) {
-    if (IsMailFile(argument)) MailFileViewReq(MailFileOf(argument));
+    if (IsMailFile(argument)) TreeModule::MailFileViewReq(MailFileOf(argument));
     else MailURLSendReq(argument);
 }
 

@@ -24,9 +24,6 @@ CompanionRecord MailFileRecord(const QString& path);
 
 // Asks the composer (slot 2) for a new mail from a mailto text.
 void MailURLSendReq(const QString& mailtoText);
-// Asks the viewer (slot 1) to show a mail file; false (and a message) when it is missing.
-bool MailFileViewReq(const QString& path);
-
 // Either of the two, by the argument's form.
 void Dispatch(const QString& argument);
 

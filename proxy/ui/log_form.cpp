@@ -1,11 +1,12 @@
 #include "proxy/ui/log_form.h"
 
 #include "foundation/channel/comm_log_line.h"
-#include "foundation/text/base_texts.h"
+#include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
+#include "foundation/text/base_texts.h"
 #include "foundation/ui/base_events.h"
 #include "foundation/ui/form_place.h"
 #include "proxy/core/main_state.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kAccountTable = 7;
 // The horizontal extent of both lists, in letters W of the window's font.
 constexpr int kExtentLetters = 168;
 // Shown in place of a line break inside a line, so that the row keeps one
@@ -184,7 +184,7 @@ void LogForm::Make_LogMenu() {
         delete old;
     }
     const QString ids = checkAccounts_ ? checkAccounts_() : QString();
-    const Table* accounts = TableList(kAccountTable);
+    const Table* accounts = TableList(MailBoxes::kAcounts);
     QStringList listedIds;
     QList<int> listedRows;
     for (int at = 0; at + 4 <= ids.size(); at += 4) {

@@ -7,6 +7,7 @@
 #include "foundation/settings/dtalker_module.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/item_form.h"
+#include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_busy.h"
 #include "foundation/tables/table_file.h"
@@ -27,27 +28,28 @@
 #include "proxy/engine_link/engine_commands.h"
 #include "proxy/engine_link/engine_watch.h"
 #include "proxy/engine_link/kivo_sock_com_chk.h"
+#include "proxy/housekeeping/age_passes.h"
 #include "proxy/intake/channel_intake.h"
 #include "proxy/intake/companion_requests.h"
-#include "proxy/housekeeping/store_link.h"
 #include "proxy/intake/companion_services.h"
 #include "proxy/notice/new_mail_notify.h"
+#include "proxy/ports.h"
+#include "proxy/receive/receive_run.h"
 #include "proxy/schedule/check_schedule.h"
 #include "proxy/schedule/minute_work.h"
-#include "proxy/receive/receive_run.h"
 #include "proxy/send/send_run.h"
 #include "proxy/startup/hand_over.h"
-#include "proxy/startup/pending_parts.h"
 #include "proxy/startup/shared_data.h"
 #include "proxy/ui/front_request.h"
 #include "proxy/ui/log_form.h"
-#include "proxy/ui/proxy_toolbar.h"
 #include "proxy/ui/prog_form.h"
+#include "proxy/ui/proxy_toolbar.h"
 #include "proxy/ui/splash_form.h"
 #include "proxy/ui/tray_icon.h"
 #include "proxy/ui/tray_menu.h"
 #include "settings/windows/settings_windows.h"
-#include "store/marks/store_hooks.h"
+#include "store/sound/event_sound.h"
+#include "store/tree/mailchk_form_show.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,27 +69,8 @@ inline const QString kNoAccountHowTo = QStringLiteral(
     "もう一度起動してください（書き方は README にあります）。パスワードは最初の保存で保護されます。"
     "\r\n受信するアカウントと標準のアカウントは、設定ファイル「%2」の [%3] の「%4」と「%5」に"
     "アカウントIDで書きます（書かなければ \"0001\"）。");
-constexpr int kAccountTable = 7;
-constexpr int kDomainCell = 3;
-constexpr int kMasterCell = 8;
-constexpr int kAccountIdCell = 9;
 constexpr int kVkShift = 16;
 constexpr int kLeftoverQuitWaitMs = 5000;
-
-// The options the mail library reads are its own copies: filled at load,
-// taken back before the shut-down saves.
-void MainOptionsPublish(const ProxyOptions& o) {
-    MainOptions::DTalkUse = o.dtalk;
-    MainOptions::StandardAcountId = o.standardAccount;
-    MainOptions::PackRule = AgeRules::Format(o.packRule);
-}
-
-void MainOptionsTake(ProxyOptions& o) {
-    o.dtalk = MainOptions::DTalkUse;
-    o.standardAccount = MainOptions::StandardAcountId;
-    o.packRule = AgeRules::Parse(MainOptions::PackRule);
-}
-
 
 }  // namespace
 
@@ -128,32 +111,32 @@ void ProxyForm::EndMessegeOut() {
 }
 
 bool ProxyForm::AcountExistChk() {
-    const Table* accounts = TableList(kAccountTable);
+    const Table* accounts = TableList(MailBoxes::kAcounts);
     if (accounts && accounts->rowCount() > 0) return true;
-    MsgOutModule::MsgOk(kNoAccount + kNoAccountHowTo.arg(TableFileName(kAccountTable),
+    MsgOutModule::MsgOk(kNoAccount + kNoAccountHowTo.arg(TableFileName(MailBoxes::kAcounts),
                                                          SettingsStore::SettingsFilePath(ProxySettings::kApp),
                                                          ProxySettings::kSection, ProxySettings::kCheckAccounts,
                                                          ProxySettings::kStandardAccount),
                         4, 0, -1);
-    return ProxyPending::AcountFormNew() != 0;
+    return ProxyCall::AccountFormNew() != 0;
 }
 
 bool ProxyForm::StandardAcountChk() {
-    Table* accounts = TableList(kAccountTable);
+    Table* accounts = TableList(MailBoxes::kAcounts);
     if (!accounts || accounts->rowCount() == 0) return true;
     const auto find = [&] {
         return LVBaseModule::FindRowMulti(*accounts, 1,
-                                          {kAccountIdCell, options.standardAccount, kMasterCell,
+                                          {AcountRow::kAcountId, options.standardAccount, AcountRow::kMaster,
                                            QStringLiteral("0000")});
     };
     int row = find();
     if (row == 0) {
-        ProxyPending::MailchkFormShow(1);
+        TreeModule::MailchkFormShow(1);
         row = find();
     }
     if (row == 0) return false;
     for (int r = 1; r <= accounts->rowCount(); ++r) accounts->setSelected(r, r == row);
-    AllDEF::DefaultDomain = accounts->cell(row, kDomainCell);
+    AllDEF::DefaultDomain = accounts->cell(row, AcountRow::kDomain);
     return true;
 }
 
@@ -185,28 +168,6 @@ void ProxyForm::StartLocalServers() {
     ProxyOptionStore::ReadPorts(options);
     ProxyModule::ServerStartReq(true, options.smtpPort);
     ProxyModule::ServerStartReq(false, options.pop3Port);
-}
-
-void ProxyForm::InstallSendRun() {
-    SendRun::Links links;
-    links.errorBox = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 15, 0); };
-    links.sendButtonsEnable = [this](bool enabled) { SENDCOM->setEnabled(enabled); };
-    links.sendSoonCounterReset = [] { ProxyModule::SendSoonCounter = 0; };
-    // The counts and the notice reach the tray through the store's hooks.
-    links.newMailNotify = [](int sendSide, int) {
-        if (const StoreHooks& h = InstalledStoreHooks(); h.newMailNotify) h.newMailNotify(sendSide);
-    };
-    links.mailBoxCountSet = [](int box, int) {
-        if (const StoreHooks& h = InstalledStoreHooks(); h.mailBoxCountSet) h.mailBoxCountSet(box);
-    };
-    links.receiveRunOpen = [] { return ProxyReceive::Running(); };
-    links.receivePendingAdd = [] { ProxyReceive::PendingAdd(); };
-    SendRun::Install(
-        [this] {
-            return SendRun::Settings{options.standardAccount, options.checkAccounts,
-                                     {options.splitMode, options.splitSize}};
-        },
-        std::move(links));
 }
 
 bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
@@ -259,12 +220,9 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     ProxyOptionStore::ReadFolders(options);
     ProxyModule::WorkLockFree(0);
     ProxyOptionStore::ReadMain(options);
-    StoreLink::ApplyOptions(options);
-    MailBaseModule::GroupExpandMode = options.groupExpand;
-    InstallSendRun();
-    MainOptionsPublish(options);
+    ProxyOptionStore::ReadMailboxOptions(options);
     SharedData::Load();
-    ProxyPending::PlayEventSound(1);
+    TreeModule::PlayEventSound(1);
     ToolbarSetUp();
     ProxyOptionStore::ReadPopUpMode(options);
     Toolbar->button(QStringLiteral("PopUpMail"))->setEnabled(options.popUpMode != 0);
@@ -287,7 +245,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
             [this](const QString& line) { ProxyEngineLines::KivoSockComChk(line, engineHandlers_); },
             [](const QString& line) { ProxyModule::TranRelay(line); },
             [this](const QString& line) { ProxyCompanion::WandrelRequestExec(line, services_); },
-            [] { ProxyPending::PostPetEditRefresh(); },
+            [] { ProxyCall::PostPetEditRefresh(); },
             [this] { PopUpButtonRelease(); },
         },
         this);
@@ -302,7 +260,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
 
     // 27-29: the windows, hidden, and the tray icon.
     LogFormLoad();
-    ProxyPending::MailboxWindowLoad();
+    ProxyCall::MailboxWindowLoad();
     setEnabled(false);
     trayKey_ = QStringLiteral("MAIL0RECV");
     trayIcon_ = TrayPicture(trayKey_);
@@ -311,7 +269,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     flashTimer_.setInterval(0);
     flashTimer_.setEnabled(true);
 
-    ProxyPending::MailFuriwakeAll(0);
+    ProxyModule::MailFuriwakeAll(0);
     BaseModule::FolderTreeDelete(ProgramFolder() + SockProtocol::EngineWorkFolderName, 0);
     StartLocalServers();
     if (!argument.isEmpty()) HandOver::Dispatch(argument);
@@ -334,7 +292,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     engineWatch_ = std::make_unique<EngineWatch>(
         [] {
             ProxyReceive::EngineGone();
-            ProxyPending::EngineRunsEnded();
+            SendRun::EngineGone();
         },
         [this] { StartLocalServers(); });
     engineWatch_->start();
@@ -349,7 +307,7 @@ bool ProxyForm::QueryUnload(int reason) {
         hide();
         return false;
     }
-    ProxyPending::PlayEventSound(4);
+    TreeModule::PlayEventSound(4);
     return true;
 }
 
@@ -387,7 +345,6 @@ void ProxyForm::Form_Unload() {
     }
     tray_.Delete();
 
-    MainOptionsTake(options);
     options.mailboxShown = Toolbar->value(QStringLiteral("DetailMail"));
     options.logShown = Toolbar->value(QStringLiteral("MailLog"));
     ProxyOptionStore::SaveFirst(options);
@@ -405,7 +362,7 @@ void ProxyForm::Form_Unload() {
     LVModule::SaveDirtyTables(-1);
     ProxyOptionStore::WriteProgramState(0);
 
-    ProxyPending::MailboxWindowUnload();
+    ProxyCall::MailboxWindowUnload();
     SettingsWindows::UnloadLoaded();
     SharedData::Unload();
     if (logForm_) {

@@ -63,7 +63,8 @@ public:
     void AllTaskActiveChkAndClose();
 
     KivoMapWindow GetMsgText;
-    ProxyOptions options;
+    // The station's options (MainOptions::Current), read at load.
+    ProxyOptions& options = MainOptions::Current();
     DefaultMailer::Previous previousMailers;
     LogForm* logForm() const;
     // Loads the log window, hidden (once).
@@ -134,7 +135,6 @@ protected:
 private:
     bool StandardAcountChk();
     void StartLocalServers();
-    void InstallSendRun();
     void BuildControls();
     void StayHidden();
     // The tray's tip takes the caption when it differs.

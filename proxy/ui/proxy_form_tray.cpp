@@ -140,7 +140,7 @@ void ProxyForm::ToolbarButtonClick(const QString& key) {
 // desktop pet learns that there is no window to follow.
 void ProxyForm::MailboxWindowToggle(int) {
     const qint64 handle = 0;
-    if (TreeModule::PetUse == 1) TreeModule::WandrelNotice(kPetFollowWindow, handle, -1, -1, -1, QString(), -1);
+    if (MainOptions::Current().petUse == 1) TreeModule::WandrelNotice(kPetFollowWindow, handle, -1, -1, -1, QString(), -1);
 }
 
 void ProxyForm::TopModeSet() {

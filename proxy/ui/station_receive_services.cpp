@@ -6,12 +6,13 @@
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/engine_link/engine_commands.h"
 #include "proxy/housekeeping/mail_user_set.h"
+#include "proxy/notice/box_counts.h"
+#include "proxy/notice/new_mail_notify.h"
 #include "proxy/schedule/check_schedule.h"
 #include "proxy/schedule/minute_work.h"
 #include "proxy/send/send_run.h"
 #include "store/dialup/dial_up.h"
 #include "store/marks/mail_marks.h"
-#include "store/marks/store_hooks.h"
 #include "store/status/status_msg.h"
 #include "store/tree/tree_window.h"
 
@@ -38,14 +39,8 @@ void StationReceiveServices::RecvListSave() { TreeModule::RecvListSave(0); }
 Table* StationReceiveServices::ShownReceiveList() { return ShownListOf(0); }
 Table* StationReceiveServices::ShownSpamList() { return ShownListOf(11); }
 
-// The counts and the new-mail notice are the notification's, which the
-// store's hooks reach once it is installed.
-void StationReceiveServices::MailBoxCountSet(int box) {
-    if (const auto& count = InstalledStoreHooks().mailBoxCountSet) count(box);
-}
-void StationReceiveServices::NewMailNotify() {
-    if (const auto& notify = InstalledStoreHooks().newMailNotify) notify(0);
-}
+void StationReceiveServices::MailBoxCountSet(int box) { ProxyModule::MailBoxCountSet(box, 0); }
+void StationReceiveServices::NewMailNotify() { ProxyModule::NewMailNotify(0, 0); }
 
 void StationReceiveServices::AcountSendRun(const QString& accountId) { SendRun::AcountSendRun(accountId); }
 

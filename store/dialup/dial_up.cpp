@@ -1,13 +1,12 @@
 #include "store/dialup/dial_up.h"
 
 #include "foundation/settings/dtalker_module.h"
+#include "maillib/companions/main_options.h"
 #include "store/tree/tree_window.h"
 
 #include <QString>
 
 namespace TreeModule {
-
-int AlwaysConnected = 0;
 
 namespace {
 
@@ -22,7 +21,7 @@ int g_shownState = 0;
 
 // No dial-up connection can be up on this system, so without dial-up
 // networking (or in always-on mode) the station is connected.
-int ConnectionState() { return AlwaysConnected != 0 || DTalkerModule::RasApiChk() == 0 ? -1 : 0; }
+int ConnectionState() { return MainOptions::AlwaysConnected() || DTalkerModule::RasApiChk() == 0 ? -1 : 0; }
 
 }  // namespace
 

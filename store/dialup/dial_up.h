@@ -7,9 +7,6 @@
 
 namespace TreeModule {
 
-// "常時接続" (always on): set by the main program from its interval mode.
-extern int AlwaysConnected;
-
 // -1 to go on, 0 to stop. Asks "ダイアルアップ接続されていませんが、続行しますか？"
 // (default No, 10 s) when dial-up networking is present, no connection is
 // up and no answer is kept yet; the answer is kept.

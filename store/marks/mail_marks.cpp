@@ -11,9 +11,11 @@
 #include "foundation/tables/table_store.h"
 #include "foundation/text/msg_string_text.h"
 #include "maillib/companions/companion_launcher.h"
+#include "maillib/companions/main_options.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/rows/row_icons.h"
-#include "store/marks/store_hooks.h"
+#include "store/boxes/box_idou.h"
+#include "store/ports.h"
 #include "store/requests/companion_asks.h"
 #include "store/tree/tree_window.h"
 
@@ -47,21 +49,18 @@ void RecvListSave(int refresh) {
     if (!LVBaseModule::SaveTableFile(*receive, TableFileName(MailBoxes::kReceive), -1, -1)) return;
     TableChangedFlags[MailBoxes::kReceive] = 0;
     if (refresh != -1) return;
-    const StoreHooks& hooks = InstalledStoreHooks();
-    if (hooks.mailBoxCountSet) {
-        hooks.mailBoxCountSet(0);
-        hooks.mailBoxCountSet(1);
-    }
-    if (hooks.newMailNotify) hooks.newMailNotify(0);
+    StoreCall::MailBoxCountSet(0);
+    StoreCall::MailBoxCountSet(1);
+    StoreCall::NewMailNotify(0);
 }
 
 void MarkMailDone(const QString& msid, int row) {
     Table* receive = TableList(MailBoxes::kReceive);
     if (!receive || row < 1 || row > receive->rowCount()) return;
     LVBaseModule::SetCell(*receive, row, MailRow::kState, kDone);
-    const StoreHooks& hooks = InstalledStoreHooks();
-    if (!hooks.mailBoxIdou || hooks.mailBoxIdou(MailBoxes::kReceive, 1, row, 0) != -1) return;
-    if (hooks.newMailNotify) hooks.newMailNotify(0);
+    bool progressStarted = true;  // no progress window for a single mail
+    if (ProxyModule::MailBoxIdou(progressStarted, MailBoxes::kReceive, MailBoxes::kReceived, row, 0, 0) != -1) return;
+    StoreCall::NewMailNotify(0);
     ProxyModule::AllComSend(SlotPopUp, {kReFlesh, msid, QStringLiteral(" 1")});
 }
 
@@ -79,7 +78,7 @@ void MarkMailRead(int box, int row, int shownRow, int markChanged) {
         LVBaseModule::SetRowIcon(*table, row, 1, -1);
         if (shown) shown->setRowImages(shownRow, table->largeImage(row), table->smallImage(row));
         MainProgramCall::TrayBlinkStop();
-        if (PetUse == 1) WandrelNotice(2, 1, -1, -1, -1, QString(), -1);
+        if (MainOptions::Current().petUse == 1) WandrelNotice(2, 1, -1, -1, -1, QString(), -1);
     }
     if (markChanged == -1) TableChangedFlags[box] = -1;
     ProxyModule::AllComSend(SlotPopUp, {kSet, LVBaseModule::GetCell(*table, row, MailRow::kMessageId), kDate, now});

@@ -20,8 +20,6 @@
 
 namespace TreeModule {
 
-int PetUse = 0;
-
 namespace {
 
 const QString kPostPetMailerType = QStringLiteral("1");
@@ -100,7 +98,7 @@ void WandrelNotice(int flags, qint64 value, int cursorMode, int trainingMode, in
                    int mode) {
     if (!PostPetKnown()) return;
     if (flags & 1) {
-        if (PetUse != 1) return;
+        if (MainOptions::Current().petUse != 1) return;
     } else if (ProxyModule::SlotStates[SlotWandrel] == 0) {
         return;
     }

@@ -28,12 +28,10 @@ void MailMakeReq(int useDefaultSender, const QString& from, const QString& to, c
 // The emoticon picker's window comes to the front when it runs, else it starts.
 void FaceWindowShow();
 
-// "気ままなペット使用フラグ" (section "ProxyForm"): 1 when the desktop pet is in use.
-extern int PetUse;
 // A request to the desktop pet, only where the PostPet client is known (a row
 // of the mail-client table of type "1") or its plug-in folder
 // "プラグインフォルダ" lies in the program folder. flags 1, the new-mail
-// notice, goes only while PetUse is 1 and starts the pet when it does not
+// notice, goes only while the desktop pet is in use (MainOptions) and starts the pet when it does not
 // run; other requests go only to a running pet. -1 in a mode keeps the pet's
 // saved setting.
 void WandrelNotice(int flags, qint64 value, int cursorMode, int trainingMode, int flickerMode, const QString& text,

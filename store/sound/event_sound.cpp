@@ -4,24 +4,19 @@
 #include "foundation/files/base_files.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/item_form.h"
+#include "foundation/tables/rows/wav_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/station_clock.h"
+#include "maillib/companions/main_options.h"
+#include "store/ports.h"
 
 #include <QDir>
 
 namespace TreeModule {
 
-int WaveUse = 1;
-
 namespace {
-SoundOutput* g_output = nullptr;
-constexpr int kFileCell = 1;
-constexpr int kIdCell = 2;
-constexpr int kModeCell = 3;
 }  // namespace
-
-void InstallSoundOutput(SoundOutput* output) { g_output = output; }
 
 QString EventSoundId(int event, int hour) {
     int id = event;
@@ -33,20 +28,23 @@ QString EventSoundId(int event, int hour) {
 QString EventSoundFile(int event, int hour) {
     const Table* sounds = SharedWavList();
     if (!sounds) return {};
-    const int row = LVBaseModule::FindRow(*sounds, kIdCell, EventSoundId(event, hour), 0);
-    if (row < 1 || QOR_Module::LeadingNumber(sounds->cell(row, kModeCell)) <= 0) return {};
-    QString file = sounds->cell(row, kFileCell);
+    const int row = LVBaseModule::FindRow(*sounds, WavRow::kWavId, EventSoundId(event, hour), 0);
+    if (row < 1 || QOR_Module::LeadingNumber(sounds->cell(row, WavRow::kMode)) <= 0) return {};
+    QString file = sounds->cell(row, WavRow::kFileName);
     if (file.isEmpty()) return {};
     if (QDir::isRelativePath(file)) file = SoundFolder() + file;
     return BaseModule::FileExists(file) ? file : QString();
 }
 
-bool SoundDeviceAvailable() { return g_output && g_output->deviceAvailable(); }
+bool SoundDeviceAvailable() {
+    SoundOutput* output = InstalledStorePorts().sound;
+    return output && output->deviceAvailable();
+}
 
 void PlayEventSound(int event) {
-    if (WaveUse == 0 || !SoundDeviceAvailable()) return;
+    if (MainOptions::Current().wave == 0 || !SoundDeviceAvailable()) return;
     const QString file = EventSoundFile(event, StationClock::Now().time().hour());
-    if (!file.isEmpty()) g_output->play(file);
+    if (!file.isEmpty()) InstalledStorePorts().sound->play(file);
 }
 
 }  // namespace TreeModule

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// Where sounds go. The main program installs one over the audio devices;
+// Where sounds go: the store's ports hold one over the audio devices;
 // without one nothing plays.
 class SoundOutput {
 public:
@@ -16,11 +16,6 @@ public:
 
 namespace TreeModule {
 
-// "Wave使用": 0 silences every event sound. The main program sets it from its options.
-extern int WaveUse;
-
-void InstallSoundOutput(SoundOutput* output);
-
 // The WAVID text of an event at an hour: 1 the greeting (0001 from 4 to 11 h,
 // 0002 from 12 to 19 h, 0003 otherwise), 4 the exit (0005 from 0 to 4 h,
 // else 0004), any other event its number as "0000".
@@ -29,7 +24,8 @@ QString EventSoundId(int event, int hour);
 // WAVID, switched on (ﾓｰﾄﾞ above 0), its file existing (a name without a
 // folder lies in the sound folder); "" otherwise.
 QString EventSoundFile(int event, int hour);
-// Plays the event's sound now, when "Wave使用" is on and a device exists.
+// Plays the event's sound now, when the option "Wave使用" is on and a device
+// exists.
 void PlayEventSound(int event);
 // Whether an output is installed and has a device to play on.
 bool SoundDeviceAvailable();

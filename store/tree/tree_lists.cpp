@@ -3,6 +3,7 @@
 #include "foundation/channel/companion_record.h"
 #include "foundation/files/plain_file_name.h"
 #include "foundation/tables/folder_layout.h"
+#include "foundation/tables/rows/saved_mail_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -58,12 +59,12 @@ int SyncSaveFolder(const FolderTree& tree, int node, Table& list, int mode) {
         CompanionRecord fields;
         MailEasyOutModule::HeaderFieldsGet(MailEasyOutModule::MailHeaderRead(file.filePath()), fields);
         const int row = list.addRow(fields.SubjectText);
-        list.setCell(row, 1, MailEasyOutModule::MailDateLocalGet(fields.DateText));
-        list.setCell(row, 2, fields.FromText);
-        list.setCell(row, 3, fields.ToText);
-        list.setCell(row, 4, QString::number(file.size()));
-        list.setCell(row, 5, file.fileName());
-        list.setCell(row, 6, file.lastModified().toString(kDateForm));
+        list.setCell(row, SavedMailRow::kDate, MailEasyOutModule::MailDateLocalGet(fields.DateText));
+        list.setCell(row, SavedMailRow::kFrom, fields.FromText);
+        list.setCell(row, SavedMailRow::kTo, fields.ToText);
+        list.setCell(row, SavedMailRow::kFileSize, QString::number(file.size()));
+        list.setCell(row, SavedMailRow::kFileName, file.fileName());
+        list.setCell(row, SavedMailRow::kFileDate, file.lastModified().toString(kDateForm));
     }
     return list.rowCount();
 }

@@ -1,12 +1,11 @@
 // What the store needs of the mailbox window (and the dialogs it opens): the
 // tree, the shown node and list, the caption, the status text, the view and
-// the questions. The main program's window installs one; until it does, a
-// recording stand-in answers "not loaded" and notes every call, so the
-// windowless services run without a window and tests can read what they did.
+// the questions. The window comes in through the store's ports; until one
+// does, an idle stand-in answers "not loaded" and keeps nothing, so the
+// windowless services run without a window.
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 
 class FolderTree;
@@ -45,9 +44,9 @@ public:
     virtual void mailPartial(Table& table, int row) = 0;
 };
 
-// The stand-in while no window is installed: nothing is loaded, questions
-// get their default answer, and every call is written down.
-class RecordingTreeWindow : public TreeWindow {
+// The stand-in while no mailbox window is installed: nothing is loaded,
+// questions get their default answer, and nothing is kept.
+class IdleTreeWindow : public TreeWindow {
 public:
     bool loaded() const override { return false; }
     FolderTree* tree() override { return nullptr; }
@@ -58,25 +57,19 @@ public:
     bool quickTreeMode() const override { return false; }
     quint64 windowHandle() const override { return 0; }
 
-    void setCaption(const QString& text) override;
-    void setStatusText(const QString& text) override;
-    void clearView() override;
-    void releaseSettingsButton() override;
-    void setConnectionButton(int connected) override;
-    void mailchkFormShow(int page) override;
-    int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) override;
-    void mailPartial(Table& table, int row) override;
-
-    QStringList calls;
+    void setCaption(const QString&) override {}
+    void setStatusText(const QString&) override {}
+    void clearView() override {}
+    void releaseSettingsButton() override {}
+    void setConnectionButton(int) override {}
+    void mailchkFormShow(int) override {}
+    int askYesNo(const QString&, int defaultButton, int) override { return defaultButton == 6 ? 6 : 7; }
+    void mailPartial(Table&, int) override {}
 };
 
 namespace TreeModule {
 
-// The installed window, else the process's recording stand-in.
+// The window installed in the store's ports, else the idle stand-in.
 TreeWindow& Window();
-// Installs a window (null goes back to the stand-in); the caller keeps it alive.
-void InstallTreeWindow(TreeWindow* window);
-// The stand-in, for tests that read its record.
-RecordingTreeWindow& RecordingWindow();
 
 }  // namespace TreeModule

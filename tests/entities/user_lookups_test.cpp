@@ -114,7 +114,7 @@ TEST(MasterAddressGet, MapsToTheSendingAccount) {
     boxes.addAccount(QStringLiteral("kid"), QStringLiteral("isp.jp"), QStringLiteral("0002"), QStringLiteral("0001"));
     boxes.addAccount(QStringLiteral("*"), QStringLiteral("family.jp"), QStringLiteral("0003"));
     boxes.addAccount(QStringLiteral("orphan"), QStringLiteral("isp.jp"), QStringLiteral("0004"), QStringLiteral("0009"));
-    MainOptions::StandardAcountId = QStringLiteral("0001");
+    MainOptions::Current().standardAccount = QStringLiteral("0001");
     struct Case {
         QString address, separator, expected;
     } cases[] = {

@@ -1,4 +1,5 @@
 #include "foundation/text/mail_address.h"
+#include "maillib/companions/main_options.h"
 #include "maillib/headers/header_build.h"
 #include "maillib/msg_string.h"
 #include "tests/maillib/time_zone_scope.h"
@@ -109,7 +110,7 @@ TEST(MessageIdLocalGet, FileSafeLocalPart) {
 
 class AddressHeaders : public ::testing::Test {
 protected:
-    void TearDown() override { GroupExpandMode = 0; }
+    void TearDown() override { MainOptions::Current().groupExpand = 0; }
 };
 
 TEST_F(AddressHeaders, LayoutOfPlainAddresses) {
@@ -153,18 +154,18 @@ TEST_F(AddressHeaders, Groups) {
         {0, 0, "To: a@x,\r\n \"<Friends>\":\r\n b@y,\r\n c@z;,\r\n d@w\r\n"},
     };
     for (const Case& c : cases) {
-        GroupExpandMode = c.expand;
+        MainOptions::Current().groupExpand = c.expand;
         EXPECT_EQ(AddressHeaderMake(list, QStringLiteral("To:"), QStringLiteral(","), c.mode, 0),
                   QString::fromLatin1(c.lines))
             << c.mode << " " << c.expand;
     }
     // An empty group: hidden recipients, or nothing when groups are expanded.
-    GroupExpandMode = 0;
+    MainOptions::Current().groupExpand = 0;
     EXPECT_EQ(AddressHeaderMake(QStringLiteral("Undisclosed:;"), QStringLiteral("To:"), QStringLiteral(","), -1, 0),
               QStringLiteral("To: \"Undisclosed\":;\r\n"));
     EXPECT_EQ(AddressHeaderMake(QStringLiteral("Undisclosed:;"), QStringLiteral("To:"), QStringLiteral(","), 0, 0),
               QStringLiteral("To: \"<Undisclosed>\":;\r\n"));
-    GroupExpandMode = 1;
+    MainOptions::Current().groupExpand = 1;
     EXPECT_EQ(AddressHeaderMake(QStringLiteral("Undisclosed:;"), QStringLiteral("To:"), QStringLiteral(","), -1, 0),
               QString());
 }

@@ -1,5 +1,6 @@
 // The Date and address headers the station writes, read back by Python's
 // email package (strict policy): the same instant, the same addresses.
+#include "maillib/companions/main_options.h"
 #include "maillib/headers/header_build.h"
 #include "tests/maillib/run_tool.h"
 #include "tests/maillib/time_zone_scope.h"
@@ -79,12 +80,12 @@ TEST(HeadersPythonReads, AddressHeadersGiveTheSameAddresses) {
     };
     std::vector<std::pair<QString, std::vector<std::pair<const char16_t*, const char*>>>> all;
     for (const Case& c : cases) {
-        GroupExpandMode = c.expand;
+        MainOptions::Current().groupExpand = c.expand;
         all.emplace_back(AddressHeaderMake(QString::fromUtf16(c.list), QStringLiteral("To:"), QStringLiteral(","),
                                            c.mode, 0),
                          c.addresses);
     }
-    GroupExpandMode = 0;
+    MainOptions::Current().groupExpand = 0;
     all.emplace_back(AddressHeaderMake(manyList, QStringLiteral("To:"), QStringLiteral(","), -1, 0), manyExpected);
 
     QJsonArray headers;

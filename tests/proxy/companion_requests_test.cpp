@@ -3,7 +3,7 @@
 #include "foundation/tables/table_registry.h"
 #include "proxy/core/main_state.h"
 #include "proxy/intake/companion_requests.h"
-#include "proxy/intake/pending_companion_services.h"
+#include "proxy/intake/station_companion_services.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace {
 
 // Records the calls that leave the companion requests; the file and table
 // work of a delete is real.
-class RecordingServices : public PendingCompanionServices {
+class RecordingServices : public StationCompanionServices {
 public:
     QStringList calls;
     int registResult = -1;

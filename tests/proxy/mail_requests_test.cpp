@@ -9,7 +9,8 @@
 #include "platform/cp932.h"
 #include "proxy/intake/companion_requests.h"
 #include "proxy/intake/mail_requests.h"
-#include "proxy/intake/pending_companion_services.h"
+#include "proxy/intake/station_companion_services.h"
+#include "proxy/ports.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ protected:
     }
     void TearDown() override {
         for (int box : {0, 1, 2, 3, 4, 5, 6, kSpamBox}) RegisterTable(box, nullptr);
-        ProxyCompanion::InstallMailPrinter({});
+        InstallProxyPorts({});
     }
     // Stores the mail in the receive box under kMsid with its row.
     void storeReceived(const QByteArray& mail) {
@@ -59,7 +60,7 @@ protected:
 
     kivotest::TempProgramFolder folder;
     Table tables[12];
-    PendingCompanionServices services;
+    StationCompanionServices services;
 };
 
 TEST_F(MailRequests, AFinishedMailEntersTheSendBoxWithItsRow) {
@@ -113,8 +114,11 @@ TEST_F(MailRequests, PopUpRequestsMakeTheDigestThePartsAndTheLinkedHtml) {
 
 TEST_F(MailRequests, PrintGoesToTheInstalledPrinterOnlyWithTheDisplayText) {
     QStringList printed;
-    ProxyCompanion::InstallMailPrinter(
-        [&printed](const QString& title, const QString& text) { printed << title + QLatin1Char('|') + text; });
+    ProxyPorts ports;
+    ports.mailPrinter = [&printed](const QString& title, const QString& text) {
+        printed << title + QLatin1Char('|') + text;
+    };
+    InstallProxyPorts(ports);
     ProxyCompanion::CommandExec(QStringLiteral("Command\tPRINT\t%1\tTitle").arg(kMsid), services);
     EXPECT_TRUE(printed.isEmpty());
     folder.put(QStringLiteral("WORK/") + kMsid + QStringLiteral(".txt"), Cp932::encode(QStringLiteral("本文")));

@@ -12,6 +12,7 @@
 #include "store/sound/event_sound.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/proxy/recording_main_form.h"
+#include "tests/store/store_ports_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
         ASSERT_EQ(DTalkerModule::RegValueSet(RegistryStore::kCurrentUser, RegistryNames::kDTalkerKey, QString(), 1,
                                              QStringLiteral("dtalker")),
                   -1);
-        MainOptions::DTalkUse = 1;
+        MainOptions::Current().dtalk = 1;
         form.options.popUpMode = 1;
         ProxyModule::LastRecvCount = ProxyModule::LastSendCount = ProxyModule::LastSpamCount = 0;
         ProxyModule::BlinkPhase = 0;
@@ -49,7 +50,7 @@ protected:
     }
     void TearDown() override {
         for (int box : {0, 2, 11}) RegisterTable(box, nullptr);
-        MainOptions::DTalkUse = 0;
+        MainOptions::Current().dtalk = 0;
     }
     void AddRows(int box, int n, const QString& access = {}) {
         for (int i = 0; i < n; ++i) {
@@ -118,14 +119,13 @@ TEST_F(NoticeFixture, WithASoundDeviceOnlyTheSendSideBeeps) {
         bool deviceAvailable() override { return true; }
         void play(const QString&) override {}
     } speaker;
-    TreeModule::InstallSoundOutput(&speaker);
+    kivotest::StorePortsScope ports([&](StorePorts& p) { p.sound = &speaker; });
     AddRows(0, 1);
     ProxyModule::NewMailNotify(0, 0);
     EXPECT_EQ(beeps, 0) << "the receive side plays its event sound instead";
     AddRows(2, 1);
     ProxyModule::NewMailNotify(1, 0);
     EXPECT_EQ(beeps, 1);
-    TreeModule::InstallSoundOutput(nullptr);
 }
 
 TEST_F(NoticeFixture, ReadMailAddsWithoutBlinking) {

@@ -10,8 +10,15 @@ namespace kivotest {
 
 class RecordingMainForm : public MainFormPort {
 public:
-    RecordingMainForm() { ProxyModule::MainFormPortSet(this); }
-    ~RecordingMainForm() override { ProxyModule::MainFormPortSet(nullptr); }
+    // The station's options start at their defaults and are put back at the end.
+    RecordingMainForm() {
+        options = ProxyOptions{};
+        ProxyModule::MainFormPortSet(this);
+    }
+    ~RecordingMainForm() override {
+        ProxyModule::MainFormPortSet(nullptr);
+        options = ProxyOptions{};
+    }
     RecordingMainForm(const RecordingMainForm&) = delete;
     RecordingMainForm& operator=(const RecordingMainForm&) = delete;
 
@@ -37,7 +44,7 @@ public:
     TickTimer& FlashTimer() override { return flash; }
     TickTimer& DelayTimer() override { return delay; }
 
-    ProxyOptions options;
+    ProxyOptions& options = MainOptions::Current();
     QString caption = QStringLiteral("Kivo Ｍａｉｌ");
     QString recvCaption = QStringLiteral("受信");
     QString recvTip;

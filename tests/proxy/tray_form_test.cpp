@@ -3,7 +3,7 @@
 #include "foundation/tables/table_registry.h"
 #include "platform/event_wait.h"
 #include "proxy/receive/receive_line_handlers.h"
-#include "proxy/intake/pending_companion_services.h"
+#include "proxy/intake/station_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/notice/new_mail_notify.h"
 #include "proxy/ui/front_request.h"
@@ -34,7 +34,7 @@ public:
     QStringList tips;
 };
 
-class RecordingServices : public PendingCompanionServices {
+class RecordingServices : public StationCompanionServices {
 public:
     void ReceiveRun() override { ++receives; }
     void SendRun() override { ++sends; }

@@ -2,8 +2,8 @@
 // the master account.
 #include "foundation/tables/table_file.h"
 #include "store/marks/mail_marks.h"
-#include "store/marks/store_hooks.h"
 #include "tests/maillib/regist/station_boxes.h"
+#include "tests/store/store_ports_scope.h"
 #include "tests/store/store_window.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,10 @@ TEST(RecvListSave, WritesOnlyAChangedTableAndKeepsDeletedRows) {
     const int gone = addMail(boxes.box(0), QStringLiteral("b"));
     boxes.box(0).setCell(gone, MailRow::kState, QStringLiteral("削除"));
     int notices = 0, counts = 0;
-    InstallStoreHooks({{}, [&](int side) { notices += side == 0; }, [&](int) { ++counts; }});
+    kivotest::StorePortsScope ports([&](StorePorts& p) {
+        p.newMailNotify = [&](int side) { notices += side == 0; };
+        p.mailBoxCountSet = [&](int) { ++counts; };
+    });
 
     TreeModule::RecvListSave(-1);
     EXPECT_FALSE(QFile::exists(TableFileName(0))) << "nothing changed, nothing written";
@@ -47,32 +50,29 @@ TEST(RecvListSave, WritesOnlyAChangedTableAndKeepsDeletedRows) {
     TreeModule::RecvListSave(-1);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(counts, 2);
-    InstallStoreHooks({});
 }
 
-TEST(MarkMailDone, MarksAndMovesThroughTheCore) {
-    StationBoxes boxes;
-    const int row = addMail(boxes.box(0), QStringLiteral("m1"));
+TEST(MarkMailDone, MarksAndMovesToReceived) {
+    // A mail whose file is there moves to 受信済 and the notice runs; one
+    // whose file is missing keeps its mark and its place, and no notice runs.
     struct Case {
-        int moveResult;
+        bool withFile;
+        int receivedRows;
         int notices;
-    } cases[] = {{-1, 1}, {0, 0}};
+    } cases[] = {{true, 1, 1}, {false, 0, 0}};
     for (const Case& c : cases) {
-        QList<QList<int>> moves;
+        StationBoxes boxes;
+        const int row = addMail(boxes.box(0), QStringLiteral("m1"));
+        if (c.withFile) boxes.folder().put(QStringLiteral("受信/m1"), "From: taro@example.jp\r\n\r\nhi\r\n");
         int notices = 0;
-        InstallStoreHooks({[&](int from, int to, int r, int stamp) {
-                               moves.append({from, to, r, stamp});
-                               return c.moveResult;
-                           },
-                           [&](int) { ++notices; }, {}});
-        boxes.box(0).setCell(row, MailRow::kState, QString());
+        kivotest::StorePortsScope ports([&](StorePorts& p) { p.newMailNotify = [&](int) { ++notices; }; });
         TreeModule::MarkMailDone(QStringLiteral("m1"), row);
-        EXPECT_EQ(boxes.box(0).cell(row, MailRow::kState), QStringLiteral("済"));
-        EXPECT_EQ(moves, (QList<QList<int>>{{0, 1, row, 0}}));
+        EXPECT_EQ(boxes.box(c.receivedRows ? 1 : 0).cell(1, MailRow::kState), QStringLiteral("済"));
+        EXPECT_EQ(boxes.box(1).rowCount(), c.receivedRows);
+        EXPECT_EQ(notices, c.notices);
+        TreeModule::MarkMailDone(QStringLiteral("m1"), 99);  // no such row: nothing
         EXPECT_EQ(notices, c.notices);
     }
-    InstallStoreHooks({});
-    TreeModule::MarkMailDone(QStringLiteral("m1"), 99);  // no such row: nothing
 }
 
 TEST(MarkMailRead, StampsBothRowsAndMarksTheBox) {

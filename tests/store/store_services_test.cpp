@@ -1,10 +1,11 @@
 // The store's other services: the HTML export, the dial-up check, the save
 // folder listing, event sound ids and the records of its requests.
 #include "foundation/settings/dtalker_module.h"
+#include "foundation/settings/registry_names.h"
 #include "foundation/tables/folder_layout.h"
+#include "maillib/companions/main_options.h"
 #include "platform/cp932.h"
 #include "platform/registry_store.h"
-#include "foundation/settings/registry_names.h"
 #include "store/dialup/dial_up.h"
 #include "store/export/export_mail_text.h"
 #include "store/requests/companion_asks.h"
@@ -46,7 +47,7 @@ TEST(ExportMailText, RendersTheDisplayTextOnce) {
 TEST(CheckDialUp, AsksOnlyWhereDialUpNetworkingIsPresent) {
     kivotest::LoadedTreeWindow window;
     TreeModule::DialUpReset();
-    TreeModule::AlwaysConnected = 0;
+    MainOptions::Current().intervalMode = QStringLiteral("00");
     EXPECT_EQ(TreeModule::CheckDialUp(0), -1);
     EXPECT_TRUE(window.calls.isEmpty());
 
@@ -60,11 +61,11 @@ TEST(CheckDialUp, AsksOnlyWhereDialUpNetworkingIsPresent) {
 
     TreeModule::DialUpStateChk(-1);
     EXPECT_EQ(window.calls.last(), QStringLiteral("connection 0"));
-    TreeModule::AlwaysConnected = 1;
+    MainOptions::Current().intervalMode = QStringLiteral("01");
     TreeModule::DialUpStateChk(0);
     EXPECT_EQ(window.calls.last(), QStringLiteral("connection -1"));
     EXPECT_EQ(TreeModule::CheckDialUp(0), -1);
-    TreeModule::AlwaysConnected = 0;
+    MainOptions::Current().intervalMode = QStringLiteral("00");
     EXPECT_EQ(TreeModule::CheckDialUp(0), -1) << "a known connection is kept";
     TreeModule::DialUpReset();
 }

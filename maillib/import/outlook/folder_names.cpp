@@ -1,6 +1,7 @@
 #include "maillib/import/outlook/folder_names.h"
 
 #include "foundation/files/base_files.h"
+#include "foundation/tables/rows/import_folder_row.h"
 #include "foundation/tables/table_store.h"
 #include "maillib/import/outside_file_reader.h"
 #include "platform/cp932.h"
@@ -19,7 +20,6 @@ constexpr qint64 kFileNameAt = 279;
 constexpr qint64 kNameBuffer = 256;
 // No two sound records can begin closer than this.
 constexpr qint64 kLeastRecordSpan = 20;
-constexpr int kFolderColumn = 0;
 
 QString nameAt(OutsideFileReader& nch, qint64 offset) {
     QByteArray bytes;
@@ -58,8 +58,8 @@ void FolderNameFileRead(Table& table, const QString& path) {
     OutsideFileReader nch(file);
     for (const NchFolderName& n : NchFolderNamesRead(nch)) {
         if (n.displayName.isEmpty() || n.fileName.isEmpty()) continue;
-        const int row = LVBaseModule::FindRow(table, kFolderColumn, n.fileName, 0);
-        if (row > 0) LVBaseModule::SetCell(table, row, kFolderColumn, n.displayName);
+        const int row = LVBaseModule::FindRow(table, ImportFolderRow::kFolder, n.fileName, 0);
+        if (row > 0) LVBaseModule::SetCell(table, row, ImportFolderRow::kFolder, n.displayName);
     }
 }
 

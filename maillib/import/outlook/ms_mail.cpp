@@ -2,6 +2,7 @@
 
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/tables/rows/import_mail_row.h"
 #include "foundation/tables/table.h"
 #include "maillib/import/import_row.h"
 #include "maillib/import/outlook/dbx_store.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int kHeaderMode = 0;
 constexpr int kYieldEvery = 20;
-constexpr int kMessageNameColumn = 27;
-constexpr int kHeaderStartColumn = 29;
 
 }  // namespace
 
@@ -59,8 +58,8 @@ void ReadDbxFolder(const QString& dbxPath, Table& table) {
             const QByteArray header = DbxStore::MessageRead(reader, pointer, true, budget);
             if (header.isEmpty()) continue;
             const int row = table.addRow(QString());
-            table.setCell(row, kMessageNameColumn, dbxPath);
-            table.setCell(row, kHeaderStartColumn, u' ' + QString::number(pointer));
+            table.setCell(row, ImportMailRow::kMessageName, dbxPath);
+            table.setCell(row, ImportMailRow::kHeaderStart, u' ' + QString::number(pointer));
             ImportRow::MailColumnsSet(table, row, Cp932::decode(header));
         }
     }

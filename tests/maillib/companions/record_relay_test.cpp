@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(main_.holdsSlot());
         settings_.set(settingsDir_.path());
-        MainOptions::DTalkUse = 0;
+        MainOptions::Current().dtalk = 0;
         AllDEF::SetTableColumns(TableKinds::kMail, receive_);
         AllDEF::SetTableColumns(TableKinds::kUser, users_);
         AllDEF::SetTableColumns(TableKinds::kMailer, mailers_);
@@ -42,13 +42,13 @@ protected:
         RegisterTable(0, nullptr);
         RegisterTable(MailBoxes::kUsers, nullptr);
         RegisterTable(MailBoxes::kMailers, nullptr);
-        MainOptions::DTalkUse = 0;
+        MainOptions::Current().dtalk = 0;
     }
     void speechOn() {
         ASSERT_EQ(DTalkerModule::RegValueSet(RegistryStore::kCurrentUser, RegistryNames::kDTalkerKey, QString(), 1,
                                              QStringLiteral("dtalker")),
                   -1);
-        MainOptions::DTalkUse = 1;
+        MainOptions::Current().dtalk = 1;
     }
     // A stored mail of the receive box whose user has an HTML code of his own.
     int storeMail(const QString& htmlCode) {
@@ -109,7 +109,7 @@ TEST_F(RelayFixture, SendRelayGoesToTheComposerUnchanged) {
 TEST_F(RelayFixture, SpeakRelayWaitsForTheSpeechEngineAndItsUse) {
     const QString record = QStringLiteral("Speak\tこんにちは\t0\t\t1\t\t\t\t\t0");
     ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);
-    MainOptions::DTalkUse = 1;
+    MainOptions::Current().dtalk = 1;
     ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);  // engine still missing
     EventWait::pumpFor(300);
     EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0) << "dropped: the speech reader is not even started";
@@ -190,7 +190,7 @@ TEST_F(RelayFixture, ReplyToAMissingOriginalBeepsAndSendsNothing) {
 }
 
 TEST_F(RelayFixture, PetLinesWriteTheirNumbersAsThePetReadsThem) {
-    MainOptions::PackRule = QStringLiteral("130");
+    MainOptions::Current().packRule = AgeRules::Parse(QStringLiteral("130"));
     ProxyModule::WandrelReq(2, -1, 0, 5, -3, QStringLiteral("BEAR"), QStringLiteral("/pets/bear/"), 7);
     ASSERT_TRUE(main_.waitGot(SlotWandrel, 1));
     EXPECT_EQ(main_.got(SlotWandrel),

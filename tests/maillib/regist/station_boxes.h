@@ -39,8 +39,7 @@ struct PromptLog {
 
 class StationBoxes {
 public:
-    static constexpr int kBoxes = 7;
-    static constexpr int kAccounts = 7;
+    static constexpr int kBoxes = MailBoxes::kLastMail + 1;
 
     StationBoxes() {
         MailFolderSet(folder_.path());
@@ -52,7 +51,7 @@ public:
         }
         accounts_ = std::make_unique<Table>();
         AllDEF::SetTableColumns(TableKinds::kAcount, *accounts_);
-        RegisterTable(kAccounts, accounts_.get());
+        RegisterTable(MailBoxes::kAcounts, accounts_.get());
         PromptLog::current() = &prompts;
         RegistPrompts hooks;
         hooks.buttons = [](const QString& m, const QStringList&) { return PromptLog::next(m); };
@@ -63,7 +62,7 @@ public:
         InstallRegistPrompts(hooks);
     }
     ~StationBoxes() {
-        for (int box = 0; box <= kAccounts; ++box) RegisterTable(box, nullptr);
+        for (int box = 0; box <= MailBoxes::kAcounts; ++box) RegisterTable(box, nullptr);
         InstallRegistPrompts(RegistPrompts{});
         PromptLog::current() = nullptr;
     }
@@ -78,9 +77,9 @@ public:
     void addAccount(const QString& name, const QString& domain, const QString& id,
                     const QString& master = QStringLiteral("0000")) {
         const int row = accounts_->addRow(name);
-        accounts_->setCell(row, 3, domain);
-        accounts_->setCell(row, 8, master);
-        accounts_->setCell(row, 9, id);
+        accounts_->setCell(row, AcountRow::kDomain, domain);
+        accounts_->setCell(row, AcountRow::kMaster, master);
+        accounts_->setCell(row, AcountRow::kAcountId, id);
     }
 
     // The names of the files in a box folder, hidden ones left out.

@@ -41,17 +41,17 @@ protected:
         AllDEF::SetTableColumns(TableKinds::kUser, users_);
         RegisterTable(MailBoxes::kAcounts, &acounts_);
         RegisterTable(MailBoxes::kUsers, &users_);
-        MainOptions::StandardAcountId = QStringLiteral("0001");
-        MainOptions::PackRule = QStringLiteral("130");
-        MailBaseModule::GroupExpandMode = 0;
+        MainOptions::Current().standardAccount = QStringLiteral("0001");
+        MainOptions::Current().packRule = AgeRules::Parse(QStringLiteral("130"));
+        MainOptions::Current().groupExpand = 0;
     }
     void TearDown() override {
         RegisterTable(MailBoxes::kAcounts, nullptr);
         RegisterTable(MailBoxes::kUsers, nullptr);
         RegisterTable(MailBoxes::kReceive, nullptr);
         PublishMailImageLists(nullptr, nullptr);
-        MailBaseModule::GroupExpandMode = 0;
-        MainOptions::PackRule = QStringLiteral("130");
+        MainOptions::Current().groupExpand = 0;
+        MainOptions::Current().packRule = AgeRules::Parse(QStringLiteral("130"));
     }
     QString keyOf(const Table& t, int row) const { return large_.key(t.largeImage(row)); }
     int mail(std::vector<std::pair<int, QString>> cells) {
@@ -122,7 +122,7 @@ TEST_F(RowFixture, AutoDeletedMailBurnsByThePackingRule) {
     };
     EXPECT_EQ(key(daysAgo(28)), QStringLiteral("ゴミ箱火"));
     EXPECT_EQ(key(daysAgo(1)), QStringLiteral("ゴミ箱"));
-    MainOptions::PackRule = QStringLiteral("030");
+    MainOptions::Current().packRule = AgeRules::Parse(QStringLiteral("030"));
     EXPECT_EQ(key(daysAgo(1)), QStringLiteral("ゴミ箱火"));
 }
 
@@ -210,7 +210,7 @@ TEST_F(RowFixture, RecipientListsExpandGroupsOneLevelDeep) {
     EXPECT_EQ(header, QStringLiteral("x@example.jp,\"<Family>\":;"));
     EXPECT_EQ(out, QStringLiteral("x@example.jp,a@example.jp"));
 
-    MailBaseModule::GroupExpandMode = 1;
+    MainOptions::Current().groupExpand = 1;
     out.clear();
     EXPECT_EQ(LVModule::RecipientExpand(QStringLiteral("Family:;"), QStringLiteral(","), out, 0),
               QStringLiteral("\"<Family>\":a@example.jp;"));

@@ -2,13 +2,11 @@
 // files with a clock of the test's own.
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/lha/mail_easy_out_module.h"
-#include "proxy/core/progress_calls.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/core/proxy_settings_names.h"
 #include "proxy/core/work_lock.h"
 #include "proxy/housekeeping/age_passes.h"
 #include "proxy/housekeeping/mail_list_save.h"
-#include "proxy/housekeeping/store_link.h"
 #include "foundation/settings/settings_store.h"
 #include "tests/proxy/housekeeping/housekeeping_fixture.h"
 #include "tests/store/store_window.h"
@@ -21,7 +19,7 @@ namespace {
 using kivotest::HousekeepingTest;
 
 TEST_F(HousekeepingTest, UnreadRuleOfZeroDaysMovesEveryReadMail) {
-    Housekeeping::Settings().unreadRule = AgeRules::Parse(QStringLiteral("10"));
+    MainOptions::Current().unreadRule = AgeRules::Parse(QStringLiteral("10"));
     addMail(0, QStringLiteral("read1"), daysAgo(0), at(now.addSecs(-60)));
     addMail(0, QStringLiteral("read2"), daysAgo(3), daysAgo(2));  // right after read1: both move
     addMail(0, QStringLiteral("unread"), daysAgo(30));
@@ -44,7 +42,7 @@ TEST_F(HousekeepingTest, UnreadRuleOfZeroDaysMovesEveryReadMail) {
 }
 
 TEST_F(HousekeepingTest, UnreadRuleWithDaysAgesUnreadMailByItsDate) {
-    Housekeeping::Settings().unreadRule = AgeRules::Parse(QStringLiteral("13"));
+    MainOptions::Current().unreadRule = AgeRules::Parse(QStringLiteral("13"));
     addMail(0, QStringLiteral("readLongAgo"), daysAgo(9), daysAgo(4));
     addMail(0, QStringLiteral("readYesterday"), daysAgo(9), daysAgo(1));
     addMail(0, QStringLiteral("unreadNew"), daysAgo(2));
@@ -54,12 +52,12 @@ TEST_F(HousekeepingTest, UnreadRuleWithDaysAgesUnreadMailByItsDate) {
     EXPECT_EQ(ids(1), (QStringList{QStringLiteral("readLongAgo"), QStringLiteral("unreadOld")}));
     EXPECT_EQ(ids(0), (QStringList{QStringLiteral("readYesterday"), QStringLiteral("unreadNew")}));
 
-    Housekeeping::Settings().unreadRule = AgeRules::Parse(QStringLiteral("03"));
+    MainOptions::Current().unreadRule = AgeRules::Parse(QStringLiteral("03"));
     EXPECT_EQ(ProxyModule::RecvBoxFuriwake(progress), 0) << "the rule is off";
 }
 
 TEST_F(HousekeepingTest, PackRuleSendsOldMailToPackedOrDeleted) {
-    Housekeeping::Settings().packRule = AgeRules::Parse(QStringLiteral("130"));
+    MainOptions::Current().packRule = AgeRules::Parse(QStringLiteral("130"));
     addMail(1, QStringLiteral("userDelete"), daysAgo(40), daysAgo(31), QStringLiteral("0003"), QStringLiteral("1"));
     addMail(1, QStringLiteral("userKeep"), daysAgo(40), daysAgo(31), QStringLiteral("0003"), QStringLiteral("0"));
     addMail(1, QStringLiteral("noUser"), daysAgo(40), daysAgo(31));
@@ -86,7 +84,7 @@ TEST_F(HousekeepingTest, PackRuleSendsOldMailToPackedOrDeleted) {
     EXPECT_EQ(boxes.folder().get(QStringLiteral("WORK/userKeep")), mailBytes(QStringLiteral("userKeep")));
 
     // Mail of no user is deleted automatically in 未処理メール処理モード 1.
-    Housekeeping::Settings().unownedDelete = 1;
+    MainOptions::Current().unownedDelete = 1;
     addMail(3, QStringLiteral("sentNoUser"), daysAgo(40), daysAgo(35));
     ProxyModule::DoneBoxFuriwake(progress, 3);
     EXPECT_EQ(ids(5), (QStringList{QStringLiteral("userDelete"), QStringLiteral("sentNoUser")}));
@@ -95,7 +93,7 @@ TEST_F(HousekeepingTest, PackRuleSendsOldMailToPackedOrDeleted) {
 }
 
 TEST_F(HousekeepingTest, EraseRuleErasesOnlyMailToDelete) {
-    Housekeeping::Settings().eraseRule = AgeRules::Parse(QStringLiteral("110"));
+    MainOptions::Current().eraseRule = AgeRules::Parse(QStringLiteral("110"));
     addMail(5, QStringLiteral("delNoUser"), daysAgo(30), daysAgo(11));
     addMail(5, QStringLiteral("delUserKeep"), daysAgo(30), daysAgo(11), QStringLiteral("0002"), QStringLiteral("0"));
     addMail(5, QStringLiteral("delRecent"), daysAgo(30), daysAgo(9));
@@ -121,7 +119,7 @@ TEST_F(HousekeepingTest, AgesOfZeroOrLessDays) {
         int kept;
     } cases[] = {{"100", 0}, {"1-3", 0}, {"12", 1}};
     for (const Case& c : cases) {
-        Housekeeping::Settings().eraseRule = AgeRules::Parse(QString::fromLatin1(c.rule));
+        MainOptions::Current().eraseRule = AgeRules::Parse(QString::fromLatin1(c.rule));
         addMail(5, QStringLiteral("old"), daysAgo(9), at(now.addSecs(-1)));
         bool progress = false;
         ProxyModule::OldMailErase(progress, 5);
@@ -136,11 +134,10 @@ TEST_F(HousekeepingTest, SettingsThatAreNoNumbers) {
     SettingsStore::SaveSetting(app, ProxySettings::kSection, ProxySettings::kPackRule, QStringLiteral("abc"));
     SettingsStore::SaveSetting(app, ProxySettings::kSection, ProxySettings::kEraseRule, QStringLiteral("1x"));
     SettingsStore::SaveSetting(app, ProxySettings::kSection, QStringLiteral("未処理メール処理モード"), QStringLiteral("yes"));
-    ProxyOptions options;
-    ProxyOptionStore::ReadMain(options);
-    StoreLink::ApplyOptions(options);
-    EXPECT_EQ(Housekeeping::Settings().packRule.on, 0);
-    EXPECT_EQ(Housekeeping::Settings().unownedDelete, 0);
+    ProxyOptionStore::ReadMain(MainOptions::Current());
+    ProxyOptionStore::ReadMailboxOptions(MainOptions::Current());
+    EXPECT_EQ(MainOptions::Current().packRule.on, 0);
+    EXPECT_EQ(MainOptions::Current().unownedDelete, 0);
 
     addMail(1, QStringLiteral("old"), daysAgo(400), daysAgo(400));
     addMail(5, QStringLiteral("gone"), daysAgo(400), daysAgo(400));
@@ -155,7 +152,7 @@ TEST_F(HousekeepingTest, SettingsThatAreNoNumbers) {
 }
 
 TEST_F(HousekeepingTest, MissingFileKeepsItsRowAndThePassGoesOn) {
-    Housekeeping::Settings().packRule = AgeRules::Parse(QStringLiteral("11"));
+    MainOptions::Current().packRule = AgeRules::Parse(QStringLiteral("11"));
     addMail(1, QStringLiteral("noFile"), daysAgo(9), daysAgo(5), {}, {}, false);
     addMail(1, QStringLiteral("withFile"), daysAgo(9), daysAgo(5));
     addMail(4, QStringLiteral("already"), daysAgo(9), daysAgo(5), {}, {}, false);
@@ -168,7 +165,7 @@ TEST_F(HousekeepingTest, MissingFileKeepsItsRowAndThePassGoesOn) {
 }
 
 TEST_F(HousekeepingTest, PackThatCannotBeWrittenLosesNothing) {
-    Housekeeping::Settings().packRule = AgeRules::Parse(QStringLiteral("11"));
+    MainOptions::Current().packRule = AgeRules::Parse(QStringLiteral("11"));
     addMail(1, QStringLiteral("big"), daysAgo(9), daysAgo(5));
     QByteArray noise(256 * 1024, '\0');
     for (char& c : noise) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
@@ -185,7 +182,7 @@ TEST_F(HousekeepingTest, PackThatCannotBeWrittenLosesNothing) {
 }
 
 TEST_F(HousekeepingTest, EraseWaitsForTheSavedIndex) {
-    Housekeeping::Settings().eraseRule = AgeRules::Parse(QStringLiteral("11"));
+    MainOptions::Current().eraseRule = AgeRules::Parse(QStringLiteral("11"));
     for (int i = 0; i < 40; ++i) {
         addMail(5, QStringLiteral("gone%1").arg(i), daysAgo(9), daysAgo(5));
         addMail(5, QStringLiteral("kept%1").arg(i), daysAgo(9), daysAgo(0));
@@ -208,7 +205,7 @@ TEST_F(HousekeepingTest, EraseWaitsForTheSavedIndex) {
 }
 
 TEST_F(HousekeepingTest, BoxOfHundredThousandRows) {
-    Housekeeping::Settings().packRule = AgeRules::Parse(QStringLiteral("130"));
+    MainOptions::Current().packRule = AgeRules::Parse(QStringLiteral("130"));
     Table& box = boxes.box(3);
     const QString recent = daysAgo(1);
     for (int i = 0; i < 100000; ++i) {
@@ -228,19 +225,19 @@ TEST_F(HousekeepingTest, BoxOfHundredThousandRows) {
 }
 
 TEST_F(HousekeepingTest, SortingCommandAsksAndNeedsTheWorkLock) {
-    Housekeeping::Settings().unreadRule = AgeRules::Parse(QStringLiteral("10"));
-    Housekeeping::Settings().statusMode = 1;
+    MainOptions::Current().unreadRule = AgeRules::Parse(QStringLiteral("10"));
+    MainOptions::Current().statusMode = 1;
     int answer = 7, beeps = 0;
     QStringList progressSteps;
     MainProgramHooks hooks;
     hooks.msgYesNo = [&](const QString&, int, int) { return answer; };
     hooks.beep = [&] { ++beeps; };
     InstallMainProgramHooks(hooks);
-    ProgressCalls calls;
-    calls.start = [&](const QString& total, const QString& caption) { progressSteps << total + caption; };
-    calls.step = [&](const QString& text) { progressSteps << text; };
-    calls.end = [&] { progressSteps << QStringLiteral("end"); };
-    ProgressCall::Install(calls);
+    kivotest::StorePortsScope progress([&](StorePorts& p) {
+        p.progressStart = [&](const QString& total, const QString& caption) { progressSteps << total + caption; };
+        p.progressStep = [&](const QString& text) { progressSteps << text; };
+        p.progressEnd = [&] { progressSteps << QStringLiteral("end"); };
+    });
     kivotest::LoadedTreeWindow window;
     addMail(0, QStringLiteral("read"), daysAgo(1), daysAgo(1));
 
@@ -263,7 +260,6 @@ TEST_F(HousekeepingTest, SortingCommandAsksAndNeedsTheWorkLock) {
     EXPECT_TRUE(window.calls.contains(QStringLiteral("status メール自動振分け中．．．")));
     ProxyModule::WorkLockReset();
     InstallMainProgramHooks({});
-    ProgressCall::Install({});
 }
 
 }  // namespace

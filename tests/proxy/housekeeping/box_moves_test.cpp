@@ -1,11 +1,11 @@
 // The move between boxes with the mailbox window following, the save of the
 // changed box tables, and the owner users of new rows.
 #include "foundation/tables/row_copy.h"
-#include "proxy/housekeeping/box_idou.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
-#include "store/marks/store_hooks.h"
+#include "store/boxes/box_idou.h"
 #include "tests/proxy/housekeeping/housekeeping_fixture.h"
+#include "tests/proxy/recording_main_form.h"
 #include "tests/store/store_window.h"
 #include "tests/support/file_size_limit.h"
 
@@ -94,15 +94,17 @@ TEST_F(HousekeepingTest, MailListSavePurgesDeletedRowsOnly) {
     addMail(2, QStringLiteral("s"), daysAgo(1));
     TableChangedFlags[0] = -1;
     TableChangedFlags[2] = 0;
-    QList<int> counted, notified;
-    InstallStoreHooks({{}, [&](int side) { notified << side; }, [&](int box) { counted << box; }});
+    kivotest::RecordingMainForm form;
+    kivotest::LoadedTreeWindow window;
+    window.shownAt = window.folders.addNode(0, QStringLiteral("RV-0000"), QStringLiteral("受信"), QStringLiteral("受信"));
     ProxyModule::MailListSave(-1);
     EXPECT_EQ(indexIds(0), (QStringList{QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3")}));
     EXPECT_FALSE(QFile::exists(TableFileName(2))) << "an unchanged box is not written";
     EXPECT_EQ(TableChangedFlags[0], 0);
-    EXPECT_EQ(counted, QList<int>{0});
-    EXPECT_EQ(notified, (QList<int>{0, 1}));
-    InstallStoreHooks({});
+    EXPECT_EQ(window.calls.filter(QStringLiteral("caption ")), QStringList{QStringLiteral("caption 受信[0]")})
+        << "the shown node is counted once, for the saved box";
+    EXPECT_EQ(form.recvCaption, QStringLiteral("受信[4]")) << "both sides are announced";
+    EXPECT_EQ(form.sendCaption, QStringLiteral("送信[1]"));
 }
 
 TEST_F(HousekeepingTest, MailUserSetGivesRowsTheirUser) {

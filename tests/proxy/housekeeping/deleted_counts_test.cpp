@@ -1,6 +1,6 @@
 // The counts of the tree when a companion deletes a mail: the shown list
 // loses the row, 削除予定 gains one and the source loses one, once.
-#include "proxy/intake/pending_companion_services.h"
+#include "proxy/intake/station_companion_services.h"
 #include "tests/proxy/housekeeping/housekeeping_fixture.h"
 #include "tests/store/store_window.h"
 
@@ -21,7 +21,7 @@ TEST_F(HousekeepingTest, DeletedMailLeavesTheCountsTrue) {
     const int row = window.shown.addRow(QStringLiteral("t"));
     window.shown.setCell(row, MailRow::kMessageId, QStringLiteral("abc"));
 
-    PendingCompanionServices services;
+    StationCompanionServices services;
     services.DeletedFromView(0, QStringLiteral("abc"));
     services.DeletedCounted(0);
     EXPECT_EQ(window.shown.rowCount(), 0);

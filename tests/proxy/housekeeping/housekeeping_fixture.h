@@ -3,7 +3,7 @@
 
 #include "foundation/tables/table_file.h"
 #include "foundation/text/station_clock.h"
-#include "proxy/housekeeping/housekeeping_settings.h"
+#include "maillib/companions/main_options.h"
 #include "tests/maillib/regist/station_boxes.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +16,11 @@ class HousekeepingTest : public ::testing::Test {
 protected:
     HousekeepingTest() {
         StationClock::SourceSet([this] { return now; });
-        Housekeeping::Settings() = HousekeepingSettings{};
+        MainOptions::Current() = ProxyOptions{};
     }
     ~HousekeepingTest() override {
         StationClock::SourceSet({});
-        Housekeeping::Settings() = HousekeepingSettings{};
+        MainOptions::Current() = ProxyOptions{};
     }
 
     static QString at(const QDateTime& t) { return t.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")); }

@@ -21,8 +21,6 @@
 namespace {
 
 constexpr int kUsers = 8;
-constexpr int kAcountNameCell = 14;
-constexpr int kPostPetCell = 7;
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -31,7 +29,7 @@ protected:
     LocalServerHandlersTest() : handlers(recordingCalls()) {
         AllDEF::SetTableColumns(TableKinds::kUser, users);
         RegisterTable(kUsers, &users);
-        handlers.setOptions(&options);
+        options = ProxyOptions{};
         options.unreadRule = {0, 0};
         // The family: taro (master 0001), jiro (its child), hanako (a PostPet
         // client's account).
@@ -45,7 +43,10 @@ protected:
         user("0003", "ichiro@example.jp", "0001", "3");
         user("0004", "hanako@example.jp", "0003", "5");
     }
-    ~LocalServerHandlersTest() override { RegisterTable(kUsers, nullptr); }
+    ~LocalServerHandlersTest() override {
+        RegisterTable(kUsers, nullptr);
+        options = ProxyOptions{};
+    }
 
     LocalServerCalls recordingCalls() {
         LocalServerCalls calls;
@@ -63,8 +64,8 @@ protected:
         station.addAccount(name, domain, id, master);
         Table& a = station.accounts();
         a.setCell(a.rowCount(), AcountRow::kPassword, password);
-        a.setCell(a.rowCount(), kPostPetCell, postPet);
-        a.setCell(a.rowCount(), kAcountNameCell, acountName);
+        a.setCell(a.rowCount(), AcountRow::kPostPet, postPet);
+        a.setCell(a.rowCount(), AcountRow::kAcountName, acountName);
     }
     void user(const QString& id, const QString& masterHost, const QString& accountId, const QString& petKind) {
         const int row = users.addRow(id);
@@ -106,7 +107,7 @@ protected:
 
     kivotest::StationBoxes station;
     Table users;
-    ProxyOptions options;
+    ProxyOptions& options = MainOptions::Current();
     QStringList answers;
     QStringList events;
     LocalServerHandlers handlers;

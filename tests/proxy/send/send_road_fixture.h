@@ -103,17 +103,16 @@ protected:
         SendRun::Links links;
         links.receivePendingAdd = [this] { ++loginsStarted; };
         links.errorBox = [this](const QString& text) { errors << text; };
-        SendRun::Install([this] { return settings; }, std::move(links));
-        settings.standardAccount = QStringLiteral("0001");
-        settings.checkAccounts = QStringLiteral("0001");
-        MainOptions::StandardAcountId = QStringLiteral("0001");
+        SendRun::Install(std::move(links));
+        options = ProxyOptions{};
     }
     void TearDown() override {
         QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Quit"), SlotSock);
         EventWait::until([] { return KivoMapActiveChk(SlotSock) == 0; }, 10000);
         QOR_Module::ChannelClose(SlotMain);
         SendRun::EngineGone();
-        SendRun::Install({}, {});
+        SendRun::Install({});
+        options = ProxyOptions{};
     }
 
     // The standard account sending through the peer.
@@ -137,7 +136,7 @@ protected:
     KivoMapWindow window;
     RoadHandlers handlers;
     StationProcess engine;
-    SendRun::Settings settings;
+    ProxyOptions& options = MainOptions::Current();
     QStringList engineLines;
     QStringList errors;
     int loginsStarted = 0;

@@ -179,7 +179,8 @@ TEST_F(SendRoad, AnAcceptNoteForAMailNotInTheRunMovesNothing) {
 TEST_F(SendRoad, SplitMailArrivesAsPartsThatPythonJoins) {
     SmtpPeer peer("take");
     standardAccount(peer);
-    settings.split = {1, 1024};
+    options.splitMode = 1;
+    options.splitSize = 1024;
     const QByteArray header =
         "Reply-To: taro@example.jp\r\nFrom: taro@example.jp\r\nTo: jiro@example.com\r\n"
         "Date: Mon, 14 Dec 2026 10:00:00 +0900\r\nMessage-Id: <big@example.jp>\r\nSubject: big\r\n"
@@ -231,7 +232,7 @@ TEST_F(SendRoad, PopBeforeSmtpLogsInFirstAndNotAgainWhileFresh) {
     a.setCell(row, 6, QString::number(pop.port()));
     a.setCell(row, 15, "15");
     a.setCell(row, 17, QDateTime::currentDateTime().addSecs(-20 * 60).toString("yyyy/MM/dd hh:mm:ss"));
-    settings.checkAccounts = "00010002";
+    options.checkAccounts = "00010002";
     putSendMail("PBS1", "From: hanako@example.net\r\nTo: a@example.com\r\n\r\nx\r\n", "pbs", "a@example.com", "0002");
     SendRun::SENDCOM_Click();
     EXPECT_EQ(loginsStarted, 1);

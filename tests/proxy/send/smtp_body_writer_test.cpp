@@ -11,7 +11,7 @@ protected:
     void SetUp() override {
         addAccount("0001", "taro", "example.jp");
         addAccount("0002", "hanako", "example.jp", 0, "0001");
-        MainOptions::StandardAcountId = "0001";
+        MainOptions::Current().standardAccount = "0001";
     }
 };
 

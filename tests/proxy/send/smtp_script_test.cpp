@@ -10,7 +10,7 @@ class SmtpScriptTest : public kivotest::SendStation {
 protected:
     void SetUp() override {
         addAccount("0001", "taro", "example.jp");
-        MainOptions::StandardAcountId = "0001";
+        MainOptions::Current().standardAccount = "0001";
         AllDEF::SetTableColumns(TableKinds::kMail, staging);
     }
     void stage(int row) { LVModule::CopyRow(staging, station.box(MailBoxes::kSend), row, -1, -1); }

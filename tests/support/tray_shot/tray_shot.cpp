@@ -8,7 +8,7 @@
 #include "maillib/mail_library_hooks.h"
 #include "platform/program_start.h"
 #include "proxy/receive/receive_line_handlers.h"
-#include "proxy/intake/pending_companion_services.h"
+#include "proxy/intake/station_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/startup/shared_data.h"
 #include "proxy/ui/proxy_form.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     NoTray tray;
     LocalServerHandlers localServers;
     ReceiveLineHandlers engine(localServers);
-    PendingCompanionServices services;
+    StationCompanionServices services;
     ProxyForm form(tray, engine, services);
     form.ToolbarSetUp();
     Settle(200);

@@ -1,4 +1,4 @@
-#include "proxy/housekeeping/box_idou.h"
+#include "store/boxes/box_idou.h"
 
 #include "foundation/files/base_files.h"
 #include "foundation/files/plain_file_name.h"
@@ -7,11 +7,9 @@
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
-#include "foundation/text/mail_address.h"
 #include "foundation/text/msg_string_text.h"
 #include "maillib/lha/mail_easy_out_module.h"
-#include "maillib/regist/mail_row_columns.h"
-#include "proxy/core/progress_calls.h"
+#include "store/ports.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/tree_nodes.h"
 #include "store/tree/tree_window.h"
@@ -25,9 +23,6 @@
 namespace {
 
 constexpr int kErase = -1;
-constexpr int kPacked = 4;
-constexpr int kDeleted = 5;
-constexpr int kTreeCell = 13;
 const QString kLzh = QStringLiteral(".lzh");
 const QString kProgressCaption = QStringLiteral("メール振分け処理中");
 
@@ -43,8 +38,9 @@ int RowOfId(const Table& table, const QString& id) {
 // the archive of a mail that came from 圧縮.
 QString StoredFile(int box, const QString& id) {
     const QString base = MailBoxPath(box) + id;
-    if (box == kPacked) return base + kLzh;
-    if (box == kDeleted && !BaseModule::FileExists(base) && BaseModule::FileExists(base + kLzh)) return base + kLzh;
+    if (box == MailBoxes::kPacked) return base + kLzh;
+    if (box == MailBoxes::kDeleted && !BaseModule::FileExists(base) && BaseModule::FileExists(base + kLzh))
+        return base + kLzh;
     return base;
 }
 
@@ -90,11 +86,11 @@ void WindowFollows(const Table& source, int row, int fromBox, int toBox, const Q
             if (const int r = RowOfId(*shown, id); r > 0) shown->removeRow(r);
         } else if (toBox != kErase && shownNode == window.fixedNode(toBox) && RowOfId(*shown, id) == 0) {
             const int copy = LVModule::CopyRow(*shown, source, row, -1, 1);
-            if (copy > 0) shown->setCell(copy, MailCol::kOriginalBox, QString::number(toBox));
+            if (copy > 0) shown->setCell(copy, MailRow::kOriginalBox, QString::number(toBox));
         }
     }
     if (FolderTree* tree = window.tree()) {
-        const QString key = source.cell(row, kTreeCell);
+        const QString key = source.cell(row, MailRow::kTreeInfo);
         CountSide(*tree, window, fromBox, key, -1);
         if (toBox != kErase) CountSide(*tree, window, toBox, key, +1);
     }
@@ -147,18 +143,17 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
     if (!source || row < 1 || row > source->rowCount()) return 0;
     if (toBox != kErase && (!target || toBox == fromBox)) return 0;
     const QString id = source->cell(row, MailRow::kMessageId);
-    // The id names a file: never a path, never a pattern the file helpers would expand.
-    if (!PlainFileName::IsPlain(id) || AllDEF::WildCardChk(id) == -1) return 0;
+    if (!PlainFileName::IsMailId(id)) return 0;
     const QString file = StoredFile(fromBox, id);
     if (!BaseModule::FileExists(file)) return 0;
     if (target && RowOfId(*target, id) > 0) return 0;
 
     if (showProgress == 1) {
         if (!progressStarted) {
-            ProgressCall::Start(QStringLiteral("0"), kProgressCaption);
+            StoreCall::ProgressStart(QStringLiteral("0"), kProgressCaption);
             progressStarted = true;
         }
-        ProgressCall::Step(source->cell(row, MailRow::kTitle));
+        StoreCall::ProgressStep(source->cell(row, MailRow::kTitle));
         QCoreApplication::processEvents();
     }
 
@@ -179,19 +174,20 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
 
     const bool archive = file.endsWith(kLzh);
     const QString targetFile = MailBoxPath(toBox) + id + (archive ? kLzh : QString());
-    if (toBox == kPacked && !archive) {
+    if (toBox == MailBoxes::kPacked && !archive) {
         if (BaseModule::FileExists(targetFile + kLzh) || !PackChecked(file, id, targetFile)) return 0;
-        if (fromBox != kDeleted) source->setCell(row, MailRow::kState, fromNumber);
+        if (fromBox != MailBoxes::kDeleted) source->setCell(row, MailRow::kState, fromNumber);
     } else {
         // An archive goes back only to 圧縮 or 削除; unpacking is the store's own command.
-        if (archive && toBox != kPacked && toBox != kDeleted) return 0;
+        if (archive && toBox != MailBoxes::kPacked && toBox != MailBoxes::kDeleted) return 0;
         if (BaseModule::FileExists(targetFile) || BaseModule::FileMoveRetry(file, targetFile) != -1) return 0;
-        if (toBox == kDeleted && fromBox != kPacked) source->setCell(row, MailRow::kState, fromNumber);
+        if (toBox == MailBoxes::kDeleted && fromBox != MailBoxes::kPacked)
+            source->setCell(row, MailRow::kState, fromNumber);
     }
 
     if (stampRead == -1) source->setCell(row, MailRow::kLastAccess, MsgString::NowTextGet());
     const int copy = LVModule::CopyRow(*target, *source, row, -1, -1);
-    target->setCell(copy, MailCol::kOriginalBox, QString::number(toBox));
+    target->setCell(copy, MailRow::kOriginalBox, QString::number(toBox));
     // The index file gets the row at once; if it cannot, the next save writes it.
     if (!LVModule::AppendTableRow(*target, copy, TableFileName(toBox))) TableChangedFlags[toBox] = -1;
 

@@ -1,4 +1,4 @@
-#include "proxy/intake/pending_companion_services.h"
+#include "proxy/intake/station_companion_services.h"
 
 #include "entities/users/mail_user_chk.h"
 #include "foundation/files/base_files.h"
@@ -11,14 +11,15 @@
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/companions/tran_relay.h"
+#include "maillib/rows/mail_folder_find.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/intake/mail_requests.h"
 #include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
 #include "proxy/notice/pop_up_list.h"
-#include "proxy/schedule/minute_work.h"
 #include "proxy/receive/receive_run.h"
+#include "proxy/schedule/minute_work.h"
 #include "proxy/send/send_run.h"
 #include "settings/windows/settings_windows.h"
 #include "store/marks/mail_marks.h"
@@ -29,19 +30,12 @@
 
 #include <QCoreApplication>
 
-namespace {
-}
+int StationCompanionServices::FindMailFolder(const QString& msid) { return LVBaseModule::FindMailFolder(msid, 0, 0); }
 
-int PendingCompanionServices::FindMailFolder(const QString& msid) {
-    for (int box = 0; box <= 6; ++box)
-        if (BaseModule::FileExists(MailBoxPath(box) + msid)) return box;
-    return 7;
-}
-
-int PendingCompanionServices::MailFileRegist(int box, const QString& path) {
+int StationCompanionServices::MailFileRegist(int box, const QString& path) {
     return ProxyCompanion::FinishedMailFile(box, path);
 }
-void PendingCompanionServices::AfterMailRegist(int box, int sendSide, int userMode) {
+void StationCompanionServices::AfterMailRegist(int box, int sendSide, int userMode) {
     ProxyModule::MailBoxCountSet(box, 0);
     ProxyModule::NewMailNotify(sendSide, 0);
     if (Table* table = TableList(box)) ProxyModule::MailUserSet(*table, box, userMode, 0, -1);
@@ -56,34 +50,34 @@ void PendingCompanionServices::AfterMailRegist(int box, int sendSide, int userMo
         LVBaseModule::SelectRow(*shown, 1, -1);
     }
 }
-void PendingCompanionServices::SendSoonCounterSet() { ProxyModule::SendSoonCounterSet(); }
-void PendingCompanionServices::FlashTimerStop() { ProxyModule::FlashTimerStop(); }
-void PendingCompanionServices::MailOpenedSet(const QString& msid) { ProxyModule::MailOpenedSet(msid); }
-void PendingCompanionServices::MarkMailRead(int box, int row) {
+void StationCompanionServices::SendSoonCounterSet() { ProxyModule::SendSoonCounterSet(); }
+void StationCompanionServices::FlashTimerStop() { ProxyModule::FlashTimerStop(); }
+void StationCompanionServices::MailOpenedSet(const QString& msid) { ProxyModule::MailOpenedSet(msid); }
+void StationCompanionServices::MarkMailRead(int box, int row) {
     TreeModule::MarkMailRead(box, row, TreeModule::ShownRowOf(box, row), -1);
 }
-void PendingCompanionServices::MarkMailDone(const QString& msid, int row) { TreeModule::MarkMailDone(msid, row); }
-void PendingCompanionServices::RecvListSave() { TreeModule::RecvListSave(-1); }
-void PendingCompanionServices::MailerOfRowExec(int box, int row) { ProxyCompanion::MailerOfRowExec(box, row); }
-void PendingCompanionServices::MailUserChk(int box, int row) {
+void StationCompanionServices::MarkMailDone(const QString& msid, int row) { TreeModule::MarkMailDone(msid, row); }
+void StationCompanionServices::RecvListSave() { TreeModule::RecvListSave(-1); }
+void StationCompanionServices::MailerOfRowExec(int box, int row) { ProxyCompanion::MailerOfRowExec(box, row); }
+void StationCompanionServices::MailUserChk(int box, int row) {
     if (Table* table = TableList(box)) {
         MailUserInfo info;
         MailModule::MailUserChk(info, 1, box >= MailBoxes::kSend ? 1 : 0, row, *table);
     }
 }
-void PendingCompanionServices::PrintMail(const QString& msid, const QString& title) {
+void StationCompanionServices::PrintMail(const QString& msid, const QString& title) {
     ProxyCompanion::PrintMail(msid, title);
 }
-void PendingCompanionServices::Request(int box, const QString& msid, const QStringList& parts) {
+void StationCompanionServices::Request(int box, const QString& msid, const QStringList& parts) {
     ProxyCompanion::RequestExec(box, msid, parts);
 }
-void PendingCompanionServices::FaceWindowShow() { TreeModule::FaceWindowShow(); }
-void PendingCompanionServices::ReceiveRun() { ProxyReceive::RECVCOM_Click(); }
-void PendingCompanionServices::SendRun() { SendRun::SENDCOM_Click(); }
-void PendingCompanionServices::HeldMailStateSet(const QString& msid, const QString& state) {
+void StationCompanionServices::FaceWindowShow() { TreeModule::FaceWindowShow(); }
+void StationCompanionServices::ReceiveRun() { ProxyReceive::RECVCOM_Click(); }
+void StationCompanionServices::SendRun() { SendRun::SENDCOM_Click(); }
+void StationCompanionServices::HeldMailStateSet(const QString& msid, const QString& state) {
     ProxyCompanion::HeldMailStateSet(msid, state);
 }
-void PendingCompanionServices::DeletedFromView(int, const QString& msid) {
+void StationCompanionServices::DeletedFromView(int, const QString& msid) {
     shownCountLowered_ = false;
     TreeWindow& window = TreeModule::Window();
     Table* shown = window.loaded() ? window.shownList() : nullptr;
@@ -96,8 +90,8 @@ void PendingCompanionServices::DeletedFromView(int, const QString& msid) {
     }
     QCoreApplication::processEvents();
 }
-void PendingCompanionServices::MailListSave() { ProxyModule::MailListSave(0); }
-void PendingCompanionServices::DeletedCounted(int sourceBox) {
+void StationCompanionServices::MailListSave() { ProxyModule::MailListSave(0); }
+void StationCompanionServices::DeletedCounted(int sourceBox) {
     TreeWindow& window = TreeModule::Window();
     FolderTree* tree = window.loaded() ? window.tree() : nullptr;
     if (!tree) return;
@@ -107,16 +101,16 @@ void PendingCompanionServices::DeletedCounted(int sourceBox) {
     shownCountLowered_ = false;
 }
 
-void PendingCompanionServices::AllComSend(int slot, const QStringList& words) { ProxyModule::AllComSend(slot, words); }
+void StationCompanionServices::AllComSend(int slot, const QStringList& words) { ProxyModule::AllComSend(slot, words); }
 
 // There is no pet settings dialog on this station yet: an open one only beeps.
-void PendingCompanionServices::PetSettingsShow() {
+void StationCompanionServices::PetSettingsShow() {
     if (SettingsWindows::PetSetFormOpen != 0) MainProgramCall::Beep();
 }
-void PendingCompanionServices::NewMailCompose() { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); }
-void PendingCompanionServices::TrayListShow(int box) { ProxyModule::PopUpListShow(box); }
-void PendingCompanionServices::MailboxShow() {}
-void PendingCompanionServices::DelayedEnd() {
+void StationCompanionServices::NewMailCompose() { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); }
+void StationCompanionServices::TrayListShow(int box) { ProxyModule::PopUpListShow(box); }
+void StationCompanionServices::MailboxShow() {}
+void StationCompanionServices::DelayedEnd() {
     ProxyModule::DelayJobBits = 0;
     ProxyModule::DelayJobSet(ProxyModule::kDelayEnd);
 }

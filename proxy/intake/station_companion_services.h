@@ -1,11 +1,11 @@
-// The companion requests' calls into the rest of the main program, as far as
-// the parts that own them exist: the mail store, the windows and the
-// notification fill in the rest (each a named member here).
+// The companion requests' calls into the rest of the main program: the mail
+// store, the runs, the notification and, through the store's ports, the
+// mailbox window.
 #pragma once
 
 #include "proxy/intake/companion_services.h"
 
-class PendingCompanionServices : public CompanionServices {
+class StationCompanionServices : public CompanionServices {
 public:
     int FindMailFolder(const QString& msid) override;
     int MailFileRegist(int box, const QString& path) override;

@@ -1,16 +1,15 @@
-// The engine-line handlers the main program runs until the send run provides
-// its own: every request is answered at once in the form that keeps mail
-// where it is, reports are only logged. The local servers' lines go to their
-// own handlers; the receive run overrides the fetch connections' lines.
+// The station's engine-line handlers: the send connections' lines go to the
+// send run, the local servers' lines to their handlers; the receive run
+// overrides the fetch connections' lines (ReceiveLineHandlers).
 #pragma once
 
 #include "proxy/engine_link/kivo_sock_com_chk.h"
 
 class LocalServerHandlers;
 
-class PendingEngineHandlers : public EngineLineHandlers {
+class StationEngineHandlers : public EngineLineHandlers {
 public:
-    explicit PendingEngineHandlers(LocalServerHandlers& localServers) : localServers_(localServers) {}
+    explicit StationEngineHandlers(LocalServerHandlers& localServers) : localServers_(localServers) {}
 
     void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) override;
     void CSMTPActiveSet(const QString& report, const QString& aid, int status) override;

@@ -1,0 +1,35 @@
+#include "proxy/engine_link/station_engine_handlers.h"
+
+#include "proxy/engine_link/engine_answers.h"
+#include "proxy/local_servers/local_server_handlers.h"
+#include "proxy/send/send_run.h"
+
+using namespace EngineAnswers;
+
+void StationEngineHandlers::CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) {
+    SendRun::CSMTPSendNote(sockNo, aid, msid);
+}
+void StationEngineHandlers::CSMTPActiveSet(const QString& report, const QString& aid, int status) {
+    SendRun::CSMTPActiveSet(report, aid, status);
+}
+void StationEngineHandlers::ServerRizeChk(const QString& kind, int port) { localServers_.ServerRizeChk(kind, port); }
+void StationEngineHandlers::SPOP3ActiveSet(const QString& report, const QString& sockNo) {
+    localServers_.SPOP3ActiveSet(report, sockNo);
+}
+void StationEngineHandlers::SPOP3UserChk(const QString& sockNo, const QString& user, const QString& password) {
+    localServers_.SPOP3UserChk(sockNo, user, password);
+}
+void StationEngineHandlers::SPOP3APOPChk(const QString& sockNo, const QString& user, const QString& stamp,
+                                         const QString& digest) {
+    localServers_.SPOP3APOPChk(sockNo, user, stamp, digest);
+}
+void StationEngineHandlers::SPOP3DeleNote(const QString& sockNo, const QString& msid) {
+    localServers_.SPOP3DeleNote(sockNo, msid);
+}
+void StationEngineHandlers::SPOP3RenewReq(const QString& sockNo) { localServers_.SPOP3RenewReq(sockNo); }
+void StationEngineHandlers::SSMTPActiveSet(const QString& report, const QString& sockNo) {
+    localServers_.SSMTPActiveSet(report, sockNo);
+}
+void StationEngineHandlers::SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile) {
+    localServers_.SSMTPRecvNote(sockNo, sender, mailFile);
+}

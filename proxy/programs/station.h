@@ -1,0 +1,40 @@
+// The main program's parts and the one place they are joined. Building a
+// Station installs every port, hook and window of the station (Station::Wire,
+// in station.cpp, is the list a reader scans); destroying it gives each back
+// to its default. What is still left at its default is a stand-in named in
+// docs/architecture.md.
+#pragma once
+
+#include "proxy/intake/station_companion_services.h"
+#include "proxy/local_servers/local_server_handlers.h"
+#include "proxy/receive/receive_line_handlers.h"
+#include "proxy/receive/receive_run.h"
+#include "proxy/ui/proxy_form.h"
+#include "proxy/ui/station_receive_services.h"
+#include "proxy/ui/tray_icon.h"
+#include "store/ui/effect_sound_output.h"
+
+class Station {
+public:
+    Station();
+    ~Station();
+    Station(const Station&) = delete;
+    Station& operator=(const Station&) = delete;
+
+    ProxyForm& form() { return form_; }
+    StationCompanionServices& services() { return services_; }
+    LocalServerHandlers& localServers() { return localServers_; }
+
+private:
+    void Wire();
+    static void Unwire();
+
+    EffectSoundOutput sounds_;
+    SystemTrayIcon tray_;
+    StationCompanionServices services_;
+    LocalServerHandlers localServers_;
+    ReceiveLineHandlers engineHandlers_;
+    ProxyForm form_;
+    StationReceiveServices receiveServices_;
+    ReceiveRun receiveRun_;
+};
