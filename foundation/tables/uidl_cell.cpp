@@ -1,5 +1,8 @@
 #include "foundation/tables/uidl_cell.h"
 
+#include "foundation/tables/rows/mail_row.h"
+#include "foundation/tables/rows/meiwaku_row.h"
+
 namespace UidlCell {
 
 namespace {
