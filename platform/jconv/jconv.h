@@ -63,9 +63,10 @@ QByteArray MimeEnc(QByteArrayView jis);
 // Decodes quoted-printable ("=XX" and soft line breaks); any other "=" stays.
 QByteArray QuotedToChar(QByteArrayView src);
 
-// Non-zero when the bytes look quoted-printable: 7-bit, with at least one
-// "=XX" escape or soft line break outside JIS double-byte runs, and no more
-// stray "=" than escapes.
+// Non-zero only on strong evidence that the bytes are quoted-printable:
+// 7-bit, every "=" outside JIS double-byte runs an "=XX" escape or a soft
+// line break, and an encoded character ("=E3=81", "=1B$B") or a soft break
+// that wraps a full-width line among them.
 int QuotedCheck(QByteArrayView src);
 
 // Decodes base64 (64), BinHex 4.0 (65: the data fork) or uuencode (66).
