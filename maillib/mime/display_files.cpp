@@ -187,7 +187,7 @@ int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record) {
     QString mailHeader;
     part.ScanPos = static_cast<std::int32_t>(MailHeaderSplit(mail, part.LineEnd, mailHeader));
     part.PartHeader = mailHeader;
-    part.Boundary[0] = ParamValueGet(HeaderValueGet(mailHeader, text(MimeTexts::kBoundaryParam), kTrue));
+    part.Boundary[0] = BoundaryGet(mailHeader);
     if (!part.Boundary[0].isEmpty()) part.MultipartMode = -1;
 
     HeaderFieldsGet(mailHeader, record);

@@ -8,6 +8,7 @@
 #include "foundation/text/wildcard_match.h"
 #include "foundation/truth.h"
 #include "maillib/headers/header_fields.h"
+#include "maillib/mime/mime_params.h"
 #include "maillib/mime/mime_texts.h"
 #include "maillib/msg_string.h"
 #include "platform/cp932.h"
@@ -75,6 +76,15 @@ QString nameValueOf(const QString& value) {
     decoded = BaseModule::QuotedFieldGet(decoded, 1, separatorPos, QStringLiteral(";"), QStringLiteral("\""),
                                          QStringLiteral("\""));
     return MsgString::QuoteCharDel(decoded);
+}
+
+// A name parameter ("filename", "name") of text: in the form of RFC 2231
+// when it is written so, else as name= with encoded words.
+QString nameParamOf(const QString& text, const char16_t* param) {
+    const QString name = QString::fromUtf16(param);
+    const QString extended = MsgString::QuoteCharDel(BaseModule::TrimChars(ExtendedParamGet(text, name), 0));
+    if (!extended.isEmpty()) return extended;
+    return nameValueOf(HeaderValueGet(text, name + u'=', kTrue));
 }
 
 // The name on a uuencoded block's "begin" line: "begin 644 name".
@@ -232,7 +242,7 @@ int multipartStep(const QByteArray& mail, MimePartRecord& record, Table& parts, 
         listPart(mail, record, parts, true);
         return kFalse;
     case McText:
-        if (!HeaderValueGet(record.PartHeader, text(MimeTexts::kFileNameParam), kTrue).isEmpty()) {
+        if (!nameParamOf(record.PartHeader, MimeTexts::kFileNameParam).isEmpty()) {
             PartFileNameSet(record);
             listPart(mail, record, parts, false);
         }
@@ -279,12 +289,18 @@ QString ParamValueGet(const QString& value) {
     return BaseModule::TrimChars(result, 0);
 }
 
+QString BoundaryGet(const QString& header) {
+    const QString boundary = ParamValueGet(HeaderValueGet(header, text(MimeTexts::kBoundaryParam) + u'=', kTrue));
+    if (!boundary.isEmpty()) return boundary;
+    return BaseModule::TrimChars(ExtendedParamGet(header, text(MimeTexts::kBoundaryParam)), 0);
+}
+
 int PartFileNameSet(MimePartRecord& record) {
-    record.FileName = nameValueOf(HeaderValueGet(record.PartHeader, text(MimeTexts::kFileNameParam), kTrue));
+    record.FileName = nameParamOf(record.PartHeader, MimeTexts::kFileNameParam);
     record.ContentId = nameValueOf(HeaderValueGet(record.PartHeader, text(MimeTexts::kContentId), kTrue));
     record.ContentId.remove(u'<');
     record.ContentId.remove(u'>');
-    record.DispName = nameValueOf(HeaderValueGet(record.ContentType, text(MimeTexts::kNameParam), kTrue));
+    record.DispName = nameParamOf(record.ContentType, MimeTexts::kNameParam);
     if (record.DispName.isEmpty()) record.DispName = record.FileName;
     if (record.FileName.isEmpty()) record.FileName = record.DispName;
     if (record.FileName.isEmpty()) {
@@ -331,8 +347,7 @@ int MimePartClassify(MimePartRecord& record) {
             transfer = MsgString::MtUtf8;
     }
 
-    const QString boundary =
-        ParamValueGet(HeaderValueGet(record.PartHeader, text(MimeTexts::kBoundaryParam), kTrue));
+    const QString boundary = BoundaryGet(record.PartHeader);
     if (!boundary.isEmpty()) {
         // The container records its own code, so that its unencoded parts
         // inherit it rather than that of a sibling before it.

@@ -5,9 +5,10 @@
 namespace MailEasyOutModule::MimeTexts {
 
 // Header fields and parameters, as the field finders take them.
-inline constexpr char16_t kBoundaryParam[] = u"Boundary=";
-inline constexpr char16_t kFileNameParam[] = u"filename=";
-inline constexpr char16_t kNameParam[] = u"name=";
+// Parameter names without "=": also read in the form name*=.
+inline constexpr char16_t kBoundaryParam[] = u"Boundary";
+inline constexpr char16_t kFileNameParam[] = u"filename";
+inline constexpr char16_t kNameParam[] = u"name";
 inline constexpr char16_t kContentType[] = u"Content-Type:";
 inline constexpr char16_t kContentId[] = u"Content-ID:";
 inline constexpr char16_t kTransferEncoding[] = u"Content-Transfer-Encoding:";

@@ -56,6 +56,10 @@ QByteArray UTF8ToSjis(QByteArrayView src);
 // charset or coding is unknown is left as it stands; other text is unchanged.
 QByteArray MimeDec(QByteArrayView src);
 
+// Appends the bytes of the named charset (any case; those of MimeDec) as
+// Shift-JIS; false, with nothing appended, for a charset it cannot read.
+bool CharsetToSjis(QByteArrayView charset, QByteArrayView bytes, QByteArray& out);
+
 // Makes one encoded word "=?ISO-2022-JP?B?...?=" of JIS bytes. Plain
 // printable ASCII that could not be taken for an encoded word stays as it is.
 QByteArray MimeEnc(QByteArrayView jis);

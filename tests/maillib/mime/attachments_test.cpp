@@ -106,6 +106,24 @@ TEST_F(Attachments, NamesFromTheMailCannotLeaveThePartFolder) {
     }
 }
 
+// Names and a boundary in the form of RFC 2231, as mail programs write
+// names that are not plain ASCII.
+TEST_F(Attachments, Rfc2231NamesAndBoundaryAreRead) {
+    const QByteArray mail = "From: taro@example.jp\r\nSubject: files\r\nMIME-Version: 1.0\r\n"
+                            "Content-Type: multipart/mixed;\r\n boundary*=''=_b1\r\n\r\n"
+                            "--=_b1\r\nContent-Type: text/plain\r\n\r\nsee the file\r\n\r\n"
+                            "--=_b1\r\nContent-Type: application/pdf\r\nContent-Transfer-Encoding: base64\r\n"
+                            "Content-Disposition: attachment;\r\n filename*=shift_jis''%8E%91%97%BF.pdf\r\n\r\n" +
+                            QByteArray("%PDF-1.4 data").toBase64() + "\r\n--=_b1--\r\n";
+    OpenedMail opened = open(mail);
+    ASSERT_EQ(opened.result, -1);
+    EXPECT_EQ(opened.txt, "see the file\r\n");
+    ASSERT_EQ(opened.parts->rowCount(), 1);
+    EXPECT_TRUE(opened.parts->cell(1, 0).startsWith(QStringLiteral("資料.pdf("))) << opened.parts->cell(1, 0).toStdString();
+    TmpFileExec(*opened.parts, 2, 1);
+    EXPECT_EQ(fileBytes(partPath(QStringLiteral("資料.pdf"))), "%PDF-1.4 data");
+}
+
 TEST_F(Attachments, ProgramsAreOfferedForSavingNeverOpened) {
     const struct {
         QByteArray name;
