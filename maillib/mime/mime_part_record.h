@@ -49,6 +49,8 @@ struct MimePartRecord {
     std::int16_t HtmlLevel = -1;
     std::int16_t ShowIcons = 0;
     QString LineEnd;
+    // The parts read so far: gives an unnamed part a file name of its own.
+    std::int32_t PartNumber = 0;
     // Set once a boundary line has been met; until then a boundary that is
     // never found means the whole mail is shown as text.
     bool BoundarySeen = false;

@@ -13,6 +13,7 @@
 #include "maillib/msg_string.h"
 #include "platform/cp932.h"
 
+#include <QMimeDatabase>
 #include <QRegularExpression>
 
 namespace MailEasyOutModule {
@@ -92,6 +93,18 @@ QString uuBeginName(QByteArrayView beginLine) {
     static const QRegularExpression beginLineForm(QStringLiteral("^begin\\s+\\S+\\s+(.+)$"));
     const QRegularExpressionMatch match = beginLineForm.match(Cp932::decode(beginLine).trimmed());
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+// The file name of a part that names none: by its number and its type's
+// extension, so that two unnamed parts of one mail never share a file.
+QString unnamedFileName(const MimePartRecord& record) {
+    QString name = text(MimeTexts::kDummyFileName);
+    if (record.PartNumber > 0) name += QString::number(record.PartNumber);
+    const QString type = MsgString::FieldTextGet(QStringLiteral(";"), record.ContentType, 1).trimmed().toLower();
+    // Unknown bytes get no extension, so that nothing is chosen to open them.
+    if (type.isEmpty() || type == u"application/octet-stream") return name;
+    const QString suffix = QMimeDatabase().mimeTypeForName(type).preferredSuffix();
+    return suffix.isEmpty() ? name : name + u'.' + suffix;
 }
 
 // Sign-or-blank form of the number cells.
@@ -205,6 +218,7 @@ int multipartStep(const QByteArray& mail, MimePartRecord& record, Table& parts, 
     }
 
     record.HeaderStart = static_cast<std::int32_t>(after + record.LineEnd.size());
+    ++record.PartNumber;
     const qsizetype body = partHeaderCut(mail, record, after);
     if (body < 0) {
         record.ScanPos = -1;
@@ -304,7 +318,7 @@ int PartFileNameSet(MimePartRecord& record) {
     if (record.DispName.isEmpty()) record.DispName = record.FileName;
     if (record.FileName.isEmpty()) record.FileName = record.DispName;
     if (record.FileName.isEmpty()) {
-        record.FileName = text(MimeTexts::kDummyFileName);
+        record.FileName = unnamedFileName(record);
         record.DispName = text(MimeTexts::kNoFileName);
         return kFalse;
     }
@@ -416,7 +430,7 @@ int UuBlockFind(const QByteArray& mail, MimePartRecord& record) {
         record.DataStart = record.DataEnd = -1;
         return kFalse;
     }
-    if (record.FileName.isEmpty() || record.FileName == text(MimeTexts::kDummyFileName)) {
+    if (record.FileName.isEmpty() || record.DispName == text(MimeTexts::kNoFileName)) {
         // A block in a part without a name is named by its "begin" line.
         const QString name =
             uuBeginName(rangeOf(mail, begin + lineEnd.size(), beginLineEnd - 1));

@@ -214,4 +214,29 @@ TEST_F(Attachments, CidReferencesPointAtTheExtractedParts) {
     EXPECT_EQ(HtmlCidLinkChg(folder.file(QStringLiteral("WORK/missing.html")), *opened.parts, untouched), 0);
 }
 
+// Inline pictures without names: each gets a file of its own, so that each
+// reference shows its own picture.
+TEST_F(Attachments, UnnamedInlinePartsGetFilesOfTheirOwn) {
+    auto unnamed = [](const QByteArray& type, const QByteArray& data, const QByteArray& id) {
+        return "Content-Type: " + type + "\r\nContent-Transfer-Encoding: base64\r\nContent-ID: <" + id + ">\r\n\r\n" +
+               data.toBase64() + "\r\n";
+    };
+    const QByteArray mail = mailOf({"Content-Type: text/html\r\n\r\n<img src=\"cid:a@x\"><img src=\"cid:b@x\">",
+                                    unnamed("image/png", "PNG ONE", "a@x"), unnamed("image/jpeg", "JPEG TWO", "b@x"),
+                                    unnamed("application/octet-stream", "RAW", "c@x")},
+                                   "related");
+    OpenedMail opened = open(mail);
+    ASSERT_EQ(opened.parts->rowCount(), 3);
+    const QStringList names = {opened.parts->cell(1, 1), opened.parts->cell(2, 1), opened.parts->cell(3, 1)};
+    EXPECT_EQ(names, (QStringList{QStringLiteral("DummyTmpFile2.png"), QStringLiteral("DummyTmpFile3.jpg"),
+                                  QStringLiteral("DummyTmpFile4")}));
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_TRUE(opened.parts->cell(row, 0).startsWith(QStringLiteral("ファイル名が登録されていません。(")));
+    QString text = QStringLiteral("x");
+    ASSERT_EQ(HtmlCidLinkChg(opened.view.HtmlFile, *opened.parts, text), -1);
+    EXPECT_EQ(text, QStringLiteral("<img src=\"%1\"><img src=\"%2\">").arg(partPath(names[0]), partPath(names[1])));
+    EXPECT_EQ(fileBytes(partPath(names[0])), "PNG ONE");
+    EXPECT_EQ(fileBytes(partPath(names[1])), "JPEG TWO");
+}
+
 }  // namespace
