@@ -19,7 +19,7 @@ enum MimeContentCode : std::int32_t {
     McRichText = 20,    // decoded, shown as rich text over the text file
     McHtml = 30,        // decoded; the first one becomes the HTML file
     McMessage = 40,     // decoded, neither shown nor listed
-    McRfc822 = 42,      // an unnamed attached mail, listed
+    McRfc822 = 42,      // an attached mail, listed
     McApplication = 50, // listed
     McImage = 60,       // listed
 };

@@ -139,8 +139,14 @@ int decodeShown(const QByteArray& mail, MimePartRecord& record, qsizetype first,
 void listPart(const QByteArray& mail, MimePartRecord& record, Table& parts, bool attachedMail) {
     if (attachedMail) {
         record.Size = record.DataEnd - record.DataStart + 1;
-        record.DispName = text(MimeTexts::kAttachedMail);
-        record.FileName = BaseModule::PathFileGet(record.MailFile) + text(MimeTexts::kAttachedMailExt);
+        const QString mailExt = text(MimeTexts::kAttachedMailExt);
+        if (record.DispName == text(MimeTexts::kNoFileName)) {
+            record.DispName = text(MimeTexts::kAttachedMail);
+            record.FileName = BaseModule::PathFileGet(record.MailFile) + mailExt;
+        } else if (!record.FileName.endsWith(mailExt, Qt::CaseInsensitive)) {
+            // Opened by the program for mail, whatever its name.
+            record.FileName += mailExt;
+        }
     } else {
         int length = qMax(record.DataEnd - record.DataStart + 1, 0);
         record.Size = DecodedSizeGet(length, record.TransferCode[record.Level], record.LineEnd);
@@ -385,9 +391,15 @@ int MimePartClassify(MimePartRecord& record) {
         code = McMultipart;
     } else if (type == u"message") {
         code = McMessage;
-        if (!PartFileNameSet(record) && subtype == u"rfc822") {
-            record.MultipartMode = -1;
-            if (record.Boundary[level].isEmpty()) record.Boundary[level] = text(MimeTexts::kRfc822Boundary);
+        const bool named = PartFileNameSet(record);
+        if (subtype == u"rfc822") {
+            // An attached mail, listed under its own name when it has one
+            // (forwarded as an attachment); a mail that is itself of this
+            // type is shown whole, named or not.
+            if (!named || record.MultipartMode == 0) {
+                record.MultipartMode = -1;
+                if (record.Boundary[level].isEmpty()) record.Boundary[level] = text(MimeTexts::kRfc822Boundary);
+            }
             code = McRfc822;
         }
     } else if (type == u"image") {

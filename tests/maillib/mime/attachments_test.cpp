@@ -239,4 +239,31 @@ TEST_F(Attachments, UnnamedInlinePartsGetFilesOfTheirOwn) {
     EXPECT_EQ(fileBytes(partPath(names[1])), "JPEG TWO");
 }
 
+// A mail forwarded as an attachment is listed under its name and opens with
+// the program for mail.
+TEST_F(Attachments, ForwardedMailOpensAsAMail) {
+    const QByteArray inner = "From: jiro@example.jp\r\nSubject: inner\r\n\r\ninner body\r\n";
+    const struct {
+        QByteArray header;
+        QString fileName;
+        QString title;
+    } cases[] = {
+        {"Content-Type: message/rfc822; name=\"fwd.eml\"", QStringLiteral("fwd.eml"), QStringLiteral("fwd.eml(")},
+        {"Content-Type: message/rfc822\r\nContent-Disposition: attachment; filename=\"Re: plan\"",
+         QStringLiteral("Re: plan.eml"), QStringLiteral("Re: plan(")},
+        {"Content-Type: message/rfc822", kMailName + QStringLiteral(".eml"), QStringLiteral("添付メール(")},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        OpenedMail mail = open(mailOf({"Content-Type: text/plain\r\n\r\nsee below", c.header + "\r\n\r\n" + inner}));
+        ASSERT_EQ(mail.parts->rowCount(), 1) << c.header.toStdString();
+        EXPECT_EQ(mail.parts->cell(1, 1), c.fileName) << c.header.toStdString();
+        EXPECT_TRUE(mail.parts->cell(1, 0).startsWith(c.title)) << mail.parts->cell(1, 0).toStdString();
+        TmpFileExec(*mail.parts, 1, 1);
+        EXPECT_EQ(opened, QStringList{partPath(c.fileName)}) << c.header.toStdString();
+        EXPECT_EQ(fileBytes(partPath(c.fileName)), inner) << c.header.toStdString();
+        QFile::remove(mail.view.TxtFile);
+    }
+}
+
 }  // namespace
