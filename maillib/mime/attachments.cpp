@@ -140,9 +140,10 @@ int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, 
         if (target.isEmpty()) return kFalse;
     }
 
-    if (headerStart <= 0) {
-        // The part of a single-part mail is the mail itself; a chosen target
-        // gets a copy of it.
+    if (headerStart <= 0 && transferCode != MsgString::MtUuencode) {
+        // The part of a single-part mail is the mail itself (but for a
+        // uuencoded block in it, decoded as any part); a chosen target gets
+        // a copy of it.
         if (!intoWork) {
             QByteArray mail;
             BaseModule::MyFileRead(mailPath, mail);

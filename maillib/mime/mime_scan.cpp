@@ -477,9 +477,14 @@ int MimePartNext(const QByteArray& mail, MimePartRecord& record, Table& parts, i
     const int found = UuBlockFind(mail, record);
     record.ScanPos = -1;
     if (found) {
+        // The block's row carries the uuencode code, so that opening or
+        // saving it decodes the block rather than copying the mail.
+        const std::int32_t bodyCode = record.TransferCode[record.Level];
+        record.TransferCode[record.Level] = MsgString::MtUuencode;
         int length = qMax(record.DataEnd - record.DataStart + 1, 0);
         record.Size = DecodedSizeGet(length, record.TransferCode[record.Level], record.LineEnd);
         PartRowAdd(parts, record);
+        record.TransferCode[record.Level] = bodyCode;
         record.FileName.clear();
         record.DispName.clear();
     }

@@ -162,14 +162,27 @@ TEST_F(Attachments, SaveDialogChoosesTheTargetAndRemembersItsFolder) {
     EXPECT_EQ(LastSaveFolder, folder.file(QStringLiteral("out/")));
 }
 
-TEST_F(Attachments, PartOfASinglePartMailIsTheMailFileItself) {
-    const QByteArray uu = "From: a@b\r\nSubject: uu\r\n\r\ntext\r\nbegin 644 a.bin\r\n#86)C\r\n`\r\nend\r\n";
-    OpenedMail mail = open(uu);
-    ASSERT_EQ(mail.parts->rowCount(), 1);
-    EXPECT_EQ(mail.parts->cell(1, 1), QStringLiteral("a.bin"));
-    EXPECT_EQ(mail.parts->cell(1, 4), QStringLiteral(" 0"));
-    TmpFileExec(*mail.parts, 1, 1);
-    EXPECT_EQ(opened, QStringList{folder.file(QStringLiteral("受信/") + kMailName)});
+// A uuencoded block in a single-part mail is listed under the name on its
+// "begin" line and comes out decoded, whatever the mail's line ends.
+TEST_F(Attachments, UuencodedBlockOfASinglePartMailIsDecoded) {
+    const QByteArray data("Hello, uuencoded world!\x00\xff\x10 binary tail", 38);
+    QByteArray uu = "From: a@b\r\nSubject: uu\r\n\r\ntext\r\nbegin 644 data.bin\r\n"
+                    "F2&5L;&\\L('5U96YC;V1E9\"!W;W)L9\"$`_Q`@8FEN87)Y('1A:6P`\r\n`\r\nend\r\n";
+    chosen = folder.file(QStringLiteral("saved.bin"));
+    for (const char* lineEnd : {"\r\n", "\n", "\r", "\n\r"}) {
+        opened.clear();
+        OpenedMail mail = open(QByteArray(uu).replace("\r\n", lineEnd));
+        ASSERT_EQ(mail.parts->rowCount(), 1);
+        EXPECT_EQ(mail.parts->cell(1, 1), QStringLiteral("data.bin"));
+        EXPECT_EQ(mail.parts->cell(1, 4), QStringLiteral(" 0"));
+        TmpFileExec(*mail.parts, 2, 1);
+        EXPECT_EQ(fileBytes(partPath("data.bin")), data) << QByteArray(lineEnd).toHex().toStdString();
+        TmpFileExec(*mail.parts, 3, 1);  // save as
+        EXPECT_EQ(fileBytes(chosen), data) << QByteArray(lineEnd).toHex().toStdString();
+        QFile::remove(mail.view.TxtFile);
+        QFile::remove(partPath("data.bin"));
+        QFile::remove(chosen);
+    }
 }
 
 TEST_F(Attachments, PackedMailIsUnpackedBeforeItsPartIsDecoded) {
