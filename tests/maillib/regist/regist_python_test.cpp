@@ -47,8 +47,7 @@ TEST(RegistPython, NamesAndIndexLinesAgreeWithPython) {
     EXPECT_EQ(check.readAllStandardOutput().trimmed(), QByteArray("ok 60")) << check.readAllStandardError().toStdString();
 }
 
-// Copy mode packs the working copy named by the MSID; move mode packs the
-// source under its own name.
+// Both modes pack the mail as a member named by the MSID.
 TEST(RegistPython, PackedBoxArchiveIsListedByLha) {
     for (const bool copy : {true, false}) {
         StationBoxes s;
@@ -61,7 +60,7 @@ TEST(RegistPython, PackedBoxArchiveIsListedByLha) {
         const QString archive = MailBoxPath(4) + record.MailId + QStringLiteral(".lzh");
         const auto listing = runTool(QStringLiteral("lha"), {QStringLiteral("l"), archive}, {});
         if (!listing) GTEST_SKIP() << "lha is not available";
-        const QByteArray member = copy ? record.MailId.toLatin1() : QByteArray("a.eml");
+        const QByteArray member = record.MailId.toLatin1();
         EXPECT_TRUE(listing->contains(" 1 file")) << listing->toStdString();
         EXPECT_TRUE(listing->contains(member)) << listing->toStdString();
         EXPECT_EQ(QFile::exists(s.folder().file(QStringLiteral("in/a.eml"))), copy);
