@@ -13,6 +13,7 @@ packages=(
   fonts-ipafont-gothic
   nkf python3 lhasa jlha-utils python3-aiosmtpd xvfb shared-mime-info poppler-utils
   dovecot-pop3d fetchmail safecat libcap2-bin xdg-utils chromium msmtp
+  libpython3.11-testsuite
 )
 
 missing=()
