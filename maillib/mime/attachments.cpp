@@ -9,6 +9,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/truth.h"
 #include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/literal_text.h"
 #include "maillib/mime/mime_scan.h"
 #include "maillib/mime/mime_texts.h"
 #include "maillib/mime/work_paths.h"
@@ -33,7 +34,7 @@ AttachmentUi attachmentUi;
 constexpr int kPackedBox = 4;
 constexpr int kLastMailBox = 6;
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 
 qint64 numberOf(const QString& cell) { return cell.trimmed().toLongLong(); }
 

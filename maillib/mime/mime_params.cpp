@@ -58,6 +58,7 @@ QString valueAt(const QString& text, qsizetype at) {
 }  // namespace
 
 QString ExtendedParamGet(const QString& text, const QString& name) {
+    if (!text.contains(u'*')) return {};  // the common case, decided at once
     std::map<int, Piece> pieces;
     const QString head = name + u'*';
     for (qsizetype at = text.indexOf(head, 0, Qt::CaseInsensitive); at >= 0;

@@ -8,6 +8,7 @@
 #include "foundation/text/wildcard_match.h"
 #include "foundation/truth.h"
 #include "maillib/headers/header_fields.h"
+#include "maillib/literal_text.h"
 #include "maillib/mime/mime_params.h"
 #include "maillib/mime/mime_texts.h"
 #include "maillib/msg_string.h"
@@ -20,7 +21,7 @@ namespace MailEasyOutModule {
 
 namespace {
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 
 QByteArray lineEndBytes(const MimePartRecord& record) { return record.LineEnd.toLatin1(); }
 

@@ -14,7 +14,6 @@ inline constexpr char16_t kContentId[] = u"Content-ID:";
 inline constexpr char16_t kTransferEncoding[] = u"Content-Transfer-Encoding:";
 inline constexpr char16_t kXMailer[] = u"X-Mailer:";
 inline constexpr char16_t kPostPet[] = u"PostPet";
-inline constexpr char16_t kMessagePartial[] = u"message/partial";
 inline constexpr char16_t kMultiPartPattern[] = u"multi*part";
 
 // A message/rfc822 mail gets a boundary that never occurs, so it is shown whole.

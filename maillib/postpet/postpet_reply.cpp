@@ -12,6 +12,7 @@
 #include "foundation/truth.h"
 #include "maillib/headers/header_build.h"
 #include "maillib/headers/header_fields.h"
+#include "maillib/literal_text.h"
 #include "maillib/msg_string.h"
 #include "maillib/postpet/postpet_texts.h"
 #include "maillib/regist/mail_row_columns.h"
@@ -28,7 +29,7 @@ constexpr int kMailIconKind = 1;
 
 ReceiveUserAssigner g_userAssigner = nullptr;
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 
 // The lines of the mail as the reader of a text file sees them: CR LF, a
 // lone LF or a lone CR ends a line.

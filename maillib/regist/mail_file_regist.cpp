@@ -18,6 +18,7 @@
 #include "maillib/headers/header_texts.h"
 #include "maillib/headers/mail_date.h"
 #include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/literal_text.h"
 #include "maillib/postpet/postpet_reply.h"
 #include "maillib/regist/mail_header_info.h"
 #include "maillib/regist/mail_row_columns.h"
@@ -55,7 +56,7 @@ constexpr int kDirectionTimeOut = 15;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 QString lzh() { return text(Texts::kLzh); }
 
 bool sameFolder(const QString& file, const QString& folder) {

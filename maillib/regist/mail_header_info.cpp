@@ -10,6 +10,7 @@
 #include "maillib/headers/header_fields.h"
 #include "maillib/headers/header_texts.h"
 #include "maillib/headers/mail_date.h"
+#include "maillib/literal_text.h"
 #include "maillib/regist/mail_row_columns.h"
 #include "maillib/regist/regist_lookups.h"
 #include "maillib/regist/regist_texts.h"
@@ -23,7 +24,7 @@ namespace Col = MailCol;
 
 constexpr int kReceivedBox = MailBoxNo::kReceived;
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 
 namespace HeaderNames = MailEasyOutModule::Texts;
 
