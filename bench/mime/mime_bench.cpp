@@ -66,17 +66,11 @@ bool makeGenerated(const QString& folder) {
     return false;
 }
 
-// Python's e-mail test mails, copied round after round under names of their
-// own until there are about kMails.
+// Python's e-mail test mails as Debian installs them, copied round after
+// round under names of their own until there are about kMails.
 bool makeRealShaped(const QString& folder) {
-    QProcess where;
-    where.start(QStringLiteral("python3"),
-                {QStringLiteral("-c"), QStringLiteral("import os, test.test_email as t; "
-                                                      "print(os.path.join(os.path.dirname(t.__file__), 'data'))")});
-    const bool found = where.waitForFinished(60000) && where.exitCode() == 0;
-    const QString data = QString::fromUtf8(where.readAllStandardOutput()).trimmed();
-    const QStringList names = found ? QDir(data).entryList({QStringLiteral("msg_*.txt")}, QDir::Files, QDir::Name)
-                                    : QStringList();
+    const QString data = QStringLiteral("/usr/lib/python3.11/test/test_email/data");
+    const QStringList names = QDir(data).entryList({QStringLiteral("msg_*.txt")}, QDir::Files, QDir::Name);
     if (names.isEmpty()) {
         std::fprintf(stderr, "Python's e-mail test mails are missing (libpython3.11-testsuite)\n");
         return false;

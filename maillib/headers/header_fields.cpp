@@ -12,6 +12,8 @@
 #include "maillib/literal_text.h"
 #include "platform/cp932.h"
 
+#include <QVarLengthArray>
+
 namespace MailEasyOutModule {
 
 namespace {
@@ -50,19 +52,36 @@ bool nameAt(QStringView header, qsizetype at, QStringView name) {
     return true;
 }
 
+// The characters that fold to the first letter of a plain ASCII name: its
+// two cases, and for "k" and "s" the Kelvin sign and the long s.
+QVarLengthArray<char16_t, 3> foldingTo(char16_t lower) {
+    QVarLengthArray<char16_t, 3> chars{lower};
+    if (lower >= u'a' && lower <= u'z') chars.append(char16_t(lower - 32));
+    if (lower == u'k') chars.append(u'\u212A');
+    if (lower == u's') chars.append(u'\u017F');
+    return chars;
+}
+
 // Where name first stands from `from` on, in any case: what
 // QString::indexOf(name, from, Qt::CaseInsensitive) gives. Every header
-// question goes through here, so a plain ASCII name skips the places whose
-// ASCII character cannot begin it before the whole is compared.
+// question goes through here, so the places that can begin a plain ASCII
+// name are found by a search for the characters its first letter folds
+// from, and only there is the whole compared.
 qsizetype findName(const QString& header, const QString& name, qsizetype from) {
     if (!plainAscii(name)) return header.indexOf(name, from, Qt::CaseInsensitive);
-    const char16_t first = lowerAscii(name.front().unicode());
-    const QStringView all(header);
-    const QChar* data = header.constData();
-    for (qsizetype at = from, last = header.size() - name.size(); at <= last; ++at) {
-        const char16_t c = data[at].unicode();
-        if (c < 0x80 && lowerAscii(c) != first) continue;
-        if (nameAt(all, at, name)) return at;
+    const QVarLengthArray<char16_t, 3> first = foldingTo(lowerAscii(name.front().unicode()));
+    const qsizetype last = header.size() - name.size();
+    // The next place of each of those characters at or after `at`.
+    qsizetype next[3] = {-2, -2, -2};
+    for (qsizetype at = from; at >= 0 && at <= last;) {
+        qsizetype candidate = -1;
+        for (qsizetype k = 0; k < first.size(); ++k) {
+            if (next[k] != -1 && next[k] < at) next[k] = header.indexOf(QChar(first[k]), at);
+            if (next[k] >= 0 && (candidate < 0 || next[k] < candidate)) candidate = next[k];
+        }
+        if (candidate < 0 || candidate > last) return -1;
+        if (nameAt(header, candidate, name)) return candidate;
+        at = candidate + 1;
     }
     return -1;
 }
@@ -75,6 +94,13 @@ qsizetype findAtLineStart(const QString& header, const QString& name, qsizetype 
         at = header.indexOf(u'\n', at);
         if (at >= 0) ++at;
     }
+    return -1;
+}
+
+// Where the next CR LF starts at or after pos, -1 when none: found by its LF.
+qsizetype crLfFrom(const QString& header, qsizetype pos) {
+    for (qsizetype lf = header.indexOf(u'\n', pos + 1); lf >= 0; lf = header.indexOf(u'\n', lf + 1))
+        if (header[lf - 1] == u'\r') return lf - 1;
     return -1;
 }
 
@@ -95,7 +121,7 @@ QString HeaderFieldFind(int& start, const QString& header, const QString& name, 
     QString value;
     qsizetype pos = match + name.size();
     for (;;) {
-        const qsizetype end = header.indexOf(kCrLf, pos);
+        const qsizetype end = crLfFrom(header, pos);
         if (end < 0) {
             value += BaseModule::TrimChars(header.mid(pos), 0);
             pos = header.size();

@@ -70,10 +70,25 @@ public:
         return done;
     }
 
+    // Makes the file, empty, when there is none; false (errno EEXIST) when
+    // there is one. A file made so and never written is taken away again by
+    // dropUnwritten.
+    bool create() {
+        made_ = openWith(O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
+        return made_;
+    }
+    void dropUnwritten() {
+        if (!made_ || written_) return;
+        ::close(fd_);
+        fd_ = -1;
+        made_ = false;
+        QFile::remove(path_);
+    }
+
 private:
-    bool open(bool append) {
+    bool open(bool append) { return openWith(O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC)); }
+    bool openWith(int flags) {
         const QByteArray native = NativePath(path_);
-        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
         fd_ = ::open(native.constData(), flags, 0666);
         if (fd_ < 0 && errno == ENOENT && QDir().mkpath(BaseModule::PathFolderGet(path_)))
             fd_ = ::open(native.constData(), flags, 0666);
@@ -83,6 +98,7 @@ private:
     QString path_;
     int fd_ = -1;
     bool written_ = false;  // by this parse: a replace has to cut it
+    bool made_ = false;     // by create()
 };
 
 // The first 128 characters of Shift-JIS text, decoding no more than needed.
@@ -100,8 +116,10 @@ void showSource(MailViewRecord& view, const QByteArray& mail, const QString& hea
 }
 
 // The writer; textExists: the text file is there, and the shown text is
-// appended to it; mailRead: the mail file's bytes when they are read already.
-int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textExists, QByteArray* mailRead) {
+// appended to it; mailRead: the mail file's bytes when they are read already;
+// madeTxt: the text file when the caller has made it, empty.
+int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textExists, QByteArray* mailRead,
+                      ScratchFile* madeTxt) {
     view.HtmlExists = 0;
     view.HtmlLinked = 0;
     view.Digest.clear();
@@ -148,6 +166,8 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
     const int whole = HeaderFieldsGet(mailHeader, record);
     if (views) view.Views->setHeaderText(HeaderSummaryText(record));
 
+    ScratchFile ownTxt(view.TxtFile);
+    ScratchFile& txtFile = madeTxt ? *madeTxt : ownTxt;
     if (whole == 0) {
         view.Digest = text(MimeTexts::kPartialNotice);
         if (views) {
@@ -165,7 +185,6 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
         const bool postPet = HeaderValueGet(mailHeader, text(MimeTexts::kXMailer), kFalse)
                                  .contains(text(MimeTexts::kPostPet), Qt::CaseInsensitive);
         int step = postPet ? 0 : 1;
-        ScratchFile txtFile(view.TxtFile);
         ScratchFile htmlFile(view.HtmlFile);
 
         while (part.ScanPos != -1) {
@@ -204,6 +223,8 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
             for (int row = 1; row <= parts.rowCount(); ++row) partIconSetter(parts, row, parts.cell(row, 1));
     }
 
+    txtFile.dropUnwritten();  // no text shown: no text file
+
     if (views) {
         view.Views->moveBodyCaretToStart();
         view.Views->setBodyEnabled(true);
@@ -237,9 +258,16 @@ int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
     } else {
         name = BaseModule::PathFileGet(view.SrcFile);
     }
-    const QString txtFile = work + name + text(MimeTexts::kTextExt);
-    const QFileInfo txt(txtFile);  // one look at the file for both questions
-    const bool reuse = txt.size() > 0;
+    // One call answers whether the mail was opened before and, when not,
+    // makes the text file to write: it is made at once, empty.
+    const QString txtPath = work + name + text(MimeTexts::kTextExt);
+    ScratchFile txtFile(txtPath);
+    bool reuse = false;
+    if (!txtFile.create()) {
+        const QFileInfo txt(txtPath);
+        reuse = txt.size() > 0;
+        if (!reuse && txt.exists()) QFile::remove(txtPath);  // an empty one is parsed again
+    }
 
     // A plain mail file is looked at once: read when it is to be parsed, or
     // only found when its display files are there.
@@ -247,11 +275,14 @@ int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
     bool mailRead = false;
     if (!archive) {
         mailRead = !reuse && BaseModule::MyFileRead(view.SrcFile, mail) == kTrue;
-        if (!mailRead && !BaseModule::FileExists(view.SrcFile)) return kFalse;
+        if (!mailRead && !BaseModule::FileExists(view.SrcFile)) {
+            txtFile.dropUnwritten();
+            return kFalse;
+        }
     }
 
     view.MailFile = archive ? work + name : view.SrcFile;
-    view.TxtFile = txtFile;
+    view.TxtFile = txtPath;
     view.HtmlFile = work + name + text(MimeTexts::kHtmlExt);
     view.InfFile = work + name + text(MimeTexts::kInfExt);
 
@@ -274,12 +305,12 @@ int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
     if (reuse) {
         DisplayFilesLoad(view, record);
     } else {
-        if (txt.exists()) QFile::remove(view.TxtFile);
         if (archive && !LzhExtract(0, view.SrcFile, work, 0, text(MimeTexts::kArchiveExt))) {
+            txtFile.dropUnwritten();
             restore();
             return kFalse;
         }
-        result = writeDisplayFiles(view, record, false, mailRead ? &mail : nullptr);
+        result = writeDisplayFiles(view, record, false, mailRead ? &mail : nullptr, &txtFile);
     }
     restore();
     return result;
@@ -317,7 +348,7 @@ int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record) {
 }
 
 int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record) {
-    return writeDisplayFiles(view, record, QFileInfo::exists(view.TxtFile), nullptr);
+    return writeDisplayFiles(view, record, QFileInfo::exists(view.TxtFile), nullptr, nullptr);
 }
 
 void DisplayFilesDelete(MailViewRecord& view) {

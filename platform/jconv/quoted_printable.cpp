@@ -65,6 +65,7 @@ QByteArray QuotedToChar(QByteArrayView src) {
 // encoder wrapped (70 to 76 wide, not a base64 line). Any "=" that is neither
 // an escape nor a soft break means the text is not quoted-printable.
 int QuotedCheck(QByteArrayView src) {
+    if (!src.contains('=')) return 0;  // most text, decided by one quick search
     bool evidence = false;
     bool doubleByte = false;  // inside a JIS kanji run, "=" is half of a character
     qsizetype lineStart = 0;
