@@ -14,6 +14,7 @@ packages=(
   nkf python3 lhasa jlha-utils python3-aiosmtpd xvfb shared-mime-info poppler-utils
   dovecot-pop3d fetchmail safecat libcap2-bin xdg-utils chromium msmtp
   adwaita-icon-theme trayer
+  libpython3.11-testsuite
 )
 
 missing=()

@@ -9,7 +9,10 @@
 #include "foundation/truth.h"
 #include "maillib/headers/header_texts.h"
 #include "maillib/headers/mail_date.h"
+#include "maillib/literal_text.h"
 #include "platform/cp932.h"
+
+#include <QVarLengthArray>
 
 namespace MailEasyOutModule {
 
@@ -18,7 +21,7 @@ namespace {
 constexpr QChar kEsc(0x1B);
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 
 // A line that begins with a blank or a control character (raw JIS text
 // begins with ESC and is a line of its own) continues the field before it.
@@ -36,21 +39,68 @@ bool plainAscii(QStringView text) {
 
 char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
+// Whether name stands at header[at], in any case. Plain ASCII is compared
+// letter by letter; any other character may fold to a letter of the name
+// and is compared in full.
+bool nameAt(QStringView header, qsizetype at, QStringView name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t h = header[at + i].unicode();
+        const char16_t n = name[i].unicode();
+        if (h >= 0x80 || n >= 0x80) return header.sliced(at, name.size()).compare(name, Qt::CaseInsensitive) == 0;
+        if (lowerAscii(h) != lowerAscii(n)) return false;
+    }
+    return true;
+}
+
+// The characters that fold to the first letter of a plain ASCII name: its
+// two cases, and for "k" and "s" the Kelvin sign and the long s.
+QVarLengthArray<char16_t, 3> foldingTo(char16_t lower) {
+    QVarLengthArray<char16_t, 3> chars{lower};
+    if (lower >= u'a' && lower <= u'z') chars.append(char16_t(lower - 32));
+    if (lower == u'k') chars.append(u'\u212A');
+    if (lower == u's') chars.append(u'\u017F');
+    return chars;
+}
+
 // Where name first stands from `from` on, in any case: what
 // QString::indexOf(name, from, Qt::CaseInsensitive) gives. Every header
-// question goes through here, so a plain ASCII name skips the places whose
-// ASCII character cannot begin it before the whole is compared; any other
-// character may fold to it and is compared in full.
+// question goes through here, so the places that can begin a plain ASCII
+// name are found by a search for the characters its first letter folds
+// from, and only there is the whole compared.
 qsizetype findName(const QString& header, const QString& name, qsizetype from) {
     if (!plainAscii(name)) return header.indexOf(name, from, Qt::CaseInsensitive);
-    const char16_t first = lowerAscii(name.front().unicode());
-    const QStringView all(header);
-    const QChar* data = header.constData();
-    for (qsizetype at = from, last = header.size() - name.size(); at <= last; ++at) {
-        const char16_t c = data[at].unicode();
-        if (c < 0x80 && lowerAscii(c) != first) continue;
-        if (all.sliced(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) return at;
+    const QVarLengthArray<char16_t, 3> first = foldingTo(lowerAscii(name.front().unicode()));
+    const qsizetype last = header.size() - name.size();
+    // The next place of each of those characters at or after `at`.
+    qsizetype next[3] = {-2, -2, -2};
+    for (qsizetype at = from; at >= 0 && at <= last;) {
+        qsizetype candidate = -1;
+        for (qsizetype k = 0; k < first.size(); ++k) {
+            if (next[k] != -1 && next[k] < at) next[k] = header.indexOf(QChar(first[k]), at);
+            if (next[k] >= 0 && (candidate < 0 || next[k] < candidate)) candidate = next[k];
+        }
+        if (candidate < 0 || candidate > last) return -1;
+        if (nameAt(header, candidate, name)) return candidate;
+        at = candidate + 1;
     }
+    return -1;
+}
+
+// Where name first stands at from itself or at the start of a line after
+// it, in any case: the places a field begins, looked at one a line.
+qsizetype findAtLineStart(const QString& header, const QString& name, qsizetype from) {
+    for (qsizetype at = from; at >= 0 && at + name.size() <= header.size();) {
+        if (nameAt(header, at, name)) return at;
+        at = header.indexOf(u'\n', at);
+        if (at >= 0) ++at;
+    }
+    return -1;
+}
+
+// Where the next CR LF starts at or after pos, -1 when none: found by its LF.
+qsizetype crLfFrom(const QString& header, qsizetype pos) {
+    for (qsizetype lf = header.indexOf(u'\n', pos + 1); lf >= 0; lf = header.indexOf(u'\n', lf + 1))
+        if (header[lf - 1] == u'\r') return lf - 1;
     return -1;
 }
 
@@ -62,9 +112,7 @@ QString HeaderFieldFind(int& start, const QString& header, const QString& name, 
         start = 0;
         return {};
     }
-    qsizetype match = findName(header, name, from);
-    while (match >= 0 && !(match == from || anywhere || (match > 0 && header[match - 1] == u'\n')))
-        match = findName(header, name, match + 1);
+    const qsizetype match = anywhere ? findName(header, name, from) : findAtLineStart(header, name, from);
     if (match < 0) {
         start = 0;
         return {};
@@ -73,7 +121,7 @@ QString HeaderFieldFind(int& start, const QString& header, const QString& name, 
     QString value;
     qsizetype pos = match + name.size();
     for (;;) {
-        const qsizetype end = header.indexOf(kCrLf, pos);
+        const qsizetype end = crLfFrom(header, pos);
         if (end < 0) {
             value += BaseModule::TrimChars(header.mid(pos), 0);
             pos = header.size();
@@ -113,11 +161,11 @@ QString HeaderToCcGet(const QString& header) {
 }
 
 QString HeaderTextGet(const QString& header, const QString& name, int anywhere, int strip) {
-    const QString lower = name.toLower();
+    auto is = [&name](const char16_t* field) { return name.compare(QStringView(field), Qt::CaseInsensitive) == 0; };
     QString value;
-    if (lower == text(Texts::kToCc))
+    if (is(Texts::kToCc))
         value = HeaderToCcGet(header);
-    else if (lower == text(Texts::kTo).toLower() || lower == text(Texts::kCc).toLower())
+    else if (is(Texts::kTo) || is(Texts::kCc))
         value = HeaderAllGet(header, name);
     else
         value = HeaderValueGet(header, name, anywhere);

@@ -3,12 +3,13 @@
 #include "foundation/channel/companion_record.h"
 #include "foundation/text/mail_address.h"
 #include "maillib/headers/header_texts.h"
+#include "maillib/literal_text.h"
 
 namespace MailEasyOutModule {
 
 namespace {
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 QString quoted(const QString& s) { return u'"' + s + u'"'; }
 
 }  // namespace

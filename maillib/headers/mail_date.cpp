@@ -58,7 +58,7 @@ int leadingNumber(QStringView text) {
 
 int zoneMinutes(const QString& zone) {
     for (const NamedZone& named : kNamedZones)
-        if (zone.compare(QString::fromUtf16(named.name), Qt::CaseInsensitive) == 0) return named.minutes;
+        if (zone.compare(QStringView(named.name), Qt::CaseInsensitive) == 0) return named.minutes;
     const int minutes = leadingNumber(QStringView(zone).mid(1, 2)) * 60 + leadingNumber(QStringView(zone).right(2));
     return zone.startsWith(u'-') ? -minutes : minutes;
 }
@@ -66,14 +66,14 @@ int zoneMinutes(const QString& zone) {
 int monthOf(QStringView word) {
     if (word.size() < 3) return 0;
     for (int m = 0; m < 12; ++m)
-        if (word.left(3).compare(QString::fromUtf16(kMonths[m]), Qt::CaseInsensitive) == 0) return m + 1;
+        if (word.left(3).compare(QStringView(kMonths[m]), Qt::CaseInsensitive) == 0) return m + 1;
     return 0;
 }
 
 bool isWeekday(QStringView word) {
     if (word.size() < 3) return false;
     for (const char16_t* day : kWeekdays)
-        if (word.left(3).compare(QString::fromUtf16(day), Qt::CaseInsensitive) == 0) return true;
+        if (word.left(3).compare(QStringView(day), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "maillib/import/folder_files.h"
 #include "maillib/import/import_texts.h"
 #include "maillib/import/outlook/folder_names.h"
+#include "maillib/literal_text.h"
 #include "platform/registry_store.h"
 
 #include <QDateTime>
@@ -20,7 +21,7 @@ namespace {
 enum FolderColumn { kName = 0, kDate = 1, kIndexFile = 3, kMessageFile = 4, kType = 5 };
 constexpr int kDescending = 1;
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 
 QString withSlash(QString folder) {
     if (!folder.endsWith(u'/')) folder += u'/';

@@ -11,6 +11,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/truth.h"
 #include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/literal_text.h"
 #include "maillib/mime/mime_scan.h"
 #include "maillib/mime/mime_texts.h"
 #include "maillib/mime/work_paths.h"
@@ -36,7 +37,7 @@ AttachmentUi attachmentUi;
 });
 
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 
 qint64 numberOf(const QString& cell) { return cell.trimmed().toLongLong(); }
 
@@ -143,9 +144,10 @@ int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, 
         if (target.isEmpty()) return kFalse;
     }
 
-    if (headerStart <= 0) {
-        // The part of a single-part mail is the mail itself; a chosen target
-        // gets a copy of it.
+    if (headerStart <= 0 && transferCode != MsgString::MtUuencode) {
+        // The part of a single-part mail is the mail itself (but for a
+        // uuencoded block in it, decoded as any part); a chosen target gets
+        // a copy of it.
         if (!intoWork) {
             QByteArray mail;
             BaseModule::MyFileRead(mailPath, mail);

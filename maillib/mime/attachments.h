@@ -37,7 +37,7 @@ int MailFileLocate(QString& mailPath);
 
 // Decodes bytes bodyStart..bodyEnd of the mail into the target; -1 when done,
 // 0 when no target was given. A part of a single-part mail (headerStart 0 or
-// below) is the mail file itself.
+// below) is the mail file itself, unless it is a uuencoded block in it.
 int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, qint64 headerStart,
                 qint64 bodyStart, qint64 bodyEnd, int transferCode);
 

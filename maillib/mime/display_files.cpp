@@ -14,16 +14,23 @@
 #include "maillib/headers/header_fields.h"
 #include "maillib/headers/header_summary.h"
 #include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/literal_text.h"
 #include "maillib/mime/mime_scan.h"
 #include "maillib/mime/mime_texts.h"
 #include "maillib/mime/work_paths.h"
 #include "platform/cp932.h"
+#include "platform/native_path.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace MailEasyOutModule {
 
@@ -33,20 +40,70 @@ PartIconSetter partIconSetter = nullptr;
 [[maybe_unused]] const bool registered =
     HookRegistry::Add("InstallPartIconSetter", [] { return partIconSetter != nullptr; });
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 
 bool hasViews(const MailViewRecord& view) { return view.NoUI != kTrue && view.Views != nullptr; }
 
-// The display files are scratch files of the work folder: written straight,
-// not through a temporary file, since a lost one is only parsed again.
-bool scratchWrite(const QString& path, QByteArrayView bytes, bool append, QString& error) {
-    QFile file(path);
-    if (file.open(append ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate) &&
-        file.write(bytes.data(), bytes.size()) == bytes.size())
-        return true;
-    error = path + QStringLiteral(": ") + file.errorString();
-    return false;
-}
+// A display file, a scratch file of the work folder: written straight, not
+// through a temporary file, since a lost one is only parsed again. It is
+// opened once, at its first write, and the text parts of a mail follow one
+// another into it; the work folder is made when it is missing. Plain system
+// calls: a mail of a few lines costs little more than its files.
+class ScratchFile {
+public:
+    explicit ScratchFile(const QString& path) : path_(path) {}
+    ~ScratchFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    // Appends the bytes; with replace, they become the whole content, and
+    // with keepOld an existing file is appended to at the first write.
+    bool write(QByteArrayView bytes, bool replace, bool keepOld, QString& error) {
+        bool done = fd_ >= 0 || open(keepOld && !replace);
+        if (done && replace && written_) done = ::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0;
+        for (qsizetype at = 0; done && at < bytes.size();) {
+            const ssize_t n = ::write(fd_, bytes.data() + at, static_cast<size_t>(bytes.size() - at));
+            if (n < 0 && errno == EINTR) continue;
+            done = n > 0;
+            at += qMax<ssize_t>(n, 0);
+        }
+        written_ = true;
+        if (!done) error = path_ + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return done;
+    }
+
+    // Makes the file, empty, when there is none; false (errno EEXIST) when
+    // there is one. A file made so and never written is taken away again by
+    // dropUnwritten.
+    bool create() {
+        made_ = openWith(O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
+        return made_;
+    }
+    void dropUnwritten() {
+        if (!made_ || written_) return;
+        ::close(fd_);
+        fd_ = -1;
+        made_ = false;
+        QFile::remove(path_);
+    }
+
+private:
+    bool open(bool append) { return openWith(O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC)); }
+    bool openWith(int flags) {
+        const QByteArray native = NativePath(path_);
+        fd_ = ::open(native.constData(), flags, 0666);
+        if (fd_ < 0 && errno == ENOENT && QDir().mkpath(BaseModule::PathFolderGet(path_)))
+            fd_ = ::open(native.constData(), flags, 0666);
+        return fd_ >= 0;
+    }
+
+    QString path_;
+    int fd_ = -1;
+    bool written_ = false;  // by this parse: a replace has to cut it
+    bool made_ = false;     // by create()
+};
 
 // The first 128 characters of Shift-JIS text, decoding no more than needed.
 QString digestOf(QByteArrayView bytes) { return Cp932::decode(bytes.first(qMin<qsizetype>(bytes.size(), 258))).left(128); }
@@ -62,6 +119,127 @@ void showSource(MailViewRecord& view, const QByteArray& mail, const QString& hea
     view.Views->setSourceText(view.SrcViewMode == 2 ? Cp932::decode(mail) : header);
 }
 
+// The writer; textExists: the text file is there, and the shown text is
+// appended to it; mailRead: the mail file's bytes when they are read already;
+// madeTxt: the text file when the caller has made it, empty.
+int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textExists, QByteArray* mailRead,
+                      ScratchFile* madeTxt) {
+    view.HtmlExists = 0;
+    view.HtmlLinked = 0;
+    view.Digest.clear();
+    const bool views = hasViews(view);
+    if (view.NoUI == kTrue) view.SrcViewMode = 0;
+    if (views) {
+        if (view.SrcViewMode != 0) {
+            view.Views->setSourceText(QString());
+            view.Views->setSourceEnabled(false);
+        }
+        view.Views->setHeaderText(QString());
+    }
+
+    Table localParts;
+    Table& parts = view.TmpList ? *view.TmpList : localParts;
+    prepareTable(parts);
+
+    MimePartRecord part;
+    part.MailFile = view.MailFile;
+    part.ShowIcons = view.ShowIcons;
+
+    auto fail = [&](const QString& description) {
+        if (views && !description.isEmpty()) view.Views->showError(description);
+        DisplayFilesDelete(view);
+        return kFalse;
+    };
+
+    QString writeError;
+    QByteArray mail;
+    if (mailRead)
+        mail = std::move(*mailRead);
+    else if (!BaseModule::MyFileRead(view.MailFile, mail))
+        return fail(QString());
+    if (mail.size() > std::numeric_limits<std::int32_t>::max()) return fail(QString());
+
+    part.LineEnd = LineEndDetect(mail);
+    QString mailHeader;
+    part.ScanPos = static_cast<std::int32_t>(MailHeaderSplit(mail, part.LineEnd, mailHeader));
+    part.PartHeader = mailHeader;
+    part.Boundary[0] = BoundaryGet(mailHeader);
+    if (!part.Boundary[0].isEmpty()) part.MultipartMode = -1;
+
+    // 0 for a part of a split mail (message/partial).
+    const int whole = HeaderFieldsGet(mailHeader, record);
+    if (views) view.Views->setHeaderText(HeaderSummaryText(record));
+
+    ScratchFile ownTxt(view.TxtFile);
+    ScratchFile& txtFile = madeTxt ? *madeTxt : ownTxt;
+    if (whole == 0) {
+        view.Digest = text(MimeTexts::kPartialNotice);
+        if (views) {
+            view.Views->clearBody();
+            view.Views->insertBodyText(view.Digest);
+        }
+    } else {
+        if (part.MultipartMode == 0) part.ContentCode = MimePartClassify(part);
+        showSource(view, mail, mailHeader);
+        if (views) {
+            view.Views->clearBody();
+            view.Views->insertBodyText(view.LinePrefix);
+            view.Views->setBodyEnabled(false);
+        }
+        const bool postPet = HeaderValueGet(mailHeader, text(MimeTexts::kXMailer), kFalse)
+                                 .contains(text(MimeTexts::kPostPet), Qt::CaseInsensitive);
+        int step = postPet ? 0 : 1;
+        ScratchFile htmlFile(view.HtmlFile);
+
+        while (part.ScanPos != -1) {
+            if (views) view.Views->partDone();
+            ++step;
+            if (MimePartNext(mail, part, parts, step) == kTrue) {
+                switch (part.ContentCode) {
+                case McText:
+                    if (views) view.Views->insertBodyText(PrefixedLines(Cp932::decode(part.DecodedText), view.LinePrefix));
+                    if (view.Digest.isEmpty()) view.Digest = digestOf(part.DecodedText);
+                    if (!txtFile.write(part.DecodedText, false, textExists, writeError)) return fail(writeError);
+                    break;
+                case McRichText:
+                    if (views) view.Views->setBodyRichText(Cp932::decode(part.DecodedText));
+                    if (!txtFile.write(part.DecodedText, true, textExists, writeError)) return fail(writeError);
+                    break;
+                case McHtml:
+                    if (view.HtmlExists == 0) {
+                        view.HtmlExists = kTrue;
+                        if (!htmlFile.write(part.DecodedText, true, false, writeError)) return fail(writeError);
+                    }
+                    break;
+                default: break;
+                }
+            }
+            part.DecodedText.clear();
+        }
+        if (parts.rowCount() > 0) {
+            // The part table in the table-file form, every row kept.
+            QString lines;
+            for (int row = 1; row <= parts.rowCount(); ++row) TableFile::RowLine(parts, row, lines);
+            ScratchFile infFile(view.InfFile);
+            if (!infFile.write(Cp932::encode(lines), true, false, writeError)) return fail(writeError);
+        }
+        if (partIconSetter && part.ShowIcons)
+            for (int row = 1; row <= parts.rowCount(); ++row) partIconSetter(parts, row, parts.cell(row, 1));
+    }
+
+    txtFile.dropUnwritten();  // no text shown: no text file
+
+    if (views) {
+        view.Views->moveBodyCaretToStart();
+        view.Views->setBodyEnabled(true);
+        if (view.SrcViewMode != 0) {
+            view.Views->moveSourceCaretToStart();
+            view.Views->setSourceEnabled(true);
+        }
+    }
+    return kTrue;
+}
+
 }  // namespace
 
 void InstallPartIconSetter(PartIconSetter setter) { partIconSetter = setter; }
@@ -73,22 +251,42 @@ QString PrefixedLines(const QString& text, const QString& prefix) {
 }
 
 int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
-    if (!BaseModule::FileExists(view.SrcFile)) return kFalse;
     const QString work = WorkFolder();
-    QDir().mkpath(work);
-
     const bool archive = BaseModule::PathExtGet(view.SrcFile).toLower() == u"lzh";
     QString name;
     if (archive) {
         QStringList members;
+        if (!BaseModule::FileExists(view.SrcFile)) return kFalse;
         name = LzhFileListGet(0, view.SrcFile, QString(), 0, members);
         if (name.isEmpty()) return kFalse;
-        view.MailFile = work + name;
     } else {
         name = BaseModule::PathFileGet(view.SrcFile);
-        view.MailFile = view.SrcFile;
     }
-    view.TxtFile = work + name + text(MimeTexts::kTextExt);
+    // One call answers whether the mail was opened before and, when not,
+    // makes the text file to write: it is made at once, empty.
+    const QString txtPath = work + name + text(MimeTexts::kTextExt);
+    ScratchFile txtFile(txtPath);
+    bool reuse = false;
+    if (!txtFile.create()) {
+        const QFileInfo txt(txtPath);
+        reuse = txt.size() > 0;
+        if (!reuse && txt.exists()) QFile::remove(txtPath);  // an empty one is parsed again
+    }
+
+    // A plain mail file is looked at once: read when it is to be parsed, or
+    // only found when its display files are there.
+    QByteArray mail;
+    bool mailRead = false;
+    if (!archive) {
+        mailRead = !reuse && BaseModule::MyFileRead(view.SrcFile, mail) == kTrue;
+        if (!mailRead && !BaseModule::FileExists(view.SrcFile)) {
+            txtFile.dropUnwritten();
+            return kFalse;
+        }
+    }
+
+    view.MailFile = archive ? work + name : view.SrcFile;
+    view.TxtFile = txtPath;
     view.HtmlFile = work + name + text(MimeTexts::kHtmlExt);
     view.InfFile = work + name + text(MimeTexts::kInfExt);
 
@@ -108,16 +306,15 @@ int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
     };
 
     int result = kTrue;
-    const QFileInfo txt(view.TxtFile);
-    if (txt.exists() && txt.size() > 0) {
+    if (reuse) {
         DisplayFilesLoad(view, record);
     } else {
-        if (txt.exists()) QFile::remove(view.TxtFile);
         if (archive && !LzhExtract(0, view.SrcFile, work, 0, text(MimeTexts::kArchiveExt))) {
+            txtFile.dropUnwritten();
             restore();
             return kFalse;
         }
-        result = DisplayFilesWrite(view, record);
+        result = writeDisplayFiles(view, record, false, mailRead ? &mail : nullptr, &txtFile);
     }
     restore();
     return result;
@@ -156,117 +353,7 @@ int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record) {
 }
 
 int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record) {
-    view.HtmlExists = 0;
-    view.HtmlLinked = 0;
-    view.Digest.clear();
-    const bool views = hasViews(view);
-    if (view.NoUI == kTrue) view.SrcViewMode = 0;
-    if (views) {
-        if (view.SrcViewMode != 0) {
-            view.Views->setSourceText(QString());
-            view.Views->setSourceEnabled(false);
-        }
-        view.Views->setHeaderText(QString());
-    }
-
-    Table localParts;
-    Table& parts = view.TmpList ? *view.TmpList : localParts;
-    prepareTable(parts);
-
-    MimePartRecord part;
-    part.MailFile = view.MailFile;
-    part.ShowIcons = view.ShowIcons;
-
-    auto fail = [&](const QString& description) {
-        if (views && !description.isEmpty()) view.Views->showError(description);
-        DisplayFilesDelete(view);
-        return kFalse;
-    };
-
-    QString writeError;
-    QByteArray mail;
-    if (!BaseModule::MyFileRead(view.MailFile, mail) || mail.size() > std::numeric_limits<std::int32_t>::max())
-        return fail(QString());
-
-    part.LineEnd = LineEndDetect(mail);
-    QString mailHeader;
-    part.ScanPos = static_cast<std::int32_t>(MailHeaderSplit(mail, part.LineEnd, mailHeader));
-    part.PartHeader = mailHeader;
-    part.Boundary[0] = ParamValueGet(HeaderValueGet(mailHeader, text(MimeTexts::kBoundaryParam), kTrue));
-    if (!part.Boundary[0].isEmpty()) part.MultipartMode = -1;
-
-    HeaderFieldsGet(mailHeader, record);
-    if (views) view.Views->setHeaderText(HeaderSummaryText(record));
-
-    if (HeaderValueGet(mailHeader, text(MimeTexts::kContentType), kFalse).contains(text(MimeTexts::kMessagePartial))) {
-        view.Digest = text(MimeTexts::kPartialNotice);
-        if (views) {
-            view.Views->clearBody();
-            view.Views->insertBodyText(view.Digest);
-        }
-    } else {
-        if (part.MultipartMode == 0) part.ContentCode = MimePartClassify(part);
-        showSource(view, mail, mailHeader);
-        if (views) {
-            view.Views->clearBody();
-            view.Views->insertBodyText(view.LinePrefix);
-            view.Views->setBodyEnabled(false);
-        }
-        const bool postPet = HeaderValueGet(mailHeader, text(MimeTexts::kXMailer), kFalse)
-                                 .contains(text(MimeTexts::kPostPet), Qt::CaseInsensitive);
-        int step = postPet ? 0 : 1;
-        bool textStarted = QFileInfo::exists(view.TxtFile);
-
-        while (part.ScanPos != -1) {
-            if (views) view.Views->partDone();
-            ++step;
-            if (MimePartNext(mail, part, parts, step) == kTrue) {
-                switch (part.ContentCode) {
-                case McText:
-                    if (views) view.Views->insertBodyText(PrefixedLines(Cp932::decode(part.DecodedText), view.LinePrefix));
-                    if (view.Digest.isEmpty()) view.Digest = digestOf(part.DecodedText);
-                    if (!scratchWrite(view.TxtFile, part.DecodedText, textStarted, writeError))
-                        return fail(writeError);
-                    textStarted = true;
-                    break;
-                case McRichText:
-                    if (views) view.Views->setBodyRichText(Cp932::decode(part.DecodedText));
-                    if (!scratchWrite(view.TxtFile, part.DecodedText, false, writeError))
-                        return fail(writeError);
-                    textStarted = true;
-                    break;
-                case McHtml:
-                    if (view.HtmlExists == 0) {
-                        view.HtmlExists = kTrue;
-                        if (!scratchWrite(view.HtmlFile, part.DecodedText, false, writeError))
-                            return fail(writeError);
-                    }
-                    break;
-                default: break;
-                }
-            }
-            part.DecodedText.clear();
-        }
-        if (parts.rowCount() > 0) {
-            // The part table in the table-file form, every row kept.
-            QString lines;
-            for (int row = 1; row <= parts.rowCount(); ++row) TableFile::RowLine(parts, row, lines);
-            if (!scratchWrite(view.InfFile, Cp932::encode(lines), false, writeError)) return fail(writeError);
-        }
-        if (partIconSetter && part.ShowIcons)
-            for (int row = 1; row <= parts.rowCount(); ++row)
-                partIconSetter(parts, row, parts.cell(row, MailPartRow::kFileName));
-    }
-
-    if (views) {
-        view.Views->moveBodyCaretToStart();
-        view.Views->setBodyEnabled(true);
-        if (view.SrcViewMode != 0) {
-            view.Views->moveSourceCaretToStart();
-            view.Views->setSourceEnabled(true);
-        }
-    }
-    return kTrue;
+    return writeDisplayFiles(view, record, QFileInfo::exists(view.TxtFile), nullptr, nullptr);
 }
 
 void DisplayFilesDelete(MailViewRecord& view) {

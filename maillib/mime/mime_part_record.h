@@ -19,7 +19,7 @@ enum MimeContentCode : std::int32_t {
     McRichText = 20,    // decoded, shown as rich text over the text file
     McHtml = 30,        // decoded; the first one becomes the HTML file
     McMessage = 40,     // decoded, neither shown nor listed
-    McRfc822 = 42,      // an unnamed attached mail, listed
+    McRfc822 = 42,      // an attached mail, listed
     McApplication = 50, // listed
     McImage = 60,       // listed
 };
@@ -49,6 +49,8 @@ struct MimePartRecord {
     std::int16_t HtmlLevel = -1;
     std::int16_t ShowIcons = 0;
     QString LineEnd;
+    // The parts read so far: gives an unnamed part a file name of its own.
+    std::int32_t PartNumber = 0;
     // Set once a boundary line has been met; until then a boundary that is
     // never found means the whole mail is shown as text.
     bool BoundarySeen = false;

@@ -9,17 +9,20 @@
 #include "foundation/text/wildcard_match.h"
 #include "foundation/truth.h"
 #include "maillib/headers/header_fields.h"
+#include "maillib/literal_text.h"
+#include "maillib/mime/mime_params.h"
 #include "maillib/mime/mime_texts.h"
 #include "maillib/msg_string.h"
 #include "platform/cp932.h"
 
+#include <QMimeDatabase>
 #include <QRegularExpression>
 
 namespace MailEasyOutModule {
 
 namespace {
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 
 QByteArray lineEndBytes(const MimePartRecord& record) { return record.LineEnd.toLatin1(); }
 
@@ -78,11 +81,32 @@ QString nameValueOf(const QString& value) {
     return MsgString::QuoteCharDel(decoded);
 }
 
+// A name parameter ("filename", "name") of text: in the form of RFC 2231
+// when it is written so, else as name= with encoded words.
+QString nameParamOf(const QString& text, const char16_t* param) {
+    const QString name = QString::fromUtf16(param);
+    const QString extended = MsgString::QuoteCharDel(BaseModule::TrimChars(ExtendedParamGet(text, name), 0));
+    if (!extended.isEmpty()) return extended;
+    return nameValueOf(HeaderValueGet(text, name + u'=', kTrue));
+}
+
 // The name on a uuencoded block's "begin" line: "begin 644 name".
 QString uuBeginName(QByteArrayView beginLine) {
     static const QRegularExpression beginLineForm(QStringLiteral("^begin\\s+\\S+\\s+(.+)$"));
     const QRegularExpressionMatch match = beginLineForm.match(Cp932::decode(beginLine).trimmed());
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+// The file name of a part that names none: by its number and its type's
+// extension, so that two unnamed parts of one mail never share a file.
+QString unnamedFileName(const MimePartRecord& record) {
+    QString name = text(MimeTexts::kDummyFileName);
+    if (record.PartNumber > 0) name += QString::number(record.PartNumber);
+    const QString type = MsgString::FieldTextGet(QStringLiteral(";"), record.ContentType, 1).trimmed().toLower();
+    // Unknown bytes get no extension, so that nothing is chosen to open them.
+    if (type.isEmpty() || type == u"application/octet-stream") return name;
+    const QString suffix = QMimeDatabase().mimeTypeForName(type).preferredSuffix();
+    return suffix.isEmpty() ? name : name + u'.' + suffix;
 }
 
 // Sign-or-blank form of the number cells.
@@ -117,8 +141,14 @@ int decodeShown(const QByteArray& mail, MimePartRecord& record, qsizetype first,
 void listPart(const QByteArray& mail, MimePartRecord& record, Table& parts, bool attachedMail) {
     if (attachedMail) {
         record.Size = record.DataEnd - record.DataStart + 1;
-        record.DispName = text(MimeTexts::kAttachedMail);
-        record.FileName = BaseModule::PathFileGet(record.MailFile) + text(MimeTexts::kAttachedMailExt);
+        const QString mailExt = text(MimeTexts::kAttachedMailExt);
+        if (record.DispName == text(MimeTexts::kNoFileName)) {
+            record.DispName = text(MimeTexts::kAttachedMail);
+            record.FileName = BaseModule::PathFileGet(record.MailFile) + mailExt;
+        } else if (!record.FileName.endsWith(mailExt, Qt::CaseInsensitive)) {
+            // Opened by the program for mail, whatever its name.
+            record.FileName += mailExt;
+        }
     } else {
         int length = qMax(record.DataEnd - record.DataStart + 1, 0);
         record.Size = DecodedSizeGet(length, record.TransferCode[record.Level], record.LineEnd);
@@ -196,6 +226,7 @@ int multipartStep(const QByteArray& mail, MimePartRecord& record, Table& parts, 
     }
 
     record.HeaderStart = static_cast<std::int32_t>(after + record.LineEnd.size());
+    ++record.PartNumber;
     const qsizetype body = partHeaderCut(mail, record, after);
     if (body < 0) {
         record.ScanPos = -1;
@@ -233,7 +264,7 @@ int multipartStep(const QByteArray& mail, MimePartRecord& record, Table& parts, 
         listPart(mail, record, parts, true);
         return kFalse;
     case McText:
-        if (!HeaderValueGet(record.PartHeader, text(MimeTexts::kFileNameParam), kTrue).isEmpty()) {
+        if (!nameParamOf(record.PartHeader, MimeTexts::kFileNameParam).isEmpty()) {
             PartFileNameSet(record);
             listPart(mail, record, parts, false);
         }
@@ -280,16 +311,22 @@ QString ParamValueGet(const QString& value) {
     return BaseModule::TrimChars(result, 0);
 }
 
+QString BoundaryGet(const QString& header) {
+    const QString boundary = ParamValueGet(HeaderValueGet(header, text(MimeTexts::kBoundaryParam) + u'=', kTrue));
+    if (!boundary.isEmpty()) return boundary;
+    return BaseModule::TrimChars(ExtendedParamGet(header, text(MimeTexts::kBoundaryParam)), 0);
+}
+
 int PartFileNameSet(MimePartRecord& record) {
-    record.FileName = nameValueOf(HeaderValueGet(record.PartHeader, text(MimeTexts::kFileNameParam), kTrue));
+    record.FileName = nameParamOf(record.PartHeader, MimeTexts::kFileNameParam);
     record.ContentId = nameValueOf(HeaderValueGet(record.PartHeader, text(MimeTexts::kContentId), kTrue));
     record.ContentId.remove(u'<');
     record.ContentId.remove(u'>');
-    record.DispName = nameValueOf(HeaderValueGet(record.ContentType, text(MimeTexts::kNameParam), kTrue));
+    record.DispName = nameParamOf(record.ContentType, MimeTexts::kNameParam);
     if (record.DispName.isEmpty()) record.DispName = record.FileName;
     if (record.FileName.isEmpty()) record.FileName = record.DispName;
     if (record.FileName.isEmpty()) {
-        record.FileName = text(MimeTexts::kDummyFileName);
+        record.FileName = unnamedFileName(record);
         record.DispName = text(MimeTexts::kNoFileName);
         return kFalse;
     }
@@ -332,8 +369,7 @@ int MimePartClassify(MimePartRecord& record) {
             transfer = MsgString::MtUtf8;
     }
 
-    const QString boundary =
-        ParamValueGet(HeaderValueGet(record.PartHeader, text(MimeTexts::kBoundaryParam), kTrue));
+    const QString boundary = BoundaryGet(record.PartHeader);
     if (!boundary.isEmpty()) {
         // The container records its own code, so that its unencoded parts
         // inherit it rather than that of a sibling before it.
@@ -357,9 +393,15 @@ int MimePartClassify(MimePartRecord& record) {
         code = McMultipart;
     } else if (type == u"message") {
         code = McMessage;
-        if (!PartFileNameSet(record) && subtype == u"rfc822") {
-            record.MultipartMode = -1;
-            if (record.Boundary[level].isEmpty()) record.Boundary[level] = text(MimeTexts::kRfc822Boundary);
+        const bool named = PartFileNameSet(record);
+        if (subtype == u"rfc822") {
+            // An attached mail, listed under its own name when it has one
+            // (forwarded as an attachment); a mail that is itself of this
+            // type is shown whole, named or not.
+            if (!named || record.MultipartMode == 0) {
+                record.MultipartMode = -1;
+                if (record.Boundary[level].isEmpty()) record.Boundary[level] = text(MimeTexts::kRfc822Boundary);
+            }
             code = McRfc822;
         }
     } else if (type == u"image") {
@@ -402,7 +444,7 @@ int UuBlockFind(const QByteArray& mail, MimePartRecord& record) {
         record.DataStart = record.DataEnd = -1;
         return kFalse;
     }
-    if (record.FileName.isEmpty() || record.FileName == text(MimeTexts::kDummyFileName)) {
+    if (record.FileName.isEmpty() || record.DispName == text(MimeTexts::kNoFileName)) {
         // A block in a part without a name is named by its "begin" line.
         const QString name =
             uuBeginName(rangeOf(mail, begin + lineEnd.size(), beginLineEnd - 1));
@@ -437,9 +479,14 @@ int MimePartNext(const QByteArray& mail, MimePartRecord& record, Table& parts, i
     const int found = UuBlockFind(mail, record);
     record.ScanPos = -1;
     if (found) {
+        // The block's row carries the uuencode code, so that opening or
+        // saving it decodes the block rather than copying the mail.
+        const std::int32_t bodyCode = record.TransferCode[record.Level];
+        record.TransferCode[record.Level] = MsgString::MtUuencode;
         int length = qMax(record.DataEnd - record.DataStart + 1, 0);
         record.Size = DecodedSizeGet(length, record.TransferCode[record.Level], record.LineEnd);
         PartRowAdd(parts, record);
+        record.TransferCode[record.Level] = bodyCode;
         record.FileName.clear();
         record.DispName.clear();
     }

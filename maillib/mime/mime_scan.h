@@ -29,6 +29,10 @@ int PartFileNameSet(MimePartRecord& record);
 // to the first ";", trimmed; "" for texts shorter than 3 characters.
 QString ParamValueGet(const QString& text);
 
+// The boundary of a multipart header: "Boundary=" anywhere in it, else its
+// RFC 2231 form ("boundary*=..."); "" when there is none.
+QString BoundaryGet(const QString& header);
+
 // Appends the row of the current part; returns its row number.
 int PartRowAdd(Table& parts, const MimePartRecord& record);
 

@@ -5,15 +5,15 @@
 namespace MailEasyOutModule::MimeTexts {
 
 // Header fields and parameters, as the field finders take them.
-inline constexpr char16_t kBoundaryParam[] = u"Boundary=";
-inline constexpr char16_t kFileNameParam[] = u"filename=";
-inline constexpr char16_t kNameParam[] = u"name=";
+// Parameter names without "=": also read in the form name*=.
+inline constexpr char16_t kBoundaryParam[] = u"Boundary";
+inline constexpr char16_t kFileNameParam[] = u"filename";
+inline constexpr char16_t kNameParam[] = u"name";
 inline constexpr char16_t kContentType[] = u"Content-Type:";
 inline constexpr char16_t kContentId[] = u"Content-ID:";
 inline constexpr char16_t kTransferEncoding[] = u"Content-Transfer-Encoding:";
 inline constexpr char16_t kXMailer[] = u"X-Mailer:";
 inline constexpr char16_t kPostPet[] = u"PostPet";
-inline constexpr char16_t kMessagePartial[] = u"message/partial";
 inline constexpr char16_t kMultiPartPattern[] = u"multi*part";
 
 // A message/rfc822 mail gets a boundary that never occurs, so it is shown whole.

@@ -13,6 +13,7 @@
 #include "foundation/truth.h"
 #include "maillib/headers/header_build.h"
 #include "maillib/headers/header_fields.h"
+#include "maillib/literal_text.h"
 #include "maillib/msg_string.h"
 #include "maillib/postpet/postpet_texts.h"
 #include "maillib/rows/mail_folder_find.h"
@@ -29,7 +30,7 @@ ReceiveUserAssigner g_userAssigner = nullptr;
 [[maybe_unused]] const bool registered =
     HookRegistry::Add("InstallReceiveUserAssigner", [] { return g_userAssigner != nullptr; });
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 
 // The lines of the mail as the reader of a text file sees them: CR LF, a
 // lone LF or a lone CR ends a line.

@@ -18,6 +18,7 @@
 #include "maillib/headers/header_texts.h"
 #include "maillib/headers/mail_date.h"
 #include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/literal_text.h"
 #include "maillib/postpet/postpet_reply.h"
 #include "maillib/regist/mail_header_info.h"
 #include "maillib/regist/regist_lookups.h"
@@ -27,6 +28,7 @@
 #include "maillib/rows/mail_pet_info.h"
 #include "maillib/rows/row_addresses.h"
 #include "platform/cp932.h"
+#include "platform/jconv/jconv.h"
 #include "platform/local_clock.h"
 
 #include <QDir>
@@ -46,7 +48,7 @@ constexpr int kDirectionTimeOut = 15;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 QString lzh() { return text(Texts::kLzh); }
 
 bool sameFolder(const QString& file, const QString& folder) {
@@ -93,6 +95,7 @@ struct Work {
     qsizetype headerStart = 0;
     qsizetype bodyOffset = -1;
     QString added;           // lines put in front of the header
+    bool lineEndsMade = false;  // bytes differ from the source's: LF line ends made CR LF
     qint64 access = 0;  // the source's times, which a copy keeps
     qint64 write = 0;
 
@@ -103,7 +106,7 @@ struct Work {
     }
 
     // The bytes this registration leaves in the box: a completed copy, or
-    // the source itself when it is moved.
+    // the source itself when it is moved (with CR LF line ends).
     QByteArray bytesToStore() const {
         if (source.isEmpty()) return Cp932::encode(record.HeaderText);
         if (!copyMode) return bytes;
@@ -124,6 +127,12 @@ bool readSource(Work& w) {
         w.source = w.path;
     }
     if (BaseModule::MyFileReadTimed(w.source, w.bytes, w.access, w.write) != kTrue) return false;
+    // A mail saved by a program on Linux ends its lines in LF alone: it is
+    // read, and stored, with CR LF.
+    if (const qsizetype lf = w.bytes.indexOf('\n'); lf >= 0 && (lf == 0 || w.bytes[lf - 1] != '\r')) {
+        w.bytes = JConv::ConvCRLF(w.bytes);
+        w.lineEndsMade = true;
+    }
     QString header;
     w.bodyOffset = BaseModule::MailHeaderCut(header, w.bytes, kCrLf, 0);
     while (w.headerStart < w.bytes.size() && static_cast<unsigned char>(w.bytes[w.headerStart]) <= 32)
@@ -309,11 +318,27 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
         if (found != MailBoxes::kNoMailBox && BaseModule::FileExists(target)) {
             deleteSourceAfter = true;  // the same mail is there already
         } else if (box == MailBoxes::kPacked) {
-            if (MailEasyOutModule::LzhPack(0, w.source, plainTarget, 0, lzh()) != kTrue) {
+            // The archive's member is named by the MSID, as the display files
+            // of a packed mail are named after it: packed from a copy of
+            // that name in the work folder.
+            if (BaseModule::MyFileWriteTimed(workCopy, w.bytes, w.access, w.write) != kTrue ||
+                MailEasyOutModule::LzhPack(0, workCopy, plainTarget, kTrue, lzh()) != kTrue) {
+                BaseModule::FileDeleteSilent(workCopy);
                 table.removeRow(row);
                 return w.refuse(Texts::kRefusedNotStored);
             }
             stored = true;
+            deleteSourceAfter = true;
+        } else if (w.lineEndsMade) {
+            // Not the source's bytes: written anew, the source deleted once indexed.
+            const int wrote = found == MailBoxes::kNoMailBox ? BaseModule::MyFileCreateTimed(target, w.bytes, w.access, w.write)
+                                              : BaseModule::MyFileWriteTimed(target, w.bytes, w.access, w.write);
+            if (wrote != kTrue) {
+                table.removeRow(row);
+                return w.refuse(Texts::kRefusedNotStored);
+            }
+            stored = true;
+            storedSize = w.bytes.size();
             deleteSourceAfter = true;
         } else {
             if (BaseModule::FileMoveRetry(w.source, plainTarget) != kTrue) {

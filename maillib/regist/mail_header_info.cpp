@@ -11,6 +11,7 @@
 #include "maillib/headers/header_fields.h"
 #include "maillib/headers/header_texts.h"
 #include "maillib/headers/mail_date.h"
+#include "maillib/literal_text.h"
 #include "maillib/regist/regist_lookups.h"
 #include "maillib/regist/regist_texts.h"
 #include "maillib/rows/row_addresses.h"
@@ -22,7 +23,7 @@ namespace {
 namespace Col = MailRow;
 
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 
 namespace HeaderNames = MailEasyOutModule::Texts;
 

@@ -5,6 +5,7 @@
 #include "foundation/ui/icon_module.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/table_model.h"
+#include "maillib/literal_text.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/mime/mime_texts.h"
@@ -24,7 +25,7 @@ namespace MailEasyOutModule {
 
 namespace {
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) { return LiteralText(literal); }
 
 // The widgets take LF line ends.
 QString lines(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }

@@ -56,6 +56,10 @@ QByteArray UTF8ToSjis(QByteArrayView src);
 // charset or coding is unknown is left as it stands; other text is unchanged.
 QByteArray MimeDec(QByteArrayView src);
 
+// Appends the bytes of the named charset (any case; those of MimeDec) as
+// Shift-JIS; false, with nothing appended, for a charset it cannot read.
+bool CharsetToSjis(QByteArrayView charset, QByteArrayView bytes, QByteArray& out);
+
 // Makes one encoded word "=?ISO-2022-JP?B?...?=" of JIS bytes. Plain
 // printable ASCII that could not be taken for an encoded word stays as it is.
 QByteArray MimeEnc(QByteArrayView jis);
@@ -63,9 +67,10 @@ QByteArray MimeEnc(QByteArrayView jis);
 // Decodes quoted-printable ("=XX" and soft line breaks); any other "=" stays.
 QByteArray QuotedToChar(QByteArrayView src);
 
-// Non-zero when the bytes look quoted-printable: 7-bit, with at least one
-// "=XX" escape or soft line break outside JIS double-byte runs, and no more
-// stray "=" than escapes.
+// Non-zero only on strong evidence that the bytes are quoted-printable:
+// 7-bit, every "=" outside JIS double-byte runs an "=XX" escape or a soft
+// line break, and an encoded character ("=E3=81", "=1B$B") or a soft break
+// that wraps a full-width line among them.
 int QuotedCheck(QByteArrayView src);
 
 // Decodes base64 (64), BinHex 4.0 (65: the data fork) or uuencode (66).

@@ -93,6 +93,10 @@ bool isReadableCharset(const QByteArray& charset) {
 
 }  // namespace
 
+bool CharsetToSjis(QByteArrayView charset, QByteArrayView bytes, QByteArray& out) {
+    return appendAsSjis(charset.toByteArray().toLower(), bytes, out);
+}
+
 QByteArray MimeDec(QByteArrayView src) {
     QByteArray out;
     out.reserve(src.size());

@@ -23,6 +23,16 @@ qsizetype softBreakLength(QByteArrayView src, qsizetype i) {
     return 0;
 }
 
+bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+bool isBase64Char(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// The width of a line that a quoted-printable encoder wrapped, "=" included.
+constexpr qsizetype kMinWrapWidth = 70;
+constexpr qsizetype kMaxLineWidth = 76;
+
 }  // namespace
 
 QByteArray QuotedToChar(QByteArrayView src) {
@@ -47,30 +57,53 @@ QByteArray QuotedToChar(QByteArrayView src) {
     return out;
 }
 
+// Only strong evidence counts, since it is asked of every part that names
+// no coding, and 7-bit text is full of "=": links ("?id=12345"), HTML
+// attributes ("width=100"), base64 padding, PGP armour, equations ("1 + 2 =").
+// Evidence: an encoded character ("=E3=81", two escapes in a row, or "=1B"
+// opening a JIS escape sequence), or a soft break on a line that a QP
+// encoder wrapped (70 to 76 wide, not a base64 line). Any "=" that is neither
+// an escape nor a soft break means the text is not quoted-printable.
 int QuotedCheck(QByteArrayView src) {
-    qsizetype escapes = 0;
-    qsizetype stray = 0;
+    if (!src.contains('=')) return 0;  // most text, decided by one quick search
+    bool evidence = false;
     bool doubleByte = false;  // inside a JIS kanji run, "=" is half of a character
-    for (qsizetype i = 0; i < src.size(); ++i) {
+    qsizetype lineStart = 0;
+    bool lineBase64Only = true;  // the line so far could be base64
+    const qsizetype n = src.size();
+    for (qsizetype i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(src[i]);
         if (c >= 0x80) return 0;
-        if (c == 0x1B && i + 2 < src.size()) {
-            doubleByte = src[i + 1] == '$';
+        if (c == '\n') {
+            lineStart = i + 1;
+            lineBase64Only = true;
             continue;
         }
-        if (c != '=' || doubleByte) continue;
-        if (i + 2 < src.size() && hexValue(src[i + 1]) >= 0 && hexValue(src[i + 2]) >= 0 &&
-            !(src[i + 1] >= 'a' || src[i + 2] >= 'a')) {
-            ++escapes;
-            i += 2;
-        } else if (softBreakLength(src, i + 1) > 0 && i + 1 < src.size() && (i == 0 || src[i - 1] != '=')) {
-            // ("==" before a line end is base64 padding, not a soft break)
-            ++escapes;
-        } else {
-            ++stray;
+        if (c == 0x1B && i + 2 < n) {
+            doubleByte = src[i + 1] == '$';
+            lineBase64Only = false;
+            continue;
         }
+        if (c != '=') {
+            if (!isBase64Char(c) && c != '\r') lineBase64Only = false;
+            continue;
+        }
+        if (doubleByte) continue;
+        if (i + 2 < n && isUpperHex(src[i + 1]) && isUpperHex(src[i + 2])) {
+            const bool nextEscape = i + 5 < n && src[i + 3] == '=' && isUpperHex(src[i + 4]) && isUpperHex(src[i + 5]);
+            const bool jisEscape =
+                src[i + 1] == '1' && src[i + 2] == 'B' && i + 3 < n && (src[i + 3] == '$' || src[i + 3] == '(');
+            if (nextEscape || jisEscape) evidence = true;
+            lineBase64Only = false;
+            i += 2;
+            continue;
+        }
+        // A bare "=" (also the first of base64's "=="): not quoted-printable.
+        if (i + 1 < n && softBreakLength(src, i + 1) == 0) return 0;
+        const qsizetype width = i + 1 - lineStart;
+        if (width >= kMinWrapWidth && width <= kMaxLineWidth && !lineBase64Only) evidence = true;
     }
-    return escapes > 0 && stray <= escapes ? 1 : 0;
+    return evidence ? 1 : 0;
 }
 
 }  // namespace JConv

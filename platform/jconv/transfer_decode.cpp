@@ -77,15 +77,16 @@ inline int uuValue(char c) { return (static_cast<unsigned char>(c) - 0x20) & 0x3
 QByteArray uuDecoded(QByteArrayView src) {
     QByteArray out;
     out.reserve(src.size() * 3 / 4);
-    const bool hasBegin = src.startsWith("begin ") || src.indexOf("\nbegin ") >= 0;
+    const bool hasBegin = src.startsWith("begin ") || src.indexOf("\nbegin ") >= 0 || src.indexOf("\rbegin ") >= 0;
     bool inBody = !hasBegin;
     qsizetype pos = 0;
+    // Lines end in LF, CR LF, CR or LF CR: either byte ends one, and the
+    // empty lines between are passed over.
     while (pos < src.size()) {
-        qsizetype end = src.indexOf('\n', pos);
-        if (end < 0) end = src.size();
-        QByteArrayView line = src.sliced(pos, end - pos);
+        qsizetype end = pos;
+        while (end < src.size() && src[end] != '\n' && src[end] != '\r') ++end;
+        const QByteArrayView line = src.sliced(pos, end - pos);
         pos = end + 1;
-        if (line.endsWith('\r')) line.chop(1);
         if (!inBody) {
             inBody = line.startsWith("begin ");
             continue;

@@ -193,17 +193,36 @@ TEST_P(QuotedPrintable, ChecksAndDecodes) {
     EXPECT_EQ(JConv::QuotedToChar(c.input), c.decoded);
 }
 
+// A line of prose wrapped by a quoted-printable encoder: 75 characters and "=".
+const QByteArray kWrapped = "The committee will meet on Tuesday to go through the budget for next year, then the hall.";
+const QByteArray kBase64Line = QByteArray("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAx") + "Mg=";
+const QByteArray kPgp =
+    "-----BEGIN PGP SIGNATURE-----\r\n\r\n"
+    "iQEzBAEBCAAdFiEEq3mN0aLx2Ck5lR7z0S4gQ2C8Y9wFAmV4s1AACgkQ0S4gQ2C8\r\n"
+    "Y9x2Fgf/aB3c=\r\n=AB12\r\n-----END PGP SIGNATURE-----\r\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Table, QuotedPrintable,
     ::testing::Values(
-        QuotedCase{"escapes", "a=E3=81=82b", 1, "a\xe3\x81\x82" "b"},
-        QuotedCase{"soft_break", "long=\r\nline", 1, "longline"},
-        QuotedCase{"soft_break_lf_and_blanks", "long= \nline", 1, "longline"},
-        QuotedCase{"lower_case_hex_decodes_but_is_no_sign", "x=e3", 0, "x\xe3"},
+        QuotedCase{"encoded_utf8_character", "a=E3=81=82b", 1, "a\xe3\x81\x82" "b"},
+        QuotedCase{"encoded_jis_escape", "=1B$B$3$s=1B(B", 1, "\x1b$B$3$s\x1b(B"},
+        QuotedCase{"soft_break_of_a_wrapped_line", kWrapped.left(75) + "=\r\n" + kWrapped.mid(75), 1, kWrapped},
+        QuotedCase{"soft_break_lf_and_blanks", kWrapped.left(75) + "= \n" + kWrapped.mid(75), 1, kWrapped},
+        // 7-bit text with "=" that is no quoted-printable: left as it is.
+        QuotedCase{"url_with_digits", "http://x.jp/view.php?id=12345\r\n", 0, "http://x.jp/view.php?id\x12" "345\r\n"},
+        QuotedCase{"urls_with_hex_values", "?c=AB12 and ?id=12345&k=7F\r\n", 0, "?c\xab" "12 and ?id\x12" "345&k\x7f\r\n"},
+        QuotedCase{"url_in_jis_newsletter", "\x1b$B$3$s\x1b(B http://x.jp/?c=AB12\r\n", 0,
+                   "\x1b$B$3$s\x1b(B http://x.jp/?c\xab" "12\r\n"},
+        QuotedCase{"html_attributes", "<img width=100 height=50>", 0, "<img width\x10" "0 height\x50>"},
+        QuotedCase{"equation_at_line_end", "1 + 2 =\r\n3\r\n", 0, "1 + 2 3\r\n"},
+        QuotedCase{"short_line_soft_break", "long=\r\nline", 0, "longline"},
         QuotedCase{"plain_text", "a = b", 0, "a = b"},
-        QuotedCase{"eight_bit_text", "=41\x82\xa0", 0, "A\x82\xa0"},
+        QuotedCase{"lower_case_hex", "x=e3=81", 0, "x\xe3\x81"},
+        QuotedCase{"eight_bit_text", "=41=42\x82\xa0", 0, "AB\x82\xa0"},
         QuotedCase{"equals_inside_jis_kanji", "\x1b$B=A=F\x1b(B", 0, "\x1b$B=A=F\x1b(B"},
-        QuotedCase{"base64_padding_line", "YWI=\r\nYQ==\r\n", 0, "YWIYQ="},
+        QuotedCase{"base64_padding_lines", "YWI=\r\nYQ==\r\n", 0, "YWIYQ="},
+        QuotedCase{"full_base64_line_with_padding", kBase64Line + "\r\nnext\r\n", 0, kBase64Line.chopped(1) + "next\r\n"},
+        QuotedCase{"pgp_armour", kPgp, 0, QByteArray(kPgp).replace("c=\r\n=AB", "c\xab")},
         QuotedCase{"equals_at_end", "abc=", 0, "abc"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -106,6 +106,24 @@ TEST_F(Attachments, NamesFromTheMailCannotLeaveThePartFolder) {
     }
 }
 
+// Names and a boundary in the form of RFC 2231, as mail programs write
+// names that are not plain ASCII.
+TEST_F(Attachments, Rfc2231NamesAndBoundaryAreRead) {
+    const QByteArray mail = "From: taro@example.jp\r\nSubject: files\r\nMIME-Version: 1.0\r\n"
+                            "Content-Type: multipart/mixed;\r\n boundary*=''=_b1\r\n\r\n"
+                            "--=_b1\r\nContent-Type: text/plain\r\n\r\nsee the file\r\n\r\n"
+                            "--=_b1\r\nContent-Type: application/pdf\r\nContent-Transfer-Encoding: base64\r\n"
+                            "Content-Disposition: attachment;\r\n filename*=shift_jis''%8E%91%97%BF.pdf\r\n\r\n" +
+                            QByteArray("%PDF-1.4 data").toBase64() + "\r\n--=_b1--\r\n";
+    OpenedMail opened = open(mail);
+    ASSERT_EQ(opened.result, -1);
+    EXPECT_EQ(opened.txt, "see the file\r\n");
+    ASSERT_EQ(opened.parts->rowCount(), 1);
+    EXPECT_TRUE(opened.parts->cell(1, 0).startsWith(QStringLiteral("資料.pdf("))) << opened.parts->cell(1, 0).toStdString();
+    TmpFileExec(*opened.parts, 2, 1);
+    EXPECT_EQ(fileBytes(partPath(QStringLiteral("資料.pdf"))), "%PDF-1.4 data");
+}
+
 TEST_F(Attachments, ProgramsAreOfferedForSavingNeverOpened) {
     const struct {
         QByteArray name;
@@ -144,14 +162,27 @@ TEST_F(Attachments, SaveDialogChoosesTheTargetAndRemembersItsFolder) {
     EXPECT_EQ(LastSaveFolder, folder.file(QStringLiteral("out/")));
 }
 
-TEST_F(Attachments, PartOfASinglePartMailIsTheMailFileItself) {
-    const QByteArray uu = "From: a@b\r\nSubject: uu\r\n\r\ntext\r\nbegin 644 a.bin\r\n#86)C\r\n`\r\nend\r\n";
-    OpenedMail mail = open(uu);
-    ASSERT_EQ(mail.parts->rowCount(), 1);
-    EXPECT_EQ(mail.parts->cell(1, 1), QStringLiteral("a.bin"));
-    EXPECT_EQ(mail.parts->cell(1, 4), QStringLiteral(" 0"));
-    TmpFileExec(*mail.parts, 1, 1);
-    EXPECT_EQ(opened, QStringList{folder.file(QStringLiteral("受信/") + kMailName)});
+// A uuencoded block in a single-part mail is listed under the name on its
+// "begin" line and comes out decoded, whatever the mail's line ends.
+TEST_F(Attachments, UuencodedBlockOfASinglePartMailIsDecoded) {
+    const QByteArray data("Hello, uuencoded world!\x00\xff\x10 binary tail", 38);
+    QByteArray uu = "From: a@b\r\nSubject: uu\r\n\r\ntext\r\nbegin 644 data.bin\r\n"
+                    "F2&5L;&\\L('5U96YC;V1E9\"!W;W)L9\"$`_Q`@8FEN87)Y('1A:6P`\r\n`\r\nend\r\n";
+    chosen = folder.file(QStringLiteral("saved.bin"));
+    for (const char* lineEnd : {"\r\n", "\n", "\r", "\n\r"}) {
+        opened.clear();
+        OpenedMail mail = open(QByteArray(uu).replace("\r\n", lineEnd));
+        ASSERT_EQ(mail.parts->rowCount(), 1);
+        EXPECT_EQ(mail.parts->cell(1, 1), QStringLiteral("data.bin"));
+        EXPECT_EQ(mail.parts->cell(1, 4), QStringLiteral(" 0"));
+        TmpFileExec(*mail.parts, 2, 1);
+        EXPECT_EQ(fileBytes(partPath("data.bin")), data) << QByteArray(lineEnd).toHex().toStdString();
+        TmpFileExec(*mail.parts, 3, 1);  // save as
+        EXPECT_EQ(fileBytes(chosen), data) << QByteArray(lineEnd).toHex().toStdString();
+        QFile::remove(mail.view.TxtFile);
+        QFile::remove(partPath("data.bin"));
+        QFile::remove(chosen);
+    }
 }
 
 TEST_F(Attachments, PackedMailIsUnpackedBeforeItsPartIsDecoded) {
@@ -194,6 +225,58 @@ TEST_F(Attachments, CidReferencesPointAtTheExtractedParts) {
     EXPECT_EQ(HtmlCidLinkChg(opened.view.HtmlFile, *opened.parts, untouched), -1);
     EXPECT_TRUE(untouched.isEmpty());
     EXPECT_EQ(HtmlCidLinkChg(folder.file(QStringLiteral("WORK/missing.html")), *opened.parts, untouched), 0);
+}
+
+// Inline pictures without names: each gets a file of its own, so that each
+// reference shows its own picture.
+TEST_F(Attachments, UnnamedInlinePartsGetFilesOfTheirOwn) {
+    auto unnamed = [](const QByteArray& type, const QByteArray& data, const QByteArray& id) {
+        return "Content-Type: " + type + "\r\nContent-Transfer-Encoding: base64\r\nContent-ID: <" + id + ">\r\n\r\n" +
+               data.toBase64() + "\r\n";
+    };
+    const QByteArray mail = mailOf({"Content-Type: text/html\r\n\r\n<img src=\"cid:a@x\"><img src=\"cid:b@x\">",
+                                    unnamed("image/png", "PNG ONE", "a@x"), unnamed("image/jpeg", "JPEG TWO", "b@x"),
+                                    unnamed("application/octet-stream", "RAW", "c@x")},
+                                   "related");
+    OpenedMail opened = open(mail);
+    ASSERT_EQ(opened.parts->rowCount(), 3);
+    const QStringList names = {opened.parts->cell(1, 1), opened.parts->cell(2, 1), opened.parts->cell(3, 1)};
+    EXPECT_EQ(names, (QStringList{QStringLiteral("DummyTmpFile2.png"), QStringLiteral("DummyTmpFile3.jpg"),
+                                  QStringLiteral("DummyTmpFile4")}));
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_TRUE(opened.parts->cell(row, 0).startsWith(QStringLiteral("ファイル名が登録されていません。(")));
+    QString text = QStringLiteral("x");
+    ASSERT_EQ(HtmlCidLinkChg(opened.view.HtmlFile, *opened.parts, text), -1);
+    EXPECT_EQ(text, QStringLiteral("<img src=\"%1\"><img src=\"%2\">").arg(partPath(names[0]), partPath(names[1])));
+    EXPECT_EQ(fileBytes(partPath(names[0])), "PNG ONE");
+    EXPECT_EQ(fileBytes(partPath(names[1])), "JPEG TWO");
+}
+
+// A mail forwarded as an attachment is listed under its name and opens with
+// the program for mail.
+TEST_F(Attachments, ForwardedMailOpensAsAMail) {
+    const QByteArray inner = "From: jiro@example.jp\r\nSubject: inner\r\n\r\ninner body\r\n";
+    const struct {
+        QByteArray header;
+        QString fileName;
+        QString title;
+    } cases[] = {
+        {"Content-Type: message/rfc822; name=\"fwd.eml\"", QStringLiteral("fwd.eml"), QStringLiteral("fwd.eml(")},
+        {"Content-Type: message/rfc822\r\nContent-Disposition: attachment; filename=\"Re: plan\"",
+         QStringLiteral("Re: plan.eml"), QStringLiteral("Re: plan(")},
+        {"Content-Type: message/rfc822", kMailName + QStringLiteral(".eml"), QStringLiteral("添付メール(")},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        OpenedMail mail = open(mailOf({"Content-Type: text/plain\r\n\r\nsee below", c.header + "\r\n\r\n" + inner}));
+        ASSERT_EQ(mail.parts->rowCount(), 1) << c.header.toStdString();
+        EXPECT_EQ(mail.parts->cell(1, 1), c.fileName) << c.header.toStdString();
+        EXPECT_TRUE(mail.parts->cell(1, 0).startsWith(c.title)) << mail.parts->cell(1, 0).toStdString();
+        TmpFileExec(*mail.parts, 1, 1);
+        EXPECT_EQ(opened, QStringList{partPath(c.fileName)}) << c.header.toStdString();
+        EXPECT_EQ(fileBytes(partPath(c.fileName)), inner) << c.header.toStdString();
+        QFile::remove(mail.view.TxtFile);
+    }
 }
 
 }  // namespace

@@ -58,6 +58,20 @@ TEST(MimeScan, PartNamesFromTheHeader) {
         {"Content-Disposition: attachment; filename=\"dir\\\\evil.exe\"\r\n", "", "direvil.exe", "direvil.exe", "", -1},
         {"Content-Type: application/octet-stream\r\n", "application/octet-stream", "DummyTmpFile",
          "ファイル名が登録されていません。", "", 0},
+        // RFC 2231: charset and percent escapes, pieces, both forms given.
+        {"Content-Disposition: attachment; filename*=shift_jis''%8E%91%97%BF.pdf\r\n", "", "資料.pdf", "資料.pdf", "",
+         -1},
+        {"Content-Type: application/pdf; name*=UTF-8''%E8%B3%87%E6%96%99.pdf\r\n",
+         "application/pdf; name*=UTF-8''%E8%B3%87%E6%96%99.pdf", "資料.pdf", "資料.pdf", "", -1},
+        {"Content-Disposition: attachment;\r\n filename*0*=ISO-2022-JP'ja'%1B%24B%3Bq;\r\n filename*1*=NA%1B%28B;\r\n"
+         " filename*2=\".pdf\"\r\n",
+         "", "資料.pdf", "資料.pdf", "", -1},
+        {"Content-Disposition: attachment; filename*0=\"a long \"; filename*1=\"name.txt\"\r\n", "", "a long name.txt",
+         "a long name.txt", "", -1},
+        {"Content-Disposition: attachment; filename=\"shiryou.pdf\"; filename*=utf-8''%E8%B3%87%E6%96%99.pdf\r\n", "",
+         "資料.pdf", "資料.pdf", "", -1},
+        {"Content-Disposition: attachment; filename*=x-unknown''report.pdf\r\n", "", "report.pdf", "report.pdf", "",
+         -1},
     };
     for (const Case& c : cases) {
         MimePartRecord record;
@@ -68,6 +82,20 @@ TEST(MimeScan, PartNamesFromTheHeader) {
         EXPECT_EQ(record.DispName, QString::fromUtf8(c.dispName)) << c.header;
         EXPECT_EQ(record.ContentId, QString::fromUtf8(c.contentId)) << c.header;
     }
+}
+
+TEST(MimeScan, BoundaryInEitherForm) {
+    struct Case {
+        const char* header;
+        const char* boundary;
+    } cases[] = {
+        {"Content-Type: multipart/mixed; boundary=\"abc\"\r\n", "abc"},
+        {"Content-Type: multipart/mixed; boundary*=''abc\r\n", "abc"},
+        {"Content-Type: multipart/mixed; boundary*=us-ascii'en'%3D_part\r\n", "=_part"},
+        {"Content-Type: multipart/mixed;\r\n boundary*0=\"first-\";\r\n boundary*1=\"second\"\r\n", "first-second"},
+        {"Content-Type: multipart/mixed\r\n", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BoundaryGet(QString::fromUtf8(c.header)), QString::fromUtf8(c.boundary)) << c.header;
 }
 
 TEST(MimeScan, DecodedSizeEstimate) {

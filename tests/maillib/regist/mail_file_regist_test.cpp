@@ -3,6 +3,9 @@
 #include "foundation/tables/table_file.h"
 #include "foundation/text/md5.h"
 #include "foundation/text/msg_string_text.h"
+#include "foundation/channel/companion_record.h"
+#include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/mime/display_files.h"
 #include "maillib/regist/mail_file_regist.h"
 #include "maillib/regist/mail_header_info.h"
 #include "platform/cp932.h"
@@ -151,6 +154,57 @@ TEST(MailFileRegist, PackedBoxHoldsAnArchiveAndKeepsTheWorkingCopy) {
     EXPECT_EQ(s.box(4).cell(1, 6).trimmed(), QString::number(kPlainMail.size()));
     // The packed mail counts as a duplicate for every other box.
     EXPECT_EQ(regist(s, 0, path).result, 0);
+}
+
+// Mail files saved by programs on Linux end their lines in LF alone: they
+// are read as any other and stored with CR LF, in both modes.
+TEST(MailFileRegist, LfOnlyMailIsStoredWithCrLf) {
+    const QByteArray lf = "From: taro@example.jp\nTo: hanako@example.jp\nSubject: hello\n"
+                          "Date: Mon, 7 Dec 2026 10:00:00 +0900\nMessage-Id: <lf.1@example.jp>\n\nbody line\nline two\n";
+    const QByteArray crLf = QByteArray(lf).replace("\n", "\r\n");
+    for (const bool copy : {true, false}) {
+        StationBoxes s;
+        const QString path = put(s, QStringLiteral("linux.eml"), lf);
+        const Registration r = regist(s, 0, path, copy);
+        ASSERT_EQ(r.result, -1) << "copy " << copy;
+        EXPECT_EQ(r.record.MailId, MD5::MD5TextGet(Cp932::decode(headerOf(crLf)) + QStringLiteral("\r\n")));
+        EXPECT_EQ(s.box(0).cell(1, 0), QStringLiteral("hello"));
+        EXPECT_EQ(stored(0, r.record.MailId), crLf) << "copy " << copy;
+        EXPECT_EQ(s.box(0).cell(1, 6).trimmed(), QString::number(crLf.size()));
+        EXPECT_EQ(QFileInfo::exists(path), copy);
+        // The same mail again, with either line ends, is a duplicate.
+        EXPECT_EQ(regist(s, 0, put(s, QStringLiteral("again.eml"), lf)).result, 0);
+        EXPECT_EQ(regist(s, 0, put(s, QStringLiteral("again2.eml"), crLf)).result, 0);
+        EXPECT_EQ(s.box(0).rowCount(), 1);
+    }
+}
+
+// The packed box's archive holds the mail under its MSID in move mode too:
+// two sources of one name give two archives, each opening its own mail.
+TEST(MailFileRegist, PackedMembersAreNamedByTheMsid) {
+    StationBoxes s;
+    QStringList ids;
+    for (const char* subject : {"first", "second"}) {
+        const QString folder = QStringLiteral("in/") + QLatin1String(subject);
+        s.folder().put(folder + QStringLiteral("/mail.eml"),
+                       QByteArray("From: a@example.jp\r\nSubject: ") + subject + "\r\n\r\n" + subject + " body\r\n");
+        const Registration r = regist(s, 4, s.folder().file(folder + QStringLiteral("/mail.eml")), false);
+        ASSERT_EQ(r.result, -1);
+        EXPECT_FALSE(QFileInfo::exists(s.folder().file(folder + QStringLiteral("/mail.eml"))));
+        ids << r.record.MailId;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const QString archive = MailBoxPath(4) + ids[i] + QStringLiteral(".lzh");
+        QStringList members;
+        EXPECT_EQ(MailEasyOutModule::LzhFileListGet(0, archive, QString(), 1, members), ids[i]);
+        EXPECT_EQ(members, QStringList{ids[i]});
+        MailEasyOutModule::MailViewRecord view;
+        view.SrcFile = archive;
+        view.NoUI = -1;
+        CompanionRecord record;
+        ASSERT_EQ(MailEasyOutModule::MailFileOpen(view, record), -1);
+        EXPECT_EQ(view.Digest, i == 0 ? QStringLiteral("first body\r\n") : QStringLiteral("second body\r\n"));
+    }
 }
 
 TEST(MailFileRegist, MoveModeMovesTheSourceUnchanged) {
@@ -331,7 +385,6 @@ TEST(MailFileRegist, BadInput) {
         {"empty file", "", 0},
         {"header of 1 MB", bigHeader + "\r\nbody\r\n", -1},
         {"raw 8-bit bytes in the header", rawHeader, -1},
-        {"lone LFs", "From: a@example.jp\nSubject: x\n\nbody\n", 0},
     };
     for (const auto& c : cases) {
         for (const bool copy : {true, false}) {

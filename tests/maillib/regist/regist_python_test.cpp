@@ -49,8 +49,7 @@ TEST(RegistPython, NamesAndIndexLinesAgreeWithPython) {
     EXPECT_EQ(check.readAllStandardOutput().trimmed(), QByteArray("ok 60")) << check.readAllStandardError().toStdString();
 }
 
-// Copy mode packs the working copy named by the MSID; move mode packs the
-// source under its own name.
+// Both modes pack the mail as a member named by the MSID.
 TEST(RegistPython, PackedBoxArchiveIsListedByLhasa) {
     if (QStandardPaths::findExecutable(QStringLiteral("lhasa")).isEmpty())
         GTEST_SKIP() << "lhasa (package lhasa) is not installed";
@@ -65,7 +64,7 @@ TEST(RegistPython, PackedBoxArchiveIsListedByLhasa) {
         const QString archive = MailBoxPath(4) + record.MailId + QStringLiteral(".lzh");
         const auto listing = runTool(QStringLiteral("lhasa"), {QStringLiteral("l"), archive}, {});
         ASSERT_TRUE(listing) << "lhasa l failed";
-        const QByteArray member = copy ? record.MailId.toLatin1() : QByteArray("a.eml");
+        const QByteArray member = record.MailId.toLatin1();
         EXPECT_TRUE(listing->contains(" 1 file")) << listing->toStdString();
         EXPECT_TRUE(listing->contains(member)) << listing->toStdString();
         EXPECT_EQ(QFile::exists(s.folder().file(QStringLiteral("in/a.eml"))), copy);
