@@ -1,14 +1,10 @@
 // The window list of a real X server (Xvfb on a display number it picks).
 #include "platform/x11_windows.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/xvfb_server.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStandardPaths>
-
-#include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -35,22 +31,9 @@ private:
 class XServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-        xvfb_.setChildProcessModifier([] {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() == 1) ::_exit(127);
-        });
-        // -displayfd: the server picks a free display and writes its number.
-        xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                             QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("320x240x24")});
-        ASSERT_TRUE(xvfb_.waitForStarted(10000));
-        while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(20000)) {
-        }
-        const QByteArray number = xvfb_.readLine().trimmed();
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb gave no display number";
-        display_ = ":" + number;
+        KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+        ASSERT_TRUE(xvfb_.start(QStringLiteral("320x240x24"))) << xvfb_.why().toStdString();
+        display_ = xvfb_.display().toLatin1();
         c_ = xcb_connect(display_.constData(), nullptr);
         ASSERT_FALSE(xcb_connection_has_error(c_));
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
@@ -58,8 +41,7 @@ protected:
     void TearDown() override {
         if (c_) xcb_disconnect(c_);
         X11Windows::SetWindowSource(std::nullopt);
-        xvfb_.kill();
-        xvfb_.waitForFinished(5000);
+        xvfb_.stop();
     }
 
     xcb_atom_t atom(const char* name) {
@@ -88,7 +70,7 @@ protected:
         return w;
     }
 
-    QProcess xvfb_;
+    kivotest::XvfbServer xvfb_;
     QByteArray display_;
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;

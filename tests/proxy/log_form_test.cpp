@@ -2,17 +2,21 @@
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "platform/event_wait.h"
 #include "proxy/core/main_state.h"
 #include "proxy/ui/log_form.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/xvfb_server.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QWindow>
 
 namespace {
 
@@ -93,26 +97,20 @@ TEST_F(LogFormTest, ClosingOnlyHidesAndReleasesTheButtons) {
 
 // The real window under Xvfb: a screenshot of it is not blank.
 TEST(LogFormScreenTest, ShowsUnderXvfb) {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is missing";
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    kivotest::XvfbServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("800x600x24"))) << server.why().toStdString();
     QTemporaryDir dir;
-    QProcess server;
-    const QString display = QStringLiteral(":%1").arg(90 + (QCoreApplication::applicationPid() % 400));
-    server.start(xvfb, {display, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.waitForStarted(5000));
-    QThread::msleep(800);
     QProcess shot;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
+    env.insert("DISPLAY", server.display());
     env.insert("QT_QPA_PLATFORM", "xcb");
     shot.setProcessEnvironment(env);
     const QString png = dir.filePath("log.png");
     shot.start(QCoreApplication::applicationFilePath(),
                {"--gtest_filter=LogFormScreenTest.HelperWindow", "--screenshot=" + png});
-    const bool done = shot.waitForFinished(30000);
-    server.terminate();
-    server.waitForFinished(5000);
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(shot.waitForFinished(30000));
+    EXPECT_EQ(shot.exitCode(), 0) << shot.readAllStandardOutput().toStdString();
     QImage image(png);
     ASSERT_FALSE(image.isNull()) << shot.readAllStandardOutput().toStdString();
     QSet<QRgb> colours;
@@ -131,9 +129,7 @@ TEST(LogFormScreenTest, HelperWindow) {
     for (int i = 0; i < 20; ++i) list.add(CommLogLine::MainItem(QTime(12, 0, i), QStringLiteral("UidlChk\t%1 受信").arg(i)), -1);
     LogForm form(list, [] { return QString(); }, [] {});
     form.show();
-    QApplication::processEvents();
-    QThread::msleep(300);
-    QApplication::processEvents();
+    ASSERT_TRUE(EventWait::until([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 10000));
     ASSERT_TRUE(form.grab().save(target));
 }
 

@@ -1,18 +1,15 @@
 // The toolbar and the tray menu on a real X server (Xvfb): what the screen
 // shows is not blank.
+#include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/xvfb_server.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,26 +21,15 @@ int Colours(const QImage& image) {
 }
 
 TEST(TrayOnADisplay, ToolbarAndTrayMenuAreDrawn) {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-    QProcess xvfb;
-    xvfb.setChildProcessModifier([] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() == 1) ::_exit(127);
-    });
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("640x480x24")});
-    ASSERT_TRUE(xvfb.waitForStarted(10000));
-    while (!xvfb.canReadLine() && xvfb.waitForReadyRead(20000)) {
-    }
-    const QByteArray number = xvfb.readLine().trimmed();
-    ASSERT_FALSE(number.isEmpty()) << "Xvfb gave no display number";
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    kivotest::XvfbServer xvfb;
+    ASSERT_TRUE(xvfb.start(QStringLiteral("640x480x24"))) << xvfb.why().toStdString();
 
     kivotest::TempProgramFolder folder;
     QTemporaryDir out;
     QProcess shot;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number));
+    env.insert(QStringLiteral("DISPLAY"), xvfb.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     shot.setProcessEnvironment(env);
     shot.start(QStringLiteral(KIVO_TRAY_SHOT), {out.path()});
@@ -56,8 +42,6 @@ TEST(TrayOnADisplay, ToolbarAndTrayMenuAreDrawn) {
     ASSERT_FALSE(menu.isNull());
     EXPECT_GE(Colours(toolbar), 3) << "the toolbar came out blank";
     EXPECT_GE(Colours(menu), 3) << "the screen with the tray menu came out blank";
-    xvfb.kill();
-    xvfb.waitForFinished(5000);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include "foundation/files/program_folder.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "maillib/companions/companion_launcher.h"
 #include "platform/event_wait.h"
 #include "proxy/receive/receive_line_handlers.h"
 #include "proxy/intake/pending_companion_services.h"
@@ -11,6 +13,7 @@
 #include "proxy/ui/proxy_toolbar.h"
 #include "proxy/ui/tray_icon.h"
 #include "proxy/ui/tray_menu.h"
+#include "store/requests/companion_asks.h"
 #include "tests/maillib/companions/main_side.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +143,8 @@ TEST_F(TrayFormTest, TopModeTogglesPictureAndTip) {
 }
 
 TEST_F(TrayFormTest, TrayEvents) {
-    // New mail blinks; the left button stops it and shows the mailbox window.
+    // New mail blinks; the left button stops it and presses the mailbox
+    // window's button (the window itself is not built yet).
     tables[0].addRow("t");
     ProxyModule::LastRecvCount = 0;
     form.FlashTimer().setEnabled(true);
@@ -164,6 +168,19 @@ TEST_F(TrayFormTest, TrayEvents) {
     form.TrayMouseMessage(512);
     ASSERT_EQ(tray.tips.size(), before + 1) << "an unchanged tip is not set again";
     EXPECT_EQ(tray.tips.last(), QStringLiteral("Kivo Ｍａｉｌ[7分前]"));
+}
+
+// Until the mailbox window is built, the desktop pet is told that there is
+// no window to follow (handle 0) when the left button asks for it.
+TEST_F(TrayFormTest, TheLeftButtonTellsThePetThereIsNoWindowToFollow) {
+    ASSERT_TRUE(QDir().mkpath(ProgramFolder() + QStringLiteral("プラグインフォルダ")));  // PostPet is known
+    ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotWandrel));                     // the pet runs
+    TreeModule::PetUse = 1;
+    form.TrayMouseMessage(513);
+    TreeModule::PetUse = 0;
+    ASSERT_TRUE(main.waitGot(SlotWandrel, 1));
+    EXPECT_EQ(main.got(SlotWandrel), QStringList{QStringLiteral("Wandrel\t 16\t 0\t-1\t-1\t-1\t\t\t-1")});
+    EXPECT_EQ(form.Toolbar->value("DetailMail"), 1);
 }
 
 TEST_F(TrayFormTest, ThePopUpButtonSpringsBackOnAnEmptyReceiveBox) {

@@ -3,12 +3,11 @@
 // rule, index lines byte for byte; the packed box's archive read by lha.
 #include "maillib/regist/mail_file_regist.h"
 #include "tests/maillib/regist/station_boxes.h"
-#include "tests/maillib/run_tool.h"
+#include "tests/support/outside_tool.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 
 namespace {
 
@@ -23,10 +22,10 @@ int registFile(StationBoxes& s, int box, const QString& path) {
 }
 
 TEST(RegistPython, NamesAndIndexLinesAgreeWithPython) {
+    KIVO_SKIP_WITHOUT_TOOL("python3");
     StationBoxes s;
     const QString in = s.folder().file(QStringLiteral("in"));
-    if (!runTool(QStringLiteral("python3"), {kScript, QStringLiteral("make"), in, QStringLiteral("60")}, {}))
-        GTEST_SKIP() << "python3 is not available";
+    ASSERT_TRUE(kivotest::RunTool(QStringLiteral("python3"), {kScript, QStringLiteral("make"), in, QStringLiteral("60")}));
     const QStringList files = QDir(in).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 60);
     for (const QString& name : files) EXPECT_EQ(registFile(s, 0, in + u'/' + name), -1) << name.toStdString();
@@ -41,15 +40,15 @@ TEST(RegistPython, NamesAndIndexLinesAgreeWithPython) {
     }
     EXPECT_EQ(s.box(0).rowCount(), 60);
 
-    QProcess check;
-    check.start(QStringLiteral("python3"), {kScript, QStringLiteral("check"), MailBoxPath(0)});
-    ASSERT_TRUE(check.waitForFinished(60000));
-    EXPECT_EQ(check.readAllStandardOutput().trimmed(), QByteArray("ok 60")) << check.readAllStandardError().toStdString();
+    const auto check = kivotest::RunTool(QStringLiteral("python3"), {kScript, QStringLiteral("check"), MailBoxPath(0)});
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->trimmed(), QByteArray("ok 60"));
 }
 
 // Copy mode packs the working copy named by the MSID; move mode packs the
 // source under its own name.
 TEST(RegistPython, PackedBoxArchiveIsListedByLha) {
+    KIVO_SKIP_WITHOUT_TOOL("lhasa");
     for (const bool copy : {true, false}) {
         StationBoxes s;
         s.folder().put(QStringLiteral("in/a.eml"), "From: a@example.jp\r\nSubject: x\r\n\r\nbody\r\n");
@@ -59,8 +58,8 @@ TEST(RegistPython, PackedBoxArchiveIsListedByLha) {
                                              copy ? -1 : 0, -1, QString(), answer),
                   -1);
         const QString archive = MailBoxPath(4) + record.MailId + QStringLiteral(".lzh");
-        const auto listing = runTool(QStringLiteral("lha"), {QStringLiteral("l"), archive}, {});
-        if (!listing) GTEST_SKIP() << "lha is not available";
+        const auto listing = kivotest::RunTool(QStringLiteral("lhasa"), {QStringLiteral("l"), archive});
+        ASSERT_TRUE(listing);
         const QByteArray member = copy ? record.MailId.toLatin1() : QByteArray("a.eml");
         EXPECT_TRUE(listing->contains(" 1 file")) << listing->toStdString();
         EXPECT_TRUE(listing->contains(member)) << listing->toStdString();
