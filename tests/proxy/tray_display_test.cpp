@@ -1,5 +1,6 @@
 // The toolbar and the tray menu on a real X server (Xvfb): what the screen
 // shows is not blank.
+#include "tests/support/build_paths.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/xvfb_server.h"
@@ -32,7 +33,7 @@ TEST(TrayOnADisplay, ToolbarAndTrayMenuAreDrawn) {
     env.insert(QStringLiteral("DISPLAY"), xvfb.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     shot.setProcessEnvironment(env);
-    shot.start(QStringLiteral(KIVO_TRAY_SHOT), {out.path()});
+    shot.start(kivotest::TestProgram(QStringLiteral("tray_shot")), {out.path()});
     ASSERT_TRUE(shot.waitForFinished(60000));
     EXPECT_EQ(shot.exitCode(), 0) << shot.readAllStandardError().toStdString();
 

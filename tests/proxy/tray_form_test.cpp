@@ -36,7 +36,7 @@ public:
     QStringList tips;
 };
 
-class RecordingServices : public PendingCompanionServices {
+class RunCountingServices : public PendingCompanionServices {
 public:
     void ReceiveRun() override { ++receives; }
     void SendRun() override { ++sends; }
@@ -68,7 +68,7 @@ protected:
     RecordingTray tray;
     LocalServerHandlers localServers;
     ReceiveLineHandlers engine{localServers};
-    RecordingServices services;
+    RunCountingServices services;
     ProxyForm form{tray, engine, services};
 };
 

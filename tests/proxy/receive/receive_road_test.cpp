@@ -288,9 +288,10 @@ TEST_F(ReceiveRoadTest, AProviderThatDropsMidMailLosesNothing) {
     }, 10000));
     Accounts(2, 2, port);
     ASSERT_TRUE(Start());
+    // Each cut run gets time to show a wrong filing; a start while it is still
+    // closing is ignored, so the second run is asked for until it comes.
     for (int run = 1; run <= 2; ++run) {
-        Receive();
-        ASSERT_TRUE(EventWait::until([&] { return folder.get("peer.log").count("RETR") == run; }, kRunMs));
+        ASSERT_TRUE(ReceiveUntil([&] { return folder.get("peer.log").count("RETR") >= run; }));
         EventWait::pumpFor(1500);
     }
     const QByteArray log = folder.get("peer.log");
