@@ -26,7 +26,6 @@
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -281,11 +280,9 @@ TEST_F(ReceiveRoadTest, AProviderThatDropsMidMailLosesNothing) {
     ASSERT_FALSE(python.isEmpty());
     peer.start(python, {folder.file("peer.py"), QString::number(port), folder.file("peer.log")});
     ASSERT_TRUE(peer.waitForStarted());
-    ASSERT_TRUE(EventWait::until([&] {
-        QTcpSocket probe;
-        probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-        return probe.waitForConnected(200);
-    }, 10000));
+    // Ready once it listens; a probe connection would reach its accept loop
+    // and, closed with the greeting unread, reset it.
+    ASSERT_TRUE(EventWait::until([&] { return kivotest::LoopbackPortListenedBy(port, peer.processId()); }, 10000));
     Accounts(2, 2, port);
     ASSERT_TRUE(Start());
     // Each cut run gets time to show a wrong filing; a start while it is still
