@@ -9,10 +9,24 @@ if(KIVO_WERROR)
 endif()
 
 option(KIVO_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+# Off: only the station's libraries and programs are checked; the test
+# programs' own files are compiled plainly and only link the checked code,
+# which makes the sanitized build much cheaper (the test command does so).
+option(KIVO_SANITIZE_TEST_CODE "With KIVO_SANITIZE, check the tests' own files too" ON)
+set(KIVO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 if(KIVO_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  if(KIVO_SANITIZE_TEST_CODE)
+    add_compile_options(${KIVO_SANITIZE_FLAGS})
+  endif()
 endif()
+
+# kivo_sanitize(target): the checkers on a target of the station itself.
+function(kivo_sanitize target)
+  if(KIVO_SANITIZE AND NOT KIVO_SANITIZE_TEST_CODE)
+    target_compile_options(${target} PRIVATE ${KIVO_SANITIZE_FLAGS})
+  endif()
+endfunction()
 
 add_library(kivo_qt_core INTERFACE)
 target_link_libraries(kivo_qt_core INTERFACE Qt6::Core Threads::Threads)
@@ -56,6 +70,8 @@ function(kivo_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  kivo_sanitize(${name})
+  kivo_unity_by_folder(${name} ${sources})
   if(ARG_GUI)
     target_link_libraries(${name} PUBLIC kivo_qt_gui ${ARG_DEPS})
     kivo_use_pch(${name} GUI)
@@ -70,6 +86,7 @@ function(kivo_program name)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_compile_definitions(${name} PRIVATE KIVO_PROGRAM_NAME="${name}")
+  kivo_sanitize(${name})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kivo_qt_gui ${ARG_DEPS})
     kivo_use_pch(${name} GUI)
@@ -77,4 +94,30 @@ function(kivo_program name)
     target_link_libraries(${name} PRIVATE kivo_qt_core ${ARG_DEPS})
     kivo_use_pch(${name} CORE)
   endif()
+endfunction()
+
+# The test command builds with CMAKE_UNITY_BUILD: the .cpp files of one folder
+# of a target are compiled together, one compiler run a folder, so the headers
+# are read once a folder. Names in unnamed namespaces then share one scope
+# with the other files of that folder; a file whose helpers clash with a
+# neighbour's is compiled on its own instead, named by its folder's
+# CMakeLists.txt with kivo_unity_apart.
+
+# kivo_unity_by_folder(target sources...)
+function(kivo_unity_by_folder target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  foreach(source IN LISTS ARGN)
+    if(source MATCHES "\\.cpp$")
+      get_filename_component(folder ${source} ABSOLUTE)
+      get_filename_component(folder ${folder} DIRECTORY)
+      file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${folder})
+      string(MAKE_C_IDENTIFIER "${folder}" group)
+      set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
+    endif()
+  endforeach()
+endfunction()
+
+# kivo_unity_apart(files...)
+function(kivo_unity_apart)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -9,7 +9,7 @@ ProxyPorts& Ports() {
     return ports;
 }
 
-[[maybe_unused]] const bool registered[] = {
+[[maybe_unused]] const bool portsHooks[] = {
     HookRegistry::Add("ProxyPorts::accountFormNew", [] { return bool(Ports().accountFormNew); }),
     HookRegistry::Add("ProxyPorts::mailboxWindowLoad", [] { return bool(Ports().mailboxWindowLoad); }),
     HookRegistry::Add("ProxyPorts::mailboxWindowUnload", [] { return bool(Ports().mailboxWindowUnload); }),

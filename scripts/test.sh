@@ -1,25 +1,138 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (Qt offscreen): once
-# in the normal build with warnings as errors, then once more built with the
-# address and undefined-behaviour sanitizers (KIVO_SKIP_SANITIZE=1 skips that
-# second run).
+# Installs what is missing, builds, and runs every test (Qt offscreen), in two
+# phases:
+#  1. build-test/: the station and its tests with warnings as errors; every
+#     unit suite runs.
+#  2. build-sanitize/: the station's own code again with the address and
+#     undefined-behaviour sanitizers (leak detection on); its test programs
+#     link the test files of phase 1. Every unit suite runs again, and the
+#     end-to-end suites with real peers run here only.
+# KIVO_SKIP_SANITIZE=1 leaves phase 2 out; the end-to-end suites then run in
+# phase 1. Each gtest suite is one CTest test; a target's files are compiled in
+# batches (CMAKE_UNITY_BUILD) without debug information, which keeps the run
+# within reach of a two-core machine.
+#
+# A failing unit suite has failed. A failing end-to-end suite runs once more;
+# every test that needed that second run is named at the end, as a race to fix.
 set -euo pipefail
+started=$(date +%s)
 cd "$(dirname "$0")/.."
+root=$PWD
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
-jobs=$(nproc)
-# A test that fails is run once more and its first failure stays in the log:
-# end-to-end tests with real peers can lose a race on a crowded machine.
-retry="--repeat until-pass:2"
+# Most suites wait on peers, timers and other programs rather than compute:
+# more of them run at once than there are cores.
+test_jobs=$(($(nproc) * 2))
+summary=()
+failed=0
 
-bash scripts/build.sh build -DKIVO_WERROR=ON
-(cd build && ctest --output-on-failure $retry --parallel "$jobs" --timeout 300)
+# The names of the failed tests of the last ctest run in DIR.
+last_failed() {
+  sed -n 's/^[0-9]*://p' "$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true
+}
 
-if [ "${KIVO_SKIP_SANITIZE:-0}" != 1 ]; then
-  # No precompiled headers here, so a file that misses an include fails.
-  bash scripts/build.sh build-sanitize -DKIVO_SANITIZE=ON -DKIVO_BUILD_BENCH=OFF \
-    -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  (cd build-sanitize && ctest --output-on-failure $retry --parallel "$jobs" --timeout 600)
+# The gtest cases of SUITE that failed, from a ctest log.
+failed_cases() {
+  local suite=$1 log=$2 cases
+  cases=$(grep -F "[  FAILED  ] $suite." "$log" | sed 's/^\[  FAILED  \] \([^ ,]*\).*/\1/' | sort -u | paste -sd ' ')
+  echo "${cases:-$suite}"
+}
+
+# Notes how long the run has taken so far, and the processor time (user and
+# system, in minutes) its programs took since the last note.
+cpu_before=0
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+stamp() {
+  local t=$(($(date +%s) - started)) cpu
+  times > "$times_file"
+  cpu=$(awk 'END { split($1, u, /[ms]/); split($2, s, /[ms]/); print (u[1] + s[1]) * 60 + u[2] + s[2] }' "$times_file")
+  summary+=("$(awk -v t="$t" -v what="$1" -v cpu="$cpu" -v before="$cpu_before" \
+    'BEGIN { printf "%3d:%02d  %-28s %6.1f CPU-min", t / 60, t % 60, what, (cpu - before) / 60 }')")
+  cpu_before=$cpu
+}
+
+# Prints the tests a run skipped, with the reason each gave.
+skipped() {
+  awk '/^\[ RUN      \] / { test = $4 }
+       /: Skipped$/ { getline reason; print "  skipped " test ": " reason }' "$1" | sort -u
+}
+
+# run_suites DIR NAME LABELS: runs the suites of DIR whose label matches LABELS
+# (a regular expression); failed "peers" suites run once more.
+run_suites() {
+  local dir=$1 name=$2 labels=$3
+  local first=$root/$dir/Testing/kivo-$name-first-run.log
+  local status=0 suite
+  echo "== $name: the suites labelled $labels"
+  (cd "$dir" && ctest -L "$labels" --no-tests=error --output-on-failure --parallel "$test_jobs") || status=$?
+  cp "$dir/Testing/Temporary/LastTest.log" "$first"
+  skipped "$first"
+  if [ "$status" = 0 ]; then
+    summary+=("$name: every suite passed")
+    return
+  fi
+  local peers again=() failures=()
+  peers=$(cd "$dir" && ctest -N -L '^peers$' | sed -n 's/^ *Test *#[0-9]*: //p')
+  while IFS= read -r suite; do
+    [ -n "$suite" ] || continue
+    if grep -qxF -- "$suite" <<< "$peers"; then again+=("$suite"); else failures+=("$suite"); fi
+  done <<< "$(last_failed "$dir")"
+  if [ ${#again[@]} = 0 ] && [ ${#failures[@]} = 0 ]; then
+    summary+=("$name: FAILED: ctest ended with status $status")
+    failed=1
+  fi
+  if [ ${#again[@]} -gt 0 ]; then
+    echo "== $name: a second run of ${again[*]}"
+    local regex
+    regex="^($(printf '%s\n' "${again[@]}" | sed 's/[][\\.*^$+?(){}|]/\\&/g' | paste -sd '|'))\$"
+    status=0
+    (cd "$dir" && ctest -R "$regex" --output-on-failure --parallel "$test_jobs") || status=$?
+    local still=""
+    [ "$status" = 0 ] || still=$(last_failed "$dir")
+    for suite in "${again[@]}"; do
+      if grep -qxF -- "$suite" <<< "$still"; then
+        failures+=("$suite")
+      else
+        summary+=("$name: NEEDED A SECOND RUN (a race to fix): $(failed_cases "$suite" "$first")")
+      fi
+    done
+  fi
+  for suite in "${failures[@]}"; do
+    summary+=("$name: FAILED: $(failed_cases "$suite" "$first")")
+    failed=1
+  done
+}
+
+# Phase 1.
+ctest_labels='^unit$'
+if [ "${KIVO_SKIP_SANITIZE:-0}" = 1 ]; then
+  ctest_labels='^(unit|peers)$'
 fi
+stamp "packages checked"
+bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  -DKIVO_WERROR=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+stamp "normal build done"
+run_suites build-test normal "$ctest_labels"
+stamp "normal tests done"
+
+# Phase 2: line tables (-g1) keep the sanitizers' reports readable.
+if [ "${KIVO_SKIP_SANITIZE:-0}" != 1 ]; then
+  bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" \
+    -DKIVO_SANITIZE=ON -DKIVO_SANITIZE_TEST_CODE=OFF -DKIVO_TEST_OBJECTS_FROM="$root/build-test" \
+    -DKIVO_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
+  export LSAN_OPTIONS=suppressions=$root/tests/support/lsan.supp:print_suppressions=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  stamp "sanitized build done"
+  run_suites build-sanitize sanitized '^(unit|peers)$'
+  stamp "sanitized tests done"
+fi
+
+elapsed=$(($(date +%s) - started))
+echo
+echo "== Summary"
+printf '%s\n' "${summary[@]}"
+grep -q "NEEDED A SECOND RUN" <(printf '%s\n' "${summary[@]}") || echo "No test needed a second run."
+printf 'The test command took %d min %02d s.\n' $((elapsed / 60)) $((elapsed % 60))
+exit "$failed"

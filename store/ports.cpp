@@ -9,7 +9,7 @@ StorePorts& Ports() {
     return ports;
 }
 
-[[maybe_unused]] const bool registered[] = {
+[[maybe_unused]] const bool portsHooks[] = {
     HookRegistry::Add("StorePorts::window", [] { return Ports().window != nullptr; }),
     HookRegistry::Add("StorePorts::sound", [] { return Ports().sound != nullptr; }),
     HookRegistry::Add("StorePorts::progressStart", [] { return bool(Ports().progressStart); }),

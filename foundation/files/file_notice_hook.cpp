@@ -6,7 +6,7 @@
 
 namespace {
 std::atomic<FileNoticeShower> g_shower{nullptr};
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool fileNoticeHooks =
     HookRegistry::Add("InstallFileNoticeShower", [] { return g_shower.load() != nullptr; });
 }  // namespace
 

@@ -18,7 +18,7 @@ int NullImageIndex = 1;
 namespace {
 
 PictureReader g_reader = nullptr;
-[[maybe_unused]] const bool registered = HookRegistry::Add("InstallPictureReader", [] { return g_reader != nullptr; });
+[[maybe_unused]] const bool imageListFileHooks = HookRegistry::Add("InstallPictureReader", [] { return g_reader != nullptr; });
 ImageList* g_tree = nullptr;
 
 const QString kPictureFolderName = QStringLiteral("画像/");

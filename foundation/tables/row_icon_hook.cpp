@@ -4,7 +4,7 @@
 
 namespace {
 RowIconSetter g_setter = nullptr;
-[[maybe_unused]] const bool registered = HookRegistry::Add("InstallRowIconSetter", [] { return g_setter != nullptr; });
+[[maybe_unused]] const bool rowIconHooks = HookRegistry::Add("InstallRowIconSetter", [] { return g_setter != nullptr; });
 }
 
 void InstallRowIconSetter(RowIconSetter setter) { g_setter = setter; }

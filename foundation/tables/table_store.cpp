@@ -37,7 +37,7 @@ int digitValue(QChar c) {
 }
 
 MailListColumnSource* g_mailListColumns = nullptr;
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool tableStoreHooks =
     HookRegistry::Add("SetMailListColumnSource", [] { return g_mailListColumns != nullptr; });
 
 template <typename Compare>

@@ -9,7 +9,7 @@ MainProgramHooks& installed() {
     return hooks;
 }
 
-[[maybe_unused]] const bool registered[] = {
+[[maybe_unused]] const bool mainProgramHooks[] = {
     HookRegistry::Add("MainProgramHooks::logLine", [] { return bool(installed().logLine); }),
     HookRegistry::Add("MainProgramHooks::mailUserLookup", [] { return bool(installed().mailUserLookup); }),
     HookRegistry::Add("MainProgramHooks::markMailRead", [] { return bool(installed().markMailRead); }),

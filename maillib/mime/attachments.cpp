@@ -32,7 +32,7 @@ QString LastSaveFolder;
 namespace {
 
 AttachmentUi attachmentUi;
-[[maybe_unused]] const bool registered = HookRegistry::Add("InstallAttachmentUi", [] {
+[[maybe_unused]] const bool attachmentsHooks = HookRegistry::Add("InstallAttachmentUi", [] {
     return attachmentUi.saveDialog && attachmentUi.openFile && attachmentUi.notice && attachmentUi.busyCursor;
 });
 

@@ -37,7 +37,7 @@ namespace MailEasyOutModule {
 namespace {
 
 PartIconSetter partIconSetter = nullptr;
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool displayFilesHooks =
     HookRegistry::Add("InstallPartIconSetter", [] { return partIconSetter != nullptr; });
 
 QString text(const char16_t* literal) { return LiteralText(literal); }

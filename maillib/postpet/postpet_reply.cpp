@@ -27,7 +27,7 @@ namespace Col = MailRow;
 constexpr int kMailIconKind = 1;
 
 ReceiveUserAssigner g_userAssigner = nullptr;
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool postpetReplyHooks =
     HookRegistry::Add("InstallReceiveUserAssigner", [] { return g_userAssigner != nullptr; });
 
 QString text(const char16_t* literal) { return LiteralText(literal); }

@@ -6,7 +6,7 @@
 
 namespace {
 RegistPrompts g_prompts;
-[[maybe_unused]] const bool registered = HookRegistry::Add("InstallRegistPrompts", [] {
+[[maybe_unused]] const bool registPromptsHooks = HookRegistry::Add("InstallRegistPrompts", [] {
     return g_prompts.buttons && g_prompts.ok && g_prompts.runSkip && g_prompts.yesNo && g_prompts.refused;
 });
 constexpr int kClosed = -1;

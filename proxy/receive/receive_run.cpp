@@ -81,7 +81,7 @@ QString HeadKeepFile(const QString& msid) { return WorkFolder() + msid + T::kHea
 void WorkFilesDelete(const QString& msid) { BaseModule::FileDeleteSilent(WorkFolder() + msid + QStringLiteral(".*")); }
 
 ReceiveRun* installed = nullptr;
-[[maybe_unused]] const bool registered = HookRegistry::Add("ProxyReceive::Install", [] { return installed != nullptr; });
+[[maybe_unused]] const bool receiveRunHooks = HookRegistry::Add("ProxyReceive::Install", [] { return installed != nullptr; });
 
 }  // namespace
 

@@ -55,7 +55,7 @@ struct AccountLists {
 };
 
 Links links;
-[[maybe_unused]] const bool registered[] = {
+[[maybe_unused]] const bool sendRunHooks[] = {
     HookRegistry::Add("SendRun::Links::receiveRunOpen", [] { return bool(links.receiveRunOpen); }),
     HookRegistry::Add("SendRun::Links::receivePendingAdd", [] { return bool(links.receivePendingAdd); }),
     HookRegistry::Add("SendRun::Links::sendButtonsEnable", [] { return bool(links.sendButtonsEnable); }),

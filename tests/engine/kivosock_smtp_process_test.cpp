@@ -37,7 +37,7 @@ TEST(KivoSockProcess, LocalSmtpServerTakesAMail) {
     main.send(QStringLiteral("SSMTP\t7\t%1\t%2\t\t\t\t\t\t\t").arg(port).arg(folder.file(QStringLiteral("送信/"))));
     EXPECT_TRUE(main.engineSays("SSMTP\tOK\t0\t\t0"));
     EXPECT_TRUE(main.logShows(QStringLiteral("SSMTP開始")));
-    ASSERT_TRUE(EventWait::until([port] { return kivotest::LoopbackPortTaken(port); }, 10000));
+    ASSERT_TRUE(EventWait::until([&] { return kivotest::LoopbackPortListenedBy(port, engine.processId()); }, 10000));
 
     QProcess client;
     client.start(QStringLiteral("/usr/bin/python3"),

@@ -5,6 +5,7 @@
 
 #include "foundation/channel/list_snapshot.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -36,7 +37,9 @@ protected:
         maildrop({{QStringLiteral("M1"), kMail1.size()}, {QStringLiteral("M2"), kMail2.size()}});
         main.send(serverCommand(port));
         ASSERT_TRUE(main.engineSays(QStringLiteral("SPOP3\tOK\t0\t\t0")));
-        ASSERT_TRUE(EventWait::until([this] { return kivotest::LoopbackPortTaken(port); }, 10000));
+        // The engine runs in this process: its listener must be ours.
+        ASSERT_TRUE(EventWait::until(
+            [this] { return kivotest::LoopbackPortListenedBy(port, QCoreApplication::applicationPid()); }, 10000));
     }
     void maildrop(const QVector<ListSnapshot::Item>& items) {
         ASSERT_TRUE(ListSnapshot::Write(ListSnapshot::FilePath(workFolder(), listId), items));

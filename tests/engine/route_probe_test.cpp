@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,18 +37,39 @@ TEST(RouteProbeChoice, OneAddressIsUsedWithoutProbing) {
     EXPECT_TRUE(logs.isEmpty());
 }
 
+// Whether this machine gives us an ICMP socket of either kind the probe uses.
+bool icmpSocketAllowed() {
+    for (const int type : {SOCK_RAW, SOCK_DGRAM}) {
+        const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, IPPROTO_ICMP);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the machine allows an ICMP socket the probe must be answered (loopback
+// answers at once, well inside the wait); only where it does not may it fall
+// back to the first address, and say why.
 TEST(RouteProbeChoice, SeveralLoopbackAddressesNameTheWinner) {
     QStringList logs;
     const QVector<quint32> addresses{address("127.0.0.1"), address("127.0.0.2"), address("127.0.0.3")};
     const int chosen = RouteProbe::Choose(addresses, -1, [&](const QString& t) { logs << t; });
+    ASSERT_EQ(logs.size(), 1);
+    if (!icmpSocketAllowed()) {
+        EXPECT_EQ(chosen, 0);
+        EXPECT_EQ(logs[0], QStringLiteral("ICMPソケットが使えないため先頭のアドレスを使用します->[127.0.0.1]"));
+        return;
+    }
     ASSERT_GE(chosen, 0);
     ASSERT_LT(chosen, 3);
-    ASSERT_EQ(logs.size(), 1);
-    // Either the winner's line, or (no ICMP socket for us here) the first address.
-    const bool probed = logs[0].startsWith(QStringLiteral("IP   ->[127.0.0.")) &&
-                        logs[0].endsWith(QStringLiteral("[msec]【このアドレスを使用して通信する】"));
-    const bool fellBack = logs[0].endsWith(QStringLiteral("->[127.0.0.1]")) && chosen == 0;
-    EXPECT_TRUE(probed || fellBack) << logs[0].toStdString();
+    const QRegularExpression winner(
+        QStringLiteral("^IP   ->\\[127\\.0\\.0\\.(\\d)\\]\tUseTime=(\\d+)\\[msec\\]【このアドレスを使用して通信する】$"));
+    const QRegularExpressionMatch match = winner.match(logs[0]);
+    ASSERT_TRUE(match.hasMatch()) << logs[0].toStdString();
+    EXPECT_EQ(match.captured(1).toInt(), chosen + 1) << "the line names the address chosen";
+    EXPECT_LT(match.captured(2).toInt(), RouteProbe::kWaitMs) << "answered, not timed out";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/engine/scripted_peer.h"
 #include "tests/support/loopback_port.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
 namespace kivotest {
@@ -74,7 +75,8 @@ protected:
         EXPECT_TRUE(main.engineSays(QStringLiteral("SSMTP\tOK\t0\t\t0")));
         EXPECT_TRUE(main.logShows(QStringLiteral("SSMTP開始")));
         // "OK" tells the command was taken; the listener thread may not listen yet.
-        EXPECT_TRUE(EventWait::until([port] { return LoopbackPortTaken(port); }, 10000));
+        EXPECT_TRUE(EventWait::until(
+            [port] { return LoopbackPortListenedBy(port, QCoreApplication::applicationPid()); }, 10000));
         return port;
     }
 };

@@ -2,8 +2,8 @@
 // email package (strict policy): the same instant, the same addresses.
 #include "maillib/companions/main_options.h"
 #include "maillib/headers/header_build.h"
-#include "tests/maillib/run_tool.h"
 #include "tests/maillib/time_zone_scope.h"
+#include "tests/support/outside_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,17 @@ namespace {
 
 using namespace MailBaseModule;
 
+// Fails the test and gives nullopt when python3 fails.
 std::optional<QJsonObject> pythonReads(const QJsonObject& cases) {
-    const auto out = runTool(QStringLiteral("python3"),
-                             {QStringLiteral(KIVO_SOURCE_DIR "/tests/maillib/fixtures/read_headers.py")},
-                             QJsonDocument(cases).toJson());
+    const auto out = kivotest::RunTool(QStringLiteral("python3"),
+                                       {QStringLiteral(KIVO_SOURCE_DIR "/tests/maillib/fixtures/read_headers.py")},
+                                       QJsonDocument(cases).toJson());
     if (!out) return std::nullopt;
     return QJsonDocument::fromJson(*out).object();
 }
 
 TEST(HeadersPythonReads, DateHeadersNameTheRightInstant) {
+    KIVO_SKIP_WITHOUT_TOOL("python3");
     const char* zones[] = {"JST-9", "UTC0", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3",
                            "IST-5:30", "NZST-12NZDT,M9.5.0,M4.1.0/3", "XXX+3:45"};
     QJsonArray dates;
@@ -36,7 +38,7 @@ TEST(HeadersPythonReads, DateHeadersNameTheRightInstant) {
         spans.emplace_back(before, QDateTime::currentSecsSinceEpoch());
     }
     const auto read = pythonReads(QJsonObject{{QStringLiteral("dates"), dates}});
-    if (!read) GTEST_SKIP() << "python3 is not available";
+    ASSERT_TRUE(read);
     const QJsonArray instants = read->value(u"dates").toArray();
     ASSERT_EQ(instants.size(), dates.size());
     for (qsizetype i = 0; i < dates.size(); ++i) {
@@ -48,6 +50,7 @@ TEST(HeadersPythonReads, DateHeadersNameTheRightInstant) {
 }
 
 TEST(HeadersPythonReads, AddressHeadersGiveTheSameAddresses) {
+    KIVO_SKIP_WITHOUT_TOOL("python3");
     struct Case {
         const char16_t* list;
         int mode;
@@ -91,7 +94,7 @@ TEST(HeadersPythonReads, AddressHeadersGiveTheSameAddresses) {
     QJsonArray headers;
     for (const auto& [text, expected] : all) headers.append(text);
     const auto read = pythonReads(QJsonObject{{QStringLiteral("headers"), headers}});
-    if (!read) GTEST_SKIP() << "python3 is not available";
+    ASSERT_TRUE(read);
     const QJsonArray results = read->value(u"headers").toArray();
     ASSERT_EQ(results.size(), headers.size());
     for (qsizetype i = 0; i < results.size(); ++i) {

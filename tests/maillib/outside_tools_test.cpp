@@ -1,17 +1,17 @@
 // Decoding compared with the tools people trust for Japanese mail: nkf and
 // Python's email package. The fixture mails are made at test time by
-// fixtures/make_fixtures.py; a missing tool skips its comparison.
+// fixtures/make_fixtures.py; a tool that is not installed skips its
+// comparison, one that fails fails it.
 #include "foundation/text/mime_word_decode.h"
 #include "maillib/msg_string.h"
 #include "platform/cp932.h"
-#include "tests/maillib/run_tool.h"
+#include "tests/support/outside_tool.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -30,7 +30,8 @@ class OutsideTools : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir;
-        if (runTool(QStringLiteral("python3"), {fixtureScript(), dir_->path()}, {})) {
+        if (!kivotest::ToolInstalled(QStringLiteral("python3"))) return;
+        if (kivotest::RunTool(QStringLiteral("python3"), {fixtureScript(), dir_->path()}, {}, &failure_)) {
             QFile file(dir_->filePath(QStringLiteral("manifest.json")));
             if (file.open(QIODevice::ReadOnly)) manifest_ = QJsonDocument::fromJson(file.readAll()).object();
         }
@@ -40,7 +41,8 @@ protected:
         dir_ = nullptr;
     }
     void SetUp() override {
-        if (manifest_.isEmpty()) GTEST_SKIP() << "python3 could not make the fixture mails (python3 missing?)";
+        KIVO_SKIP_WITHOUT_TOOL("python3");
+        ASSERT_FALSE(manifest_.isEmpty()) << "python3 made no fixture mails: " << failure_.toStdString();
     }
     static QByteArray fixture(const QString& name, const char* suffix) {
         QFile file(dir_->filePath(name + QLatin1String(suffix)));
@@ -49,6 +51,7 @@ protected:
 
     static inline QTemporaryDir* dir_ = nullptr;
     static inline QJsonObject manifest_;
+    static inline QString failure_;
 };
 
 TEST_F(OutsideTools, BodiesDecodeToTheTextPythonReads) {
@@ -70,12 +73,12 @@ TEST_F(OutsideTools, BodiesDecodeToTheTextPythonReads) {
 }
 
 TEST_F(OutsideTools, CharsetConversionsAgreeWithNkf) {
-    if (QStandardPaths::findExecutable(QStringLiteral("nkf")).isEmpty()) GTEST_SKIP() << "nkf is not installed";
+    KIVO_SKIP_WITHOUT_TOOL("nkf");
     for (const QJsonValue& value : manifest_.value(u"bodies").toArray()) {
         const QString name = value.toObject().value(u"name").toString();
         const QByteArray payload = fixture(name, ".payload");
         // nkf guesses the charset as we do; -x keeps half-width kana.
-        const std::optional<QByteArray> nkf = runTool(QStringLiteral("nkf"), {"--oc=CP932", "-x"}, payload);
+        const std::optional<QByteArray> nkf = kivotest::RunTool(QStringLiteral("nkf"), {"--oc=CP932", "-x"}, payload);
         ASSERT_TRUE(nkf.has_value()) << qPrintable(name);
         QString ours;
         MsgString::MailBodyDecode(ours, payload, 0);
@@ -102,7 +105,7 @@ TEST_F(OutsideTools, WordsWeEncodePythonDecodesToTheOriginal) {
     QByteArray lines;
     for (const QString& text : texts) lines += MsgString::MimeWordEncBytes(text) + '\n';
     const std::optional<QByteArray> decoded =
-        runTool(QStringLiteral("python3"), {fixtureScript(), QStringLiteral("--decode-headers")}, lines);
+        kivotest::RunTool(QStringLiteral("python3"), {fixtureScript(), QStringLiteral("--decode-headers")}, lines);
     ASSERT_TRUE(decoded.has_value());
     const QStringList got = QString::fromUtf8(*decoded).split(u'\n');
     for (qsizetype i = 0; i < texts.size(); ++i) {

@@ -1,15 +1,13 @@
 // The window list of a real X server (Xvfb on a display number it picks).
 #include "platform/x11_windows.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStandardPaths>
-
-#include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
+
+#include <memory>
 
 namespace {
 
@@ -35,22 +33,10 @@ private:
 class XServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-        xvfb_.setChildProcessModifier([] {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() == 1) ::_exit(127);
-        });
-        // -displayfd: the server picks a free display and writes its number.
-        xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                             QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("320x240x24")});
-        ASSERT_TRUE(xvfb_.waitForStarted(10000));
-        while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(20000)) {
-        }
-        const QByteArray number = xvfb_.readLine().trimmed();
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb gave no display number";
-        display_ = ":" + number;
+        KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+        xvfb_ = std::make_unique<kivotest::XvfbDisplay>(QStringLiteral("320x240x24"));
+        ASSERT_FALSE(xvfb_->name().isEmpty()) << "Xvfb gave no display number";
+        display_ = xvfb_->name().toLatin1();
         c_ = xcb_connect(display_.constData(), nullptr);
         ASSERT_FALSE(xcb_connection_has_error(c_));
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
@@ -58,8 +44,7 @@ protected:
     void TearDown() override {
         if (c_) xcb_disconnect(c_);
         X11Windows::SetWindowSource(std::nullopt);
-        xvfb_.kill();
-        xvfb_.waitForFinished(5000);
+        xvfb_.reset();
     }
 
     xcb_atom_t atom(const char* name) {
@@ -88,7 +73,7 @@ protected:
         return w;
     }
 
-    QProcess xvfb_;
+    std::unique_ptr<kivotest::XvfbDisplay> xvfb_;
     QByteArray display_;
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;

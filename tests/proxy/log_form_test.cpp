@@ -2,18 +2,21 @@
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "platform/event_wait.h"
 #include "proxy/core/main_state.h"
 #include "platform/event_wait.h"
 #include "proxy/ui/log_form.h"
+#include "tests/support/outside_tool.h"
 #include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QScrollBar>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -165,7 +168,7 @@ TEST_F(LogFormTest, AccountsOfOneDomainAreToldApart) {
 // The real window under Xvfb: a screenshot of it is not blank, and its long
 // lines scroll sideways.
 TEST(LogFormScreenTest, ShowsUnderXvfb) {
-    if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is missing";
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
     kivotest::XvfbDisplay display(QStringLiteral("800x600x24"));
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
     QTemporaryDir dir;
@@ -175,7 +178,7 @@ TEST(LogFormScreenTest, ShowsUnderXvfb) {
     shot.start(QCoreApplication::applicationFilePath(),
                {"--gtest_filter=LogFormScreenTest.HelperWindow", "--screenshot=" + png});
     ASSERT_TRUE(shot.waitForFinished(30000));
-    EXPECT_TRUE(shot.readAllStandardOutput().contains("[  PASSED  ] 1 test")) << "the helper failed";
+    EXPECT_EQ(shot.exitCode(), 0) << shot.readAllStandardOutput().toStdString();
     QImage image(png);
     ASSERT_FALSE(image.isNull());
     QSet<QRgb> colours;

@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kMsid = QStringLiteral("0123456789abcdef0123456789abcdef");
+const QString kWiredMsid = QStringLiteral("0123456789abcdef0123456789abcdef");
 
 // The names in the first column of the stand-in table of docs/architecture.md.
 QStringList StandInNames() {
@@ -65,17 +65,17 @@ class StationParts : public ::testing::Test {
 protected:
     // A received mail with its row; packed moves it (file and row) into 圧縮.
     int storeMail(const QByteArray& mail, bool packed = false) {
-        boxes.folder().put(QStringLiteral("受信/") + kMsid, mail);
+        boxes.folder().put(QStringLiteral("受信/") + kWiredMsid, mail);
         Table& receive = boxes.box(MailBoxes::kReceive);
         const int row = receive.addRow(QStringLiteral("pics"));
-        receive.setCell(row, MailRow::kMessageId, kMsid);
+        receive.setCell(row, MailRow::kMessageId, kWiredMsid);
         receive.setCell(row, MailRow::kLastAccess, QStringLiteral("未開封"));
         if (!packed) return row;
         bool progress = true;
         EXPECT_EQ(ProxyModule::MailBoxIdou(progress, MailBoxes::kReceive, MailBoxes::kPacked, row, 0, 0), -1);
         return 1;
     }
-    void command(const QString& line) { ProxyCompanion::CommandExec(line.arg(kMsid), station.services()); }
+    void command(const QString& line) { ProxyCompanion::CommandExec(line.arg(kWiredMsid), station.services()); }
 
     kivotest::StationBoxes boxes;
     Station station;
@@ -134,7 +134,7 @@ TEST_F(StationParts, AProgramFromAMailIsRefusedWithANotice) {
 }
 
 TEST_F(StationParts, CompanionRequestsFindAPackedMail) {
-    const QString archive = kMsid + QStringLiteral(".lzh");
+    const QString archive = kWiredMsid + QStringLiteral(".lzh");
     struct Case {
         const char* line;
         std::function<bool(kivotest::StationBoxes&)> done;
@@ -145,7 +145,7 @@ TEST_F(StationParts, CompanionRequestsFindAPackedMail) {
              return b.box(MailBoxes::kPacked).cell(1, MailRow::kLastAccess) != QStringLiteral("未開封");
          }},
         {"Command\tREQ\t%1\tSETDATE",
-         [](kivotest::StationBoxes& b) { return !b.folder().get(QStringLiteral("WORK/") + kMsid + ".txt").isEmpty(); }},
+         [](kivotest::StationBoxes& b) { return !b.folder().get(QStringLiteral("WORK/") + kWiredMsid + ".txt").isEmpty(); }},
         {"Command\tMOVE\t%1",
          [](kivotest::StationBoxes& b) {
              return b.box(MailBoxes::kReceive).cell(1, MailRow::kState).isEmpty() &&
@@ -168,7 +168,7 @@ TEST_F(StationParts, CompanionRequestsFindAPackedMail) {
         boxes.box(MailBoxes::kReceive).setCell(boxes.box(MailBoxes::kReceive).addRow(QStringLiteral("new")),
                                                MailRow::kMessageId, QStringLiteral("other"));
         ASSERT_TRUE(boxes.filesIn(MailBoxes::kPacked).contains(archive));
-        ProxyCompanion::CompanionLineDispatch(QString::fromUtf8(c.line).arg(kMsid), 0, station.services());
+        ProxyCompanion::CompanionLineDispatch(QString::fromUtf8(c.line).arg(kWiredMsid), 0, station.services());
         EXPECT_TRUE(c.done(boxes)) << c.line;
     }
 }

@@ -1,5 +1,7 @@
 // The toolbar and the tray menu on a real X server (Xvfb): the toolbar's
 // buttons show the icon theme's pictures and the menu is drawn.
+#include "tests/support/build_paths.h"
+#include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/theme_likeness.h"
 #include "tests/support/xvfb_display.h"
@@ -22,7 +24,7 @@ int Colours(const QImage& image) {
 }
 
 TEST(TrayOnADisplay, ToolbarShowsTheThemePicturesAndTheTrayMenuIsDrawn) {
-    if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
     if (kivotest::ThemeRendering("mail-read", {24, 24}).isNull()) GTEST_SKIP() << "adwaita-icon-theme is not installed";
     kivotest::XvfbDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
@@ -31,7 +33,7 @@ TEST(TrayOnADisplay, ToolbarShowsTheThemePicturesAndTheTrayMenuIsDrawn) {
     QTemporaryDir out;
     QProcess shot;
     shot.setProcessEnvironment(display.environment());
-    shot.start(QStringLiteral(KIVO_TRAY_SHOT), {out.path()});
+    shot.start(kivotest::TestProgram(QStringLiteral("tray_shot")), {out.path()});
     ASSERT_TRUE(shot.waitForFinished(60000));
     EXPECT_EQ(shot.exitCode(), 0) << shot.readAllStandardError().toStdString();
     const QRegularExpressionMatch size =

@@ -34,7 +34,7 @@ public:
     QStringList tips;
 };
 
-class RecordingServices : public StationCompanionServices {
+class TrayRecordingServices : public StationCompanionServices {
 public:
     void ReceiveRun() override { ++receives; }
     void SendRun() override { ++sends; }
@@ -66,7 +66,7 @@ protected:
     RecordingTray tray;
     LocalServerHandlers localServers;
     ReceiveLineHandlers engine{localServers};
-    RecordingServices services;
+    TrayRecordingServices services;
     ProxyForm form{tray, engine, services};
 };
 
@@ -141,7 +141,8 @@ TEST_F(TrayFormTest, TopModeTogglesPictureAndTip) {
 }
 
 TEST_F(TrayFormTest, TrayEvents) {
-    // New mail blinks; the left button stops it and shows the mailbox window.
+    // New mail blinks; the left button stops it and presses the mailbox
+    // window's button (the window itself is not built yet).
     tables[0].addRow("t");
     ProxyModule::LastRecvCount = 0;
     form.FlashTimer().setEnabled(true);

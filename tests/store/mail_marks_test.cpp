@@ -22,6 +22,14 @@ int addMail(Table& box, const QString& msid, const QString& lastAccess = QString
     return row;
 }
 
+// Every cell of every row, to see that a call left a table alone.
+QStringList cellsOf(const Table& table) {
+    QStringList cells;
+    for (int row = 1; row <= table.rowCount(); ++row)
+        for (int column = 0; column < table.columnCount(); ++column) cells << table.cell(row, column);
+    return cells;
+}
+
 TEST(RecvListSave, WritesOnlyAChangedTableAndKeepsDeletedRows) {
     StationBoxes boxes;
     addMail(boxes.box(0), QStringLiteral("a"));
@@ -95,9 +103,20 @@ TEST(MarkMailRead, StampsBothRowsAndMarksTheBox) {
     TreeModule::MarkMailRead(1, read, 0, 0);
     EXPECT_NE(boxes.box(1).cell(read, MailRow::kLastAccess), QStringLiteral("2026/01/01 00:00:00"));
     EXPECT_EQ(TableChangedFlags[1], 0) << "mark changed 0 leaves the flag";
-    TreeModule::MarkMailRead(1, 0, 0, -1);   // row 0: nothing
-    TreeModule::MarkMailRead(9, 1, 0, -1);   // no such box: nothing
-    TreeModule::MarkMailRead(1, 50, 0, -1);  // no such row: nothing
+
+    // Row 0, a box that is no mail box, a row that is not there: no stamp, no
+    // mark on any box.
+    const QStringList before = cellsOf(boxes.box(1));
+    const QStringList shownBefore = cellsOf(window.shown);
+    TableChangedFlags[1] = 0;
+    TableChangedFlags[9] = 0;
+    TreeModule::MarkMailRead(1, 0, shownRow, -1);
+    TreeModule::MarkMailRead(9, 1, 0, -1);
+    TreeModule::MarkMailRead(1, 50, shownRow, -1);
+    EXPECT_EQ(cellsOf(boxes.box(1)), before);
+    EXPECT_EQ(cellsOf(window.shown), shownBefore);
+    EXPECT_EQ(TableChangedFlags[1], 0);
+    EXPECT_EQ(TableChangedFlags[9], 0);
 }
 
 class UserColumns : public ::testing::Test {

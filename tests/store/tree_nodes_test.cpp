@@ -20,6 +20,11 @@ struct Tree {
         sub = t.addNode(user, QStringLiteral("UF-1001"), QStringLiteral("太郎"), QStringLiteral("太郎"));
         t.setTopMailNode(mail);
     }
+    QStringList texts() const {
+        QStringList all;
+        for (int node = 1; node <= t.nodeCount(); ++node) all << t.text(node);
+        return all;
+    }
 };
 
 TEST(TreeNodes, KeysAndAncestors) {
@@ -66,8 +71,15 @@ TEST(TreeNodes, CountsStayTrue) {
     EXPECT_EQ(tree.t.text(tree.receive), QStringLiteral("受信[2]"));
     TreeModule::SetNodeCount(tree.t, tree.receive, &list, 9, 0);
     EXPECT_EQ(tree.t.text(tree.receive), QStringLiteral("受信[9]"));
-    TreeModule::SetNodeCount(tree.t, 99, &list, 9, 0);  // no such node: nothing
-    TreeModule::AddNodeCount(tree.t, 0, 1, 0, -1);
+
+    // No such node: no text changes and the window hears nothing.
+    const QStringList before = tree.texts();
+    const qsizetype calls = window.calls.size();
+    TreeModule::SetNodeCount(tree.t, 99, &list, 9, -1);
+    TreeModule::AddNodeCount(tree.t, 0, 1, -1, -1);
+    TreeModule::AddNodeCount(tree.t, 99, 1, -1, -1);
+    EXPECT_EQ(tree.texts(), before);
+    EXPECT_EQ(window.calls.size(), calls);
 }
 
 TEST(TreeNodes, FixedNodesAndImages) {

@@ -9,9 +9,6 @@
 
 #include <csignal>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <grp.h>
 #include <pwd.h>
 #include <stdlib.h>
@@ -141,20 +138,10 @@ service anvil {
     process_.start(QString::fromLatin1(kDovecot),
                    {QStringLiteral("-F"), QStringLiteral("-c"), root_ + QStringLiteral("dovecot.conf")});
     if (!process_.waitForStarted(10000)) return false;
-    // Ready once the listener answers.
+    // Ready once Dovecot itself listens on the port.
     for (int i = 0; i < 200; ++i) {
         if (process_.state() == QProcess::NotRunning) return false;
-        QFile pid(root_ + QStringLiteral("run/master.pid"));
-        if (pid.exists()) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_in at{};
-            at.sin_family = AF_INET;
-            at.sin_port = htons(quint16(port_));
-            at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            const bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
-            ::close(fd);
-            if (up) return true;
-        }
+        if (LoopbackPortListenedBy(port_, process_.processId())) return true;
         QThread::msleep(50);
     }
     return false;

@@ -6,12 +6,18 @@
 #include <QFile>
 #include <QtGlobal>
 
+#if !defined(__SANITIZE_ADDRESS__)
+// Present when the program links the sanitizer, even where the test's own
+// files are compiled without it.
+extern "C" void __asan_init() __attribute__((weak));
+#endif
+
 namespace kivotest {
 
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kPeakMemoryMeaningful = false;
+inline const bool kPeakMemoryMeaningful = false;
 #else
-inline constexpr bool kPeakMemoryMeaningful = true;
+inline const bool kPeakMemoryMeaningful = __asan_init == nullptr;
 #endif
 
 // The peak resident size of this process (VmHWM), in KiB.

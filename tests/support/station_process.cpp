@@ -1,6 +1,7 @@
 #include "tests/support/station_process.h"
 
 #include "platform/event_wait.h"
+#include "tests/support/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +15,7 @@ namespace kivotest {
 
 namespace {
 
-QString stationPath(const QString& program) {
-    return QStringLiteral(KIVO_STATION_DIR "/") + program;
-}
+QString stationPath(const QString& program) { return StationFolder() + program; }
 
 // A test program that is killed (a ctest time-out, a crash) takes the
 // programs it started with it: the engine, for one, never ends by itself.

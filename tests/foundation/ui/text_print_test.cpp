@@ -2,25 +2,25 @@
 #include "foundation/ui/text_print.h"
 
 #include "foundation/text/print_layout.h"
+#include "tests/support/outside_tool.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
 
-// The text of each page of a PDF; nullopt without pdftotext.
+// The text of each page of a PDF; nullopt (and the test fails) when pdftotext
+// fails or refuses the file.
 std::optional<QStringList> pdfPages(const QString& pdf) {
-    QProcess tool;
     // The layout mode keeps each printed line in one piece, in page order.
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return std::nullopt;
-    QStringList pages = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\f'));
+    const auto text = kivotest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                                                      QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!text) return std::nullopt;
+    QStringList pages = QString::fromUtf8(*text).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
 }
@@ -43,11 +43,12 @@ QString withoutBlanks(QString text) {
 }
 
 TEST_F(TextPrintTest, EveryPageStartsWithItsHeader) {
+    KIVO_SKIP_WITHOUT_TOOL("pdftotext");
     QStringList lines;
     for (int i = 1; i <= 150; ++i) lines << QStringLiteral("行%1 日本語のテキスト").arg(i, 3, 10, QLatin1Char('0'));
     ASSERT_TRUE(CommonModule::TextPrint(printer, lines.join(QStringLiteral("\r\n")), 1, 9999, 2));
     const auto pages = pdfPages(printer.outputFileName());
-    if (!pages) GTEST_SKIP() << "pdftotext is not available";
+    ASSERT_TRUE(pages);
     ASSERT_GE(pages->size(), 4);
     ASSERT_EQ(pages->size() % 2, 0);
     const QRegularExpression header(
@@ -66,11 +67,12 @@ TEST_F(TextPrintTest, EveryPageStartsWithItsHeader) {
 }
 
 TEST_F(TextPrintTest, PageRangeAndWrappedLines) {
+    KIVO_SKIP_WITHOUT_TOOL("pdftotext");
     QStringList lines;
     for (int i = 1; i <= 150; ++i) lines << QStringLiteral("line %1").arg(i);
     ASSERT_TRUE(CommonModule::TextPrint(printer, lines.join(QStringLiteral("\r\n")), 2, 2, 1));
     const auto pages = pdfPages(printer.outputFileName());
-    if (!pages) GTEST_SKIP() << "pdftotext is not available";
+    ASSERT_TRUE(pages);
     ASSERT_EQ(pages->size(), 1);
     EXPECT_TRUE(withoutBlanks(pages->first()).contains(QStringLiteral("ページ：2")));
     EXPECT_FALSE(pages->first().contains(QStringLiteral("line 1\n")));

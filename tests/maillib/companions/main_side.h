@@ -11,6 +11,7 @@
 #include "maillib/companions/main_program_hooks.h"
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ public:
         for (auto& s : ProxyModule::SlotStates) s = SlotStateNone;
         ProxyModule::StartupPhase = 0;
         ProxyModule::EndingFlag = 0;
-        ProxyModule::SetCompanionFolderForTest(QStringLiteral(KIVO_STAND_IN_DIR));
+        ProxyModule::SetCompanionFolderForTest(StandInFolder());
         MainProgramHooks hooks;
         hooks.logLine = [this](const QString& text) { logged.append(text); };
         InstallMainProgramHooks(hooks);

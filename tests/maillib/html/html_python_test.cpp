@@ -3,8 +3,7 @@
 #include "maillib/html/text_to_html.h"
 
 #include "platform/cp932.h"
-#include "tests/maillib/run_tool.h"
-
+#include "tests/support/outside_tool.h"
 #include "tests/support/text_list.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +34,11 @@ TEST(TextToHtmlPython, HostileTextKeepsEveryAttributeIntact) {
     r.DateLine = QStringLiteral("\"2026\"");
     const QString page = TextToHtmlText(r, text);
 
-    const auto out = runTool(QStringLiteral("python3"),
-                             {QStringLiteral(KIVO_SOURCE_DIR "/tests/maillib/fixtures/read_html.py")},
-                             Cp932::encode(page));
-    if (!out) GTEST_SKIP() << "python3 is not available";
+    KIVO_SKIP_WITHOUT_TOOL("python3");
+    const auto out = kivotest::RunTool(QStringLiteral("python3"),
+                                       {QStringLiteral(KIVO_SOURCE_DIR "/tests/maillib/fixtures/read_html.py")},
+                                       Cp932::encode(page));
+    ASSERT_TRUE(out);
     const QJsonObject read = QJsonDocument::fromJson(*out).object();
     const QJsonArray tags = read.value(u"tags").toArray();
     ASSERT_FALSE(tags.isEmpty()) << out->constData();

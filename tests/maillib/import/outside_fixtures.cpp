@@ -1,6 +1,6 @@
 #include "tests/maillib/import/outside_fixtures.h"
 
-#include "tests/maillib/run_tool.h"
+#include "tests/support/outside_tool.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -15,14 +15,20 @@ struct Made {
     QTemporaryDir dir;
     QJsonObject manifest;
     bool ok = false;
+    QString failure;
 
     Made() {
         const QString script = QStringLiteral(KIVO_SOURCE_DIR "/tests/maillib/import/fixtures/make_outside_files.py");
-        if (!runTool(QStringLiteral("python3"), {script, dir.path()}, {})) return;
+        if (!kivotest::ToolInstalled(QStringLiteral("python3"))) return;
+        if (!kivotest::RunTool(QStringLiteral("python3"), {script, dir.path()}, {}, &failure)) return;
         QFile file(dir.filePath(QStringLiteral("manifest.json")));
-        if (!file.open(QIODevice::ReadOnly)) return;
+        if (!file.open(QIODevice::ReadOnly)) {
+            failure = QStringLiteral("no manifest.json");
+            return;
+        }
         manifest = QJsonDocument::fromJson(file.readAll()).object();
         ok = !manifest.isEmpty();
+        if (!ok) failure = QStringLiteral("an empty manifest.json");
     }
 };
 
@@ -34,6 +40,8 @@ Made& made() {
 }  // namespace
 
 QString Folder() { return made().ok ? made().dir.path() + u'/' : QString(); }
+
+QString Failure() { return made().failure; }
 
 QJsonObject Manifest() { return made().manifest; }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
+#include "tests/support/outside_tool.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -12,9 +13,11 @@
 
 namespace outsidefixtures {
 
-// The folder of the files, ending in "/"; "" when python3 could not make
-// them (the tests skip then).
+// The folder of the files, ending in "/"; "" when python3 is not installed
+// (the tests skip then) or failed to make them (the tests fail then, with
+// Failure()).
 QString Folder();
+QString Failure();
 QJsonObject Manifest();
 QByteArray Base64(const QJsonValue& value);
 // The whole file; empty when it cannot be read.
@@ -27,5 +30,7 @@ struct ImportList : Table {
 
 }  // namespace outsidefixtures
 
-#define SKIP_WITHOUT_OUTSIDE_FIXTURES() \
-    if (outsidefixtures::Folder().isEmpty()) GTEST_SKIP() << "python3 could not write the fixture files"
+#define SKIP_WITHOUT_OUTSIDE_FIXTURES()                                                          \
+    KIVO_SKIP_WITHOUT_TOOL("python3");                                                          \
+    ASSERT_FALSE(outsidefixtures::Folder().isEmpty())                                           \
+        << "python3 could not write the fixture files: " << outsidefixtures::Failure().toStdString()

@@ -6,7 +6,7 @@
 #include "maillib/mime/attachments.h"
 #include "platform/cp932.h"
 #include "tests/maillib/mime/opened_mail.h"
-#include "tests/maillib/run_tool.h"
+#include "tests/support/outside_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 namespace {
 
@@ -32,19 +31,20 @@ QByteArray sha256(const QByteArray& bytes) { return QCryptographicHash::hash(byt
 class MimeCorpus : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("nkf")).isEmpty()) GTEST_SKIP() << "nkf is not installed";
+        KIVO_SKIP_WITHOUT_TOOL("nkf");
+        KIVO_SKIP_WITHOUT_TOOL("python3");
         corpus_ = folder_.file(QStringLiteral("corpus"));
         QDir().mkpath(corpus_);
-        if (!runTool(QStringLiteral("python3"), {corpusScript(), corpus_}, {}))
-            GTEST_SKIP() << "python3 could not build the corpus";
+        ASSERT_TRUE(kivotest::RunTool(QStringLiteral("python3"), {corpusScript(), corpus_}));
         manifest_ = QJsonDocument::fromJson(fileBytes(corpus_ + "/manifest.json")).object();
         ASSERT_FALSE(manifest_.isEmpty());
     }
 
-    // nkf's Shift-JIS with CR LF line ends.
+    // nkf's Shift-JIS with CR LF line ends; a failing nkf fails the test.
     static QByteArray nkf(const QByteArray& payload) {
         if (payload.isEmpty()) return {};
-        const std::optional<QByteArray> out = runTool(QStringLiteral("nkf"), {"--oc=CP932", "-x", "-Lw"}, payload);
+        const std::optional<QByteArray> out =
+            kivotest::RunTool(QStringLiteral("nkf"), {"--oc=CP932", "-x", "-Lw"}, payload);
         return out.value_or(QByteArray("nkf failed"));
     }
 

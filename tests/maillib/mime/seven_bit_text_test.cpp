@@ -2,11 +2,9 @@
 // their bytes are plainly quoted-printable; the text file must be what nkf
 // makes of the same body.
 #include "tests/maillib/mime/opened_mail.h"
-#include "tests/maillib/run_tool.h"
+#include "tests/support/outside_tool.h"
 
 #include <gtest/gtest.h>
-
-#include <QStandardPaths>
 
 namespace {
 
@@ -17,7 +15,7 @@ struct SevenBitCase {
 };
 
 TEST(SevenBitText, ShownAsNkfReadsIt) {
-    if (QStandardPaths::findExecutable(QStringLiteral("nkf")).isEmpty()) GTEST_SKIP() << "nkf is not installed";
+    KIVO_SKIP_WITHOUT_TOOL("nkf");
     const QByteArray jisNews = "\x1b$B?7=i>&IJ$N$*CN$i$;\x1b(B\r\n";  // 新商品のお知らせ
     const SevenBitCase cases[] = {
         {"links in a JIS newsletter",
@@ -40,7 +38,7 @@ TEST(SevenBitText, ShownAsNkfReadsIt) {
         ASSERT_EQ(opened.result, -1) << c.name;
         QStringList args = {QStringLiteral("--oc=CP932"), QStringLiteral("-x"), QStringLiteral("-Lw")};
         if (c.quoted) args << QStringLiteral("-mQ");
-        const std::optional<QByteArray> expected = runTool(QStringLiteral("nkf"), args, c.body);
+        const std::optional<QByteArray> expected = kivotest::RunTool(QStringLiteral("nkf"), args, c.body);
         ASSERT_TRUE(expected.has_value()) << c.name;
         EXPECT_EQ(opened.txt, *expected) << c.name;
     }

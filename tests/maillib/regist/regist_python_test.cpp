@@ -4,13 +4,11 @@
 // name: "lha" is an alternative that may point at jlha).
 #include "maillib/regist/mail_file_regist.h"
 #include "tests/maillib/regist/station_boxes.h"
-#include "tests/maillib/run_tool.h"
+#include "tests/support/outside_tool.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -25,10 +23,10 @@ int registFile(StationBoxes& s, int box, const QString& path) {
 }
 
 TEST(RegistPython, NamesAndIndexLinesAgreeWithPython) {
+    KIVO_SKIP_WITHOUT_TOOL("python3");
     StationBoxes s;
     const QString in = s.folder().file(QStringLiteral("in"));
-    if (!runTool(QStringLiteral("python3"), {kScript, QStringLiteral("make"), in, QStringLiteral("60")}, {}))
-        GTEST_SKIP() << "python3 is not available";
+    ASSERT_TRUE(kivotest::RunTool(QStringLiteral("python3"), {kScript, QStringLiteral("make"), in, QStringLiteral("60")}));
     const QStringList files = QDir(in).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 60);
     for (const QString& name : files) EXPECT_EQ(registFile(s, 0, in + u'/' + name), -1) << name.toStdString();
@@ -43,16 +41,14 @@ TEST(RegistPython, NamesAndIndexLinesAgreeWithPython) {
     }
     EXPECT_EQ(s.box(0).rowCount(), 60);
 
-    QProcess check;
-    check.start(QStringLiteral("python3"), {kScript, QStringLiteral("check"), MailBoxPath(0)});
-    ASSERT_TRUE(check.waitForFinished(60000));
-    EXPECT_EQ(check.readAllStandardOutput().trimmed(), QByteArray("ok 60")) << check.readAllStandardError().toStdString();
+    const auto check = kivotest::RunTool(QStringLiteral("python3"), {kScript, QStringLiteral("check"), MailBoxPath(0)});
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->trimmed(), QByteArray("ok 60"));
 }
 
 // Both modes pack the mail as a member named by the MSID.
 TEST(RegistPython, PackedBoxArchiveIsListedByLhasa) {
-    if (QStandardPaths::findExecutable(QStringLiteral("lhasa")).isEmpty())
-        GTEST_SKIP() << "lhasa (package lhasa) is not installed";
+    KIVO_SKIP_WITHOUT_TOOL("lhasa");
     for (const bool copy : {true, false}) {
         StationBoxes s;
         s.folder().put(QStringLiteral("in/a.eml"), "From: a@example.jp\r\nSubject: x\r\n\r\nbody\r\n");
@@ -62,8 +58,8 @@ TEST(RegistPython, PackedBoxArchiveIsListedByLhasa) {
                                              copy ? -1 : 0, -1, QString(), answer),
                   -1);
         const QString archive = MailBoxPath(4) + record.MailId + QStringLiteral(".lzh");
-        const auto listing = runTool(QStringLiteral("lhasa"), {QStringLiteral("l"), archive}, {});
-        ASSERT_TRUE(listing) << "lhasa l failed";
+        const auto listing = kivotest::RunTool(QStringLiteral("lhasa"), {QStringLiteral("l"), archive});
+        ASSERT_TRUE(listing);
         const QByteArray member = record.MailId.toLatin1();
         EXPECT_TRUE(listing->contains(" 1 file")) << listing->toStdString();
         EXPECT_TRUE(listing->contains(member)) << listing->toStdString();

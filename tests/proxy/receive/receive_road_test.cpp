@@ -6,6 +6,9 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <csignal>
 
 namespace {
 
@@ -142,12 +145,15 @@ TEST_F(ReceiveRoadTest, AProviderThatDropsMidMailLosesNothing) {
     ASSERT_FALSE(python.isEmpty());
     peer.start(python, {folder.file("peer.py"), QString::number(port), folder.file("peer.log")});
     ASSERT_TRUE(peer.waitForStarted());
-    ASSERT_TRUE(EventWait::until([&] { return Listening(port); }, 10000));
+    // Ready once it listens; a probe connection would reach its accept loop
+    // and, closed with the greeting unread, reset it.
+    ASSERT_TRUE(EventWait::until([&] { return kivotest::LoopbackPortListenedBy(port, peer.processId()); }, 10000));
     Accounts(2, 2, port);
     ASSERT_TRUE(Start());
+    // Each cut run gets time to show a wrong filing; a start while it is still
+    // closing is ignored, so the second run is asked for until it comes.
     for (int run = 1; run <= 2; ++run) {
-        Receive();
-        ASSERT_TRUE(EventWait::until([&] { return folder.get("peer.log").count("RETR") == run; }, kRunMs));
+        ASSERT_TRUE(ReceiveUntil([&] { return folder.get("peer.log").count("RETR") >= run; }));
         EventWait::pumpFor(1500);
     }
     const QByteArray log = folder.get("peer.log");

@@ -134,7 +134,7 @@ TEST_F(KivoMailSendProcess, AMailHandedInWithBlindRecipientsAloneIsSentToThem) {
     file.write("From: taro@example.jp\r\nSubject: blind\r\n\r\nfor your eyes\r\n");
     file.close();
     ASSERT_TRUE(startMain());
-    ASSERT_TRUE(EventWait::until([&] { return kivotest::LoopbackPortTaken(smtpPort); }, 30000));
+    ASSERT_TRUE(EventWait::until([&] { return kivotest::LoopbackPortListenedUnder(smtpPort, main.processId()); }, 30000));
 
     QProcess client;
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
