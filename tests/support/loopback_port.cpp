@@ -1,17 +1,15 @@
 #include "tests/support/loopback_port.h"
 
-#include <QDir>
+#include "tests/support/number_claim.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kivotest {
@@ -40,29 +38,15 @@ bool bindable(int port) {
     return ok;
 }
 
-// Holds the port's lock file open (and so its lock) until the process ends.
-bool claim(const QByteArray& folder, int port) {
-    const QByteArray path = folder + '/' + QByteArray::number(port);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    return true;  // the descriptor stays open on purpose
-}
-
 }  // namespace
 
 int FreeLoopbackPort() {
-    const QByteArray folder = QFile::encodeName(QDir::tempPath() + QStringLiteral("/kivo-test-ports"));
-    if (::mkdir(folder.constData(), 0777) == 0) ::chmod(folder.constData(), 01777);  // shared by every user's tests
     const int top = firstSystemPort();
     const int span = 10000;
     const int start = int(QRandomGenerator::global()->bounded(span));
     for (int i = 0; i < span; ++i) {
         const int port = top - span + (start + i) % span;
-        if (claim(folder, port)) {
+        if (ClaimNumber(QStringLiteral("ports"), port) >= 0) {  // held until the process ends
             if (bindable(port)) return port;
             // Someone outside the tests holds it: keep the claim so we skip it next time too.
         }

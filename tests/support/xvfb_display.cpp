@@ -1,5 +1,9 @@
 #include "tests/support/xvfb_display.h"
 
+#include "tests/support/number_claim.h"
+
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -20,20 +24,46 @@ QString program() {
 
 XvfbDisplay::XvfbDisplay(const QString& screen) {
     if (!Installed()) return;
+    // Left to itself, Xvfb takes the lowest free number, and two servers that
+    // start side by side may both take over one a killed server left behind.
+    const int first = 100, count = 400;
+    const int start = int(QRandomGenerator::global()->bounded(count));
+    for (int i = 0; i < count && name_.isEmpty(); ++i) {
+        const int number = first + (start + i) % count;
+        claim_ = ClaimNumber(QStringLiteral("displays"), number);
+        if (claim_ < 0) continue;
+        if (!startOn(number, screen)) {
+            ReleaseNumber(claim_);
+            claim_ = -1;
+        }
+    }
+}
+
+bool XvfbDisplay::startOn(int number, const QString& screen) {
     xvfb_.setChildProcessModifier([] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() == 1) ::_exit(127);
     });
-    xvfb_.start(program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), screen});
-    if (!xvfb_.waitForStarted(10000)) return;
-    while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(20000)) {
+    xvfb_.start(program(), {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), screen});
+    if (!xvfb_.waitForStarted(10000)) return false;
+    // The number comes once the server serves; it ends at once when the
+    // display is taken.
+    while (!xvfb_.canReadLine() && xvfb_.state() == QProcess::Running && xvfb_.waitForReadyRead(20000)) {
     }
-    const QByteArray number = xvfb_.readLine().trimmed();
-    if (!number.isEmpty()) name_ = QStringLiteral(":") + QString::fromLatin1(number);
+    if (xvfb_.readLine().trimmed() == QByteArray::number(number)) {
+        name_ = QStringLiteral(":%1").arg(number);
+        return true;
+    }
+    xvfb_.kill();
+    xvfb_.waitForFinished(5000);
+    return false;
 }
 
 XvfbDisplay::~XvfbDisplay() {
+    const int claim = claim_;
+    const auto release = qScopeGuard([claim] { ReleaseNumber(claim); });
     if (xvfb_.state() == QProcess::NotRunning) return;
     // Asked to end, the server takes its lock file and socket with it; a
     // killed one leaves them for the next server to take over, which two

@@ -1,5 +1,6 @@
-// An X server of the test's own: Xvfb picks a free display number itself
-// (-displayfd) and ends with the test, also when the test is killed.
+// An X server of the test's own on a display number no parallel test holds
+// (claimed like the loopback ports); it says when it serves (-displayfd) and
+// ends with the test, also when the test is killed.
 #pragma once
 
 #include <QProcess>
@@ -22,8 +23,11 @@ public:
     QProcessEnvironment environment() const;
 
 private:
+    bool startOn(int number, const QString& screen);
+
     QProcess xvfb_;
     QString name_;
+    int claim_ = -1;
 };
 
 }  // namespace kivotest
