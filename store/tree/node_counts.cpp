@@ -25,7 +25,7 @@ bool ShownCount(const QString& text, int& count) {
 bool ShowsNoCount(const FolderTree& tree, int node) {
     for (int position : {FixedNodes::kRoot, FixedNodes::kMail, FixedNodes::kSettings, FixedNodes::kOther})
         if (tree.fixedIndex(position) == node) return true;
-    return tree.parent(node) == 0;
+    return false;
 }
 
 }  // namespace
