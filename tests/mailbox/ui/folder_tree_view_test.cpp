@@ -1,6 +1,9 @@
 #include "mailbox/tree/mailbox_folder_tree.h"
+#include "mailbox/ui/tree/compact_node_path.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
 #include "tests/support/temp_program_folder.h"
+
+#include <QFont>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,24 @@ TEST(FolderTreeView, ShowsTheBuiltTreeAndAnnouncesPickedNodes) {
     // The program opens a node: the view follows.
     m.tree().setExpanded(m.tree().fixedIndex(FixedNodes::kPacked), true);
     EXPECT_TRUE(view.isExpanded(view.nodeModel()->indexOfNode(m.tree().fixedIndex(FixedNodes::kPacked))));
+}
+
+// A folder's path for a dialog label starts at the node heading its area and
+// is shortened in the middle when it does not fit.
+TEST(FolderTreeView, CompactPathsForDialogLabels) {
+    kivotest::TempProgramFolder folder;
+    MailboxFolderTree m;
+    m.build(QDate(2002, 5, 20));
+    FolderTree& t = m.tree();
+    const int top = t.fixedIndex(FixedNodes::kUserSettings);
+    const int a = t.addNode(top, QStringLiteral("TU-25000"), QStringLiteral("家族"), QStringLiteral("家族"));
+    const int b = t.addNode(a, QStringLiteral("TU-25001"), QStringLiteral("とても長い名前のホルダー"), QStringLiteral("とても長い名前のホルダー"));
+    const QFont font;
+    EXPECT_EQ(TreeModule::CompactNodePath(t, b, top, 144000, font), QStringLiteral("ユーザー設定\\家族\\とても長い名前のホルダー"));
+    const QString narrow = TreeModule::CompactNodePath(t, b, top, 1440, font);
+    EXPECT_LT(narrow.size(), 20);
+    EXPECT_TRUE(narrow.contains(QChar(0x2026)) || narrow.contains(QStringLiteral("..."))) << narrow.toStdString();
+    EXPECT_EQ(TreeModule::CompactNodePath(t, b, 1, 144000, font), QString()) << "the root cannot head a path";
 }
 
 }  // namespace
