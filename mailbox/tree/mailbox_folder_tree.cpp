@@ -161,24 +161,43 @@ void MailboxFolderTree::entityNodeSet(int branchIndex, int op, int row, const QS
 
 void MailboxFolderTree::userFolderNodesMake(const QString& parentKey, int treeNo) {
     if (treeNo < 0 || treeNo > 1) return;
-    const bool userTop = treeNo == 1 && TreeModule::NodeKeyNumber(parentKey) < 1000;
-    const QString pattern = TreeModule::MakeNodeKeyOfId(NodeKinds::kUsers, QStringLiteral("0???"));
-    const int parent = tree_.indexOfKey(parentKey);
-    if (parent == 0) return;
     Table& rows = TreeFileRows(treeNo);
     std::vector<bool>& attached = attached_[static_cast<std::size_t>(treeNo)];
     const int count = rows.rowCount();
     if (static_cast<int>(attached.size()) < count) attached.resize(static_cast<std::size_t>(count), false);
-    for (int row = 1; row <= count; ++row) {
-        if (attached[static_cast<std::size_t>(row - 1)]) continue;
-        const QString prevKey = rows.cell(row, TreeNodeRow::kPrevKey);
-        if (userTop ? !AllDEF::WildcardMatch(prevKey, pattern) : prevKey != parentKey) continue;
+    const QString userTopPattern = TreeModule::MakeNodeKeyOfId(NodeKinds::kUsers, QStringLiteral("0???"));
+
+    // Depth first, siblings in row order: each attached row at once takes its
+    // own children. A stack instead of recursion, so a long chain of folders
+    // in a damaged file cannot exhaust the call stack.
+    struct Level {
+        QString key;
+        int node;
+        int nextRow;
+    };
+    std::vector<Level> levels;
+    if (const int parent = tree_.indexOfKey(parentKey)) levels.push_back({parentKey, parent, 1});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        const bool userTop = treeNo == 1 && TreeModule::NodeKeyNumber(level.key) < 1000;
+        int row = level.nextRow;
+        for (; row <= count; ++row) {
+            if (attached[static_cast<std::size_t>(row - 1)]) continue;
+            const QString prevKey = rows.cell(row, TreeNodeRow::kPrevKey);
+            if (userTop ? AllDEF::WildcardMatch(prevKey, userTopPattern) : prevKey == level.key) break;
+        }
+        if (row > count) {
+            levels.pop_back();
+            continue;
+        }
+        level.nextRow = row + 1;
         const QString myKey = rows.cell(row, TreeNodeRow::kMyKey);
         // A row without a key of its own or with one already in the tree stays
         // unattached, so the load drops it.
-        if (myKey.isEmpty() || folderNodeAdd(parent, rows, row) == 0) continue;
+        const int node = myKey.isEmpty() ? 0 : folderNodeAdd(level.node, rows, row);
+        if (node == 0) continue;
         attached[static_cast<std::size_t>(row - 1)] = true;
-        userFolderNodesMake(myKey, treeNo);
+        levels.push_back({myKey, node, 1});
     }
 }
 
