@@ -2,7 +2,6 @@
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/tree_node_row.h"
 #include "foundation/tables/table.h"
-#include "platform/cp932.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/node_keys.h"
@@ -10,6 +9,7 @@
 #include "store/tree/tree_nodes.h"
 #include "tests/store/store_window.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/tree_file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -210,22 +210,15 @@ TEST(FolderTreeModel, CopyForTheFolderChooserLeavesOutTheListsThatHoldNoFolders)
     EXPECT_NE(all.indexOfKey(QStringLiteral("TH-0008")), 0);
 }
 
-QByteArray TreeFileLines(std::initializer_list<std::array<const char*, 3>> rows) {
-    QString text;
-    for (const auto& r : rows)
-        text += QStringLiteral("\"%1\",\"%2\",\"%3\",\"\"\r\n").arg(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]));
-    return Cp932::encode(text);
-}
-
 TEST(FolderTreeModel, TreeFilesGiveTheNextFolderNumbers) {
     struct Case {
         QByteArray mailFile, userFile;
         int nextMail, nextUser;
     } cases[] = {
         {{}, {}, 1000, 25000},
-        {TreeFileLines({{"a", "TH-1000", "TH-0005"}, {"b", "TH-1004", "TH-0006"}}), {}, 1005, 25000},
-        {{}, TreeFileLines({{"u", "TU-25001", "TU-0025"}}), 1000, 25002},
-        {TreeFileLines({{"low", "TH-0900", "TH-0005"}}), {}, 1000, 25000},
+        {kivotest::TreeFileBytes({{"a", "TH-1000", "TH-0005"}, {"b", "TH-1004", "TH-0006"}}), {}, 1005, 25000},
+        {{}, kivotest::TreeFileBytes({{"u", "TU-25001", "TU-0025"}}), 1000, 25002},
+        {kivotest::TreeFileBytes({{"low", "TH-0900", "TH-0005"}}), {}, 1000, 25000},
     };
     for (const Case& c : cases) {
         kivotest::TempProgramFolder folder;
@@ -240,12 +233,12 @@ TEST(FolderTreeModel, TreeFilesGiveTheNextFolderNumbers) {
 TEST(FolderTreeModel, DroppedRowsLeaveTheFileRestByteForByte) {
     kivotest::TempProgramFolder folder;
     folder.put(QStringLiteral("TreeMailINF.inf"),
-               TreeFileLines({{"新規ホルダー", "TH-1000", "TH-0005"}, {"孤児", "TH-1002", "TH-1001"}, {"子", "TH-1003", "TH-1000"}}));
+               kivotest::TreeFileBytes({{"新規ホルダー", "TH-1000", "TH-0005"}, {"孤児", "TH-1002", "TH-1001"}, {"子", "TH-1003", "TH-1000"}}));
     TreeModule::LoadTreeLists();
     ASSERT_EQ(TreeModule::MailTreeRows().rowCount(), 3);
     TreeModule::DropUnattachedTreeRows(0, {true, false, true});
     EXPECT_EQ(folder.get(QStringLiteral("TreeMailINF.inf")),
-              TreeFileLines({{"新規ホルダー", "TH-1000", "TH-0005"}, {"子", "TH-1003", "TH-1000"}}));
+              kivotest::TreeFileBytes({{"新規ホルダー", "TH-1000", "TH-0005"}, {"子", "TH-1003", "TH-1000"}}));
     EXPECT_EQ(TreeModule::TreeListChanged[0], 0);
 }
 

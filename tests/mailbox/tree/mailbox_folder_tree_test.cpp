@@ -11,19 +11,13 @@
 #include "platform/cp932.h"
 #include "store/tree/tree_lists.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/tree_file_bytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QDate kTreeBuildDay(2002, 5, 20);
-
-QByteArray MailboxTreeFile(std::initializer_list<std::array<const char*, 3>> rows) {
-    QString text;
-    for (const auto& r : rows)
-        text += QStringLiteral("\"%1\",\"%2\",\"%3\",\"\"\r\n").arg(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]));
-    return Cp932::encode(text);
-}
 
 // A program folder of its own with the account, user and mail-client tables registered.
 class MailboxTreeFixture : public ::testing::Test {
@@ -128,7 +122,7 @@ TEST_F(MailboxTreeFixture, MonthNodesOfPackedMail) {
 
 TEST_F(MailboxTreeFixture, UserFoldersFromTheTreeFiles) {
     folder.put(QStringLiteral("TreeMailINF.inf"),
-               MailboxTreeFile({{"孫", "TH-1002", "TH-1001"},   // child first: still attached
+               kivotest::TreeFileBytes({{"孫", "TH-1002", "TH-1001"},   // child first: still attached
                                 {"子", "TH-1001", "TH-1000"},
                                 {"家族", "TH-1000", "TH-0005"},
                                 {"仕事", "TH-1003", "TH-0006"},
@@ -136,7 +130,7 @@ TEST_F(MailboxTreeFixture, UserFoldersFromTheTreeFiles) {
                                 {"二重", "TH-1000", "TH-0006"},   // key already in the tree
                                 {"輪1", "TH-1005", "TH-1006"},    // a loop with no way in
                                 {"輪2", "TH-1006", "TH-1005"}}));
-    folder.put(QStringLiteral("TreeUserINF.inf"), MailboxTreeFile({{"友人", "TU-25000", "TU-0025"},
+    folder.put(QStringLiteral("TreeUserINF.inf"), kivotest::TreeFileBytes({{"友人", "TU-25000", "TU-0025"},
                                                                    {"旧", "TU-25001", "TU-0026"},
                                                                    {"下", "TU-25002", "TU-25000"}}));
     m.build(kTreeBuildDay);
@@ -152,7 +146,7 @@ TEST_F(MailboxTreeFixture, UserFoldersFromTheTreeFiles) {
 
     // The rows that found no place are gone from the file; the rest keep their order and bytes.
     EXPECT_EQ(folder.get(QStringLiteral("TreeMailINF.inf")),
-              MailboxTreeFile({{"孫", "TH-1002", "TH-1001"},
+              kivotest::TreeFileBytes({{"孫", "TH-1002", "TH-1001"},
                                {"子", "TH-1001", "TH-1000"},
                                {"家族", "TH-1000", "TH-0005"},
                                {"仕事", "TH-1003", "TH-0006"}}));
