@@ -7,6 +7,7 @@ FolderTreeView::FolderTreeView(FolderTree* tree, QWidget* parent) : NodeTreeView
     setObjectName(QStringLiteral("TreeView"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (followingTree()) return;
         if (const int node = nodeModel()->nodeOf(current)) emit nodePicked(node);
     });
 }

@@ -1,6 +1,7 @@
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "mailbox/ui/tree/compact_node_path.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
+#include "store/tree/tree_nodes.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <QFont>
@@ -30,9 +31,13 @@ TEST(FolderTreeView, ShowsTheBuiltTreeAndAnnouncesPickedNodes) {
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked.at(0), m.tree().fixedIndex(FixedNodes::kReceive));
 
-    // The program opens a node: the view follows.
-    m.tree().setExpanded(m.tree().fixedIndex(FixedNodes::kPacked), true);
-    EXPECT_TRUE(view.isExpanded(view.nodeModel()->indexOfNode(m.tree().fixedIndex(FixedNodes::kPacked))));
+    // The program opens and selects a node: the view follows without
+    // announcing it as the user's pick.
+    const int packed = m.tree().fixedIndex(FixedNodes::kPacked);
+    TreeModule::ExpandSelectNode(m.tree(), packed);
+    EXPECT_TRUE(view.isExpanded(view.nodeModel()->indexOfNode(packed)));
+    EXPECT_EQ(view.nodeModel()->nodeOf(view.currentIndex()), packed);
+    EXPECT_EQ(picked.size(), 1);
 }
 
 // A folder's path for a dialog label starts at the node heading its area and
