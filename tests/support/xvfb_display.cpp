@@ -40,13 +40,16 @@ XvfbDisplay::XvfbDisplay(const QString& screen) {
 }
 
 bool XvfbDisplay::startOn(int number, const QString& screen) {
+    xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);  // its complaints go to the test log
     xvfb_.setChildProcessModifier([] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() == 1) ::_exit(127);
     });
-    xvfb_.start(program(), {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
-                            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                            QStringLiteral("0"), screen});
+    // -noreset: by default the server resets when its last client leaves, and
+    // a program connecting just then is turned away.
+    xvfb_.start(program(), {QStringLiteral(":%1").arg(number), QStringLiteral("-noreset"), QStringLiteral("-displayfd"),
+                            QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                            QStringLiteral("-screen"), QStringLiteral("0"), screen});
     if (!xvfb_.waitForStarted(10000)) return false;
     // The number comes once the server serves; it ends at once when the
     // display is taken.
