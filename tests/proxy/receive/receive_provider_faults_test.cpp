@@ -73,12 +73,13 @@ protected:
             if (line.split(' ').value(1).toUpper() == word) ++n;
         return n;
     }
-    // One receive run, to its QUIT at the provider.
+    // One receive run, to its QUIT at the provider and the provider's update
+    // of its maildrop after it (logged once written).
     bool RunOnce() {
-        const int quits = Commands("QUIT");
+        const int updates = Commands("(UPDATED)");
         return EventWait::until([&] {
             Receive();
-            return EventWait::until([&] { return Commands("QUIT") > quits; }, 10000);
+            return EventWait::until([&] { return Commands("(UPDATED)") > updates; }, 10000);
         }, 60000);
     }
     // The UIDL listings and header files of the engine's sessions do not
