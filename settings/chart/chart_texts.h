@@ -17,8 +17,6 @@ inline const QString kListFile = QStringLiteral("chartlist.inf");
 inline const QString kZeroRefused = QStringLiteral("０を設定することは出来ません！");
 inline const std::array<QString, 3> kPeriodLabels = {QStringLiteral("日単位　："), QStringLiteral("週単位　："),
                                                      QStringLiteral("月単位　：")};
-inline const QString kConfirm = QStringLiteral("確定");
-inline const QString kCancel = QStringLiteral("取消");
 
 // Settings store: the display mode of the chart window.
 inline const QString kSection = QStringLiteral("ChartForm");

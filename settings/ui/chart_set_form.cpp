@@ -6,6 +6,7 @@
 #include "settings/chart/chart_periods.h"
 #include "settings/chart/chart_set.h"
 #include "settings/chart/chart_texts.h"
+#include "settings/dialog_texts.h"
 #include "settings/ui/up_down_field.h"
 
 #include <QGridLayout>
@@ -24,8 +25,8 @@ ChartSetForm::ChartSetForm(QWidget* parent) : QDialog(parent) {
         Text1[size_t(i)]->text()->setMinimumWidth(60);
         grid->addWidget(Text1[size_t(i)], i, 1);
     }
-    EXE_Com = new QPushButton(ChartTexts::kConfirm, this);
-    END_Com = new QPushButton(ChartTexts::kCancel, this);
+    EXE_Com = new QPushButton(SettingsTexts::kConfirm, this);
+    END_Com = new QPushButton(SettingsTexts::kCancel, this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(EXE_Com);
     buttons->addWidget(END_Com);
