@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -129,6 +130,24 @@ TEST(ChartFormLife, TheShutDownClosesTheOpenWindow) {
     EXPECT_EQ(SettingsWindows::ChartFormLoaded, 0);
 }
 
+// ３次元 is kept when the window closes and chosen again at the next one.
+TEST(ChartFormLife, TheDisplayModeOutlivesTheWindow) {
+    kivotest::StationBoxes boxes;
+    ChartModule::ChartRequest request;
+    {
+        auto* form = ChartForm::ShowChart(request);
+        form->TypeOption[1]->click();
+        EXPECT_EQ(form->displayMode(), 1);
+        form->close();
+    }
+    EventWait::until([] { return ChartForm::Current() == nullptr; }, 3000);
+    auto* again = ChartForm::ShowChart(request);
+    EXPECT_TRUE(again->TypeOption[1]->isChecked());
+    again->TypeOption[0]->click();
+    again->close();
+    EventWait::until([] { return ChartForm::Current() == nullptr; }, 3000);
+}
+
 TEST(ChartPeriodsSet, AZeroLengthIsRefused) {
     struct Case {
         std::array<QString, 3> typed;
@@ -191,7 +210,10 @@ TEST(ChartOnADisplay, AMonthChartShowsUnderXvfb) {
     EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
     QImage image(png);
     ASSERT_FALSE(image.isNull());
-    if (qEnvironmentVariableIsSet("KIVO_KEEP_SHOT")) image.save(qEnvironmentVariable("KIVO_KEEP_SHOT"));
+    if (qEnvironmentVariableIsSet("KIVO_KEEP_SHOT")) {
+        image.save(qEnvironmentVariable("KIVO_KEEP_SHOT"));
+        QImage(png + ".3d.png").save(qEnvironmentVariable("KIVO_KEEP_SHOT") + ".3d.png");
+    }
     // The blue of series 1 and the cyan of series 2 are drawn.
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); ++y)
@@ -227,6 +249,10 @@ TEST(ChartOnADisplay, HelperWindow) {
     ASSERT_TRUE(EventWait::until([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 10000));
     EventWait::pumpFor(500);
     ASSERT_TRUE(form.grab().save(target));
+    form.setDisplayMode(1);
+    EventWait::pumpFor(200);
+    ASSERT_TRUE(form.grab().save(target + QStringLiteral(".3d.png")));
+    form.setDisplayMode(0);
 }
 
 }  // namespace
