@@ -14,6 +14,8 @@ inline const QString kAllSent = QStringLiteral("全送信");
 inline const QString kTwoD = QStringLiteral("２次元");
 inline const QString kThreeD = QStringLiteral("３次元");
 inline const QString kListFile = QStringLiteral("chartlist.inf");
+// What the mailbox window says for a node that has no selection rule.
+inline const QString kNoChartRule = QStringLiteral("このツリーは、チャート表示できません！");
 inline const QString kZeroRefused = QStringLiteral("０を設定することは出来ません！");
 inline const std::array<QString, 3> kPeriodLabels = {QStringLiteral("日単位　："), QStringLiteral("週単位　："),
                                                      QStringLiteral("月単位　：")};
