@@ -2,6 +2,7 @@
 
 #include "tests/support/number_claim.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -85,6 +86,16 @@ QProcessEnvironment XvfbDisplay::environment() const {
     env.insert(QStringLiteral("DISPLAY"), name_);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     return env;
+}
+
+QString XvfbDisplay::runShotHelper(const QString& filter, const QString& png) const {
+    QProcess shot;
+    shot.setProcessEnvironment(environment());
+    shot.setProcessChannelMode(QProcess::MergedChannels);
+    shot.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter, "--screenshot=" + png});
+    if (!shot.waitForFinished(30000)) return QStringLiteral("the helper did not end");
+    if (shot.exitStatus() == QProcess::NormalExit && shot.exitCode() == 0) return {};
+    return QString::fromLocal8Bit(shot.readAll());
 }
 
 }  // namespace kivotest

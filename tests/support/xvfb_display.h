@@ -22,6 +22,11 @@ public:
     // The system environment with DISPLAY on this server and Qt on xcb.
     QProcessEnvironment environment() const;
 
+    // Runs this test program again on the display with only the gtest test
+    // filter names, passing "--screenshot=" png; the helper test saves its
+    // window there. Empty when it ran and ended with 0, else what it printed.
+    QString runShotHelper(const QString& filter, const QString& png) const;
+
 private:
     bool startOn(int number, const QString& screen);
 
