@@ -27,7 +27,9 @@ QString BrowserTargetOf(const QString& selection) {
     qsizetype at = lower.indexOf(QLatin1String("http:"));
     if (at < 0) at = lower.indexOf(QLatin1String("https:"));
     if (at < 0) return {};
-    const QString target = AllDEF::FirstLineAddressGet(trimmed.mid(at)).trimmed();
+    qsizetype end = at;
+    while (end < trimmed.size() && !trimmed[end].isSpace()) ++end;
+    const QString target = AllDEF::FirstLineAddressGet(trimmed.mid(at, end - at)).trimmed();
     return IsWebLink(QUrl(target, QUrl::StrictMode)) ? target : QString();
 }
 
