@@ -1,5 +1,6 @@
-// The shown mail printed to PDF through the panes widget and read back with
-// pdftotext: its header framed as the title, then its decoded Japanese body.
+// The panes widget with a shown mail: read-only panes, the search in the
+// pane in front, and the printout to PDF read back with pdftotext (its
+// header framed as the title, then its decoded Japanese body).
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/ui/text_print.h"
@@ -27,28 +28,49 @@ public:
     Table list;
 };
 
-class MailPrintTest : public ::testing::Test {
+class MailPanesWidgetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { kivotest::WebEngineTestEnvironment(); }
+    void SetUp() override {
+        folder.put(QStringLiteral("受信/") + kPrintMsid,
+                   "From: taro@example.jp\r\nSubject: =?ISO-2022-JP?B?GyRCMnE1RBsoQg==?=\r\n"
+                   "Content-Type: text/plain; charset=ISO-2022-JP\r\n\r\n"
+                   "\x1b$B$3$s$K$A$O\x1b(B\r\nsecond line\r\n");
+        AllDEF::SetTableColumns(TableKinds::kMail, host.list);
+        const int row = host.list.addRow(QStringLiteral("会議"));
+        host.list.setCell(row, MailRow::kMessageId, kPrintMsid);
+        host.list.setSelected(row, true);
+        panes.mailView().MailListSelShow(0);
+        ASSERT_FALSE(panes.mailView().shownFile().isEmpty());
+    }
+    kivotest::TempProgramFolder folder;
+    PrintHost host;
+    MailViewing::MailViewPanesWidget panes{host};
 };
 
-TEST_F(MailPrintTest, ShownMailPrintsItsHeaderAndJapaneseBody) {
-    KIVO_SKIP_WITHOUT_TOOL("pdftotext");
-    kivotest::TempProgramFolder folder;
-    folder.put(QStringLiteral("受信/") + kPrintMsid,
-               "From: taro@example.jp\r\nSubject: =?ISO-2022-JP?B?GyRCMnE1RBsoQg==?=\r\n"
-               "Content-Type: text/plain; charset=ISO-2022-JP\r\n\r\n"
-               "\x1b$B$3$s$K$A$O\x1b(B\r\nsecond line\r\n");
-    PrintHost host;
-    AllDEF::SetTableColumns(TableKinds::kMail, host.list);
-    const int row = host.list.addRow(QStringLiteral("会議"));
-    host.list.setCell(row, MailRow::kMessageId, kPrintMsid);
-    host.list.setSelected(row, true);
-
-    MailViewing::MailViewPanesWidget panes(host);
-    panes.mailView().MailListSelShow(0);
-    ASSERT_FALSE(panes.mailView().shownFile().isEmpty());
+TEST_F(MailPanesWidgetTest, PanesAreReadOnlyAndTheSearchLooksInThePaneInFront) {
+    for (QTextEdit* pane : {panes.headerPane(), panes.textPane(), panes.sourcePane()})
+        EXPECT_TRUE(pane->isReadOnly()) << pane->objectName().toStdString();
     EXPECT_TRUE(panes.attachmentList()->isHidden()) << "a mail without attachments lists none";
+    struct Case {
+        const char* name;
+        int mode;
+        QString text;
+        bool found;
+    };
+    const Case cases[] = {
+        {"body text in the text view", 0, QStringLiteral("second"), true},
+        {"header field not in the text view", 0, QStringLiteral("From:"), false},
+        {"header field in the source view", 1, QStringLiteral("From:"), true},
+    };
+    for (const Case& c : cases) {
+        panes.mailView().MailViewSet(c.mode);
+        EXPECT_EQ(panes.FindInShownText(c.text, 1, 0) > 0, c.found) << c.name;
+    }
+}
+
+TEST_F(MailPanesWidgetTest, ShownMailPrintsItsHeaderAndJapaneseBody) {
+    KIVO_SKIP_WITHOUT_TOOL("pdftotext");
 
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
