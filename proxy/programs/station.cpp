@@ -15,7 +15,15 @@
 #include "maillib/mime/display_files.h"
 #include "maillib/postpet/postpet_reply.h"
 #include "maillib/ui/mail_view_widgets.h"
+#include "foundation/ui/common_dialogs.h"
 #include "proxy/core/proxy_log.h"
+#include "proxy/default_mailer/default_mailer.h"
+#include "proxy/schedule/check_schedule.h"
+#include "proxy/ui/log_form.h"
+#include "proxy/ui/proxy_toolbar.h"
+#include "settings/ui/settings_dialogs.h"
+#include "store/dialup/dial_up.h"
+#include "store/sound/event_sound.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
@@ -89,7 +97,9 @@ void Station::Wire() {
     store.progressEnd = [] { ProxyModule::ProgressEnd(); };
     store.newMailNotify = [](int side) { ProxyModule::NewMailNotify(side, 0); };
     store.mailBoxCountSet = [](int box) { ProxyModule::MailBoxCountSet(box, 0); };
+    store.mailchkFormShow = [](int tag) { SettingsDialogs::MailchkFormShow(tag); };
     InstallStorePorts(std::move(store));
+    WireSettings();
 
     // The main program's ports. The mailbox window, the account dialog and
     // the pet switcher's refresh are stand-ins until they exist.
@@ -114,7 +124,42 @@ void Station::Wire() {
     engineHandlers_.setReceiveRun(&receiveRun_);
 }
 
+// What the settings dialogs call: the message boxes, the sounds and the
+// parts that take up a changed option at once.
+void Station::WireSettings() {
+    SettingsCalls calls;
+    calls.beep = [] { QApplication::beep(); };
+    calls.msgOk = [](const QString& text, int icon) { MsgOutModule::MsgOk(text, icon, 0, 1); };
+    calls.msgYesNo = [](const QString& text, int defaultButton, int icon) {
+        return MsgOutModule::MsgYesNo(text, defaultButton, MsgAlign::kCenter, icon, 0);
+    };
+    calls.playEventSound = [](int event) { TreeModule::PlayEventSound(event); };
+    calls.defaultMailerApply = [this](bool) {
+        const ProxyOptions& o = form_.options;
+        DefaultMailer::AtSettingsConfirmed(o.kivoMailerMode, o.defaultMailerMode, form_.previousMailers);
+    };
+    calls.logMenuRebuild = [this] {
+        if (LogForm* log = form_.logForm()) log->Make_LogMenu();
+    };
+    calls.popUpButtonEnable = [this](bool enabled) {
+        form_.Toolbar->button(QStringLiteral("PopUpMail"))->setEnabled(enabled);
+    };
+    calls.mailBoxCountRefresh = [] { ProxyModule::MailBoxCountSet(0, 0); };
+    calls.dialUpStateChk = [] { TreeModule::DialUpStateChk(0); };
+    calls.intervalTimerSet = [](const QString& mode, int minutes, int waitFirst) {
+        ProxyModule::IntervalTimerSet(mode, minutes, waitFirst);
+    };
+    calls.playFile = [this](const QString& path) {
+        if (sounds_.deviceAvailable()) sounds_.play(path);
+    };
+    calls.chooseWavFile = [](const QString& folder) {
+        return CommonModule::FileDialogShow(0, SettingsDialogs::MailchkWindow(), folder, 4, QString());
+    };
+    SettingsDialogs::Install(std::move(calls), &SettingsAvailability::Current);
+}
+
 void Station::Unwire() {
+    SettingsDialogs::Install({}, {});
     ProxyReceive::Install(nullptr);
     SendRun::Install({});
     InstallProxyPorts({});

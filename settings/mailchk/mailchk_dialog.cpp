@@ -12,6 +12,7 @@
 #include "maillib/headers/list_columns.h"
 #include "maillib/rows/row_addresses.h"
 #include "settings/mailchk/mailchk_texts.h"
+#include "settings/windows/settings_windows.h"
 
 #include <QFileInfo>
 
@@ -187,6 +188,18 @@ void MailchkDialog::mailerDefaultClicked(bool checked) {
     mark(0, true);
 }
 
+void MailchkDialog::openServerSet() {
+    if (calls_.openServerSet) calls_.openServerSet();
+}
+
+void MailchkDialog::openPetSet() {
+    if (SettingsWindows::PetSetFormOpen != 0) {
+        calls_.Beep();
+        return;
+    }
+    if (calls_.openPetSet) calls_.openPetSet();
+}
+
 void MailchkDialog::apply0() {
     mark(0, false);
     QString polled;
@@ -287,6 +300,10 @@ void MailchkDialog::timerTick() {
 void MailchkDialog::sizeTyped(QString& field, const QString& text) {
     field = text;
     mark(1, true);
+}
+
+void MailchkDialog::openSpamLists() {
+    if (calls_.openSpamLists) calls_.openSpamLists();
 }
 
 void MailchkDialog::apply1() {

@@ -83,6 +83,9 @@ public:
     void accountSelected(int index);
     void switchClicked(Check& box, bool checked);
     void mailerDefaultClicked(bool checked);
+    // ｻｰﾊﾞｰ設定 and 気ままなﾍﾟｯﾄ設定 (a beep while the pet dialog is open).
+    void openServerSet();
+    void openPetSet();
 
     // Page 1.
     bool automatic = false;
@@ -102,6 +105,8 @@ public:
     // Every 300 ms: the slider follows the up-down.
     void timerTick();
     void sizeTyped(QString& field, const QString& text);
+    // 詳細設定: the spam lists.
+    void openSpamLists();
 
     // Page 2: rules 1 to 3 (index 0 unused) and row 4, the minutes.
     Check ruleCheck[4];
