@@ -16,7 +16,11 @@
 #include "maillib/postpet/postpet_reply.h"
 #include "maillib/ui/mail_view_widgets.h"
 #include "foundation/ui/common_dialogs.h"
+#include "foundation/channel/sock_protocol.h"
 #include "proxy/core/proxy_log.h"
+#include "proxy/engine_link/engine_answers.h"
+#include "proxy/engine_link/engine_commands.h"
+#include "settings/ports/server_set_dialog.h"
 #include "proxy/default_mailer/default_mailer.h"
 #include "proxy/schedule/check_schedule.h"
 #include "proxy/ui/log_form.h"
@@ -46,8 +50,10 @@ LocalServerCalls LocalCalls(StationCompanionServices& services) {
     // handlers' own defaults.
     calls.delayJobAdd = [](int bits) { ProxyModule::DelayJobSet(bits); };
     calls.sendSoon = [&services] { services.SendSoonCounterSet(); };
-    // A local port in use: the message only; there is no port dialog yet.
-    calls.portInUse = [](const QString& message, int) { MsgOutModule::MsgOk(message, 2, 10, -1); };
+    // A local port in use: the ports dialog takes it up.
+    calls.portInUse = [](const QString& message, int mode) {
+        ServerSetDialog::PortInUse(message, mode, SettingsDialogs::Calls());
+    };
     return calls;
 }
 
@@ -152,6 +158,15 @@ void Station::WireSettings() {
     calls.playFile = [this](const QString& path) {
         if (sounds_.deviceAvailable()) sounds_.play(path);
     };
+    calls.listenerNumber = [this](bool smtp) {
+        return smtp ? localServers_.SmtpListenSockNo : localServers_.Pop3ListenSockNo;
+    };
+    calls.listenerClose = [](int connection) {
+        EngineAnswers::Send(SockProtocol::Close + QLatin1Char('\t') + QString::number(connection));
+    };
+    calls.serverStart = [](bool smtp, int port) { ProxyModule::ServerStartReq(smtp, port); };
+    calls.closeMsgForms = [] { MsgOutModule::CloseMsgForms(); };
+    calls.notice = [](const QString& text, int icon, int seconds) { MsgOutModule::MsgOk(text, icon, seconds, -1); };
     calls.chooseWavFile = [](const QString& folder) {
         return CommonModule::FileDialogShow(0, SettingsDialogs::MailchkWindow(), folder, 4, QString());
     };

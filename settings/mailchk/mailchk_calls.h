@@ -32,10 +32,22 @@ struct SettingsCalls {
     std::function<void(const QString& path)> playFile;
     std::function<QString(const QString& folder)> chooseWavFile;
 
+    // The local servers: a listener's connection number (-1 none), the
+    // "Close" line for one, and the start command on a port.
+    std::function<int(bool smtp)> listenerNumber;
+    std::function<void(int connection)> listenerClose;
+    std::function<void(bool smtp, int port)> serverStart;
+    // Closes the message box that is open; shows a notice with a time-out
+    // in seconds (modeless).
+    std::function<void()> closeMsgForms;
+    std::function<void(const QString& text, int icon, int timeoutSeconds)> notice;
+
     // The dialogs the pages open.
     std::function<void()> openServerSet;
     std::function<void()> openPetSet;
     std::function<void()> openSpamLists;
+    // The ports dialog for a conflict: mode 0 POP3, 1 SMTP; modeless.
+    std::function<void(int mode)> openServerSetFor;
 
     void Beep() const;
     void MsgOk(const QString& text, int icon) const;

@@ -9,6 +9,7 @@
 #include "maillib/companions/main_options.h"
 #include "maillib/mailers/mailer_find.h"
 #include "settings/ui/mailchk_form.h"
+#include "settings/ui/server_set_form.h"
 #include "store/tree/tree_window.h"
 
 #include <QApplication>
@@ -19,6 +20,14 @@ namespace {
 SettingsCalls g_calls;
 std::function<MailchkAvailability()> g_available;
 QPointer<MailchkForm> g_mailchk;
+QPointer<ServerSetForm> g_serverSet;
+
+// Shows a dialog that deletes itself when closed: modal or not.
+void ShowDialog(QDialog* dialog, bool modal) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (modal) dialog->exec();
+    else dialog->show();
+}
 
 }  // namespace
 
@@ -26,6 +35,8 @@ namespace SettingsDialogs {
 
 void Install(SettingsCalls calls, std::function<MailchkAvailability()> available) {
     g_calls = std::move(calls);
+    if (!g_calls.openServerSet) g_calls.openServerSet = [] { ServerSetFormShow(ServerSetDialog::kBoth, true); };
+    if (!g_calls.openServerSetFor) g_calls.openServerSetFor = [](int mode) { ServerSetFormShow(mode, false); };
     g_available = std::move(available);
 }
 
@@ -46,14 +57,21 @@ void MailchkFormShow(int tag) {
     auto dialog = std::make_unique<MailchkDialog>(MainOptions::Current(), TableList(MailBoxes::kAcounts),
                                                   SharedWavList(), WavInfoFileName(), g_calls, Available());
     auto* form = new MailchkForm(std::move(dialog));
-    form->setAttribute(Qt::WA_DeleteOnClose);
     g_mailchk = form;
     form->start(tag);
-    if (tag == 0) {
-        form->show();
+    ShowDialog(form, tag != 0);
+}
+
+void ServerSetFormShow(int mode, bool modal) {
+    if (g_serverSet) {
+        g_serverSet->raise();
         return;
     }
-    form->exec();
+    auto* form = new ServerSetForm(std::make_unique<ServerSetDialog>(MainOptions::Current(), g_calls),
+                                   g_mailchk.data());
+    g_serverSet = form;
+    form->start(mode);
+    ShowDialog(form, modal);
 }
 
 }  // namespace SettingsDialogs

@@ -25,6 +25,10 @@ void MailchkFormShow(int tag);
 // The open mail-check window, or null.
 QWidget* MailchkWindow();
 
+// The local server ports: mode 3 from the mail-check settings (modal), 1
+// SMTP or 0 POP3 after a conflict (modeless). Nothing while it is open.
+void ServerSetFormShow(int mode, bool modal);
+
 }  // namespace SettingsDialogs
 
 namespace SettingsAvailability {
