@@ -9,6 +9,7 @@
 #include "maillib/companions/main_options.h"
 #include "maillib/mailers/mailer_find.h"
 #include "settings/ui/mailchk_form.h"
+#include "settings/ui/meiwaku_set_form.h"
 #include "settings/ui/server_set_form.h"
 #include "store/tree/tree_window.h"
 
@@ -36,6 +37,7 @@ namespace SettingsDialogs {
 void Install(SettingsCalls calls, std::function<MailchkAvailability()> available) {
     g_calls = std::move(calls);
     if (!g_calls.openServerSet) g_calls.openServerSet = [] { ServerSetFormShow(ServerSetDialog::kBoth, true); };
+    if (!g_calls.openSpamLists) g_calls.openSpamLists = [] { MeiwakuSetFormShow(0, QString(), QString()); };
     if (!g_calls.openServerSetFor) g_calls.openServerSetFor = [](int mode) { ServerSetFormShow(mode, false); };
     g_available = std::move(available);
 }
@@ -72,6 +74,15 @@ void ServerSetFormShow(int mode, bool modal) {
     g_serverSet = form;
     form->start(mode);
     ShowDialog(form, modal);
+}
+
+void MeiwakuSetFormShow(int mode, const QString& subject, const QString& sender) {
+    auto dialog = std::make_unique<MeiwakuSetDialog>(MainOptions::Current(), g_calls);
+    dialog->lists[0].text = subject;
+    dialog->lists[1].text = sender;
+    auto* form = new MeiwakuSetForm(std::move(dialog), g_mailchk.data());
+    form->start(mode);
+    ShowDialog(form, true);
 }
 
 }  // namespace SettingsDialogs

@@ -29,6 +29,10 @@ QWidget* MailchkWindow();
 // SMTP or 0 POP3 after a conflict (modeless). Nothing while it is open.
 void ServerSetFormShow(int mode, bool modal);
 
+// The spam lists, modal: mode 0 from the mail-check settings, 1 from a mail
+// with its subject and bare sender address filled in.
+void MeiwakuSetFormShow(int mode, const QString& subject, const QString& sender);
+
 }  // namespace SettingsDialogs
 
 namespace SettingsAvailability {
