@@ -26,6 +26,8 @@
 #include "proxy/ui/log_form.h"
 #include "proxy/ui/proxy_toolbar.h"
 #include "settings/ui/settings_dialogs.h"
+#include "settings/windows/settings_windows.h"
+#include "store/requests/companion_asks.h"
 #include "store/dialup/dial_up.h"
 #include "store/sound/event_sound.h"
 #include "proxy/housekeeping/mail_user_set.h"
@@ -170,11 +172,16 @@ void Station::WireSettings() {
     calls.chooseWavFile = [](const QString& folder) {
         return CommonModule::FileDialogShow(0, SettingsDialogs::MailchkWindow(), folder, 4, QString());
     };
+    calls.wandrelNotice = [](int mask, float size, int place, int roaming, int flicker, const QString& kind) {
+        TreeModule::WandrelNotice(mask, qint64(size), place, roaming, flicker, kind, -1);
+    };
     SettingsDialogs::Install(std::move(calls), &SettingsAvailability::Current);
+    SettingsWindows::SetPetSetOpener([] { SettingsDialogs::PetSetFormShow(); });
 }
 
 void Station::Unwire() {
     SettingsDialogs::Install({}, {});
+    SettingsWindows::SetPetSetOpener(nullptr);
     ProxyReceive::Install(nullptr);
     SendRun::Install({});
     InstallProxyPorts({});

@@ -42,6 +42,11 @@ struct SettingsCalls {
     std::function<void()> closeMsgForms;
     std::function<void(const QString& text, int icon, int timeoutSeconds)> notice;
 
+    // Tells the desktop pet: the bit set, the size factor, the position
+    // mode, the roaming and flicker switches and the kind.
+    std::function<void(int mask, float size, int place, int roaming, int flicker, const QString& kind)>
+        wandrelNotice;
+
     // The dialogs the pages open.
     std::function<void()> openServerSet;
     std::function<void()> openPetSet;

@@ -10,6 +10,8 @@
 #include "maillib/mailers/mailer_find.h"
 #include "settings/ui/mailchk_form.h"
 #include "settings/ui/meiwaku_set_form.h"
+#include "settings/ui/pet_set_form.h"
+#include "settings/windows/settings_windows.h"
 #include "settings/ui/server_set_form.h"
 #include "store/tree/tree_window.h"
 
@@ -38,6 +40,7 @@ void Install(SettingsCalls calls, std::function<MailchkAvailability()> available
     g_calls = std::move(calls);
     if (!g_calls.openServerSet) g_calls.openServerSet = [] { ServerSetFormShow(ServerSetDialog::kBoth, true); };
     if (!g_calls.openSpamLists) g_calls.openSpamLists = [] { MeiwakuSetFormShow(0, QString(), QString()); };
+    if (!g_calls.openPetSet) g_calls.openPetSet = [] { PetSetFormShow(); };
     if (!g_calls.openServerSetFor) g_calls.openServerSetFor = [](int mode) { ServerSetFormShow(mode, false); };
     g_available = std::move(available);
 }
@@ -82,6 +85,17 @@ void MeiwakuSetFormShow(int mode, const QString& subject, const QString& sender)
     dialog->lists[1].text = sender;
     auto* form = new MeiwakuSetForm(std::move(dialog), g_mailchk.data());
     form->start(mode);
+    ShowDialog(form, true);
+}
+
+void PetSetFormShow() {
+    if (SettingsWindows::PetSetFormOpen != 0) {
+        g_calls.Beep();
+        return;
+    }
+    auto dialog = std::make_unique<PetSetDialog>(MainOptions::Current(), g_calls, Available().postPet);
+    auto* form = new PetSetForm(std::move(dialog), g_mailchk.data());
+    form->start();
     ShowDialog(form, true);
 }
 

@@ -33,6 +33,9 @@ void ServerSetFormShow(int mode, bool modal);
 // with its subject and bare sender address filled in.
 void MeiwakuSetFormShow(int mode, const QString& subject, const QString& sender);
 
+// The desktop-pet settings, modal; a beep while they are open.
+void PetSetFormShow();
+
 }  // namespace SettingsDialogs
 
 namespace SettingsAvailability {
