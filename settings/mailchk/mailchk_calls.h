@@ -51,6 +51,10 @@ struct SettingsCalls {
     std::function<void()> openServerSet;
     std::function<void()> openPetSet;
     std::function<void()> openSpamLists;
+    // The spam lists opened from a mail (its subject and bare sender).
+    std::function<void(const QString& subject, const QString& sender)> openSpamListsFor;
+    // The column chooser of a list kind.
+    std::function<void(int listKind)> openColumns;
     // The ports dialog for a conflict: mode 0 POP3, 1 SMTP; modeless.
     std::function<void(int mode)> openServerSetFor;
 

@@ -444,7 +444,7 @@ void MailchkDialog::apply3() {
     for (int i = 0; i < int(wavLines.size()); ++i) {
         const WavLine& line = wavLines[std::size_t(i)];
         const int row = LVBaseModule::FindRow(*wavList_, WavRow::kWavId,
-                                              QStringLiteral("%1").arg(line.itemData, 4, 10, QLatin1Char('0')), 1);
+                                              QStringLiteral("%1").arg(line.itemData, 4, 10, QLatin1Char('0')), 0);
         if (row == 0) continue;
         wavList_->setCell(row, WavRow::kFileName, wavFilePart(i));
         wavList_->setCell(row, WavRow::kMode, QLatin1String(line.checked ? "1" : "0"));

@@ -40,6 +40,10 @@ void Install(SettingsCalls calls, std::function<MailchkAvailability()> available
     g_calls = std::move(calls);
     if (!g_calls.openServerSet) g_calls.openServerSet = [] { ServerSetFormShow(ServerSetDialog::kBoth, true); };
     if (!g_calls.openSpamLists) g_calls.openSpamLists = [] { MeiwakuSetFormShow(0, QString(), QString()); };
+    if (!g_calls.openSpamListsFor)
+        g_calls.openSpamListsFor = [](const QString& subject, const QString& sender) {
+            MeiwakuSetFormShow(MeiwakuSetDialog::kFromMail, subject, sender);
+        };
     if (!g_calls.openPetSet) g_calls.openPetSet = [] { PetSetFormShow(); };
     if (!g_calls.openServerSetFor) g_calls.openServerSetFor = [](int mode) { ServerSetFormShow(mode, false); };
     g_available = std::move(available);

@@ -285,7 +285,7 @@ TEST(MailchkSoundPage, FirstStartTableChangesOneCellOnApply) {
     EXPECT_EQ(dialog.wavLines[6].itemData, 7);
     EXPECT_TRUE(dialog.wavLines[6].checked);
     EXPECT_FALSE(dialog.wavLines[30].checked);
-    dialog.wavLineChecked(6, false);
+    dialog.wavLineChecked(0, false);
     dialog.apply(3);
 
     Table after;
@@ -297,7 +297,7 @@ TEST(MailchkSoundPage, FirstStartTableChangesOneCellOnApply) {
         for (int column = 0; column < WavRow::kColumns; ++column)
             if (before.cell(row, column) != after.cell(row, column))
                 differences << QStringLiteral("%1:%2=%3").arg(row).arg(column).arg(after.cell(row, column));
-    EXPECT_EQ(differences, QStringList{QStringLiteral("7:3=0")});
+    EXPECT_EQ(differences, QStringList{QStringLiteral("1:3=0")});
 }
 
 TEST(MailchkSoundPage, ListeningPlaysAnUncheckedLineAndBrowsingStartsInTheSoundFolder) {
