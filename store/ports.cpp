@@ -17,6 +17,7 @@ StorePorts& Ports() {
     HookRegistry::Add("StorePorts::progressEnd", [] { return bool(Ports().progressEnd); }),
     HookRegistry::Add("StorePorts::newMailNotify", [] { return bool(Ports().newMailNotify); }),
     HookRegistry::Add("StorePorts::mailBoxCountSet", [] { return bool(Ports().mailBoxCountSet); }),
+    HookRegistry::Add("StorePorts::mailchkFormShow", [] { return bool(Ports().mailchkFormShow); }),
 };
 
 }  // namespace

@@ -25,6 +25,9 @@ struct StorePorts {
     std::function<void(int side)> newMailNotify;
     // ProxyModule::MailBoxCountSet(box, 0): the counts of the box's node.
     std::function<void(int box)> mailBoxCountSet;
+    // The mail-check settings dialog: opens it with the opener's tag (page +
+    // 1; modeless for 0, modal otherwise) or brings the open one forward.
+    std::function<void(int tag)> mailchkFormShow;
 };
 
 void InstallStorePorts(StorePorts ports);

@@ -76,6 +76,16 @@ struct ProxyOptions {
     // automatically) and "気ままなペット使用フラグ" (1: the desktop pet is in use).
     int unownedDelete = 0;
     int petUse = 0;
+    // The mailbox window's other settings that the settings dialogs edit:
+    // "圧縮メール表示モード" (mail due for packing listed in the normal
+    // folders) and the desktop pet's kind, size factor, position mode (0
+    // follows the cursor, 1 to 4 a corner), roaming and flicker switches.
+    bool packedShown = false;
+    QString petKind = QStringLiteral("BEAR");
+    float petSize = 1;
+    int petCursorMode = 4;
+    int petTrainMode = 1;
+    int petFlickerMode = 0;
     // The visible-column text of the mailbox window's mail lists.
     QString mailListVisibility = QStringLiteral("1111");
 };

@@ -106,6 +106,7 @@ void StationCompanionServices::AllComSend(int slot, const QStringList& words) { 
 // There is no pet settings dialog on this station yet: an open one only beeps.
 void StationCompanionServices::PetSettingsShow() {
     if (SettingsWindows::PetSetFormOpen != 0) MainProgramCall::Beep();
+    else SettingsWindows::PetSetFormStart();
 }
 void StationCompanionServices::NewMailCompose() { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); }
 void StationCompanionServices::TrayListShow(int box) { ProxyModule::PopUpListShow(box); }

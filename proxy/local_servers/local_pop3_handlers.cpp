@@ -115,7 +115,7 @@ void LocalServerHandlers::ServerRizeChk(const QString& kind, int port) {
     (smtp ? SmtpListenSockNo : Pop3ListenSockNo) = -1;
     const QString message = (smtp ? T::kSmtpName : T::kPop3Name) + T::kPortInUseHead + QString::number(port) +
                             T::kPortInUseTail;
-    if (calls_.portInUse) calls_.portInUse(message, smtp ? -1 : 0);
+    if (calls_.portInUse) calls_.portInUse(message, smtp ? 1 : 0);
 }
 
 void LocalServerHandlers::SPOP3UserChk(const QString& sockNo, const QString& user, const QString& password) {

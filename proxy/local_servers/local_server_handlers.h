@@ -26,7 +26,7 @@ struct LocalServerCalls {
     // A mail entered the send box: automatic sending starts soon.
     std::function<void()> sendSoon;
     // A local port is in use: the message, then the port dialog in its mode
-    // (-1 SMTP, 0 POP3).
+    // (1 SMTP, 0 POP3: the field that stays editable).
     std::function<void(const QString& message, int dialogMode)> portInUse;
 };
 

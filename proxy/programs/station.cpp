@@ -15,7 +15,21 @@
 #include "maillib/mime/display_files.h"
 #include "maillib/postpet/postpet_reply.h"
 #include "maillib/ui/mail_view_widgets.h"
+#include "foundation/ui/common_dialogs.h"
+#include "foundation/channel/sock_protocol.h"
 #include "proxy/core/proxy_log.h"
+#include "proxy/engine_link/engine_answers.h"
+#include "proxy/engine_link/engine_commands.h"
+#include "settings/ports/server_set_dialog.h"
+#include "proxy/default_mailer/default_mailer.h"
+#include "proxy/schedule/check_schedule.h"
+#include "proxy/ui/log_form.h"
+#include "proxy/ui/proxy_toolbar.h"
+#include "settings/ui/settings_dialogs.h"
+#include "settings/windows/settings_windows.h"
+#include "store/requests/companion_asks.h"
+#include "store/dialup/dial_up.h"
+#include "store/sound/event_sound.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
@@ -38,8 +52,10 @@ LocalServerCalls LocalCalls(StationCompanionServices& services) {
     // handlers' own defaults.
     calls.delayJobAdd = [](int bits) { ProxyModule::DelayJobSet(bits); };
     calls.sendSoon = [&services] { services.SendSoonCounterSet(); };
-    // A local port in use: the message only; there is no port dialog yet.
-    calls.portInUse = [](const QString& message, int) { MsgOutModule::MsgOk(message, 2, 10, -1); };
+    // A local port in use: the ports dialog takes it up.
+    calls.portInUse = [](const QString& message, int mode) {
+        ServerSetDialog::PortInUse(message, mode, SettingsDialogs::Calls());
+    };
     return calls;
 }
 
@@ -89,7 +105,9 @@ void Station::Wire() {
     store.progressEnd = [] { ProxyModule::ProgressEnd(); };
     store.newMailNotify = [](int side) { ProxyModule::NewMailNotify(side, 0); };
     store.mailBoxCountSet = [](int box) { ProxyModule::MailBoxCountSet(box, 0); };
+    store.mailchkFormShow = [](int tag) { SettingsDialogs::MailchkFormShow(tag); };
     InstallStorePorts(std::move(store));
+    WireSettings();
 
     // The main program's ports. The mailbox window, the account dialog and
     // the pet switcher's refresh are stand-ins until they exist.
@@ -114,7 +132,56 @@ void Station::Wire() {
     engineHandlers_.setReceiveRun(&receiveRun_);
 }
 
+// What the settings dialogs call: the message boxes, the sounds and the
+// parts that take up a changed option at once.
+void Station::WireSettings() {
+    SettingsCalls calls;
+    calls.beep = [] { QApplication::beep(); };
+    calls.msgOk = [](const QString& text, int icon) { MsgOutModule::MsgOk(text, icon, 0, 1); };
+    calls.msgYesNo = [](const QString& text, int defaultButton, int icon) {
+        return MsgOutModule::MsgYesNo(text, defaultButton, MsgAlign::kCenter, icon, 0);
+    };
+    calls.playEventSound = [](int event) { TreeModule::PlayEventSound(event); };
+    calls.defaultMailerApply = [this](bool) {
+        const ProxyOptions& o = form_.options;
+        DefaultMailer::AtSettingsConfirmed(o.kivoMailerMode, o.defaultMailerMode, form_.previousMailers);
+    };
+    calls.logMenuRebuild = [this] {
+        if (LogForm* log = form_.logForm()) log->Make_LogMenu();
+    };
+    calls.popUpButtonEnable = [this](bool enabled) {
+        form_.Toolbar->button(QStringLiteral("PopUpMail"))->setEnabled(enabled);
+    };
+    calls.mailBoxCountRefresh = [] { ProxyModule::MailBoxCountSet(0, 0); };
+    calls.dialUpStateChk = [] { TreeModule::DialUpStateChk(0); };
+    calls.intervalTimerSet = [](const QString& mode, int minutes, int waitFirst) {
+        ProxyModule::IntervalTimerSet(mode, minutes, waitFirst);
+    };
+    calls.playFile = [this](const QString& path) {
+        if (sounds_.deviceAvailable()) sounds_.play(path);
+    };
+    calls.listenerNumber = [this](bool smtp) {
+        return smtp ? localServers_.SmtpListenSockNo : localServers_.Pop3ListenSockNo;
+    };
+    calls.listenerClose = [](int connection) {
+        EngineAnswers::Send(SockProtocol::Close + QLatin1Char('\t') + QString::number(connection));
+    };
+    calls.serverStart = [](bool smtp, int port) { ProxyModule::ServerStartReq(smtp, port); };
+    calls.closeMsgForms = [] { MsgOutModule::CloseMsgForms(); };
+    calls.notice = [](const QString& text, int icon, int seconds) { MsgOutModule::MsgOk(text, icon, seconds, -1); };
+    calls.chooseWavFile = [](const QString& folder) {
+        return CommonModule::FileDialogShow(0, SettingsDialogs::MailchkWindow(), folder, 4, QString());
+    };
+    calls.wandrelNotice = [](int mask, float size, int place, int roaming, int flicker, const QString& kind) {
+        TreeModule::WandrelNotice(mask, qint64(size), place, roaming, flicker, kind, -1);
+    };
+    SettingsDialogs::Install(std::move(calls), &SettingsAvailability::Current);
+    SettingsWindows::SetPetSetOpener([] { SettingsDialogs::PetSetFormShow(); });
+}
+
 void Station::Unwire() {
+    SettingsDialogs::Install({}, {});
+    SettingsWindows::SetPetSetOpener(nullptr);
     ProxyReceive::Install(nullptr);
     SendRun::Install({});
     InstallProxyPorts({});

@@ -27,6 +27,7 @@ public:
 
 private:
     void Wire();
+    void WireSettings();
     static void Unwire();
 
     EffectSoundOutput sounds_;

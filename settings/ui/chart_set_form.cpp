@@ -21,8 +21,9 @@ ChartSetForm::ChartSetForm(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 3; ++i) {
         grid->addWidget(new QLabel(ChartTexts::kPeriodLabels[size_t(i)], this), i, 0);
-        Text1[size_t(i)] = new UpDownField(1, 999, this);
-        Text1[size_t(i)]->text()->setMinimumWidth(60);
+        Text1[size_t(i)] = new UpDownField(1, 999, 1, false, true, this);
+        Text1[size_t(i)]->field->setMinimumWidth(60);
+        Text1[size_t(i)]->followsField = true;
         grid->addWidget(Text1[size_t(i)], i, 1);
     }
     EXE_Com = new QPushButton(SettingsTexts::kConfirm, this);
@@ -55,7 +56,7 @@ qint16 ChartSetForm::mStart() {
 
 void ChartSetForm::exeCom() {
     const QString refusal = ChartModule::ChartPeriodsStore(
-        {Text1[0]->text()->text(), Text1[1]->text()->text(), Text1[2]->text()->text()});
+        {Text1[0]->field->text(), Text1[1]->field->text(), Text1[2]->field->text()});
     if (!refusal.isEmpty()) {
         MsgOutModule::MsgOk(refusal, MsgIcon::kCaution, 0, 1);
         return;

@@ -22,8 +22,9 @@ RangeSetForm::RangeSetForm(QWidget* parent) : QDialog(parent) {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (int i = 0; i < 2; ++i) {
         label1[size_t(i)] = new QLabel(this);
-        Text1[size_t(i)] = new UpDownField(i == 0 ? 0 : 1, 999, this);
-        Text1[size_t(i)]->text()->setMinimumWidth(50);
+        Text1[size_t(i)] = new UpDownField(i == 0 ? 0 : 1, 999, i == 0 ? 0 : 1, false, true, this);
+        Text1[size_t(i)]->field->setMinimumWidth(50);
+        Text1[size_t(i)]->followsField = true;
         label2[size_t(i)] = new QLabel(this);
         label2[size_t(i)]->setFont(fixed);
         grid->addWidget(label1[size_t(i)], i, 0);
@@ -32,7 +33,7 @@ RangeSetForm::RangeSetForm(QWidget* parent) : QDialog(parent) {
         for (QWidget* w : {static_cast<QWidget*>(label1[size_t(i)]), static_cast<QWidget*>(Text1[size_t(i)]),
                            static_cast<QWidget*>(label2[size_t(i)])})
             w->hide();
-        connect(Text1[size_t(i)]->text(), &QLineEdit::textChanged, this, [this, i] { numberChanged(i); });
+        connect(Text1[size_t(i)]->field, &QLineEdit::textChanged, this, [this, i] { numberChanged(i); });
     }
     EXE_Com = new QPushButton(SettingsTexts::kConfirm, this);
     END_Com = new QPushButton(SettingsTexts::kCancel, this);
@@ -68,15 +69,15 @@ void RangeSetForm::start(const QList<RangeSetField>& fields, const QString& unit
 void RangeSetForm::numberChanged(int index) {
     if (fieldCount_ == 0) return;
     const RangeLabels labels =
-        RangeDateLabels(unit_, StationClock::Now().date(), fieldCount_, RangeNumber(Text1[0]->text()->text()),
-                        RangeNumber(Text1[1]->text()->text()));
+        RangeDateLabels(unit_, StationClock::Now().date(), fieldCount_, RangeNumber(Text1[0]->field->text()),
+                        RangeNumber(Text1[1]->field->text()));
     if (index == 0) label2[0]->setText(labels.first);
     label2[1]->setText(labels.second);
 }
 
 void RangeSetForm::exeCom() {
     QList<QString> typed;
-    for (int i = 0; i < fieldCount_; ++i) typed.append(Text1[size_t(i)]->text()->text());
+    for (int i = 0; i < fieldCount_; ++i) typed.append(Text1[size_t(i)]->field->text());
     RangeSetValues = RangeValuesOf(typed);
     RangeSetResult = -1;
     accept();

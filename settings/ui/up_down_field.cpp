@@ -3,34 +3,52 @@
 #include "foundation/channel/qor_module.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-UpDownField::UpDownField(int minimum, int maximum, QWidget* parent)
-    : QWidget(parent), text_(new QLineEdit(this)), minimum_(minimum), maximum_(maximum) {
-    text_->setAlignment(Qt::AlignRight);
-    text_->setMaxLength(6);
-    auto* arrows = new QVBoxLayout;
-    arrows->setSpacing(0);
-    for (int delta : {1, -1}) {
-        auto* arrow = new QToolButton(this);
-        arrow->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
-        arrow->setAutoRepeat(true);
-        arrow->setFixedSize(16, 11);
-        connect(arrow, &QToolButton::clicked, this, [this, delta] { step(delta); });
-        arrows->addWidget(arrow);
+#include <algorithm>
+
+UpDownField::UpDownField(int minimum, int maximum, int start, bool horizontal, bool withField, QWidget* parent)
+    : QWidget(parent), minimum_(minimum), maximum_(maximum), position_(start) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    less_ = new QToolButton(this);
+    more_ = new QToolButton(this);
+    less_->setArrowType(horizontal ? Qt::LeftArrow : Qt::DownArrow);
+    more_->setArrowType(horizontal ? Qt::RightArrow : Qt::UpArrow);
+    less_->setAutoRepeat(true);
+    more_->setAutoRepeat(true);
+    if (horizontal) {
+        row->addWidget(less_);
+        row->addWidget(more_);
+    } else {
+        auto* arrows = new QVBoxLayout;
+        arrows->setSpacing(0);
+        arrows->addWidget(more_);
+        arrows->addWidget(less_);
+        less_->setFixedHeight(11);
+        more_->setFixedHeight(11);
+        row->addLayout(arrows);
     }
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    layout->addWidget(text_, 1);
-    layout->addLayout(arrows);
+    if (withField) {
+        field = new QLineEdit(this);
+        field->setMaximumWidth(56);
+        row->addWidget(field);
+    }
+    connect(less_, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(more_, &QToolButton::clicked, this, [this] { step(1); });
 }
 
-void UpDownField::setValue(int value) { text_->setText(QString::number(value)); }
+void UpDownField::setPosition(int position) { position_ = std::clamp(position, minimum_, maximum_); }
 
-void UpDownField::step(int delta) {
-    const int typed = QOR_Module::LeadingNumber(text_->text().trimmed());
-    setValue(qBound(minimum_, typed + delta, maximum_));
+void UpDownField::setValue(int value) {
+    setPosition(value);
+    if (field) field->setText(QString::number(position_));
+}
+
+void UpDownField::step(int by) {
+    if (followsField && field) position_ = QOR_Module::LeadingNumber(field->text().trimmed());
+    setPosition(position_ + by);
+    if (field) field->setText(QString::number(position_));
+    if (moved) moved(position_);
 }

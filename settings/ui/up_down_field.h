@@ -1,24 +1,35 @@
-// A number field with arrows: the text box holds whatever is typed, the
-// arrows step the number within their range. The dialogs read the text.
+// A text field with a pair of arrows that step a position within a range and
+// write it into the field, as the dialogs' up-down controls do. The field
+// itself takes any text.
 #pragma once
 
+#include <QLineEdit>
+#include <QToolButton>
 #include <QWidget>
 
-class QLineEdit;
-class QToolButton;
+#include <functional>
 
 class UpDownField : public QWidget {
     Q_OBJECT
 public:
-    UpDownField(int minimum, int maximum, QWidget* parent = nullptr);
+    // horizontal: arrows left and right (the slider's), else up and down.
+    UpDownField(int minimum, int maximum, int start, bool horizontal, bool withField, QWidget* parent = nullptr);
 
-    QLineEdit* text() const { return text_; }
+    QLineEdit* field = nullptr;  // null without a field
+    int position() const { return position_; }
+    void setPosition(int position);
+    // The position, written into the field too.
     void setValue(int value);
-    // One step of the arrows: the typed number plus delta, kept in range.
-    void step(int delta);
+    // Told the new position after an arrow moved it.
+    std::function<void(int)> moved;
+    // The arrows step from the number typed in the field (the number dialogs'
+    // fields), not from their own position (the slider's arrows).
+    bool followsField = false;
+    // One step of the arrows.
+    void step(int by);
 
 private:
-    QLineEdit* text_;
-    int minimum_;
-    int maximum_;
+    int minimum_, maximum_, position_;
+    QToolButton* less_;
+    QToolButton* more_;
 };

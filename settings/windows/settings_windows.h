@@ -23,6 +23,11 @@ void ClearFlags();
 void SetFormPrefCloser(std::function<void()> close);
 void SetChartFormCloser(std::function<void()> close);
 
+// The desktop-pet settings dialog's opener, which the station installs; the
+// pet's own settings request opens the dialog through it.
+void SetPetSetOpener(std::function<void()> open);
+void PetSetFormStart();
+
 // Closes the HTML-conversion preferences and the chart window where their
 // flag says they are loaded.
 void UnloadLoaded();

@@ -180,8 +180,8 @@ TEST(ChartPeriodsSet, TheDialogStaysOpenAfterTheRefusal) {
     kivotest::OnNextModal([&](QWidget* modal) {
         auto* form = qobject_cast<ChartSetForm*>(modal);
         ASSERT_NE(form, nullptr);
-        EXPECT_EQ(form->Text1[1]->text()->text(), "15");
-        form->Text1[1]->text()->setText(QStringLiteral("0"));
+        EXPECT_EQ(form->Text1[1]->field->text(), "15");
+        form->Text1[1]->field->setText(QStringLiteral("0"));
         kivotest::OnNextModal([&](QWidget* box) {
             if (auto* msg = qobject_cast<MsgForm*>(box)) told = msg->message();
             box->close();
@@ -189,7 +189,7 @@ TEST(ChartPeriodsSet, TheDialogStaysOpenAfterTheRefusal) {
         form->EXE_Com->click();
         EXPECT_TRUE(form->isVisible());
         form->Text1[1]->step(-1);
-        EXPECT_EQ(form->Text1[1]->text()->text(), "1") << "the arrows stop at 1";
+        EXPECT_EQ(form->Text1[1]->field->text(), "1") << "the arrows stop at 1";
         form->EXE_Com->click();
     });
     result = ChartSetForm::Open();

@@ -74,11 +74,11 @@ TEST_F(RangeSetDialog, TheMailRangeDialogFollowsTheNumbers) {
         ASSERT_NE(form, nullptr);
         seen << form->label1[0]->text() << form->label2[0]->text() << form->label1[1]->text()
              << form->label2[1]->text();
-        form->Text1[0]->text()->setText(QStringLiteral("2"));
+        form->Text1[0]->field->setText(QStringLiteral("2"));
         seen << form->label2[0]->text() << form->label2[1]->text();
         form->Text1[1]->setValue(1);
         form->Text1[1]->step(-1);
-        seen << form->Text1[1]->text()->text() << form->label2[1]->text();
+        seen << form->Text1[1]->field->text() << form->label2[1]->text();
         form->EXE_Com->click();
     });
     EXPECT_TRUE(RangeSetForm::AskMailRange(start, length));
@@ -128,7 +128,7 @@ TEST_F(RangeSetDialog, ThePackedMonthsDialogHasOneField) {
             date = form->label2[0]->text();
             secondShown = form->Text1[1]->isVisible();
             buttonsY = form->EXE_Com->y();
-            form->Text1[0]->text()->setText(c.typed);
+            form->Text1[0]->field->setText(c.typed);
             form->EXE_Com->click();
         });
         EXPECT_EQ(RangeSetForm::AskPackedMonths(months), c.changed) << c.typed;

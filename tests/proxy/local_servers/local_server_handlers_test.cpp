@@ -272,7 +272,7 @@ TEST_F(LocalServerHandlersTest, APortInUseIsToldWithItsServerAndPort) {
     handlers.ServerRizeChk("SPOP3", 110);
     EXPECT_EQ(handlers.SmtpListenSockNo, -1);
     EXPECT_EQ(handlers.Pop3ListenSockNo, -1);
-    EXPECT_EQ(events, (QStringList{Text("port -1 ＳＭＴＰのポートアドレス[25]は既に使用されています。\r\n変更してください"),
+    EXPECT_EQ(events, (QStringList{Text("port 1 ＳＭＴＰのポートアドレス[25]は既に使用されています。\r\n変更してください"),
                                    Text("port 0 ＰＯＰ３のポートアドレス[110]は既に使用されています。\r\n変更してください")}));
 }
 
