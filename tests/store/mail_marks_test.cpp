@@ -116,6 +116,8 @@ TEST_F(MarksNotifier, MarkMailDoneMovesTheFileOrNothing) {
         const int at = LVBaseModule::FindRow(holder, MailRow::kMessageId, c.msid, 0);
         ASSERT_GT(at, 0);
         EXPECT_EQ(holder.cell(at, MailRow::kState), QStringLiteral("済"));
+        // The row keeps the box it was moved to with the blank of the sign place.
+        EXPECT_EQ(holder.cell(at, MailRow::kOriginalBox), c.withFile ? QStringLiteral(" 1") : QString());
         EXPECT_EQ(boxes.box(1).rowCount(), receivedBefore + (c.withFile ? 1 : 0));
         EXPECT_FALSE(QFile::exists(inReceive));
         EXPECT_EQ(QFile::exists(inReceived), c.withFile);

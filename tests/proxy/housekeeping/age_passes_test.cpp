@@ -67,8 +67,8 @@ TEST_F(HousekeepingTest, PackRuleSendsOldMailToPackedOrDeleted) {
     EXPECT_EQ(ids(1), (QStringList{QStringLiteral("recent")}));
     EXPECT_EQ(ids(5), (QStringList{QStringLiteral("userDelete")}));
     EXPECT_EQ(ids(4), (QStringList{QStringLiteral("userKeep"), QStringLiteral("noUser")}));
-    EXPECT_EQ(boxes.box(5).cell(1, MailRow::kState), QStringLiteral("1"));
-    EXPECT_EQ(boxes.box(4).cell(1, MailRow::kState), QStringLiteral("1"));
+    EXPECT_EQ(boxes.box(5).cell(1, MailRow::kState), QStringLiteral(" 1"));
+    EXPECT_EQ(boxes.box(4).cell(1, MailRow::kState), QStringLiteral(" 1"));
     EXPECT_EQ(indexIds(1), ids(1));
 
     // 削除 takes the file along; 圧縮 holds the packed mail alone.
@@ -88,7 +88,7 @@ TEST_F(HousekeepingTest, PackRuleSendsOldMailToPackedOrDeleted) {
     addMail(3, QStringLiteral("sentNoUser"), daysAgo(40), daysAgo(35));
     ProxyModule::DoneBoxFuriwake(progress, 3);
     EXPECT_EQ(ids(5), (QStringList{QStringLiteral("userDelete"), QStringLiteral("sentNoUser")}));
-    EXPECT_EQ(boxes.box(5).cell(2, MailRow::kState), QStringLiteral("3"));
+    EXPECT_EQ(boxes.box(5).cell(2, MailRow::kState), QStringLiteral(" 3"));
     EXPECT_EQ(ProxyModule::DoneBoxFuriwake(progress, 0), 0) << "only 受信済 and 送信済";
 }
 
