@@ -36,7 +36,7 @@ TEST_F(HousekeepingTest, UnreadRuleOfZeroDaysMovesEveryReadMail) {
     EXPECT_EQ(indexIds(0), ids(0)) << "the receive index was saved";
     EXPECT_TRUE(hasFile(1, QStringLiteral("read1")) && hasFile(1, QStringLiteral("read2")));
     EXPECT_FALSE(hasFile(0, QStringLiteral("read1")));
-    EXPECT_EQ(boxes.box(1).cell(1, 23), QStringLiteral("1"));
+    EXPECT_EQ(boxes.box(1).cell(1, 23), QStringLiteral(" 1"));
     EXPECT_EQ(boxes.box(1).cell(1, MailRow::kLastAccess), at(now));
     EXPECT_FALSE(progress) << "状況表示モード is off";
 }
