@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
@@ -25,6 +26,8 @@ constexpr int kBoxNodeKind = 1;  // a node whose list holds the mails of a box
 // The visible columns of a mail list until the stored column choice applies:
 // title, date, sender, size.
 constexpr int kShownMailColumns = 4;
+constexpr int kDesignWidth = 800;
+constexpr int kDesignHeight = 600;
 
 // The mail boxes of the tree, in the order they stand under "メール".
 struct BoxNodeRow {
@@ -73,6 +76,8 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks) : form_(*this, std::move(hoo
             });
     const QFontMetricsF fm(font());
     metrics_ = CharMetrics(fm.horizontalAdvance(QLatin1Char('W')) * kTwips, fm.height() * kTwips);
+    // The design size: the splitters of a first start are placed in it.
+    resize(kDesignWidth, kDesignHeight);
 }
 
 TreeFormWindow::~TreeFormWindow() {
@@ -88,6 +93,8 @@ void TreeFormWindow::placeLoad() { BaseModule::FormPlaceLoad(this, 1, 0); }
 void TreeFormWindow::placeSave() { BaseModule::FormPlaceSave(this); }
 
 QSizeF TreeFormWindow::clientSize() const {
+    // A hidden window has not placed its client area yet.
+    if (!isVisible() && layout()) layout()->activate();
     const QSize size = centralWidget()->size();
     return {size.width() * kTwips, size.height() * kTwips};
 }
