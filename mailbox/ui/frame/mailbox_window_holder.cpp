@@ -1,5 +1,6 @@
 #include "mailbox/ui/frame/mailbox_window_holder.h"
 
+#include "foundation/ui/window_routines.h"
 #include "mailbox/ui/frame/tree_form_window.h"
 
 MailboxWindowHolder::MailboxWindowHolder(TreeFormHooks hooks) : hooks_(std::move(hooks)) {}
@@ -15,10 +16,13 @@ void MailboxWindowHolder::Load(int programState) {
     if (window_) return;
     window_ = std::make_unique<TreeFormWindow>(hooks_);
     window_->form().Load(programState);
+    // The mail library's refresh reaches the window as an F5.
+    AllDEF::MailboxWindowSet(window_.get());
 }
 
 void MailboxWindowHolder::Unload() {
     if (!window_) return;
+    AllDEF::MailboxWindowSet(nullptr);
     window_->form().Unload();
     window_.reset();
 }

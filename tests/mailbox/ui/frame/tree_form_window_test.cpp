@@ -3,7 +3,10 @@
 // only hides it.
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
+#include "foundation/ui/window_routines.h"
+#include "mailbox/ui/frame/mailbox_window_holder.h"
 #include "mailbox/ui/frame/tree_form_window.h"
+#include "platform/event_wait.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
 #include "maillib/companions/main_options.h"
 #include "proxy/core/work_lock.h"
@@ -88,6 +91,34 @@ TEST_F(MailboxWindowFixture, OpensReceiveShowsAMailAndMovesItWhenDone) {
     EXPECT_TRUE(window.form().loaded());
     window.form().Unload();
     EXPECT_FALSE(window.form().loaded());
+}
+
+TEST(MailboxWindowHolder, MadeAtTheLoadShownFromTheTrayRefreshedByF5) {
+    kivotest::StationBoxes boxes;
+    ProxyModule::EndingFlag = 0;
+    ProxyModule::WorkLockReset();
+    ProxyModule::WorkLockFree(0);
+    MailboxWindowHolder holder;
+    EXPECT_FALSE(holder.loaded());
+    EXPECT_EQ(holder.Show(1), 0u) << "no window before the load";
+    holder.Load(0);
+    ASSERT_NE(holder.window(), nullptr);
+    EXPECT_TRUE(holder.loaded());
+    EXPECT_FALSE(holder.window()->isVisible());
+    EXPECT_NE(holder.Show(1), 0u);
+    EXPECT_TRUE(holder.window()->isVisible());
+
+    // A mail filed behind the window's back shows after the refresh.
+    boxes.box(MailBoxes::kReceive).addRow(QStringLiteral("後から届いたメール"));
+    AllDEF::RefreshKeySend();
+    EXPECT_TRUE(EventWait::until([&] { return holder.shownList()->rowCount() == 1; }, 5000));
+
+    EXPECT_EQ(holder.Show(0), 0u);
+    EXPECT_FALSE(holder.window()->isVisible());
+    holder.Unload();
+    EXPECT_FALSE(holder.loaded());
+    AllDEF::RefreshKeySend();  // no window: nothing
+    ProxyModule::EndingFlag = 0;
 }
 
 }  // namespace
