@@ -57,6 +57,9 @@ class NodeTreeView : public QTreeView {
 public:
     explicit NodeTreeView(NodeTree* tree, ImageList* images = nullptr, QWidget* parent = nullptr);
     NodeTreeModel* nodeModel() const { return model_; }
+    // True while the view follows a change the program made to the tree
+    // (not the user's click or key).
+    bool followingTree() const { return applying_; }
 
 private:
     void applyState(int node);
