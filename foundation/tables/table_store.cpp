@@ -213,6 +213,8 @@ int BinaryFindRow(Table& table, int column, double key, int sortFirst) {
     });
 }
 
+double CellNumber(QStringView text) { return leadingNumber(text); }
+
 }  // namespace LVBaseModule
 
 namespace LVModule {

@@ -47,6 +47,9 @@ int FindRowMulti(const Table& table, int mode, const QVariantList& pairs);
 // the start of each cell, within one half.
 int BinaryFindRow(Table& table, int column, const QString& key, int sortFirst);
 int BinaryFindRow(Table& table, int column, double key, int sortFirst);
+// A cell read as a number the way the searches read it: the number at its
+// start, blanks skipped; 0 for none.
+double CellNumber(QStringView text);
 
 }  // namespace LVBaseModule
 

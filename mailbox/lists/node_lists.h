@@ -1,0 +1,96 @@
+// The lists of the mailbox window's open node: opening a node decides by its
+// fixed ancestor what the main list shows and fills it from the box tables
+// (the tables stay the store; the list holds copies). Long fills pump window
+// events; a node opened meanwhile is refused, and the list stays hidden
+// until it is full.
+#pragma once
+
+#include "foundation/tables/table_store.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+class ListColumnChoice;
+class NodeListTree;
+class NodeListWindow;
+class SettingsListFillers;
+class Table;
+class TableRow;
+
+class NodeLists : public MailListColumnSource {
+public:
+    // The view flags and ranges of section "TreeForm" that the lists read.
+    struct Options {
+        bool treeSpeedMode = true;        // "ツリー表示スピードモード"
+        bool packedMailShowMode = false;  // "圧縮メール表示モード"
+        std::array<int, 2> mailShowRange{0, 7};  // "メール開始日", "メール終了日"
+        QString oldestPackedPeriod;        // id of the oldest period node
+        QString standardAccount = QStringLiteral("0001");
+    };
+
+    // Lends the main list and the column choice to MailListColumnSet while
+    // it lives.
+    NodeLists(Table& mainList, Table& subList, NodeListTree& tree, NodeListWindow& window,
+              SettingsListFillers& settingsLists, ListColumnChoice& columns);
+    ~NodeLists() override;
+    NodeLists(const NodeLists&) = delete;
+    NodeLists& operator=(const NodeLists&) = delete;
+
+    Options options;
+
+    // Open-node state, set only by NodeListSet.
+    int OpenNodeIndex = 0;
+    QString OpenNodeKey;
+    int OpenNodeKind = 0;
+    int OpenFixedIndex = 0;
+    int LastOpenIndex = 0;
+    int ShownMailBox = -1;  // MailBox of the mail list on show, -1 for other lists
+    int ShownListKind = -1;
+    bool NodeListBusy = false;
+
+    // Opens the selected node; fillFlag 0 only builds a fixed node's missing
+    // children.
+    void NodeListSet(int fillFlag);
+
+    void BoxListSet(int nodeIndex, int box);
+    // side 0 received (boxes 0, 1), 2 sent (2, 3); the packed mails that
+    // came from them too. Returns the rows examined.
+    int RangeListSet(const std::array<int, 2>& range, int side);
+    // "未処理", "未開封" or "未登録"; the rows added.
+    int UntreatedListSet(const QString& nodeKey);
+    int PackedMonthListSet(const QString& periodId);
+    // ownerKind 16 an account, 12 a user, -1 a mail client; the rows added.
+    int OwnerListSet(int ownerKind, qint32 id);
+    void OwnerRowsAdd(int column, qint32 id, int sortFirst, int& count);
+    int MailerUsersGet(qint32 mailerId, QStringList& users);
+    // Remembers the column order of the list on show.
+    void ColumnOrderKeep();
+    // Shows a row saved by a settings dialog in the open list when it belongs there.
+    void ListRowReflect(const Table& sourceTable, int sourceRow, const QString& folderKey, int mode);
+
+    // MailListColumnSource.
+    Table* shownMailList() override;
+    QString visibilityText(int listKind) override;
+    QString orderText(int listKind) override;
+
+private:
+    void mailColumnsSet(int sortFlag);
+    void dispatch(const QString& fixedKey, int& count, bool& multi);
+    void externalListSet();
+    // Copies collected by the fillers reach the list in one append.
+    void collect(const Table& table, int row, int originalBox = -1);
+    void pumpSometimes();
+    void flushSortedByDate();
+
+    Table& main_;
+    Table& sub_;
+    NodeListTree& tree_;
+    NodeListWindow& window_;
+    SettingsListFillers& settingsLists_;
+    ListColumnChoice& columns_;
+    std::vector<TableRow> pending_;
+    int sincePump_ = 0;
+};
