@@ -1,20 +1,24 @@
 #include "store/tree/folder_tree.h"
 
+#include "store/tree/tree_images.h"
+
 int FolderTree::addNode(int parent, const QString& key, const QString& text, const QString& tag) {
-    nodes_.push_back({key, text, tag, valid(parent) ? parent : 0});
-    return nodeCount();
+    const int node = add(parent, key, text, TreeImages::kClosed);
+    if (node == 0) return 0;
+    setExpandedImage(node, TreeImages::kOpen);
+    setTag(node, tag);
+    return node;
 }
 
 void FolderTree::clear() {
-    nodes_.clear();
-    topMailNode_ = 0;
+    NodeTree::clear();
+    fixed_.fill(0);
 }
 
-QString FolderTree::key(int node) const { return valid(node) ? nodes_[node - 1].key : QString(); }
-QString FolderTree::text(int node) const { return valid(node) ? nodes_[node - 1].text : QString(); }
-QString FolderTree::tag(int node) const { return valid(node) ? nodes_[node - 1].tag : QString(); }
-int FolderTree::parent(int node) const { return valid(node) ? nodes_[node - 1].parent : 0; }
+int FolderTree::fixedIndex(int position) const {
+    return position >= 1 && position <= FixedNodes::kCount ? fixed_[static_cast<std::size_t>(position)] : 0;
+}
 
-void FolderTree::setText(int node, const QString& text) {
-    if (valid(node)) nodes_[node - 1].text = text;
+void FolderTree::setFixedIndex(int position, int node) {
+    if (position >= 1 && position <= FixedNodes::kCount) fixed_[static_cast<std::size_t>(position)] = node;
 }

@@ -1,37 +1,31 @@
-// The mailbox window's folder tree as data: nodes by 1-based index, each
-// with its key (NodeKey), its text (the caption with the bracketed count),
-// its tag (the caption without it) and its parent. The window shows it; the
-// store's counts and key tests work on it without a window.
+// The mailbox window's folder tree as data: a node tree whose nodes carry
+// the node keys, with the Tag as the bare caption and the Text as the caption
+// the tree shows (the Tag, often with a bracketed count). It also knows where
+// its fixed nodes are, once they are built. The window shows it; the store's
+// look-ups and counts work on it without a window.
 #pragma once
 
-#include <QString>
+#include "foundation/controls/node_tree.h"
+#include "store/tree/fixed_nodes.h"
 
-#include <vector>
+#include <array>
 
-class FolderTree {
+class FolderTree : public NodeTree {
 public:
-    // A new node under parent (0 for a root); its index.
+    // A folder node under parent (0 for a top-level node) with the folder
+    // pictures; its index, or 0 when the key is taken.
     int addNode(int parent, const QString& key, const QString& text, const QString& tag);
-    int nodeCount() const { return static_cast<int>(nodes_.size()); }
+    int nodeCount() const { return count(); }
     void clear();
 
-    // "" or 0 outside 1..nodeCount().
-    QString key(int node) const;
-    QString text(int node) const;
-    QString tag(int node) const;
-    int parent(int node) const;
-    void setText(int node, const QString& text);
-
-    // The node under which the mail boxes hang; counts added upward stop below it.
-    int topMailNode() const { return topMailNode_; }
-    void setTopMailNode(int node) { topMailNode_ = node; }
+    // The index of the fixed node at a position (FixedNodes::Position); 0
+    // while the fixed tree is not built.
+    int fixedIndex(int position) const;
+    void setFixedIndex(int position, int node);
+    // "メール", under which the mail boxes hang: counts passed upward stop below it.
+    int topMailNode() const { return fixedIndex(FixedNodes::kMail); }
+    void setTopMailNode(int node) { setFixedIndex(FixedNodes::kMail, node); }
 
 private:
-    struct Node {
-        QString key, text, tag;
-        int parent = 0;
-    };
-    bool valid(int node) const { return node >= 1 && node <= nodeCount(); }
-    std::vector<Node> nodes_;
-    int topMailNode_ = 0;
+    std::array<int, FixedNodes::kCount + 1> fixed_{};
 };

@@ -17,7 +17,8 @@ protected:
         const int root = window.folders.addNode(0, "RT-0000", "KivoMail", "KivoMail");
         receive = window.folders.addNode(root, "RV-0000", "受信[9]", "受信");
         for (const char* tag : {"ユーザー設定", "ユーザー別", "グループ設定", "アカウント設定"})
-            settings << window.folders.addNode(root, "ST-0000", QString::fromUtf8(tag), QString::fromUtf8(tag));
+            settings << window.folders.addNode(root, QStringLiteral("ST-%1").arg(settings.size()), QString::fromUtf8(tag),
+                                               QString::fromUtf8(tag));
         window.fixed[0] = receive;
     }
     void TearDown() override {
@@ -40,7 +41,7 @@ TEST_F(BoxCountsTest, TheBoxNodeAndTheShownNodeTakeTheirCounts) {
     window.shown.addRow("only one shown");
     ProxyModule::MailBoxCountSet(0, 0);
     EXPECT_EQ(window.folders.text(receive), QStringLiteral("受信[1]"));
-    EXPECT_EQ(window.calls.last(), QStringLiteral("caption 受信[1]"));
+    EXPECT_EQ(window.calls.last(), QStringLiteral("caption 詳細表示［KivoMail\\受信\\ ： 1］"));
 
     ProxyModule::MailBoxCountSet(7, -1);  // no mail box
     ProxyModule::MailBoxCountSet(12, -1);

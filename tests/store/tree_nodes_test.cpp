@@ -53,7 +53,7 @@ TEST(TreeNodes, CountsStayTrue) {
     kivotest::LoadedTreeWindow window;
     Tree tree;
     TreeModule::AddNodeCount(tree.t, tree.sub, 1, 0, -1);
-    EXPECT_EQ(tree.t.text(tree.sub), QStringLiteral("太郎[1]"));
+    EXPECT_EQ(tree.t.text(tree.sub), QStringLiteral("太郎")) << "a node showing no count keeps its text";
     EXPECT_EQ(tree.t.text(tree.user), QStringLiteral("家族[3]"));
     EXPECT_EQ(tree.t.text(tree.receive), QStringLiteral("受信[4]"));
     EXPECT_EQ(tree.t.text(tree.mail), QStringLiteral("メール[5]")) << "the top mail node is not counted";
@@ -62,7 +62,7 @@ TEST(TreeNodes, CountsStayTrue) {
     TreeModule::AddNodeCount(tree.t, tree.user, -7, -1, 0);
     EXPECT_EQ(tree.t.text(tree.user), QStringLiteral("家族[0]")) << "never below 0";
     EXPECT_EQ(tree.t.text(tree.receive), QStringLiteral("受信[4]")) << "not upward";
-    EXPECT_EQ(window.calls.last(), QStringLiteral("caption 家族[0]"));
+    EXPECT_EQ(window.calls.last(), QStringLiteral("caption 詳細表示［KivoMail\\メール\\受信\\家族\\ ： 0］"));
 
     Table list;
     list.addRow(QStringLiteral("a"));

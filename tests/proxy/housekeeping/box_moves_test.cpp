@@ -101,7 +101,7 @@ TEST_F(HousekeepingTest, MailListSavePurgesDeletedRowsOnly) {
     EXPECT_EQ(indexIds(0), (QStringList{QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3")}));
     EXPECT_FALSE(QFile::exists(TableFileName(2))) << "an unchanged box is not written";
     EXPECT_EQ(TableChangedFlags[0], 0);
-    EXPECT_EQ(window.calls.filter(QStringLiteral("caption ")), QStringList{QStringLiteral("caption 受信[0]")})
+    EXPECT_EQ(window.calls.filter(QStringLiteral("caption ")), QStringList{QStringLiteral("caption 詳細表示［受信\\ ： 0］")})
         << "the shown node is counted once, for the saved box";
     EXPECT_EQ(form.recvCaption, QStringLiteral("受信[4]")) << "both sides are announced";
     EXPECT_EQ(form.sendCaption, QStringLiteral("送信[1]"));

@@ -1,0 +1,17 @@
+// The folder tree of the mailbox window: the tree's nodes with the tree
+// pictures, expanded and selected state kept in step with the data. A node
+// the user picks (click or keys) is announced, for the window to fill its list.
+#pragma once
+
+#include "foundation/ui/node_tree_model.h"
+
+class FolderTree;
+
+class FolderTreeView : public NodeTreeView {
+    Q_OBJECT
+public:
+    explicit FolderTreeView(FolderTree* tree, QWidget* parent = nullptr);
+
+signals:
+    void nodePicked(int node);
+};
