@@ -13,6 +13,7 @@
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
 #include "mailbox/ui/lists/node_list_view.h"
+#include "mailbox/tree/mailbox_folder_tree.h"
 #include "store/tree/folder_tree.h"
 
 #include <QApplication>
@@ -31,33 +32,6 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kRounds = 7;
-
-// The root, "メール" and "受信": enough tree to open the box.
-class BenchTree : public NodeListTree {
-public:
-    BenchTree() {
-        tree.addNode(0, QStringLiteral("TR-0001"), QStringLiteral("Kivo Mail"), QStringLiteral("Kivo Mail"));
-        tree.addNode(1, QStringLiteral("TR-0002"), QStringLiteral("メール"), QStringLiteral("メール"));
-        tree.addNode(2, QStringLiteral("TH-0003"), QStringLiteral("受信"), QStringLiteral("受信"));
-    }
-    FolderTree tree;
-    int selected = 3;
-    FolderTree& folderTree() override { return tree; }
-    int selectedNode() const override { return selected; }
-    int fixedAncestorIndex(int node) const override { return node; }
-    int nodeKindOfKey(const QString& key) const override { return key.startsWith(QLatin1String("TH")) ? 1 : 0; }
-    QString nodeKeyId(const QString& key) const override { return key.mid(3); }
-    bool isKeyInNode(const QString& nodeKey, const QString& rowFolder) const override { return nodeKey == rowFolder; }
-    bool isKeyInside(const QString&, const QString&) const override { return false; }
-    int outMailerTypeOfKey(const QString&) const override { return 0; }
-    int childCount(int) const override { return 0; }
-    void setNodeImage(int, const QString&) override {}
-    void setNodeSelected(int, bool) override {}
-    void expandNode(int) override {}
-    bool fixedChildrenLoaded(int) const override { return true; }
-    void loadFixedChildren(int) override {}
-    void setNodeCount(int, const Table&, int) override {}
-};
 
 qint64 residentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -79,11 +53,11 @@ struct OpenBox {
     Table box;
     Table main;
     Table sub;
-    BenchTree tree;
+    MailboxFolderTree folders;
     NodeListWindow window;
     SettingsListFillers settingsLists;
     ListColumnChoice columns;
-    NodeLists lists{main, sub, tree, window, settingsLists, columns};
+    NodeLists lists{main, sub, folders, window, settingsLists, columns};
     QWidget frame;
     NodeListView* view = new NodeListView(main, &frame);
 
@@ -91,6 +65,8 @@ struct OpenBox {
         AllDEF::SetTableColumns(TableKinds::kMail, box);
         LVBaseModule::LoadTableFile(box, path, 1, -1);
         RegisterTable(0, &box);
+        folders.build(QDate::currentDate());
+        folders.tree().select(folders.tree().indexOfKey(QStringLiteral("TH-0003")));
         (new QVBoxLayout(&frame))->addWidget(view);
         frame.resize(1000, 700);
         frame.show();
@@ -110,6 +86,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settings;
     qputenv("KIVO_SETTINGS_DIR", settings.path().toUtf8());
+    qputenv("KIVO_PROGRAM_FOLDER", settings.path().toUtf8());  // the tree files of the bench's own
     QApplication app(argc, argv);
     QTemporaryDir dir;
     MailFolderSet(dir.path() + QLatin1Char('/'));

@@ -5,12 +5,16 @@
 #include "foundation/tables/table_busy.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
-#include "mailbox/lists/fixed_node_keys.h"
-#include "mailbox/lists/node_dates.h"
+#include "foundation/text/station_clock.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
 #include "maillib/rows/row_icons.h"
+#include "mailbox/tree/day_range.h"
+#include "mailbox/tree/mailbox_folder_tree.h"
+#include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
+#include "store/tree/node_keys.h"
+#include "store/tree/tree_nodes.h"
 
 #include <QCoreApplication>
 
@@ -21,9 +25,9 @@ constexpr int kRowsPerPump = 1000;
 constexpr int kIconModePacked = 4;
 constexpr int kLastOwnedBox = 5;  // the memo box holds no owned mail
 
-const char16_t* const kBoxFixedKeys[] = {FixedKeys::kReceive, FixedKeys::kReceived, FixedKeys::kSend,
-                                         FixedKeys::kSent,    FixedKeys::kPacked,   FixedKeys::kDeleted,
-                                         FixedKeys::kMemo};
+constexpr int kBoxFixedPositions[] = {FixedNodes::kReceive, FixedNodes::kReceived, FixedNodes::kSend,
+                                      FixedNodes::kSent,    FixedNodes::kPacked,   FixedNodes::kDeleted,
+                                      FixedNodes::kMemo};
 
 int cellNumber(const Table& table, int row, int column) {
     const TableRow* r = table.row(row);
@@ -50,6 +54,11 @@ void NodeLists::collect(const Table& table, int row, int originalBox) {
     if (originalBox >= 0) pending_.back().setCell(MailRow::kOriginalBox, boxNumberText(originalBox));
 }
 
+bool NodeLists::rowInNode(const QString& nodeKey, QStringView rowFolder) const {
+    return TreeModule::IsKeyInNode(folders_.tree(), nodeKey, rowFolder.toString(), QStringLiteral("----"),
+                                   QString()) != 0;
+}
+
 void NodeLists::pumpSometimes() {
     if (++sincePump_ < kRowsPerPump) return;
     sincePump_ = 0;
@@ -63,11 +72,11 @@ void NodeLists::flushSortedByDate() {
 }
 
 void NodeLists::BoxListSet(int nodeIndex, int box) {
-    FolderTree& tree = tree_.folderTree();
+    FolderTree& tree = folders_.tree();
     const QString key = tree.key(nodeIndex);
-    const bool boxNode = box >= 0 && box <= 6 && key == QStringView(kBoxFixedKeys[box]);
-    const bool folderTest = OpenNodeKey != QStringView(FixedKeys::kReceived) &&
-                            OpenNodeKey != QStringView(FixedKeys::kSent);
+    const bool boxNode = box >= 0 && box <= 6 && key == FixedNodes::Key(kBoxFixedPositions[box]);
+    const bool folderTest = OpenNodeKey != FixedNodes::Key(FixedNodes::kReceived) &&
+                            OpenNodeKey != FixedNodes::Key(FixedNodes::kSent);
     Table* table = TableList(box);
     mailColumnsSet(0);
     if (!table) return;
@@ -75,13 +84,13 @@ void NodeLists::BoxListSet(int nodeIndex, int box) {
     if (showProgress) window_.progressStart(table->rowCount(), tree.tag(OpenNodeIndex));
     auto belongs = [&](const Table& t, int row) {
         if (boxNode || !folderTest || (box != 1 && box != 3)) return true;
-        return tree_.isKeyInNode(key, cellOf(t, row, MailRow::kTreeInfo).toString());
+        return rowInNode(key, cellOf(t, row, MailRow::kTreeInfo));
     };
     for (int row = 1; row <= table->rowCount(); ++row) {
         if (showProgress) window_.progressStep();
         pumpSometimes();
         if (!belongs(*table, row)) continue;
-        if (!options.treeSpeedMode) LVBaseModule::SetRowIcon(*table, row, 1, box);
+        if (!TreeModule::TreeSpeedMode) LVBaseModule::SetRowIcon(*table, row, 1, box);
         collect(*table, row);
     }
     if ((box == 1 || box == 3) && options.packedMailShowMode) {
@@ -94,7 +103,7 @@ void NodeLists::BoxListSet(int nodeIndex, int box) {
                 if (state == 0) state = 1;
                 if (state == 2) state = 3;
                 if (state != box || !belongs(*other, row)) continue;
-                if (!options.treeSpeedMode) LVBaseModule::SetRowIcon(*other, row, 1, kIconModePacked);
+                if (!TreeModule::TreeSpeedMode) LVBaseModule::SetRowIcon(*other, row, 1, kIconModePacked);
                 collect(*other, row);
             }
         }
@@ -106,12 +115,9 @@ void NodeLists::BoxListSet(int nodeIndex, int box) {
 int NodeLists::RangeListSet(const std::array<int, 2>& range, int side) {
     const int steps = (TableList(side) ? TableList(side)->rowCount() : 0) +
                       (TableList(side + 1) ? TableList(side + 1)->rowCount() : 0);
-    window_.progressStart(steps, tree_.folderTree().tag(OpenNodeIndex));
+    window_.progressStart(steps, folders_.tree().tag(OpenNodeIndex));
     mailColumnsSet(0);
-    std::array<QString, 2> dates;
-    NodeDates::RangeDatesGet(dates, range, 0);
-    const QString upper = dates[0] + QString::fromUtf16(NodeDates::kDayEnd);
-    const QString lower = dates[1] + QString::fromUtf16(NodeDates::kDayStart);
+    const StampInterval bounds(ShownDays(StationClock::Now().date(), range[0], range[1]));
     int scanned = 0;
     for (int box : {side, side + 1, 4}) {
         Table* table = TableList(box);
@@ -125,9 +131,9 @@ int NodeLists::RangeListSet(const std::array<int, 2>& range, int side) {
                 const int from = cellNumber(*table, row, MailRow::kState);
                 if (from != side && from != side + 1) continue;
             }
-            const int place = NodeDates::StampPlace(cellOf(*table, row, MailRow::kDate), lower, upper);
-            if (place < 0) break;  // sorted newest first: the rest is older still
-            if (place == 0) collect(*table, row);
+            const QStringView date = cellOf(*table, row, MailRow::kDate);
+            if (bounds.isBefore(date)) break;  // sorted newest first: the rest is older still
+            if (!bounds.isAfter(date)) collect(*table, row);
         }
     }
     flushSortedByDate();
@@ -136,7 +142,7 @@ int NodeLists::RangeListSet(const std::array<int, 2>& range, int side) {
 }
 
 int NodeLists::UntreatedListSet(const QString& nodeKey) {
-    const QString id = tree_.nodeKeyId(nodeKey);
+    const QString id = TreeModule::NodeKeyId(nodeKey);
     const bool unread = id != QStringLiteral("NONREGIST");
     const bool unowned = id != QStringLiteral("NONSHOW");
     mailColumnsSet(0);
@@ -160,10 +166,10 @@ int NodeLists::UntreatedListSet(const QString& nodeKey) {
 
 int NodeLists::PackedMonthListSet(const QString& periodId) {
     Table* table = TableList(4);
-    window_.progressStart(table ? table->rowCount() : 0, tree_.folderTree().tag(OpenNodeIndex));
+    window_.progressStart(table ? table->rowCount() : 0, folders_.tree().tag(OpenNodeIndex));
     mailColumnsSet(0);
-    std::array<QString, 2> dates;
-    const bool oldest = NodeDates::PackedRangeGet(dates, periodId, options.oldestPackedPeriod) == -1;
+    const bool oldest = periodId == folders_.oldestPackedPeriod;
+    const StampInterval bounds(PackedPeriodDays(periodId, oldest));
     int scanned = 0;
     if (table) {
         LVBaseModule::SortTable(-1, *table, MailRow::kDate, 1);
@@ -173,9 +179,9 @@ int NodeLists::PackedMonthListSet(const QString& periodId) {
             window_.progressStep();
             pumpSometimes();
             if (!(oldest && inside)) {
-                const int place = NodeDates::StampPlace(cellOf(*table, row, MailRow::kDate), dates[1], dates[0]);
-                if (place < 0) break;
-                if (place > 0) continue;
+                const QStringView date = cellOf(*table, row, MailRow::kDate);
+                if (bounds.isBefore(date)) break;
+                if (bounds.isAfter(date)) continue;
                 inside = true;  // the oldest period takes every older row from here on
             }
             collect(*table, row);
@@ -189,7 +195,7 @@ int NodeLists::PackedMonthListSet(const QString& periodId) {
 int NodeLists::OwnerListSet(int ownerKind, qint32 id) {
     int steps = 0;
     for (int box = 0; box <= kLastOwnedBox; ++box) steps += TableList(box) ? TableList(box)->rowCount() : 0;
-    window_.progressStart(steps, tree_.folderTree().tag(OpenNodeIndex));
+    window_.progressStart(steps, folders_.tree().tag(OpenNodeIndex));
     mailColumnsSet(0);
     int added = 0;
     int count = 0;

@@ -1,43 +1,12 @@
-// What opening a node needs from the rest of the mailbox window: the tree's
-// node questions and images, the panes, menus and captions, and the settings
-// lists. The frame gives the real ones; the parts marked "stand-in" do
-// nothing until the window parts that own them exist.
+// What opening a node needs from the rest of the mailbox window: the panes,
+// menus, captions and progress, and the settings lists. The frame gives the
+// real ones; the parts marked "stand-in" do nothing until the window parts
+// that own them exist.
 #pragma once
 
 #include <QString>
 
-class FolderTree;
 class Table;
-
-// The folder tree as the lists see it.
-class NodeListTree {
-public:
-    virtual ~NodeListTree() = default;
-    virtual FolderTree& folderTree() = 0;
-    // The selected node, 0 for none.
-    virtual int selectedNode() const = 0;
-    virtual int fixedAncestorIndex(int node) const = 0;
-    virtual int nodeKindOfKey(const QString& key) const = 0;
-    // The id of a key: what follows its prefix and "-".
-    virtual QString nodeKeyId(const QString& key) const = 0;
-    // A mail filed in rowFolder belongs to the folder node nodeKey (the node
-    // itself only, or also the folders below it, as the speed mode says).
-    virtual bool isKeyInNode(const QString& nodeKey, const QString& rowFolder) const = 0;
-    // ancestorKey is the node of key or one of its ancestors.
-    virtual bool isKeyInside(const QString& ancestorKey, const QString& key) const = 0;
-    // 1 PostPet, 0 Outlook Express, -1 other.
-    virtual int outMailerTypeOfKey(const QString& key) const = 0;
-    virtual int childCount(int node) const = 0;
-    virtual void setNodeImage(int node, const QString& imageKey) = 0;
-    virtual void setNodeSelected(int node, bool selected) = 0;
-    virtual void expandNode(int node) = 0;
-    // The fixed node's children are built (index 1 to 28).
-    virtual bool fixedChildrenLoaded(int fixedIndex) const = 0;
-    virtual void loadFixedChildren(int fixedIndex) = 0;
-    // The node's text becomes its tag + "[n]" (n = count, or the list's rows
-    // for 0) and the window caption follows.
-    virtual void setNodeCount(int node, const Table& list, int count) = 0;
-};
 
 // The window around the lists.
 class NodeListWindow {

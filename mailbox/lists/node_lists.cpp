@@ -7,10 +7,14 @@
 #include "maillib/import/import_folders.h"
 #include "maillib/import/outlook/ms_mail.h"
 #include "maillib/import/postpet/postpet_mail.h"
-#include "mailbox/lists/fixed_node_keys.h"
 #include "mailbox/lists/list_columns.h"
 #include "mailbox/lists/node_list_links.h"
+#include "mailbox/tree/mailbox_folder_tree.h"
+#include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
+#include "store/tree/node_keys.h"
+#include "store/tree/tree_nodes.h"
+#include "foundation/text/station_clock.h"
 #include "store/tree/tree_lists.h"
 
 #include <QCoreApplication>
@@ -20,23 +24,29 @@ namespace {
 const QString kCloseHolder = QStringLiteral("CLOSEHOLDER");
 const QString kOpenHolder = QStringLiteral("OPENHOLDER");
 
-bool keyIs(const QString& key, const char16_t* fixed) { return key == QStringView(fixed); }
-
 // Box of the fixed node of a box fill, -1 for none.
-int boxOfFixedKey(const QString& key) {
-    static constexpr const char16_t* kBoxKeys[] = {FixedKeys::kReceive, FixedKeys::kReceived, FixedKeys::kSend,
-                                                   FixedKeys::kSent,    FixedKeys::kDeleted,  FixedKeys::kMemo};
-    static constexpr int kBoxes[] = {0, 1, 2, 3, 5, 6};
-    for (size_t i = 0; i < std::size(kBoxKeys); ++i)
-        if (keyIs(key, kBoxKeys[i])) return kBoxes[i];
-    return -1;
+int boxOfFixedPosition(int position) {
+    switch (position) {
+    case FixedNodes::kReceive: return 0;
+    case FixedNodes::kReceived: return 1;
+    case FixedNodes::kSend: return 2;
+    case FixedNodes::kSent: return 3;
+    case FixedNodes::kDeleted: return 5;
+    case FixedNodes::kMemo: return 6;
+    default: return -1;
+    }
 }
 
 }  // namespace
 
-NodeLists::NodeLists(Table& mainList, Table& subList, NodeListTree& tree, NodeListWindow& window,
+NodeLists::NodeLists(Table& mainList, Table& subList, MailboxFolderTree& folders, NodeListWindow& window,
                      SettingsListFillers& settingsLists, ListColumnChoice& columns)
-    : main_(mainList), sub_(subList), tree_(tree), window_(window), settingsLists_(settingsLists), columns_(columns) {
+    : main_(mainList),
+      sub_(subList),
+      folders_(folders),
+      window_(window),
+      settingsLists_(settingsLists),
+      columns_(columns) {
     SetMailListColumnSource(this);
 }
 
@@ -48,8 +58,8 @@ QString NodeLists::orderText(int listKind) { return columns_.ListColumnOrder(lis
 
 void NodeLists::NodeListSet(int fillFlag) {
     ShownMailBox = -1;
-    FolderTree& tree = tree_.folderTree();
-    const int selected = tree_.selectedNode();
+    FolderTree& tree = folders_.tree();
+    const int selected = tree.selected();
     if (tree.nodeCount() == 0 || selected == 0 || NodeListBusy) return;
     NodeListBusy = true;
     OpenNodeIndex = selected;
@@ -59,20 +69,19 @@ void NodeLists::NodeListSet(int fillFlag) {
     if (LastOpenIndex > tree.nodeCount()) LastOpenIndex = selected;
     if (LastOpenIndex != selected && tree.parent(selected) != 0 && LastOpenIndex >= 1 &&
         tree.parent(selected) != LastOpenIndex)
-        tree_.setNodeImage(LastOpenIndex, kCloseHolder);
-    if (LastOpenIndex >= 1) tree_.setNodeSelected(LastOpenIndex, false);
-    tree_.setNodeSelected(selected, true);
+        tree.setImage(LastOpenIndex, kCloseHolder);
+    tree.select(selected);
     LastOpenIndex = selected;
-    tree_.setNodeImage(selected, kOpenHolder);
+    tree.setImage(selected, kOpenHolder);
 
     OpenNodeKey = tree.key(selected);
-    OpenNodeKind = tree_.nodeKindOfKey(OpenNodeKey);
-    OpenFixedIndex = tree_.fixedAncestorIndex(OpenNodeIndex);
+    OpenNodeKind = TreeModule::NodeKindOfKey(OpenNodeKey);
+    OpenFixedIndex = TreeModule::FixedAncestorIndex(tree, OpenNodeIndex);
 
-    if (OpenFixedIndex >= 1 && OpenFixedIndex <= 28 && !tree_.fixedChildrenLoaded(OpenFixedIndex)) {
-        tree_.loadFixedChildren(OpenFixedIndex);
+    if (OpenFixedIndex >= 1 && OpenFixedIndex <= FixedNodes::kCount && !folders_.childrenLoaded(OpenFixedIndex)) {
+        folders_.branchMake(OpenFixedIndex, StationClock::Now().date());
         if (fillFlag == 0) {
-            tree_.expandNode(OpenFixedIndex);
+            tree.setExpanded(OpenFixedIndex, true);
             window_.setBusyPointer(false);
             NodeListBusy = false;
             return;
@@ -84,10 +93,10 @@ void NodeLists::NodeListSet(int fillFlag) {
     main_.setVisible(false);
     if (wasVisible) QCoreApplication::processEvents();
 
-    const QString fixedKey = tree.key(OpenFixedIndex);
-    const bool isRoot = keyIs(fixedKey, FixedKeys::kRoot);
-    window_.setListMenuEnabled(!isRoot && !keyIs(fixedKey, FixedKeys::kMail) &&
-                               !keyIs(fixedKey, FixedKeys::kSettings));
+    const int fixedPosition = FixedNodes::PositionOfKey(tree.key(OpenFixedIndex));
+    const bool isRoot = fixedPosition == FixedNodes::kRoot;
+    window_.setListMenuEnabled(!isRoot && fixedPosition != FixedNodes::kMail &&
+                               fixedPosition != FixedNodes::kSettings);
     ColumnOrderKeep();
 
     int count = 0;
@@ -99,12 +108,12 @@ void NodeLists::NodeListSet(int fillFlag) {
         window_.setCaption(tree.tag(selected));
         showAlways = true;
     } else {
-        dispatch(fixedKey, count, multi);
+        dispatch(fixedPosition, count, multi);
         showAlways = main_.columnCount() == 0;
         main_.setMultiSelect(false);
         LVBaseModule::SelectRow(main_, 1, -1);
         main_.setMultiSelect(multi);
-        tree_.setNodeCount(OpenNodeIndex, main_, count);
+        TreeModule::SetNodeCount(tree, OpenNodeIndex, &main_, count, -1);
     }
 
     window_.listMenuSet();
@@ -120,98 +129,119 @@ void NodeLists::mailColumnsSet(int sortFlag) {
     ShownListKind = LVBaseModule::MailListColumnSet(TableKinds::kMailView, sortFlag);
 }
 
-void NodeLists::dispatch(const QString& fixedKey, int& count, bool& multi) {
-    using namespace FixedKeys;
-    FolderTree& tree = tree_.folderTree();
+void NodeLists::dispatch(int fixedPosition, int& count, bool& multi) {
+    using namespace FixedNodes;
+    FolderTree& tree = folders_.tree();
     const bool atFixed = OpenNodeIndex == OpenFixedIndex;
     multi = true;
-    auto settingsColumns = [this](int kind) {
-        ShownListKind = LVBaseModule::MailListColumnSet(kind, 0);
-    };
+    auto settingsColumns = [this](int kind) { ShownListKind = LVBaseModule::MailListColumnSet(kind, 0); };
 
-    if (keyIs(fixedKey, kMail)) {
-        window_.mailPaneReset(true, false);
-        multi = false;
-        mailColumnsSet(-1);
-    } else if (const int box = boxOfFixedKey(fixedKey); box >= 0) {
+    if (const int box = boxOfFixedPosition(fixedPosition); box >= 0) {
         window_.mailPaneReset(true, false);
         ShownMailBox = box;
         BoxListSet(OpenNodeIndex, box);
-    } else if (keyIs(fixedKey, kUntreated)) {
+        return;
+    }
+    switch (fixedPosition) {
+    case kMail:
+        window_.mailPaneReset(true, false);
+        multi = false;
+        mailColumnsSet(-1);
+        break;
+    case kUntreated:
         window_.mailPaneReset(true, false);
         ShownMailBox = 6;
         UntreatedListSet(OpenNodeKey);
-    } else if (keyIs(fixedKey, kReceivedRange) || keyIs(fixedKey, kSentRange)) {
+        break;
+    case kReceivedRange:
+    case kSentRange: {
         window_.mailPaneReset(true, false);
-        const int side = keyIs(fixedKey, kReceivedRange) ? 0 : 2;
+        const int side = fixedPosition == kReceivedRange ? 0 : 2;
         ShownMailBox = side;
-        RangeListSet(options.mailShowRange, side);
-    } else if (keyIs(fixedKey, kByAcount) || keyIs(fixedKey, kByUser) || keyIs(fixedKey, kByMailer)) {
+        RangeListSet({folders_.rangeStart, folders_.rangeLength}, side);
+        break;
+    }
+    case kByAccount:
+    case kByUser:
+    case kByMailer:
         window_.mailPaneReset(true, false);
         if (atFixed) {
             mailColumnsSet(-1);
         } else {
-            const int ownerKind = keyIs(fixedKey, kByAcount) ? 16 : keyIs(fixedKey, kByUser) ? 12 : -1;
-            OwnerListSet(ownerKind, static_cast<qint32>(LVBaseModule::CellNumber(tree_.nodeKeyId(OpenNodeKey))));
+            const int ownerKind = fixedPosition == kByAccount ? 16 : fixedPosition == kByUser ? 12 : -1;
+            OwnerListSet(ownerKind,
+                         static_cast<qint32>(LVBaseModule::CellNumber(TreeModule::NodeKeyId(OpenNodeKey))));
         }
-        count = tree_.childCount(OpenNodeIndex);
-    } else if (keyIs(fixedKey, kPacked)) {
+        count = tree.children(OpenNodeIndex);
+        break;
+    case kPacked: {
         window_.mailPaneReset(true, false);
         ShownMailBox = 4;
-        const QString id = tree_.nodeKeyId(OpenNodeKey);
+        const QString id = TreeModule::NodeKeyId(OpenNodeKey);
         if (id.count(QLatin1Char('/')) >= 2)
             PackedMonthListSet(id);
         else
             BoxListSet(OpenNodeIndex, 4);
-    } else if (keyIs(fixedKey, kOutMail)) {
+        break;
+    }
+    case kOutMail:
         window_.mailPaneReset(true, false);
         externalListSet();
-        count = tree_.childCount(OpenNodeIndex);
-    } else if (keyIs(fixedKey, kMeiwaku)) {
+        count = tree.children(OpenNodeIndex);
+        break;
+    case kJunk:
         window_.mailPaneReset(true, false);
         settingsLists_.meiwakuListSet(main_);
         settingsColumns(TableKinds::kMeiwaku);
-    } else if (keyIs(fixedKey, kSaveFolder)) {
+        break;
+    case kSaveHolder:
         window_.mailPaneReset(true, false);
         AllDEF::SetTableColumns(TableKinds::kSavedMail, main_);
         TreeModule::SyncSaveFolder(tree, OpenNodeIndex, main_, -1);
         settingsColumns(TableKinds::kSavedMail);
-    } else if (keyIs(fixedKey, kAcountSettings)) {
+        break;
+    case kAccountSettings:
         window_.mailPaneReset(false, true);
         multi = false;
         settingsLists_.acountListSet(OpenNodeKey, main_, sub_);
         settingsColumns(TableKinds::kAcountView);
-        if (tree_.childCount(OpenNodeIndex) == 0) count = sub_.rowCount();
-    } else if (keyIs(fixedKey, kUserSettings)) {
+        if (tree.children(OpenNodeIndex) == 0) count = sub_.rowCount();
+        break;
+    case kUserSettings:
         window_.mailPaneReset(false, false);
         settingsLists_.userListSet(OpenNodeIndex, main_);
         settingsColumns(TableKinds::kUserView);
-    } else if (keyIs(fixedKey, kGroupSettings)) {
+        break;
+    case kGroupSettings:
         window_.mailPaneReset(false, false);
         multi = false;
         settingsLists_.groupListSet(main_);
         settingsColumns(TableKinds::kUserView);
-    } else if (keyIs(fixedKey, kMailerSettings)) {
+        break;
+    case kMailerSettings:
         window_.mailPaneReset(false, false);
         multi = false;
         settingsLists_.mailerListSet(main_);
         settingsColumns(TableKinds::kMailerView);
-    } else if (keyIs(fixedKey, kAddressBook)) {
+        break;
+    case kAddressSettings:
         window_.mailPaneReset(false, false);
         settingsLists_.addressListSet(OpenNodeIndex, main_);
         settingsColumns(TableKinds::kAddress);
-    } else {
+        break;
+    default:  // 設定, or a node of no known fixed ancestor
         window_.mailPaneReset(false, false);
         multi = false;
         AllDEF::SetTableColumns(-1, main_);
+        break;
     }
 }
 
 void NodeLists::externalListSet() {
     AllDEF::SetTableColumns(TableKinds::kImportMail, main_);
     ShownListKind = LVBaseModule::MailListColumnSet(TableKinds::kImportMail, -1);
-    const int type = tree_.outMailerTypeOfKey(OpenNodeKey);
-    const QString id = tree_.nodeKeyId(OpenNodeKey);
+    const int type = TreeModule::OutMailerTypeOfKey(OpenNodeKey);
+    const QString id = TreeModule::NodeKeyId(OpenNodeKey);
     const QString messageFile = MailModule::ImportMsgFileGet(
         type == 1 ? MailModule::kImportPostPet : MailModule::kImportOutlookExpress, id);
     if (type == 1)
@@ -231,7 +261,8 @@ void NodeLists::ColumnOrderKeep() {
 void NodeLists::ListRowReflect(const Table& sourceTable, int sourceRow, const QString& folderKey, int mode) {
     if (sourceRow == 0) return;
     const bool belongs = folderKey == OpenNodeKey ||
-                         (mode == 1 && !options.treeSpeedMode && tree_.isKeyInside(OpenNodeKey, folderKey));
+                         (mode == 1 && !TreeModule::TreeSpeedMode &&
+                          TreeModule::IsKeyInside(folders_.tree(), OpenNodeKey, folderKey) != 0);
     if (!belongs) return;
     int r = LVModule::SameRowFind(main_, sourceTable, sourceRow);
     if (r >= 1)

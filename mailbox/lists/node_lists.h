@@ -14,7 +14,7 @@
 #include <vector>
 
 class ListColumnChoice;
-class NodeListTree;
+class MailboxFolderTree;
 class NodeListWindow;
 class SettingsListFillers;
 class Table;
@@ -22,18 +22,16 @@ class TableRow;
 
 class NodeLists : public MailListColumnSource {
 public:
-    // The view flags and ranges of section "TreeForm" that the lists read.
+    // The view flags of section "TreeForm" that the lists read beside the
+    // tree's speed mode and ranges.
     struct Options {
-        bool treeSpeedMode = true;        // "ツリー表示スピードモード"
         bool packedMailShowMode = false;  // "圧縮メール表示モード"
-        std::array<int, 2> mailShowRange{0, 7};  // "メール開始日", "メール終了日"
-        QString oldestPackedPeriod;        // id of the oldest period node
-        QString standardAccount = QStringLiteral("0001");
+        QString standardAccount = QStringLiteral("0001");  // "標準アカウント名" of section ProxyForm
     };
 
     // Lends the main list and the column choice to MailListColumnSet while
     // it lives.
-    NodeLists(Table& mainList, Table& subList, NodeListTree& tree, NodeListWindow& window,
+    NodeLists(Table& mainList, Table& subList, MailboxFolderTree& folders, NodeListWindow& window,
               SettingsListFillers& settingsLists, ListColumnChoice& columns);
     ~NodeLists() override;
     NodeLists(const NodeLists&) = delete;
@@ -78,7 +76,8 @@ public:
 
 private:
     void mailColumnsSet(int sortFlag);
-    void dispatch(const QString& fixedKey, int& count, bool& multi);
+    void dispatch(int fixedPosition, int& count, bool& multi);
+    bool rowInNode(const QString& nodeKey, QStringView rowFolder) const;
     void externalListSet();
     // Copies collected by the fillers reach the list in one append.
     void collect(const Table& table, int row, int originalBox = -1);
@@ -87,7 +86,7 @@ private:
 
     Table& main_;
     Table& sub_;
-    NodeListTree& tree_;
+    MailboxFolderTree& folders_;
     NodeListWindow& window_;
     SettingsListFillers& settingsLists_;
     ListColumnChoice& columns_;

@@ -1,6 +1,7 @@
 #include "tests/mailbox/lists/node_lists_fixture.h"
 
 #include "foundation/tables/table_store.h"
+#include "store/tree/tree_nodes.h"
 
 #include <QTimer>
 
@@ -53,14 +54,14 @@ TEST(NodeListRanges, PackedPeriodsTakeTheirWholeMonth) {
         {"last second of the month", "2002/04/30 23:59:59", "TA-2002/04/30", true},
         {"first second of the month", "2002/04/01 00:00:00", "TA-2002/04/30", true},
         {"the month before", "2002/03/31 23:59:59", "TA-2002/04/30", false},
-        {"the oldest period reaches back", "1999/01/01 00:00:00", "TA-2002/03/31", true},
-        {"the oldest period ends with its month", "2002/04/01 00:00:00", "TA-2002/03/31", false},
+        {"the oldest period reaches back", "1999/01/01 00:00:00", nullptr, true},
+        {"the oldest period ends with its month", "2002/05/20 00:00:00", nullptr, false},
     };
     for (const PeriodCase& c : cases) {
         NodeListsFixture f;
-        f.lists->options.oldestPackedPeriod = QStringLiteral("2002/03/31");
         f.storeMails({{4, "a", c.date, "0001", "", " 6"}});
-        f.open(QString::fromUtf8(c.period));
+        ASSERT_FALSE(f.folders.oldestPackedPeriod.isEmpty());
+        f.open(c.period ? QString::fromUtf8(c.period) : QStringLiteral("TA-") + f.folders.oldestPackedPeriod);
         EXPECT_EQ(f.main.rowCount() == 1, c.listed) << c.name;
         EXPECT_EQ(f.lists->ShownMailBox, 4) << c.name;
     }
@@ -71,7 +72,7 @@ struct NodeCase {
     const char* node;
     QStringList titles;
     int shownBox;
-    const char* nodeText;
+    int count;  // shown on the node; -1 none
 };
 
 TEST(NodeListKinds, EachNodeListsItsOwnMails) {
@@ -87,28 +88,27 @@ TEST(NodeListKinds, EachNodeListsItsOwnMails) {
         {6, "メモ1", "2002/04/13 10:00:00", ""},
     };
     const NodeCase cases[] = {
-        {"受信", "TH-0003", {"受信1", "受信無主"}, 0, "受信[2]"},
-        {"受信済", "TH-0005", {"家族宛", "父宛"}, 1, "受信済[2]"},
-        {"a user folder, its own mail only", "TH-1000", {"家族宛"}, 1, "家族[1]"},
-        {"送信", "TH-0004", {"送信1"}, 2, "送信[1]"},
-        {"送信済", "TH-0006", {"送信済1"}, 3, "送信済[1]"},
-        {"圧縮保存", "TA-0011", {"圧縮1"}, 4, "圧縮保存[1]"},
-        {"削除予定", "TZ-0012", {"削除1"}, 5, "削除予定[1]"},
-        {"メモ帳", "TO-0013", {"メモ1"}, 6, "メモ帳[1]"},
+        {"受信", "TH-0003", {"受信1", "受信無主"}, 0, 2},
+        {"受信済", "TH-0005", {"家族宛", "父宛"}, 1, 2},
+        {"a user folder, its own mail only", "TH-1000", {"家族宛"}, 1, 1},
+        {"送信", "TH-0004", {"送信1"}, 2, 1},
+        {"送信済", "TH-0006", {"送信済1"}, 3, 1},
+        {"圧縮保存", "TA-0011", {"圧縮1"}, 4, 1},
+        {"削除予定", "TZ-0012", {"削除1"}, 5, 1},
+        {"メモ帳", "TO-0013", {"メモ1"}, 6, 1},
         {"standard account takes mail without one", "MA-0001", {"受信1", "受信無主", "送信済1", "父宛", "圧縮1",
-                                                               "削除1", "送信1"}, -1, "標準[7]"},
-        {"another account", "MA-0002", {"家族宛"}, -1, "仕事[1]"},
-        {"a user", "MU-0003", {"家族宛", "父宛"}, -1, "母[2]"},
-        {"mail client 1 takes mail without a user", "MM-0001",
-         {"受信1", "受信無主", "送信済1", "圧縮1", "削除1", "送信1"}, -1, "メーラー1[6]"},
-        {"アカウント別 counts its accounts", "TH-0016", {}, -1, "アカウント別[2]"},
-        {"外部メール without a mailbox file", "TT-0019", {}, -1, "外部メール[0]"},
-        {"メール", "TR-0002", {}, -1, "メール[0]"},
+                                                               "削除1", "送信1"}, -1, 7},
+        {"another account", "MA-0002", {"家族宛"}, -1, 1},
+        {"a user", "MU-0003", {"家族宛", "父宛"}, -1, 2},
+        {"mail client 1 takes mail without a user", "MM-1",
+         {"受信1", "受信無主", "送信済1", "圧縮1", "削除1", "送信1"}, -1, 6},
+        {"アカウント別 counts its accounts", "TH-0016", {}, -1, 2},
+        {"外部メール without a mailbox file", "TT-0019", {}, -1, 0},
+        {"メール", "TR-0002", {}, -1, -1},
     };
     for (const NodeCase& c : cases) {
         NodeListsFixture f;
         f.storeMails(mails);
-        f.storeUsers({{"0001", "1"}, {"0003", "2"}});
         f.open(QString::fromUtf8(c.node));
         QStringList expected = c.titles;
         expected.sort();
@@ -116,7 +116,7 @@ TEST(NodeListKinds, EachNodeListsItsOwnMails) {
         EXPECT_EQ(f.lists->ShownMailBox, c.shownBox) << c.name;
         EXPECT_EQ(f.lists->ShownListKind, TableKinds::kImportMail == 8 && QByteArray(c.node) == "TT-0019" ? 8 : 7)
             << c.name;
-        EXPECT_EQ(f.tree.tree.text(f.tree.selected), QString::fromUtf8(c.nodeText)) << c.name;
+        EXPECT_EQ(f.shownCount(), c.count) << c.name;
         EXPECT_TRUE(f.window.panes) << c.name;
         for (int r = 2; r <= f.main.rowCount(); ++r)
             EXPECT_GE(f.main.cell(r - 1, MailRow::kDate), f.main.cell(r, MailRow::kDate)) << c.name << " newest first";
@@ -131,8 +131,7 @@ TEST(NodeListKinds, FolderBelowCountsOnlyWithoutSpeedModeAndPackedMailOnlyWhenAs
                   {5, "削除受信", "2002/04/14 10:00:00", "0001", "", ""},
                   {4, "圧縮送信", "2002/04/15 10:00:00", "0001", "", " 2"},
                   {4, "圧縮メモ", "2002/04/15 10:00:00", "0001", "", " 6"}});
-    f.tree.speedMode = false;
-    f.lists->options.treeSpeedMode = false;
+    TreeModule::TreeSpeedMode = false;
     f.open(QStringLiteral("TH-1000"));
     EXPECT_EQ(f.titles(), (QStringList{"家族宛", "父宛"}));
 
@@ -145,10 +144,11 @@ TEST(NodeListKinds, FolderBelowCountsOnlyWithoutSpeedModeAndPackedMailOnlyWhenAs
 
 TEST(NodeListKinds, RootAndSettingsShowNoColumns) {
     NodeListsFixture f;
+    const QString rootText = f.folders.tree().text(1);
     f.open(QStringLiteral("TR-0001"));
     EXPECT_EQ(f.main.columnCount(), 0);
     EXPECT_EQ(f.window.caption, QStringLiteral("Kivo Mail"));
-    EXPECT_EQ(f.tree.tree.text(1), QStringLiteral("Kivo Mail"));  // no count on the root
+    EXPECT_EQ(f.folders.tree().text(1), rootText);  // no count on the root
     f.open(QStringLiteral("TS-0020"));
     EXPECT_EQ(f.main.columnCount(), 0);
     EXPECT_FALSE(f.window.panes);
@@ -227,9 +227,9 @@ TEST(NodeListFill, PumpsEventsAndRefusesANodeOpenedMeanwhile) {
     bool servedWhileBusy = false;
     QTimer::singleShot(0, [&] {
         servedWhileBusy = f.lists->NodeListBusy;
-        f.tree.selected = f.tree.indexOf(QStringLiteral("TH-0004"));
+        f.folders.tree().select(f.folders.tree().indexOfKey(QStringLiteral("TH-0004")));
         f.lists->NodeListSet(-1);  // refused: the first fill goes on
-        f.tree.selected = f.tree.indexOf(QStringLiteral("TH-0003"));
+        f.folders.tree().select(f.folders.tree().indexOfKey(QStringLiteral("TH-0003")));
     });
     f.open(QStringLiteral("TH-0003"));
     EXPECT_TRUE(servedWhileBusy);
@@ -257,8 +257,7 @@ TEST(NodeListReflect, ShowsASavedRowOnlyInTheListItBelongsTo) {
     };
     for (const ReflectCase& c : cases) {
         NodeListsFixture f;
-        f.lists->options.treeSpeedMode = c.speedMode;
-        f.tree.speedMode = c.speedMode;
+        TreeModule::TreeSpeedMode = c.speedMode;
         f.open(QStringLiteral("TH-1000"));
         Table users;
         AllDEF::SetTableColumns(TableKinds::kMail, users);
