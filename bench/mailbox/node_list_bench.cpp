@@ -9,7 +9,7 @@
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
-#include "mailbox/lists/list_columns.h"
+#include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
 #include "mailbox/ui/lists/node_list_view.h"
@@ -56,8 +56,8 @@ struct OpenBox {
     MailboxFolderTree folders;
     NodeListWindow window;
     SettingsListFillers settingsLists;
-    ListColumnChoice columns;
-    NodeLists lists{main, sub, folders, window, settingsLists, columns};
+    TreeFormSettings settings = TreeFormStore::Load(1000, 700, 30);
+    NodeLists lists{main, sub, folders, settings, window, settingsLists};
     QWidget frame;
     NodeListView* view = new NodeListView(main, &frame);
 

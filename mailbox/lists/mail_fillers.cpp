@@ -9,7 +9,9 @@
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
 #include "maillib/rows/row_icons.h"
+#include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/tree/day_range.h"
+#include "maillib/companions/main_options.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
@@ -93,7 +95,7 @@ void NodeLists::BoxListSet(int nodeIndex, int box) {
         if (!TreeModule::TreeSpeedMode) LVBaseModule::SetRowIcon(*table, row, 1, box);
         collect(*table, row);
     }
-    if ((box == 1 || box == 3) && options.packedMailShowMode) {
+    if ((box == 1 || box == 3) && settings_.packedMailShowMode) {
         for (int from : {4, 5}) {
             Table* other = TableList(from);
             if (!other) continue;
@@ -202,7 +204,7 @@ int NodeLists::OwnerListSet(int ownerKind, qint32 id) {
     if (ownerKind == 16) {
         OwnerRowsAdd(MailRow::kMasterAcountId, id, -1, count);
         added += count;
-        if (id == static_cast<qint32>(LVBaseModule::CellNumber(options.standardAccount))) {
+        if (id == static_cast<qint32>(LVBaseModule::CellNumber(MainOptions::Current().standardAccount))) {
             OwnerRowsAdd(MailRow::kMasterAcountId, 0, 0, count);
             added += count;
         }

@@ -7,7 +7,7 @@
 #include "maillib/import/import_folders.h"
 #include "maillib/import/outlook/ms_mail.h"
 #include "maillib/import/postpet/postpet_mail.h"
-#include "mailbox/lists/list_columns.h"
+#include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "store/tree/fixed_nodes.h"
@@ -39,22 +39,29 @@ int boxOfFixedPosition(int position) {
 
 }  // namespace
 
-NodeLists::NodeLists(Table& mainList, Table& subList, MailboxFolderTree& folders, NodeListWindow& window,
-                     SettingsListFillers& settingsLists, ListColumnChoice& columns)
+NodeLists::NodeLists(Table& mainList, Table& subList, MailboxFolderTree& folders, TreeFormSettings& settings,
+                     NodeListWindow& window, SettingsListFillers& settingsLists)
     : main_(mainList),
       sub_(subList),
       folders_(folders),
       window_(window),
-      settingsLists_(settingsLists),
-      columns_(columns) {
+      settings_(settings),
+      settingsLists_(settingsLists) {
     SetMailListColumnSource(this);
 }
 
 NodeLists::~NodeLists() { SetMailListColumnSource(nullptr); }
 
 Table* NodeLists::shownMailList() { return &main_; }
-QString NodeLists::visibilityText(int listKind) { return columns_.ListColumnShow(listKind); }
-QString NodeLists::orderText(int listKind) { return columns_.ListColumnOrder(listKind); }
+QString NodeLists::visibilityText(int listKind) {
+    const ListColumnChoice* choice = settings_.columnsOf(listKind);
+    return choice ? choice->visibility : QString();
+}
+
+QString NodeLists::orderText(int listKind) {
+    const ListColumnChoice* choice = settings_.columnsOf(listKind);
+    return choice ? choice->order : QString();
+}
 
 void NodeLists::NodeListSet(int fillFlag) {
     ShownMailBox = -1;
@@ -253,9 +260,11 @@ void NodeLists::externalListSet() {
 
 void NodeLists::ColumnOrderKeep() {
     if (ShownListKind == -1 || main_.columnCount() == 0) return;
-    columns_.setOrder(ShownListKind, LVBaseModule::ColumnOrderText(main_));
+    if (ListColumnChoice* choice = settings_.columnsOf(ShownListKind))
+        choice->order = LVBaseModule::ColumnOrderText(main_);
     if (ShownListKind == TableKinds::kAcountView)
-        columns_.setOrder(TableKinds::kUserView, LVBaseModule::ColumnOrderText(sub_));
+        if (ListColumnChoice* users = settings_.columnsOf(TableKinds::kUserView))
+            users->order = LVBaseModule::ColumnOrderText(sub_);
 }
 
 void NodeLists::ListRowReflect(const Table& sourceTable, int sourceRow, const QString& folderKey, int mode) {

@@ -13,31 +13,23 @@
 #include <array>
 #include <vector>
 
-class ListColumnChoice;
 class MailboxFolderTree;
 class NodeListWindow;
 class SettingsListFillers;
 class Table;
 class TableRow;
+struct TreeFormSettings;
 
 class NodeLists : public MailListColumnSource {
 public:
-    // The view flags of section "TreeForm" that the lists read beside the
-    // tree's speed mode and ranges.
-    struct Options {
-        bool packedMailShowMode = false;  // "圧縮メール表示モード"
-        QString standardAccount = QStringLiteral("0001");  // "標準アカウント名" of section ProxyForm
-    };
-
-    // Lends the main list and the column choice to MailListColumnSet while
-    // it lives.
-    NodeLists(Table& mainList, Table& subList, MailboxFolderTree& folders, NodeListWindow& window,
-              SettingsListFillers& settingsLists, ListColumnChoice& columns);
+    // Lends the main list and the stored column choice to MailListColumnSet
+    // while it lives. The settings give the column choice and the view flag
+    // "圧縮メール表示モード"; the tree its ranges and speed mode.
+    NodeLists(Table& mainList, Table& subList, MailboxFolderTree& folders, TreeFormSettings& settings,
+              NodeListWindow& window, SettingsListFillers& settingsLists);
     ~NodeLists() override;
     NodeLists(const NodeLists&) = delete;
     NodeLists& operator=(const NodeLists&) = delete;
-
-    Options options;
 
     // Open-node state, set only by NodeListSet.
     int OpenNodeIndex = 0;
@@ -88,8 +80,8 @@ private:
     Table& sub_;
     MailboxFolderTree& folders_;
     NodeListWindow& window_;
+    TreeFormSettings& settings_;
     SettingsListFillers& settingsLists_;
-    ListColumnChoice& columns_;
     std::vector<TableRow> pending_;
     int sincePump_ = 0;
 };

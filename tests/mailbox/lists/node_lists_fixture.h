@@ -10,7 +10,7 @@
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
-#include "mailbox/lists/list_columns.h"
+#include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
@@ -101,7 +101,7 @@ public:
                     Cp932::encode(QStringLiteral("\"家族\",\"TH-1000\",\"TH-0005\",\"\"\r\n"
                                                  "\"父\",\"TH-1001\",\"TH-1000\",\"\"\r\n")));
         folders.build(kListsToday);
-        lists = std::make_unique<NodeLists>(main, sub, folders, window, settingsLists, columns);
+        lists = std::make_unique<NodeLists>(main, sub, folders, settings, window, settingsLists);
     }
     ~NodeListsFixture() {
         lists.reset();
@@ -155,7 +155,7 @@ public:
     ListsLoadedWindow storeWindow{folders};
     ListsTestWindow window;
     SettingsListFillers settingsLists;
-    ListColumnChoice columns;
+    TreeFormSettings settings = TreeFormStore::Load(800, 600, 30);
     std::unique_ptr<NodeLists> lists;
 
 private:

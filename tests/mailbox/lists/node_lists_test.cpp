@@ -135,7 +135,7 @@ TEST(NodeListKinds, FolderBelowCountsOnlyWithoutSpeedModeAndPackedMailOnlyWhenAs
     f.open(QStringLiteral("TH-1000"));
     EXPECT_EQ(f.titles(), (QStringList{"家族宛", "父宛"}));
 
-    f.lists->options.packedMailShowMode = true;
+    f.settings.packedMailShowMode = true;
     f.open(QStringLiteral("TH-0005"));
     EXPECT_EQ(f.titles(), (QStringList{"削除受信", "圧縮受信", "家族宛", "父宛"}));
     f.open(QStringLiteral("TH-0006"));
@@ -191,8 +191,9 @@ TEST(NodeListUntreated, ListsEachMailOnceWithItsBox) {
 TEST(NodeListColumns, StoredChoiceAppliesAndTheOrderLeftIsKept) {
     NodeListsFixture f;
     f.storeMails({{0, "a", "2002/05/20 10:00:00"}});
-    f.columns.setShow(7, QStringLiteral("1101"));
-    f.columns.setOrder(7, QStringLiteral("0201"));
+    ListColumnChoice& mailColumns = *f.settings.columnsOf(7);
+    mailColumns.visibility = QStringLiteral("1101");
+    mailColumns.order = QStringLiteral("0201");
     f.open(QStringLiteral("TH-0003"));
     EXPECT_GT(f.main.columnWidth(1), 0);
     EXPECT_EQ(f.main.columnWidth(3), 0);  // 宛先 hidden
@@ -202,15 +203,11 @@ TEST(NodeListColumns, StoredChoiceAppliesAndTheOrderLeftIsKept) {
 
     f.main.setColumnPosition(4, 1);  // the user drags a column
     const QString dragged = LVBaseModule::ColumnOrderText(f.main);
-    f.open(QStringLiteral("TS-0020"));  // leaving keeps the order; settings lists have none
-    EXPECT_EQ(f.columns.ListColumnOrder(7), dragged);
-    f.columns.save();
-
-    ListColumnChoice reread;
-    reread.load();
-    EXPECT_EQ(reread.ListColumnOrder(7), dragged);
-    EXPECT_EQ(reread.ListColumnShow(7), QStringLiteral("1101"));
-    EXPECT_EQ(reread.ListColumnShow(8), QStringLiteral("11111"));  // default of a kind never changed
+    f.open(QStringLiteral("TS-0020"));  // leaving keeps the order; 設定 has no columns to keep
+    EXPECT_EQ(mailColumns.order, dragged);
+    EXPECT_EQ(mailColumns.visibility, QStringLiteral("1101"));  // the column chooser's to change
+    f.open(QStringLiteral("TR-0002"));
+    EXPECT_EQ(mailColumns.order, dragged);
 
     f.open(QStringLiteral("TH-0003"));
     for (int shown : {1, 2, 4})
