@@ -23,6 +23,8 @@ void SortTable(int setKey, Table& table, int column, int order);
 // A click on the header of cell `column`: flips the order, sorts by the
 // column, then sizes it to its contents within 250..3000 twips.
 void SortAndFitColumn(int column, Table& table);
+// Sizes column header to its contents within 250..3000 twips.
+void FitColumn(Table& table, int header);
 // The display position of every column as "00", in column order.
 QString ColumnOrderText(const Table& table);
 // Applies a visibility text (one digit per column; "2".."9" also marks the

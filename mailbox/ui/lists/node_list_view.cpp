@@ -1,5 +1,6 @@
 #include "mailbox/ui/lists/node_list_view.h"
 
+#include "foundation/controls/list_control.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/ui/table_header_layout.h"
@@ -74,4 +75,8 @@ void NodeListView::selectionToTable(const QItemSelection& selected, const QItemS
     syncing_ = false;
 }
 
-void NodeListView::headerClicked(int section) { LVBaseModule::SortAndFitColumn(section, table_); }
+// Each click turns the order over and sorts once in the list's locale order.
+void NodeListView::headerClicked(int section) {
+    ListControl(table_).sortOnce(section, table_.sortOrder() == 0);
+    LVBaseModule::FitColumn(table_, section + 1);
+}

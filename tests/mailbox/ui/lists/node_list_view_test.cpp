@@ -39,4 +39,21 @@ TEST(NodeListViewWidget, FollowsTheTablesColumnsVisibilityAndSelection) {
     EXPECT_FALSE(table.isSelected(2));
 }
 
+TEST(NodeListViewWidget, HeaderClicksSortInJapaneseOrderTurningItOver) {
+    Table table;
+    AllDEF::SetTableColumns(TableKinds::kMailView, table);
+    for (const char* title : {"漢字", "ひらがな", "カタカナ", "abc"}) table.addRow(QString::fromUtf8(title));
+    NodeListView view(table);
+    const auto titles = [&table] {
+        QStringList out;
+        for (int r = 1; r <= table.rowCount(); ++r) out << table.cell(r, 0);
+        return out;
+    };
+    emit view.horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(titles(), (QStringList{"漢字", "ひらがな", "カタカナ", "abc"})) << "descending first";
+    emit view.horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(titles(), (QStringList{"abc", "カタカナ", "ひらがな", "漢字"}));
+    EXPECT_GE(table.columnWidth(1), 250);
+}
+
 }  // namespace
