@@ -66,9 +66,14 @@ void ListControl::sortOnce(int column, bool descending) {
     if (n < 2 || column < 0 || column >= table_.columnCount()) return;
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 1);
-    auto cellOf = [this, column](int r) { return table_.row(r)->cellView(column); };
+    // The cells are read once; the views stay valid while the rows stand still.
+    std::vector<QStringView> cells(static_cast<size_t>(n));
     bool stamps = true;
-    for (int r = 1; r <= n && stamps; ++r) stamps = isFixedWidthStamp(cellOf(r));
+    for (int r = 1; r <= n; ++r) {
+        cells[static_cast<size_t>(r - 1)] = table_.row(r)->cellView(column);
+        stamps = stamps && isFixedWidthStamp(cells[static_cast<size_t>(r - 1)]);
+    }
+    auto cellOf = [&cells](int r) { return cells[static_cast<size_t>(r - 1)]; };
     if (stamps) {
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const int c = Table::compareText(cellOf(a), cellOf(b));
