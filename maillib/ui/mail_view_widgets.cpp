@@ -30,6 +30,26 @@ QString text(const char16_t* literal) { return LiteralText(literal); }
 // The widgets take LF line ends.
 QString lines(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
+// A text document pays for every paragraph it makes, far more than for its
+// characters: a mail's lines go in as line breaks inside paragraphs of
+// kLinesPerParagraph lines (the text, its plain-text copy and its find
+// positions stay the same), and paragraphs stay short enough to lay out
+// quickly however long the mail is.
+constexpr int kLinesPerParagraph = 64;
+QString paneLines(const QString& text) {
+    QString out = lines(text);
+    int inParagraph = 0;
+    for (QChar& c : out) {
+        if (c != QLatin1Char('\n')) continue;
+        if (++inParagraph < kLinesPerParagraph) {
+            c = QChar::LineSeparator;
+        } else {
+            inParagraph = 0;
+        }
+    }
+    return out;
+}
+
 bool enabledOf(const QTextEdit* edit) { return edit && edit->isEnabled(); }
 void enable(QTextEdit* edit, bool on) {
     if (edit) edit->setEnabled(on);
@@ -82,7 +102,7 @@ void MailViewWidgets::clearBody() {
 }
 
 void MailViewWidgets::insertBodyText(const QString& text) {
-    if (body_) body_->insertPlainText(lines(text));
+    if (body_) body_->insertPlainText(paneLines(text));
 }
 
 void MailViewWidgets::setBodyRichText(const QString& text) {
@@ -92,7 +112,7 @@ void MailViewWidgets::setBodyRichText(const QString& text) {
 void MailViewWidgets::moveBodyCaretToStart() { caretToStart(body_); }
 
 void MailViewWidgets::setSourceText(const QString& text) {
-    if (source_) source_->setPlainText(lines(text));
+    if (source_) source_->setPlainText(paneLines(text));
 }
 
 void MailViewWidgets::setSourceEnabled(bool on) { enable(source_, on); }

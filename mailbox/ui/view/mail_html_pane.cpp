@@ -25,8 +25,9 @@ public:
     NewWindowCatcher(QWebEngineProfile* profile, MailHtmlPage* owner) : QWebEnginePage(profile, owner), owner_(owner) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        if (MailViewLinks::IsWebLink(url) && owner_->webLinkFollowed) owner_->webLinkFollowed(url);
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool) override {
+        if (type == NavigationTypeLinkClicked && MailViewLinks::IsWebLink(url) && owner_->webLinkFollowed)
+            owner_->webLinkFollowed(url);
         deleteLater();
         return false;
     }
@@ -91,12 +92,14 @@ void MailHtmlPage::clear() {
     load(shown_);
 }
 
-bool MailHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+bool MailHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (!isMainFrame) return interceptor_->allows(url);
     switch (MailViewLinks::HtmlLinkAction(url, shown_)) {
     case MailViewLinks::LinkAction::Load: return true;
     case MailViewLinks::LinkAction::Browser:
-        if (webLinkFollowed) webLinkFollowed(url);
+        // Only a link the reader clicked: a page's own redirect or refresh
+        // never starts the browser.
+        if (type == NavigationTypeLinkClicked && webLinkFollowed) webLinkFollowed(url);
         return false;
     case MailViewLinks::LinkAction::Ignore: return false;
     }

@@ -168,7 +168,8 @@ void MailViewPanesWidget::clearPanes() {
 QString MailViewPanesWidget::headerText() const { return header_->toPlainText(); }
 QString MailViewPanesWidget::bodyText() const { return text_->toPlainText(); }
 QString MailViewPanesWidget::bodySelection() const {
-    return text_->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    QString text = text_->textCursor().selectedText();
+    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
 }
 
 bool MailViewPanesWidget::shiftPressed() { return BaseModule::KeyPressChk(kShiftKey) != 0; }
