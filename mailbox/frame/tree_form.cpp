@@ -1,6 +1,5 @@
 #include "mailbox/frame/tree_form.h"
 
-#include "foundation/text/version_text.h"
 #include "maillib/companions/main_options.h"
 #include "proxy/core/work_lock.h"
 #include "proxy/notice/box_counts.h"
@@ -25,8 +24,6 @@ const QString TreeForm::kUncleanEndQuestion =
 
 TreeForm::TreeForm(TreeFormView& view, TreeFormHooks hooks) : view_(view), hooks_(std::move(hooks)) {}
 
-QString TreeForm::RootCaption() { return QStringLiteral("Kivo Mail") + AllDEF::VersionTextGet(QStringLiteral("Ver")); }
-
 void TreeForm::Load(int programState) {
     loaded_ = true;
     listFilling_ = false;
@@ -38,7 +35,7 @@ void TreeForm::Load(int programState) {
     // The core keeps these two in memory and reads them from here on.
     MainOptions::Current().petUse = settings_.petUseFlag;
     MainOptions::Current().unownedDelete = settings_.untreatedMailMode;
-    view_.treeBuild(RootCaption());
+    view_.treeBuild();
     const int viewMode = TreeFormStore::ViewModeOfStored(settings_.viewValue);
     viewButtonPending_ = viewMode + 1;
     view_.listViewModeSet(viewMode);

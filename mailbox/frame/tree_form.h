@@ -51,9 +51,6 @@ public:
     // once refused for the whole let-through time) drops the command.
     bool WorkLockGet();
 
-    // The caption of the tree's root: the program and its version.
-    static QString RootCaption();
-
     TreeFormSettings& settings() { return settings_; }
     int viewButtonPending() const { return viewButtonPending_; }
     bool ctrlHeld() const { return ctrlHeld_; }

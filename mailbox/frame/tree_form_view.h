@@ -25,8 +25,8 @@ public:
     virtual void splittersPlace(double, double) {}
     // Where the splitters are now (x, y).
     virtual QPointF splitterPosition() const { return {}; }
-    // Builds the fixed tree under a root of this caption.
-    virtual void treeBuild(const QString&) {}
+    // Builds the folder tree (with the settings just read).
+    virtual void treeBuild() {}
     // The bars, the view menu's checks and the search history.
     virtual void barsShow(bool, bool) {}
     virtual void findHistorySet(const QStringList&) {}

@@ -31,7 +31,7 @@ public:
     double toolbarHeight() const override { return 500; }
     void splittersPlace(double x, double y) override { splitter = {x, y}; }
     QPointF splitterPosition() const override { return splitter; }
-    void treeBuild(const QString& root) override { rootCaption = root; }
+    void treeBuild() override { calls << QStringLiteral("treeBuild"); }
     void barsShow(bool toolbar, bool status) override { bars = {toolbar, status}; }
     void findHistorySet(const QStringList& h) override { history = h; }
     QStringList findHistory() const override { return history; }
@@ -49,7 +49,6 @@ public:
 
     QStringList calls, history, asked, status;
     QPointF splitter;
-    QString rootCaption;
     std::pair<bool, bool> bars{false, false};
     int viewMode = -1;
     QList<int> pressed;
@@ -103,7 +102,7 @@ TEST_F(FrameFixture, AFirstStartTakesTheDefaultsAndWritesThemOnceAtTheEnd) {
     EXPECT_EQ(view.viewMode, 2) << "report view";
     EXPECT_TRUE(view.calls.contains(QStringLiteral("receiveOpen")));
     EXPECT_TRUE(view.asked.isEmpty()) << "the last run ended cleanly";
-    EXPECT_TRUE(view.rootCaption.startsWith(QStringLiteral("Kivo Mail[Ver"))) << view.rootCaption.toStdString();
+    EXPECT_EQ(view.calls.indexOf(QStringLiteral("treeBuild")), 1) << "after the window place, before the list";
     EXPECT_TRUE(settingsFile().isEmpty()) << "the load writes nothing";
 
     form.Activate();

@@ -5,12 +5,15 @@
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
-#include "foundation/ui/node_tree_model.h"
 #include "foundation/ui/table_header_layout.h"
 #include "foundation/ui/table_model.h"
+#include "mailbox/ui/tree/folder_tree_view.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
+#include "maillib/companions/main_options.h"
+#include "store/tree/fixed_nodes.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,24 +25,8 @@
 namespace {
 
 constexpr double kTwips = BaseModule::kTwipsPerPixel;
-constexpr int kBoxNodeKind = 1;  // a node whose list holds the mails of a box
-// The visible columns of a mail list until the stored column choice applies:
-// title, date, sender, size.
-constexpr int kShownMailColumns = 4;
 constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 600;
-
-// The mail boxes of the tree, in the order they stand under "メール".
-struct BoxNodeRow {
-    int box;
-    const char16_t* key;
-    const char16_t* caption;
-};
-constexpr BoxNodeRow kBoxNodeRows[] = {
-    {0, u"TH-0003", u"受信"},   {2, u"TH-0004", u"送信"},     {11, u"TW-0007", u"迷惑"},
-    {1, u"TH-0005", u"受信済"}, {3, u"TH-0006", u"送信済"},   {4, u"TA-0011", u"圧縮保存"},
-    {5, u"TZ-0012", u"削除予定"}, {6, u"TO-0013", u"メモ帳"},
-};
 
 QRect Pixels(const QRectF& twips) {
     return QRectF(twips.left() / kTwips, twips.top() / kTwips, twips.width() / kTwips, twips.height() / kTwips)
@@ -48,12 +35,14 @@ QRect Pixels(const QRectF& twips) {
 
 }  // namespace
 
-TreeFormWindow::TreeFormWindow(TreeFormHooks hooks) : form_(*this, std::move(hooks)) {
+TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
+    : form_(*this, std::move(hooks)),
+      lists_(shown_, subList_, folders_, form_.settings(), *this, settingsLists_) {
     setObjectName(QStringLiteral("TreeForm"));
     setWindowTitle(QStringLiteral("詳細表示"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    treeView_ = new NodeTreeView(&nodes_, nullptr, central);
+    treeView_ = new FolderTreeView(&folders_.tree(), central);
     treeView_->setHeaderHidden(true);
     AllDEF::SetTableColumns(TableKinds::kMail, shown_);
     listModel_ = new TableModel(&shown_, this);
@@ -68,8 +57,7 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks) : form_(*this, std::move(hoo
     statusText_ = new QLabel(this);
     statusBar()->addWidget(statusText_, 1);
 
-    connect(treeView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { nodeOpen(treeView_->nodeModel()->nodeOf(current)); });
+    connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::nodeOpen);
     connect(listView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid()) rowShow(current.row() + 1);
@@ -85,8 +73,10 @@ TreeFormWindow::~TreeFormWindow() {
 }
 
 int TreeFormWindow::boxNode(int box) const {
-    const auto it = boxNodes_.find(box);
-    return it == boxNodes_.end() ? 0 : it->second;
+    if (folders_.tree().nodeCount() < FixedNodes::kCount) return 0;
+    for (int position = 1; position <= FixedNodes::kCount; ++position)
+        if (FixedNodes::At(position).box == box) return position;
+    return 0;
 }
 
 void TreeFormWindow::placeLoad() { BaseModule::FormPlaceLoad(this, 1, 0); }
@@ -106,20 +96,14 @@ void TreeFormWindow::splittersPlace(double x, double y) {
     relayout();
 }
 
-// Until the fixed tree is built in full, the mail boxes under the root.
-void TreeFormWindow::treeBuild(const QString& rootCaption) {
-    nodes_.clear();
-    boxNodes_.clear();
-    const int root = nodes_.add(0, QStringLiteral("TR-0001"), rootCaption, QStringLiteral("CLOSEHOLDER"));
-    nodes_.setTag(root, QStringLiteral("Kivo Mail"));
-    nodes_.setExpandedImage(root, QStringLiteral("OPENHOLDER"));
-    const int mail = nodes_.add(root, QStringLiteral("TR-0002"), QStringLiteral("メール"), QStringLiteral("CLOSEHOLDER"));
-    for (const BoxNodeRow& row : kBoxNodeRows)
-        boxNodes_[row.box] = nodes_.add(mail, QString::fromUtf16(row.key), QString::fromUtf16(row.caption),
-                                        QStringLiteral("CLOSEHOLDER"));
-    nodes_.setExpanded(root, true);
-    nodes_.setExpanded(mail, true);
-    treeView_->expandAll();
+void TreeFormWindow::treeBuild() {
+    const TreeFormSettings& settings = form_.settings();
+    folders_.rangeStart = settings.mailShowRange[0];
+    folders_.rangeLength = settings.mailShowRange[1];
+    folders_.packedShowMonths = settings.packedShowMonths;
+    folders_.packingAgeDays = MainOptions::PackDays();
+    folders_.build(QDate::currentDate());
+    folders_.tree().setExpanded(FixedNodes::kRoot, true);
 }
 
 void TreeFormWindow::barsShow(bool toolbar, bool statusBarShown) {
@@ -127,30 +111,21 @@ void TreeFormWindow::barsShow(bool toolbar, bool statusBarShown) {
     statusBar()->setVisible(statusBarShown);
 }
 
-void TreeFormWindow::receiveOpen() {
-    const int node = boxNode(MailBoxes::kReceive);
-    nodes_.select(node);
-    treeView_->setCurrentIndex(treeView_->nodeModel()->indexOfNode(node));
-    nodeOpen(node);
+void TreeFormWindow::receiveOpen() { nodeOpen(boxNode(MailBoxes::kReceive)); }
+
+void TreeFormWindow::openListRefill() { lists_.NodeListSet(-1); }
+
+void TreeFormWindow::nodeOpen(int node) {
+    if (node == 0) return;
+    folders_.tree().select(node);
+    lists_.NodeListSet(-1);
 }
 
-void TreeFormWindow::openListRefill() { nodeOpen(openNode_); }
+void TreeFormWindow::clearMailText() { panes_->mailView().BoxClear(); }
 
-// The list of a box node: the rows of its box table.
-void TreeFormWindow::nodeOpen(int node) {
-    int box = -1;
-    for (const auto& [b, n] : boxNodes_)
-        if (n == node) box = b;
-    openNode_ = node;
-    openKind_ = box >= 0 ? kBoxNodeKind : 0;
+void TreeFormWindow::mailPaneReset(bool showMailPanes, bool) {
+    mailPanesShown_ = showMailPanes;
     panes_->mailView().BoxClear();
-    std::vector<TableRow> rows;
-    if (const Table* table = box >= 0 ? TableList(box) : nullptr)
-        for (int r = 1; r <= table->rowCount(); ++r) rows.push_back(*table->row(r));
-    list_.fill(std::move(rows));
-    for (int header = kShownMailColumns + 1; header <= shown_.columnCount(); ++header)
-        list_.setColumnShown(header, false);
-    mailPanesShown_ = box >= 0;
     relayout();
 }
 

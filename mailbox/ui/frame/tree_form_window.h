@@ -5,17 +5,17 @@
 #pragma once
 
 #include "foundation/controls/list_control.h"
-#include "foundation/controls/node_tree.h"
 #include "foundation/tables/table.h"
 #include "mailbox/frame/pane_layout.h"
 #include "mailbox/frame/tree_form.h"
+#include "mailbox/lists/node_list_links.h"
+#include "mailbox/lists/node_lists.h"
+#include "mailbox/tree/mailbox_folder_tree.h"
 #include "mailbox/view/mail_view_panes.h"
 
 #include <QMainWindow>
 
-#include <map>
-
-class NodeTreeView;
+class FolderTreeView;
 class QLabel;
 class QTableView;
 class TableModel;
@@ -24,20 +24,24 @@ namespace MailViewing {
 class MailViewPanesWidget;
 }
 
-class TreeFormWindow : public QMainWindow, public TreeFormView, public MailViewing::MailViewHost {
+class TreeFormWindow : public QMainWindow,
+                       public TreeFormView,
+                       public MailViewing::MailViewHost,
+                       public NodeListWindow {
     Q_OBJECT
 public:
     explicit TreeFormWindow(TreeFormHooks hooks = {});
     ~TreeFormWindow() override;
 
     TreeForm& form() { return form_; }
-    NodeTree& nodes() { return nodes_; }
-    NodeTreeView* treeView() const { return treeView_; }
+    MailboxFolderTree& folders() { return folders_; }
+    NodeLists& lists() { return lists_; }
+    FolderTreeView* treeView() const { return treeView_; }
     QTableView* listView() const { return listView_; }
     MailViewing::MailViewPanesWidget* panes() const { return panes_; }
     // The node of a mail box in the tree (0 none).
     int boxNode(int box) const;
-    // Opens a node: its list fills the shown list.
+    // Opens a node: it is selected and its list fills the shown list.
     void nodeOpen(int node);
     // Shows the mail of a row of the shown list (1-based), stamping it read.
     void rowShow(int row);
@@ -49,7 +53,7 @@ public:
     double toolbarHeight() const override;
     void splittersPlace(double x, double y) override;
     QPointF splitterPosition() const override { return splitter_; }
-    void treeBuild(const QString& rootCaption) override;
+    void treeBuild() override;
     void barsShow(bool toolbar, bool statusBar) override;
     void findHistorySet(const QStringList& history) override { findHistory_ = history; }
     QStringList findHistory() const override { return findHistory_; }
@@ -60,8 +64,9 @@ public:
     void windowHide() override { hide(); }
     bool windowVisible() const override { return isVisible(); }
     // The store's side.
+    FolderTree* tree() override { return &folders_.tree(); }
     int fixedNode(int box) const override { return boxNode(box); }
-    int shownNode() const override { return openNode_; }
+    int shownNode() const override { return lists_.OpenNodeIndex; }
     Table* shownList() override { return &shown_; }
     QString shownMailPath() const override;
     quint64 windowHandle() const override { return quint64(winId()); }
@@ -73,8 +78,12 @@ public:
     // MailViewHost
     Table* mailList() override { return &shown_; }
     int selectedRow() override { return list_.currentRow(); }
-    int openNodeKind() const override { return openKind_; }
+    int openNodeKind() const override { return lists_.OpenNodeKind; }
     void layoutPanes() override { relayout(); }
+
+    // NodeListWindow
+    void clearMailText() override;
+    void mailPaneReset(bool showMailPanes, bool showSubList) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,11 +97,13 @@ private:
     static int shiftOf(Qt::KeyboardModifiers modifiers);
 
     TreeForm form_;
-    NodeTree nodes_;
-    std::map<int, int> boxNodes_;  // box -> node
+    MailboxFolderTree folders_;
     Table shown_;
+    Table subList_;
     ListControl list_{shown_};
-    NodeTreeView* treeView_ = nullptr;
+    SettingsListFillers settingsLists_;
+    NodeLists lists_;
+    FolderTreeView* treeView_ = nullptr;
     TableModel* listModel_ = nullptr;
     QTableView* listView_ = nullptr;
     MailViewing::MailViewPanesWidget* panes_ = nullptr;
@@ -101,7 +112,5 @@ private:
     QPointF splitter_;
     QStringList findHistory_;
     int viewMode_ = 2;
-    int openNode_ = 0;
-    int openKind_ = 0;
     bool mailPanesShown_ = false;
 };

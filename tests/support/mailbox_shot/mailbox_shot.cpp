@@ -7,7 +7,7 @@
 // the test's own.
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
-#include "foundation/ui/node_tree_model.h"
+#include "mailbox/ui/tree/folder_tree_view.h"
 #include "foundation/ui/picture_reader.h"
 #include "mailbox/ui/frame/tree_form_window.h"
 #include "maillib/mail_library_hooks.h"

@@ -81,24 +81,27 @@ TEST_F(MailboxWindowRoad, ReceivedMailIsShownReadAndMovedToReceived) {
 
     window.rowShow(1);
     EXPECT_TRUE(window.panes()->textPane()->toPlainText().contains(QStringLiteral("駅で会いましょう")));
-    const QString msid = receive.cell(1, MailRow::kMessageId);
-    const QString stamp = receive.cell(1, MailRow::kLastAccess);
-    ASSERT_EQ(stamp.size(), 19);
+    const QString msid = window.shownList()->cell(1, MailRow::kMessageId);
+    // The shown mail first in the box table: the index rows are checked in order.
+    const int shownAt = LVBaseModule::FindRow(receive, MailRow::kMessageId, msid, 0);
+    ASSERT_GT(shownAt, 0);
+    const int other = 3 - shownAt;
+    ASSERT_EQ(receive.cell(shownAt, MailRow::kLastAccess).size(), 19);
 
     // What the two index files must hold after the move.
     Table left, moved;
     AllDEF::SetTableColumns(TableKinds::kMail, left);
     AllDEF::SetTableColumns(TableKinds::kMail, moved);
-    const int keep = left.addRow(receive.cell(2, 0));
-    const int done = moved.addRow(receive.cell(1, 0));
+    const int keep = left.addRow(receive.cell(other, 0));
+    const int done = moved.addRow(receive.cell(shownAt, 0));
     for (int c = 1; c < MailRow::kColumns; ++c) {
-        left.setCell(keep, c, receive.cell(2, c));
-        moved.setCell(done, c, receive.cell(1, c));
+        left.setCell(keep, c, receive.cell(other, c));
+        moved.setCell(done, c, receive.cell(shownAt, c));
     }
     moved.setCell(done, MailRow::kState, QStringLiteral("済"));
     moved.setCell(done, MailRow::kOriginalBox, QStringLiteral(" 1"));
 
-    TreeModule::MarkMailDone(msid, 1);
+    TreeModule::MarkMailDone(msid, shownAt);
     TreeModule::RecvListSave(-1);
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("受信/") + msid)));
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("受信済/") + msid)));

@@ -63,25 +63,32 @@ TEST_F(MailboxWindowFixture, OpensReceiveShowsAMailAndMovesItWhenDone) {
     window.form().Load(0);
     EXPECT_FALSE(window.isVisible()) << "loaded hidden";
     EXPECT_TRUE(window.form().loaded());
-    EXPECT_TRUE(window.nodes().text(1).startsWith(QStringLiteral("Kivo Mail[Ver")));
+    EXPECT_TRUE(window.folders().tree().text(1).startsWith(QStringLiteral("Kivo Mail[Ver")));
     EXPECT_EQ(window.form().shownNode(), window.boxNode(MailBoxes::kReceive));
     ASSERT_EQ(window.listView()->model()->rowCount(), 2);
-    EXPECT_EQ(window.listView()->model()->index(0, 0).data().toString(), QStringLiteral("家族のお知らせ"));
+    QStringList titles;
+    for (int r = 0; r < 2; ++r) titles << window.listView()->model()->index(r, 0).data().toString();
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("お弁当の注文"), QStringLiteral("家族のお知らせ")}));
 
     window.show();
     window.rowShow(1);
     EXPECT_TRUE(window.panes()->textPane()->toPlainText().contains(QStringLiteral("駅で会いましょう")))
         << window.panes()->textPane()->toPlainText().toStdString();
     const Table& receive = boxes.box(MailBoxes::kReceive);
-    EXPECT_EQ(receive.cell(1, MailRow::kLastAccess).size(), 19) << "stamped read";
-    EXPECT_EQ(window.shownList()->cell(1, MailRow::kLastAccess), receive.cell(1, MailRow::kLastAccess));
+    const QString shownId = window.shownList()->cell(1, MailRow::kMessageId);
+    const int boxRow = LVBaseModule::FindRow(receive, MailRow::kMessageId, shownId, 0);
+    ASSERT_GT(boxRow, 0);
+    EXPECT_EQ(receive.cell(boxRow, MailRow::kLastAccess).size(), 19) << "stamped read";
+    EXPECT_EQ(window.shownList()->cell(1, MailRow::kLastAccess), receive.cell(boxRow, MailRow::kLastAccess));
 
-    TreeModule::MarkMailDone(QStringLiteral("KM0001"), 1);
+    TreeModule::MarkMailDone(shownId, boxRow);
     EXPECT_EQ(receive.rowCount(), 1);
     const Table& received = boxes.box(MailBoxes::kReceived);
     ASSERT_EQ(received.rowCount(), 1);
     EXPECT_EQ(received.cell(1, MailRow::kState), QStringLiteral("済"));
-    EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("KM0001")));
+    EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kReceived) + shownId));
+    EXPECT_EQ(window.shownList()->rowCount(), 1) << "the shown list follows the move";
 
     // The close box hides; the window stays loaded.
     QCloseEvent close;
