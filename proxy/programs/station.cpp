@@ -24,6 +24,7 @@
 #include "proxy/schedule/minute_work.h"
 #include "proxy/send/send_run.h"
 #include "proxy/ui/prog_form.h"
+#include "proxy/ui/proxy_toolbar.h"
 #include "store/marks/mail_marks.h"
 #include "store/ports.h"
 
@@ -96,6 +97,8 @@ void Station::Wire() {
     // The main program's ports. The account dialog and the pet switcher's
     // refresh are stand-ins until they exist.
     ProxyPorts ports;
+    // Closing the mailbox window releases the main window's button that shows it.
+    mailbox_.hooks().explorerRelease = [this] { form_.Toolbar->setValue(QStringLiteral("DetailMail"), 0); };
     ports.mailboxWindowLoad = [this] { mailbox_.Load(MainState::PreviousRunState); };
     ports.mailboxWindowUnload = [this] { mailbox_.Unload(); };
     ports.mailboxWindowShow = [this](int value) { return mailbox_.Show(value); };

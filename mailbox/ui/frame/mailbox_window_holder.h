@@ -25,6 +25,8 @@ public:
     // Shows (1) or hides (0) it; the shown window's handle, else 0.
     quint64 Show(int value);
     TreeFormWindow* window() const { return window_.get(); }
+    // What the window asks of the main program; set before the load.
+    TreeFormHooks& hooks() { return hooks_; }
 
     bool loaded() const override { return target().loaded(); }
     FolderTree* tree() override { return target().tree(); }
