@@ -67,9 +67,13 @@ void NodeLists::pumpSometimes() {
     QCoreApplication::processEvents();
 }
 
-void NodeLists::flushSortedByDate() {
+void NodeLists::appendPending() {
     main_.appendRows(std::move(pending_));
     pending_.clear();
+}
+
+void NodeLists::flushSortedByDate() {
+    appendPending();
     ListControl(main_).sortOnce(MailRow::kDate, true);
 }
 
@@ -256,6 +260,7 @@ void NodeLists::OwnerRowsAdd(int column, qint32 id, int sortFirst, int& count) {
             ++count;
         });
     }
+    appendPending();
 }
 
 int NodeLists::MailerUsersGet(qint32 mailerId, QStringList& users) {

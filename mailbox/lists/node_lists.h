@@ -73,6 +73,7 @@ private:
     void externalListSet();
     // Copies collected by the fillers reach the list in one append.
     void collect(const Table& table, int row, int originalBox = -1);
+    void appendPending();
     void pumpSometimes();
     void flushSortedByDate();
 
