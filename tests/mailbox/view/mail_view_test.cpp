@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTextEdit>
 
 namespace {
@@ -197,6 +198,26 @@ TEST_F(MailViewShow, ShiftShowsTheWholeSourceAndTheHtmlFileAsText) {
     select(2);
     view_.MailViewSet(2);
     EXPECT_EQ(panes_.front, QStringLiteral("text"));
+}
+
+TEST_F(MailViewShow, AutomaticHtmlRowOpensInItsExportedPage) {
+    host_.list.setCell(2, MailRow::kAutoHtml, QStringLiteral("1"));
+    select(2);
+    EXPECT_EQ(panes_.front, QStringLiteral("html"));
+    EXPECT_EQ(panes_.htmlFile, folder_.file(QStringLiteral("WORK/") + kViewMsidB + QStringLiteral(".htm")));
+    EXPECT_TRUE(QFile::exists(panes_.htmlFile));
+    EXPECT_TRUE(folder_.get(QStringLiteral("WORK/") + kViewMsidB + QStringLiteral(".htm")).contains("second body"));
+}
+
+TEST_F(MailViewShow, HtmlCommandWithoutTheMailsTextTellsTheUser) {
+    QStringList notices;
+    view_.notice = [&](const QString& text) { notices << text; };
+    host_.list.setSelected(1, true);
+    view_.MailHtmlShow(-1);
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_EQ(panes_.front, QStringLiteral("text"));
+    view_.MailHtmlShow(0);
+    EXPECT_EQ(notices.size(), 1) << "the automatic call stays quiet";
 }
 
 TEST_F(MailViewShow, RowsWithoutAFileLeaveThePanesAsTheyWere) {
