@@ -17,6 +17,7 @@
 #include "maillib/ui/mail_view_widgets.h"
 #include "foundation/ui/common_dialogs.h"
 #include "foundation/channel/sock_protocol.h"
+#include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/engine_link/engine_commands.h"
@@ -37,6 +38,7 @@
 #include "proxy/schedule/minute_work.h"
 #include "proxy/send/send_run.h"
 #include "proxy/ui/prog_form.h"
+#include "proxy/ui/proxy_toolbar.h"
 #include "store/marks/mail_marks.h"
 #include "store/ports.h"
 
@@ -95,8 +97,9 @@ void Station::Wire() {
     InstallMainProgramHooks(std::move(hooks));
     InstallReceiveUserAssigner(&ProxyModule::ReceiveUserAssign);
 
-    // The store's ports. The mailbox window is a stand-in until it exists.
+    // The store's ports.
     StorePorts store;
+    store.window = &mailbox_;
     store.sound = &sounds_;
     store.progressStart = [](const QString& total, const QString& caption) {
         ProxyModule::ProgressStart(total, caption, 1);
@@ -109,9 +112,14 @@ void Station::Wire() {
     InstallStorePorts(std::move(store));
     WireSettings();
 
-    // The main program's ports. The mailbox window, the account dialog and
-    // the pet switcher's refresh are stand-ins until they exist.
+    // The main program's ports. The account dialog and the pet switcher's
+    // refresh are stand-ins until they exist.
     ProxyPorts ports;
+    // Closing the mailbox window releases the main window's button that shows it.
+    mailbox_.hooks().explorerRelease = [this] { form_.Toolbar->setValue(QStringLiteral("DetailMail"), 0); };
+    ports.mailboxWindowLoad = [this] { mailbox_.Load(MainState::PreviousRunState); };
+    ports.mailboxWindowUnload = [this] { mailbox_.Unload(); };
+    ports.mailboxWindowShow = [this](int value) { return mailbox_.Show(value); };
     ports.mailPrinter = [](const QString& title, const QString& text) {
         CommonModule::PrintDialogShow(nullptr, CommonModule::PrintTitleMake(title) + text);
     };

@@ -23,6 +23,9 @@
 namespace {
 
 constexpr int kErase = -1;
+
+// A box number as the rows keep it: with the blank of the sign place (" 4").
+QString BoxNumberText(int box) { return QLatin1Char(' ') + QString::number(box); }
 const QString kLzh = QStringLiteral(".lzh");
 const QString kProgressCaption = QStringLiteral("メール振分け処理中");
 
@@ -86,7 +89,7 @@ void WindowFollows(const Table& source, int row, int fromBox, int toBox, const Q
             if (const int r = RowOfId(*shown, id); r > 0) shown->removeRow(r);
         } else if (toBox != kErase && shownNode == window.fixedNode(toBox) && RowOfId(*shown, id) == 0) {
             const int copy = LVModule::CopyRow(*shown, source, row, -1, 1);
-            if (copy > 0) shown->setCell(copy, MailRow::kOriginalBox, QString::number(toBox));
+            if (copy > 0) shown->setCell(copy, MailRow::kOriginalBox, BoxNumberText(toBox));
         }
     }
     if (FolderTree* tree = window.tree()) {
@@ -157,7 +160,7 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
         QCoreApplication::processEvents();
     }
 
-    const QString fromNumber = QString::number(fromBox);
+    const QString fromNumber = BoxNumberText(fromBox);
     if (toBox == kErase) {
         if (!g_batch) {
             Table held;
@@ -187,7 +190,7 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
 
     if (stampRead == -1) source->setCell(row, MailRow::kLastAccess, MsgString::NowTextGet());
     const int copy = LVModule::CopyRow(*target, *source, row, -1, -1);
-    target->setCell(copy, MailRow::kOriginalBox, QString::number(toBox));
+    target->setCell(copy, MailRow::kOriginalBox, BoxNumberText(toBox));
     // The index file gets the row at once; if it cannot, the next save writes it.
     if (!LVModule::AppendTableRow(*target, copy, TableFileName(toBox))) TableChangedFlags[toBox] = -1;
 

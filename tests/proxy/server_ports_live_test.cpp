@@ -157,7 +157,14 @@ TEST_F(ServerPortsLive, AHeldPortIsRefusedAndTheOldPortGoesOnServing) {
     EXPECT_EQ(dialog.portText[1], QString::number(oldPort));
     EXPECT_EQ(options.pop3Port, oldPort);
 
-    settle();
+    // The refusal may come before the listener on the old port is back.
+    EXPECT_TRUE(EventWait::until(
+        [&] {
+            settle();
+            return kivotest::LoopbackPortListenedBy(oldPort, engine.processId());
+        },
+        30000))
+        << main.transcript().toStdString();
     EXPECT_TRUE(PoplibGreeting(oldPort).startsWith(QStringLiteral("+OK"))) << main.transcript().toStdString();
     holder.closeWriteChannel();
     holder.waitForFinished(5000);

@@ -130,6 +130,8 @@ TEST_F(StationOnADesktop, ATrayThatComesLaterGetsTheEnvelope) {
     x.set(display.name());
     platform.set(QStringLiteral("xcb"));
     station.WithoutDesktopTools();
+    // The mailbox window stays hidden: shown, it could lie over the tray.
+    SettingsStore::SaveSetting(ProxySettings::kApp, ProxySettings::kSection, ProxySettings::kMailboxShown, "0");
     kivotest::StationProcess main;
     main.keepStandardError();
     ASSERT_TRUE(main.start("KivoMail"));

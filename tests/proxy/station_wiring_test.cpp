@@ -6,7 +6,11 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/ui/msg_form.h"
 #include "maillib/mime/attachments.h"
+#include "maillib/companions/main_options.h"
 #include "proxy/intake/companion_requests.h"
+#include "proxy/ports.h"
+#include "proxy/ui/proxy_toolbar.h"
+#include "store/tree/tree_window.h"
 #include "proxy/programs/station.h"
 #include "proxy/schedule/minute_work.h"
 #include "store/boxes/box_idou.h"
@@ -16,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -87,6 +92,28 @@ QByteArray MailWithPart(const QByteArray& name, const QByteArray& bytes) {
            "--bb\r\nContent-Type: text/plain\r\n\r\nsee the part\r\n"
            "--bb\r\nContent-Type: application/octet-stream; name=\"" +
            name + "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + bytes.toBase64() + "\r\n--bb--\r\n";
+}
+
+TEST_F(StationParts, TheMailboxWindowLoadsHiddenShowsAndClosingReleasesItsButton) {
+    ProxyModule::EndingFlag = 0;
+    station.form().ToolbarSetUp();
+    ProxyCall::MailboxWindowLoad();
+    EXPECT_TRUE(TreeModule::Window().loaded());
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("TreeForm")) window = w;
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+    station.form().M_S_Detail_Click(0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(station.form().Toolbar->value(QStringLiteral("DetailMail")), 1);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(station.form().Toolbar->value(QStringLiteral("DetailMail")), 0);
+    EXPECT_TRUE(TreeModule::Window().loaded()) << "closing only hides it";
+    ProxyCall::MailboxWindowUnload();
+    EXPECT_FALSE(TreeModule::Window().loaded());
+    ProxyModule::EndingFlag = 0;
 }
 
 TEST_F(StationParts, AnSmtpListenerReportOtherThanOkDefersTheSendBoxOwners) {

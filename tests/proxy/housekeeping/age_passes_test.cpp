@@ -36,7 +36,7 @@ TEST_F(HousekeepingTest, UnreadRuleOfZeroDaysMovesEveryReadMail) {
     EXPECT_EQ(indexIds(0), ids(0)) << "the receive index was saved";
     EXPECT_TRUE(hasFile(1, QStringLiteral("read1")) && hasFile(1, QStringLiteral("read2")));
     EXPECT_FALSE(hasFile(0, QStringLiteral("read1")));
-    EXPECT_EQ(boxes.box(1).cell(1, 23), QStringLiteral("1"));
+    EXPECT_EQ(boxes.box(1).cell(1, 23), QStringLiteral(" 1"));
     EXPECT_EQ(boxes.box(1).cell(1, MailRow::kLastAccess), at(now));
     EXPECT_FALSE(progress) << "状況表示モード is off";
 }
@@ -67,8 +67,8 @@ TEST_F(HousekeepingTest, PackRuleSendsOldMailToPackedOrDeleted) {
     EXPECT_EQ(ids(1), (QStringList{QStringLiteral("recent")}));
     EXPECT_EQ(ids(5), (QStringList{QStringLiteral("userDelete")}));
     EXPECT_EQ(ids(4), (QStringList{QStringLiteral("userKeep"), QStringLiteral("noUser")}));
-    EXPECT_EQ(boxes.box(5).cell(1, MailRow::kState), QStringLiteral("1"));
-    EXPECT_EQ(boxes.box(4).cell(1, MailRow::kState), QStringLiteral("1"));
+    EXPECT_EQ(boxes.box(5).cell(1, MailRow::kState), QStringLiteral(" 1"));
+    EXPECT_EQ(boxes.box(4).cell(1, MailRow::kState), QStringLiteral(" 1"));
     EXPECT_EQ(indexIds(1), ids(1));
 
     // 削除 takes the file along; 圧縮 holds the packed mail alone.
@@ -88,7 +88,7 @@ TEST_F(HousekeepingTest, PackRuleSendsOldMailToPackedOrDeleted) {
     addMail(3, QStringLiteral("sentNoUser"), daysAgo(40), daysAgo(35));
     ProxyModule::DoneBoxFuriwake(progress, 3);
     EXPECT_EQ(ids(5), (QStringList{QStringLiteral("userDelete"), QStringLiteral("sentNoUser")}));
-    EXPECT_EQ(boxes.box(5).cell(2, MailRow::kState), QStringLiteral("3"));
+    EXPECT_EQ(boxes.box(5).cell(2, MailRow::kState), QStringLiteral(" 3"));
     EXPECT_EQ(ProxyModule::DoneBoxFuriwake(progress, 0), 0) << "only 受信済 and 送信済";
 }
 

@@ -63,7 +63,7 @@ TEST_F(HousekeepingTest, WindowListAndCountsFollowTheMove) {
     window.shown.clearRows();
     ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 0, 1, 1, 0, 0), -1);
     EXPECT_EQ(window.shown.cell(1, MailRow::kMessageId), QStringLiteral("m2")) << "joins the shown target list on top";
-    EXPECT_EQ(window.shown.cell(1, 23), QStringLiteral("1"));
+    EXPECT_EQ(window.shown.cell(1, 23), QStringLiteral(" 1"));
     EXPECT_EQ(window.folders.text(receive), QStringLiteral("受信[0]"));
     EXPECT_EQ(window.folders.text(received), QStringLiteral("受信済[2]"));
 }

@@ -208,7 +208,7 @@ TEST_F(LocalServerHandlersTest, AClientsDeletionMovesOpenedMailAndTheSignOffRewr
         EXPECT_FALSE(QFile::exists(ListSnapshot::FilePath(EngineWorkFolder(), 1004))) << c.name;
     }
     EXPECT_EQ(TableChangedFlags[0], 0);
-    EXPECT_EQ(station.box(5).cell(1, 23), "5");
+    EXPECT_EQ(station.box(5).cell(1, 23), " 5");
 }
 
 TEST_F(LocalServerHandlersTest, ASignOffDeletesOnlyTheCopiesNoOtherMaildropLists) {

@@ -1,0 +1,195 @@
+#include "mailbox/ui/frame/tree_form_window.h"
+
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/ui/form_place.h"
+#include "foundation/ui/msg_box_options.h"
+#include "foundation/ui/msg_out_module.h"
+#include "foundation/ui/table_header_layout.h"
+#include "foundation/ui/table_model.h"
+#include "mailbox/ui/tree/folder_tree_view.h"
+#include "mailbox/ui/view/mail_view_panes_widget.h"
+#include "maillib/companions/main_options.h"
+#include "store/tree/fixed_nodes.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+
+namespace {
+
+constexpr double kTwips = BaseModule::kTwipsPerPixel;
+constexpr int kDesignWidth = 800;
+constexpr int kDesignHeight = 600;
+
+QRect Pixels(const QRectF& twips) {
+    return QRectF(twips.left() / kTwips, twips.top() / kTwips, twips.width() / kTwips, twips.height() / kTwips)
+        .toRect();
+}
+
+}  // namespace
+
+TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
+    : form_(*this, std::move(hooks)),
+      lists_(shown_, subList_, folders_, form_.settings(), *this, settingsLists_) {
+    setObjectName(QStringLiteral("TreeForm"));
+    setWindowTitle(QStringLiteral("詳細表示"));
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    treeView_ = new FolderTreeView(&folders_.tree(), central);
+    treeView_->setHeaderHidden(true);
+    AllDEF::SetTableColumns(TableKinds::kMail, shown_);
+    listModel_ = new TableModel(&shown_, this);
+    listView_ = new QTableView(central);
+    listView_->setModel(listModel_);
+    listView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    listView_->verticalHeader()->hide();
+    new TableHeaderLayout(listModel_, listView_->horizontalHeader());
+    panes_ = new MailViewing::MailViewPanesWidget(*this, central);
+    addToolBar(new QToolBar(QStringLiteral("Toolbar1"), this));
+    statusText_ = new QLabel(this);
+    statusBar()->addWidget(statusText_, 1);
+
+    connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::nodeOpen);
+    connect(listView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) rowShow(current.row() + 1);
+            });
+    const QFontMetricsF fm(font());
+    metrics_ = CharMetrics(fm.horizontalAdvance(QLatin1Char('W')) * kTwips, fm.height() * kTwips);
+    // The design size: the splitters of a first start are placed in it.
+    resize(kDesignWidth, kDesignHeight);
+}
+
+TreeFormWindow::~TreeFormWindow() {
+    if (form_.loaded()) form_.Unload();
+}
+
+int TreeFormWindow::boxNode(int box) const {
+    if (folders_.tree().nodeCount() < FixedNodes::kCount) return 0;
+    for (int position = 1; position <= FixedNodes::kCount; ++position)
+        if (FixedNodes::At(position).box == box) return position;
+    return 0;
+}
+
+void TreeFormWindow::placeLoad() { BaseModule::FormPlaceLoad(this, 1, 0); }
+void TreeFormWindow::placeSave() { BaseModule::FormPlaceSave(this); }
+
+QSizeF TreeFormWindow::clientSize() const {
+    // A hidden window has not placed its client area yet.
+    if (!isVisible() && layout()) layout()->activate();
+    const QSize size = centralWidget()->size();
+    return {size.width() * kTwips, size.height() * kTwips};
+}
+
+double TreeFormWindow::toolbarHeight() const { return 0; }  // the tool bar stands above the client area
+
+void TreeFormWindow::splittersPlace(double x, double y) {
+    splitter_ = {x, y};
+    relayout();
+}
+
+void TreeFormWindow::treeBuild() {
+    const TreeFormSettings& settings = form_.settings();
+    folders_.rangeStart = settings.mailShowRange[0];
+    folders_.rangeLength = settings.mailShowRange[1];
+    folders_.packedShowMonths = settings.packedShowMonths;
+    folders_.packingAgeDays = MainOptions::PackDays();
+    folders_.build(QDate::currentDate());
+    folders_.tree().setExpanded(FixedNodes::kRoot, true);
+}
+
+void TreeFormWindow::barsShow(bool toolbar, bool statusBarShown) {
+    for (QToolBar* bar : findChildren<QToolBar*>()) bar->setVisible(toolbar);
+    statusBar()->setVisible(statusBarShown);
+}
+
+void TreeFormWindow::receiveOpen() { nodeOpen(boxNode(MailBoxes::kReceive)); }
+
+void TreeFormWindow::openListRefill() { lists_.NodeListSet(-1); }
+
+void TreeFormWindow::nodeOpen(int node) {
+    if (node == 0) return;
+    folders_.tree().select(node);
+    lists_.NodeListSet(-1);
+}
+
+void TreeFormWindow::clearMailText() { panes_->mailView().BoxClear(); }
+
+void TreeFormWindow::mailPaneReset(bool showMailPanes, bool) {
+    mailPanesShown_ = showMailPanes;
+    panes_->mailView().BoxClear();
+    relayout();
+}
+
+void TreeFormWindow::rowShow(int row) {
+    list_.setCurrentRow(row);
+    panes_->mailView().MailListSelShow(-1);
+}
+
+QString TreeFormWindow::shownMailPath() const { return panes_->mailView().shownFile(); }
+
+void TreeFormWindow::setStatusText(const QString& text) { statusText_->setText(text); }
+
+void TreeFormWindow::clearView() { panes_->mailView().BoxClear(); }
+
+int TreeFormWindow::askYesNo(const QString& text, int defaultButton, int timeoutSeconds) {
+    return MsgOutModule::MsgYesNo(text, defaultButton == 6 ? 1 : 2, MsgAlign::kCenter, 3, timeoutSeconds);
+}
+
+void TreeFormWindow::relayout() {
+    if (!centralWidget()) return;
+    const QSizeF client = clientSize();
+    PaneLayoutInput in;
+    in.scaleWidth = client.width();
+    in.scaleHeight = client.height();
+    in.toolbarShown = in.statusBarShown = false;  // both stand outside the client area
+    in.mailPanesShown = mailPanesShown_;
+    const PaneRects r = PaneLayout(metrics_, in, splitter_.x(), splitter_.y());
+    treeView_->setGeometry(Pixels(r.tree));
+    listView_->setGeometry(Pixels(r.list));
+    // The header, body and attachments are one widget of the mail view.
+    panes_->setVisible(mailPanesShown_);
+    if (mailPanesShown_) panes_->setGeometry(Pixels(r.header.united(r.body)));
+}
+
+void TreeFormWindow::closeEvent(QCloseEvent* event) {
+    if (form_.QueryUnload(0)) event->ignore();
+    else event->accept();
+}
+
+void TreeFormWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    relayout();
+}
+
+void TreeFormWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    form_.Activate();
+}
+
+int TreeFormWindow::shiftOf(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? TreeForm::kShiftCtrl : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+void TreeFormWindow::keyPressEvent(QKeyEvent* event) {
+    int code = 0;
+    if (event->key() == Qt::Key_Escape) code = TreeForm::kKeyEsc;
+    else if (event->key() == Qt::Key_F5) code = TreeForm::kKeyF5;
+    else if (event->key() == Qt::Key_F3) code = TreeForm::kKeyF3;
+    if (form_.KeyDown(code, shiftOf(event->modifiers()))) event->accept();
+    else QMainWindow::keyPressEvent(event);
+}
+
+void TreeFormWindow::keyReleaseEvent(QKeyEvent* event) {
+    form_.KeyUp(0, shiftOf(event->modifiers()));
+    QMainWindow::keyReleaseEvent(event);
+}

@@ -1,0 +1,54 @@
+// The mailbox window on a real X server (Xvfb) with the Japanese font the
+// install has: the screen is drawn and the tree's Japanese captions show
+// their glyphs, not the empty boxes of a font without them.
+#include "tests/support/build_paths.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/temp_program_folder.h"
+#include "tests/support/theme_likeness.h"
+#include "tests/support/xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+int ScreenColours(const QImage& image) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) seen.insert(image.pixel(x, y));
+    return int(seen.size());
+}
+
+TEST(MailboxOnADisplay, TheWindowIsDrawnWithJapaneseGlyphs) {
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    kivotest::TempProgramFolder folder;
+    QTemporaryDir out;
+    // Kept for a look by hand when asked for.
+    const QString keep = qEnvironmentVariable("KIVO_KEEP_SHOTS");
+    const QString where = keep.isEmpty() ? out.path() : keep;
+    QProcess shot;
+    QProcessEnvironment env = display.environment();
+    shot.setProcessEnvironment(env);
+    shot.start(kivotest::TestProgram(QStringLiteral("mailbox_shot")), {where});
+    ASSERT_TRUE(shot.waitForFinished(120000));
+    ASSERT_EQ(shot.exitCode(), 0) << shot.readAllStandardError().toStdString();
+
+    const QImage window(where + QStringLiteral("/window.png"));
+    const QImage caption(where + QStringLiteral("/caption.png"));
+    const QImage drawn(where + QStringLiteral("/drawn.png"));
+    const QImage tofu(where + QStringLiteral("/tofu.png"));
+    ASSERT_FALSE(window.isNull() || caption.isNull() || drawn.isNull() || tofu.isNull());
+    EXPECT_GE(ScreenColours(window), 16) << "the screen came out blank";
+    const double likeGlyphs = kivotest::Likeness(caption, drawn);
+    const double likeTofu = kivotest::Likeness(caption, tofu);
+    EXPECT_GT(likeGlyphs, 0.8) << "the caption is not drawn with the Japanese font";
+    EXPECT_LT(likeTofu, likeGlyphs - 0.2) << "the caption looks like the empty boxes of a font without the glyphs";
+}
+
+}  // namespace

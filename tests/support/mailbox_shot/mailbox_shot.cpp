@@ -1,0 +1,107 @@
+// Shows the mailbox window on a real display with three Japanese mails in
+// 受信, the first shown (ISO-2022-JP), and writes into the folder given as the
+// argument: the screen (window.png), the tree's "受信済" caption as the
+// screen shows it (caption.png), and the same text drawn black on white with
+// the tree's font (drawn.png) and with a font that has no Japanese and no
+// fallback (tofu.png). Started by a test under Xvfb in a program folder of
+// the test's own.
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "mailbox/ui/tree/folder_tree_view.h"
+#include "foundation/ui/picture_reader.h"
+#include "mailbox/ui/frame/tree_form_window.h"
+#include "maillib/mail_library_hooks.h"
+#include "platform/event_wait.h"
+#include "platform/program_start.h"
+#include "store/ports.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QScreen>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+// 家族のお知らせ / 明日は晴れです。駅で会いましょう。
+const QByteArray kShotMail =
+    "From: mother@example.org\r\nTo: taro@example.jp\r\nSubject: =?ISO-2022-JP?B?GyRCMkhCMiROJCpDTiRpJDsbKEI=?=\r\n"
+    "Date: Mon, 14 Dec 2026 09:00:00 +0900\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=ISO-2022-JP\r\n\r\n"
+    "\x1b$BL@F|$O@2$l$G$9!#1X$G2q$$$^$7$g$&!#\x1b(B\r\n";
+
+QImage Drawn(const QString& text, QFont font) {
+    const QFontMetrics fm(font);
+    QImage image(fm.horizontalAdvance(text), fm.height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(0, fm.ascent(), text);
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2 || !ProgramStart::Prepare()) return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    AllDEF::InstallPictureFiles();
+    InstallMailLibraryHooks();
+
+    std::array<std::unique_ptr<Table>, MailBoxes::kLastMail + 1> boxes;
+    for (int box = 0; box <= MailBoxes::kLastMail; ++box) {
+        boxes[size_t(box)] = std::make_unique<Table>();
+        AllDEF::SetTableColumns(TableKinds::kMail, *boxes[size_t(box)]);
+        RegisterTable(box, boxes[size_t(box)].get());
+        QDir().mkpath(MailBoxPath(box));
+    }
+    const char16_t* titles[] = {u"家族のお知らせ", u"お弁当の注文", u"週末の予定について"};
+    int n = 0;
+    for (const char16_t* title : titles) {
+        Table& receive = *boxes[0];
+        const QString msid = QStringLiteral("SHOT%1").arg(++n);
+        const int row = receive.addRow(QString::fromUtf16(title));
+        receive.setCell(row, MailRow::kDate, QStringLiteral("2026/12/14 09:0%1:00").arg(n));
+        receive.setCell(row, MailRow::kFrom, QStringLiteral("mother@example.org"));
+        receive.setCell(row, MailRow::kMessageId, msid);
+        receive.setCell(row, MailRow::kLastAccess, QStringLiteral("未開封"));
+        QFile file(MailBoxPath(0) + msid);
+        if (!file.open(QIODevice::WriteOnly) || file.write(kShotMail) != kShotMail.size()) return 3;
+    }
+
+    TreeFormWindow window;
+    StorePorts ports = InstalledStorePorts();
+    ports.window = &window.form();
+    InstallStorePorts(ports);
+    window.form().Load(0);
+    window.resize(1000, 680);
+    window.move(0, 0);
+    window.show();
+    EventWait::pumpFor(300);
+    window.rowShow(1);
+    EventWait::pumpFor(1500);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen->grabWindow(0).save(out + QStringLiteral("window.png"))) return 4;
+
+    NodeTreeView* tree = window.treeView();
+    const QModelIndex item = tree->nodeModel()->indexOfNode(window.boxNode(MailBoxes::kReceived));
+    const QRect rect = tree->visualRect(item);
+    const QPoint at = tree->viewport()->mapToGlobal(QPoint(0, rect.top()));
+    if (!screen->grabWindow(0, at.x(), at.y() - 2, tree->viewport()->width(), rect.height() + 4)
+             .save(out + QStringLiteral("caption.png")))
+        return 5;
+    const QString caption = tree->nodeModel()->data(item).toString();
+    QFont missing(QStringLiteral("DejaVu Sans"));
+    missing.setPointSizeF(tree->font().pointSizeF());
+    missing.setStyleStrategy(QFont::NoFontMerging);
+    if (!Drawn(caption, tree->font()).save(out + QStringLiteral("drawn.png")) ||
+        !Drawn(caption, missing).save(out + QStringLiteral("tofu.png")))
+        return 6;
+    window.form().Unload();
+    std::printf("caption %s\n", caption.toUtf8().constData());
+    return 0;
+}
