@@ -1,5 +1,6 @@
 #include "proxy/programs/station.h"
 
+#include "entities/ui/acount_dialog.h"
 #include "entities/users/mail_user_chk.h"
 #include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/image_list_file.h"
@@ -91,9 +92,10 @@ void Station::Wire() {
     store.mailBoxCountSet = [](int box) { ProxyModule::MailBoxCountSet(box, 0); };
     InstallStorePorts(std::move(store));
 
-    // The main program's ports. The mailbox window, the account dialog and
-    // the pet switcher's refresh are stand-ins until they exist.
+    // The main program's ports. The mailbox window and the pet switcher's
+    // refresh are stand-ins until they exist.
     ProxyPorts ports;
+    ports.accountFormNew = [] { return AcountFormOpenNew(); };
     ports.mailPrinter = [](const QString& title, const QString& text) {
         CommonModule::PrintDialogShow(nullptr, CommonModule::PrintTitleMake(title) + text);
     };
