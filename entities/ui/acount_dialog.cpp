@@ -18,10 +18,19 @@ namespace {
 
 namespace T = AcountFormTexts;
 
+// Only what differs is set, so a field keeps its cursor while the user types.
 void SetComboItems(QComboBox* box, const QStringList& items, const QString& text) {
-    box->clear();
-    box->addItems(items);
-    box->setEditText(text);
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+    if (shown != items) {
+        box->clear();
+        box->addItems(items);
+    }
+    if (box->currentText() != text) box->setEditText(text);
+}
+
+void SetText(QLineEdit* field, const QString& text) {
+    if (field->text() != text) field->setText(text);
 }
 
 }  // namespace
@@ -132,6 +141,7 @@ void AcountDialog::Build() {
                                const QString& after, std::vector<QLabel*>& labels) {
         spin = new QSpinBox(options);
         spin->setRange(1, high);
+        spin->setMinimumWidth(spin->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 40);
         auto* b = new QLabel(before, options);
         auto* a = new QLabel(after, options);
         labels = {b, a};
@@ -197,15 +207,15 @@ void AcountDialog::Refresh() {
         SetComboItems(InComb[i], form_.InComb[i].items, form_.InComb[i].text);
         InComb[i]->setEnabled(form_.InComb[i].enabled);
     }
-    Password->setText(form_.InComb[AcountForm::kCombPassword].text);
+    SetText(Password, form_.InComb[AcountForm::kCombPassword].text);
     Password->setEnabled(form_.InComb[AcountForm::kCombPassword].enabled);
     MasterCombo->clear();
     for (const AcountForm::Item& item : form_.masterItems) MasterCombo->addItem(item.text, item.data);
     MasterCombo->setCurrentIndex(form_.masterIndex);
     MasterCombo->setEnabled(form_.masterEnabled);
-    NicText->setText(form_.NicText.text);
+    SetText(NicText, form_.NicText.text);
     NicText->setEnabled(form_.NicText.enabled);
-    AcountText->setText(form_.AcountText.text);
+    SetText(AcountText, form_.AcountText.text);
     AcountText->setEnabled(form_.AcountText.enabled);
     NicCombo->clear();
     for (const AcountForm::Item& item : form_.mailerItems) NicCombo->addItem(item.text, item.data);
@@ -213,7 +223,7 @@ void AcountDialog::Refresh() {
     NicCombo->setEnabled(form_.mailerEnabled);
     Image1->setText(form_.petImageKey);
     for (int i = 0; i < 2; ++i) {
-        PortText[i]->setText(form_.PortText[i].text);
+        SetText(PortText[i], form_.PortText[i].text);
         PortText[i]->setEnabled(form_.PortText[i].enabled);
     }
     for (int i = 0; i < 8; ++i) {
@@ -239,15 +249,7 @@ void AcountDialog::AfterAction() {
         done(form_.result() > 0 ? QDialog::Accepted : QDialog::Rejected);
         return;
     }
-    // Text fields keep their own text while the user types in them.
-    if (!form_.idleArmed()) Waittimer->stop();
-    const bool typing = QApplication::focusWidget() &&
-                        (qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
-    if (!typing) Refresh();
-    else {
-        for (int i = 0; i < 8; ++i) OptionBox[i]->setEnabled(form_.OptionBox[i].enabled);
-        AcountText->setEnabled(form_.AcountText.enabled);
-    }
+    Refresh();
 }
 
 int AcountDialog::start() {
