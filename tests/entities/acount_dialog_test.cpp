@@ -6,13 +6,10 @@
 #include "tests/maillib/regist/station_boxes.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/outside_tool.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/helper_screenshot.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
-#include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -21,14 +18,6 @@
 namespace {
 
 // Key presses carrying the text, as a user types it.
-void TypeInto(QWidget* field, const QString& text) {
-    field->setFocus();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(field, &press);
-    }
-}
-
 AcountFormLinks QuietAcountLinks(QStringList* notices) {
     AcountFormLinks links;
     links.notice = [notices](const QString& m) { notices->append(m); };
@@ -46,11 +35,11 @@ TEST(AcountDialogWindow, WhatTheUserTypesIsSaved) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("アカウント新規登録画面"));
     EXPECT_EQ(dialog.Password->echoMode(), QLineEdit::Password);
     kivotest::OnNextModal([&](QWidget*) {
-        TypeInto(dialog.InComb[AcountForm::kCombUser], QStringLiteral("taro"));
-        TypeInto(dialog.InComb[AcountForm::kCombDomain], QStringLiteral("home.jp"));
-        TypeInto(dialog.InComb[AcountForm::kCombSmtp], QStringLiteral("127.0.0.1"));
-        TypeInto(dialog.InComb[AcountForm::kCombPop3], QStringLiteral("127.0.0.1"));
-        TypeInto(dialog.Password, QStringLiteral("pw1"));
+        kivotest::TypeText(dialog.InComb[AcountForm::kCombUser], QStringLiteral("taro"));
+        kivotest::TypeText(dialog.InComb[AcountForm::kCombDomain], QStringLiteral("home.jp"));
+        kivotest::TypeText(dialog.InComb[AcountForm::kCombSmtp], QStringLiteral("127.0.0.1"));
+        kivotest::TypeText(dialog.InComb[AcountForm::kCombPop3], QStringLiteral("127.0.0.1"));
+        kivotest::TypeText(dialog.Password, QStringLiteral("pw1"));
         dialog.OptionBox[AcountForm::kBoxApop]->click();
         dialog.OptionBox[AcountForm::kBoxPbs]->click();
         EXPECT_TRUE(dialog.PBSTime->isEnabled());
@@ -87,18 +76,13 @@ TEST(AcountDialogScreen, ShowsUnderXvfb) {
     const QString png = qEnvironmentVariableIsSet("KIVO_SHOT_DIR")
                             ? qEnvironmentVariable("KIVO_SHOT_DIR") + QStringLiteral("/acount_dialog.png")
                             : dir.filePath(QStringLiteral("acount.png"));
-    QProcess shot;
-    shot.setProcessEnvironment(display.environment());
-    shot.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=AcountDialogScreen.HelperWindow"), QStringLiteral("--screenshot=") + png});
-    ASSERT_TRUE(shot.waitForFinished(30000));
-    EXPECT_EQ(shot.exitCode(), 0) << shot.readAllStandardOutput().toStdString();
-    QImage image(png);
+    int exitCode = -1;
+    QString output;
+    const QImage image = kivotest::HelperScreenshot(display, QStringLiteral("AcountDialogScreen.HelperWindow"), png,
+                                                    &exitCode, &output);
+    EXPECT_EQ(exitCode, 0) << output.toStdString();
     ASSERT_FALSE(image.isNull());
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4) colours.insert(image.pixel(x, y));
-    EXPECT_GT(colours.size(), 2);
+    EXPECT_GT(kivotest::ColoursOnGrid(image), 2);
 }
 
 // Runs inside the child above, on the X display.
