@@ -31,8 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 namespace {
 
 namespace S = ProxySettings;
@@ -50,12 +48,7 @@ protected:
         path.set(emptyBin.path());
     }
     void TearDown() override {
-        if (station.running()) {
-            ::kill(pid_t(station.processId()), SIGTERM);
-            station.waitForExit(30000);
-        }
-        if (const pid_t engine = pid_t(kivotest::StationProgramProcess(QStringLiteral("KivoSock"))))
-            ::kill(engine, SIGKILL);
+        kivotest::EndStationAndEngine(station);
         NoDisplay::SetActive(noDisplayBefore);
     }
     int StoredCount() const {
