@@ -2,6 +2,7 @@
 // cancel, and what the action button writes to the account table and its file.
 #include "entities/accounts/acount_form.h"
 #include "entities/accounts/acount_form_texts.h"
+#include "entities/accounts/acount_tree_link.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table_file.h"
@@ -25,8 +26,20 @@ QByteArray AcountFileBytes() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What the dialog hands the mailbox window.
+class RecordingAcountTree final : public AcountTreeLink {
+public:
+    void AcountNodeRemove(const QString& acountId) override { removedNodes << acountId; }
+    void AcountRowReflect(int row, const QStringList& cells) override { reflected.append({row, cells}); }
+    QStringList removedNodes;
+    QList<std::pair<int, QStringList>> reflected;
+};
+
 class AcountFormTest : public ::testing::Test {
 protected:
+    AcountFormTest() { AcountTree::SetLink(&tree_); }
+    ~AcountFormTest() override { AcountTree::SetLink(nullptr); }
+
     // A master account row, written to "acount.ini" as the table.
     int addMasterRow(const QString& id, const QString& user, const QString& domain, const QString& password,
                      const QString& bits = {}, const QString& minutes = QStringLiteral("20"),
@@ -80,6 +93,7 @@ protected:
     QString cell(int row, int column) { return boxes_.accounts().cell(row, column); }
 
     StationBoxes boxes_;
+    RecordingAcountTree tree_;
     QStringList notices_, questions_;
     QList<int> sounds_;
     int beeps_ = 0;
@@ -107,6 +121,12 @@ TEST_F(AcountFormTest, FirstAccountOfAnEmptyTableIsOneProtectedLine) {
     EXPECT_EQ(cell(1, AcountRow::kMaster), QStringLiteral("0000"));
     EXPECT_EQ(cell(1, AcountRow::kSettingInfo), QStringLiteral("1"));
     EXPECT_EQ(cell(1, AcountRow::kAcountName), QStringLiteral("taro"));
+    // The lists get the row with the password masked.
+    ASSERT_EQ(tree_.reflected.size(), 1);
+    EXPECT_EQ(tree_.reflected[0].first, 1);
+    EXPECT_EQ(tree_.reflected[0].second.value(AcountRow::kPassword), AT::kPasswordMask);
+    EXPECT_EQ(tree_.reflected[0].second.value(AcountRow::kUserName), QStringLiteral("taro"));
+    EXPECT_FALSE(tree_.reflected[0].second.contains(password));
 
     const QByteArray bytes = AcountFileBytes();
     EXPECT_EQ(bytes.count("\r\n"), 1);
@@ -233,17 +253,20 @@ TEST_F(AcountFormTest, DeletingAMasterTakesItsChildrenAndSignatures) {
         const char* what;
         QString id;
         int result;
-        QStringList idsLeft, signsLeft;
+        QStringList idsLeft, signsLeft, nodesRemoved;
     } cases[] = {
         {"a child alone", QStringLiteral("0005"), 5,
          {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003"), QStringLiteral("0004")},
          {QStringLiteral("Sign0001.txt"), QStringLiteral("Sign0002.txt"), QStringLiteral("Sign0003.txt"),
-          QStringLiteral("Sign0004.txt")}},
+          QStringLiteral("Sign0004.txt")},
+         {QStringLiteral("0005")}},
         {"a master with its children", QStringLiteral("0001"), 1,
          {QStringLiteral("0002"), QStringLiteral("0004")},
-         {QStringLiteral("Sign0002.txt"), QStringLiteral("Sign0004.txt")}},
+         {QStringLiteral("Sign0002.txt"), QStringLiteral("Sign0004.txt")},
+         {QStringLiteral("0001"), QStringLiteral("0003")}},
     };
     for (const Case& c : cases) {
+        tree_.removedNodes.clear();
         auto f = form(AcountForm::kDelete, c.id);
         f->Start();
         EXPECT_FALSE(f->InComb[AcountForm::kCombUser].enabled) << c.what;
@@ -257,6 +280,7 @@ TEST_F(AcountFormTest, DeletingAMasterTakesItsChildrenAndSignatures) {
         EXPECT_EQ(ids, c.idsLeft) << c.what;
         EXPECT_EQ(QDir(SignFolder()).entryList(QDir::Files, QDir::Name), c.signsLeft) << c.what;
         EXPECT_EQ(AcountFileBytes().count("\r\n"), c.idsLeft.size()) << c.what;
+        EXPECT_EQ(tree_.removedNodes, c.nodesRemoved) << c.what;
     }
 
     // The deleted ids are never given to a new account.
