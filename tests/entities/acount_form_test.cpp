@@ -236,6 +236,53 @@ TEST_F(AcountFormTest, SaveDecidesBetweenNewChildAndUpdate) {
     EXPECT_EQ(cell(2, AcountRow::kSmtpServer), QStringLiteral("smtp2.isp.jp"));
 }
 
+// How an update of master "0001" ends, by what the user changed.
+TEST_F(AcountFormTest, UpdateOfAMasterByWhatChanged) {
+    struct Case {
+        const char* what;
+        bool postPet;
+        std::function<void(AcountForm&)> change;
+        int mode, result;
+        QString id, master;
+    } cases[] = {
+        {"a changed server updates the row", false,
+         [](AcountForm& f) { f.InCombChange(AcountForm::kCombSmtp, QStringLiteral("smtp9.home.jp")); },
+         AcountForm::kUpdate, 1, QStringLiteral("0001"), QStringLiteral("0000")},
+        {"a PostPet account's changed server is a new account", true,
+         [](AcountForm& f) { f.InCombChange(AcountForm::kCombSmtp, QStringLiteral("smtp9.home.jp")); },
+         AcountForm::kNew, 2, QStringLiteral("0002"), QStringLiteral("0000")},
+        {"unmarked as master, it becomes a new child of itself", false,
+         [](AcountForm& f) {
+             f.OptionClick(AcountForm::kBoxMaster, false);
+             f.InCombChange(AcountForm::kCombUser, QStringLiteral("jiro"));
+         },
+         AcountForm::kNew, 2, QStringLiteral("0002"), QStringLiteral("0001")},
+    };
+    answer_ = 6;
+    for (const Case& c : cases) {
+        // Each case starts from a table never used: no id handed out yet.
+        QFile::remove(boxes_.folder().file(QStringLiteral("idmark.ini")));
+        boxes_.accounts().clearRows();
+        addMasterRow(QStringLiteral("0001"), QStringLiteral("taro"), QStringLiteral("home.jp"), QStringLiteral("pw1"));
+        boxes_.accounts().setCell(1, AcountRow::kPostPet, c.postPet ? QStringLiteral("P") : QStringLiteral("N"));
+        saveFile();
+        auto f = form(AcountForm::kUpdate, QStringLiteral("0001"));
+        f->MailType = c.postPet ? 1 : 0;
+        f->Start();
+        EXPECT_EQ(f->OptionBox[AcountForm::kBoxPostPet].checked, c.postPet) << c.what;
+        c.change(*f);
+        f->ExeClick();
+        ASSERT_TRUE(f->closed()) << c.what << ": " << notices_.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(f->workingMode(), c.mode) << c.what;
+        EXPECT_EQ(f->result(), c.result) << c.what;
+        EXPECT_EQ(cell(c.result, AcountRow::kAcountId), c.id) << c.what;
+        EXPECT_EQ(cell(c.result, AcountRow::kMaster), c.master) << c.what;
+        if (c.result != 1) {
+            EXPECT_EQ(cell(1, AcountRow::kSmtpServer), QStringLiteral("smtp.home.jp")) << c.what;
+        }
+    }
+}
+
 TEST_F(AcountFormTest, DeletingAMasterTakesItsChildrenAndSignatures) {
     addMasterRow(QStringLiteral("0001"), QStringLiteral("taro"), QStringLiteral("home.jp"), QStringLiteral("pw1"));
     addMasterRow(QStringLiteral("0002"), QStringLiteral("papa"), QStringLiteral("isp.jp"), QStringLiteral("pw2"));
