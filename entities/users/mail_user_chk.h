@@ -4,6 +4,8 @@
 
 #include "entities/users/mail_user_info.h"
 
+#include <QString>
+
 class Table;
 
 namespace MailModule {
@@ -11,12 +13,22 @@ namespace MailModule {
 // Set in a look-up's result when the mail row cannot be read.
 constexpr int kMailUserError = 0x8000;
 
-// The user-table row of the mail of `row` (direction 1: sent mail, by its To;
-// 0: received mail, by its From), 0 when none (and for row 0); kMailUserError
-// for a row outside the table. Several pairings of one correspondent are told apart by
-// the family member's address among the mail's own side, then by the
-// PostPet pet kind. Dialog modes 1 to 3 would open the user dialog, which
-// this station does not have yet: every mode only looks up.
-int MailUserChk(MailUserInfo& record, int dialogMode, int direction, int row, const Table& mailTable);
+// The user-table row of the mail of `row` of the table (row 0: of every row,
+// the last row's answer), 0 when none; kMailUserError for a row outside the
+// table. direction 0 received, 1 sent. Addresses from the mail are compared
+// as they are: only the user and account tables' cells may be patterns.
+// Dialog modes 1 to 3 would open the user or group dialog, which this
+// station does not have yet: every mode only looks up.
+int MailUserChk(MailUserInfo& info, int mode, int direction, int row, const Table& table);
+
+// Fill the record from a sent or a received mail row and search.
+int SendMailUserSet(MailUserInfo& info, int mode, int row, const Table& table);
+int RecvMailUserSet(MailUserInfo& info, int mode, int row, const Table& table);
+// The search proper on a filled record.
+int MailUserFind(MailUserInfo& info, const Table& table);
+
+// Which pet column of the user row the mail's pet is (4 or 6) and which
+// user column its own address is matched on (3 or 15).
+void UserMatchColSet(int sentFlag, int mailType, int titleFlag, int& petColumn, int& myColumn, int mlInfo);
 
 }  // namespace MailModule

@@ -4,16 +4,13 @@
 
 namespace MailModule {
 
-namespace {
-}  // namespace
-
 UserColumnMap UserColMapSet(const MailUserInfo& info) {
-    const bool sent = info.direction == 1;
+    const bool friendPet = info.PetColumn == 4;
     return {{{MailRow::kMasterAcountId, UserRow::kAcountId},
              {MailRow::kUserInfo, UserRow::kUserId},
-             {MailRow::kTreeInfo, sent ? UserRow::kSendTreeId : UserRow::kRecvTreeId},
-             {MailRow::kPetKind, sent ? UserRow::kSubPetKind : UserRow::kPetKind},
-             {MailRow::kPetName, sent ? UserRow::kSubPetName : UserRow::kPetName},
+             {MailRow::kTreeInfo, info.Kind == 1 ? UserRow::kSendTreeId : UserRow::kRecvTreeId},
+             {MailRow::kPetKind, friendPet ? UserRow::kPetKind : UserRow::kSubPetKind},
+             {MailRow::kPetName, friendPet ? UserRow::kPetName : UserRow::kSubPetName},
              {MailRow::kAutoDelete, UserRow::kAutoDelete},
              {MailRow::kAutoHtml, UserRow::kAutoHtml}}};
 }

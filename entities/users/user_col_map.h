@@ -13,9 +13,9 @@ struct UserColumnPair {
 };
 using UserColumnMap = std::array<UserColumnPair, 7>;
 
-// By the info's direction: mail cells 16, 12, 13, 8, 7, 21, 22 from the user's account id, user id,
-// folder of the direction (sent 12, received 11), pet kind and pet name of
-// the pet that carries the mail (received: the friend's 5 and 4; sent: the
+// Mail cells 16, 12, 13, 8, 7, 21, 22 from the user's account id, user id,
+// folder of the info's Kind (sent 12, received 11), pet kind and pet name of
+// the pet of its PetColumn (4: the friend's 5 and 4; 6: the
 // family member's 7 and 6), auto-delete and auto-HTML flags.
 UserColumnMap UserColMapSet(const MailUserInfo& info);
 

@@ -171,30 +171,40 @@ int FindRowMulti(const Table& table, int mode, const QVariantList& pairs) {
     const qsizetype pairCount = pairs.size() / 2;
     int start = 1;
     if (pairs.size() % 2 == 1) start = std::max(1, pairs.last().toInt());
+    const bool outside = mode == 3 || mode == 4;
+    const bool exactFirst = mode == 2 || mode == 4;
     std::vector<int> columns;
     QStringList values;
+    std::vector<bool> anyNonEmpty;
     for (qsizetype p = 0; p < pairCount; ++p) {
         columns.push_back(static_cast<std::int16_t>(pairs[2 * p].toInt()));
-        values.append(pairs[2 * p + 1].toString().toUpper());
+        const QVariant& value = pairs[2 * p + 1];
+        anyNonEmpty.push_back(outside && value.typeId() == QMetaType::Nullptr);
+        values.append(value.toString().toUpper());
     }
+    const auto matches = [outside](const QString& cell, const QString& value) {
+        return outside ? AllDEF::StoredPatternCompare(cell, value) : AllDEF::WildCardCompare(cell, value);
+    };
     int candidate = 0;
     for (int row = start; row <= table.rowCount(); ++row) {
         bool pass = true;
         bool exact = true;
         for (qsizetype p = 0; p < pairCount && pass; ++p) {
             const QString cell = table.cell(row, columns[p]).toUpper();
-            if (mode == 0) {
+            if (anyNonEmpty[p]) {
+                pass = !cell.isEmpty();
+            } else if (mode == 0) {
                 pass = cell == values[p];
-            } else if (mode == 1) {
-                pass = AllDEF::WildCardCompare(cell, values[p]);
+            } else if (!exactFirst) {
+                pass = matches(cell, values[p]);
             } else if (cell != values[p]) {
                 // Exact first: once a wildcard match is known, only exact rows count.
                 exact = false;
-                pass = candidate == 0 && AllDEF::WildCardCompare(cell, values[p]);
+                pass = candidate == 0 && matches(cell, values[p]);
             }
         }
         if (!pass) continue;
-        if (mode == 0 || mode == 1 || exact) return row;
+        if (!exactFirst || exact) return row;
         if (candidate == 0) candidate = row;
     }
     return candidate;

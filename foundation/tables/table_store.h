@@ -11,6 +11,9 @@ class Table;
 
 namespace LVBaseModule {
 
+// A value of FindRowMulti's modes 3 and 4: any non-empty cell.
+inline const QVariant kAnyNonEmptyCell = QVariant::fromValue(nullptr);
+
 // Cell 0 is the item text. "" for row < 1, row > count, column < 0 or column
 // not below the column count.
 QString GetCell(const Table& table, int row, int column);
@@ -43,6 +46,10 @@ void SelectRow(Table& table, int row, int select);
 // Searches: a row number, or 0.
 int FindRow(const Table& table, int column, const QString& value, int startRow);
 // pairs: column, value, column, value ... and optionally a start row last.
+// mode 0 exact (ignoring case), 1 pattern (either side may be one), 2 exact
+// first, else the first pattern match. Modes 3 and 4 are 1 and 2 for values
+// from outside (a mail's headers): only the cell may be a pattern, and the
+// value kAnyNonEmptyCell accepts any cell that is not empty.
 int FindRowMulti(const Table& table, int mode, const QVariantList& pairs);
 // Bisection on a table sorted ascending by column (sortFirst -1 sorts first).
 // A text key compares ignoring case; a number key compares with the number at

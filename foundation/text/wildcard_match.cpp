@@ -102,6 +102,11 @@ bool WildCardCompare(const QString& a, const QString& b) {
     return WildcardMatch(a, b);
 }
 
+bool StoredPatternCompare(const QString& cell, const QString& value) {
+    if (cell == value) return true;
+    return looksLikePattern(cell) && WildcardMatch(value, cell);
+}
+
 bool TextContainChk(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return a.isEmpty() && b.isEmpty();
     if (a.size() <= b.size()) return b.contains(a, Qt::CaseInsensitive);

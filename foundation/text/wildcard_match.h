@@ -18,6 +18,11 @@ bool WildcardMatch(QStringView text, QStringView pattern, bool* malformed = null
 // counts as no match.
 bool WildCardCompare(const QString& a, const QString& b);
 
+// For values taken from outside (a mail's headers): only the stored cell may
+// be a pattern; the value is compared as it is, so "*" or "?" in it matches
+// no cell without a pattern.
+bool StoredPatternCompare(const QString& cell, const QString& value);
+
 // Either text empty: true only when both are. Otherwise whether the shorter
 // occurs in the longer (a in b at equal length), ignoring case.
 bool TextContainChk(const QString& a, const QString& b);

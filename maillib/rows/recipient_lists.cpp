@@ -26,7 +26,7 @@ void appendJoined(QString& text, const QString& piece) {
 // The group row of that name (a user row without an address); 0 when none.
 int groupRow(const QString& name) {
     const Table* users = TableList(MailBoxes::kUsers);
-    return users ? LVBaseModule::FindRowMulti(*users, 1, {UserRow::kUserName, QString(), UserRow::kNickName, name}) : 0;
+    return users ? LVBaseModule::FindRowMulti(*users, 3, {UserRow::kUserName, QString(), UserRow::kNickName, name}) : 0;
 }
 
 }  // namespace
@@ -109,12 +109,14 @@ QString KnownAddressGet(const QString& list, int column, const QString& value, i
     const Table* book = TableList(MailBoxes::kAddressBook);
     const std::function<bool(const QString&)> tests[] = {
         [&](const QString& bare) {
-            return users && LVBaseModule::FindRowMulti(*users, 1,
+            return users && LVBaseModule::FindRowMulti(*users, 3,
                                                        {column, bare, column2, value, UserRow::kPetKind, QString(),
                                                         UserRow::kSubPetKind, QString()}) > 0;
         },
         [](const QString& bare) { return AllDEF::MailingListFind(bare) != -1; },
-        [&](const QString& bare) { return book && LVBaseModule::FindRow(*book, AddressRow::kUserName, bare, 0) > 0; },
+        [&](const QString& bare) {
+            return book && LVBaseModule::FindRowMulti(*book, 3, {AddressRow::kUserName, bare}) > 0;
+        },
     };
     for (const auto& test : tests)
         for (const Plain& p : plains)

@@ -58,7 +58,8 @@ QString UserAcountIDGet(int userRow) {
 int AcountRowFind(const QString& address, int startRow) {
     const Table* acounts = TableList(MailBoxes::kAcounts);
     if (!acounts) return 0;
-    return LVBaseModule::FindRowMulti(*acounts, 1,
+    // The address comes from a mail: only the account's cells may be patterns.
+    return LVBaseModule::FindRowMulti(*acounts, 3,
                                       {AcountRow::kUserName, AllDEF::AddressLocalGet(address),
                                        AcountRow::kDomain, AllDEF::AddressDomainGet(address, 0), startRow});
 }

@@ -25,8 +25,8 @@ QString RowAddressGet(const Table& table, int row);
 QString AcountAddressGet(int row);
 // The account id of a user row; the master's id for a child account.
 QString UserAcountIDGet(int userRow);
-// The account-table row of an address (wildcards in the table count), from
-// startRow on; 0 when none.
+// The account-table row of an address (wildcards in the table count, a
+// "*" or "?" in the address is taken as itself), from startRow on; 0 when none.
 int AcountRowFind(const QString& address, int startRow);
 // The display address of a user row: mode 1 the friend's name and address,
 // any other mode the own address alone.

@@ -1,5 +1,6 @@
 #include "proxy/programs/station.h"
 
+#include "entities/ui/acount_dialog.h"
 #include "entities/users/mail_user_chk.h"
 #include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/image_list_file.h"
@@ -112,14 +113,15 @@ void Station::Wire() {
     InstallStorePorts(std::move(store));
     WireSettings();
 
-    // The main program's ports. The account dialog and the pet switcher's
-    // refresh are stand-ins until they exist.
+    // The main program's ports. The pet switcher's refresh is a stand-in
+    // until it exists.
     ProxyPorts ports;
     // Closing the mailbox window releases the main window's button that shows it.
     mailbox_.hooks().explorerRelease = [this] { form_.Toolbar->setValue(QStringLiteral("DetailMail"), 0); };
     ports.mailboxWindowLoad = [this] { mailbox_.Load(MainState::PreviousRunState); };
     ports.mailboxWindowUnload = [this] { mailbox_.Unload(); };
     ports.mailboxWindowShow = [this](int value) { return mailbox_.Show(value); };
+    ports.accountFormNew = [] { return AcountFormOpenNew(); };
     ports.mailPrinter = [](const QString& title, const QString& text) {
         CommonModule::PrintDialogShow(nullptr, CommonModule::PrintTitleMake(title) + text);
     };

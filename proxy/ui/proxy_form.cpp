@@ -18,6 +18,7 @@
 #include "foundation/ui/base_events.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_out_module.h"
+#include "foundation/ui/no_display.h"
 #include "maillib/companions/tran_relay.h"
 #include "maillib/headers/header_build.h"
 #include "platform/event_wait.h"
@@ -63,9 +64,9 @@ inline const QString kCaption = QStringLiteral("Kivo Ｍａｉｌ");
 inline const QString kTrayTip = QStringLiteral("Kivo Mail");
 inline const QString kAlreadyRunning = QStringLiteral("既にKivoMailが起動しています。");
 inline const QString kNoAccount = QStringLiteral("アカウントが登録されていません！\r\nメーラーの設定を参考に設定してください。");
-// Until the account dialog exists a new user adds the account by hand.
+// Where no display shows the account dialog, the account is added by hand.
 inline const QString kNoAccountHowTo = QStringLiteral(
-    "\r\n\r\nアカウントの設定画面はまだありません。アカウントはデータフォルダの「%1」に1行で書いてから、"
+    "\r\n\r\n画面がないため、アカウントの設定画面は出せません。アカウントはデータフォルダの「%1」に1行で書いてから、"
     "もう一度起動してください（書き方は README にあります）。パスワードは最初の保存で保護されます。"
     "\r\n受信するアカウントと標準のアカウントは、設定ファイル「%2」の [%3] の「%4」と「%5」に"
     "アカウントIDで書きます（書かなければ \"0001\"）。");
@@ -113,11 +114,13 @@ void ProxyForm::EndMessegeOut() {
 bool ProxyForm::AcountExistChk() {
     const Table* accounts = TableList(MailBoxes::kAcounts);
     if (accounts && accounts->rowCount() > 0) return true;
-    MsgOutModule::MsgOk(kNoAccount + kNoAccountHowTo.arg(TableFileName(MailBoxes::kAcounts),
-                                                         SettingsStore::SettingsFilePath(ProxySettings::kApp),
-                                                         ProxySettings::kSection, ProxySettings::kCheckAccounts,
-                                                         ProxySettings::kStandardAccount),
-                        4, 0, -1);
+    const QString howTo = NoDisplay::Active()
+                              ? kNoAccountHowTo.arg(TableFileName(MailBoxes::kAcounts),
+                                                    SettingsStore::SettingsFilePath(ProxySettings::kApp),
+                                                    ProxySettings::kSection, ProxySettings::kCheckAccounts,
+                                                    ProxySettings::kStandardAccount)
+                              : QString();
+    MsgOutModule::MsgOk(kNoAccount + howTo, 4, 0, -1);
     return ProxyCall::AccountFormNew() != 0;
 }
 

@@ -101,7 +101,7 @@ int SetMailUserColumns(MailUserInfo& info, Table& table, int row, int& userRow, 
         LVBaseModule::SetCell(table, row, MailRow::kAutoDelete, QString());
         LVBaseModule::SetCell(table, row, MailRow::kAutoHtml, QString());
     } else {
-        info.userRow = userRow;
+        info.UserNo = userRow;
         const bool group = LVBaseModule::GetCell(*users, userRow, UserRow::kUserName).isEmpty();
         for (const MailModule::UserColumnPair& pair : MailModule::UserColMapSet(info)) {
             if (group && pair.mailCell == MailRow::kMasterAcountId) continue;

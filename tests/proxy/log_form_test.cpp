@@ -7,7 +7,7 @@
 #include "platform/event_wait.h"
 #include "proxy/ui/log_form.h"
 #include "tests/support/outside_tool.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/helper_screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -172,19 +172,13 @@ TEST(LogFormScreenTest, ShowsUnderXvfb) {
     kivotest::XvfbDisplay display(QStringLiteral("800x600x24"));
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
     QTemporaryDir dir;
-    QProcess shot;
-    shot.setProcessEnvironment(display.environment());
-    const QString png = dir.filePath("log.png");
-    shot.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_filter=LogFormScreenTest.HelperWindow", "--screenshot=" + png});
-    ASSERT_TRUE(shot.waitForFinished(30000));
-    EXPECT_EQ(shot.exitCode(), 0) << shot.readAllStandardOutput().toStdString();
-    QImage image(png);
+    int exitCode = -1;
+    QString output;
+    const QImage image = kivotest::HelperScreenshot(display, "LogFormScreenTest.HelperWindow", dir.filePath("log.png"),
+                                                    &exitCode, &output);
+    EXPECT_EQ(exitCode, 0) << output.toStdString();
     ASSERT_FALSE(image.isNull());
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4) colours.insert(image.pixel(x, y));
-    EXPECT_GT(colours.size(), 2);
+    EXPECT_GT(kivotest::ColoursOnGrid(image), 2);
 }
 
 // Runs inside the child above, on the X display.

@@ -18,8 +18,6 @@
 
 #include <QTemporaryDir>
 
-#include <csignal>
-
 namespace {
 
 namespace S = ProxySettings;
@@ -45,12 +43,7 @@ protected:
         path.set(emptyBin.path());
     }
     void TearDown() override {
-        if (station.running()) {
-            ::kill(pid_t(station.processId()), SIGTERM);
-            station.waitForExit(30000);
-        }
-        if (const pid_t engine = pid_t(kivotest::StationProgramProcess(QStringLiteral("KivoSock"))))
-            ::kill(engine, SIGKILL);
+        kivotest::EndStationAndEngine(station);
         MinuteWorkFixture::TearDown();
     }
 

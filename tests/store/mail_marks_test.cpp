@@ -198,7 +198,8 @@ protected:
         const QStringList cells{QStringLiteral("Taro"), QStringLiteral("taro@example.jp"), {}, QStringLiteral("hanako@home.jp"),
                                 QStringLiteral("Kuma"), QStringLiteral("kuma"), QStringLiteral("Neko"), QStringLiteral("neko"),
                                 QStringLiteral(" 0002 "), {}, QStringLiteral("0007"), QStringLiteral("UF-1000"),
-                                QStringLiteral("UF-1001"), {}, {}, {}, {}, QStringLiteral("1"), QStringLiteral("0")};
+                                QStringLiteral("UF-1001"), {}, {}, QStringLiteral("hanako@home.jp"), {}, QStringLiteral("1"),
+                                QStringLiteral("0")};
         for (int c = 1; c < cells.size(); ++c) users.setCell(taro, c, cells[c]);
         const int group = users.addRow(QStringLiteral("family"));
         users.setCell(group, UserRow::kAcountId, QStringLiteral("0003"));
@@ -212,6 +213,10 @@ protected:
 TEST_F(UserColumns, CopiesTheUserOrClearsTheRow) {
     Table& box = boxes.box(0);
     const int row = addMail(box, QStringLiteral("x"));
+    // A PostPet mail from the friend's pet, so the pairing with pets is found.
+    box.setCell(row, MailRow::kTo, QStringLiteral("hanako@home.jp"));
+    box.setCell(row, MailRow::kType, QStringLiteral("PostPet"));
+    box.setCell(row, MailRow::kPetKind, QStringLiteral("kuma"));
     MailUserInfo info;
     int userRow = 0;
     EXPECT_EQ(TreeModule::SetMailUserColumns(info, box, row, userRow, 0), 1) << "looked up by its From";
@@ -226,12 +231,14 @@ TEST_F(UserColumns, CopiesTheUserOrClearsTheRow) {
 
     // A group keeps the mail's own account.
     userRow = 2;
-    info.direction = 1;
+    info.Kind = 1;
     TreeModule::SetMailUserColumns(info, box, row, userRow, 1);
     EXPECT_EQ(box.cell(row, MailRow::kMasterAcountId), QStringLiteral("0002"));
     EXPECT_EQ(box.cell(row, MailRow::kUserInfo), QStringLiteral("0008"));
 
+    // A row that names a user keeps it: a stranger's row names none.
     box.setCell(row, MailRow::kFrom, QStringLiteral("stranger@else.jp"));
+    box.setCell(row, MailRow::kUserInfo, QString());
     userRow = 0;
     EXPECT_EQ(TreeModule::SetMailUserColumns(info, box, row, userRow, 0), 0);
     EXPECT_EQ(box.cell(row, MailRow::kUserInfo), QString());

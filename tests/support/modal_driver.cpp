@@ -36,4 +36,12 @@ void PressKey(QWidget* window, int key) {
     QCoreApplication::sendEvent(target, &release);
 }
 
+void TypeText(QWidget* field, const QString& text) {
+    field->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &press);
+    }
+}
+
 }  // namespace kivotest

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
 
 namespace kivotest {
@@ -15,5 +16,9 @@ void OnNextModal(const std::function<void(QWidget*)>& act, int timeoutMs = 10000
 // Sends a key press (and release) to the widget that has the focus in window,
 // or to window itself.
 void PressKey(QWidget* window, int key);
+
+// Gives field the focus and sends it one key press per character, carrying
+// the character, as a user types it.
+void TypeText(QWidget* field, const QString& text);
 
 }  // namespace kivotest

@@ -95,4 +95,12 @@ qint64 StationProgramProcess(const QString& program, const char* stationVariable
     return 0;
 }
 
+void EndStationAndEngine(StationProcess& station) {
+    if (station.running()) {
+        ::kill(pid_t(station.processId()), SIGTERM);
+        station.waitForExit(30000);
+    }
+    if (const pid_t engine = pid_t(StationProgramProcess(QStringLiteral("KivoSock")))) ::kill(engine, SIGKILL);
+}
+
 }  // namespace kivotest

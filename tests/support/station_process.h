@@ -54,4 +54,8 @@ int runStationProgram(const QString& program, const QStringList& arguments, int 
 // program the station started itself, such as the engine.
 qint64 StationProgramProcess(const QString& program, const char* stationVariable = "KIVO_PROGRAM_FOLDER");
 
+// The end of a test that ran KivoMail: SIGTERM to the program when it still
+// runs (waiting for its end), SIGKILL to the engine it left.
+void EndStationAndEngine(StationProcess& station);
+
 }  // namespace kivotest

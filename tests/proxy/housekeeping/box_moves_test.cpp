@@ -115,12 +115,17 @@ TEST_F(HousekeepingTest, MailUserSetGivesRowsTheirUser) {
     users.setCell(taro, UserRow::kUserName, QStringLiteral("taro@example.jp"));
     users.setCell(taro, UserRow::kUserId, QStringLiteral("0005"));
     users.setCell(taro, UserRow::kAcountId, QStringLiteral("0001"));
+    // Taro writes to Hanako: the pairing is found by both addresses.
+    users.setCell(taro, UserRow::kOriginalHost, QStringLiteral("hanako@home.jp"));
 
     Table& box = boxes.box(0);
     const int known = addMail(0, QStringLiteral("known"), daysAgo(1));
     const int other = addMail(0, QStringLiteral("other"), daysAgo(1));
     const int owned = addMail(0, QStringLiteral("owned"), daysAgo(1));
-    for (int r : {known, other, owned}) box.setCell(r, MailRow::kFrom, QStringLiteral("taro@example.jp"));
+    for (int r : {known, other, owned}) {
+        box.setCell(r, MailRow::kFrom, QStringLiteral("taro@example.jp"));
+        box.setCell(r, MailRow::kTo, QStringLiteral("hanako@home.jp"));
+    }
     box.setCell(other, MailRow::kFrom, QStringLiteral("stranger@else.jp"));
     box.setCell(owned, MailRow::kUserInfo, QStringLiteral("0009"));
     box.setCell(known, MailRow::kState, QStringLiteral("Xabc"));

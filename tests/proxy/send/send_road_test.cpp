@@ -125,6 +125,21 @@ TEST_F(SendRoad, MailsWithoutRecipientsOrAccountStayMarked) {
     EXPECT_TRUE(inBox(MailBoxes::kSend, "STRAY"));
 }
 
+// A child account's mail goes out under its master's address, its own
+// display name kept.
+TEST_F(SendRoad, AChildAccountsMailLeavesUnderItsMastersAddress) {
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    addAccount(QStringLiteral("0002"), QStringLiteral("jiro"), QStringLiteral("example.jp"), 0, QStringLiteral("0001"));
+    putSendMail("CHILD", "From: Jiro <jiro@example.jp>\r\nTo: a@example.com\r\nSubject: child\r\n\r\nx\r\n", "child",
+                "a@example.com");
+    ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+    ASSERT_EQ(peer.received(), 1) << transcript().toStdString();
+    EXPECT_EQ(peer.envelope(1), QStringList({"taro@example.jp", "a@example.com"}));
+    EXPECT_TRUE(peer.mail(1).contains("From: \"Jiro\" <taro@example.jp>\r\n")) << peer.mail(1).toStdString();
+    EXPECT_FALSE(peer.mail(1).contains("jiro@example.jp")) << peer.mail(1).toStdString();
+}
+
 TEST_F(SendRoad, TheRecipientsTheLocalServerKeptAreTheRcptList) {
     SmtpPeer peer("take");
     standardAccount(peer);

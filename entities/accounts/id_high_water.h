@@ -1,0 +1,18 @@
+// The highest id a table ever handed out, kept in "idmark.ini" in the program
+// folder, so that an id freed by a delete is never given again: mails and
+// users that named the old row must not attach to a new one.
+#pragma once
+
+#include <QString>
+
+namespace IdHighWater {
+
+// The id for a new row: the larger of the kept mark and highestInTable, plus one.
+int NextId(const QString& tableKey, int highestInTable);
+// Keeps id as the table's mark when it is above the mark. False when the
+// file could not be written.
+bool Record(const QString& tableKey, int id);
+// The four-digit text of an id ("0001").
+QString IdText(int id);
+
+}  // namespace IdHighWater
