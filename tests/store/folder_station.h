@@ -4,9 +4,11 @@
 // (missing) files.
 #pragma once
 
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "foundation/ui/msg_out_module.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
@@ -41,10 +43,15 @@ public:
             return answer;
         };
         InstallMainProgramHooks(hooks);
+        // The file helpers' refusals land in the same list instead of a modal box.
+        current() = this;
+        InstallFileNoticeShower([](const QString& text) { current()->messages << text; });
         TreeModule::LoadTreeLists();
         TreeModule::FixedTreeMake(tree, QStringLiteral("Kivo Mail"), QStringLiteral("[範囲]"));
     }
     ~FolderStation() {
+        MsgOutModule::InstallFileNotices();
+        current() = nullptr;
         InstallMainProgramHooks({});
         for (int box = 0; box <= MailBoxes::kAddressBook; ++box) RegisterTable(box, nullptr);
     }
@@ -61,6 +68,10 @@ public:
     int answer = 6;  // what yes/no questions get
 
 private:
+    static FolderStation*& current() {
+        static FolderStation* station = nullptr;
+        return station;
+    }
     std::array<std::unique_ptr<Table>, MailBoxes::kAddressBook + 1> tables_;
 };
 
