@@ -29,7 +29,6 @@ std::int16_t NextSaveNumber = 1000;
 
 namespace {
 
-const QString kNewFolderName = QStringLiteral("新規ホルダー");
 const QString kDateForm = QStringLiteral("yyyy/MM/dd hh:mm:ss");
 
 int SaveHolderNode(const FolderTree& tree) { return tree.indexOfKey(FixedNodes::Key(FixedNodes::kSaveHolder)); }

@@ -24,7 +24,6 @@ QString ChosenFolderKey;
 
 namespace {
 
-const QString kNewFolderName = QStringLiteral("新規ホルダー");
 
 Table& AreaRows(int area) { return area == 1 ? UserTreeRows() : MailTreeRows(); }
 

@@ -10,6 +10,10 @@ class FolderTree;
 
 namespace TreeModule {
 
+// The name of a folder the tree menu makes; such a folder is named by the
+// user at once.
+inline const QString kNewFolderName = QStringLiteral("新規ホルダー");
+
 // The key the folder chooser left ("" after a cancel).
 extern QString ChosenFolderKey;
 
