@@ -1,9 +1,9 @@
 #include "mailbox/dragdrop/drag_rules.h"
 
+#include "mailbox/folders/tree_menu.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/node_keys.h"
-#include "store/tree/save_folders.h"
 #include "store/tree/user_folders.h"
 
 #include <cmath>
@@ -109,9 +109,7 @@ int DropFolder(FolderTree& tree, const ShownNode& shown, const QString& target, 
     if (target.isEmpty() || source.isEmpty()) return 0;
     const QString accepted = TreeModule::CheckMoveTarget(tree, FolderDropMode(shown), target, source, shown.fixedKey);
     if (accepted.isEmpty() || !lockGet || lockGet() == 0) return 0;
-    const int sourceNode = tree.indexOfKey(source);
-    const int moved = TreeModule::IsSaveTreeNode(tree, sourceNode) == -1 ? TreeModule::MoveSaveFolder(tree, accepted, source)
-                                                                          : TreeModule::MoveUserFolder(tree, accepted, source);
+    const int moved = TreeMenu::HolderMove(tree, accepted, source);
     if (lockFree) lockFree();
     return moved;
 }
