@@ -188,6 +188,19 @@ bool DeleteSaveFolder(FolderTree& tree, int node) {
     return true;
 }
 
+int CopyIntoSaveFolder(const FolderTree& tree, int node, const QStringList& paths) {
+    const QString folder = SaveFolderPath(tree, node, -1);
+    if (folder.isEmpty()) return 0;
+    int copied = 0;
+    for (const QString& path : paths) {
+        const QFileInfo source(path);
+        const QString name = PlainFileName::Reduce(source.fileName());
+        if (!source.isFile() || name.isEmpty()) continue;
+        if (BaseModule::FileCopyRetry(source.absoluteFilePath(), folder + name)) ++copied;
+    }
+    return copied;
+}
+
 QString AddNodeIfNew(FolderTree& tree, int parent, const QString& key, const QString& text) {
     if (tree.indexOfKey(key) != 0) return {};
     return tree.addNode(parent, key, text, text) != 0 ? key : QString();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -53,6 +54,11 @@ bool RenameSaveFolder(FolderTree& tree, int node, const QString& name);
 // Deletes the directory of a save-tree node below "保存ホルダー" with all it
 // holds, and the node. false for "保存ホルダー" itself or a node outside.
 bool DeleteSaveFolder(FolderTree& tree, int node);
+
+// Copies files dropped from the desktop into the directory of a save-tree
+// node under their plain names, never over a file that is there; folders and
+// names that reduce to nothing are passed over. The number copied.
+int CopyIntoSaveFolder(const FolderTree& tree, int node, const QStringList& paths);
 
 // Adds a node with key and text as the last child of parent (Tag = text, the
 // folder pictures) when no node has the key: the key; "" when it exists.

@@ -174,6 +174,22 @@ TEST(SaveFolders, MoveRenameAndDeleteOnDisk) {
     EXPECT_EQ(station.tree.indexOfKey(bKey), 0);
 }
 
+TEST(SaveFolders, FilesDroppedFromTheDesktopAreCopiedIn) {
+    SaveFolderStation station;
+    const int a = TreeModule::CreateSaveFolder(station.tree, station.holder(), QStringLiteral("A"));
+    station.folder.put(QStringLiteral("desk/one.eml"), "new");
+    station.folder.put(QStringLiteral("desk/two.txt"), "2");
+    station.folder.put(QStringLiteral("保存/A/two.txt"), "kept");
+    QDir().mkpath(station.folder.file(QStringLiteral("desk/dir")));
+    const QStringList dropped{station.folder.file(QStringLiteral("desk/one.eml")), station.folder.file(QStringLiteral("desk/two.txt")),
+                              station.folder.file(QStringLiteral("desk/dir")), station.folder.file(QStringLiteral("desk/missing"))};
+    EXPECT_EQ(TreeModule::CopyIntoSaveFolder(station.tree, a, dropped), 1);
+    EXPECT_EQ(station.folder.get(QStringLiteral("保存/A/one.eml")), "new");
+    EXPECT_EQ(station.folder.get(QStringLiteral("保存/A/two.txt")), "kept") << "never over a file that is there";
+    EXPECT_TRUE(QFile::exists(station.folder.file(QStringLiteral("desk/one.eml")))) << "a copy, not a move";
+    EXPECT_EQ(TreeModule::CopyIntoSaveFolder(station.tree, station.fixed(FixedNodes::kMemo), dropped), 0);
+}
+
 TEST(SaveFolders, NodeAddersKeepKeysUnique) {
     SaveFolderStation station;
     const int before = station.tree.nodeCount();
