@@ -5,6 +5,7 @@
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
@@ -14,6 +15,9 @@
 #include "store/tree/folder_tree.h"
 #include "tests/store/store_window.h"
 #include "tests/support/temp_program_folder.h"
+
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +225,24 @@ TEST(UserDelMailReset, MailsGoToTheirOwnersNow) {
         EXPECT_EQ(TableChangedFlags[c.box], c.box == MailBoxes::kMemo ? 0 : -1) << c.box;
     }
     EXPECT_EQ(station.table(MailBoxes::kReceive).cell(1, MailRow::kAutoDelete), QStringLiteral("30"));
+
+    // The saved index rows read back by another CSV reader.
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    const QString index = station.folder.file(QStringLiteral("index.csv"));
+    ASSERT_TRUE(LVBaseModule::SaveTableFile(station.table(MailBoxes::kReceive), index, -1, -1));
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import csv,sys\n"
+                                         "for r in csv.reader(open(sys.argv[1], encoding='cp932', newline='')):\n"
+                                         "    print('|'.join([r[%1], r[%2], r[%3]]))")
+                              .arg(MailRow::kUserInfo)
+                              .arg(MailRow::kTreeInfo)
+                              .arg(MailRow::kAutoDelete),
+                          index});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), QStringLiteral("0002|TH-1005|30"));
 }
 
 }  // namespace
