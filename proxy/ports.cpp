@@ -13,6 +13,7 @@ ProxyPorts& Ports() {
     HookRegistry::Add("ProxyPorts::accountFormNew", [] { return bool(Ports().accountFormNew); }),
     HookRegistry::Add("ProxyPorts::mailboxWindowLoad", [] { return bool(Ports().mailboxWindowLoad); }),
     HookRegistry::Add("ProxyPorts::mailboxWindowUnload", [] { return bool(Ports().mailboxWindowUnload); }),
+    HookRegistry::Add("ProxyPorts::mailboxWindowShow", [] { return bool(Ports().mailboxWindowShow); }),
     HookRegistry::Add("ProxyPorts::postPetEditRefresh", [] { return bool(Ports().postPetEditRefresh); }),
     HookRegistry::Add("ProxyPorts::mailPrinter", [] { return bool(Ports().mailPrinter); }),
 };
@@ -30,6 +31,9 @@ void MailboxWindowLoad() {
 }
 void MailboxWindowUnload() {
     if (Ports().mailboxWindowUnload) Ports().mailboxWindowUnload();
+}
+quint64 MailboxWindowShow(int value) {
+    return Ports().mailboxWindowShow ? Ports().mailboxWindowShow(value) : 0;
 }
 void PostPetEditRefresh() {
     if (Ports().postPetEditRefresh) Ports().postPetEditRefresh();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -15,6 +16,8 @@ struct ProxyPorts {
     // The mailbox window: loaded hidden at start, unloaded at the end.
     std::function<void()> mailboxWindowLoad;
     std::function<void()> mailboxWindowUnload;
+    // Shows (1) or hides (0) the mailbox window; its handle, 0 for none.
+    std::function<quint64(int value)> mailboxWindowShow;
     // The pet switcher changed the mail clients: the mailbox window takes
     // them in silently.
     std::function<void()> postPetEditRefresh;
@@ -31,5 +34,7 @@ namespace ProxyCall {
 int AccountFormNew();
 void MailboxWindowLoad();
 void MailboxWindowUnload();
+// 0 while no window is installed.
+quint64 MailboxWindowShow(int value);
 void PostPetEditRefresh();
 }  // namespace ProxyCall

@@ -1,6 +1,7 @@
 // Loads and saves a 100,000-row mail index and compares each with its floor:
 // reading the same file and decoding it from CP932 (load), encoding the same
 // text and writing the same bytes (save). Also times a find by MSID.
+#include "bench/bench_mail_index.h"
 #include "bench/bench_rounds.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/tables/table.h"
@@ -26,58 +27,6 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kRounds = 7;
 
-const QStringList kSubjectWords = {
-    QStringLiteral("お知らせ"), QStringLiteral("会議"), QStringLiteral("資料"), QStringLiteral("ご確認"),
-    QStringLiteral("お願い"), QStringLiteral("来週の予定"), QStringLiteral("見積書"), QStringLiteral("送付"),
-    QStringLiteral("忘年会"), QStringLiteral("写真"), QStringLiteral("旅行"), QStringLiteral("請求書"),
-    QStringLiteral("【重要】"), QStringLiteral("Re:"), QStringLiteral("Fw:"), QStringLiteral("ありがとう"),
-    QStringLiteral("新製品"), QStringLiteral("キャンペーン"), QStringLiteral("メルマガ"), QStringLiteral("第12号")};
-const QStringList kFamilyNames = {QStringLiteral("佐藤"), QStringLiteral("鈴木"), QStringLiteral("高橋"),
-                                  QStringLiteral("田中"), QStringLiteral("渡辺"), QStringLiteral("伊藤"),
-                                  QStringLiteral("山本"), QStringLiteral("中村")};
-const QStringList kGivenNames = {QStringLiteral("太郎"), QStringLiteral("花子"), QStringLiteral("一郎"),
-                                 QStringLiteral("美咲"), QStringLiteral("健太"), QStringLiteral("さくら")};
-const QStringList kPets = {QString(), QString(), QString(), QStringLiteral("BEAR"), QStringLiteral("CAT")};
-
-QString msid(int i) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Md5).toHex());
-}
-
-void fillMailIndex(Table& t) {
-    QRandomGenerator rng(12345);
-    auto pick = [&rng](const QStringList& l) { return l[rng.bounded(int(l.size()))]; };
-    std::vector<TableRow> rows(kRows);
-    for (int i = 0; i < kRows; ++i) {
-        QStringList cells(25);
-        cells[0] = pick(kSubjectWords) + QLatin1Char(' ') + pick(kSubjectWords) + pick(kSubjectWords);
-        cells[1] = QStringLiteral("2024/%1/%2 %3:%4:%5")
-                       .arg(1 + rng.bounded(12), 2, 10, QLatin1Char('0'))
-                       .arg(1 + rng.bounded(28), 2, 10, QLatin1Char('0'))
-                       .arg(rng.bounded(24), 2, 10, QLatin1Char('0'))
-                       .arg(rng.bounded(60), 2, 10, QLatin1Char('0'))
-                       .arg(rng.bounded(60), 2, 10, QLatin1Char('0'));
-        const int sender = rng.bounded(400);
-        cells[2] = QStringLiteral("\"%1 %2\" <user%3@example.co.jp>")
-                       .arg(pick(kFamilyNames), pick(kGivenNames)).arg(sender);
-        cells[3] = QStringLiteral("me@home.example.jp");
-        cells[5] = rng.bounded(4) == 0 ? cells[2] : QString();
-        cells[6] = QString::number(500 + rng.bounded(2000000));
-        cells[8] = pick(kPets);
-        cells[9] = msid(i);
-        cells[10] = QStringLiteral("Microsoft Outlook Express 6.00.2900.5512");
-        cells[11] = rng.bounded(3) == 0 ? QStringLiteral("----=_NextPart_000_%1").arg(i) : QString();
-        cells[12] = QStringLiteral("%1").arg(1 + sender % 30, 4, 10, QLatin1Char('0'));
-        cells[13] = QStringLiteral("K%1").arg(sender % 30);
-        cells[15] = cells[1];
-        cells[16] = QStringLiteral("0001");
-        cells[23] = QStringLiteral("0");
-        cells[24] = QStringLiteral("GmailId%1").arg(i, 12, 16, QLatin1Char('0'));
-        for (const QString& c : cells) rows[i].appendCell(c);
-    }
-    t.appendRows(std::move(rows));
-}
-
 double seconds(const std::function<void()>& run) {
     QElapsedTimer timer;
     timer.start();
@@ -95,7 +44,7 @@ int main(int argc, char** argv) {
 
     Table source;
     AllDEF::SetTableColumns(3, source);
-    fillMailIndex(source);
+    BenchMailIndex::Fill(source, kRows);
 
     // Each round times the operation and its floor side by side, so both see
     // the same machine; a round's ratio is its own pair's, and the median of
@@ -142,7 +91,7 @@ int main(int argc, char** argv) {
     const double sortMs = sortTimer.nsecsElapsed() / 1e6;
     constexpr int kFinds = 20000;
     QStringList keys;
-    for (int i = 0; i < kFinds; ++i) keys << msid((i * 7919) % kRows);
+    for (int i = 0; i < kFinds; ++i) keys << BenchMailIndex::Msid((i * 7919) % kRows);
     int found = 0;
     QElapsedTimer findTimer;
     findTimer.start();

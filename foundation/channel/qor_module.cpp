@@ -2,6 +2,7 @@
 
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/line_chunks.h"
+#include "foundation/channel/sock_protocol.h"
 #include "platform/cp932.h"
 #include "platform/kivo_map.h"
 
@@ -117,7 +118,7 @@ QString CompanionRecordMake(const QString& kind, const CompanionRecord& record) 
                              record.FromText,
                              record.ExtraText,
                              QString::number(record.SentFlag)};
-    return fields.join(kTab);
+    return SockProtocol::Line(fields);
 }
 
 void CompanionRecordRead(const QString& text, CompanionRecord& record, int mode) {

@@ -96,9 +96,10 @@ QStringList SplitLine(const QString& line);
 bool IsFieldBreak(QChar c);
 bool HoldsFieldBreak(QStringView text);
 
-// Every line between the main program and the engine is built here: the
-// fields joined by TAB, a field break inside a field replaced by a blank, so
-// that no field can add fields whatever its source.
+// Every channel line with fields is built here (engine lines, companion
+// records, the companions' requests and broadcasts): the fields joined by
+// TAB, a field break inside a field replaced by a blank, so that no field can
+// add fields or lines whatever its source (a subject may decode to any).
 QString Line(const QStringList& fields);
 
 // Which control word field 0 is, or a session command.

@@ -233,6 +233,22 @@ void Table::sortRows() {
     for (TableObserver* o : observers_) o->resetDone();
 }
 
+void Table::reorderRows(const std::vector<int>& order) {
+    if (order.size() != rows_.size()) return;
+    std::vector<bool> seen(rows_.size(), false);
+    for (int from : order) {
+        if (from < 1 || from > rowCount() || seen[from - 1]) return;
+        seen[from - 1] = true;
+    }
+    for (TableObserver* o : observers_) o->aboutToReset();
+    std::vector<TableRow> sorted;
+    sorted.reserve(rows_.size());
+    for (int from : order) sorted.push_back(std::move(rows_[from - 1]));
+    rows_ = std::move(sorted);
+    sortedKey_ = -1;
+    for (TableObserver* o : observers_) o->resetDone();
+}
+
 void Table::mutated(int column) {
     if (column < 0 || column == sortedKey_) sortedKey_ = -1;
 }

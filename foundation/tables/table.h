@@ -119,6 +119,10 @@ public:
     int sortOrder() const { return sortOrder_; }
     void setSortKey(std::int16_t column, int order);
     void sortRows();
+    // Puts the rows in the given order: order[i] is the 1-based number of
+    // the row that becomes row i + 1 (a permutation of 1..rowCount(), else
+    // nothing changes). One reset for the views.
+    void reorderRows(const std::vector<int>& order);
 
     // Display state of a shown table.
     int viewMode() const { return viewMode_; }

@@ -82,8 +82,12 @@ void SortTable(int setKey, Table& table, int column, int order) {
 void SortAndFitColumn(int column, Table& table) {
     const int order = table.sortOrder() == 0 ? 1 : 0;
     SortTable(-1, table, column, order);
-    table.autoSizeColumn(column + 1);
-    clampFitWidth(table, column + 1);
+    FitColumn(table, column + 1);
+}
+
+void FitColumn(Table& table, int header) {
+    table.autoSizeColumn(header);
+    clampFitWidth(table, header);
 }
 
 QString ColumnOrderText(const Table& table) {
@@ -212,6 +216,8 @@ int BinaryFindRow(Table& table, int column, double key, int sortFirst) {
         return std::fabs(diff) <= 0.5 ? 0 : (diff > 0 ? 1 : -1);
     });
 }
+
+double CellNumber(QStringView text) { return leadingNumber(text); }
 
 }  // namespace LVBaseModule
 

@@ -23,6 +23,8 @@ void SortTable(int setKey, Table& table, int column, int order);
 // A click on the header of cell `column`: flips the order, sorts by the
 // column, then sizes it to its contents within 250..3000 twips.
 void SortAndFitColumn(int column, Table& table);
+// Sizes column header to its contents within 250..3000 twips.
+void FitColumn(Table& table, int header);
 // The display position of every column as "00", in column order.
 QString ColumnOrderText(const Table& table);
 // Applies a visibility text (one digit per column; "2".."9" also marks the
@@ -47,6 +49,9 @@ int FindRowMulti(const Table& table, int mode, const QVariantList& pairs);
 // the start of each cell, within one half.
 int BinaryFindRow(Table& table, int column, const QString& key, int sortFirst);
 int BinaryFindRow(Table& table, int column, double key, int sortFirst);
+// A cell read as a number the way the searches read it: the number at its
+// start, blanks skipped; 0 for none.
+double CellNumber(QStringView text);
 
 }  // namespace LVBaseModule
 

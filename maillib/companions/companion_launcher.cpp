@@ -3,6 +3,7 @@
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/line_chunks.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/channel/sock_protocol.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
 #include "maillib/companions/main_options.h"
@@ -112,7 +113,7 @@ void AllComSend(int slot, const QStringList& words) {
     if (SlotStates[slot] != SlotStateActive) return;
     QStringList line{ChannelWord::All};
     line.append(words);
-    TaskDataSend(slot, line.join(QLatin1Char('\t')));
+    TaskDataSend(slot, SockProtocol::Line(line));
 }
 
 void SetCompanionFolderForTest(const QString& folder) { companionFolderOverride = folder; }

@@ -2,6 +2,7 @@
 
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/channel/sock_protocol.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/dtalker_module.h"
@@ -17,8 +18,6 @@
 #include "maillib/rows/row_addresses.h"
 
 namespace {
-
-const QString kTab = QStringLiteral("\t");
 
 QString mailFilePath(const QString& folder, const Table& table, int row, int box) {
     QString path = folder + LVBaseModule::GetCell(table, row, MailRow::kMessageId);
@@ -138,11 +137,11 @@ void PopUpReq(const QString& folder, const QString& tableFile, int listKind, con
                              QString::number(MainOptions::PackMode()),
                              QString::number(MainOptions::PackDays()),
                              extraText};
-    TaskDataSend(SlotPopUp, fields.join(kTab));
+    TaskDataSend(SlotPopUp, SockProtocol::Line(fields));
 }
 
 void PostPetReq(const QString& petKind, const QString& petName, const QString& programPath) {
-    TaskDataSend(SlotMopsel, QStringList{ChannelWord::PostPet, petKind, petName, programPath}.join(kTab));
+    TaskDataSend(SlotMopsel, SockProtocol::Line({ChannelWord::PostPet, petKind, petName, programPath}));
 }
 
 void WandrelReq(int flags, int value, int walkMode, int fourth, int fifth, const QString& petKind,
@@ -150,7 +149,7 @@ void WandrelReq(int flags, int value, int walkMode, int fourth, int fifth, const
     const QStringList fields{ChannelWord::Wandrel, blankNumber(flags), blankNumber(value), blankNumber(walkMode),
                              blankNumber(fourth), blankNumber(fifth), petKind, petFolder,
                              QString::number(lastNumber)};
-    TaskDataSend(SlotWandrel, fields.join(kTab));
+    TaskDataSend(SlotWandrel, SockProtocol::Line(fields));
 }
 
 }  // namespace ProxyModule

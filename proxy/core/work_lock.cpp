@@ -19,9 +19,9 @@ qint64 Tick() {
         .count();
 }
 
-}  // namespace
-
-int WorkLockChk(qint32 owner) {
+// -1 taken (owner 0 only asks), 0 refused, kWorkLockDropped refused past the
+// let-through time (a new time begins with the next refusal).
+int Attempt(qint32 owner) {
     if (lock.freeFlag != 0) {
         if (owner != 0) {
             lock.freeFlag = 0;
@@ -34,7 +34,7 @@ int WorkLockChk(qint32 owner) {
     if (lock.staleDeadline != 0) {
         if (now > lock.staleDeadline) {
             lock.staleDeadline = 0;
-            return -1;
+            return kWorkLockDropped;
         }
         return 0;
     }
@@ -42,7 +42,16 @@ int WorkLockChk(qint32 owner) {
     return 0;
 }
 
+}  // namespace
+
+int WorkLockChk(qint32 owner) {
+    const int answer = Attempt(owner);
+    return answer == kWorkLockDropped ? -1 : answer;
+}
+
 int WorkLockGet(qint32 owner) { return WorkLockChk(owner); }
+
+int WorkLockTake(qint32 owner) { return Attempt(owner); }
 
 void WorkLockFree(qint32 owner) {
     if (owner == lock.holder) {
@@ -56,6 +65,8 @@ void WorkLockReset() { lock = WorkLock{0, 0, 0}; }
 const WorkLock& WorkLockState() { return lock; }
 
 void WorkLockTickSourceSet(std::function<qint64()> source) { tickSource = std::move(source); }
+
+qint16 CancelRequest = 0;
 
 int EndOkChk() { return -1; }
 

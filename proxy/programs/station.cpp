@@ -15,6 +15,7 @@
 #include "maillib/mime/display_files.h"
 #include "maillib/postpet/postpet_reply.h"
 #include "maillib/ui/mail_view_widgets.h"
+#include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/notice/box_counts.h"
@@ -79,8 +80,9 @@ void Station::Wire() {
     InstallMainProgramHooks(std::move(hooks));
     InstallReceiveUserAssigner(&ProxyModule::ReceiveUserAssign);
 
-    // The store's ports. The mailbox window is a stand-in until it exists.
+    // The store's ports.
     StorePorts store;
+    store.window = &mailbox_;
     store.sound = &sounds_;
     store.progressStart = [](const QString& total, const QString& caption) {
         ProxyModule::ProgressStart(total, caption, 1);
@@ -91,9 +93,12 @@ void Station::Wire() {
     store.mailBoxCountSet = [](int box) { ProxyModule::MailBoxCountSet(box, 0); };
     InstallStorePorts(std::move(store));
 
-    // The main program's ports. The mailbox window, the account dialog and
-    // the pet switcher's refresh are stand-ins until they exist.
+    // The main program's ports. The account dialog and the pet switcher's
+    // refresh are stand-ins until they exist.
     ProxyPorts ports;
+    ports.mailboxWindowLoad = [this] { mailbox_.Load(MainState::PreviousRunState); };
+    ports.mailboxWindowUnload = [this] { mailbox_.Unload(); };
+    ports.mailboxWindowShow = [this](int value) { return mailbox_.Show(value); };
     ports.mailPrinter = [](const QString& title, const QString& text) {
         CommonModule::PrintDialogShow(nullptr, CommonModule::PrintTitleMake(title) + text);
     };

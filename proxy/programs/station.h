@@ -5,6 +5,7 @@
 // docs/architecture.md.
 #pragma once
 
+#include "mailbox/ui/frame/mailbox_window_holder.h"
 #include "proxy/intake/station_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/receive/receive_line_handlers.h"
@@ -30,6 +31,7 @@ private:
     static void Unwire();
 
     EffectSoundOutput sounds_;
+    MailboxWindowHolder mailbox_;
     SystemTrayIcon tray_;
     StationCompanionServices services_;
     LocalServerHandlers localServers_;

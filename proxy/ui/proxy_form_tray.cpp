@@ -9,6 +9,7 @@
 #include "foundation/ui/window_routines.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/companions/record_senders.h"
+#include "proxy/ports.h"
 #include "proxy/housekeeping/age_passes.h"
 #include "proxy/intake/companion_services.h"
 #include "proxy/notice/new_mail_notify.h"
@@ -136,10 +137,9 @@ void ProxyForm::ToolbarButtonClick(const QString& key) {
     }
 }
 
-// There is no mailbox window yet: its button only keeps its state, and the
-// desktop pet learns that there is no window to follow.
-void ProxyForm::MailboxWindowToggle(int) {
-    const qint64 handle = 0;
+// Shows or hides the mailbox window; the desktop pet follows the shown one.
+void ProxyForm::MailboxWindowToggle(int value) {
+    const qint64 handle = qint64(ProxyCall::MailboxWindowShow(value));
     if (MainOptions::Current().petUse == 1) TreeModule::WandrelNotice(kPetFollowWindow, handle, -1, -1, -1, QString(), -1);
 }
 

@@ -2,6 +2,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "platform/event_wait.h"
+#include "proxy/ports.h"
 #include "proxy/receive/receive_line_handlers.h"
 #include "proxy/intake/station_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
@@ -141,8 +142,16 @@ TEST_F(TrayFormTest, TopModeTogglesPictureAndTip) {
 }
 
 TEST_F(TrayFormTest, TrayEvents) {
-    // New mail blinks; the left button stops it and presses the mailbox
-    // window's button (the window itself is not built yet).
+    // New mail blinks; the left button stops it, presses the mailbox
+    // window's button and shows the window.
+    QList<int> shown;
+    const ProxyPorts savedPorts = InstalledProxyPorts();
+    ProxyPorts ports = savedPorts;
+    ports.mailboxWindowShow = [&](int value) {
+        shown << value;
+        return quint64(0);
+    };
+    InstallProxyPorts(ports);
     tables[0].addRow("t");
     ProxyModule::LastRecvCount = 0;
     form.FlashTimer().setEnabled(true);
@@ -152,6 +161,8 @@ TEST_F(TrayFormTest, TrayEvents) {
     EXPECT_EQ(form.FlashTimer().interval(), 0);
     EXPECT_EQ(form.trayPictureKey(), QStringLiteral("MAILNRECV"));
     EXPECT_EQ(form.Toolbar->value("DetailMail"), 1);
+    EXPECT_EQ(shown, QList<int>{1});
+    InstallProxyPorts(savedPorts);
 
     form.TrayMouseMessage(515);
     EXPECT_FALSE(form.M_S->isVisible()) << "a double click does nothing more";

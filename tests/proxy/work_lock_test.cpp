@@ -35,6 +35,25 @@ TEST_F(WorkLockTest, ARefusedCallerIsLetThroughOnceAfterTwoSeconds) {
     EXPECT_EQ(ProxyModule::WorkLockChk(9), 0);  // a new window begins
 }
 
+TEST_F(WorkLockTest, AWindowCommandIsNeverLetThroughBesideTheHolder) {
+    // Where the drains are let through once, a window command is dropped;
+    // it gets the lock only when the holder has freed it.
+    ASSERT_EQ(ProxyModule::WorkLockGet(7), -1);
+    struct Step {
+        qint64 advance;
+        int answer;
+    } steps[] = {{0, 0}, {1000, 0}, {1500, ProxyModule::kWorkLockDropped}, {0, 0}, {2500, ProxyModule::kWorkLockDropped}};
+    for (const Step& step : steps) {
+        now += step.advance;
+        EXPECT_EQ(ProxyModule::WorkLockTake(9), step.answer) << "at " << now;
+        EXPECT_EQ(ProxyModule::WorkLockState().holder, 7);
+        EXPECT_EQ(ProxyModule::WorkLockState().freeFlag, 0);
+    }
+    ProxyModule::WorkLockFree(7);
+    EXPECT_EQ(ProxyModule::WorkLockTake(9), -1);
+    EXPECT_EQ(ProxyModule::WorkLockState().holder, 9);
+}
+
 TEST_F(WorkLockTest, OnlyTheHolderFreesIt) {
     ASSERT_EQ(ProxyModule::WorkLockGet(7), -1);
     ProxyModule::WorkLockFree(9);

@@ -1,13 +1,18 @@
 // The marks of a mail row, the receive index save, the owner-user copy and
 // the master account.
 #include "foundation/tables/table_file.h"
+#include "foundation/tables/table_store.h"
+#include "maillib/companions/main_options.h"
 #include "store/marks/mail_marks.h"
+#include "tests/maillib/companions/main_side.h"
 #include "tests/maillib/regist/station_boxes.h"
 #include "tests/store/store_ports_scope.h"
 #include "tests/store/store_window.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -60,26 +65,89 @@ TEST(RecvListSave, WritesOnlyAChangedTableAndKeepsDeletedRows) {
     EXPECT_EQ(counts, 2);
 }
 
-TEST(MarkMailDone, MarksAndMovesToReceived) {
-    // A mail whose file is there moves to 受信済 and the notice runs; one
-    // whose file is missing keeps its mark and its place, and no notice runs.
+// The lines the pop-up notifier (a stand-in holding its slot) was sent.
+class MarksNotifier : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(main.holdsSlot());
+        // The boxes live in the notifier side's program folder.
+        ASSERT_TRUE(QDir().mkpath(MailBoxPath(0)) && QDir().mkpath(MailBoxPath(1)));
+        ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
+        MainProgramHooks hooks = InstalledMainProgramHooks();
+        hooks.trayBlinkStop = [this] { ++blinkStops; };
+        InstallMainProgramHooks(hooks);
+    }
+    // Waits for n lines and gives them.
+    QStringList popUpLines(int n) {
+        EXPECT_TRUE(main.waitGot(SlotPopUp, n));
+        return main.got(SlotPopUp);
+    }
+    // The channel and the boxes follow the program folder the notifier side
+    // makes last.
+    StationBoxes boxes;
+    kivotest::MainSide main;
+    int blinkStops = 0;
+};
+
+TEST_F(MarksNotifier, MarkMailDoneMovesTheFileOrNothing) {
+    // A mail whose file is there moves, file and row, to 受信済 and the
+    // notifier hears "ReFlesh"; one whose file is missing keeps its mark and
+    // its place, and nobody is told.
     struct Case {
+        QString msid;
         bool withFile;
-        int receivedRows;
-        int notices;
-    } cases[] = {{true, 1, 1}, {false, 0, 0}};
+    } cases[] = {{QStringLiteral("m1"), true}, {QStringLiteral("m2"), false}};
     for (const Case& c : cases) {
-        StationBoxes boxes;
-        const int row = addMail(boxes.box(0), QStringLiteral("m1"));
-        if (c.withFile) boxes.folder().put(QStringLiteral("受信/m1"), "From: taro@example.jp\r\n\r\nhi\r\n");
+        SCOPED_TRACE(c.msid.toStdString());
+        const int row = addMail(boxes.box(0), c.msid);
+        const QString inReceive = MailBoxPath(0) + c.msid;
+        const QString inReceived = MailBoxPath(1) + c.msid;
+        if (c.withFile) {
+            QFile file(inReceive);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("From: taro@example.jp\r\n\r\nhi\r\n");
+        }
         int notices = 0;
         kivotest::StorePortsScope ports([&](StorePorts& p) { p.newMailNotify = [&](int) { ++notices; }; });
-        TreeModule::MarkMailDone(QStringLiteral("m1"), row);
-        EXPECT_EQ(boxes.box(c.receivedRows ? 1 : 0).cell(1, MailRow::kState), QStringLiteral("済"));
-        EXPECT_EQ(boxes.box(1).rowCount(), c.receivedRows);
-        EXPECT_EQ(notices, c.notices);
-        TreeModule::MarkMailDone(QStringLiteral("m1"), 99);  // no such row: nothing
-        EXPECT_EQ(notices, c.notices);
+        const int linesBefore = int(main.got(SlotPopUp).size());
+        const int receivedBefore = boxes.box(1).rowCount();
+        TreeModule::MarkMailDone(c.msid, row);
+        const Table& holder = c.withFile ? boxes.box(1) : boxes.box(0);
+        const int at = LVBaseModule::FindRow(holder, MailRow::kMessageId, c.msid, 0);
+        ASSERT_GT(at, 0);
+        EXPECT_EQ(holder.cell(at, MailRow::kState), QStringLiteral("済"));
+        EXPECT_EQ(boxes.box(1).rowCount(), receivedBefore + (c.withFile ? 1 : 0));
+        EXPECT_FALSE(QFile::exists(inReceive));
+        EXPECT_EQ(QFile::exists(inReceived), c.withFile);
+        EXPECT_EQ(notices, c.withFile ? 1 : 0);
+        if (c.withFile) {
+            EXPECT_EQ(popUpLines(linesBefore + 1).value(linesBefore), QStringLiteral("All\tReFlesh\t") + c.msid + QStringLiteral("\t 1"));
+        }
+        TreeModule::MarkMailDone(c.msid, 99);  // no such row: nothing
+        EXPECT_FALSE(main.waitGot(SlotPopUp, linesBefore + (c.withFile ? 1 : 0) + 1, 300)) << "nothing more for the notifier";
+    }
+}
+
+TEST_F(MarksNotifier, EveryReadStampsAndTellsTheNotifierTheFirstStopsTheBlinking) {
+    // Three characters of any kind still count as unread; four as read.
+    struct Case {
+        QString lastAccess;
+        int blinkStops;
+    } cases[] = {{QStringLiteral("未開封"), 1}, {QStringLiteral("abc"), 1}, {QStringLiteral("abcd"), 0},
+                 {QStringLiteral("2026/01/01 00:00:00"), 0}};
+    int lines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastAccess.toStdString());
+        const QString msid = QStringLiteral("id%1").arg(lines);
+        const int row = addMail(boxes.box(1), msid, c.lastAccess);
+        blinkStops = 0;
+        TreeModule::MarkMailRead(1, row, 0, -1);
+        const QString stamp = boxes.box(1).cell(row, MailRow::kLastAccess);
+        EXPECT_EQ(stamp.size(), 19);
+        EXPECT_TRUE(QDateTime::fromString(stamp, QStringLiteral("yyyy/MM/dd hh:mm:ss")).isValid()) << stamp.toStdString();
+        EXPECT_EQ(blinkStops, c.blinkStops);
+        ++lines;
+        EXPECT_EQ(popUpLines(lines).value(lines - 1), QStringLiteral("All\tSet\t") + msid + QStringLiteral("\tDate\t") + stamp);
     }
 }
 

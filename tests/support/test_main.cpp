@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settingsDir;
@@ -16,6 +18,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dataHome;  // the data folder of a test without an override lies in it
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
 
+    // The browser engine of the mail view refuses to start as root with its
+    // sandbox on; the tests run as root in containers.
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     MsgOutModule::InstallFileNotices();
     ::testing::InitGoogleTest(&argc, argv);

@@ -126,6 +126,34 @@ TEST(CompanionRecordTest, EmptySenderTravelsAsTwoTabsAndReadsBack) {
     EXPECT_EQ(back.OptionText, r.OptionText);
 }
 
+// Texts decoded from mail may hold TAB, CR, LF or NUL; on the line each
+// becomes a blank, so the record keeps its ten fields and stays one line.
+TEST(CompanionRecordTest, FieldBreaksFromMailNeverAddFieldsOrLines) {
+    struct Case {
+        const char* name;
+        QString CompanionRecord::*field;
+        QString value;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"tab_in_title", &CompanionRecord::FilePath, QStringLiteral("件名\tです"), QStringLiteral("件名 です")},
+        {"crlf_in_sender", &CompanionRecord::SenderAddress, QStringLiteral("a@x.jp\r\nMail"), QStringLiteral("a@x.jp  Mail")},
+        {"nul_in_option", &CompanionRecord::OptionText, QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("a b")},
+        {"lf_in_mailto", &CompanionRecord::ToText, QStringLiteral("b@x.jp\n"), QStringLiteral("b@x.jp ")},
+    };
+    for (const Case& c : cases) {
+        CompanionRecord r = sample();
+        r.*c.field = c.value;
+        const QString line = QOR_Module::CompanionRecordMake(ChannelWord::Send, r);
+        EXPECT_EQ(line.count(QLatin1Char('\t')), 9) << c.name;
+        EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) << c.name;
+        CompanionRecord back;
+        QOR_Module::CompanionRecordRead(line, back, -1);
+        EXPECT_EQ(back.*c.field, c.expected) << c.name;
+        EXPECT_EQ(back.SentFlag, 1) << c.name;
+    }
+}
+
 struct RouteCase {
     const char* name;
     QString line;

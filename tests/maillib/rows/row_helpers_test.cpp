@@ -257,4 +257,18 @@ TEST_F(RowFixture, SpeakSummary) {
     EXPECT_TRUE(textOf(LVBaseModule::SpeakMailSummary(list)).startsWith(QStringLiteral("2件のメールがあります。1件目")));
 }
 
+// A subject that decodes to a TAB must not shift the fields of the record.
+TEST_F(RowFixture, SpeakSummaryOfATabbedSubjectKeepsItsFields) {
+    Table list;
+    AllDEF::SetTableColumns(TableKinds::kMail, list);
+    const int row = list.addRow(QStringLiteral("お知らせ\t1"));
+    list.setCell(row, MailRow::kFrom, QStringLiteral("a@example.jp"));
+    const QString line = LVBaseModule::SpeakMailSummary(list);
+    EXPECT_EQ(line.split(QLatin1Char('\t')).size(), 10);
+    CompanionRecord r;
+    QOR_Module::CompanionRecordRead(line, r, -1);
+    EXPECT_EQ(r.Mode, 1);
+    EXPECT_TRUE(r.FilePath.endsWith(QStringLiteral("タイトルはお知らせ 1です。")));
+}
+
 }  // namespace

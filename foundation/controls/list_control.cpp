@@ -1,0 +1,119 @@
+#include "foundation/controls/list_control.h"
+
+#include "foundation/tables/image_list.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Dates, times and plain numbers of equal width sort the same in code order
+// as in any collation, and much faster.
+bool isFixedWidthStamp(QStringView text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u' ' || u == u'/' || u == u':')) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ListControl::fill(std::vector<TableRow>&& rows) {
+    currentRow_ = 0;
+    table_.clearRows();
+    table_.appendRows(std::move(rows));
+}
+
+int ListControl::currentRow() const {
+    return currentRow_ >= 1 && currentRow_ <= table_.rowCount() ? currentRow_ : 0;
+}
+
+void ListControl::setCurrentRow(int row) {
+    currentRow_ = row >= 1 && row <= table_.rowCount() ? row : 0;
+}
+
+QList<int> ListControl::selectedRows() const {
+    QList<int> rows;
+    for (int r = 1; r <= table_.rowCount(); ++r)
+        if (table_.isSelected(r)) rows.append(r);
+    return rows;
+}
+
+void ListControl::selectOnly(int row) {
+    clearSelection();
+    table_.setSelected(row, true);
+    setCurrentRow(row);
+}
+
+void ListControl::clearSelection() {
+    for (int r = 1; r <= table_.rowCount(); ++r)
+        if (table_.isSelected(r)) table_.setSelected(r, false);
+}
+
+QString ListControl::iconKey(int row) const {
+    const ImageList* images = table_.smallImageList();
+    return images ? images->key(table_.smallImage(row)) : QString();
+}
+
+void ListControl::sortOnce(int column, bool descending) {
+    const int n = table_.rowCount();
+    table_.setSortKey(static_cast<std::int16_t>(column), descending ? 1 : 0);
+    if (n < 2 || column < 0 || column >= table_.columnCount()) return;
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 1);
+    // The cells are read once; the views stay valid while the rows stand still.
+    std::vector<QStringView> cells(static_cast<size_t>(n));
+    bool stamps = true;
+    for (int r = 1; r <= n; ++r) {
+        cells[static_cast<size_t>(r - 1)] = table_.row(r)->cellView(column);
+        stamps = stamps && isFixedWidthStamp(cells[static_cast<size_t>(r - 1)]);
+    }
+    auto cellOf = [&cells](int r) { return cells[static_cast<size_t>(r - 1)]; };
+    if (stamps) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = Table::compareText(cellOf(a), cellOf(b));
+            return descending ? c > 0 : c < 0;
+        });
+    } else {
+        QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(static_cast<size_t>(n));
+        for (int r = 1; r <= n; ++r) keys.push_back(collator.sortKey(cellOf(r).toString()));
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = keys[static_cast<size_t>(a - 1)].compare(keys[static_cast<size_t>(b - 1)]);
+            return descending ? c > 0 : c < 0;
+        });
+    }
+    const int current = currentRow();
+    table_.reorderRows(order);
+    if (current > 0)
+        currentRow_ = static_cast<int>(std::find(order.begin(), order.end(), current) - order.begin()) + 1;
+}
+
+void ListControl::setColumnShown(int header, bool shown, double width) {
+    if (shown == isColumnShown(header)) return;
+    table_.setColumnWidth(header, shown ? std::max(width, 1.0) : 0);
+}
+
+QList<int> ListControl::displayOrder() const {
+    QList<int> headers;
+    for (int h = 1; h <= table_.columnCount(); ++h) headers.append(h);
+    std::stable_sort(headers.begin(), headers.end(),
+                     [this](int a, int b) { return table_.columnPosition(a) < table_.columnPosition(b); });
+    return headers;
+}
+
+void ListControl::setDisplayOrder(const QList<int>& headers) {
+    QList<int> order;
+    for (int h : headers)
+        if (h >= 1 && h <= table_.columnCount() && !order.contains(h)) order.append(h);
+    for (int h : displayOrder())
+        if (!order.contains(h)) order.append(h);
+    for (int i = 0; i < order.size(); ++i) table_.setColumnPosition(order[i], i + 1);
+}

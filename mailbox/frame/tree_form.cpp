@@ -1,0 +1,124 @@
+#include "mailbox/frame/tree_form.h"
+
+#include "foundation/text/version_text.h"
+#include "maillib/companions/main_options.h"
+#include "proxy/core/work_lock.h"
+#include "proxy/notice/box_counts.h"
+#include "store/requests/companion_asks.h"
+#include "store/status/status_msg.h"
+#include "store/tree/tree_lists.h"
+
+#include <QtMath>
+
+namespace {
+
+constexpr int kPetStart = 1;
+constexpr int kPetFollowWindow = 16;
+constexpr int kAnswerYes = 6;
+constexpr int kUncleanEndTimeoutSeconds = 30;
+
+}  // namespace
+
+const QString TreeForm::kBusyText = QStringLiteral("他の処理を実行中のため、操作を取り消しました。");
+const QString TreeForm::kUncleanEndQuestion =
+    QStringLiteral("前回、異常終了した可能性がありますので、データの更新を行います。");
+
+TreeForm::TreeForm(TreeFormView& view, TreeFormHooks hooks) : view_(view), hooks_(std::move(hooks)) {}
+
+QString TreeForm::RootCaption() { return QStringLiteral("Kivo Mail") + AllDEF::VersionTextGet(QStringLiteral("Ver")); }
+
+void TreeForm::Load(int programState) {
+    loaded_ = true;
+    listFilling_ = false;
+    ctrlHeld_ = false;
+    view_.placeLoad();
+    const QSizeF client = view_.clientSize();
+    settings_ = TreeFormStore::Load(client.width(), client.height(), view_.toolbarHeight());
+    view_.splittersPlace(settings_.crossX, settings_.crossY);
+    // The core keeps these two in memory and reads them from here on.
+    MainOptions::Current().petUse = settings_.petUseFlag;
+    MainOptions::Current().unownedDelete = settings_.untreatedMailMode;
+    view_.treeBuild(RootCaption());
+    const int viewMode = TreeFormStore::ViewModeOfStored(settings_.viewValue);
+    viewButtonPending_ = viewMode + 1;
+    view_.listViewModeSet(viewMode);
+    view_.barsShow(settings_.toolbarShown, settings_.statusBarShown);
+    view_.findHistorySet(settings_.findHistory);
+    for (int box : {0, 1, 2, 3}) ProxyModule::MailBoxCountSet(box, -1);
+    for (int kind = 0; kind <= 4; ++kind) ProxyModule::SettingCountSet(kind);
+    for (int box : {4, 5, 6, 11}) ProxyModule::MailBoxCountSet(box, -1);
+    view_.receiveOpen();
+    if (programState == 1 &&
+        view_.askYesNo(kUncleanEndQuestion, kAnswerYes, kUncleanEndTimeoutSeconds) == kAnswerYes &&
+        hooks_.consistencyRebuild)
+        hooks_.consistencyRebuild();
+    if (settings_.petUseFlag == 1)
+        TreeModule::WandrelNotice(kPetStart, qRound64(settings_.petSize), settings_.petCursorMode,
+                                  settings_.petTrainMode, settings_.petFlickerMode, settings_.petKindName, -1);
+}
+
+void TreeForm::Activate() {
+    if (viewButtonPending_ <= 0) return;
+    view_.viewButtonPress(viewButtonPending_ - 1);
+    viewButtonPending_ = -1;
+}
+
+bool TreeForm::KeyDown(int keyCode, int shift) {
+    bool consumed = false;
+    if (keyCode == kKeyEsc) {
+        ProxyModule::CancelRequest = -1;
+        consumed = true;
+    } else if (keyCode == kKeyF5) {
+        OpenNodeRefresh();
+        consumed = true;
+    }
+    ctrlHeld_ = (shift & kShiftCtrl) != 0;
+    return consumed;
+}
+
+void TreeForm::KeyUp(int, int shift) {
+    ctrlHeld_ = (shift & kShiftCtrl) != 0;
+    if (ProxyModule::CancelRequest == -1) ProxyModule::CancelRequest = 0;
+}
+
+bool TreeForm::QueryUnload(int unloadMode) {
+    if (unloadMode > 1 || ProxyModule::EndingFlag != 0) return false;
+    if (hooks_.explorerRelease) hooks_.explorerRelease();
+    view_.windowHide();
+    if (settings_.petUseFlag == 1)
+        TreeModule::WandrelNotice(kPetFollowWindow, 0, -1, -1, -1, QString(), -1);
+    return true;
+}
+
+void TreeForm::Unload() {
+    if (loaded_) SettingsSave();
+}
+
+void TreeForm::SettingsSave() {
+    ProxyModule::EndingFlag = 1;
+    view_.placeSave();
+    const QPointF cross = view_.splitterPosition();
+    settings_.crossX = cross.x();
+    settings_.crossY = cross.y();
+    settings_.viewValue = TreeFormStore::ViewValueOfMode(view_.listViewMode());
+    settings_.findHistory = view_.findHistory();
+    settings_.petUseFlag = MainOptions::Current().petUse;
+    settings_.untreatedMailMode = MainOptions::Current().unownedDelete;
+    TreeFormStore::Save(settings_);
+    TreeModule::SaveTreeLists();
+    loaded_ = false;
+}
+
+bool TreeForm::WorkLockGet() {
+    const int answer = ProxyModule::WorkLockTake(kWorkOwner);
+    if (answer == ProxyModule::kWorkLockDropped) TreeModule::StatusMsgSet(0, kBusyText);
+    return answer == -1;
+}
+
+void TreeForm::OpenNodeRefresh() {
+    if (listFilling_ || !WorkLockGet()) return;
+    listFilling_ = true;
+    view_.openListRefill();
+    listFilling_ = false;
+    ProxyModule::WorkLockFree(kWorkOwner);
+}

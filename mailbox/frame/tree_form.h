@@ -1,0 +1,89 @@
+// The mailbox window's frame, apart from its widgets: the load (hidden, at
+// start-up), the settings of section "TreeForm" read once and written once,
+// the view mode, the window-wide keys, hiding on close and the end. It is
+// the store's TreeWindow while it lives: loaded() from the first step of the
+// load to the end of the settings save.
+#pragma once
+
+#include "mailbox/frame/tree_form_settings.h"
+#include "mailbox/frame/tree_form_view.h"
+
+#include <QString>
+
+#include <functional>
+
+// What the frame asks of the main program and of Parts built later.
+struct TreeFormHooks {
+    // The main form's EXPLORER button goes up (the user closed the window).
+    std::function<void()> explorerRelease;
+    // The consistency rebuild after an unclean end; none: nothing runs.
+    std::function<void()> consistencyRebuild;
+};
+
+class TreeForm : public TreeWindow {
+public:
+    // The owner id of the window's commands in the work lock.
+    static constexpr qint32 kWorkOwner = 0x5446;
+    static constexpr int kKeyEsc = 27;
+    static constexpr int kKeyF3 = 114;
+    static constexpr int kKeyF5 = 116;
+    static constexpr int kShiftCtrl = 2;
+    // The status text of a window command dropped because another holds the
+    // work lock.
+    static const QString kBusyText;
+    static const QString kUncleanEndQuestion;
+
+    TreeForm(TreeFormView& view, TreeFormHooks hooks = {});
+
+    // programState: "Program状態" as the main form read it at start (1: the
+    // last run did not end cleanly).
+    void Load(int programState);
+    void Activate();
+    // True when the key is consumed.
+    bool KeyDown(int keyCode, int shift);
+    void KeyUp(int keyCode, int shift);
+    // True cancels the unload: the window only hides.
+    bool QueryUnload(int unloadMode);
+    void Unload();
+    void SettingsSave();
+    void OpenNodeRefresh();
+    // A window command's take of the work lock: false (with a status text
+    // once refused for the whole let-through time) drops the command.
+    bool WorkLockGet();
+
+    // The caption of the tree's root: the program and its version.
+    static QString RootCaption();
+
+    TreeFormSettings& settings() { return settings_; }
+    int viewButtonPending() const { return viewButtonPending_; }
+    bool ctrlHeld() const { return ctrlHeld_; }
+
+    // TreeWindow
+    bool loaded() const override { return loaded_; }
+    FolderTree* tree() override { return view_.tree(); }
+    int fixedNode(int box) const override { return view_.fixedNode(box); }
+    int shownNode() const override { return view_.shownNode(); }
+    Table* shownList() override { return view_.shownList(); }
+    QString shownMailPath() const override { return view_.shownMailPath(); }
+    bool quickTreeMode() const override { return settings_.treeSpeedMode; }
+    quint64 windowHandle() const override { return view_.windowHandle(); }
+    void setCaption(const QString& text) override { view_.setCaption(text); }
+    void setStatusText(const QString& text) override { view_.setStatusText(text); }
+    void clearView() override { view_.clearView(); }
+    void releaseSettingsButton() override { view_.releaseSettingsButton(); }
+    void setConnectionButton(int connected) override { view_.setConnectionButton(connected); }
+    void mailchkFormShow(int page) override { view_.mailchkFormShow(page); }
+    int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) override {
+        return view_.askYesNo(text, defaultButton, timeoutSeconds);
+    }
+    void mailPartial(Table& table, int row) override { view_.mailPartial(table, row); }
+
+private:
+    TreeFormView& view_;
+    TreeFormHooks hooks_;
+    TreeFormSettings settings_;
+    bool loaded_ = false;
+    bool listFilling_ = false;
+    bool ctrlHeld_ = false;
+    int viewButtonPending_ = 0;
+};

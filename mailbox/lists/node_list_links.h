@@ -1,0 +1,43 @@
+// What opening a node needs from the rest of the mailbox window: the panes,
+// menus, captions and progress, and the settings lists. The frame gives the
+// real ones; the parts marked "stand-in" do nothing until the window parts
+// that own them exist.
+#pragma once
+
+#include <QString>
+
+class Table;
+
+// The window around the lists.
+class NodeListWindow {
+public:
+    virtual ~NodeListWindow() = default;
+    virtual void setCaption(const QString&) {}
+    virtual void setBusyPointer(bool) {}
+    virtual void clearMailText() {}
+    // Shows or hides the header, text and source panes and the sub list.
+    virtual void mailPaneReset(bool /*showMailPanes*/, bool /*showSubList*/) {}
+    virtual void setListMenuEnabled(bool) {}
+    // Stand-in until the menus per node kind: the list menu of the open node.
+    virtual void listMenuSet() {}
+    // Stand-in until the search: its item list from the main list's columns.
+    virtual void searchItemsRebuild() {}
+    // The chart menu's fixed-range entry for the open node.
+    virtual void chartRangeSet() {}
+    virtual void progressStart(int /*steps*/, const QString& /*caption*/) {}
+    virtual void progressStep() {}
+    virtual void progressEnd() {}
+};
+
+// Stand-in until the settings lists: each filler gives the main list its
+// columns and no rows. subList is the account list's sub list.
+class SettingsListFillers {
+public:
+    virtual ~SettingsListFillers() = default;
+    virtual void acountListSet(const QString& nodeKey, Table& mainList, Table& subList);
+    virtual void userListSet(int node, Table& mainList);
+    virtual void groupListSet(Table& mainList);
+    virtual void mailerListSet(Table& mainList);
+    virtual void addressListSet(int node, Table& mainList);
+    virtual void meiwakuListSet(Table& mainList);
+};

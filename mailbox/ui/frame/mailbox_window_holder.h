@@ -1,0 +1,54 @@
+// The station's mailbox window: made (hidden) when the main window loads,
+// shown and hidden from the tray and the main window's button, ended with the
+// program. It is the store's TreeWindow from the start; until the window is
+// made it answers as an idle one, so the station's wiring does not build a
+// browser engine it may never show.
+#pragma once
+
+#include "mailbox/frame/tree_form.h"
+#include "store/tree/tree_window.h"
+
+#include <memory>
+
+class TreeFormWindow;
+
+class MailboxWindowHolder : public TreeWindow {
+public:
+    explicit MailboxWindowHolder(TreeFormHooks hooks = {});
+    ~MailboxWindowHolder() override;
+
+    // Makes the window and loads it hidden; programState as the main window
+    // read "Program状態" at start.
+    void Load(int programState);
+    // Saves its settings once and ends it.
+    void Unload();
+    // Shows (1) or hides (0) it; the shown window's handle, else 0.
+    quint64 Show(int value);
+    TreeFormWindow* window() const { return window_.get(); }
+
+    bool loaded() const override { return target().loaded(); }
+    FolderTree* tree() override { return target().tree(); }
+    int fixedNode(int box) const override { return target().fixedNode(box); }
+    int shownNode() const override { return target().shownNode(); }
+    Table* shownList() override { return target().shownList(); }
+    QString shownMailPath() const override { return target().shownMailPath(); }
+    bool quickTreeMode() const override { return target().quickTreeMode(); }
+    quint64 windowHandle() const override { return target().windowHandle(); }
+    void setCaption(const QString& text) override { target().setCaption(text); }
+    void setStatusText(const QString& text) override { target().setStatusText(text); }
+    void clearView() override { target().clearView(); }
+    void releaseSettingsButton() override { target().releaseSettingsButton(); }
+    void setConnectionButton(int connected) override { target().setConnectionButton(connected); }
+    void mailchkFormShow(int page) override { target().mailchkFormShow(page); }
+    int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) override {
+        return target().askYesNo(text, defaultButton, timeoutSeconds);
+    }
+    void mailPartial(Table& table, int row) override { target().mailPartial(table, row); }
+
+private:
+    TreeWindow& target() const;
+
+    TreeFormHooks hooks_;
+    std::unique_ptr<TreeFormWindow> window_;
+    mutable IdleTreeWindow idle_;
+};

@@ -1,0 +1,82 @@
+#include "mailbox/ui/lists/node_list_view.h"
+
+#include "foundation/controls/list_control.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_store.h"
+#include "foundation/ui/table_header_layout.h"
+#include "foundation/ui/table_model.h"
+
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QTimer>
+
+NodeListView::NodeListView(Table& table, QWidget* parent)
+    : QTableView(parent), table_(table), model_(new TableModel(&table, this)) {
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setShowGrid(false);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    // Rows of one height: the view never measures 100,000 rows.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    new TableHeaderLayout(model_, horizontalHeader());
+    connect(model_, &TableModel::displayChanged, this, &NodeListView::followTable);
+    connect(model_, &QAbstractItemModel::modelReset, this, &NodeListView::followTable);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &NodeListView::selectionToTable);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &NodeListView::headerClicked);
+    followTable();
+}
+
+void NodeListView::followTable() {
+    setEnabled(table_.isEnabled());
+    setSelectionMode(table_.multiSelect() ? QAbstractItemView::ExtendedSelection
+                                          : QAbstractItemView::SingleSelection);
+    if (parentWidget()) setVisible(table_.isVisible());
+    // A loop that selects row by row asks once, on the next turn of events.
+    if (!selectionQueued_ && !syncing_) {
+        selectionQueued_ = true;
+        QTimer::singleShot(0, this, &NodeListView::selectionFromTable);
+    }
+}
+
+void NodeListView::selectionFromTable() {
+    selectionQueued_ = false;
+    QItemSelection selection;
+    const int columns = model_->columnCount();
+    if (columns > 0) {
+        int first = 0;
+        for (int r = 1; r <= table_.rowCount() + 1; ++r) {
+            const bool on = r <= table_.rowCount() && table_.isSelected(r);
+            if (on && first == 0) first = r;
+            if (!on && first != 0) {
+                selection.select(model_->index(first - 1, 0), model_->index(r - 2, columns - 1));
+                first = 0;
+            }
+        }
+    }
+    syncing_ = true;
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (table_.scrolledTo() >= 1 && table_.scrolledTo() <= table_.rowCount())
+        scrollTo(model_->index(table_.scrolledTo() - 1, 0));
+    syncing_ = false;
+}
+
+void NodeListView::selectionToTable(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (syncing_) return;
+    syncing_ = true;
+    for (const QItemSelectionRange& range : deselected)
+        for (int r = range.top(); r <= range.bottom(); ++r) table_.setSelected(r + 1, false);
+    for (const QItemSelectionRange& range : selected)
+        for (int r = range.top(); r <= range.bottom(); ++r) table_.setSelected(r + 1, true);
+    syncing_ = false;
+}
+
+// Each click turns the order over and sorts once in the list's locale order.
+void NodeListView::headerClicked(int section) {
+    ListControl(table_).sortOnce(section, table_.sortOrder() == 0);
+    LVBaseModule::FitColumn(table_, section + 1);
+}

@@ -1,0 +1,54 @@
+// The HTML pane of the mail view: Qt WebEngine with scripts and plug-ins
+// off, no loads but the shown page and the extracted parts of its own mail,
+// and every navigation decided by the mail view's link rule.
+#pragma once
+
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include <functional>
+
+class QWebEngineProfile;
+
+namespace MailViewing {
+
+// Lets through only local files: the shown page itself and what lies in its
+// mail's part folder.
+class LocalPartsOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void allow(const QUrl& page, const QString& partFolder);
+    bool allows(const QUrl& url) const;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+private:
+    QUrl page_;
+    QString partFolder_;
+};
+
+class MailHtmlPage : public QWebEnginePage {
+public:
+    // A private profile in memory: nothing of a mail is kept on disk.
+    explicit MailHtmlPage(QObject* parent = nullptr);
+
+    // Shows the page file; its mail's parts (partFolder) may be loaded.
+    void showFile(const QString& htmlFile, const QString& partFolder);
+    QUrl shownPage() const { return shown_; }
+    // An empty page; the next showFile loads its file anew.
+    void clear();
+    // Web links the user follows go here.
+    std::function<void(const QUrl&)> webLinkFollowed;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    // A link that asks for a new window is decided as a link in the page.
+    QWebEnginePage* createWindow(WebWindowType type) override;
+
+private:
+    QUrl shown_;
+    LocalPartsOnly* interceptor_ = nullptr;
+};
+
+}  // namespace MailViewing

@@ -1,0 +1,183 @@
+#include "mailbox/ui/view/mail_view_panes_widget.h"
+
+#include "foundation/ui/base_events.h"
+#include "foundation/ui/common_dialogs.h"
+#include "foundation/ui/find_module.h"
+#include "foundation/ui/msg_out_module.h"
+#include "foundation/ui/table_model.h"
+#include "foundation/ui/text_print.h"
+#include "mailbox/ui/view/mail_html_pane.h"
+#include "maillib/mime/work_paths.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace MailViewing {
+
+namespace {
+
+constexpr int kShiftKey = 16;
+
+QTextEdit* readOnlyPane(QWidget* parent, const char* name) {
+    auto* pane = new QTextEdit(parent);
+    pane->setObjectName(QLatin1String(name));
+    pane->setReadOnly(true);
+    pane->setAcceptRichText(false);
+    pane->setLineWrapMode(QTextEdit::WidgetWidth);
+    // Keyboard selection and copying stay, so a reader can select a link.
+    pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return pane;
+}
+
+// Opens a web link in the desktop's browser.
+void openInBrowser(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+}  // namespace
+
+MailViewPanesWidget::MailViewPanesWidget(MailViewHost& host, QWidget* parent)
+    : QWidget(parent),
+      header_(readOnlyPane(this, "MailHeadText")),
+      text_(readOnlyPane(this, "MailTextBox")),
+      source_(readOnlyPane(this, "MailSRCBox")),
+      html_(nullptr),
+      page_(nullptr),
+      body_(new QStackedWidget(this)),
+      parts_(new QTableView(this)),
+      textMenu_(new QMenu(QStringLiteral("補助(&S)"), this)),
+      partsMenu_(new QMenu(QStringLiteral("添付ﾌｧｲﾙ(&T)"), this)),
+      boxes_(text_, header_, source_) {
+    auto* view = new QWebEngineView(this);
+    view->setObjectName(QStringLiteral("HtmlText"));
+    page_ = new MailHtmlPage(view);
+    view->setPage(page_);
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    html_ = view;
+
+    body_->addWidget(text_);
+    body_->addWidget(source_);
+    body_->addWidget(html_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(header_);
+    layout->addWidget(body_, 1);
+    layout->addWidget(parts_);
+
+    view_ = std::make_unique<MailView>(*this, host);
+    view_->launcher = openInBrowser;
+    view_->ask = [this](const QString& question) {
+        return QMessageBox::question(this, QString(), question) == QMessageBox::Yes;
+    };
+    view_->notice = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 10, -1); };
+    view_->saveDialog = [this](const QString& folder, const QString& name) {
+        return CommonModule::SaveDialogShow(this, folder, name);
+    };
+    page_->webLinkFollowed = [this](const QUrl& url) { view_->HtmlLinkFollow(url); };
+
+    partsModel_ = new TableModel(&view_->parts(), this);
+    parts_->setObjectName(QStringLiteral("TmpListView"));
+    parts_->setModel(partsModel_);
+    parts_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    parts_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    parts_->verticalHeader()->hide();
+    parts_->hide();
+    const auto partsShown = [this] { parts_->setVisible(partsModel_->rowCount() > 0); };
+    connect(partsModel_, &QAbstractItemModel::modelReset, this, partsShown);
+    connect(partsModel_, &QAbstractItemModel::rowsInserted, this, partsShown);
+    connect(partsModel_, &QAbstractItemModel::rowsRemoved, this, partsShown);
+    // The selection of the list is the part table's, which the commands read.
+    connect(parts_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        Table& table = view_->parts();
+        for (int row = 1; row <= table.rowCount(); ++row)
+            table.setSelected(row, parts_->selectionModel()->isRowSelected(row - 1, {}));
+    });
+    connect(parts_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) view_->AttachmentOpen(index.row() + 1);
+    });
+    parts_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(parts_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { partsMenu_->popup(parts_->viewport()->mapToGlobal(at)); });
+    partsMenu_->addAction(QStringLiteral("保存(&S)"), this, [this] { view_->AttachmentCommand(0); });
+    partsMenu_->addAction(QStringLiteral("実行(&E)"), this, [this] { view_->AttachmentCommand(1); });
+
+    text_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(text_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        textMenuAboutToShow();
+        textMenu_->popup(text_->viewport()->mapToGlobal(at));
+    });
+    textMenu_->addAction(QStringLiteral("ブラウザー起動(&U)"), this, [this] { view_->BrowserOpenSelection(); });
+    textMenu_->addAction(QStringLiteral("メールを書く(&M)"), this, [this] { view_->MailWriteSelection(); });
+    textMenu_->addAction(QStringLiteral("ファイルとして保存(&W)"), this, [this] { view_->SaveBodyAsFile(); });
+    showTextPane();
+}
+
+MailViewPanesWidget::~MailViewPanesWidget() = default;
+
+void MailViewPanesWidget::textMenuAboutToShow() {
+    const MailView::SelectionMenu state = view_->SelectionMenuState();
+    const QList<QAction*> entries = textMenu_->actions();
+    entries.value(0)->setEnabled(state.browser);
+    entries.value(1)->setEnabled(state.writeMail);
+    entries.value(2)->setEnabled(state.saveAsFile);
+}
+
+QString MailViewPanesWidget::PrintTextGet() const {
+    return CommonModule::PrintTitleMake(headerText()) + bodyText();
+}
+
+void MailViewPanesWidget::Print() { CommonModule::PrintDialogShow(window(), PrintTextGet()); }
+
+int MailViewPanesWidget::FindInShownText(const QString& text, int start, int options) {
+    QTextEdit* pane = body_->currentWidget() == source_ ? source_ : text_;
+    return FindModule::FindInText(pane, text, start, options);
+}
+
+void MailViewPanesWidget::showTextPane() {
+    stopHtml();
+    body_->setCurrentWidget(text_);
+}
+
+void MailViewPanesWidget::showSourcePane() {
+    stopHtml();
+    body_->setCurrentWidget(source_);
+}
+
+void MailViewPanesWidget::showHtmlPane(const QString& htmlFile) {
+    page_->showFile(htmlFile, MailEasyOutModule::PartFolderOf(view_->record().MailFile));
+    body_->setCurrentWidget(html_);
+}
+
+void MailViewPanesWidget::stopHtml() { page_->triggerAction(QWebEnginePage::Stop); }
+
+void MailViewPanesWidget::clearPanes() {
+    header_->clear();
+    text_->document()->clear();
+    source_->clear();
+    page_->clear();
+    showTextPane();
+}
+
+QString MailViewPanesWidget::headerText() const { return header_->toPlainText(); }
+QString MailViewPanesWidget::bodyText() const { return text_->toPlainText(); }
+QString MailViewPanesWidget::bodySelection() const {
+    return text_->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+bool MailViewPanesWidget::shiftPressed() { return BaseModule::KeyPressChk(kShiftKey) != 0; }
+
+void MailViewPanesWidget::setBusy(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+}  // namespace MailViewing

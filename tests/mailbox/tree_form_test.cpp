@@ -1,0 +1,254 @@
+// The mailbox window's frame without its widgets: settings read once at the
+// load and written once at the end, the view mode, closing that only hides,
+// the desktop pet's start line and the window commands' work lock.
+#include "foundation/files/program_folder.h"
+#include "foundation/settings/settings_names.h"
+#include "foundation/settings/settings_store.h"
+#include "mailbox/frame/tree_form.h"
+#include "maillib/companions/main_options.h"
+#include "proxy/core/work_lock.h"
+#include "store/status/status_msg.h"
+#include "tests/maillib/companions/main_side.h"
+#include "tests/store/store_ports_scope.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using kivotest::ScopedEnvironment;
+
+// A window that records what the frame asked of it.
+class ScriptedFrameView : public TreeFormView {
+public:
+    void placeLoad() override { calls << QStringLiteral("placeLoad"); }
+    void placeSave() override { calls << QStringLiteral("placeSave"); }
+    QSizeF clientSize() const override { return {12000, 9000}; }
+    double toolbarHeight() const override { return 500; }
+    void splittersPlace(double x, double y) override { splitter = {x, y}; }
+    QPointF splitterPosition() const override { return splitter; }
+    void treeBuild(const QString& root) override { rootCaption = root; }
+    void barsShow(bool toolbar, bool status) override { bars = {toolbar, status}; }
+    void findHistorySet(const QStringList& h) override { history = h; }
+    QStringList findHistory() const override { return history; }
+    void listViewModeSet(int mode) override { viewMode = mode; }
+    int listViewMode() const override { return viewMode; }
+    void viewButtonPress(int mode) override { pressed << mode; }
+    void receiveOpen() override { calls << QStringLiteral("receiveOpen"); }
+    void openListRefill() override { ++refills; }
+    void windowHide() override { calls << QStringLiteral("hide"); }
+    void setStatusText(const QString& text) override { status << text; }
+    int askYesNo(const QString& text, int defaultButton, int) override {
+        asked << text;
+        return defaultButton;
+    }
+
+    QStringList calls, history, asked, status;
+    QPointF splitter;
+    QString rootCaption;
+    std::pair<bool, bool> bars{false, false};
+    int viewMode = -1;
+    QList<int> pressed;
+    int refills = 0;
+};
+
+// A settings folder of the test's own, the frame and its window.
+class FrameFixture : public ::testing::Test {
+protected:
+    FrameFixture() {
+        settingsEnv.set(settingsDir.path());
+        ProxyModule::EndingFlag = 0;
+        ProxyModule::CancelRequest = 0;
+        TreeModule::StatusMsgReset();
+    }
+    ~FrameFixture() override {
+        ProxyModule::EndingFlag = 0;
+        MainOptions::Current() = ProxyOptions{};
+    }
+    QString stored(const QString& key) const {
+        return SettingsStore::GetSetting(SettingsNames::kAppOstrel, TreeFormStore::kSection, key, QStringLiteral("<none>"));
+    }
+    void store(const QString& key, const QString& value) const {
+        SettingsStore::SaveSetting(SettingsNames::kAppOstrel, TreeFormStore::kSection, key, value);
+    }
+    QByteArray settingsFile() const {
+        QFile file(SettingsStore::SettingsFilePath(SettingsNames::kAppOstrel));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir settingsDir;
+    ScopedEnvironment settingsEnv{"KIVO_SETTINGS_DIR"};
+    kivotest::TempProgramFolder program;
+    ScriptedFrameView view;
+    TreeForm form{view};
+    kivotest::StorePortsScope ports{[this](StorePorts& p) { p.window = &form; }};
+};
+
+TEST_F(FrameFixture, AFirstStartTakesTheDefaultsAndWritesThemOnceAtTheEnd) {
+    form.Load(0);
+    EXPECT_TRUE(form.loaded());
+    EXPECT_EQ(view.splitter, QPointF(12000 * 3 / 10.0, (9000 - 500) * 2 / 5.0));
+    const TreeFormSettings& s = form.settings();
+    EXPECT_EQ(s.mailShowRange, (std::array<int, 2>{0, 7}));
+    EXPECT_EQ(s.packedShowMonths, 12);
+    EXPECT_EQ(s.chartUnitCounts, (std::array<int, 3>{30, 15, 12}));
+    EXPECT_TRUE(s.treeSpeedMode);
+    EXPECT_FALSE(s.findOutWindowMode);
+    EXPECT_FALSE(s.packedMailShowMode);
+    EXPECT_EQ(view.bars, std::make_pair(true, true));
+    EXPECT_EQ(view.viewMode, 2) << "report view";
+    EXPECT_TRUE(view.calls.contains(QStringLiteral("receiveOpen")));
+    EXPECT_TRUE(view.asked.isEmpty()) << "the last run ended cleanly";
+    EXPECT_TRUE(view.rootCaption.startsWith(QStringLiteral("Kivo Mail[Ver"))) << view.rootCaption.toStdString();
+    EXPECT_TRUE(settingsFile().isEmpty()) << "the load writes nothing";
+
+    form.Activate();
+    form.Activate();
+    EXPECT_EQ(view.pressed, QList<int>{2}) << "DETAIL pressed at the first activation only";
+
+    // The close box only hides; the settings stay unwritten.
+    int released = 0;
+    TreeForm closing{view, {[&] { ++released; }, {}}};
+    closing.Load(0);
+    EXPECT_TRUE(closing.QueryUnload(0));
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(view.calls.count(QStringLiteral("hide")), 1);
+    EXPECT_TRUE(settingsFile().isEmpty());
+
+    view.splitter = {3000, 4000};
+    form.Unload();
+    EXPECT_FALSE(form.loaded());
+    EXPECT_EQ(ProxyModule::EndingFlag, 1);
+    struct Expected {
+        const char16_t* key;
+        const char16_t* value;
+    } expected[] = {{u"CrossX", u"3000"}, {u"CrossY", u"4000"}, {u"メール開始日", u"0"}, {u"メール終了日", u"7"},
+                    {u"圧縮表示数", u"12"}, {u"チャート週数", u"15"}, {u"表示モード", u"3"},
+                    {u"ツリー表示スピードモード", u"True"}, {u"検索結果画面表示モード", u"False"},
+                    {u"ツールバー表示", u"True"}, {u"ツリーメール表示項目", u"1111"}, {u"ツリーメール列表示順番", u""},
+                    {u"インポートメール表示項目", u"11111"}, {u"ツリーインポート表示項目", u"11111"},
+                    {u"気ままなペット名", u"BEAR"}, {u"気ままなペット表示サイズ", u"1"}, {u"検索文字", u""}};
+    for (const Expected& e : expected)
+        EXPECT_EQ(stored(QString::fromUtf16(e.key)), QString::fromUtf16(e.value)) << QString::fromUtf16(e.key).toStdString();
+
+    // Written once: a second unload, and closing after the end, write nothing.
+    const QByteArray once = settingsFile();
+    store(QStringLiteral("CrossX"), QStringLiteral("1"));
+    form.Unload();
+    EXPECT_FALSE(closing.QueryUnload(0)) << "the program is ending: the unload goes on";
+    EXPECT_EQ(stored(QStringLiteral("CrossX")), QStringLiteral("1"));
+}
+
+TEST_F(FrameFixture, StoredValuesReadBackAndTheViewModeRoundTrips) {
+    // Stored view value -> the view the list opens with -> the value stored
+    // at the end.
+    struct Case {
+        const char* stored;
+        int viewMode;
+        const char* storedAtEnd;
+    } cases[] = {{"1", 2, "3"}, {"2", 1, "2"}, {"0", 0, "0"}, {"3", 2, "3"}, {"x", 2, "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ProxyModule::EndingFlag = 0;
+        store(QStringLiteral("表示モード"), QString::fromLatin1(c.stored));
+        TreeForm round{view};
+        round.Load(0);
+        EXPECT_EQ(view.viewMode, c.viewMode);
+        round.Activate();
+        EXPECT_EQ(view.pressed.last(), c.viewMode);
+        round.Unload();
+        EXPECT_EQ(stored(QStringLiteral("表示モード")), QString::fromLatin1(c.storedAtEnd));
+    }
+
+    // A stored 0 for a chart count reads as its default; "True" only as the
+    // exact text; the two kind-8 pairs end up equal, the second read winning.
+    store(QStringLiteral("チャート週数"), QStringLiteral("0"));
+    store(QStringLiteral("ツールバー表示"), QStringLiteral("true"));
+    store(QStringLiteral("ツリーインポート表示項目"), QStringLiteral("1010"));
+    store(QStringLiteral("インポートメール表示項目"), QStringLiteral("01101"));
+    store(QStringLiteral("検索文字"), QStringLiteral("いぬ;ねこ;;とり;"));
+    store(QStringLiteral("CrossX"), QStringLiteral("2500.5"));
+    ProxyModule::EndingFlag = 0;
+    TreeForm again{view};
+    again.Load(0);
+    EXPECT_EQ(again.settings().chartUnitCounts[1], 15);
+    EXPECT_EQ(view.bars.first, false);
+    EXPECT_EQ(again.settings().columnsOf(8)->visibility, QStringLiteral("01101"));
+    EXPECT_EQ(view.history, (QStringList{QStringLiteral("いぬ"), QStringLiteral("ねこ"), QStringLiteral("とり")}));
+    EXPECT_EQ(view.splitter.x(), 2500.5);
+    view.history.prepend(QStringLiteral("さかな"));
+    again.Unload();
+    EXPECT_EQ(stored(QStringLiteral("ツリーインポート表示項目")), QStringLiteral("01101"));
+    EXPECT_EQ(stored(QStringLiteral("検索文字")), QStringLiteral("さかな;いぬ;ねこ;とり;"));
+    EXPECT_EQ(stored(QStringLiteral("ツールバー表示")), QStringLiteral("False"));
+}
+
+TEST_F(FrameFixture, AnUncleanEndAsksForTheRebuild) {
+    int rebuilds = 0;
+    TreeForm asking{view, {{}, [&] { ++rebuilds; }}};
+    asking.Load(1);
+    EXPECT_EQ(view.asked, QStringList{TreeForm::kUncleanEndQuestion});
+    EXPECT_EQ(rebuilds, 1) << "the default answer runs it";
+}
+
+TEST_F(FrameFixture, KeysAndTheRefreshThatNeverRunsBesideTheWorkLockHolder) {
+    ProxyModule::WorkLockReset();
+    ProxyModule::WorkLockFree(0);
+    form.Load(0);
+    // Esc asks the running command to stop; the key-up drops an unused ask.
+    EXPECT_TRUE(form.KeyDown(TreeForm::kKeyEsc, 0));
+    EXPECT_EQ(ProxyModule::CancelRequest, -1);
+    form.KeyUp(TreeForm::kKeyEsc, 0);
+    EXPECT_EQ(ProxyModule::CancelRequest, 0);
+    EXPECT_FALSE(form.KeyDown(TreeForm::kKeyF3, TreeForm::kShiftCtrl));
+    EXPECT_TRUE(form.ctrlHeld());
+
+    EXPECT_TRUE(form.KeyDown(TreeForm::kKeyF5, 0));
+    EXPECT_EQ(view.refills, 1);
+    EXPECT_EQ(ProxyModule::WorkLockState().freeFlag, -1) << "freed after the refill";
+
+    // Another owner holds the lock: F5 does nothing, and after the
+    // let-through time the command is still dropped, with a status text.
+    qint64 now = 1000000;
+    ProxyModule::WorkLockTickSourceSet([&] { return now; });
+    ASSERT_EQ(ProxyModule::WorkLockGet(7), -1);
+    for (qint64 step : {0, 1000, 1500}) {
+        now += step;
+        form.KeyDown(TreeForm::kKeyF5, 0);
+    }
+    EXPECT_EQ(view.refills, 1);
+    EXPECT_EQ(ProxyModule::WorkLockState().holder, 7);
+    EXPECT_EQ(view.status, QStringList{TreeForm::kBusyText});
+    ProxyModule::WorkLockFree(7);
+    form.KeyDown(TreeForm::kKeyF5, 0);
+    EXPECT_EQ(view.refills, 2);
+    ProxyModule::WorkLockTickSourceSet({});
+}
+
+TEST(FramePetStart, TheLoadStartsThePetWithItsStoredValues) {
+    // The pet hears its start line (slot 8) when it is in use and PostPet's
+    // plug-in folder is there.
+    QTemporaryDir settingsDir;
+    ScopedEnvironment settingsEnv{"KIVO_SETTINGS_DIR"};
+    settingsEnv.set(settingsDir.path());
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    ASSERT_TRUE(QDir().mkpath(ProgramFolder() + QStringLiteral("プラグインフォルダ")));
+    SettingsStore::SaveSetting(SettingsNames::kAppOstrel, TreeFormStore::kSection, QStringLiteral("気ままなペット名"),
+                               QStringLiteral("KUMA"));
+    SettingsStore::SaveSetting(SettingsNames::kAppOstrel, TreeFormStore::kSection,
+                               QStringLiteral("気ままなペット表示サイズ"), QStringLiteral("2"));
+    ScriptedFrameView view;
+    TreeForm form{view};
+    form.Load(0);
+    ASSERT_TRUE(main.waitGot(SlotWandrel, 1));
+    EXPECT_EQ(main.got(SlotWandrel).first(), QStringLiteral("Wandrel\t 1\t 2\t 4\t 1\t 0\tKUMA\t\t-1"));
+    ProxyModule::EndingFlag = 0;
+    MainOptions::Current() = ProxyOptions{};
+}
+
+}  // namespace

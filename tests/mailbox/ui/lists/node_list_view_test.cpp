@@ -1,0 +1,59 @@
+#include "mailbox/ui/lists/node_list_view.h"
+
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NodeListViewWidget, FollowsTheTablesColumnsVisibilityAndSelection) {
+    QWidget window;
+    Table table;
+    AllDEF::SetTableColumns(TableKinds::kMailView, table);
+    for (int i = 0; i < 5; ++i) table.addRow(QStringLiteral("件名%1").arg(i));
+    table.setColumnWidth(3, 0);
+    NodeListView view(table, &window);
+    window.show();
+
+    EXPECT_TRUE(view.horizontalHeader()->isSectionHidden(2));
+    EXPECT_FALSE(view.horizontalHeader()->isSectionHidden(0));
+
+    table.setVisible(false);  // a long fill hides the list
+    EXPECT_FALSE(view.isVisible());
+    table.setVisible(true);
+    EXPECT_TRUE(view.isVisible());
+
+    table.setMultiSelect(true);
+    table.setSelected(2, true);
+    table.setSelected(4, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.selectionModel()->selectedRows().size(), 2);
+
+    view.selectRow(0);  // a click picks one row: the table hears it
+    EXPECT_TRUE(table.isSelected(1));
+    EXPECT_FALSE(table.isSelected(2));
+}
+
+TEST(NodeListViewWidget, HeaderClicksSortInJapaneseOrderTurningItOver) {
+    Table table;
+    AllDEF::SetTableColumns(TableKinds::kMailView, table);
+    for (const char* title : {"漢字", "ひらがな", "カタカナ", "abc"}) table.addRow(QString::fromUtf8(title));
+    NodeListView view(table);
+    const auto titles = [&table] {
+        QStringList out;
+        for (int r = 1; r <= table.rowCount(); ++r) out << table.cell(r, 0);
+        return out;
+    };
+    emit view.horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(titles(), (QStringList{"漢字", "ひらがな", "カタカナ", "abc"})) << "descending first";
+    emit view.horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(titles(), (QStringList{"abc", "カタカナ", "ひらがな", "漢字"}));
+    EXPECT_GE(table.columnWidth(1), 250);
+}
+
+}  // namespace
