@@ -13,6 +13,7 @@
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/node_keys.h"
+#include "store/tree/save_folders.h"
 #include "store/tree/tree_nodes.h"
 #include "foundation/text/station_clock.h"
 #include "store/tree/tree_lists.h"

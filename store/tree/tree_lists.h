@@ -1,11 +1,9 @@
-// The rows of the two folder trees and their files, and the listing of a
-// user's save folder.
+// The rows of the two folder trees and their files.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-class FolderTree;
 class Table;
 
 namespace TreeModule {
@@ -34,10 +32,5 @@ void DropUnattachedTreeRows(int treeNo, const std::vector<bool>& attached);
 // "TreeUserINF.inf" (all rows kept) when they changed; a failed save keeps
 // its changed mark.
 void SaveTreeLists();
-
-// Fills list (kind 19, SavedMailRow) with the mails of the save folder of the
-// node: "保存/" + the node's key + "/". mode -1 makes that folder when it is
-// missing. The number of rows listed.
-int SyncSaveFolder(const FolderTree& tree, int node, Table& list, int mode);
 
 }  // namespace TreeModule

@@ -42,6 +42,9 @@ public:
     virtual int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) = 0;
     // Joins the message/partial parts that share the row's split id.
     virtual void mailPartial(Table& table, int row) = 0;
+    // Starts editing the label of a node of the window's tree (a new folder
+    // is named at once); windows without label editing ignore it.
+    virtual void startLabelEdit(int /*node*/) {}
 };
 
 // The stand-in while no mailbox window is installed: nothing is loaded,

@@ -70,25 +70,6 @@ TEST(CheckDialUp, AsksOnlyWhereDialUpNetworkingIsPresent) {
     TreeModule::DialUpReset();
 }
 
-TEST(SyncSaveFolder, ListsTheMailsOfTheNodesFolder) {
-    StationBoxes boxes;
-    FolderTree tree;
-    const int node = tree.addNode(0, QStringLiteral("SV-1000"), QStringLiteral("保存"), QStringLiteral("保存"));
-    const int bad = tree.addNode(0, QStringLiteral("../受信"), QStringLiteral("x"), QStringLiteral("x"));
-    Table list;
-    EXPECT_EQ(TreeModule::SyncSaveFolder(tree, node, list, -1), 0);
-    EXPECT_TRUE(QFile::exists(SaveFolder() + QStringLiteral("SV-1000")));
-    boxes.folder().put(QStringLiteral("保存/SV-1000/one.eml"),
-                       "From: taro@example.jp\r\nTo: hanako@example.jp\r\nSubject: hello\r\n"
-                       "Date: Mon, 7 Dec 2026 10:00:00 +0900\r\n\r\nbody\r\n");
-    EXPECT_EQ(TreeModule::SyncSaveFolder(tree, node, list, 0), 1);
-    EXPECT_EQ(list.kind(), TableKinds::kSavedMail);
-    EXPECT_EQ(list.cell(1, 0), QStringLiteral("hello"));
-    EXPECT_EQ(list.cell(1, 2), QStringLiteral("taro@example.jp"));
-    EXPECT_EQ(list.cell(1, 5), QStringLiteral("one.eml"));
-    EXPECT_EQ(TreeModule::SyncSaveFolder(tree, bad, list, -1), 0) << "a key never leaves the save folder";
-}
-
 TEST(SaveTreeLists, WritesChangedTreesOnly) {
     StationBoxes boxes;
     TreeModule::MailTreeRows().addRow(QStringLiteral("家族"));

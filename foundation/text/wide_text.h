@@ -1,0 +1,16 @@
+// The double-byte forms of the single-byte characters of Shift-JIS: ASCII
+// signs, letters and digits, the space and the half-width katakana (with
+// their voicing marks joined), and the way back.
+#pragma once
+
+#include <QString>
+
+namespace AllDEF {
+
+// Every single-byte character in its double-byte form; others unchanged.
+QString WideText(const QString& text);
+// Every double-byte form of a single-byte character back in its single-byte
+// form (voiced katakana as the letter and its mark); others unchanged.
+QString NarrowText(const QString& text);
+
+}  // namespace AllDEF

@@ -1,0 +1,248 @@
+// The settings lists: accounts with their nodes and the sub list, users,
+// groups, the address book, and the reassignment of a deleted user's mails.
+#include "foundation/tables/rows/acount_row.h"
+#include "foundation/tables/rows/address_row.h"
+#include "foundation/tables/rows/mail_row.h"
+#include "foundation/tables/rows/user_row.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "mailbox/settings/settings_lists.h"
+#include "mailbox/settings/user_del_mail_reset.h"
+#include "store/tree/fixed_nodes.h"
+#include "store/tree/folder_tree.h"
+#include "tests/store/store_window.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The shared tables of a station with accounts, users and an address book,
+// and the mailbox tree with its fixed nodes.
+class SettingsStation {
+public:
+    SettingsStation() {
+        for (int box = 0; box <= MailBoxes::kSpam; ++box) {
+            tables_[static_cast<std::size_t>(box)] = std::make_unique<Table>();
+            AllDEF::SetTableColumns(KindOf(box), table(box));
+            RegisterTable(box, &table(box));
+            TableChangedFlags[box] = 0;
+        }
+        TreeModule::FixedTreeMake(tree, QStringLiteral("Kivo Mail"), QStringLiteral("[範囲]"));
+    }
+    ~SettingsStation() {
+        for (int box = 0; box <= MailBoxes::kSpam; ++box) RegisterTable(box, nullptr);
+    }
+    SettingsStation(const SettingsStation&) = delete;
+    SettingsStation& operator=(const SettingsStation&) = delete;
+
+    Table& table(int box) { return *tables_[static_cast<std::size_t>(box)]; }
+    int addAcount(const char* user, const char* domain, const char* master, const char* id, const char* password) {
+        Table& t = table(MailBoxes::kAcounts);
+        const int row = t.addRow(QString::fromUtf8(user));
+        t.setCell(row, AcountRow::kDomain, QString::fromUtf8(domain));
+        t.setCell(row, AcountRow::kPassword, QString::fromUtf8(password));
+        t.setCell(row, AcountRow::kMaster, QString::fromUtf8(master));
+        t.setCell(row, AcountRow::kAcountId, QString::fromUtf8(id));
+        return row;
+    }
+    int addUser(const char* nick, const char* address, const char* acount, const char* id, const char* userTree = "") {
+        Table& t = table(MailBoxes::kUsers);
+        const int row = t.addRow(QString::fromUtf8(nick));
+        t.setCell(row, UserRow::kUserName, QString::fromUtf8(address));
+        t.setCell(row, UserRow::kAcountId, QString::fromUtf8(acount));
+        t.setCell(row, UserRow::kUserId, QString::fromUtf8(id));
+        t.setCell(row, UserRow::kUserTreeId, QString::fromUtf8(userTree));
+        return row;
+    }
+    static QStringList column(const Table& t, int c) {
+        QStringList cells;
+        for (int row = 1; row <= t.rowCount(); ++row) cells << t.cell(row, c);
+        return cells;
+    }
+    QStringList children(const QString& key) const {
+        QStringList keys;
+        for (int child : tree.childList(tree.indexOfKey(key))) keys << tree.key(child) + u' ' + tree.text(child);
+        return keys;
+    }
+
+    kivotest::TempProgramFolder folder;
+    FolderTree tree;
+
+private:
+    static TableKind KindOf(int box) {
+        switch (box) {
+        case MailBoxes::kAcounts: return TableKinds::kAcount;
+        case MailBoxes::kUsers: return TableKinds::kUser;
+        case MailBoxes::kMailers: return TableKinds::kMailer;
+        case MailBoxes::kAddressBook: return TableKinds::kAddress;
+        case MailBoxes::kSpam: return TableKinds::kMeiwaku;
+        default: return TableKinds::kMail;
+        }
+    }
+    std::array<std::unique_ptr<Table>, MailBoxes::kSpam + 1> tables_;
+};
+
+TEST(AcountListSet, MastersChildrenNodesAndTheSubList) {
+    SettingsStation station;
+    station.addAcount("taro", "a.jp", "0000", "0001", "secret-taro");
+    station.addAcount("child", "a.jp", "0001", "0002", "secret-child");
+    station.addAcount("jiro", "", "0", "0003", "secret-jiro");
+    station.addUser("乙", "b@x.jp", "0003", "0010");
+    station.addUser("甲", "a@x.jp", "0003", "0011");
+    station.addUser("丙", "c@x.jp", "0001", "0012");
+    const QString settings = FixedNodes::Key(FixedNodes::kAccountSettings);
+    Table main, sub;
+    QString subTag;
+
+    SettingsLists::AcountListSet(station.tree, settings, -1, main, sub, subTag);
+    EXPECT_EQ(SettingsStation::column(main, AcountRow::kUserName), (QStringList{QStringLiteral("jiro"), QStringLiteral("taro")}));
+    EXPECT_EQ(station.children(settings), (QStringList{QStringLiteral("TI-20001 taro@a.jp"), QStringLiteral("TI-20003 jiro")}));
+    EXPECT_EQ(subTag, QStringLiteral("0003"));
+    EXPECT_EQ(SettingsStation::column(sub, UserRow::kUserId).size(), 2);
+    EXPECT_TRUE(SettingsStation::column(sub, UserRow::kUserId).contains(QStringLiteral("0010")));
+
+    // The password column is searchable and sortable without the clear text.
+    EXPECT_EQ(SettingsStation::column(main, AcountRow::kPassword), QStringList(2, SettingsLists::kPasswordMask));
+    for (const char* password : {"secret-taro", "secret-jiro", "secret*", "s*"})
+        EXPECT_EQ(LVBaseModule::FindRow(main, AcountRow::kPassword, QString::fromLatin1(password), 0), 0) << password;
+    LVBaseModule::SortTable(-1, main, AcountRow::kPassword, 1);
+    EXPECT_FALSE(SettingsStation::column(main, AcountRow::kPassword).join(u' ').contains(QStringLiteral("secret")));
+    EXPECT_EQ(station.table(MailBoxes::kAcounts).cell(1, AcountRow::kPassword), QStringLiteral("secret-taro"));
+
+    struct NodeCase {
+        const char* key;
+        QStringList listed;
+        QStringList nodes;
+    } cases[] = {
+        {"TI-20001", {QStringLiteral("child")}, {QStringLiteral("TI-20002 child@a.jp")}},
+        {"TI-20002", {QStringLiteral("child")}, {}},
+        {"TI-20003", {}, {}},
+    };
+    for (const NodeCase& c : cases) {
+        const QString key = QString::fromLatin1(c.key);
+        SettingsLists::AcountListSet(station.tree, key, -1, main, sub, subTag);
+        EXPECT_EQ(SettingsStation::column(main, AcountRow::kUserName), c.listed) << c.key;
+        EXPECT_EQ(station.children(key), c.nodes) << c.key;
+    }
+
+    // jiro becomes a child of taro: its node leaves アカウント設定 at the next refresh.
+    station.table(MailBoxes::kAcounts).setCell(3, AcountRow::kMaster, QStringLiteral("0001"));
+    SettingsLists::AcountListSet(station.tree, settings, 0, main, sub, subTag);
+    EXPECT_EQ(station.children(settings), QStringList{QStringLiteral("TI-20001 taro@a.jp")});
+    station.table(MailBoxes::kAcounts).removeRow(2);
+    SettingsLists::AcountListSet(station.tree, QStringLiteral("TI-20001"), 0, main, sub, subTag);
+    EXPECT_EQ(station.children(QStringLiteral("TI-20001")), QStringList{QStringLiteral("TI-20003 jiro")});
+}
+
+TEST(SettingsLists, UsersGroupsAndTheAddressBook) {
+    SettingsStation station;
+    kivotest::LoadedTreeWindow window;  // folder look-ups answer only with a window loaded
+    station.addUser("家族", "", "0001", "0001");
+    station.addUser("a", "A@x.jp", "0001", "0002", "TU-25000");
+    station.addUser("b", "b@x.jp", "0001", "0003", "TU-25001");
+    const int folder = station.tree.addNode(station.tree.fixedIndex(FixedNodes::kUserSettings), QStringLiteral("TU-25000"),
+                                            QStringLiteral("f"), QStringLiteral("f"));
+    station.tree.addNode(folder, QStringLiteral("TU-25001"), QStringLiteral("g"), QStringLiteral("g"));
+    Table& book = station.table(MailBoxes::kAddressBook);
+    for (const char* address : {"a@x.jp", "c@x.jp", "B@X.JP"}) {
+        const int row = book.addRow(QStringLiteral("nick"));
+        book.setCell(row, AddressRow::kUserName, QString::fromLatin1(address));
+    }
+    auto fixedNode = [&](FixedNodes::Position p) { return station.tree.fixedIndex(p); };
+    struct ListCase {
+        const char* what;
+        std::function<void(Table&)> fill;
+        int column;
+        QStringList rows;
+    } cases[] = {
+        {"groups", [](Table& t) { SettingsLists::GroupListSet(t); }, UserRow::kNickName, {QStringLiteral("家族")}},
+        {"all users", [&](Table& t) { SettingsLists::UserListSet(station.tree, fixedNode(FixedNodes::kUserSettings), t); },
+         UserRow::kNickName, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("家族")}},
+        {"folder and below", [&](Table& t) { SettingsLists::UserListSet(station.tree, folder, t); }, UserRow::kNickName,
+         {QStringLiteral("a"), QStringLiteral("b")}},
+        {"address book", [&](Table& t) { SettingsLists::AddressListSet(station.tree, fixedNode(FixedNodes::kAddressSettings), t); },
+         AddressRow::kUserName, {QStringLiteral("a@x.jp"), QStringLiteral("c@x.jp"), QStringLiteral("B@X.JP")}},
+        {"unregistered", [&](Table& t) { SettingsLists::AddressListSet(station.tree, fixedNode(FixedNodes::kAddressUnregistered), t); },
+         AddressRow::kUserName, {QStringLiteral("c@x.jp")}},
+        {"registered", [&](Table& t) { SettingsLists::AddressListSet(station.tree, fixedNode(FixedNodes::kAddressRegistered), t); },
+         AddressRow::kUserName, {QStringLiteral("a@x.jp"), QStringLiteral("B@X.JP")}},
+    };
+    for (const ListCase& c : cases) {
+        Table list;
+        c.fill(list);
+        EXPECT_EQ(SettingsStation::column(list, c.column), c.rows) << c.what;
+    }
+}
+
+TEST(UserDelMailReset, MailsGoToTheirOwnersNow) {
+    SettingsStation station;
+    Table& users = station.table(MailBoxes::kUsers);
+    const int gone = station.addUser("old", "taro@x.jp", "0001", "0001");
+    users.setCell(gone, UserRow::kRecvTreeId, QStringLiteral("TH-1000"));
+    const int now = station.addUser("new", "taro@x.jp", "0001", "0002");
+    users.setCell(now, UserRow::kRecvTreeId, QStringLiteral("TH-1005"));
+    users.setCell(now, UserRow::kSendTreeId, QStringLiteral("TH-1006"));
+    users.setCell(now, UserRow::kAutoDelete, QStringLiteral("30"));
+
+    struct MailCase {
+        int box;
+        const char* from;
+        const char* to;
+        QString user, tree;
+    } cases[] = {
+        {MailBoxes::kReceive, "taro@x.jp", "me@a.jp", QStringLiteral("0002"), QStringLiteral("TH-1005")},
+        {MailBoxes::kSent, "me@a.jp", "taro@x.jp", QStringLiteral("0002"), QStringLiteral("TH-1006")},
+        {MailBoxes::kReceived, "nobody@x.jp", "me@a.jp", QString(), QString()},
+        {MailBoxes::kMemo, "taro@x.jp", "me@a.jp", QStringLiteral("0001"), QStringLiteral("TH-1000")},
+    };
+    for (const MailCase& c : cases) {
+        Table& box = station.table(c.box);
+        const int row = box.addRow(QStringLiteral("mail"));
+        box.setCell(row, MailRow::kFrom, QString::fromLatin1(c.from));
+        box.setCell(row, MailRow::kTo, QString::fromLatin1(c.to));
+        box.setCell(row, MailRow::kUserInfo, QStringLiteral("0001"));
+        box.setCell(row, MailRow::kTreeInfo, QStringLiteral("TH-1000"));
+    }
+    EXPECT_EQ(SettingsLists::UserDelMailReset(QStringLiteral("0009")), 0);
+    EXPECT_EQ(TableChangedFlags[MailBoxes::kUsers], 0);
+    ASSERT_EQ(SettingsLists::UserDelMailReset(QStringLiteral("0001")), -1);
+    EXPECT_EQ(users.rowCount(), 1);
+    for (const MailCase& c : cases) {
+        const Table& box = station.table(c.box);
+        EXPECT_EQ(box.cell(1, MailRow::kUserInfo), c.user) << c.box;
+        EXPECT_EQ(box.cell(1, MailRow::kTreeInfo), c.tree) << c.box;
+        EXPECT_EQ(TableChangedFlags[c.box], c.box == MailBoxes::kMemo ? 0 : -1) << c.box;
+    }
+    EXPECT_EQ(station.table(MailBoxes::kReceive).cell(1, MailRow::kAutoDelete), QStringLiteral("30"));
+
+    // The saved index rows read back by another CSV reader.
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    const QString index = station.folder.file(QStringLiteral("index.csv"));
+    ASSERT_TRUE(LVBaseModule::SaveTableFile(station.table(MailBoxes::kReceive), index, -1, -1));
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import csv,sys\n"
+                                         "for r in csv.reader(open(sys.argv[1], encoding='cp932', newline='')):\n"
+                                         "    print('|'.join([r[%1], r[%2], r[%3]]))")
+                              .arg(MailRow::kUserInfo)
+                              .arg(MailRow::kTreeInfo)
+                              .arg(MailRow::kAutoDelete),
+                          index});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), QStringLiteral("0002|TH-1005|30"));
+}
+
+}  // namespace
