@@ -187,6 +187,7 @@ TEST(SettingsLists, UsersGroupsAndTheAddressBook) {
 
 TEST(UserDelMailReset, MailsGoToTheirOwnersNow) {
     SettingsStation station;
+    station.addAcount("me", "a.jp", "0000", "0001", "secret-me");  // the account the mails reached
     Table& users = station.table(MailBoxes::kUsers);
     const int gone = station.addUser("old", "taro@x.jp", "0001", "0001");
     users.setCell(gone, UserRow::kRecvTreeId, QStringLiteral("TH-1000"));
@@ -194,6 +195,10 @@ TEST(UserDelMailReset, MailsGoToTheirOwnersNow) {
     users.setCell(now, UserRow::kRecvTreeId, QStringLiteral("TH-1005"));
     users.setCell(now, UserRow::kSendTreeId, QStringLiteral("TH-1006"));
     users.setCell(now, UserRow::kAutoDelete, QStringLiteral("30"));
+    for (const int user : {gone, now}) {  // correspondents of me@a.jp
+        users.setCell(user, UserRow::kOriginalHost, QStringLiteral("me@a.jp"));
+        users.setCell(user, UserRow::kMasterHost, QStringLiteral("me@a.jp"));
+    }
 
     struct MailCase {
         int box;
