@@ -44,6 +44,18 @@ int NodeTreeModel::rowCount(const QModelIndex& parent) const {
 
 int NodeTreeModel::columnCount(const QModelIndex&) const { return 1; }
 
+Qt::ItemFlags NodeTreeModel::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags base = QAbstractItemModel::flags(index);
+    return labelEditing_ && index.isValid() ? base | Qt::ItemIsEditable : base;
+}
+
+bool NodeTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const int node = nodeOf(index);
+    if (!labelEditing_ || role != Qt::EditRole || node == 0) return false;
+    emit labelEdited(node, value.toString());
+    return true;
+}
+
 QVariant NodeTreeModel::data(const QModelIndex& index, int role) const {
     const int node = nodeOf(index);
     if (node == 0) return {};

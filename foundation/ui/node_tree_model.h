@@ -29,8 +29,14 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // With label editing on, an edit ends in labelEdited; the tree keeps its
+    // text until the receiver sets it.
+    void setLabelEditing(bool on) { labelEditing_ = on; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
+    void labelEdited(int node, const QString& text);
     // Expanded or selected state of a node changed in the tree.
     void nodeStateChanged(int node);
 
@@ -48,6 +54,7 @@ private:
 
     NodeTree* tree_;
     ImageList* images_;
+    bool labelEditing_ = false;
     QModelIndexList reorderFrom_;
     std::vector<std::uint64_t> reorderSerials_;
 };

@@ -1,6 +1,7 @@
 #include "settings/ui/chooser_tree.h"
 
 #include "maillib/companions/main_program_hooks.h"
+#include "foundation/tables/table.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/node_keys.h"
 #include "store/tree/save_folders.h"
@@ -69,3 +70,61 @@ bool MailboxChooserTree::removeFolder(const QString& key, bool saveFolder) {
 }
 
 void MailboxChooserTree::beep() { MainProgramCall::Beep(); }
+
+namespace {
+
+// Marks the area of the node now selected changed and saves the tree files;
+// a beep when it lies in neither folder area.
+void SaveAreaOfSelected(const FolderTree& tree) {
+    const int area = TreeModule::FolderAreaOfNode(tree, QString(), 0);
+    if (area == 0 || area == 1) {
+        TreeModule::TreeListChanged[area] = -1;
+        TreeModule::SaveTreeLists();
+    } else {
+        MainProgramCall::Beep();
+    }
+}
+
+}  // namespace
+
+QString MailboxChooserTree::makeFolder(const QString& parentKey) {
+    const int parent = copy_.indexOfKey(parentKey);
+    if (parent == 0) return {};
+    const int made = TreeModule::IsSaveTreeNode(copy_, parent) != 0
+                         ? TreeModule::CreateSaveFolder(copy_, parent, TreeModule::kNewFolderName)
+                         : TreeModule::CreateUserFolder(copy_, parent, TreeModule::kNewFolderName);
+    if (made == 0) return {};
+    copy_.select(made);
+    const QString key = copy_.key(made);
+    if (const int mailboxParent = mailbox_.indexOfKey(parentKey))
+        mailbox_.addNode(mailboxParent, key, copy_.text(made), copy_.text(made));
+    SaveAreaOfSelected(copy_);
+    return key;
+}
+
+bool MailboxChooserTree::renameFolder(const QString& key, const QString& name) {
+    const int node = copy_.indexOfKey(key);
+    if (node == 0) return false;
+    const bool renamed = TreeModule::IsSaveTreeNode(copy_, node) != 0 ? TreeModule::RenameSaveFolder(copy_, node, name)
+                                                                       : TreeModule::RenameUserFolder(copy_, node, name);
+    if (!renamed) return false;
+    copy_.setText(node, name);
+    copy_.setTag(node, name);
+    if (const int shown = mailbox_.indexOfKey(key)) {
+        mailbox_.setText(shown, name);
+        mailbox_.setTag(shown, name);
+    }
+    return true;
+}
+
+void MailboxChooserTree::syncSaveFolder(const QString& key) {
+    const int node = copy_.indexOfKey(key);
+    if (node == 0 || TreeModule::IsSaveTreeNode(copy_, node) == 0) return;
+    Table unused;
+    const std::int16_t next = TreeModule::NextSaveNumber;
+    TreeModule::SyncSaveFolder(copy_, node, unused, 0);
+    const int shown = mailbox_.indexOfKey(key);
+    if (shown == 0) return;
+    TreeModule::NextSaveNumber = next;
+    TreeModule::SyncSaveFolder(mailbox_, shown, unused, 0);
+}

@@ -12,6 +12,7 @@ public:
     explicit MailboxChooserTree(FolderTree& mailbox) : mailbox_(mailbox) {}
 
     FolderTree& copyTree() { return copy_; }
+    const FolderTree& copyTree() const { return copy_; }
 
     void copy(ChooserModule::ChooserSource source, int mode) override;
     bool inCopy(const QString& key) const override;
@@ -25,6 +26,17 @@ public:
     bool confirmDelete(const QString& name) override { return ask(name); }
     bool removeFolder(const QString& key, bool saveFolder) override;
     void beep() override;
+
+    // 新規作成 under parentKey: a save folder in the save tree, else a user
+    // folder, added to the mailbox tree under the same key; its key, "" when
+    // nothing was made.
+    QString makeFolder(const QString& parentKey);
+    // The end of a label edit: the directory or the tree-table row takes the
+    // name, then both trees; false when the edit is cancelled.
+    bool renameFolder(const QString& key, const QString& name);
+    // A save folder clicked: its children follow the disk in the copy and
+    // in the mailbox tree, with the same keys in both.
+    void syncSaveFolder(const QString& key);
 
     // The delete question; the window asks with its verb box.
     std::function<bool(const QString& name)> ask = [](const QString&) { return false; };
