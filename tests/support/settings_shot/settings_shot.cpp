@@ -1,7 +1,8 @@
 // Shows the settings windows on a real display and writes what they look
 // like into the folder given as the argument: the four pages of the
 // mail-check settings (mailchk-0.png .. mailchk-3.png), the ports, the spam
-// lists and the desktop pet (ports.png, spam.png, pet.png). Prints a line
+// lists, the desktop pet and the folder chooser (ports.png, spam.png, pet.png,
+// chooser.png). Prints a line
 // "cut: <window> <control>" for every caption that does not fit its control
 // or lies outside its window. Started by a test under Xvfb; the data folder
 // is the test's.
@@ -10,10 +11,13 @@
 #include "foundation/tables/table_registry.h"
 #include "maillib/companions/main_options.h"
 #include "platform/program_start.h"
+#include "settings/ui/dup_tree_form.h"
 #include "settings/ui/mailchk_form.h"
 #include "settings/ui/meiwaku_set_form.h"
 #include "settings/ui/pet_set_form.h"
 #include "settings/ui/server_set_form.h"
+#include "store/tree/fixed_nodes.h"
+#include "store/tree/folder_tree.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -106,5 +110,19 @@ int main(int argc, char** argv) {
     pet.start();
     if (!Shot(&pet, out + QStringLiteral("pet.png"))) return 3;
     cuts += ReportCuts(&pet, QStringLiteral("pet"));
+    pet.hide();
+
+    FolderTree mailbox;
+    TreeModule::FixedTreeMake(mailbox, QStringLiteral("Kivo Mail"), QStringLiteral("[05/14～05/20]"));
+    const int family = mailbox.addNode(mailbox.fixedIndex(FixedNodes::kReceived), QStringLiteral("TH-1000"),
+                                       QStringLiteral("家族からのお知らせ[3]"), QStringLiteral("家族からのお知らせ"));
+    mailbox.addNode(family, QStringLiteral("TH-1001"), QStringLiteral("学校の連絡網[1]"), QStringLiteral("学校の連絡網"));
+    DupTreeForm chooser(mailbox);
+    chooser.setWindowTitle(QStringLiteral("［メールの移動先選択］"));
+    chooser.StartKey = QStringLiteral("TH-1001");
+    chooser.ActMode = 1;
+    chooser.startCom();
+    if (!Shot(&chooser, out + QStringLiteral("chooser.png"))) return 3;
+    cuts += ReportCuts(&chooser, QStringLiteral("chooser"));
     return cuts == 0 ? 0 : 4;
 }
