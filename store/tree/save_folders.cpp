@@ -103,7 +103,8 @@ int CreateSaveFolder(FolderTree& tree, int parent, const QString& name) {
     const int node = tree.indexOfKey(key);
     if (node != 0 && name == kNewFolderName) {
         tree.select(node);
-        Window().startLabelEdit(node);
+        // A dialog's copy of the tree edits its own label.
+        if (Window().tree() == &tree) Window().startLabelEdit(node);
     }
     return node;
 }

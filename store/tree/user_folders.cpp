@@ -117,7 +117,8 @@ int CreateUserFolder(FolderTree& tree, int parent, const QString& name) {
     TreeListChanged[area] = -1;
     if (name == kNewFolderName) {
         tree.select(node);
-        Window().startLabelEdit(node);
+        // A dialog's copy of the tree edits its own label.
+        if (Window().tree() == &tree) Window().startLabelEdit(node);
     }
     return node;
 }

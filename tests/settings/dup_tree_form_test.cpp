@@ -104,6 +104,30 @@ TEST(DupTreeFormWindow, SaveFoldersFollowTheDiskInBothTrees) {
     EXPECT_EQ(station.tree.indexOfKey(made), 0);
 }
 
+// A mailbox window that writes down the label edits it is asked to start.
+class LabelEditWindow : public kivotest::LoadedTreeWindow {
+public:
+    void startLabelEdit(int node) override { edits << node; }
+    QList<int> edits;
+};
+
+TEST(DupTreeFormWindow, AFolderMadeInTheCopyLeavesTheMailboxLabelsAlone) {
+    FolderStation station;
+    LabelEditWindow window;
+    TreeModule::FixedTreeMake(window.folders, QStringLiteral("Kivo Mail"), QStringLiteral("[範囲]"));
+    DupTreeForm form(window.folders);
+    form.StartKey = station.fixedKey(FixedNodes::kReceive);
+    form.ActMode = 1;
+    form.startCom();
+    FolderTree& copy = form.chooserTree().copyTree();
+    copy.select(copy.indexOfKey(station.fixedKey(FixedNodes::kReceived)));
+    form.NewCom->click();
+    EXPECT_NE(window.folders.indexOfKey(QStringLiteral("TH-1000")), 0);
+    EXPECT_TRUE(window.edits.isEmpty()) << "the copy's node number means another node in the mailbox tree";
+    TreeModule::CreateUserFolder(window.folders, window.folders.fixedIndex(FixedNodes::kReceived), TreeModule::kNewFolderName);
+    EXPECT_EQ(window.edits, QList<int>{window.folders.indexOfKey(QStringLiteral("TH-1001"))});
+}
+
 TEST(DupTreeFormWindow, ChooseFolderHandsBackTheKeyOrNothing) {
     FolderStation station;
     kivotest::LoadedTreeWindow window;
