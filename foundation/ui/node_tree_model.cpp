@@ -59,7 +59,9 @@ bool NodeTreeModel::setData(const QModelIndex& index, const QVariant& value, int
 QVariant NodeTreeModel::data(const QModelIndex& index, int role) const {
     const int node = nodeOf(index);
     if (node == 0) return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return tree_->text(node);
+    if (role == Qt::DisplayRole) return tree_->text(node);
+    // A label edit starts from the bare name, without a count or mark.
+    if (role == Qt::EditRole) return tree_->tag(node);
     if (role == Qt::DecorationRole) {
         const ImageList* images = images_ ? images_ : SharedTreeImageList();
         if (!images) return {};

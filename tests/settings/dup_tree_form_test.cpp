@@ -44,6 +44,8 @@ TEST(DupTreeFormWindow, AFolderMadeAndNamedThereIsChosenUnderItsKey) {
     NodeTreeModel* model = form.DupTree->nodeModel();
     EXPECT_EQ(model->nodeOf(form.DupTree->currentIndex()), copy.indexOfKey(QStringLiteral("TH-1001")));
     EXPECT_EQ(copy.text(copy.indexOfKey(QStringLiteral("TH-1001"))), QStringLiteral("太郎【選択中】"));
+    EXPECT_EQ(model->data(form.DupTree->currentIndex(), Qt::EditRole).toString(), QStringLiteral("太郎"))
+        << "a label edit starts from the bare name";
 
     copy.select(copy.indexOfKey(QStringLiteral("TH-1000")));
     form.NewCom->click();
