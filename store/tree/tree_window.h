@@ -42,6 +42,9 @@ public:
     virtual int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) = 0;
     // Joins the message/partial parts that share the row's split id.
     virtual void mailPartial(Table& table, int row) = 0;
+    // A new day: renames the date-range nodes and fills an open range list
+    // again. Only a loaded window does anything.
+    virtual void treeRangeChange() {}
 };
 
 // The stand-in while no mailbox window is installed: nothing is loaded,

@@ -2,6 +2,8 @@
 
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "foundation/text/station_clock.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
@@ -102,7 +104,7 @@ void TreeFormWindow::treeBuild() {
     folders_.rangeLength = settings.mailShowRange[1];
     folders_.packedShowMonths = settings.packedShowMonths;
     folders_.packingAgeDays = MainOptions::PackDays();
-    folders_.build(QDate::currentDate());
+    folders_.build(StationClock::Now().date());
     folders_.tree().setExpanded(FixedNodes::kRoot, true);
 }
 
@@ -142,6 +144,13 @@ void TreeFormWindow::clearView() { panes_->mailView().BoxClear(); }
 
 int TreeFormWindow::askYesNo(const QString& text, int defaultButton, int timeoutSeconds) {
     return MsgOutModule::MsgYesNo(text, defaultButton == 6 ? 1 : 2, MsgAlign::kCenter, 3, timeoutSeconds);
+}
+
+void TreeFormWindow::treeRangeChange() {
+    const int side = folders_.treeRangeChange(StationClock::Now().date(), lists_.OpenNodeKey);
+    if (side < 0) return;
+    lists_.RangeListSet({folders_.rangeStart, folders_.rangeLength}, side);
+    LVBaseModule::ColumnWidthFitAll(shown_, -1);
 }
 
 void TreeFormWindow::relayout() {

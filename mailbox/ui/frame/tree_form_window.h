@@ -74,6 +74,7 @@ public:
     void setStatusText(const QString& text) override;
     void clearView() override;
     int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) override;
+    void treeRangeChange() override;
 
     // MailViewHost
     Table* mailList() override { return &shown_; }

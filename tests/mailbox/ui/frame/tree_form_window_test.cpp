@@ -11,7 +11,10 @@
 #include "maillib/companions/main_options.h"
 #include "proxy/core/work_lock.h"
 #include "store/marks/mail_marks.h"
+#include "store/tree/fixed_nodes.h"
+#include "store/tree/folder_tree.h"
 #include "tests/maillib/regist/station_boxes.h"
+#include "tests/support/fake_clock.h"
 #include "tests/store/store_ports_scope.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +101,62 @@ TEST_F(MailboxWindowFixture, OpensReceiveShowsAMailAndMovesItWhenDone) {
     EXPECT_TRUE(window.form().loaded());
     window.form().Unload();
     EXPECT_FALSE(window.form().loaded());
+}
+
+// Midnight's range change, as the main window's minute work calls it through
+// the store's window: the range captions move to the new day and an open
+// range list is filled again; any other open list is left as it was.
+TEST(MailboxWindowRangeChange, RenamesTheRangesAndRefillsAnOpenRangeList) {
+    kivotest::StationBoxes boxes;
+    ProxyModule::EndingFlag = 0;
+    ProxyModule::WorkLockReset();
+    ProxyModule::WorkLockFree(0);
+    kivotest::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 0)));
+    MailboxWindowHolder holder;
+    kivotest::StorePortsScope ports{[&holder](StorePorts& p) { p.window = &holder; }};
+    TreeModule::Window().treeRangeChange();  // not loaded: nothing, no window made
+    EXPECT_EQ(holder.window(), nullptr);
+
+    // Received after midnight by the new clock: in no list of the old day.
+    Table& received = boxes.box(MailBoxes::kReceived);
+    const int row = received.addRow(QStringLiteral("夜明けのメール"));
+    received.setCell(row, MailRow::kMessageId, QStringLiteral("KM0101"));
+    received.setCell(row, MailRow::kDate, QStringLiteral("2026/12/15 00:00:30"));
+
+    struct RangeCase {
+        const char* name;
+        int openPosition;
+        int rowsAfter;
+    };
+    const RangeCase cases[] = {
+        {"received range open: refilled", FixedNodes::kReceivedRange, 1},
+        {"sent range open: refilled from the sent side", FixedNodes::kSentRange, 0},
+        {"受信済 open: left alone", FixedNodes::kReceived, 0},
+    };
+    for (const RangeCase& c : cases) {
+        clock.set(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 0)));
+        holder.Load(0);
+        ASSERT_NE(holder.window(), nullptr) << c.name;
+        TreeFormWindow& window = *holder.window();
+        FolderTree& tree = window.folders().tree();
+        const int rangeNode = tree.fixedIndex(FixedNodes::kReceivedRange);
+        const QString oldCaption = tree.tag(rangeNode);
+        window.nodeOpen(tree.fixedIndex(c.openPosition));
+        const int rowsBefore = holder.shownList()->rowCount();
+        if (c.openPosition != FixedNodes::kReceived) {
+            EXPECT_EQ(rowsBefore, 0) << c.name;
+        }
+
+        clock.set(QDateTime(QDate(2026, 12, 15), QTime(0, 0, 5)));
+        TreeModule::Window().treeRangeChange();
+        EXPECT_EQ(tree.tag(rangeNode), window.folders().rangeCaption(QDate(2026, 12, 15))) << c.name;
+        EXPECT_NE(tree.tag(rangeNode), oldCaption) << c.name;
+        EXPECT_EQ(tree.tag(tree.fixedIndex(FixedNodes::kSentRange)), tree.tag(rangeNode)) << c.name;
+        const int expected = c.openPosition == FixedNodes::kReceived ? rowsBefore : c.rowsAfter;
+        EXPECT_EQ(holder.shownList()->rowCount(), expected) << c.name;
+        holder.Unload();
+    }
+    ProxyModule::EndingFlag = 0;
 }
 
 TEST(MailboxWindowHolder, MadeAtTheLoadShownFromTheTrayRefreshedByF5) {
