@@ -13,7 +13,9 @@
 #include "proxy/ui/proxy_toolbar.h"
 #include "proxy/ui/tray_icon.h"
 #include "proxy/ui/tray_menu.h"
+#include "store/tree/tree_window.h"
 #include "tests/maillib/companions/main_side.h"
+#include "tests/store/store_ports_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +269,18 @@ TEST_F(TrayFormTest, DetailRequestAndTheShownMainWindowBringTheMailboxForward) {
         EXPECT_EQ(form.Toolbar->value("DetailMail"), 1) << c.name;
         EXPECT_FALSE(form.isVisible()) << c.name;
     }
+}
+
+// The minute work's midnight call goes on to the mailbox window the store's
+// ports hold.
+TEST_F(TrayFormTest, MidnightReachesTheMailboxWindow) {
+    struct RangeCountingWindow : IdleTreeWindow {
+        void treeRangeChange() override { ++changes; }
+        int changes = 0;
+    } mailbox;
+    kivotest::StorePortsScope ports{[&mailbox](StorePorts& p) { p.window = &mailbox; }};
+    form.TreeRangeChange();
+    EXPECT_EQ(mailbox.changes, 1);
 }
 
 TEST_F(TrayFormTest, ASecondStartBringsTheWindowInUseForward) {
