@@ -33,8 +33,14 @@ int ListControl::currentRow() const {
     return currentRow_ >= 1 && currentRow_ <= table_.rowCount() ? currentRow_ : 0;
 }
 
-void ListControl::setCurrentRow(int row) {
+void ListControl::setCurrentRow(int row, bool highlight) {
     currentRow_ = row >= 1 && row <= table_.rowCount() ? row : 0;
+    if (currentRow_ == 0 || !highlight) return;
+    if (!table_.isSelected(currentRow_)) {
+        clearSelection();
+        table_.setSelected(currentRow_, true);
+    }
+    table_.scrollTo(currentRow_);
 }
 
 QList<int> ListControl::selectedRows() const {
@@ -47,7 +53,7 @@ QList<int> ListControl::selectedRows() const {
 void ListControl::selectOnly(int row) {
     clearSelection();
     table_.setSelected(row, true);
-    setCurrentRow(row);
+    currentRow_ = row >= 1 && row <= table_.rowCount() ? row : 0;
 }
 
 void ListControl::clearSelection() {

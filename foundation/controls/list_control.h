@@ -23,7 +23,11 @@ public:
 
     // The row with the focus, 0 for none; follows its row through a sort.
     int currentRow() const;
-    void setCurrentRow(int row);
+    // The row a window makes current shows highlighted and in sight: unless
+    // it is selected already (one of a multiple selection), it becomes the
+    // only selected row. A row the user picked in a view comes with the
+    // view's own selection: highlight false leaves the selection alone.
+    void setCurrentRow(int row, bool highlight = true);
 
     QList<int> selectedRows() const;
     void selectOnly(int row);

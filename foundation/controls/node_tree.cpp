@@ -177,10 +177,16 @@ bool NodeTree::isExpanded(int node) const { return isNode(node) && at(node)->exp
 void NodeTree::setExpanded(int node, bool expanded) {
     Node* n = at(node);
     if (!n) return;
-    if (expanded && !n->sorted) setSorted(node, true);
+    if (expanded && !n->sorted && !n->keepOrder) setSorted(node, true);
     if (n->expanded == expanded) return;
     n->expanded = expanded;
     changed(node);
+}
+
+bool NodeTree::keepsOrder(int node) const { return isNode(node) && at(node)->keepOrder; }
+
+void NodeTree::setKeepsOrder(int node, bool keep) {
+    if (Node* n = at(node)) n->keepOrder = keep;
 }
 
 bool NodeTree::isSorted(int node) const { return isNode(node) && at(node)->sorted; }

@@ -71,8 +71,11 @@ public:
     QString shownImage(int node) const;
 
     bool isExpanded(int node) const;
-    // Expanding also sorts the node's children (Sorted stays on).
+    // Expanding also sorts the node's children (Sorted stays on), unless the
+    // node keeps its children's order.
     void setExpanded(int node, bool expanded);
+    bool keepsOrder(int node) const;
+    void setKeepsOrder(int node, bool keep);
     bool isSorted(int node) const;
     void setSorted(int node, bool sorted);
 
@@ -108,6 +111,7 @@ private:
         std::vector<int> kids;
         bool expanded = false;
         bool sorted = false;
+        bool keepOrder = false;
         std::uint64_t serial = 0;
     };
     Node* at(int node) { return isNode(node) ? &nodes_[node - 1] : nullptr; }

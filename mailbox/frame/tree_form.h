@@ -74,6 +74,9 @@ public:
         return view_.askYesNo(text, defaultButton, timeoutSeconds);
     }
     void mailPartial(Table& table, int row) override { view_.mailPartial(table, row); }
+    void treeRangeChange() override {
+        if (loaded_) view_.treeRangeChange();
+    }
 
 private:
     TreeFormView& view_;

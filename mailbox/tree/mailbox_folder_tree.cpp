@@ -31,6 +31,10 @@ void MailboxFolderTree::build(const QDate& today) {
     nextSaveNumber = 1000;
     TreeModule::FixedTreeMake(tree_, QStringLiteral("Kivo Mail") + AllDEF::VersionTextGet(QStringLiteral("Ver")),
                               rangeCaption(today));
+    // The top of the tree reads in its fixed order; every other node sorts
+    // its children when opened.
+    for (int p : {FixedNodes::kRoot, FixedNodes::kMail, FixedNodes::kOther, FixedNodes::kSettings})
+        tree_.setKeepsOrder(tree_.fixedIndex(p), true);
     for (int p = 1; p <= FixedNodes::kCount; ++p) childrenLoaded_[static_cast<std::size_t>(p)] = FixedNodes::At(p).childrenLoaded;
     untreatedNodesMake();
     packedPeriodNodesMake(today);

@@ -40,6 +40,9 @@ public:
     virtual void CaptionFlash(bool on) = 0;
     // The mailbox window's date-range nodes at midnight.
     virtual void TreeRangeChange() = 0;
+    // The tray menu's "詳細表示": the mailbox window shown, restored and
+    // brought forward, its button pressed.
+    virtual void MailboxShow() = 0;
 
     virtual TickTimer& IntervalTimer() = 0;
     virtual TickTimer& FlashTimer() = 0;

@@ -12,6 +12,7 @@
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/companions/tran_relay.h"
 #include "maillib/rows/mail_folder_find.h"
+#include "proxy/core/main_form_port.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/intake/mail_requests.h"
@@ -110,7 +111,9 @@ void StationCompanionServices::PetSettingsShow() {
 }
 void StationCompanionServices::NewMailCompose() { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); }
 void StationCompanionServices::TrayListShow(int box) { ProxyModule::PopUpListShow(box); }
-void StationCompanionServices::MailboxShow() {}
+void StationCompanionServices::MailboxShow() {
+    if (MainFormPort* form = ProxyModule::MainForm()) form->MailboxShow();
+}
 void StationCompanionServices::DelayedEnd() {
     ProxyModule::DelayJobBits = 0;
     ProxyModule::DelayJobSet(ProxyModule::kDelayEnd);

@@ -114,7 +114,8 @@ public:
     void PopUpButtonSet(int value) override;
     void TrayPictureSet(const QString& key) override;
     void CaptionFlash(bool on) override;
-    void TreeRangeChange() override {}
+    void TreeRangeChange() override;
+    void MailboxShow() override { M_S_Detail_Click(0); }
     TickTimer& IntervalTimer() override { return intervalTimer_; }
     TickTimer& FlashTimer() override { return flashTimer_; }
     TickTimer& DelayTimer() override { return delayTimer_; }

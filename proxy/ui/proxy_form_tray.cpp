@@ -23,6 +23,7 @@
 #include "proxy/ui/tray_menu.h"
 #include "store/requests/companion_asks.h"
 #include "store/tree/mailchk_form_show.h"
+#include "store/tree/tree_window.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -143,6 +144,9 @@ void ProxyForm::MailboxWindowToggle(int value) {
     if (MainOptions::Current().petUse == 1) TreeModule::WandrelNotice(kPetFollowWindow, handle, -1, -1, -1, QString(), -1);
 }
 
+// Midnight: the mailbox window's date ranges move on (a loaded window only).
+void ProxyForm::TreeRangeChange() { TreeModule::Window().treeRangeChange(); }
+
 void ProxyForm::TopModeSet() {
     const bool top = options.topMost == 1;
     const bool shown = isVisible();
@@ -241,9 +245,15 @@ void ProxyForm::CaptionFlash(bool on) {
     if (on) QApplication::alert(this);
 }
 
+// The main window is never the one to see: whatever shows it gets the
+// mailbox window instead.
 void ProxyForm::StayHidden() {
     if (!isVisible()) return;
-    QTimer::singleShot(0, this, [this] { hide(); });
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return;
+        hide();
+        M_S_Detail_Click(0);
+    });
 }
 
 void ProxyForm::paintEvent(QPaintEvent* event) {

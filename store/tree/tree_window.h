@@ -45,6 +45,9 @@ public:
     // Starts editing the label of a node of the window's tree (a new folder
     // is named at once); windows without label editing ignore it.
     virtual void startLabelEdit(int /*node*/) {}
+    // A new day: renames the date-range nodes and fills an open range list
+    // again. Only a loaded window does anything.
+    virtual void treeRangeChange() {}
 };
 
 // The stand-in while no mailbox window is installed: nothing is loaded,

@@ -40,6 +40,7 @@ public:
     void TrayPictureSet(const QString& key) override { trayPictures << key; }
     void CaptionFlash(bool on) override { flashes << on; }
     void TreeRangeChange() override { ++rangeChanges; }
+    void MailboxShow() override { ++mailboxShows; }
     TickTimer& IntervalTimer() override { return interval; }
     TickTimer& FlashTimer() override { return flash; }
     TickTimer& DelayTimer() override { return delay; }
@@ -48,6 +49,7 @@ public:
     QString caption = QStringLiteral("Kivo Ｍａｉｌ");
     QString recvCaption = QStringLiteral("受信");
     QString recvTip;
+    int mailboxShows = 0;
     QString sendCaption = QStringLiteral("送信");
     bool sendEnabled = false;
     int recvClicks = 0;

@@ -13,11 +13,16 @@
 #include "proxy/ui/proxy_toolbar.h"
 #include "proxy/ui/tray_icon.h"
 #include "proxy/ui/tray_menu.h"
+#include "store/tree/tree_window.h"
 #include "tests/maillib/companions/main_side.h"
+#include "tests/store/store_ports_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+
+#include <functional>
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -41,6 +46,26 @@ public:
     void SendRun() override { ++sends; }
     int receives = 0;
     int sends = 0;
+};
+
+// Records the mailbox window's show and hide requests while it lives.
+class MailboxShowRecorder {
+public:
+    MailboxShowRecorder() : saved_(InstalledProxyPorts()) {
+        ProxyPorts ports = saved_;
+        ports.mailboxWindowShow = [this](int value) {
+            shown << value;
+            return quint64(0);
+        };
+        InstallProxyPorts(ports);
+    }
+    ~MailboxShowRecorder() { InstallProxyPorts(saved_); }
+    MailboxShowRecorder(const MailboxShowRecorder&) = delete;
+    MailboxShowRecorder& operator=(const MailboxShowRecorder&) = delete;
+    QList<int> shown;
+
+private:
+    ProxyPorts saved_;
 };
 
 // The main window without its start-up: its controls, the tray and the
@@ -144,14 +169,8 @@ TEST_F(TrayFormTest, TopModeTogglesPictureAndTip) {
 TEST_F(TrayFormTest, TrayEvents) {
     // New mail blinks; the left button stops it, presses the mailbox
     // window's button and shows the window.
-    QList<int> shown;
-    const ProxyPorts savedPorts = InstalledProxyPorts();
-    ProxyPorts ports = savedPorts;
-    ports.mailboxWindowShow = [&](int value) {
-        shown << value;
-        return quint64(0);
-    };
-    InstallProxyPorts(ports);
+    auto recorder = std::make_unique<MailboxShowRecorder>();
+    const QList<int>& shown = recorder->shown;
     tables[0].addRow("t");
     ProxyModule::LastRecvCount = 0;
     form.FlashTimer().setEnabled(true);
@@ -162,7 +181,7 @@ TEST_F(TrayFormTest, TrayEvents) {
     EXPECT_EQ(form.trayPictureKey(), QStringLiteral("MAILNRECV"));
     EXPECT_EQ(form.Toolbar->value("DetailMail"), 1);
     EXPECT_EQ(shown, QList<int>{1});
-    InstallProxyPorts(savedPorts);
+    recorder.reset();
 
     form.TrayMouseMessage(515);
     EXPECT_FALSE(form.M_S->isVisible()) << "a double click does nothing more";
@@ -225,6 +244,43 @@ TEST_F(TrayFormTest, MenuItemsReachTheRunsAndTheCompanions) {
     const QStringList popUp = main.got(SlotPopUp).first().split(QLatin1Char('\t'));
     EXPECT_EQ(popUp.value(1), TableFileName(1));
     EXPECT_EQ(popUp.value(5), QStringLiteral("1"));
+}
+
+// The pet's "DETAILREQ" and the main window shown by anyone both end in the
+// mailbox window shown and forward, with its button pressed; the main
+// window stays hidden.
+TEST_F(TrayFormTest, DetailRequestAndTheShownMainWindowBringTheMailboxForward) {
+    struct ForwardCase {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const ForwardCase cases[] = {
+        {"DETAILREQ from the pet", [this] { services.MailboxShow(); }},
+        {"the main window shown", [this] { form.show(); }},
+    };
+    for (const ForwardCase& c : cases) {
+        MailboxShowRecorder recorder;
+        const QList<int>& shown = recorder.shown;
+        form.Toolbar->setValue(QStringLiteral("DetailMail"), 0);
+        c.ask();
+        EXPECT_TRUE(EventWait::until([&] { return !shown.isEmpty() && !form.isVisible(); }, 3000)) << c.name;
+        EventWait::pumpFor(50);
+        EXPECT_EQ(shown, QList<int>{1}) << c.name;
+        EXPECT_EQ(form.Toolbar->value("DetailMail"), 1) << c.name;
+        EXPECT_FALSE(form.isVisible()) << c.name;
+    }
+}
+
+// The minute work's midnight call goes on to the mailbox window the store's
+// ports hold.
+TEST_F(TrayFormTest, MidnightReachesTheMailboxWindow) {
+    struct RangeCountingWindow : IdleTreeWindow {
+        void treeRangeChange() override { ++changes; }
+        int changes = 0;
+    } mailbox;
+    kivotest::StorePortsScope ports{[&mailbox](StorePorts& p) { p.window = &mailbox; }};
+    form.TreeRangeChange();
+    EXPECT_EQ(mailbox.changes, 1);
 }
 
 TEST_F(TrayFormTest, ASecondStartBringsTheWindowInUseForward) {

@@ -46,6 +46,7 @@ public:
         return target().askYesNo(text, defaultButton, timeoutSeconds);
     }
     void mailPartial(Table& table, int row) override { target().mailPartial(table, row); }
+    void treeRangeChange() override { target().treeRangeChange(); }
 
 private:
     TreeWindow& target() const;

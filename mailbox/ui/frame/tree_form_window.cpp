@@ -2,11 +2,13 @@
 
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "foundation/text/station_clock.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
-#include "foundation/ui/table_header_layout.h"
-#include "foundation/ui/table_model.h"
+#include "mailbox/ui/frame/splitter_handle.h"
+#include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
 #include "maillib/companions/main_options.h"
@@ -21,6 +23,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
+
+#include <cmath>
 
 namespace {
 
@@ -45,25 +49,32 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     treeView_ = new FolderTreeView(&folders_.tree(), central);
     treeView_->setHeaderHidden(true);
     AllDEF::SetTableColumns(TableKinds::kMail, shown_);
-    listModel_ = new TableModel(&shown_, this);
-    listView_ = new QTableView(central);
-    listView_->setModel(listModel_);
-    listView_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    listView_->setSelectionMode(QAbstractItemView::SingleSelection);
-    listView_->verticalHeader()->hide();
-    new TableHeaderLayout(listModel_, listView_->horizontalHeader());
+    listView_ = new NodeListView(shown_, central);
     panes_ = new MailViewing::MailViewPanesWidget(*this, central);
+    for (int i = 0; i < 3; ++i) {
+        handles_[i] = new SplitterHandle(i, central);
+        connect(handles_[i], &SplitterHandle::pressed, this, &TreeFormWindow::dragStart);
+        connect(handles_[i], &SplitterHandle::moved, this, &TreeFormWindow::dragMove);
+        connect(handles_[i], &SplitterHandle::released, this, &TreeFormWindow::dragEnd);
+    }
+    for (QWidget*& bar : dragBars_) {
+        bar = new QWidget(central);
+        bar->setAutoFillBackground(true);
+        bar->setBackgroundRole(QPalette::Mid);
+        bar->hide();
+    }
     addToolBar(new QToolBar(QStringLiteral("Toolbar1"), this));
     statusText_ = new QLabel(this);
     statusBar()->addWidget(statusText_, 1);
 
     connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::nodeOpen);
-    connect(listView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid()) rowShow(current.row() + 1);
-            });
+    connect(listView_, &NodeListView::rowPicked, this, [this](int row) {
+        list_.setCurrentRow(row, false);
+        panes_->mailView().MailListSelShow(-1);
+    });
     const QFontMetricsF fm(font());
     metrics_ = CharMetrics(fm.horizontalAdvance(QLatin1Char('W')) * kTwips, fm.height() * kTwips);
+    central->setMinimumSize(Pixels(QRectF(QPointF(), ResizeClamp(metrics_, {}))).size());
     // The design size: the splitters of a first start are placed in it.
     resize(kDesignWidth, kDesignHeight);
 }
@@ -102,7 +113,7 @@ void TreeFormWindow::treeBuild() {
     folders_.rangeLength = settings.mailShowRange[1];
     folders_.packedShowMonths = settings.packedShowMonths;
     folders_.packingAgeDays = MainOptions::PackDays();
-    folders_.build(QDate::currentDate());
+    folders_.build(StationClock::Now().date());
     folders_.tree().setExpanded(FixedNodes::kRoot, true);
 }
 
@@ -130,7 +141,9 @@ void TreeFormWindow::mailPaneReset(bool showMailPanes, bool) {
 }
 
 void TreeFormWindow::rowShow(int row) {
+    // The shown mail's row is the list's current, highlighted row.
     list_.setCurrentRow(row);
+    listView_->currentRowSet(row);
     panes_->mailView().MailListSelShow(-1);
 }
 
@@ -144,20 +157,85 @@ int TreeFormWindow::askYesNo(const QString& text, int defaultButton, int timeout
     return MsgOutModule::MsgYesNo(text, defaultButton == 6 ? 1 : 2, MsgAlign::kCenter, 3, timeoutSeconds);
 }
 
-void TreeFormWindow::relayout() {
-    if (!centralWidget()) return;
+void TreeFormWindow::treeRangeChange() {
+    const int side = folders_.treeRangeChange(StationClock::Now().date(), lists_.OpenNodeKey);
+    if (side < 0) return;
+    lists_.RangeListSet({folders_.rangeStart, folders_.rangeLength}, side);
+    LVBaseModule::ColumnWidthFitAll(shown_, -1);
+}
+
+void TreeFormWindow::relayout() { layOut(splitter_.x(), splitter_.y()); }
+
+void TreeFormWindow::layOut(double x, double y) {
+    if (!centralWidget() || !panes_) return;
     const QSizeF client = clientSize();
     PaneLayoutInput in;
     in.scaleWidth = client.width();
     in.scaleHeight = client.height();
     in.toolbarShown = in.statusBarShown = false;  // both stand outside the client area
     in.mailPanesShown = mailPanesShown_;
-    const PaneRects r = PaneLayout(metrics_, in, splitter_.x(), splitter_.y());
+    in.htmlView = panes_->htmlShown();
+    in.attachRows = panes_->hasAttachments();
+    rects_ = PaneLayout(metrics_, in, x, y);
+    const PaneRects& r = rects_;
     treeView_->setGeometry(Pixels(r.tree));
     listView_->setGeometry(Pixels(r.list));
-    // The header, body and attachments are one widget of the mail view.
     panes_->setVisible(mailPanesShown_);
-    if (mailPanesShown_) panes_->setGeometry(Pixels(r.header.united(r.body)));
+    if (mailPanesShown_)
+        panes_->placePanes({Pixels(r.header), Pixels(r.body), Pixels(r.html),
+                            r.attachVisible ? Pixels(r.attach) : QRect()});
+    handles_[0]->setGeometry(Pixels(r.splitterV));
+    handles_[1]->setGeometry(Pixels(r.splitterH));
+    handles_[1]->setVisible(r.splitterHVisible);
+    handles_[2]->setGeometry(Pixels(r.crossing));
+    for (QWidget* bar : dragBars_) bar->hide();
+    laidOut_ = {r.splitterV.left(), r.splitterH.top()};
+}
+
+// A press on a splitter shows the drag bars where the splitters are; the
+// panes stay put until the release.
+void TreeFormWindow::dragStart(int index) {
+    if (index == 0 || index == 2) {
+        const QRectF image = rects_.splitterV;
+        splitter_.setX(image.left());
+        dragBars_[0]->setGeometry(Pixels(QRectF(image.left(), image.top(), std::floor(image.width() / 2),
+                                                image.height() - metrics_.gapY / 2)));
+        dragBars_[0]->show();
+        dragBars_[0]->raise();
+    }
+    if (index == 1 || index == 2) {
+        const QRectF image = rects_.splitterH;
+        splitter_.setY(image.top());
+        dragBars_[1]->setGeometry(Pixels(QRectF(image.left(), image.top(), image.width() - metrics_.gapX / 2,
+                                                std::floor(image.height() / 2))));
+        dragBars_[1]->show();
+        dragBars_[1]->raise();
+    }
+    dragging_ = true;
+}
+
+void TreeFormWindow::dragMove(int index, QPoint at) {
+    if (!dragging_) return;
+    const QSizeF client = clientSize();
+    if (index == 0 || index == 2) {
+        splitter_.setX(DragBarLeft(metrics_, client.width(), rects_.splitterV.left() + at.x() * kTwips));
+        dragBars_[0]->move(qRound(splitter_.x() / kTwips), dragBars_[0]->y());
+        if (index == 2) {
+            const double left = splitter_.x() + metrics_.gapX;
+            dragBars_[1]->setGeometry(Pixels(QRectF(left, rects_.splitterH.top(), client.width() - (left + metrics_.gapX),
+                                                    std::floor(rects_.splitterH.height() / 2))));
+        }
+    }
+    if (index == 1 || index == 2) {
+        splitter_.setY(DragBarTop(metrics_, client.height(), rects_.splitterH.top() + at.y() * kTwips));
+        dragBars_[1]->move(dragBars_[1]->x(), qRound(splitter_.y() / kTwips));
+    }
+}
+
+void TreeFormWindow::dragEnd() {
+    if (!dragging_) return;
+    dragging_ = false;
+    relayout();
 }
 
 void TreeFormWindow::closeEvent(QCloseEvent* event) {
@@ -167,7 +245,9 @@ void TreeFormWindow::closeEvent(QCloseEvent* event) {
 
 void TreeFormWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    relayout();
+    // A resize keeps the splitters where they are drawn.
+    if (rects_.splitterV.isValid()) layOut(laidOut_.x(), laidOut_.y());
+    else relayout();
 }
 
 void TreeFormWindow::showEvent(QShowEvent* event) {

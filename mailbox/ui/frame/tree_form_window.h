@@ -11,14 +11,15 @@
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
+#include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/view/mail_view_panes.h"
 
 #include <QMainWindow>
 
 class FolderTreeView;
 class QLabel;
-class QTableView;
-class TableModel;
+class SplitterHandle;
+
 
 namespace MailViewing {
 class MailViewPanesWidget;
@@ -52,7 +53,10 @@ public:
     QSizeF clientSize() const override;
     double toolbarHeight() const override;
     void splittersPlace(double x, double y) override;
-    QPointF splitterPosition() const override { return splitter_; }
+    // Where the panes were laid out last (the splitter pictures), the place
+    // stored at the end.
+    QPointF splitterPosition() const override { return laidOut_; }
+    SplitterHandle* splitterHandle(int index) const { return handles_[index]; }
     void treeBuild() override;
     void barsShow(bool toolbar, bool statusBar) override;
     void findHistorySet(const QStringList& history) override { findHistory_ = history; }
@@ -74,6 +78,7 @@ public:
     void setStatusText(const QString& text) override;
     void clearView() override;
     int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) override;
+    void treeRangeChange() override;
 
     // MailViewHost
     Table* mailList() override { return &shown_; }
@@ -94,6 +99,10 @@ protected:
 
 private:
     void relayout();
+    void layOut(double x, double y);
+    void dragStart(int index);
+    void dragMove(int index, QPoint at);
+    void dragEnd();
     static int shiftOf(Qt::KeyboardModifiers modifiers);
 
     TreeForm form_;
@@ -104,12 +113,18 @@ private:
     SettingsListFillers settingsLists_;
     NodeLists lists_;
     FolderTreeView* treeView_ = nullptr;
-    TableModel* listModel_ = nullptr;
-    QTableView* listView_ = nullptr;
+    NodeListView* listView_ = nullptr;
     MailViewing::MailViewPanesWidget* panes_ = nullptr;
     QLabel* statusText_ = nullptr;
     PaneMetrics metrics_;
+    // The place a re-arrangement starts from (the drag bars) and the place
+    // the panes were laid out with (the splitter pictures, clamped).
     QPointF splitter_;
+    QPointF laidOut_;
+    PaneRects rects_;
+    SplitterHandle* handles_[3] = {};
+    QWidget* dragBars_[2] = {};
+    bool dragging_ = false;
     QStringList findHistory_;
     int viewMode_ = 2;
     bool mailPanesShown_ = false;

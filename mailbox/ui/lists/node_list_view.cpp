@@ -12,6 +12,10 @@
 
 NodeListView::NodeListView(Table& table, QWidget* parent)
     : QTableView(parent), table_(table), model_(new TableModel(&table, this)) {
+    // Connected before the view's own handlers, so the flag is up when the
+    // view moves the current row off a row being removed.
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { rowsLeaving_ = true; });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { rowsLeaving_ = false; });
     setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setShowGrid(false);
@@ -28,7 +32,18 @@ NodeListView::NodeListView(Table& table, QWidget* parent)
     connect(model_, &QAbstractItemModel::modelReset, this, &NodeListView::followTable);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &NodeListView::selectionToTable);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &NodeListView::headerClicked);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && !rowsLeaving_ && !syncing_) emit rowPicked(current.row() + 1);
+    });
     followTable();
+}
+
+void NodeListView::currentRowSet(int row) {
+    const QModelIndex index = model_->index(row - 1, 0);
+    if (!index.isValid() || currentIndex().row() == index.row()) return;
+    syncing_ = true;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    syncing_ = false;
 }
 
 void NodeListView::followTable() {

@@ -15,6 +15,13 @@ public:
     NodeListView(Table& table, QWidget* parent = nullptr);
 
     TableModel* tableModel() const { return model_; }
+    // Makes a row (1-based) the current one without announcing it.
+    void currentRowSet(int row);
+
+signals:
+    // The user made a row current (a click, the keys); not a row that
+    // became current because the rows around it went away.
+    void rowPicked(int row);
 
 private:
     void followTable();
@@ -26,4 +33,5 @@ private:
     TableModel* model_;
     bool selectionQueued_ = false;
     bool syncing_ = false;
+    bool rowsLeaving_ = false;
 };

@@ -54,7 +54,8 @@ MailViewPanesWidget::MailViewPanesWidget(MailViewHost& host, QWidget* parent)
       parts_(new QTableView(this)),
       textMenu_(new QMenu(QStringLiteral("補助(&S)"), this)),
       partsMenu_(new QMenu(QStringLiteral("添付ﾌｧｲﾙ(&T)"), this)),
-      boxes_(text_, header_, source_) {
+      boxes_(text_, header_, source_),
+      host_(host) {
     auto* view = new QWebEngineView(this);
     view->setObjectName(QStringLiteral("HtmlText"));
     page_ = new MailHtmlPage(view);
@@ -89,7 +90,11 @@ MailViewPanesWidget::MailViewPanesWidget(MailViewHost& host, QWidget* parent)
     parts_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     parts_->verticalHeader()->hide();
     parts_->hide();
-    const auto partsShown = [this] { parts_->setVisible(partsModel_->rowCount() > 0); };
+    // Placed apart, the window's layout decides when rows show the list.
+    const auto partsShown = [this] {
+        const bool rows = partsModel_->rowCount() > 0;
+        if (!placed_ || !rows) parts_->setVisible(rows);
+    };
     connect(partsModel_, &QAbstractItemModel::modelReset, this, partsShown);
     connect(partsModel_, &QAbstractItemModel::rowsInserted, this, partsShown);
     connect(partsModel_, &QAbstractItemModel::rowsRemoved, this, partsShown);
@@ -140,19 +145,46 @@ int MailViewPanesWidget::FindInShownText(const QString& text, int start, int opt
     return FindModule::FindInText(pane, text, start, options);
 }
 
+void MailViewPanesWidget::placePanes(const PanePlaces& places) {
+    if (!placed_) {
+        delete layout();
+        placed_ = true;
+    }
+    const QRect bodyPlace = htmlShown() ? places.html : places.body;
+    QRect all = places.header.united(bodyPlace);
+    if (!places.attach.isEmpty()) all = all.united(places.attach);
+    setGeometry(all);
+    const QPoint origin = all.topLeft();
+    header_->setGeometry(places.header.translated(-origin));
+    body_->setGeometry(bodyPlace.translated(-origin));
+    if (!places.attach.isEmpty()) parts_->setGeometry(places.attach.translated(-origin));
+    parts_->setVisible(!places.attach.isEmpty());
+}
+
+bool MailViewPanesWidget::htmlShown() const { return body_->currentWidget() == html_; }
+bool MailViewPanesWidget::hasAttachments() const { return partsModel_->rowCount() > 0; }
+
+// The HTML body has a place of its own and hides the attachment list: the
+// window lays the panes out again when the body changes between the two.
+void MailViewPanesWidget::bodyShown(QWidget* pane) {
+    const bool wasHtml = htmlShown();
+    body_->setCurrentWidget(pane);
+    if (placed_ && wasHtml != htmlShown()) host_.layoutPanes();
+}
+
 void MailViewPanesWidget::showTextPane() {
     stopHtml();
-    body_->setCurrentWidget(text_);
+    bodyShown(text_);
 }
 
 void MailViewPanesWidget::showSourcePane() {
     stopHtml();
-    body_->setCurrentWidget(source_);
+    bodyShown(source_);
 }
 
 void MailViewPanesWidget::showHtmlPane(const QString& htmlFile) {
     page_->showFile(htmlFile, MailEasyOutModule::PartFolderOf(view_->record().MailFile));
-    body_->setCurrentWidget(html_);
+    bodyShown(html_);
 }
 
 void MailViewPanesWidget::stopHtml() { page_->triggerAction(QWebEnginePage::Stop); }

@@ -22,6 +22,12 @@ namespace MailViewing {
 
 class MailHtmlPage;
 
+// Where the window puts the panes, in the coordinates of this widget's
+// parent; an empty attachment place hides the list.
+struct PanePlaces {
+    QRect header, body, html, attach;
+};
+
 class MailViewPanesWidget : public QWidget, public MailViewPanes {
     Q_OBJECT
 public:
@@ -38,6 +44,13 @@ public:
     QTableView* attachmentList() const { return parts_; }
     QMenu* textMenu() const { return textMenu_; }
     QMenu* attachmentMenu() const { return partsMenu_; }
+
+    // From the first call the panes stand apart where the window says (the
+    // widget covers them all; the gaps between them are the window's); the
+    // body takes the HTML place while HTML is shown. Before it, they stack.
+    void placePanes(const PanePlaces& places);
+    bool htmlShown() const;
+    bool hasAttachments() const;
 
     // The text the print command prints: the header framed as a title, then
     // the body text.
@@ -63,6 +76,7 @@ public:
 
 private:
     void textMenuAboutToShow();
+    void bodyShown(QWidget* pane);
 
     QTextEdit* header_;
     QTextEdit* text_;
@@ -76,6 +90,8 @@ private:
     QMenu* partsMenu_;
     MailEasyOutModule::MailViewWidgets boxes_;
     std::unique_ptr<MailView> view_;
+    MailViewHost& host_;
+    bool placed_ = false;
 };
 
 }  // namespace MailViewing

@@ -57,6 +57,38 @@ TEST(ListControlSort, CurrentRowFollowsItsRowAndRowsAddedLaterStayPut) {
     EXPECT_EQ(table.cell(4, 0), QStringLiteral("0"));  // sorted once, not kept sorted
 }
 
+// The row a window makes current (the mail it shows) is the one the list
+// highlights and scrolls to.
+TEST(ListControlCurrentRow, TheCurrentRowIsHighlightedAndInSight) {
+    struct CurrentCase {
+        const char* name;
+        bool multi;
+        QList<int> selectedBefore;
+        int current;
+        bool highlight;
+        QList<int> selectedAfter;
+        int scrolledTo;
+    };
+    const CurrentCase cases[] = {
+        {"the selection moves to the current row", false, {3}, 2, true, {2}, 2},
+        {"nothing selected", false, {}, 5, true, {5}, 5},
+        {"one of a multiple selection: all kept", true, {1, 4}, 4, true, {1, 4}, 4},
+        {"outside a multiple selection: it alone", true, {1, 4}, 2, true, {2}, 2},
+        {"picked in a view: its selection stays", true, {1, 4}, 2, false, {1, 4}, 0},
+        {"no such row: nothing changes", false, {3}, 9, true, {3}, 0},
+    };
+    for (const CurrentCase& c : cases) {
+        Table table;
+        ListControl list(listWithColumn(table, {"a", "b", "c", "d", "e"}));
+        table.setMultiSelect(c.multi);
+        for (int r : c.selectedBefore) table.setSelected(r, true);
+        list.setCurrentRow(c.current, c.highlight);
+        EXPECT_EQ(list.currentRow(), c.current <= 5 ? c.current : 0) << c.name;
+        EXPECT_EQ(list.selectedRows(), c.selectedAfter) << c.name;
+        EXPECT_EQ(table.scrolledTo(), c.scrolledTo) << c.name;
+    }
+}
+
 TEST(ListControlRows, FillResetsViewsOnceAndSelectionAndIconsRead) {
     Table table;
     listWithColumn(table, {"old"});

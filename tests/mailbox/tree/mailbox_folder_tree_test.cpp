@@ -6,6 +6,7 @@
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/rows/mailer_row.h"
 #include "foundation/tables/rows/user_row.h"
+#include "foundation/ui/node_tree_model.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "maillib/companions/main_options.h"
 #include "platform/cp932.h"
@@ -57,6 +58,39 @@ TEST_F(MailboxTreeFixture, EmptyTablesGiveTheSkeletonWithMonthNodes) {
     for (const char* empty : {"TH-0016", "TH-0017", "TH-0018", "TT-0019", "TD-0014"})
         EXPECT_TRUE(childTags(empty).isEmpty()) << empty;
     for (int p = 1; p <= FixedNodes::kCount; ++p) EXPECT_EQ(m.childrenLoaded(p), p != FixedNodes::kSaveHolder) << p;
+}
+
+// Opened, the top of the tree keeps the fixed order (a sort in Japanese order
+// would put 設定 before メール and scramble 受信, 送信, 迷惑 ...); the nodes below
+// sort their children, the months of 圧縮保存 oldest first.
+TEST_F(MailboxTreeFixture, OpenedNodesShowTheFixedOrderOnScreen) {
+    m.build(kTreeBuildDay);
+    NodeTreeModel model(&m.tree());
+    for (int p = 1; p <= FixedNodes::kCount; ++p) m.tree().setExpanded(m.tree().fixedIndex(p), true);
+    const auto shownTags = [&](int position) {
+        QStringList tags;
+        const QModelIndex parent = model.indexOfNode(m.tree().fixedIndex(position));
+        for (int r = 0; r < model.rowCount(parent); ++r) tags << m.tree().tag(model.nodeOf(model.index(r, 0, parent)));
+        return tags;
+    };
+    const auto fixedChildren = [](int position) {
+        QStringList tags;
+        for (int p = 2; p <= FixedNodes::kCount; ++p)
+            if (FixedNodes::At(p).parent == position) tags << QString::fromUtf16(FixedNodes::At(p).caption);
+        return tags;
+    };
+    for (int position : {FixedNodes::kRoot, FixedNodes::kMail, FixedNodes::kOther, FixedNodes::kSettings}) {
+        EXPECT_EQ(shownTags(position), fixedChildren(position)) << position;
+        EXPECT_FALSE(m.tree().isSorted(m.tree().fixedIndex(position))) << position;
+    }
+    EXPECT_EQ(shownTags(FixedNodes::kMail).mid(0, 5),
+              (QStringList{QStringLiteral("受信"), QStringLiteral("送信"), QStringLiteral("迷惑"),
+                           QStringLiteral("受信済"), QStringLiteral("送信済")}));
+    const QStringList months = shownTags(FixedNodes::kPacked);
+    ASSERT_EQ(months.size(), 12);
+    EXPECT_EQ(months.first(), QStringLiteral("～2001/05/31"));
+    EXPECT_EQ(months.last(), QStringLiteral("～2002/04/30"));
+    EXPECT_TRUE(m.tree().isSorted(m.tree().fixedIndex(FixedNodes::kPacked)));
 }
 
 TEST_F(MailboxTreeFixture, RangeCaptionsOnAFixedClock) {

@@ -4,19 +4,27 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/ui/window_routines.h"
+#include "foundation/settings/settings_names.h"
+#include "foundation/settings/settings_store.h"
 #include "mailbox/ui/frame/mailbox_window_holder.h"
+#include "mailbox/ui/frame/splitter_handle.h"
+#include "mailbox/ui/tree/folder_tree_view.h"
 #include "mailbox/ui/frame/tree_form_window.h"
 #include "platform/event_wait.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
 #include "maillib/companions/main_options.h"
 #include "proxy/core/work_lock.h"
 #include "store/marks/mail_marks.h"
+#include "store/tree/fixed_nodes.h"
+#include "store/tree/folder_tree.h"
 #include "tests/maillib/regist/station_boxes.h"
+#include "tests/support/fake_clock.h"
 #include "tests/store/store_ports_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTableView>
@@ -75,6 +83,13 @@ TEST_F(MailboxWindowFixture, OpensReceiveShowsAMailAndMovesItWhenDone) {
     window.rowShow(1);
     EXPECT_TRUE(window.panes()->textPane()->toPlainText().contains(QStringLiteral("駅で会いましょう")))
         << window.panes()->textPane()->toPlainText().toStdString();
+    // The shown mail's row is the list's current, highlighted row.
+    window.rowShow(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.listView()->currentIndex().row(), 1);
+    ASSERT_EQ(window.listView()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(window.listView()->selectionModel()->selectedRows().first().row(), 1);
+    window.rowShow(1);
     const Table& receive = boxes.box(MailBoxes::kReceive);
     const QString shownId = window.shownList()->cell(1, MailRow::kMessageId);
     const int boxRow = LVBaseModule::FindRow(receive, MailRow::kMessageId, shownId, 0);
@@ -98,6 +113,136 @@ TEST_F(MailboxWindowFixture, OpensReceiveShowsAMailAndMovesItWhenDone) {
     EXPECT_TRUE(window.form().loaded());
     window.form().Unload();
     EXPECT_FALSE(window.form().loaded());
+}
+
+// Midnight's range change, as the main window's minute work calls it through
+// the store's window: the range captions move to the new day and an open
+// range list is filled again; any other open list is left as it was.
+TEST(MailboxWindowRangeChange, RenamesTheRangesAndRefillsAnOpenRangeList) {
+    kivotest::StationBoxes boxes;
+    ProxyModule::EndingFlag = 0;
+    ProxyModule::WorkLockReset();
+    ProxyModule::WorkLockFree(0);
+    kivotest::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 0)));
+    MailboxWindowHolder holder;
+    kivotest::StorePortsScope ports{[&holder](StorePorts& p) { p.window = &holder; }};
+    TreeModule::Window().treeRangeChange();  // not loaded: nothing, no window made
+    EXPECT_EQ(holder.window(), nullptr);
+
+    // Received after midnight by the new clock: in no list of the old day.
+    Table& received = boxes.box(MailBoxes::kReceived);
+    const int row = received.addRow(QStringLiteral("夜明けのメール"));
+    received.setCell(row, MailRow::kMessageId, QStringLiteral("KM0101"));
+    received.setCell(row, MailRow::kDate, QStringLiteral("2026/12/15 00:00:30"));
+
+    struct RangeCase {
+        const char* name;
+        int openPosition;
+        int rowsAfter;
+    };
+    const RangeCase cases[] = {
+        {"received range open: refilled", FixedNodes::kReceivedRange, 1},
+        {"sent range open: refilled from the sent side", FixedNodes::kSentRange, 0},
+        {"受信済 open: left alone", FixedNodes::kReceived, 0},
+    };
+    for (const RangeCase& c : cases) {
+        clock.set(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 0)));
+        holder.Load(0);
+        ASSERT_NE(holder.window(), nullptr) << c.name;
+        TreeFormWindow& window = *holder.window();
+        FolderTree& tree = window.folders().tree();
+        const int rangeNode = tree.fixedIndex(FixedNodes::kReceivedRange);
+        const QString oldCaption = tree.tag(rangeNode);
+        window.nodeOpen(tree.fixedIndex(c.openPosition));
+        const int rowsBefore = holder.shownList()->rowCount();
+        if (c.openPosition != FixedNodes::kReceived) {
+            EXPECT_EQ(rowsBefore, 0) << c.name;
+        }
+
+        clock.set(QDateTime(QDate(2026, 12, 15), QTime(0, 0, 5)));
+        TreeModule::Window().treeRangeChange();
+        EXPECT_EQ(tree.tag(rangeNode), window.folders().rangeCaption(QDate(2026, 12, 15))) << c.name;
+        EXPECT_NE(tree.tag(rangeNode), oldCaption) << c.name;
+        EXPECT_EQ(tree.tag(tree.fixedIndex(FixedNodes::kSentRange)), tree.tag(rangeNode)) << c.name;
+        const int expected = c.openPosition == FixedNodes::kReceived ? rowsBefore : c.rowsAfter;
+        EXPECT_EQ(holder.shownList()->rowCount(), expected) << c.name;
+        holder.Unload();
+    }
+    ProxyModule::EndingFlag = 0;
+}
+
+void SplitterMouse(SplitterHandle* handle, QEvent::Type type, QPoint at) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), handle->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &event);
+}
+
+// The user drags the splitters: the panes stay until the release, then
+// follow it, never closer to an edge than the minimum; the place is stored
+// at the end. The mail panes stand apart as the layout places them.
+TEST_F(MailboxWindowFixture, SplittersDragWithinTheMinimumsAndTheirPlaceIsStored) {
+    window.form().Load(0);
+    window.resize(900, 640);
+    window.show();
+    window.rowShow(1);
+    QWidget* tree = window.treeView();
+    QWidget* list = window.listView();
+    const int minimumWidth = qRound(QFontMetricsF(window.font()).horizontalAdvance(QLatin1Char('W')) / 2 * 10);
+
+    struct DragCase {
+        const char* name;
+        int handle;
+        QPoint by;
+        int treeWidth;   // -1: grows by the drag; -2: the minimum
+        int listHeight;  // -1: grows by the drag; 0: unchanged
+    };
+    const DragCase cases[] = {
+        {"vertical splitter right", 0, {60, 0}, -1, 0},
+        {"horizontal splitter down", 1, {0, 40}, 0, -1},
+        {"the crossing, both ways", 2, {-30, -20}, -1, -1},
+        {"far left: held at the minimum", 0, {-5000, 0}, -2, 0},
+    };
+    for (const DragCase& c : cases) {
+        const QRect treeBefore = tree->geometry();
+        const QRect listBefore = list->geometry();
+        SplitterHandle* handle = window.splitterHandle(c.handle);
+        ASSERT_TRUE(handle->isVisible()) << c.name;
+        SplitterMouse(handle, QEvent::MouseButtonPress, {1, 1});
+        SplitterMouse(handle, QEvent::MouseMove, QPoint(1, 1) + c.by);
+        EXPECT_EQ(tree->geometry(), treeBefore) << c.name << ": nothing moves during the drag";
+        SplitterMouse(handle, QEvent::MouseButtonRelease, QPoint(1, 1) + c.by);
+        const int wantedTree = c.treeWidth == -1   ? treeBefore.width() + c.by.x()
+                               : c.treeWidth == -2 ? minimumWidth
+                                                   : treeBefore.width();
+        EXPECT_NEAR(tree->width(), wantedTree, 1) << c.name;
+        const int wantedList = c.listHeight == -1 ? listBefore.height() + c.by.y() : listBefore.height();
+        EXPECT_NEAR(list->height(), wantedList, 1) << c.name;
+        EXPECT_EQ(list->x(), window.splitterHandle(0)->geometry().right() + 1)
+            << c.name << ": the list starts after the splitter";
+    }
+
+    // Header above the body, a splitter's height apart; the empty
+    // attachment list takes no place.
+    QWidget* header = window.panes()->headerPane();
+    QWidget* body = window.panes()->textPane();
+    ASSERT_TRUE(header->isVisible() && body->isVisible());
+    const QRect headerRect(header->mapTo(&window, QPoint()), header->size());
+    const QRect bodyRect(body->mapTo(&window, QPoint()), body->size());
+    EXPECT_EQ(bodyRect.top(), headerRect.bottom() + 1) << "the body right under the header";
+    EXPECT_GT(headerRect.top(), list->mapTo(&window, QPoint(0, list->height())).y()) << "a splitter above the header";
+    EXPECT_EQ(headerRect.left(), bodyRect.left());
+    EXPECT_FALSE(window.panes()->attachmentList()->isVisible());
+
+    const QPointF laidOut = window.splitterPosition();
+    window.form().Unload();
+    const auto stored = [](const char* key) {
+        return SettingsStore::GetSetting(SettingsNames::kAppOstrel, QStringLiteral("TreeForm"), QString::fromLatin1(key),
+                                         QString())
+            .toDouble();
+    };
+    EXPECT_NEAR(stored("CrossX"), laidOut.x(), 0.01);
+    EXPECT_NEAR(stored("CrossX"), minimumWidth * 15.0, 15 * 1.5);
+    EXPECT_NEAR(stored("CrossY"), laidOut.y(), 0.01);
 }
 
 TEST(MailboxWindowHolder, MadeAtTheLoadShownFromTheTrayRefreshedByF5) {
