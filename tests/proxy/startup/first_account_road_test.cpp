@@ -71,7 +71,7 @@ protected:
             Station wired;
             SharedData::Load();
             ASSERT_EQ(TableList(MailBoxes::kAcounts)->rowCount(), 0);
-            kivotest::OnNextModal([&](QWidget* modal) {
+            const auto typeAccount = [&](QWidget* modal) {
                 auto* dialog = qobject_cast<AcountDialog*>(modal);
                 ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("アカウント新規登録画面"));
@@ -85,8 +85,16 @@ protected:
                 dialog->OptionBox[AcountForm::kBoxApop]->click();
                 dialog->OptionBox[AcountForm::kBoxUidl]->click();
                 dialog->ExeCom->click();
+            };
+            // The start-up's note that no account exists, then the dialog.
+            kivotest::OnNextModal([&](QWidget* note) {
+                kivotest::OnNextModal(typeAccount);
+                note->close();
             });
-            EXPECT_EQ(ProxyCall::AccountFormNew(), 1);
+            MainOptions::Current().standardAccount = QStringLiteral("0001");
+            EXPECT_TRUE(wired.form().AcountExistChk());
+            // The start-up goes on with the saved account as its standard one.
+            EXPECT_EQ(MainOptions::Current().standardAccount, expectedId);
             SharedData::Unload();
         }
 
