@@ -3,6 +3,7 @@
 #include "entities/accounts/acount_form_texts.h"
 #include "entities/accounts/acount_tree_link.h"
 #include "entities/accounts/id_high_water.h"
+#include "entities/accounts/standard_account.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/base_files.h"
 #include "foundation/tables/folder_layout.h"
@@ -188,7 +189,9 @@ void AcountForm::Register() {
         if (workMode_ == kUpdate) id = acounts.cell(target, AcountRow::kAcountId);
     }
     int newId = 0;
+    bool firstAccount = false;
     if (workMode_ == kNew || workMode_ == kChild) {
+        firstAccount = acounts.rowCount() == 0;
         newId = IdHighWater::NextId(kAcountIdMark, highestId_);
         id = IdHighWater::IdText(newId);
         target = acounts.addRow(QString());
@@ -210,6 +213,7 @@ void AcountForm::Register() {
         IdHighWater::Record(kAcountIdMark, newId);
         if (!LVModule::AppendTableRow(acounts, target, TableFileName(MailBoxes::kAcounts)))
             TableChangedFlags[MailBoxes::kAcounts] = -1;
+        if (firstAccount) StandardAccount::AdoptFirst(id);
     }
     if (links_.eventSound) links_.eventSound(7);
     Close(target);

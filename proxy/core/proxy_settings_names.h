@@ -2,6 +2,7 @@
 // "ProxyForm", the main window's name).
 #pragma once
 
+#include "entities/accounts/standard_account.h"
 #include "foundation/settings/settings_names.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 namespace ProxySettings {
 
 inline const QString& kApp = SettingsNames::kAppOstrel;
-inline const QString kSection = QStringLiteral("ProxyForm");
+inline const QString& kSection = StandardAccount::kSection;
 
 inline const QString kDtalk = QStringLiteral("DTALK使用");
 inline const QString kWave = QStringLiteral("Wave使用");
@@ -17,8 +18,8 @@ inline const QString kAttachDir = QStringLiteral("添付ファイルＤＩＲ");
 inline const QString kImportDir = QStringLiteral("インポートファイルＤＩＲ");
 inline const QString kPostPetReply = QStringLiteral("ポストペット自動返信");
 inline const QString kMopsel = QStringLiteral("Mopsel使用");
-inline const QString kStandardAccount = QStringLiteral("標準アカウント名");
-inline const QString kCheckAccounts = QStringLiteral("起動アカウントナンバー");
+inline const QString& kStandardAccount = StandardAccount::kStandardKey;
+inline const QString& kCheckAccounts = StandardAccount::kPolledKey;
 inline const QString kUnreadRule = QStringLiteral("未開封メールの処理");
 inline const QString kUnreadMoveMinutes = QStringLiteral("未開封メール移動時間指定");
 inline const QString kOuterMailerDelete = QStringLiteral("外部メーラー削除");

@@ -121,7 +121,10 @@ bool ProxyForm::AcountExistChk() {
                                                     ProxySettings::kStandardAccount)
                               : QString();
     MsgOutModule::MsgOk(kNoAccount + howTo, 4, 0, -1);
-    return ProxyCall::AccountFormNew() != 0;
+    if (ProxyCall::AccountFormNew() == 0) return false;
+    // The saved first account became the standard and polled one.
+    ProxyOptionStore::ReadMain(options);
+    return true;
 }
 
 bool ProxyForm::StandardAcountChk() {

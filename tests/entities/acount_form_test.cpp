@@ -3,6 +3,10 @@
 #include "entities/accounts/acount_form.h"
 #include "entities/accounts/acount_form_texts.h"
 #include "entities/accounts/acount_tree_link.h"
+#include "entities/accounts/id_high_water.h"
+#include "entities/accounts/standard_account.h"
+#include "foundation/settings/settings_names.h"
+#include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table_file.h"
@@ -337,6 +341,47 @@ TEST_F(AcountFormTest, DeletingAMasterTakesItsChildrenAndSignatures) {
     f->ExeClick();
     ASSERT_TRUE(f->closed());
     EXPECT_EQ(cell(f->result(), AcountRow::kAcountId), QStringLiteral("0006"));
+}
+
+// The first account of an empty table must be the one the start-up looks
+// for, whatever id it gets: the settings' old ids would name no account.
+TEST_F(AcountFormTest, TheFirstAccountOfAnEmptyTableBecomesStandardAndPolled) {
+    const auto setting = [](const QString& key) {
+        return SettingsStore::GetSetting(SettingsNames::kAppOstrel, StandardAccount::kSection, key, QString());
+    };
+    struct Case {
+        const char* what;
+        int highWater;      // ids handed out before; 0 for a table never used
+        bool otherAccount;  // an account is left in the table
+        QString newId, standard, polled;
+    } cases[] = {
+        {"a new station", 0, false, QStringLiteral("0001"), QStringLiteral("0001"), QStringLiteral("0001")},
+        {"every account deleted before", 5, false, QStringLiteral("0006"), QStringLiteral("0006"),
+         QStringLiteral("0006")},
+        {"an account is left", 5, true, QStringLiteral("0006"), QStringLiteral("0002"), QStringLiteral("00020003")},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(boxes_.folder().file(QStringLiteral("idmark.ini")));
+        if (c.highWater > 0) {
+            ASSERT_TRUE(IdHighWater::Record(QStringLiteral("acount"), c.highWater));
+        }
+        boxes_.accounts().clearRows();
+        if (c.otherAccount)
+            addMasterRow(QStringLiteral("0002"), QStringLiteral("papa"), QStringLiteral("isp.jp"), QStringLiteral("pw2"));
+        saveFile();
+        ASSERT_TRUE(SettingsStore::SaveSetting(SettingsNames::kAppOstrel, StandardAccount::kSection,
+                                               StandardAccount::kStandardKey, QStringLiteral("0002")));
+        ASSERT_TRUE(SettingsStore::SaveSetting(SettingsNames::kAppOstrel, StandardAccount::kSection,
+                                               StandardAccount::kPolledKey, QStringLiteral("00020003")));
+        auto f = form(AcountForm::kNew);
+        f->Start();
+        typeAccount(*f, QStringLiteral("taro"), QStringLiteral("home.jp"), QStringLiteral("pw1"));
+        f->ExeClick();
+        ASSERT_TRUE(f->closed()) << c.what << ": " << notices_.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(cell(f->result(), AcountRow::kAcountId), c.newId) << c.what;
+        EXPECT_EQ(setting(StandardAccount::kStandardKey), c.standard) << c.what;
+        EXPECT_EQ(setting(StandardAccount::kPolledKey), c.polled) << c.what;
+    }
 }
 
 TEST_F(AcountFormTest, IdleCancelCountsTicksWithoutInteraction) {

@@ -1,14 +1,18 @@
 // Who owns a received mail decides whose mail client is served it: with the
-// real KivoMail and KivoSock fetching from Dovecot, a mail whose sender wrote
-// "*@*" in From and To reaches only the client of the account it came in
-// on, never another member's through a pairing it does not name.
+// real KivoMail and KivoSock fetching from Dovecot, each member's client is
+// served that member's mails; a mail whose sender wrote "*@*" in From and To
+// reaches only the client of the account it came in on, never another
+// member's through a pairing it does not name; a child account's mail leaves
+// under its master's address.
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/settings/settings_store.h"
+#include "foundation/tables/rows/user_row.h"
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
 #include "proxy/core/proxy_settings_names.h"
 #include "tests/proxy/kivomail_station.h"
+#include "tests/proxy/send/send_road_fixture.h"
 #include "tests/support/dovecot_server.h"
 #include "tests/support/loopback_port.h"
 #include "tests/support/station_process.h"
@@ -45,32 +49,53 @@ protected:
     }
     void TearDown() override { kivotest::EndStationAndEngine(station); }
 
-    // Two master accounts on the same provider, one friend paired with each.
-    void WriteFamily() {
-        const QString port = QString::number(dovecot.port());
+    struct FamilyAccount {
+        QString name, password, master, id;
+    };
+    struct FamilyUser {
+        QString correspondent, own, accountId, userId, groupMembers;
+    };
+    // The accounts on the provider (Dovecot), sending through smtpPort; the
+    // users pairing correspondents with members; the local servers' ports.
+    void WriteFamily(const QList<FamilyAccount>& members, const QList<FamilyUser>& pairings, const QString& polled,
+                     int smtpPort = 25) {
         QByteArray accounts;
-        for (const auto& [name, password, id] : {std::tuple{"taro", "Taro-Pass", "0001"},
-                                                 std::tuple{"hanako", "Hana-Pass", "0002"}})
-            accounts += kivotest::AccountRowLine({name, "127.0.0.1", "127.0.0.1", "example.jp", password, "25", port, "N", "0000", id,
-                                   "", "", "2", "0", name, "15", "", ""});
+        for (const FamilyAccount& a : members)
+            accounts += kivotest::AccountRowLine({a.name, "127.0.0.1", "127.0.0.1", "example.jp", a.password,
+                                                  QString::number(smtpPort), QString::number(dovecot.port()), "N",
+                                                  a.master, a.id, "", "", "2", "0", a.name, "15", "", ""});
         folder.put(QStringLiteral("acount.ini"), accounts);
         QByteArray users;
-        for (const auto& [friendAddress, own, accountId, userId] :
-             {std::tuple{"friend@example.org", "taro@example.jp", "0001", "0001"},
-              std::tuple{"pal@example.org", "hanako@example.jp", "0002", "0002"}}) {
+        for (const FamilyUser& u : pairings) {
+            // A group row names the group and its members instead of a correspondent.
             QStringList cells(20);
-            cells[0] = cells[1] = friendAddress;
-            cells[3] = cells[15] = own;
-            cells[8] = accountId;
-            cells[10] = userId;
+            cells[UserRow::kNickName] = u.groupMembers.isEmpty() ? u.correspondent : QStringLiteral("Family");
+            cells[UserRow::kUserName] = u.groupMembers.isEmpty() ? u.correspondent : QString();
+            cells[UserRow::kMasterHost] = cells[UserRow::kOriginalHost] = u.own;
+            cells[UserRow::kAcountId] = u.accountId;
+            cells[UserRow::kUserId] = u.userId;
+            cells[UserRow::kGroupInfo] = u.groupMembers;
             users += kivotest::AccountRowLine(cells);
         }
         folder.put(QStringLiteral("user.ini"), users);
-        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kCheckAccounts, QStringLiteral("00010002"));
-        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(kivotest::FreeLoopbackPort()));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kCheckAccounts, polled);
+        localSmtpPort = kivotest::FreeLoopbackPort();
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(localSmtpPort));
         pop3Port = kivotest::FreeLoopbackPort();
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(pop3Port));
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, QStringLiteral("0"));
+    }
+    // Starts the station and waits until every mail of the provider is filed.
+    void ReceiveAll(int count) {
+        ASSERT_TRUE(station.start(QStringLiteral("KivoMail")));
+        ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, 30000));
+        ASSERT_TRUE(EventWait::until([&] {
+            if (EventWait::until([&] { return StoredCount() == count; }, 15000)) return true;
+            QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain);
+            return false;
+        }, 120000)) << dovecot.log().toStdString();
+        // The run's filing is written before the clients come.
+        EventWait::pumpFor(2000);
     }
     int StoredCount() const {
         const QStringList names = QDir(folder.file(QStringLiteral("受信"))).entryList(QDir::Files | QDir::NoDotAndDotDot);
@@ -105,6 +130,7 @@ protected:
     QString python;
     QProcessEnvironment clientEnvironment;
     int pop3Port = 0;
+    int localSmtpPort = 0;
 };
 
 TEST_F(FamilyOwnerRoad, AMailAddressedToEveryoneIsServedOnlyToTheAccountItCameIn) {
@@ -114,20 +140,80 @@ TEST_F(FamilyOwnerRoad, AMailAddressedToEveryoneIsServedOnlyToTheAccountItCameIn
     dovecot.addMail(QStringLiteral("hanako"), FamilyMail("pal@example.org", "hanako@example.jp", "for-hanako"));
     dovecot.addMail(QStringLiteral("hanako"), FamilyMail("*@*", "*@*", "hostile"));
     ASSERT_TRUE(dovecot.start());
-    WriteFamily();
-    ASSERT_TRUE(station.start(QStringLiteral("KivoMail")));
-    ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, 30000));
-    ASSERT_TRUE(EventWait::until([&] {
-        if (EventWait::until([&] { return StoredCount() == 3; }, 15000)) return true;
-        QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain);
-        return false;
-    }, 120000)) << dovecot.log().toStdString();
-    // The run's filing is written before the clients come.
-    EventWait::pumpFor(2000);
-
+    // Two master accounts on the same provider, one friend paired with each.
+    WriteFamily({{"taro", "Taro-Pass", "0000", "0001"}, {"hanako", "Hana-Pass", "0000", "0002"}},
+                {{"friend@example.org", "taro@example.jp", "0001", "0001", ""},
+                 {"pal@example.org", "hanako@example.jp", "0002", "0002", ""}},
+                QStringLiteral("00010002"));
+    ReceiveAll(3);
     EXPECT_EQ(SubjectsServedTo(QStringLiteral("taro"), QStringLiteral("Taro-Pass")), QStringList{"for-taro"});
     EXPECT_EQ(SubjectsServedTo(QStringLiteral("hanako"), QStringLiteral("Hana-Pass")),
               (QStringList{"for-hanako", "hostile"}));
+}
+
+// A family: taro's master account with jiro's child account under it, and
+// hanako's own. An ordinary user pairs a friend with taro, a wildcard user
+// pairs a shop's every address with hanako, and a group names taro and jiro.
+TEST_F(FamilyOwnerRoad, EachMembersClientIsServedThatMembersMailsAndTheChildSendsAsItsMaster) {
+    kivotest::SmtpPeer provider("take");
+    ASSERT_GT(provider.port(), 0);
+    dovecot.addUser(QStringLiteral("taro"), QStringLiteral("Taro-Pass"));
+    dovecot.addUser(QStringLiteral("hanako"), QStringLiteral("Hana-Pass"));
+    dovecot.addMail(QStringLiteral("taro"), FamilyMail("friend@example.org", "taro@example.jp", "from-friend"));
+    dovecot.addMail(QStringLiteral("taro"), FamilyMail("aunt@example.org", "Family:;", "to-family"));
+    dovecot.addMail(QStringLiteral("hanako"), FamilyMail("sale@shop.example", "hanako@example.jp", "from-shop"));
+    dovecot.addMail(QStringLiteral("hanako"), FamilyMail("*@*", "*@*", "hostile"));
+    ASSERT_TRUE(dovecot.start());
+    WriteFamily({{"taro", "Taro-Pass", "0000", "0001"},
+                 {"jiro", "Jiro-Pass", "0001", "0002"},
+                 {"hanako", "Hana-Pass", "0000", "0003"}},
+                {{"friend@example.org", "taro@example.jp", "0001", "0001", ""},
+                 {"*@shop.example", "hanako@example.jp", "0003", "0002", ""},
+                 {"", "", "", "0003", "taro@example.jp,jiro@example.jp"}},
+                QStringLiteral("00010003"), provider.port());
+    ReceiveAll(4);
+
+    // The child is served what its master's family is; the hostile mail only
+    // by the account it came in on.
+    const struct {
+        const char* user;
+        const char* password;
+        QStringList subjects;
+    } members[] = {
+        {"taro", "Taro-Pass", {"from-friend", "to-family"}},
+        {"jiro", "Jiro-Pass", {"from-friend", "to-family"}},
+        {"hanako", "Hana-Pass", {"from-shop", "hostile"}},
+    };
+    for (const auto& m : members)
+        EXPECT_EQ(SubjectsServedTo(QString::fromLatin1(m.user), QString::fromLatin1(m.password)), m.subjects) << m.user;
+
+    // jiro's client hands a mail to the local SMTP server; the send request
+    // takes it to the provider under taro's address.
+    QTemporaryDir work;
+    QFile mail(work.filePath(QStringLiteral("child.eml")));
+    ASSERT_TRUE(mail.open(QIODevice::WriteOnly));
+    mail.write("From: Jiro <jiro@example.jp>\r\nTo: a@example.com\r\nSubject: child\r\n\r\nx\r\n");
+    mail.close();
+    QProcess client;
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.setProcessEnvironment(clientEnvironment);
+    client.start(python, {kFamilyClients, QStringLiteral("send"), QString::number(localSmtpPort),
+                          QStringLiteral("jiro@example.jp"), mail.fileName(), QStringLiteral("a@example.com")});
+    ASSERT_TRUE(EventWait::until([&] { return client.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(client.readAllStandardOutput().trimmed(), "sent 0 refused");
+    KivoMapWindow popUp;
+    ASSERT_TRUE(QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotPopUp, &popUp));
+    QObject::connect(&popUp, &KivoMapWindow::keyDown, [](int key) {
+        int sender = 0;
+        QOR_Module::ChannelDataGet(key, sender, 1);
+    });
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotPopUp, QStringLiteral("Command\tSEND\t"), SlotMain));
+    const bool sent = EventWait::until([&] { return provider.received() == 1; }, 60000);
+    QOR_Module::ChannelClose(SlotPopUp);
+    ASSERT_TRUE(sent) << "the child's mail did not reach the provider";
+    EXPECT_EQ(provider.envelope(1), QStringList({"taro@example.jp", "a@example.com"}));
+    EXPECT_TRUE(provider.mail(1).contains("From: \"Jiro\" <taro@example.jp>\r\n")) << provider.mail(1).toStdString();
+    EXPECT_FALSE(provider.mail(1).contains("jiro@example.jp")) << provider.mail(1).toStdString();
 }
 
 }  // namespace

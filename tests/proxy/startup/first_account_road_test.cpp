@@ -2,6 +2,7 @@
 // for, an account for the local Dovecot typed and saved, and the real
 // KivoMail then receiving that account's mail with APOP.
 #include "entities/accounts/acount_form.h"
+#include "entities/accounts/id_high_water.h"
 #include "entities/ui/acount_dialog.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
@@ -56,6 +57,73 @@ protected:
         return int(names.size()) - (names.contains(QStringLiteral("RecvMail.inf")) ? 1 : 0);
     }
 
+    // Types an account for the local Dovecot into the dialog the start-up
+    // asks for, then lets the real station receive its mail.
+    void SaveFirstAccountAndReceive(const QString& expectedId) {
+        dovecot.addUser(QStringLiteral("taro"), QStringLiteral("pw1"));
+        dovecot.addMail(QStringLiteral("taro"), FirstRoadMail(1));
+        dovecot.addMail(QStringLiteral("taro"), FirstRoadMail(2));
+        ASSERT_TRUE(dovecot.start());
+
+        {
+            // The station's own wiring answers the start-up's request for a first account.
+            NoDisplay::SetActive(false);
+            Station wired;
+            SharedData::Load();
+            ASSERT_EQ(TableList(MailBoxes::kAcounts)->rowCount(), 0);
+            const auto typeAccount = [&](QWidget* modal) {
+                auto* dialog = qobject_cast<AcountDialog*>(modal);
+                ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("アカウント新規登録画面"));
+                kivotest::TypeText(dialog->InComb[AcountForm::kCombUser], QStringLiteral("taro"));
+                kivotest::TypeText(dialog->InComb[AcountForm::kCombDomain], QStringLiteral("example.jp"));
+                kivotest::TypeText(dialog->InComb[AcountForm::kCombSmtp], QStringLiteral("127.0.0.1"));
+                kivotest::TypeText(dialog->InComb[AcountForm::kCombPop3], QStringLiteral("127.0.0.1"));
+                kivotest::TypeText(dialog->Password, QStringLiteral("pw1"));
+                dialog->PortText[1]->clear();
+                kivotest::TypeText(dialog->PortText[1], QString::number(dovecot.port()));
+                dialog->OptionBox[AcountForm::kBoxApop]->click();
+                dialog->OptionBox[AcountForm::kBoxUidl]->click();
+                dialog->ExeCom->click();
+            };
+            // The start-up's note that no account exists, then the dialog.
+            kivotest::OnNextModal([&](QWidget* note) {
+                kivotest::OnNextModal(typeAccount);
+                note->close();
+            });
+            MainOptions::Current().standardAccount = QStringLiteral("0001");
+            EXPECT_TRUE(wired.form().AcountExistChk());
+            // The start-up goes on with the saved account as its standard one.
+            EXPECT_EQ(MainOptions::Current().standardAccount, expectedId);
+            SharedData::Unload();
+        }
+
+        const QByteArray saved = folder.get(QStringLiteral("acount.ini"));
+        EXPECT_EQ(saved.count("\r\n"), 1) << saved.constData();
+        EXPECT_FALSE(saved.contains("pw1")) << saved.constData();
+        Table back;
+        AllDEF::SetTableColumns(TableKinds::kAcount, back);
+        LVBaseModule::LoadTableFile(back, folder.file(QStringLiteral("acount.ini")), 100, 0);
+        ASSERT_EQ(back.rowCount(), 1);
+        EXPECT_EQ(back.cell(1, AcountRow::kPassword), QStringLiteral("pw1"));
+        EXPECT_EQ(back.cell(1, AcountRow::kAcountId), expectedId);
+        EXPECT_EQ(back.cell(1, AcountRow::kSettingInfo), QStringLiteral("3"));
+
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(kivotest::FreeLoopbackPort()));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(kivotest::FreeLoopbackPort()));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, QStringLiteral("0"));
+        ASSERT_TRUE(station.start(QStringLiteral("KivoMail")));
+        ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, 30000));
+        ASSERT_TRUE(EventWait::until([&] {
+            if (EventWait::until([&] { return StoredCount() == 2 && dovecot.mailsOf(QStringLiteral("taro")).isEmpty(); },
+                                 15000))
+                return true;
+            QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain);
+            return false;
+        }, 120000)) << dovecot.log().toStdString();
+        EXPECT_TRUE(dovecot.log().contains(QStringLiteral("APOP"), Qt::CaseInsensitive)) << dovecot.log().toStdString();
+    }
+
     kivotest::TempProgramFolder folder;
     QTemporaryDir emptyBin;
     kivotest::ScopedEnvironment path{"PATH"};
@@ -65,60 +133,17 @@ protected:
 };
 
 TEST_F(FirstAccountRoad, TheAccountTypedAtTheFirstStartReceivesWithApop) {
-    dovecot.addUser(QStringLiteral("taro"), QStringLiteral("pw1"));
-    dovecot.addMail(QStringLiteral("taro"), FirstRoadMail(1));
-    dovecot.addMail(QStringLiteral("taro"), FirstRoadMail(2));
-    ASSERT_TRUE(dovecot.start());
+    SaveFirstAccountAndReceive(QStringLiteral("0001"));
+}
 
-    {
-        // The station's own wiring answers the start-up's request for a first account.
-        NoDisplay::SetActive(false);
-        Station wired;
-        SharedData::Load();
-        ASSERT_EQ(TableList(MailBoxes::kAcounts)->rowCount(), 0);
-        kivotest::OnNextModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<AcountDialog*>(modal);
-            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("アカウント新規登録画面"));
-            kivotest::TypeText(dialog->InComb[AcountForm::kCombUser], QStringLiteral("taro"));
-            kivotest::TypeText(dialog->InComb[AcountForm::kCombDomain], QStringLiteral("example.jp"));
-            kivotest::TypeText(dialog->InComb[AcountForm::kCombSmtp], QStringLiteral("127.0.0.1"));
-            kivotest::TypeText(dialog->InComb[AcountForm::kCombPop3], QStringLiteral("127.0.0.1"));
-            kivotest::TypeText(dialog->Password, QStringLiteral("pw1"));
-            dialog->PortText[1]->clear();
-            kivotest::TypeText(dialog->PortText[1], QString::number(dovecot.port()));
-            dialog->OptionBox[AcountForm::kBoxApop]->click();
-            dialog->OptionBox[AcountForm::kBoxUidl]->click();
-            dialog->ExeCom->click();
-        });
-        EXPECT_EQ(ProxyCall::AccountFormNew(), 1);
-        SharedData::Unload();
-    }
-
-    const QByteArray saved = folder.get(QStringLiteral("acount.ini"));
-    EXPECT_EQ(saved.count("\r\n"), 1) << saved.constData();
-    EXPECT_FALSE(saved.contains("pw1")) << saved.constData();
-    Table back;
-    AllDEF::SetTableColumns(TableKinds::kAcount, back);
-    LVBaseModule::LoadTableFile(back, folder.file(QStringLiteral("acount.ini")), 100, 0);
-    ASSERT_EQ(back.rowCount(), 1);
-    EXPECT_EQ(back.cell(1, AcountRow::kPassword), QStringLiteral("pw1"));
-    EXPECT_EQ(back.cell(1, AcountRow::kAcountId), QStringLiteral("0001"));
-    EXPECT_EQ(back.cell(1, AcountRow::kSettingInfo), QStringLiteral("3"));
-
-    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(kivotest::FreeLoopbackPort()));
-    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(kivotest::FreeLoopbackPort()));
-    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, QStringLiteral("0"));
-    ASSERT_TRUE(station.start(QStringLiteral("KivoMail")));
-    ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, 30000));
-    ASSERT_TRUE(EventWait::until([&] {
-        if (EventWait::until([&] { return StoredCount() == 2 && dovecot.mailsOf(QStringLiteral("taro")).isEmpty(); },
-                             15000))
-            return true;
-        QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain);
-        return false;
-    }, 120000)) << dovecot.log().toStdString();
-    EXPECT_TRUE(dovecot.log().contains(QStringLiteral("APOP"), Qt::CaseInsensitive)) << dovecot.log().toStdString();
+// Every account was deleted before: the new one gets a fresh id, and the
+// settings that still name an old one must not end the start-up.
+TEST_F(FirstAccountRoad, AFreshFirstAccountAfterEveryDeletionStartsTheStation) {
+    ASSERT_TRUE(IdHighWater::Record(QStringLiteral("acount"), 5));
+    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kStandardAccount, QStringLiteral("0001"));
+    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kCheckAccounts, QStringLiteral("00010002"));
+    SaveFirstAccountAndReceive(QStringLiteral("0006"));
+    EXPECT_EQ(SettingsStore::GetSetting(S::kApp, S::kSection, S::kStandardAccount, QString()), QStringLiteral("0006"));
 }
 
 }  // namespace
