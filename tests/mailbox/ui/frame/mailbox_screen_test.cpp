@@ -34,6 +34,13 @@ TEST(MailboxOnADisplay, TheWindowIsDrawnWithJapaneseGlyphs) {
     const QString where = keep.isEmpty() ? out.path() : keep;
     QProcess shot;
     QProcessEnvironment env = display.environment();
+    // The X server's GL driver, unloaded at the helper's end, leaves a few
+    // allocations the leak checker can no longer name, so no suppression can
+    // hold them: the helper runs without leak detection (the window's code is
+    // leak-checked by the offscreen suites).
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), lsan + (lsan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu --disable-gpu-compositing"));
     shot.setProcessEnvironment(env);
     shot.start(kivotest::TestProgram(QStringLiteral("mailbox_shot")), {where});
     ASSERT_TRUE(shot.waitForFinished(120000));
