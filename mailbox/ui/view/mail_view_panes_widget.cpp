@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace MailViewing {
 
 namespace {
@@ -56,16 +58,8 @@ MailViewPanesWidget::MailViewPanesWidget(MailViewHost& host, QWidget* parent)
       partsMenu_(new QMenu(QStringLiteral("添付ﾌｧｲﾙ(&T)"), this)),
       boxes_(text_, header_, source_),
       host_(host) {
-    auto* view = new QWebEngineView(this);
-    view->setObjectName(QStringLiteral("HtmlText"));
-    page_ = new MailHtmlPage(view);
-    view->setPage(page_);
-    view->setContextMenuPolicy(Qt::NoContextMenu);
-    html_ = view;
-
     body_->addWidget(text_);
     body_->addWidget(source_);
-    body_->addWidget(html_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(header_);
@@ -81,7 +75,6 @@ MailViewPanesWidget::MailViewPanesWidget(MailViewHost& host, QWidget* parent)
     view_->saveDialog = [this](const QString& folder, const QString& name) {
         return CommonModule::SaveDialogShow(this, folder, name);
     };
-    page_->webLinkFollowed = [this](const QUrl& url) { view_->HtmlLinkFollow(url); };
 
     partsModel_ = new TableModel(&view_->parts(), this);
     parts_->setObjectName(QStringLiteral("TmpListView"));
@@ -161,7 +154,7 @@ void MailViewPanesWidget::placePanes(const PanePlaces& places) {
     parts_->setVisible(!places.attach.isEmpty());
 }
 
-bool MailViewPanesWidget::htmlShown() const { return body_->currentWidget() == html_; }
+bool MailViewPanesWidget::htmlShown() const { return html_ && body_->currentWidget() == html_; }
 bool MailViewPanesWidget::hasAttachments() const { return partsModel_->rowCount() > 0; }
 
 // The HTML body has a place of its own and hides the attachment list: the
@@ -182,18 +175,42 @@ void MailViewPanesWidget::showSourcePane() {
     bodyShown(source_);
 }
 
+// The browser engine starts with the first HTML mail, not with the window the
+// station loads at start-up. Run as root it refuses to start with its sandbox
+// on and ends the program; the station never turns the sandbox off, so for
+// root HTML mail stays in the text pane.
+bool MailViewPanesWidget::htmlReady() {
+    if (html_) return true;
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) return false;
+    auto* view = new QWebEngineView(this);
+    view->setObjectName(QStringLiteral("HtmlText"));
+    page_ = new MailHtmlPage(view);
+    view->setPage(page_);
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    page_->webLinkFollowed = [this](const QUrl& url) { view_->HtmlLinkFollow(url); };
+    html_ = view;
+    body_->addWidget(html_);
+    return true;
+}
+
 void MailViewPanesWidget::showHtmlPane(const QString& htmlFile) {
+    if (!htmlReady()) {
+        showTextPane();
+        return;
+    }
     page_->showFile(htmlFile, MailEasyOutModule::PartFolderOf(view_->record().MailFile));
     bodyShown(html_);
 }
 
-void MailViewPanesWidget::stopHtml() { page_->triggerAction(QWebEnginePage::Stop); }
+void MailViewPanesWidget::stopHtml() {
+    if (page_) page_->triggerAction(QWebEnginePage::Stop);
+}
 
 void MailViewPanesWidget::clearPanes() {
     header_->clear();
     text_->document()->clear();
     source_->clear();
-    page_->clear();
+    if (page_) page_->clear();
     showTextPane();
 }
 

@@ -39,6 +39,7 @@ public:
     QTextEdit* headerPane() const { return header_; }
     QTextEdit* textPane() const { return text_; }
     QTextEdit* sourcePane() const { return source_; }
+    // Null until the first HTML mail is shown.
     MailHtmlPage* htmlPage() const { return page_; }
     QWidget* htmlPane() const { return html_; }
     QTableView* attachmentList() const { return parts_; }
@@ -75,6 +76,8 @@ public:
     void setBusy(bool busy) override;
 
 private:
+    // Makes the HTML pane at its first use; false where the engine cannot run.
+    bool htmlReady();
     void textMenuAboutToShow();
     void bodyShown(QWidget* pane);
 

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kPrintMsid = QStringLiteral("0123456789abcdef0123456789abcd01");
@@ -87,6 +89,20 @@ TEST_F(MailPanesWidgetTest, ShownMailPrintsItsHeaderAndJapaneseBody) {
     EXPECT_TRUE(printed.contains(QStringLiteral("taro@example.jp")));
     EXPECT_TRUE(printed.contains(QStringLiteral("こんにちはsecondline"))) << printed.toStdString();
     EXPECT_LT(printed.indexOf(QStringLiteral("会議")), printed.indexOf(QStringLiteral("こんにちは")));
+}
+
+// The browser engine starts with the first HTML mail, not with the panes (the
+// station loads its mailbox window at start-up). Run as root with its sandbox
+// on, the engine would end the program: HTML mail stays in the text pane.
+TEST_F(MailPanesWidgetTest, TheBrowserEngineWaitsForHtmlAndNeverStartsForRootWithItsSandbox) {
+    EXPECT_EQ(panes.htmlPane(), nullptr) << "a text mail started the browser engine";
+    if (::geteuid() != 0) GTEST_SKIP() << "only root is refused by the engine";
+    kivotest::ScopedEnvironment sandbox("QTWEBENGINE_DISABLE_SANDBOX");
+    sandbox.unset();
+    panes.showHtmlPane(folder.file(QStringLiteral("WORK/none.htm")));
+    EXPECT_EQ(panes.htmlPane(), nullptr);
+    EXPECT_FALSE(panes.htmlShown());
+    EXPECT_EQ(panes.bodyText().left(5), QStringLiteral("こんにちは"));
 }
 
 }  // namespace
