@@ -5,7 +5,6 @@
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/no_display.h"
-#include "store/sound/event_sound.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -276,7 +275,7 @@ void AcountDialog::reject() {
     QDialog::reject();
 }
 
-int AcountFormOpenNew() {
+int AcountFormOpenNew(std::function<void(int)> eventSound) {
     // Nobody could fill the dialog where nothing is shown.
     if (NoDisplay::Active()) return 0;
     AcountFormLinks links;
@@ -285,7 +284,7 @@ int AcountFormOpenNew() {
         return MsgOutModule::MsgYesNo(m, 2, MsgAlign::kCenter, MsgIcon::kQuestion, 0);
     };
     links.beep = [] { QApplication::beep(); };
-    links.eventSound = [](int event) { TreeModule::PlayEventSound(event); };
+    links.eventSound = std::move(eventSound);
     AcountForm form(links);
     form.EditMode = AcountForm::kNew;
     form.Start();

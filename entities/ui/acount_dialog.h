@@ -58,5 +58,6 @@ private:
 
 // The start-up's request for a first account: the dialog in new mode with
 // every text empty; its result row (0 cancelled, and at once where no
-// display shows the dialog).
-int AcountFormOpenNew();
+// display shows the dialog). The event sounds are the caller's (the store
+// plays them).
+int AcountFormOpenNew(std::function<void(int)> eventSound);

@@ -12,6 +12,7 @@
 #include "foundation/ui/text_print.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/mail_library_hooks.h"
+#include "mailbox/ui/frame/mailbox_window_holder.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/postpet/postpet_reply.h"
@@ -65,7 +66,8 @@ LocalServerCalls LocalCalls(StationCompanionServices& services) {
 }  // namespace
 
 Station::Station()
-    : localServers_(LocalCalls(services_)),
+    : mailbox_(std::make_unique<MailboxWindowHolder>()),
+      localServers_(LocalCalls(services_)),
       engineHandlers_(localServers_),
       form_(tray_, engineHandlers_, services_),
       receiveRun_(receiveServices_, form_.options) {
@@ -100,7 +102,7 @@ void Station::Wire() {
 
     // The store's ports.
     StorePorts store;
-    store.window = &mailbox_;
+    store.window = mailbox_.get();
     store.sound = &sounds_;
     store.progressStart = [](const QString& total, const QString& caption) {
         ProxyModule::ProgressStart(total, caption, 1);
@@ -117,11 +119,11 @@ void Station::Wire() {
     // until it exists.
     ProxyPorts ports;
     // Closing the mailbox window releases the main window's button that shows it.
-    mailbox_.hooks().explorerRelease = [this] { form_.Toolbar->setValue(QStringLiteral("DetailMail"), 0); };
-    ports.mailboxWindowLoad = [this] { mailbox_.Load(MainState::PreviousRunState); };
-    ports.mailboxWindowUnload = [this] { mailbox_.Unload(); };
-    ports.mailboxWindowShow = [this](int value) { return mailbox_.Show(value); };
-    ports.accountFormNew = [] { return AcountFormOpenNew(); };
+    mailbox_->hooks().explorerRelease = [this] { form_.Toolbar->setValue(QStringLiteral("DetailMail"), 0); };
+    ports.mailboxWindowLoad = [this] { mailbox_->Load(MainState::PreviousRunState); };
+    ports.mailboxWindowUnload = [this] { mailbox_->Unload(); };
+    ports.mailboxWindowShow = [this](int value) { return mailbox_->Show(value); };
+    ports.accountFormNew = [] { return AcountFormOpenNew([](int event) { TreeModule::PlayEventSound(event); }); };
     ports.mailPrinter = [](const QString& title, const QString& text) {
         CommonModule::PrintDialogShow(nullptr, CommonModule::PrintTitleMake(title) + text);
     };

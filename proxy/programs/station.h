@@ -5,7 +5,6 @@
 // docs/architecture.md.
 #pragma once
 
-#include "mailbox/ui/frame/mailbox_window_holder.h"
 #include "proxy/intake/station_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/receive/receive_line_handlers.h"
@@ -14,6 +13,12 @@
 #include "proxy/ui/station_receive_services.h"
 #include "proxy/ui/tray_icon.h"
 #include "store/ui/effect_sound_output.h"
+
+#include <memory>
+
+// The mailbox window stands above the main program: only station.cpp, where
+// the parts are joined, knows it.
+class MailboxWindowHolder;
 
 class Station {
 public:
@@ -32,7 +37,7 @@ private:
     static void Unwire();
 
     EffectSoundOutput sounds_;
-    MailboxWindowHolder mailbox_;
+    std::unique_ptr<MailboxWindowHolder> mailbox_;
     SystemTrayIcon tray_;
     StationCompanionServices services_;
     LocalServerHandlers localServers_;
