@@ -1,5 +1,7 @@
 #include "mailbox/view/mail_view.h"
 
+#include "mailbox/external/out_mail_extract.h"
+
 #include "entities/mailfiles/mail_file_path.h"
 #include "foundation/channel/companion_record.h"
 #include "foundation/channel/qor_module.h"
@@ -8,7 +10,6 @@
 #include "foundation/files/base_paths.h"
 #include "foundation/files/plain_file_name.h"
 #include "foundation/tables/folder_layout.h"
-#include "foundation/tables/rows/import_mail_row.h"
 #include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/rows/meiwaku_row.h"
@@ -22,8 +23,6 @@
 #include "maillib/companions/main_options.h"
 #include "maillib/companions/record_senders.h"
 #include "maillib/headers/header_fields.h"
-#include "maillib/import/outlook/ms_mail.h"
-#include "maillib/import/postpet/postpet_mail.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/rows/mail_folder_find.h"
 #include "maillib/rows/row_addresses.h"
@@ -60,8 +59,6 @@ struct BusyMark {
     ~BusyMark() { mark_ = false; }
     bool& mark_;
 };
-
-qint64 numberOf(const QString& cell) { return cell.trimmed().toLongLong(); }
 
 }  // namespace
 
@@ -103,15 +100,8 @@ void MailView::MailListSelShow(int stampRead) {
     } else if (kind == kPostPetBoxKind || kind == kOtherClientKind) {
         host_.searchPositionSet(r, 0);
         shownTitle_ = cell(r, MailRow::kTitle);
-        const QString msid = cell(r, MailRow::kMessageId);
-        if (!PlainFileName::IsPlain(msid)) return;
-        const QString store = cell(r, ImportMailRow::kMessageName);
-        const qint64 header = numberOf(cell(r, ImportMailRow::kHeaderStart));
-        const QString path =
-            kind == kOtherClientKind
-                ? MSMail::SaveDbxMessage(store, header, msid, WorkFolder())
-                : PostPetMail::PostPetMailSave(store, header, numberOf(cell(r, ImportMailRow::kMessageStart)),
-                                               numberOf(cell(r, ImportMailRow::kMessageLength)), msid, WorkFolder());
+        int found = 0;
+        const QString path = OutMailExtract::Extract(kind, *list, r, WorkFolder(), 0, found);
         if (!path.isEmpty()) MailPaneFill(r, path, -1);
     } else if (kind == kAcountKind) {
         host_.acountUserListSet(r);

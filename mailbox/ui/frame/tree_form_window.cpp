@@ -7,6 +7,8 @@
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
+#include "entities/users/mail_user_chk.h"
+#include "mailbox/external/out_mail_tree.h"
 #include "mailbox/ui/frame/splitter_handle.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
@@ -41,7 +43,9 @@ QRect Pixels(const QRectF& twips) {
 
 TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     : form_(*this, std::move(hooks)),
-      lists_(shown_, subList_, folders_, form_.settings(), *this, settingsLists_) {
+      lists_(shown_, subList_, folders_, form_.settings(), *this, settingsLists_),
+      outMail_(shown_, folders_.tree(), outMailCalls()) {
+    folders_.makeOutMailTree = &OutMailTree::MakeOutMailTree;
     setObjectName(QStringLiteral("TreeForm"));
     setWindowTitle(QStringLiteral("詳細表示"));
     auto* central = new QWidget(this);
@@ -130,6 +134,16 @@ void TreeFormWindow::nodeOpen(int node) {
     if (node == 0) return;
     folders_.tree().select(node);
     lists_.NodeListSet(-1);
+}
+
+OutMailCalls TreeFormWindow::outMailCalls() {
+    OutMailCalls calls;
+    calls.htmlShow = [this](int) { panes_->mailView().MailHtmlShow(-1); };
+    calls.userChk = [this](int row, int sentFlag) {
+        MailUserInfo info;
+        MailModule::MailUserChk(info, 1, sentFlag, row, shown_);
+    };
+    return calls;
 }
 
 void TreeFormWindow::clearMailText() { panes_->mailView().BoxClear(); }

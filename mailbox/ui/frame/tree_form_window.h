@@ -6,6 +6,7 @@
 
 #include "foundation/controls/list_control.h"
 #include "foundation/tables/table.h"
+#include "mailbox/external/out_mail_commands.h"
 #include "mailbox/frame/pane_layout.h"
 #include "mailbox/frame/tree_form.h"
 #include "mailbox/lists/node_list_links.h"
@@ -36,6 +37,8 @@ public:
 
     TreeForm& form() { return form_; }
     MailboxFolderTree& folders() { return folders_; }
+    // The commands of the external mailboxes' lists.
+    OutMailCommands& outMail() { return outMail_; }
     NodeLists& lists() { return lists_; }
     FolderTreeView* treeView() const { return treeView_; }
     QTableView* listView() const { return listView_; }
@@ -104,6 +107,7 @@ private:
     void dragMove(int index, QPoint at);
     void dragEnd();
     static int shiftOf(Qt::KeyboardModifiers modifiers);
+    OutMailCalls outMailCalls();
 
     TreeForm form_;
     MailboxFolderTree folders_;
@@ -112,6 +116,7 @@ private:
     ListControl list_{shown_};
     SettingsListFillers settingsLists_;
     NodeLists lists_;
+    OutMailCommands outMail_;
     FolderTreeView* treeView_ = nullptr;
     NodeListView* listView_ = nullptr;
     MailViewing::MailViewPanesWidget* panes_ = nullptr;
