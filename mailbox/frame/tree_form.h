@@ -7,6 +7,7 @@
 
 #include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/frame/tree_form_view.h"
+#include "settings/chart/chart_count.h"
 
 #include <QString>
 
@@ -18,6 +19,10 @@ struct TreeFormHooks {
     std::function<void()> explorerRelease;
     // The consistency rebuild after an unclean end; none: nothing runs.
     std::function<void()> consistencyRebuild;
+    // The statistics chart for a request, and its settings dialog (true when
+    // the counts were confirmed).
+    std::function<void(const ChartModule::ChartRequest& request)> openChart;
+    std::function<bool()> chartSettings;
 };
 
 class TreeForm : public TreeWindow {
@@ -52,6 +57,7 @@ public:
     bool WorkLockGet();
 
     TreeFormSettings& settings() { return settings_; }
+    const TreeFormHooks& hooks() const { return hooks_; }
     int viewButtonPending() const { return viewButtonPending_; }
     bool ctrlHeld() const { return ctrlHeld_; }
 

@@ -28,6 +28,8 @@
 #include "proxy/schedule/check_schedule.h"
 #include "proxy/ui/log_form.h"
 #include "proxy/ui/proxy_toolbar.h"
+#include "settings/ui/chart_form.h"
+#include "settings/ui/chart_set_form.h"
 #include "settings/ui/settings_dialogs.h"
 #include "settings/windows/settings_windows.h"
 #include "store/requests/companion_asks.h"
@@ -120,6 +122,9 @@ void Station::Wire() {
     ProxyPorts ports;
     // Closing the mailbox window releases the main window's button that shows it.
     mailbox_->hooks().explorerRelease = [this] { form_.Toolbar->setValue(QStringLiteral("DetailMail"), 0); };
+    // The chart menu's statistics window and its settings.
+    mailbox_->hooks().openChart = [](const ChartModule::ChartRequest& request) { ChartForm::ShowChart(request); };
+    mailbox_->hooks().chartSettings = [] { return ChartSetForm::Open() == -1; };
     ports.mailboxWindowLoad = [this] { mailbox_->Load(MainState::PreviousRunState); };
     ports.mailboxWindowUnload = [this] { mailbox_->Unload(); };
     ports.mailboxWindowShow = [this](int value) { return mailbox_->Show(value); };

@@ -172,10 +172,15 @@ QString HandlerOf(const QString& xdgMime, const QString& mimeType) {
 TEST_F(StationOnADesktop, TheEndLeavesNoHandlerWhereThereWasNone) {
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty()) GTEST_SKIP() << "xdg-mime (xdg-utils) is not installed";
-    QTemporaryDir config, data;
+    // The machine's own mail programs (their system-wide defaults) stay out
+    // of the test's desktop.
+    QTemporaryDir config, data, systemConfig, systemData;
     kivotest::ScopedEnvironment configHome("XDG_CONFIG_HOME"), dataHome("XDG_DATA_HOME"), desktop("XDG_CURRENT_DESKTOP");
+    kivotest::ScopedEnvironment configDirs("XDG_CONFIG_DIRS"), dataDirs("XDG_DATA_DIRS");
     configHome.set(config.path());
     dataHome.set(data.path());
+    configDirs.set(systemConfig.path());
+    dataDirs.set(systemData.path());
     desktop.unset();
     const QString mailto = QStringLiteral("x-scheme-handler/mailto");
     const QString message = QStringLiteral("message/rfc822");

@@ -8,7 +8,13 @@
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 #include "entities/users/mail_user_chk.h"
+#include "foundation/tables/item_form.h"
 #include "mailbox/external/out_mail_tree.h"
+#include "mailbox/tree/day_range.h"
+#include "mailbox/ui/board/board_window.h"
+#include "mailbox/ui/chart/chart_menu_bar.h"
+#include "settings/chart/chart_periods.h"
+#include "store/dialup/dial_up.h"
 #include "mailbox/ui/frame/splitter_handle.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
@@ -22,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
@@ -51,6 +58,14 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     auto* central = new QWidget(this);
     setCentralWidget(central);
     treeView_ = new FolderTreeView(&folders_.tree(), central);
+    ChartMenuBar::Links chartLinks;
+    chartLinks.source = [this] {
+        const DayRange days = ShownDays(StationClock::Now().date(), folders_.rangeStart, folders_.rangeLength);
+        return ChartMenu::ChartSource{&folders_.tree(), lists_.OpenNodeIndex, &shown_, days.oldest, days.newest};
+    };
+    chartLinks.rangeEntry = [this] { return folders_.chartRangeEntry(lists_.OpenFixedIndex, lists_.OpenNodeKey); };
+    chartMenu_ = new ChartMenuBar(std::move(chartLinks), form_.hooks(), form_.settings(), this);
+    menuBar()->addMenu(chartMenu_);
     treeView_->setHeaderHidden(true);
     AllDEF::SetTableColumns(TableKinds::kMail, shown_);
     listView_ = new NodeListView(shown_, central);
@@ -84,6 +99,7 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
 }
 
 TreeFormWindow::~TreeFormWindow() {
+    BoardWindow::BoardQuit();
     if (form_.loaded()) form_.Unload();
 }
 
@@ -119,6 +135,14 @@ void TreeFormWindow::treeBuild() {
     folders_.packingAgeDays = MainOptions::PackDays();
     folders_.build(StationClock::Now().date());
     folders_.tree().setExpanded(FixedNodes::kRoot, true);
+    ChartModule::ChartPeriods() = {qint16(settings.chartUnitCounts[0]), qint16(settings.chartUnitCounts[1]),
+                                   qint16(settings.chartUnitCounts[2])};
+    chartMenu_->MakeChartMenu();
+}
+
+void TreeFormWindow::BoardOpen() {
+    if (TreeModule::CheckDialUp(0) != -1) return;
+    BoardWindow::BoardOpen(DengonAddress);
 }
 
 void TreeFormWindow::barsShow(bool toolbar, bool statusBarShown) {

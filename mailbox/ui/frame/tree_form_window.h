@@ -17,6 +17,7 @@
 
 #include <QMainWindow>
 
+class ChartMenuBar;
 class FolderTreeView;
 class QLabel;
 class SplitterHandle;
@@ -49,6 +50,9 @@ public:
     void nodeOpen(int node);
     // Shows the mail of a row of the shown list (1-based), stamping it read.
     void rowShow(int row);
+    ChartMenuBar* chartMenu() const { return chartMenu_; }
+    // The family's message board, when the dial-up check agrees.
+    void BoardOpen();
 
     // TreeFormView
     void placeLoad() override;
@@ -118,6 +122,7 @@ private:
     NodeLists lists_;
     OutMailCommands outMail_;
     FolderTreeView* treeView_ = nullptr;
+    ChartMenuBar* chartMenu_ = nullptr;
     NodeListView* listView_ = nullptr;
     MailViewing::MailViewPanesWidget* panes_ = nullptr;
     QLabel* statusText_ = nullptr;

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QTemporaryDir>
 
 #include <array>
 
@@ -133,6 +134,9 @@ TEST(OutMailTree, APetSwitcherClientShowsThePetsRoomOnlyWhenItHasFolders) {
         const char16_t* expected;
     };
     for (const Case& c : {Case{true, u"room"}, Case{false, u"program"}}) {
+        QTemporaryDir settingsDir;
+        kivotest::ScopedEnvironment settings("KIVO_SETTINGS_DIR");
+        settings.set(settingsDir.path() + u'/');
         OutMailStation station;
         const QString program = QDir(station.folder.path()).filePath(QStringLiteral("PostPet")) + u'/';
         const QString room = program + QStringLiteral("ペットの部屋/モモ/");
