@@ -34,9 +34,9 @@ QRect BoardPlaceLoad(const QRect& work, const QRect& current) {
 }
 
 void BoardPlaceSave(const QRect& work, const QRect& place) {
-    // As the place was kept before: a window whose left lies between 0 and the
-    // work area's left edge, or whose top lies on the work area's height.
-    const bool onScreen = (place.left() >= 0 && place.left() <= work.left()) ||
+    // A window whose left lies across the work area, or whose top lies on
+    // its height; a minimized one lies far outside.
+    const bool onScreen = (place.left() >= 0 && place.left() <= work.right()) ||
                           (place.top() >= 0 && place.top() <= work.bottom());
     if (!onScreen) return;
     const auto save = [](const QString& key, int value) {

@@ -57,6 +57,11 @@ TEST(BoardPlace, AMinimizedWindowsPlaceIsNotKept) {
               QString());
     BoardPlace::BoardPlaceSave(kBoardWork, QRect(120, 60, 700, 500));
     EXPECT_EQ(BoardPlace::BoardPlaceLoad(kBoardWork, kBoardBrowser), QRect(120, 60, 700, 500));
+    // A window right of the work area's left edge and above its top is kept
+    // too: its left lies on the work area.
+    BoardPlace::BoardPlaceSave(kBoardWork, QRect(300, -20, 700, 500));
+    EXPECT_EQ(SettingsStore::GetSetting(SettingsNames::kAppOstrel, QStringLiteral("ieobject"), QStringLiteral("left")),
+              QStringLiteral("300"));
 }
 
 }  // namespace
