@@ -23,6 +23,11 @@ struct TreeFormHooks {
     // the counts were confirmed).
     std::function<void(const ChartModule::ChartRequest& request)> openChart;
     std::function<bool()> chartSettings;
+    // The progress window of a long run, shown whatever the status mode, with
+    // its Esc cleared; the question its Esc asks (true: stop); its close.
+    std::function<void(const QString& caption)> progressOpen;
+    std::function<bool()> cancelAsk;
+    std::function<void()> progressClose;
 };
 
 class TreeForm : public TreeWindow {

@@ -125,6 +125,12 @@ void Station::Wire() {
     // The chart menu's statistics window and its settings.
     mailbox_->hooks().openChart = [](const ChartModule::ChartRequest& request) { ChartForm::ShowChart(request); };
     mailbox_->hooks().chartSettings = [] { return ChartSetForm::Open() == -1; };
+    mailbox_->hooks().progressOpen = [](const QString& caption) {
+        ProxyModule::ProgressStart(QString(), caption, 0);
+        ProgressWindows::CancelFlag = 0;
+    };
+    mailbox_->hooks().cancelAsk = [] { return ProxyModule::CancelAskChk() == -1; };
+    mailbox_->hooks().progressClose = [] { ProxyModule::ProgressEnd(); };
     ports.mailboxWindowLoad = [this] { mailbox_->Load(MainState::PreviousRunState); };
     ports.mailboxWindowUnload = [this] { mailbox_->Unload(); };
     ports.mailboxWindowShow = [this](int value) { return mailbox_->Show(value); };

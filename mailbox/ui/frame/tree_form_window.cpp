@@ -10,6 +10,10 @@
 #include "entities/users/mail_user_chk.h"
 #include "foundation/tables/item_form.h"
 #include "mailbox/external/out_mail_tree.h"
+#include "mailbox/rebuild/consistency_rebuild.h"
+#include "proxy/core/work_lock.h"
+#include "proxy/housekeeping/mail_list_save.h"
+#include "store/status/status_msg.h"
 #include "mailbox/tree/day_range.h"
 #include "mailbox/ui/board/board_window.h"
 #include "mailbox/ui/chart/chart_menu_bar.h"
@@ -22,6 +26,7 @@
 #include "maillib/companions/main_options.h"
 #include "store/tree/fixed_nodes.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QHeaderView>
@@ -49,7 +54,7 @@ QRect Pixels(const QRectF& twips) {
 }  // namespace
 
 TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
-    : form_(*this, std::move(hooks)),
+    : form_(*this, withOwnRebuild(std::move(hooks))),
       lists_(shown_, subList_, folders_, form_.settings(), *this, settingsLists_),
       outMail_(shown_, folders_.tree(), outMailCalls()) {
     folders_.makeOutMailTree = &OutMailTree::MakeOutMailTree;
@@ -138,6 +143,31 @@ void TreeFormWindow::treeBuild() {
     ChartModule::ChartPeriods() = {qint16(settings.chartUnitCounts[0]), qint16(settings.chartUnitCounts[1]),
                                    qint16(settings.chartUnitCounts[2])};
     chartMenu_->MakeChartMenu();
+}
+
+TreeFormHooks TreeFormWindow::withOwnRebuild(TreeFormHooks hooks) {
+    if (!hooks.consistencyRebuild) hooks.consistencyRebuild = [this] { M_F_ReBuild_Click(); };
+    return hooks;
+}
+
+void TreeFormWindow::M_F_ReBuild_Click() {
+    if (!form_.WorkLockGet()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+    const TreeFormHooks& hooks = form_.hooks();
+    if (hooks.progressOpen) hooks.progressOpen(ConsistencyRebuild::kCaption);
+    RebuildCalls calls;
+    calls.cancelAsk = hooks.cancelAsk;
+    calls.pump = [] { QCoreApplication::processEvents(); };
+    calls.mailFileImport = rebuildImport_;
+    ConsistencyRebuild(std::move(calls)).RunSteps();
+    setEnabled(true);
+    ProxyModule::MailListSave(-1);
+    lists_.NodeListSet(-1);
+    TreeModule::StatusMsgSet(3, QString());
+    QApplication::restoreOverrideCursor();
+    if (hooks.progressClose) hooks.progressClose();
+    ProxyModule::WorkLockFree(TreeForm::kWorkOwner);
 }
 
 void TreeFormWindow::BoardOpen() {

@@ -17,6 +17,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class ChartMenuBar;
 class FolderTreeView;
 class QLabel;
@@ -33,6 +35,8 @@ class TreeFormWindow : public QMainWindow,
                        public NodeListWindow {
     Q_OBJECT
 public:
+    // Without a consistencyRebuild hook the window's own rebuild answers the
+    // unclean-end question.
     explicit TreeFormWindow(TreeFormHooks hooks = {});
     ~TreeFormWindow() override;
 
@@ -53,6 +57,9 @@ public:
     ChartMenuBar* chartMenu() const { return chartMenu_; }
     // The family's message board, when the dial-up check agrees.
     void BoardOpen();
+    // "なんかへん(&R)": the consistency rebuild under the work lock, with the
+    // progress window; the shown list is filled again at its end.
+    void M_F_ReBuild_Click();
 
     // TreeFormView
     void placeLoad() override;
@@ -112,6 +119,7 @@ private:
     void dragEnd();
     static int shiftOf(Qt::KeyboardModifiers modifiers);
     OutMailCalls outMailCalls();
+    TreeFormHooks withOwnRebuild(TreeFormHooks hooks);
 
     TreeForm form_;
     MailboxFolderTree folders_;
@@ -121,6 +129,8 @@ private:
     SettingsListFillers settingsLists_;
     NodeLists lists_;
     OutMailCommands outMail_;
+    // Registers a stray mail file of a box during the rebuild.
+    std::function<void(int box, const QString& path)> rebuildImport_;
     FolderTreeView* treeView_ = nullptr;
     ChartMenuBar* chartMenu_ = nullptr;
     NodeListView* listView_ = nullptr;

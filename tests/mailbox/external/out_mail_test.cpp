@@ -18,6 +18,7 @@
 #include "store/tree/tree_lists.h"
 #include "store/tree/tree_nodes.h"
 #include "tests/maillib/import/outside_fixtures.h"
+#include "tests/mailbox/registered_mail_boxes.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
-
-#include <array>
 
 namespace {
 
@@ -40,12 +39,6 @@ public:
         MainProgramHooks hooks;
         hooks.msgOk = [this](const QString& text, int) { messages << text; };
         InstallMainProgramHooks(hooks);
-        MailFolderSet(folder.path());
-        for (int box = 0; box <= MailBoxes::kLastMail; ++box) {
-            AllDEF::SetTableColumns(TableKinds::kMail, boxes[size_t(box)]);
-            RegisterTable(box, &boxes[size_t(box)]);
-            QDir().mkpath(MailBoxPath(box));
-        }
         AllDEF::SetTableColumns(TableKinds::kAcount, accounts);
         AllDEF::SetTableColumns(TableKinds::kMailer, mailers);
         RegisterTable(MailBoxes::kAcounts, &accounts);
@@ -57,7 +50,6 @@ public:
         TreeModule::FixedTreeMake(tree, QStringLiteral("Kivo Mail"), QStringLiteral("[範囲]"));
     }
     ~OutMailStation() {
-        for (int box = 0; box <= MailBoxes::kLastMail; ++box) RegisterTable(box, nullptr);
         RegisterTable(MailBoxes::kAcounts, nullptr);
         RegisterTable(MailBoxes::kMailers, nullptr);
         InstallMainProgramHooks({});
@@ -90,7 +82,7 @@ public:
     QString outMailKey() const { return tree.key(tree.fixedIndex(FixedNodes::kOutMail)); }
 
     kivotest::TempProgramFolder folder;
-    std::array<Table, MailBoxes::kLastMail + 1> boxes;
+    kivotest::RegisteredMailBoxes boxes{folder.path()};
     Table accounts, mailers;
     FolderTree tree;
     QStringList messages;

@@ -1,0 +1,293 @@
+#include "mailbox/rebuild/consistency_rebuild.h"
+
+#include "foundation/files/base_files.h"
+#include "foundation/tables/rows/acount_row.h"
+#include "foundation/tables/rows/address_row.h"
+#include "foundation/tables/rows/mail_row.h"
+#include "foundation/tables/rows/mailer_row.h"
+#include "foundation/tables/rows/meiwaku_row.h"
+#include "foundation/tables/rows/user_row.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/rows/mail_folder_find.h"
+#include "proxy/notice/box_counts.h"
+#include "store/ports.h"
+#include "store/status/status_msg.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kPackedSuffix = QStringLiteral(".lzh");
+
+// The file names of a folder, its index file left out (letter case ignored).
+QStringList FolderFiles(const QString& folder, const QString& indexFile) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QString index = QFileInfo(indexFile).fileName();
+    names.removeIf([&index](const QString& name) { return name.compare(index, Qt::CaseInsensitive) == 0; });
+    return names;
+}
+
+// The file of a mail id in a box's folder ("<id>.lzh" in 圧縮).
+QString MailFileOf(int box, const QString& id) {
+    return MailBoxPath(box) + id + (box == MailBoxes::kPacked ? kPackedSuffix : QString());
+}
+
+qint64 NumberCell(const Table& table, int row, int column) {
+    return qint64(LVBaseModule::CellNumber(table.cell(row, column)));
+}
+
+// The first row whose cell is the value, letter case ignored; ids and
+// addresses are compared as they are, never as patterns.
+int RowWith(const Table& table, int column, const QString& value) {
+    for (int row = 1; row <= table.rowCount(); ++row)
+        if (table.cell(row, column).compare(value, Qt::CaseInsensitive) == 0) return row;
+    return 0;
+}
+
+void MarkChanged(int table) { TableChangedFlags[table] = -1; }
+
+}  // namespace
+
+const QString ConsistencyRebuild::kStepTexts[6] = {
+    QStringLiteral("アカウント情報チェック中・・・"), QStringLiteral("ユーザー情報チェック中・・・"),
+    QStringLiteral("アドレス帳チェック中・・・"),     QStringLiteral("迷惑リストチェック中・・・"),
+    QStringLiteral("メールファイルチェック中・・・"), QStringLiteral("メールリストチェック中・・・"),
+};
+const QString ConsistencyRebuild::kCaption = QStringLiteral("全データの整合性チェック中");
+
+ConsistencyRebuild::ConsistencyRebuild(RebuildCalls calls) : calls_(std::move(calls)) {}
+
+bool ConsistencyRebuild::stopAsked(const QString& progressText) {
+    if (!progressText.isNull()) StoreCall::ProgressStep(progressText);
+    if (calls_.pump) calls_.pump();
+    return calls_.cancelAsk && calls_.cancelAsk();
+}
+
+int ConsistencyRebuild::RunSteps() {
+    const std::function<int()> steps[6] = {
+        [this] { return AcountListChk(); }, [this] { return UserListChk(); },    [this] { return AddressListChk(); },
+        [this] { return MeiwakuListChk(); }, [this] { return MailFileChk(-1); }, [this] { return MailListChk(-1); },
+    };
+    int result = -1;
+    for (int i = 0; i < 6; ++i) {
+        TreeModule::StatusMsgSet(1, kStepTexts[i]);
+        if (result == -1) result = steps[i]();
+    }
+    return result;
+}
+
+int ConsistencyRebuild::AcountListChk() {
+    Table* accounts = TableList(MailBoxes::kAcounts);
+    for (int row = 1; accounts && row <= accounts->rowCount();) {
+        if (stopAsked(accounts->cell(row, AcountRow::kUserName))) return 0;
+        const qint64 master = NumberCell(*accounts, row, AcountRow::kMaster);
+        if (master > 0) {
+            // A child account lives only under an existing other account.
+            const int found = RowWith(*accounts, AcountRow::kAcountId, accounts->cell(row, AcountRow::kMaster).trimmed());
+            if (found == 0 || found == row) {
+                accounts->removeRow(row);
+                MarkChanged(MailBoxes::kAcounts);
+                continue;
+            }
+        }
+        ++row;
+    }
+    ProxyModule::SettingCountSet(0);
+    return -1;
+}
+
+int ConsistencyRebuild::UserListChk() {
+    Table* users = TableList(MailBoxes::kUsers);
+    const Table* accounts = TableList(MailBoxes::kAcounts);
+    const Table* mailers = TableList(MailBoxes::kMailers);
+    for (int row = 1; users && row <= users->rowCount();) {
+        if (stopAsked(users->cell(row, UserRow::kUserName))) return 0;
+        const QString account = users->cell(row, UserRow::kAcountId).trimmed();
+        const bool ofAccount = NumberCell(*users, row, UserRow::kAcountId) > 0;
+        const bool keep = ofAccount ? accounts && RowWith(*accounts, AcountRow::kAcountId, account) > 0
+                                    : users->cell(row, UserRow::kUserName).isEmpty();
+        if (!keep) {
+            users->removeRow(row);
+            MarkChanged(MailBoxes::kUsers);
+            continue;
+        }
+        const QString mailer = users->cell(row, UserRow::kMailerId);
+        if (!mailer.isEmpty() && (!mailers || RowWith(*mailers, MailerRow::kMailerId, mailer) == 0)) {
+            users->setCell(row, UserRow::kMailerId, QString());
+            MarkChanged(MailBoxes::kUsers);
+        }
+        ++row;
+    }
+    ProxyModule::SettingCountSet(1);
+    return -1;
+}
+
+int ConsistencyRebuild::AddressListChk() {
+    Table* book = TableList(MailBoxes::kAddressBook);
+    const Table* users = TableList(MailBoxes::kUsers);
+    int result = -1;
+    for (int row = 1; book && row <= book->rowCount() && result == -1;) {
+        if (stopAsked(book->cell(row, AddressRow::kNickName))) {
+            result = 0;
+            break;
+        }
+        if (book->cell(row, AddressRow::kUserName).isEmpty()) {
+            book->removeRow(row);
+            MarkChanged(MailBoxes::kAddressBook);
+            continue;
+        }
+        ++row;
+    }
+    for (int row = 1; book && users && row <= users->rowCount() && result == -1; ++row) {
+        if (stopAsked(QString())) {
+            result = 0;
+            break;
+        }
+        // A group has no address: a row for it would break the rule the
+        // first half of this check enforces.
+        const QString address = users->cell(row, UserRow::kUserName);
+        if (address.isEmpty() || RowWith(*book, AddressRow::kUserName, address) > 0) continue;
+        const int added = book->addRow(users->cell(row, UserRow::kNickName));
+        book->setCell(added, AddressRow::kUserName, address);
+        book->setCell(added, AddressRow::kRecvTreeId, users->cell(row, UserRow::kRecvTreeId));
+        book->setCell(added, AddressRow::kSendTreeId, users->cell(row, UserRow::kSendTreeId));
+        book->setCell(added, AddressRow::kUserTreeId, users->cell(row, UserRow::kUserTreeId));
+        MarkChanged(MailBoxes::kAddressBook);
+    }
+    ProxyModule::SettingCountSet(3);
+    return result;
+}
+
+int ConsistencyRebuild::MeiwakuListChk() {
+    Table* spam = TableList(MailBoxes::kSpam);
+    const QString folder = MailBoxPath(MailBoxes::kSpam);
+    const QStringList files = FolderFiles(folder, TableFileName(MailBoxes::kSpam));
+    for (int i = 0; i < files.size(); ++i)
+        if (calls_.cancelAsk && calls_.cancelAsk()) return 0;
+    if (spam) LVBaseModule::SortTable(-1, *spam, MeiwakuRow::kMasterId, 0);
+    for (const QString& name : files) {
+        if (stopAsked(folder + name)) return 0;
+        if (!spam || LVBaseModule::BinaryFindRow(*spam, MeiwakuRow::kMasterId, name, 0) == 0)
+            BaseModule::FileDeleteSilent(folder + name);
+    }
+    for (int row = 1; spam && row <= spam->rowCount();) {
+        const QString id = spam->cell(row, MeiwakuRow::kMasterId);
+        if (stopAsked(folder + id)) return 0;
+        if (id.isEmpty() || !QFileInfo::exists(folder + id)) {
+            spam->removeRow(row);
+            MarkChanged(MailBoxes::kSpam);
+            continue;
+        }
+        ++row;
+    }
+    ProxyModule::MailBoxCountSet(MailBoxes::kSpam, -1);
+    return -1;
+}
+
+int ConsistencyRebuild::MailFileChk(int box) {
+    BaseModule::FileDeleteSilent(MailBoxPath(MailBoxes::kSend) + QStringLiteral("Sendmail.tmp"));
+    BaseModule::FileDeleteSilent(MailBoxPath(MailBoxes::kReceive) + QStringLiteral("MeiwakuMail.inf"));
+    const int first = box == -1 ? 0 : box;
+    const int last = box == -1 ? MailBoxes::kLastMail : box;
+    bool stopped = false;
+    for (int b = first; b <= last && !stopped; ++b) mailFileChkBox(b, box, stopped);
+    return stopped ? 0 : -1;
+}
+
+void ConsistencyRebuild::mailFileChkBox(int b, int box, bool& stopped) {
+    Table* table = TableList(b);
+    if (!table) return;
+    const QString folder = MailBoxPath(b);
+    const QStringList files = FolderFiles(folder, TableFileName(b));
+    for (int i = 0; i < files.size(); ++i)
+        if (calls_.cancelAsk && calls_.cancelAsk()) {
+            stopped = true;
+            return;
+        }
+    LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);
+    // Looking at every box, each pair is seen once from its lower box.
+    QList<int> compared;
+    for (int g = 0; g <= MailBoxes::kLastMail; ++g)
+        if (box == -1 ? g > b : g != b) compared << g;
+    for (const QString& name : files) {
+        const QString path = folder + name;
+        if (stopAsked(path)) {
+            stopped = true;
+            return;
+        }
+        QString key = name;
+        if (b == MailBoxes::kPacked) {
+            if (!key.endsWith(kPackedSuffix, Qt::CaseInsensitive)) continue;
+            key.chop(kPackedSuffix.size());
+        }
+        if (LVBaseModule::BinaryFindRow(*table, MailRow::kMessageId, key, 0) > 0) {
+            // The copy of the box whose table has the row wins; only a copy
+            // found in another mail box goes.
+            for (int g : compared) {
+                const int holder = LVBaseModule::FindMailFolder(key, g, 0);
+                if (holder >= 0 && holder <= MailBoxes::kLastMail && holder != b)
+                    BaseModule::FileDeleteSilent(MailFileOf(holder, key));
+            }
+            continue;
+        }
+        int owner = -1;
+        for (int g : compared) {
+            Table* other = TableList(g);
+            if (other && RowWith(*other, MailRow::kMessageId, key) > 0) {
+                owner = g;
+                break;
+            }
+        }
+        if (owner == -1) {
+            if (calls_.mailFileImport) calls_.mailFileImport(b, path);
+            LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);
+            continue;
+        }
+        // Into the box whose row names it, never over a file there: a failed
+        // or refused move leaves the file for the next rebuild.
+        if (QFileInfo::exists(MailFileOf(owner, key))) continue;
+        if (owner == MailBoxes::kPacked)
+            MailEasyOutModule::LzhPack(0, path, MailBoxPath(owner) + key, -1, kPackedSuffix);
+        else if (b == MailBoxes::kPacked)
+            MailEasyOutModule::LzhExtract(0, path, MailBoxPath(owner), -1, kPackedSuffix);
+        else
+            BaseModule::FileMoveRetry(path, MailFileOf(owner, key));
+    }
+    ProxyModule::MailBoxCountSet(b, -1);
+}
+
+int ConsistencyRebuild::MailListChk(int box) {
+    const int first = box == -1 ? 0 : box;
+    const int last = box == -1 ? MailBoxes::kLastMail : box;
+    for (int b = first; b <= last; ++b) {
+        Table* table = TableList(b);
+        if (!table) continue;
+        if (table->rowCount() > 0) LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);
+        const QString boxNumber = QLatin1Char(' ') + QString::number(b);
+        for (int row = 1; row <= table->rowCount();) {
+            if (calls_.cancelAsk && calls_.cancelAsk()) return 0;
+            const QString original = table->cell(row, MailRow::kOriginalBox);
+            if (original.trimmed().isEmpty() || qint64(LVBaseModule::CellNumber(original)) != b) {
+                table->setCell(row, MailRow::kOriginalBox, boxNumber);
+                MarkChanged(b);
+            }
+            const QString id = table->cell(row, MailRow::kMessageId);
+            while (row < table->rowCount() && table->cell(row + 1, MailRow::kMessageId) == id) {
+                table->removeRow(row + 1);
+                MarkChanged(b);
+            }
+            if (id.isEmpty() || !QFileInfo::exists(MailFileOf(b, id))) {
+                table->removeRow(row);
+                MarkChanged(b);
+                continue;
+            }
+            ++row;
+        }
+        ProxyModule::MailBoxCountSet(b, -1);
+    }
+    return -1;
+}

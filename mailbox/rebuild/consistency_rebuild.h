@@ -1,0 +1,48 @@
+// The consistency rebuild ("なんかへん(&R)"): after a crash or changes behind
+// the program's back, brings the account, user, address and spam tables and
+// every box's files and index rows back into agreement. Each check asks
+// whether to stop before each item; a stop ends the whole rebuild.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// What the checks ask of the window around them.
+struct RebuildCalls {
+    // True when the user pressed Esc and chose to stop.
+    std::function<bool()> cancelAsk;
+    // Registers a file of a box folder that no table knows as a mail of that box.
+    std::function<void(int box, const QString& path)> mailFileImport;
+    // Pumps the window's events after each item.
+    std::function<void()> pump;
+};
+
+class ConsistencyRebuild {
+public:
+    // The steps' status texts, in their order.
+    static const QString kStepTexts[6];
+    static const QString kCaption;
+
+    explicit ConsistencyRebuild(RebuildCalls calls);
+
+    // Every step in order, each only while the ones before it ran to their
+    // end; the status panel names each step. -1 when all ran, 0 when the
+    // user stopped.
+    int RunSteps();
+
+    // -1 when the check ran to its end, 0 when the user stopped.
+    int AcountListChk();
+    int UserListChk();
+    int AddressListChk();
+    int MeiwakuListChk();
+    // box: a mail box 0 to 6, or -1 for all seven.
+    int MailFileChk(int box);
+    int MailListChk(int box);
+
+private:
+    bool stopAsked(const QString& progressText);
+    void mailFileChkBox(int b, int box, bool& stopped);
+
+    RebuildCalls calls_;
+};

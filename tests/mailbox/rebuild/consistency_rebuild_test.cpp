@@ -1,0 +1,199 @@
+// The consistency rebuild on a damaged station: tables whose rows name what
+// is gone, mail files in the wrong folders, twice, or in none, and rows
+// without files.
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/rows/acount_row.h"
+#include "foundation/tables/rows/address_row.h"
+#include "foundation/tables/rows/mail_row.h"
+#include "foundation/tables/rows/mailer_row.h"
+#include "foundation/tables/rows/meiwaku_row.h"
+#include "foundation/tables/rows/user_row.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "mailbox/rebuild/consistency_rebuild.h"
+#include "maillib/lha/mail_easy_out_module.h"
+#include "tests/mailbox/registered_mail_boxes.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class RebuildStation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AllDEF::SetTableColumns(TableKinds::kAcount, accounts);
+        AllDEF::SetTableColumns(TableKinds::kUser, users);
+        AllDEF::SetTableColumns(TableKinds::kMailer, mailers);
+        AllDEF::SetTableColumns(TableKinds::kAddress, book);
+        AllDEF::SetTableColumns(TableKinds::kMeiwaku, spam);
+        RegisterTable(MailBoxes::kAcounts, &accounts);
+        RegisterTable(MailBoxes::kUsers, &users);
+        RegisterTable(MailBoxes::kMailers, &mailers);
+        RegisterTable(MailBoxes::kAddressBook, &book);
+        RegisterTable(MailBoxes::kSpam, &spam);
+        QDir().mkpath(MailBoxPath(MailBoxes::kSpam));
+        calls.mailFileImport = [this](int box, const QString& path) { imported << QStringLiteral("%1:%2").arg(box).arg(path); };
+    }
+    void TearDown() override {
+        for (int table = MailBoxes::kAcounts; table <= MailBoxes::kSpam; ++table) RegisterTable(table, nullptr);
+    }
+
+    void mailRow(int box, const QString& id, const QString& original = QString()) {
+        const int r = boxes[box].addRow(QStringLiteral("title ") + id);
+        boxes[box].setCell(r, MailRow::kMessageId, id);
+        boxes[box].setCell(r, MailRow::kOriginalBox, original.isNull() ? QStringLiteral(" %1").arg(box) : original);
+    }
+    static void mailFile(const QString& path, const QByteArray& bytes = "Subject: x\r\n\r\nbody\r\n") {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList ids(int box) const {
+        QStringList out;
+        for (int r = 1; r <= boxes[box].rowCount(); ++r) out << boxes[box].cell(r, MailRow::kMessageId);
+        return out;
+    }
+    static QStringList files(int box) { return QDir(MailBoxPath(box)).entryList(QDir::Files, QDir::Name); }
+
+    kivotest::TempProgramFolder folder;
+    kivotest::RegisteredMailBoxes boxes{folder.path()};
+    Table accounts, users, mailers, book, spam;
+    RebuildCalls calls;
+    QStringList imported;
+};
+
+TEST_F(RebuildStation, EntityRowsNamingWhatIsGoneAreRemovedOrMended) {
+    const auto account = [this](const char* name, const char* id, const char* master) {
+        const int r = accounts.addRow(QString::fromLatin1(name));
+        accounts.setCell(r, AcountRow::kAcountId, QString::fromLatin1(id));
+        accounts.setCell(r, AcountRow::kMaster, QString::fromLatin1(master));
+    };
+    account("taro", "0001", "0000");
+    account("jiro", "0002", "0001");    // a child of taro
+    account("orphan", "0003", "0009");  // its master was deleted
+    account("self", "0004", "0004");    // names itself
+    const auto user = [this](const char* nick, const char* address, const char* account, const char* mailer) {
+        const int r = users.addRow(QString::fromLatin1(nick));
+        users.setCell(r, UserRow::kUserName, QString::fromLatin1(address));
+        users.setCell(r, UserRow::kAcountId, QString::fromLatin1(account));
+        users.setCell(r, UserRow::kMailerId, QString::fromLatin1(mailer));
+        users.setCell(r, UserRow::kRecvTreeId, QStringLiteral("TH-1001"));
+        users.setCell(r, UserRow::kSendTreeId, QStringLiteral("TH-1002"));
+        users.setCell(r, UserRow::kUserTreeId, QStringLiteral("TU-1003"));
+    };
+    user("friend", "friend@example.org", "0001", "7");  // mail client 7 is gone
+    user("lost", "lost@example.org", "0003", "");       // its account goes in the account step
+    user("Family", "", "", "");                         // a group
+    user("known", "known@example.org", "0002", "1");
+    mailers.setCell(mailers.addRow(QStringLiteral("KivoMail")), MailerRow::kMailerId, QStringLiteral("1"));
+    book.setCell(book.addRow(QStringLiteral("known")), AddressRow::kUserName, QStringLiteral("known@example.org"));
+    book.addRow(QStringLiteral("no address"));
+
+    ConsistencyRebuild rebuild(calls);
+    EXPECT_EQ(rebuild.AcountListChk(), -1);
+    EXPECT_EQ(rebuild.UserListChk(), -1);
+    EXPECT_EQ(rebuild.AddressListChk(), -1);
+
+    QStringList left;
+    for (int r = 1; r <= accounts.rowCount(); ++r) left << accounts.cell(r, AcountRow::kUserName);
+    EXPECT_EQ(left, QStringList({"taro", "jiro"}));
+    left.clear();
+    for (int r = 1; r <= users.rowCount(); ++r) left << users.cell(r, UserRow::kNickName);
+    EXPECT_EQ(left, QStringList({"friend", "Family", "known"}));
+    EXPECT_EQ(users.cell(1, UserRow::kMailerId), QString());
+    EXPECT_EQ(users.cell(3, UserRow::kMailerId), QStringLiteral("1"));
+    // The row without an address went; the friend got one with the user's
+    // three folder ids, the group (no address) none.
+    ASSERT_EQ(book.rowCount(), 2);
+    EXPECT_EQ(book.cell(2, AddressRow::kUserName), QStringLiteral("friend@example.org"));
+    EXPECT_EQ(book.cell(2, AddressRow::kRecvTreeId), QStringLiteral("TH-1001"));
+    EXPECT_EQ(book.cell(2, AddressRow::kSendTreeId), QStringLiteral("TH-1002"));
+    EXPECT_EQ(book.cell(2, AddressRow::kUserTreeId), QStringLiteral("TU-1003"));
+    for (int table : {MailBoxes::kAcounts, MailBoxes::kUsers, MailBoxes::kAddressBook})
+        EXPECT_EQ(TableChangedFlags[table], -1) << table;
+}
+
+TEST_F(RebuildStation, SpamHeadersAndRowsKeepEachOther) {
+    const QString held = MailBoxPath(MailBoxes::kSpam);
+    for (const char* id : {"KEEP1", "STRAY"}) mailFile(held + QString::fromLatin1(id));
+    mailFile(TableFileName(MailBoxes::kSpam), "index");
+    for (const char* id : {"KEEP1", "GONE"}) spam.setCell(spam.addRow(QStringLiteral("t")), MeiwakuRow::kMasterId, QString::fromLatin1(id));
+
+    EXPECT_EQ(ConsistencyRebuild(calls).MeiwakuListChk(), -1);
+    EXPECT_TRUE(QFile::exists(held + QStringLiteral("KEEP1")));
+    EXPECT_FALSE(QFile::exists(held + QStringLiteral("STRAY")));
+    EXPECT_TRUE(QFile::exists(TableFileName(MailBoxes::kSpam))) << "the index file is no header";
+    ASSERT_EQ(spam.rowCount(), 1);
+    EXPECT_EQ(spam.cell(1, MeiwakuRow::kMasterId), QStringLiteral("KEEP1"));
+}
+
+TEST_F(RebuildStation, MailFilesGoWhereTheirRowsAre) {
+    mailRow(MailBoxes::kReceived, QStringLiteral("MOVED"));
+    mailFile(MailBoxPath(MailBoxes::kReceive) + QStringLiteral("MOVED"));
+    mailRow(MailBoxes::kPacked, QStringLiteral("PACKED"));
+    mailFile(MailBoxPath(MailBoxes::kReceive) + QStringLiteral("PACKED"), "Subject: packed\r\n\r\nkept\r\n");
+    mailRow(MailBoxes::kReceive, QStringLiteral("TWICE"));
+    mailFile(MailBoxPath(MailBoxes::kReceive) + QStringLiteral("TWICE"));
+    mailFile(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("TWICE"));
+    mailFile(MailBoxPath(MailBoxes::kSent) + QStringLiteral("UNKNOWN"));
+    // A row in 受信 whose file exists nowhere else: no file outside the
+    // boxes is touched, even one named like it.
+    mailRow(MailBoxes::kReceive, QStringLiteral("ALONE"));
+    mailFile(MailBoxPath(MailBoxes::kReceive) + QStringLiteral("ALONE"));
+    mailFile(folder.path() + QStringLiteral("/ALONE"), "not a mail");
+    // The row's box already holds a file of that name: nothing is replaced.
+    mailRow(MailBoxes::kMemo, QStringLiteral("CLASH"));
+    mailFile(MailBoxPath(MailBoxes::kMemo) + QStringLiteral("CLASH"), "the memo");
+    mailFile(MailBoxPath(MailBoxes::kSend) + QStringLiteral("CLASH"), "a stray");
+    mailFile(TableFileName(MailBoxes::kReceive), "index");
+
+    EXPECT_EQ(ConsistencyRebuild(calls).MailFileChk(-1), -1);
+
+    EXPECT_EQ(files(MailBoxes::kReceive), QStringList({"ALONE", QFileInfo(TableFileName(0)).fileName(), "TWICE"}));
+    EXPECT_EQ(files(MailBoxes::kReceived), QStringList({"MOVED"}));
+    EXPECT_EQ(files(MailBoxes::kPacked), QStringList({"PACKED.lzh"}));
+    QStringList members;
+    EXPECT_FALSE(MailEasyOutModule::LzhFileListGet(0, MailBoxPath(MailBoxes::kPacked) + QStringLiteral("PACKED.lzh"),
+                                                   QString(), 0, members)
+                     .isEmpty());
+    EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/ALONE")));
+    EXPECT_EQ(imported, QStringList({QStringLiteral("3:") + MailBoxPath(MailBoxes::kSent) + QStringLiteral("UNKNOWN")}));
+    QFile memo(MailBoxPath(MailBoxes::kMemo) + QStringLiteral("CLASH"));
+    ASSERT_TRUE(memo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(memo.readAll(), "the memo");
+    EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kSend) + QStringLiteral("CLASH")));
+}
+
+TEST_F(RebuildStation, RowsWithoutFilesGoAndTwinsBecomeOne) {
+    mailRow(MailBoxes::kSent, QStringLiteral("B"), QString());
+    mailRow(MailBoxes::kSent, QStringLiteral("A"), QStringLiteral(" 0"));
+    mailRow(MailBoxes::kSent, QStringLiteral("B"));
+    mailRow(MailBoxes::kSent, QStringLiteral("MISSING"));
+    for (const char* id : {"A", "B"}) mailFile(MailBoxPath(MailBoxes::kSent) + QString::fromLatin1(id));
+
+    EXPECT_EQ(ConsistencyRebuild(calls).MailListChk(MailBoxes::kSent), -1);
+    EXPECT_EQ(ids(MailBoxes::kSent), QStringList({"A", "B"}));
+    for (int r = 1; r <= 2; ++r) EXPECT_EQ(boxes[MailBoxes::kSent].cell(r, MailRow::kOriginalBox), QStringLiteral(" 3"));
+    EXPECT_EQ(TableChangedFlags[MailBoxes::kSent], -1);
+}
+
+TEST_F(RebuildStation, StoppingInTheAccountStepLeavesTheRestUntouched) {
+    accounts.setCell(accounts.addRow(QStringLiteral("orphan")), AcountRow::kMaster, QStringLiteral("0009"));
+    users.setCell(users.addRow(QStringLiteral("lost")), UserRow::kUserName, QStringLiteral("lost@example.org"));
+    mailRow(MailBoxes::kReceive, QStringLiteral("MISSING"));
+    int asked = 0;
+    calls.cancelAsk = [&asked] { return ++asked == 1; };
+
+    EXPECT_EQ(ConsistencyRebuild(calls).RunSteps(), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(accounts.rowCount(), 1);
+    EXPECT_EQ(users.rowCount(), 1);
+    EXPECT_EQ(ids(MailBoxes::kReceive), QStringList({"MISSING"}));
+}
+
+}  // namespace
