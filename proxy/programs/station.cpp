@@ -33,6 +33,7 @@
 #include "store/requests/companion_asks.h"
 #include "store/dialup/dial_up.h"
 #include "store/sound/event_sound.h"
+#include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
@@ -112,6 +113,7 @@ void Station::Wire() {
     store.newMailNotify = [](int side) { ProxyModule::NewMailNotify(side, 0); };
     store.mailBoxCountSet = [](int box) { ProxyModule::MailBoxCountSet(box, 0); };
     store.mailchkFormShow = [](int tag) { SettingsDialogs::MailchkFormShow(tag); };
+    store.mailListSave = [](int refresh) { ProxyModule::MailListSave(refresh); };
     InstallStorePorts(std::move(store));
     WireSettings();
 

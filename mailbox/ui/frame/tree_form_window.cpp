@@ -6,6 +6,7 @@
 #include "foundation/text/station_clock.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
+#include "foundation/ui/common_dialogs.h"
 #include "foundation/ui/msg_out_module.h"
 #include "mailbox/ui/frame/splitter_handle.h"
 #include "mailbox/ui/lists/node_list_view.h"
@@ -155,6 +156,14 @@ void TreeFormWindow::clearView() { panes_->mailView().BoxClear(); }
 
 int TreeFormWindow::askYesNo(const QString& text, int defaultButton, int timeoutSeconds) {
     return MsgOutModule::MsgYesNo(text, defaultButton == 6 ? 1 : 2, MsgAlign::kCenter, 3, timeoutSeconds);
+}
+
+QString TreeFormWindow::chooseImportFiles(const QString& folder) {
+    return CommonModule::FileDialogShow(0, this, folder, 1, QStringLiteral("*.*"));
+}
+
+int TreeFormWindow::askButtons(const QString& text, const QStringList& captions) {
+    return MsgOutModule::MsgButtons(text, int(captions.size()), MsgAlign::kLeft, captions);
 }
 
 void TreeFormWindow::treeRangeChange() {

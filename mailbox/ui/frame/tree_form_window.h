@@ -78,6 +78,8 @@ public:
     void setStatusText(const QString& text) override;
     void clearView() override;
     int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) override;
+    QString chooseImportFiles(const QString& folder) override;
+    int askButtons(const QString& text, const QStringList& captions) override;
     void treeRangeChange() override;
 
     // MailViewHost
