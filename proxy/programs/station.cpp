@@ -16,6 +16,7 @@
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/postpet/postpet_reply.h"
+#include "maillib/regist/regist_prompts.h"
 #include "maillib/ui/mail_view_widgets.h"
 #include "foundation/ui/common_dialogs.h"
 #include "foundation/channel/sock_protocol.h"
@@ -100,6 +101,21 @@ void Station::Wire() {
     };
     InstallMainProgramHooks(std::move(hooks));
     InstallReceiveUserAssigner(&ProxyModule::ReceiveUserAssign);
+    // Registration's questions (import, join) as its message boxes; a
+    // refused source is told without stopping the run that moved it.
+    RegistPrompts prompts;
+    prompts.buttons = [](const QString& message, const QStringList& captions) {
+        return MsgOutModule::MsgButtons(message, int(captions.size()), MsgAlign::kLeft, captions);
+    };
+    prompts.ok = [](const QString& message, int timeOutSeconds) {
+        MsgOutModule::MsgOk(message, 3, timeOutSeconds, 1);
+    };
+    prompts.runSkip = [](const QString& message) {
+        return MsgOutModule::MsgRunSkip(message, 2, MsgAlign::kLeft, 2, 0);
+    };
+    prompts.yesNo = [](const QString& message) { return MsgOutModule::MsgYesNo(message, 2, MsgAlign::kCenter, 2, 0); };
+    prompts.refused = [](const QString& message) { MsgOutModule::MsgOk(message, 3, 0, 0); };
+    InstallRegistPrompts(prompts);
 
     // The store's ports.
     StorePorts store;
@@ -201,6 +217,7 @@ void Station::Unwire() {
     InstallProxyPorts({});
     InstallStorePorts({});
     InstallReceiveUserAssigner(nullptr);
+    InstallRegistPrompts({});
     InstallMainProgramHooks({});
     MailEasyOutModule::InstallAttachmentUi({});
     MailEasyOutModule::InstallPartIconSetter(nullptr);
