@@ -1,8 +1,10 @@
-// Import of what other programs made: archives packed by Debian's jlha with
-// several members, and a mail file nkf wrote in ISO-2022-JP.
+// Import of what other programs made: archives of several members packed by
+// Debian's jlha (and by our own packer beside it), and a mail file nkf wrote
+// in ISO-2022-JP.
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table_registry.h"
+#include "maillib/lha/mail_easy_out_module.h"
 #include "store/import/mail_file_import.h"
 #include "tests/store/import_station.h"
 #include "tests/support/outside_tool.h"
@@ -15,23 +17,34 @@ using kivotest::ImportStation;
 
 const QString kPeerSender = QStringLiteral("friend@elsewhere.example.com");
 
-class ImportFromJlha : public ::testing::TestWithParam<int> {};
+struct ArchiveImportCase {
+    const char* name;
+    bool byJlha;  // else by our own packer
+    int box;
+};
+
+class ImportFromJlha : public ::testing::TestWithParam<ArchiveImportCase> {};
 
 TEST_P(ImportFromJlha, EveryMemberBecomesAMailAndTheArchiveStays) {
-    KIVO_SKIP_WITHOUT_TOOL("jlha");
-    const int box = GetParam();
+    const ArchiveImportCase& c = GetParam();
+    if (c.byJlha) KIVO_SKIP_WITHOUT_TOOL("jlha");
     ImportStation s;
     QStringList members;
     for (const char* name : {"one", "two", "three"})
         members << s.mailFile(QStringLiteral("src/") + QString::fromLatin1(name) + QStringLiteral(".eml"), kPeerSender,
                               QString::fromLatin1(name));
     const QString archive = s.boxes.folder().file(QStringLiteral("in/mails.lzh"));
-    // Given with their folders, which the archive keeps and the import drops.
-    ASSERT_TRUE(kivotest::RunTool(QStringLiteral("jlha"), QStringList{QStringLiteral("a"), archive} + members));
+    if (c.byJlha) {
+        // Given with their folders, which the archive keeps and the import drops.
+        ASSERT_TRUE(kivotest::RunTool(QStringLiteral("jlha"), QStringList{QStringLiteral("a"), archive} + members));
+    } else {
+        for (const QString& member : members)
+            ASSERT_EQ(MailEasyOutModule::LzhPack(0, member, archive.chopped(4), 0, QStringLiteral(".lzh")), -1);
+    }
 
-    EXPECT_EQ(MailImport::MailFileImport(box, archive, -1, -1, 0), 3);
+    EXPECT_EQ(MailImport::MailFileImport(c.box, archive, -1, -1, 0), 3);
 
-    QStringList titles = ImportStation::titles(s.boxes.box(box));
+    QStringList titles = ImportStation::titles(s.boxes.box(c.box));
     titles.sort();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("one"), QStringLiteral("three"), QStringLiteral("two")}));
     EXPECT_TRUE(QFile::exists(archive));
@@ -39,7 +52,12 @@ TEST_P(ImportFromJlha, EveryMemberBecomesAMailAndTheArchiveStays) {
     EXPECT_EQ(ImportStation::workEntries(), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, ImportFromJlha, ::testing::Values(MailBoxes::kReceived, MailBoxes::kMemo));
+INSTANTIATE_TEST_SUITE_P(Boxes, ImportFromJlha,
+                         ::testing::Values(ArchiveImportCase{"JlhaIntoReceived", true, MailBoxes::kReceived},
+                                           ArchiveImportCase{"JlhaIntoMemo", true, MailBoxes::kMemo},
+                                           ArchiveImportCase{"OursIntoReceived", false, MailBoxes::kReceived},
+                                           ArchiveImportCase{"OursIntoMemo", false, MailBoxes::kMemo}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImportFromNkf, AnIso2022JpMailIsStoredAsItsBytesWithItsTitleRead) {
     KIVO_SKIP_WITHOUT_TOOL("nkf");
