@@ -18,6 +18,7 @@ StorePorts& Ports() {
     HookRegistry::Add("StorePorts::newMailNotify", [] { return bool(Ports().newMailNotify); }),
     HookRegistry::Add("StorePorts::mailBoxCountSet", [] { return bool(Ports().mailBoxCountSet); }),
     HookRegistry::Add("StorePorts::mailchkFormShow", [] { return bool(Ports().mailchkFormShow); }),
+    HookRegistry::Add("StorePorts::mailListSave", [] { return bool(Ports().mailListSave); }),
 };
 
 }  // namespace
@@ -41,6 +42,9 @@ void NewMailNotify(int side) {
 }
 void MailBoxCountSet(int box) {
     if (Ports().mailBoxCountSet) Ports().mailBoxCountSet(box);
+}
+void MailListSave(int refresh) {
+    if (Ports().mailListSave) Ports().mailListSave(refresh);
 }
 
 }  // namespace StoreCall

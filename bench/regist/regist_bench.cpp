@@ -1,6 +1,7 @@
 // Registers 10,000 generated mails into the receive box (copy mode, index
 // row appended at once) and compares it with its floor: copying the same
 // files whole into a folder and appending the same index lines.
+#include "bench/bench_regist_floor.h"
 #include "bench/bench_rounds.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/tables/folder_layout.h"
@@ -30,41 +31,18 @@ constexpr int kMails = 10000;
 constexpr int kRounds = 5;
 constexpr int kBoxes = 7;
 
-const QStringList kSubjects = {QStringLiteral("お知らせ"), QStringLiteral("会議の件"), QStringLiteral("資料送付"),
-                               QStringLiteral("Re: 来週の予定"), QStringLiteral("weekly report"),
-                               QStringLiteral("【重要】ご確認ください")};
-
-QByteArray mail(int i, QRandomGenerator& rng) {
-    QByteArray m;
-    m += "Received: from mx" + QByteArray::number(rng.bounded(50)) + ".example.net by pop.example.jp\r\n";
-    m += "From: user" + QByteArray::number(rng.bounded(400)) + "@example.co.jp\r\n";
-    m += "To: me@home.example.jp\r\n";
-    m += "Subject: " + Cp932::encode(kSubjects[i % kSubjects.size()]) + ' ' + QByteArray::number(i) + "\r\n";
-    m += "Date: Mon, 7 Dec 2026 " + QByteArray::number(10 + i % 10) + ":" + QByteArray::number(10 + i % 50) +
-         ":00 +0900\r\n";
-    m += "Message-Id: <" + QByteArray::number(i) + ".bench@example.co.jp>\r\n";
-    m += "X-Mailer: BenchMailer 1.0\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=ISO-2022-JP\r\n\r\n";
-    const int lines = 20 + rng.bounded(80);
-    for (int l = 0; l < lines; ++l) m += "This is line " + QByteArray::number(l) + " of the body of the mail.\r\n";
-    return m;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    // In memory where the machine has it, so that the disk's flushes do not
-    // stand for the work measured.
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/regist-bench-XXXXXX")
-                                                                   : QDir::tempPath() + QStringLiteral("/regist-bench-XXXXXX");
-    QTemporaryDir dir(base);
+    QTemporaryDir dir(BenchRegist::FolderPattern(QStringLiteral("regist")));
     const QString source = dir.filePath(QStringLiteral("src/"));
     QDir().mkpath(source);
     QRandomGenerator rng(2026);
     QStringList files;
     qint64 totalBytes = 0;
     for (int i = 0; i < kMails; ++i) {
-        const QByteArray m = mail(i, rng);
+        const QByteArray m = BenchRegist::Mail(i, rng);
         totalBytes += m.size();
         files << source + QStringLiteral("m%1.eml").arg(i, 5, 10, QLatin1Char('0'));
         BaseModule::MyFileWrite(files.last(), m);
@@ -94,24 +72,7 @@ int main(int argc, char** argv) {
         }
         regist.add(timer.nsecsElapsed() / 1e9);
 
-        // The floor: the same files copied whole and the same lines appended.
-        QStringList lines;
-        for (int row = 1; row <= tables[0]->rowCount(); ++row) {
-            QString line;
-            TableFile::RowLine(*tables[0], row, line);
-            lines << line;
-        }
-        const QString floorFolder = station + QStringLiteral("floor/");
-        QDir().mkpath(floorFolder);
-        const QString floorIndex = floorFolder + QStringLiteral("RecvMail.inf");
-        timer.restart();
-        for (int i = 0; i < files.size(); ++i) {
-            QByteArray bytes;
-            BaseModule::MyFileReadRange(files[i], bytes, 0, 0);
-            BaseModule::MyFileWrite(floorFolder + tables[0]->cell(i + 1, 9), bytes);
-            BaseModule::MyFileAppend(floorIndex, Cp932::encode(lines.value(i)));
-        }
-        floor.add(timer.nsecsElapsed() / 1e9);
+        floor.add(BenchRegist::CopyAppendFloor(files, *tables[0], station + QStringLiteral("floor/")));
         for (int box = 0; box < kBoxes; ++box) RegisterTable(box, nullptr);
         QDir(station).removeRecursively();
     }

@@ -10,6 +10,7 @@
 #include "settings/chart/chart_count.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -28,6 +29,9 @@ struct TreeFormHooks {
     std::function<void(const QString& caption)> progressOpen;
     std::function<bool()> cancelAsk;
     std::function<void()> progressClose;
+    // The window's mail deletion of the selected rows of a list whose mails
+    // lie in a box; none: a joined mail's parts stay.
+    std::function<void(Table& list, int box)> mailDelete;
 };
 
 class TreeForm : public TreeWindow {
@@ -61,6 +65,16 @@ public:
     // once refused for the whole let-through time) drops the command.
     bool WorkLockGet();
 
+    // File menu, ｲﾝﾎﾟｰﾄ -> "ﾒｰﾙ(&M)": files from the open dialog into a box
+    // the user chooses, under the work lock.
+    void MailImportMenu();
+    // Files and folders dropped from the desktop on the main list (full
+    // paths): imported on a mail holder's list, copied on a save folder's.
+    void MailListFilesDropped(const QStringList& paths);
+    // File menu "ﾒｰﾙ自動振分(&D)": the automatic sorting, which asks first
+    // and takes the work lock itself.
+    void MailFuriwakeMenu();
+
     TreeFormSettings& settings() { return settings_; }
     const TreeFormHooks& hooks() const { return hooks_; }
     int viewButtonPending() const { return viewButtonPending_; }
@@ -84,7 +98,11 @@ public:
     int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) override {
         return view_.askYesNo(text, defaultButton, timeoutSeconds);
     }
-    void mailPartial(Table& table, int row) override { view_.mailPartial(table, row); }
+    void mailPartial(Table& table, int row) override;
+    QString chooseImportFiles(const QString& folder) override { return view_.chooseImportFiles(folder); }
+    int askButtons(const QString& text, const QStringList& captions) override {
+        return view_.askButtons(text, captions);
+    }
     void treeRangeChange() override {
         if (loaded_) view_.treeRangeChange();
     }

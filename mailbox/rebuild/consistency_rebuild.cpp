@@ -13,6 +13,7 @@
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/rows/mail_folder_find.h"
 #include "proxy/notice/box_counts.h"
+#include "store/import/mail_file_import.h"
 #include "store/ports.h"
 #include "store/status/status_msg.h"
 
@@ -243,7 +244,7 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, bool& stopped) {
             }
         }
         if (owner == -1) {
-            if (calls_.mailFileImport) calls_.mailFileImport(b, path);
+            MailImport::MailFileImport(b, path, 0, 0, 0);
             LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);
             continue;
         }

@@ -12,8 +12,6 @@
 struct RebuildCalls {
     // True when the user pressed Esc and chose to stop.
     std::function<bool()> cancelAsk;
-    // Registers a file of a box folder that no table knows as a mail of that box.
-    std::function<void(int box, const QString& path)> mailFileImport;
     // Pumps the window's events after each item.
     std::function<void()> pump;
 };

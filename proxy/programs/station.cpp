@@ -16,6 +16,7 @@
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/postpet/postpet_reply.h"
+#include "maillib/regist/regist_prompts.h"
 #include "maillib/ui/mail_view_widgets.h"
 #include "foundation/ui/common_dialogs.h"
 #include "foundation/channel/sock_protocol.h"
@@ -35,6 +36,7 @@
 #include "store/requests/companion_asks.h"
 #include "store/dialup/dial_up.h"
 #include "store/sound/event_sound.h"
+#include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
@@ -101,6 +103,21 @@ void Station::Wire() {
     };
     InstallMainProgramHooks(std::move(hooks));
     InstallReceiveUserAssigner(&ProxyModule::ReceiveUserAssign);
+    // Registration's questions (import, join) as its message boxes; a
+    // refused source is told without stopping the run that moved it.
+    RegistPrompts prompts;
+    prompts.buttons = [](const QString& message, const QStringList& captions) {
+        return MsgOutModule::MsgButtons(message, int(captions.size()), MsgAlign::kLeft, captions);
+    };
+    prompts.ok = [](const QString& message, int timeOutSeconds) {
+        MsgOutModule::MsgOk(message, 3, timeOutSeconds, 1);
+    };
+    prompts.runSkip = [](const QString& message) {
+        return MsgOutModule::MsgRunSkip(message, 2, MsgAlign::kLeft, 2, 0);
+    };
+    prompts.yesNo = [](const QString& message) { return MsgOutModule::MsgYesNo(message, 2, MsgAlign::kCenter, 2, 0); };
+    prompts.refused = [](const QString& message) { MsgOutModule::MsgOk(message, 3, 0, 0); };
+    InstallRegistPrompts(prompts);
 
     // The store's ports.
     StorePorts store;
@@ -114,6 +131,7 @@ void Station::Wire() {
     store.newMailNotify = [](int side) { ProxyModule::NewMailNotify(side, 0); };
     store.mailBoxCountSet = [](int box) { ProxyModule::MailBoxCountSet(box, 0); };
     store.mailchkFormShow = [](int tag) { SettingsDialogs::MailchkFormShow(tag); };
+    store.mailListSave = [](int refresh) { ProxyModule::MailListSave(refresh); };
     InstallStorePorts(std::move(store));
     WireSettings();
 
@@ -210,6 +228,7 @@ void Station::Unwire() {
     InstallProxyPorts({});
     InstallStorePorts({});
     InstallReceiveUserAssigner(nullptr);
+    InstallRegistPrompts({});
     InstallMainProgramHooks({});
     MailEasyOutModule::InstallAttachmentUi({});
     MailEasyOutModule::InstallPartIconSetter(nullptr);

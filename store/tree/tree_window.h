@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class FolderTree;
@@ -42,6 +43,13 @@ public:
     virtual int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) = 0;
     // Joins the message/partial parts that share the row's split id.
     virtual void mailPartial(Table& table, int row) = 0;
+    // The open dialog for mail files to import, several at once, starting in
+    // folder: one path, or the folder, NUL and the names separated by NUL;
+    // "" when cancelled.
+    virtual QString chooseImportFiles(const QString& /*folder*/) { return {}; }
+    // A question with the given buttons: 2 for a caption with "ｷｬﾝｾﾙ", 3 for
+    // one with "ｽｷｯﾌﾟ", any other 11 + its position; -1 when closed.
+    virtual int askButtons(const QString& /*text*/, const QStringList& /*captions*/) { return -1; }
     // Starts editing the label of a node of the window's tree (a new folder
     // is named at once); windows without label editing ignore it.
     virtual void startLabelEdit(int /*node*/) {}

@@ -46,6 +46,10 @@ public:
         return target().askYesNo(text, defaultButton, timeoutSeconds);
     }
     void mailPartial(Table& table, int row) override { target().mailPartial(table, row); }
+    QString chooseImportFiles(const QString& folder) override { return target().chooseImportFiles(folder); }
+    int askButtons(const QString& text, const QStringList& captions) override {
+        return target().askButtons(text, captions);
+    }
     void treeRangeChange() override { target().treeRangeChange(); }
 
 private:

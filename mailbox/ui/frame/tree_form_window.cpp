@@ -6,6 +6,7 @@
 #include "foundation/text/station_clock.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
+#include "foundation/ui/common_dialogs.h"
 #include "foundation/ui/msg_out_module.h"
 #include "entities/users/mail_user_chk.h"
 #include "foundation/tables/item_form.h"
@@ -159,7 +160,6 @@ void TreeFormWindow::M_F_ReBuild_Click() {
     RebuildCalls calls;
     calls.cancelAsk = hooks.cancelAsk;
     calls.pump = [] { QCoreApplication::processEvents(); };
-    calls.mailFileImport = rebuildImport_;
     ConsistencyRebuild(std::move(calls)).RunSteps();
     setEnabled(true);
     ProxyModule::MailListSave(-1);
@@ -223,6 +223,14 @@ void TreeFormWindow::clearView() { panes_->mailView().BoxClear(); }
 
 int TreeFormWindow::askYesNo(const QString& text, int defaultButton, int timeoutSeconds) {
     return MsgOutModule::MsgYesNo(text, defaultButton == 6 ? 1 : 2, MsgAlign::kCenter, 3, timeoutSeconds);
+}
+
+QString TreeFormWindow::chooseImportFiles(const QString& folder) {
+    return CommonModule::FileDialogShow(0, this, folder, 1, QStringLiteral("*.*"));
+}
+
+int TreeFormWindow::askButtons(const QString& text, const QStringList& captions) {
+    return MsgOutModule::MsgButtons(text, int(captions.size()), MsgAlign::kLeft, captions);
 }
 
 void TreeFormWindow::treeRangeChange() {

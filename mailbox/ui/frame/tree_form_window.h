@@ -92,6 +92,8 @@ public:
     void setStatusText(const QString& text) override;
     void clearView() override;
     int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) override;
+    QString chooseImportFiles(const QString& folder) override;
+    int askButtons(const QString& text, const QStringList& captions) override;
     void treeRangeChange() override;
 
     // MailViewHost
@@ -129,8 +131,6 @@ private:
     SettingsListFillers settingsLists_;
     NodeLists lists_;
     OutMailCommands outMail_;
-    // Registers a stray mail file of a box during the rebuild.
-    std::function<void(int box, const QString& path)> rebuildImport_;
     FolderTreeView* treeView_ = nullptr;
     ChartMenuBar* chartMenu_ = nullptr;
     NodeListView* listView_ = nullptr;

@@ -37,7 +37,6 @@ protected:
         RegisterTable(MailBoxes::kAddressBook, &book);
         RegisterTable(MailBoxes::kSpam, &spam);
         QDir().mkpath(MailBoxPath(MailBoxes::kSpam));
-        calls.mailFileImport = [this](int box, const QString& path) { imported << QStringLiteral("%1:%2").arg(box).arg(path); };
     }
     void TearDown() override {
         for (int table = MailBoxes::kAcounts; table <= MailBoxes::kSpam; ++table) RegisterTable(table, nullptr);
@@ -64,7 +63,6 @@ protected:
     kivotest::RegisteredMailBoxes boxes{folder.path()};
     Table accounts, users, mailers, book, spam;
     RebuildCalls calls;
-    QStringList imported;
 };
 
 TEST_F(RebuildStation, EntityRowsNamingWhatIsGoneAreRemovedOrMended) {
@@ -140,7 +138,9 @@ TEST_F(RebuildStation, MailFilesGoWhereTheirRowsAre) {
     mailRow(MailBoxes::kReceive, QStringLiteral("TWICE"));
     mailFile(MailBoxPath(MailBoxes::kReceive) + QStringLiteral("TWICE"));
     mailFile(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("TWICE"));
-    mailFile(MailBoxPath(MailBoxes::kSent) + QStringLiteral("UNKNOWN"));
+    mailFile(MailBoxPath(MailBoxes::kSent) + QStringLiteral("UNKNOWN"),
+             "From: a@example.org\r\nTo: b@example.org\r\nSubject: unknown\r\n"
+             "Date: Tue, 15 Dec 2026 09:00:00 +0900\r\n\r\nbody\r\n");
     // A row in 受信 whose file exists nowhere else: no file outside the
     // boxes is touched, even one named like it.
     mailRow(MailBoxes::kReceive, QStringLiteral("ALONE"));
@@ -162,7 +162,10 @@ TEST_F(RebuildStation, MailFilesGoWhereTheirRowsAre) {
                                                    QString(), 0, members)
                      .isEmpty());
     EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/ALONE")));
-    EXPECT_EQ(imported, QStringList({QStringLiteral("3:") + MailBoxPath(MailBoxes::kSent) + QStringLiteral("UNKNOWN")}));
+    // The mail no table knew is registered in the box whose folder holds it.
+    ASSERT_EQ(boxes[MailBoxes::kSent].rowCount(), 1);
+    EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kSent) + boxes[MailBoxes::kSent].cell(1, MailRow::kMessageId)));
+    EXPECT_EQ(boxes[MailBoxes::kSent].cell(1, MailRow::kTitle), QStringLiteral("unknown"));
     QFile memo(MailBoxPath(MailBoxes::kMemo) + QStringLiteral("CLASH"));
     ASSERT_TRUE(memo.open(QIODevice::ReadOnly));
     EXPECT_EQ(memo.readAll(), "the memo");

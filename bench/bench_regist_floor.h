@@ -1,0 +1,68 @@
+// What the registration and import benchmarks share: their folder (in memory
+// where the machine has it, so that the disk's flushes do not stand for the
+// work measured), the mails they register, and their floor: the same files
+// copied whole and the same index lines appended.
+#pragma once
+
+#include "foundation/files/base_file_data.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/rows/mail_row.h"
+#include "platform/cp932.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace BenchRegist {
+
+// The pattern of a QTemporaryDir named after the benchmark.
+inline QString FolderPattern(const QString& name) {
+    const QString pattern = name + QStringLiteral("-bench-XXXXXX");
+    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/") + pattern
+                                                     : QDir::tempPath() + u'/' + pattern;
+}
+
+// Mail i of the set: a header of a few fields and 20 to 100 lines of body.
+inline QByteArray Mail(int i, QRandomGenerator& rng) {
+    static const QStringList subjects = {QStringLiteral("お知らせ"), QStringLiteral("会議の件"),
+                                         QStringLiteral("資料送付"), QStringLiteral("Re: 来週の予定"),
+                                         QStringLiteral("weekly report"), QStringLiteral("【重要】ご確認ください")};
+    QByteArray m;
+    m += "Received: from mx" + QByteArray::number(rng.bounded(50)) + ".example.net by pop.example.jp\r\n";
+    m += "From: user" + QByteArray::number(rng.bounded(400)) + "@example.co.jp\r\n";
+    m += "To: me@home.example.jp\r\n";
+    m += "Subject: " + Cp932::encode(subjects[i % subjects.size()]) + ' ' + QByteArray::number(i) + "\r\n";
+    m += "Date: Mon, 7 Dec 2026 " + QByteArray::number(10 + i % 10) + ":" + QByteArray::number(10 + i % 50) +
+         ":00 +0900\r\n";
+    m += "Message-Id: <" + QByteArray::number(i) + ".bench@example.co.jp>\r\n";
+    m += "X-Mailer: BenchMailer 1.0\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=ISO-2022-JP\r\n\r\n";
+    const int lines = 20 + rng.bounded(80);
+    for (int l = 0; l < lines; ++l) m += "This is line " + QByteArray::number(l) + " of the body of the mail.\r\n";
+    return m;
+}
+
+// The floor in seconds: file i copied whole into folder under the MSID of
+// row i + 1 of table, and that row's index line appended to one file.
+inline double CopyAppendFloor(const QStringList& files, const Table& table, const QString& folder) {
+    QStringList lines;
+    for (int row = 1; row <= table.rowCount(); ++row) {
+        QString line;
+        TableFile::RowLine(table, row, line);
+        lines << line;
+    }
+    QDir().mkpath(folder);
+    const QString index = folder + QStringLiteral("index.inf");
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < files.size(); ++i) {
+        QByteArray bytes;
+        BaseModule::MyFileReadRange(files[i], bytes, 0, 0);
+        BaseModule::MyFileWrite(folder + table.cell(i + 1, MailRow::kMessageId), bytes);
+        BaseModule::MyFileAppend(index, Cp932::encode(lines.value(i)));
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+}  // namespace BenchRegist
