@@ -7,6 +7,7 @@
 
 #include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/frame/tree_form_view.h"
+#include "mailbox/toolbar/tree_toolbar.h"
 
 #include <QString>
 
@@ -18,6 +19,11 @@ struct TreeFormHooks {
     std::function<void()> explorerRelease;
     // The consistency rebuild after an unclean end; none: nothing runs.
     std::function<void()> consistencyRebuild;
+    // The main form's log button takes the state of the tool bar's; its
+    // window comes to the front or hides.
+    std::function<void(bool pressed)> logButton;
+    // The tool bar's commands of later parts.
+    ToolbarLaterCalls toolbar;
 };
 
 class TreeForm : public TreeWindow {
@@ -52,6 +58,7 @@ public:
     bool WorkLockGet();
 
     TreeFormSettings& settings() { return settings_; }
+    const TreeFormHooks& hooks() const { return hooks_; }
     int viewButtonPending() const { return viewButtonPending_; }
     bool ctrlHeld() const { return ctrlHeld_; }
 
@@ -77,6 +84,12 @@ public:
     void treeRangeChange() override {
         if (loaded_) view_.treeRangeChange();
     }
+    void countPanelSet(int side, const QString& text, const QString& pictureKey) override {
+        view_.countPanelSet(side, text, pictureKey);
+    }
+    void toolButtonEnable(const QString& key, bool enabled) override { view_.toolButtonEnable(key, enabled); }
+    void toolButtonTipSet(const QString& key, const QString& tip) override { view_.toolButtonTipSet(key, tip); }
+    void toolButtonPress(const QString& key, bool pressed) override { view_.toolButtonPress(key, pressed); }
 
 private:
     TreeFormView& view_;

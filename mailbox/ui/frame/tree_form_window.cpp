@@ -7,7 +7,21 @@
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
+#include "foundation/tables/image_list_file.h"
+#include "foundation/tables/item_form.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/files/base_files.h"
+#include "foundation/ui/base_events.h"
+#include "foundation/ui/text_print.h"
 #include "mailbox/ui/frame/splitter_handle.h"
+#include "mailbox/ui/toolbar/status_panels.h"
+#include "mailbox/ui/toolbar/tree_toolbar_bar.h"
+#include "maillib/companions/main_program_hooks.h"
+#include "settings/mailchk/mailchk_dialog.h"
+#include "settings/ui/settings_dialogs.h"
+#include "settings/windows/settings_windows.h"
+#include "store/requests/companion_asks.h"
+#include "store/tree/mailchk_form_show.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
@@ -18,12 +32,15 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QGuiApplication>
 #include <QLayout>
+#include <QPushButton>
+#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,11 +58,17 @@ QRect Pixels(const QRectF& twips) {
 
 TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     : form_(*this, std::move(hooks)),
-      lists_(shown_, subList_, folders_, form_.settings(), *this, settingsLists_) {
+      lists_(shown_, subList_, folders_, form_.settings(), *this, settingsLists_),
+      toolbar_(form_, toolbarCalls(), form_.hooks().toolbar) {
     setObjectName(QStringLiteral("TreeForm"));
     setWindowTitle(QStringLiteral("詳細表示"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
+    // Under the main list: uncovered while the list is hidden to be filled.
+    waitCom_ = new QPushButton(QStringLiteral("しばらくお待ちください！"), central);
+    waitCom_->setObjectName(QStringLiteral("WaitCom"));
+    waitCom_->setIconSize(QSize(32, 32));
+    connect(waitCom_, &QPushButton::clicked, this, &TreeFormWindow::waitPictureChange);
     treeView_ = new FolderTreeView(&folders_.tree(), central);
     treeView_->setHeaderHidden(true);
     AllDEF::SetTableColumns(TableKinds::kMail, shown_);
@@ -63,9 +86,9 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
         bar->setBackgroundRole(QPalette::Mid);
         bar->hide();
     }
-    addToolBar(new QToolBar(QStringLiteral("Toolbar1"), this));
-    statusText_ = new QLabel(this);
-    statusBar()->addWidget(statusText_, 1);
+    bar_ = new TreeToolbarBar(toolbar_, this);
+    addToolBar(bar_);
+    statusPanels_ = new StatusPanels(statusBar());
 
     connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::nodeOpen);
     connect(listView_, &NodeListView::rowPicked, this, [this](int row) {
@@ -105,6 +128,67 @@ double TreeFormWindow::toolbarHeight() const { return 0; }  // the tool bar stan
 void TreeFormWindow::splittersPlace(double x, double y) {
     splitter_ = {x, y};
     relayout();
+}
+
+ToolbarCalls TreeFormWindow::toolbarCalls() {
+    ToolbarCalls calls;
+    calls.listRows = [this] { return shown_.rowCount(); };
+    calls.openNodeKind = [this] { return lists_.OpenNodeKind; };
+    calls.shiftDown = [] { return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0; };
+    calls.beep = [] { MainProgramCall::Beep(); };
+    calls.logButton = [this](bool pressed) {
+        if (form_.hooks().logButton) form_.hooks().logButton(pressed);
+    };
+    calls.faceWindowShow = [] { TreeModule::FaceWindowShow(); };
+    // The page shown when the dialog last closed.
+    calls.settingsShow = [] { TreeModule::MailchkFormShow(std::max(0, MailchkState::ReopenPage - 1)); };
+    calls.newMail = [] { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); };
+    calls.printShown = [this] { CommonModule::TextPrint(panes_->PrintTextGet(), 1, 9999, 1); };
+    calls.listViewModeSet = [this](int mode) { listViewModeSet(mode); };
+    calls.mailViewSet = [this](int view) { panes_->mailView().MailViewSet(view); };
+    calls.petSetFormStart = [] { SettingsWindows::PetSetFormStart(); };
+    calls.petSetFormOpen = [] { return SettingsWindows::PetSetFormOpen != 0; };
+    calls.pumpEvents = [](int count) { BaseModule::DoEventsCount(count); };
+    calls.windowHandle = [this] { return windowHandle(); };
+    return calls;
+}
+
+void TreeFormWindow::toolbarBuild() {
+    toolbar_.Build(SettingsAvailability::PostPetInstalled(), SettingsAvailability::PluginFolder());
+}
+
+void TreeFormWindow::viewButtonPress(int mode) {
+    toolbar_.setPressed(toolbar_.kept(ToolKept::kViewButtonBase) + mode, true);
+}
+
+void TreeFormWindow::releaseSettingsButton() { toolbar_.setPressed(toolbar_.kept(ToolKept::kSetting), false); }
+
+void TreeFormWindow::setConnectionButton(int connected) { toolbar_.ConnectButtonSet(connected != 0); }
+
+void TreeFormWindow::countPanelSet(int side, const QString& text, const QString& pictureKey) {
+    statusPanels_->countSet(side, text, pictureKey);
+    toolbar_.setPicture(toolbar_.kept(ToolKept::kReceive) + (side == 0 ? 0 : 1), pictureKey);
+}
+
+void TreeFormWindow::toolButtonEnable(const QString& key, bool enabled) {
+    toolbar_.setEnabled(toolbar_.positionOfKey(key), enabled);
+}
+void TreeFormWindow::toolButtonTipSet(const QString& key, const QString& tip) {
+    toolbar_.setTip(toolbar_.positionOfKey(key), tip);
+}
+void TreeFormWindow::toolButtonPress(const QString& key, bool pressed) {
+    toolbar_.setPressed(toolbar_.positionOfKey(key), pressed);
+}
+
+void TreeFormWindow::waitPictureChange() {
+    // Another of the ten pictures each time.
+    const QString shown = waitCom_->property("pictureKey").toString();
+    QString key = shown;
+    while (key == shown) key = TreeToolbar::WaitPictureKey(QRandomGenerator::global()->bounded(10));
+    const ImageList* large = SharedMailImageList(true);
+    const QVariant picture = large ? large->picture(AllDEF::ImageIndexGet(key)) : QVariant();
+    waitCom_->setIcon(picture.canConvert<QPixmap>() ? QIcon(picture.value<QPixmap>()) : QIcon());
+    waitCom_->setProperty("pictureKey", key);
 }
 
 void TreeFormWindow::treeBuild() {
@@ -149,7 +233,7 @@ void TreeFormWindow::rowShow(int row) {
 
 QString TreeFormWindow::shownMailPath() const { return panes_->mailView().shownFile(); }
 
-void TreeFormWindow::setStatusText(const QString& text) { statusText_->setText(text); }
+void TreeFormWindow::setStatusText(const QString& text) { statusPanels_->messageSet(text); }
 
 void TreeFormWindow::clearView() { panes_->mailView().BoxClear(); }
 
@@ -180,6 +264,8 @@ void TreeFormWindow::layOut(double x, double y) {
     const PaneRects& r = rects_;
     treeView_->setGeometry(Pixels(r.tree));
     listView_->setGeometry(Pixels(r.list));
+    waitCom_->setGeometry(Pixels(r.list));
+    waitCom_->lower();
     panes_->setVisible(mailPanesShown_);
     if (mailPanesShown_)
         panes_->placePanes({Pixels(r.header), Pixels(r.body), Pixels(r.html),
