@@ -53,6 +53,7 @@ const QHash<QString, QString>& ThemeNames() {
         {QStringLiteral("HOLDERDOWN"), QStringLiteral("mail-mark-read")},
         {QStringLiteral("FIND"), QStringLiteral("edit-find")},
         {QStringLiteral("FINDSTOP"), QStringLiteral("process-stop")},
+        {QStringLiteral("CHART"), QStringLiteral("x-office-spreadsheet")},
     };
     return names;
 }

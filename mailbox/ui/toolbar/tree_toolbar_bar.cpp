@@ -5,6 +5,7 @@
 #include "proxy/ui/station_pictures.h"
 
 #include <QComboBox>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -15,8 +16,17 @@ constexpr double kTwipsPerPixel = 15;
 // stands empty.
 QString ShortText(const QString& tip) { return tip.section(u'／', 0, 0); }
 
+// The list views' pictures the style has, for themes without them.
+QIcon StylePicture(const QWidget* w, const QString& image) {
+    if (image == u"LARGE") return w->style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    if (image == u"LIST") return w->style()->standardIcon(QStyle::SP_FileDialogListView);
+    if (image == u"DETAIL") return w->style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    return {};
+}
+
 void Show(QToolButton* b, const ToolButton& button) {
-    const QIcon icon = StationPictures::Picture(SharedTreeImageList(), button.image);
+    QIcon icon = StationPictures::Picture(SharedTreeImageList(), button.image);
+    if (icon.isNull()) icon = StylePicture(b, button.image);
     b->setIcon(icon);
     b->setText(icon.isNull() ? ShortText(button.tip) : QString());
     b->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
