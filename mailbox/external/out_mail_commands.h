@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,11 @@ public:
     static constexpr int kColumns = 13;
     static constexpr int kFont = 14;
     static constexpr int kListKind = 8;
+
+    // The menu's entries by index ("" for a separator).
+    static const QStringList kEntries;
+    // The index of an entry's caption; -1 for none.
+    static int IndexOfEntry(const QString& caption);
 
     OutMailCommands(Table& list, FolderTree& tree, OutMailCalls calls);
 

@@ -3,6 +3,7 @@
 #include "maillib/companions/main_options.h"
 #include "proxy/core/work_lock.h"
 #include "proxy/notice/box_counts.h"
+#include "store/dialup/dial_up.h"
 #include "store/requests/companion_asks.h"
 #include "store/status/status_msg.h"
 #include "store/tree/tree_lists.h"
@@ -29,6 +30,9 @@ void TreeForm::Load(int programState) {
     listFilling_ = false;
     ctrlHeld_ = false;
     view_.placeLoad();
+    view_.toolbarBuild();
+    // The message-board button shows the connection state from the start.
+    TreeModule::DialUpStateChk(-1);
     const QSizeF client = view_.clientSize();
     settings_ = TreeFormStore::Load(client.width(), client.height(), view_.toolbarHeight());
     view_.splittersPlace(settings_.crossX, settings_.crossY);

@@ -8,6 +8,7 @@
 #include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/frame/tree_form_view.h"
 #include "settings/chart/chart_count.h"
+#include "mailbox/toolbar/tree_toolbar.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,11 @@ struct TreeFormHooks {
     // The window's mail deletion of the selected rows of a list whose mails
     // lie in a box; none: a joined mail's parts stay.
     std::function<void(Table& list, int box)> mailDelete;
+    // The main form's log button takes the state of the tool bar's; its
+    // window comes to the front or hides.
+    std::function<void(bool pressed)> logButton;
+    // The tool bar's commands of later parts.
+    ToolbarLaterCalls toolbar;
 };
 
 class TreeForm : public TreeWindow {
@@ -106,6 +112,12 @@ public:
     void treeRangeChange() override {
         if (loaded_) view_.treeRangeChange();
     }
+    void countPanelSet(int side, const QString& text, const QString& pictureKey) override {
+        view_.countPanelSet(side, text, pictureKey);
+    }
+    void toolButtonEnable(const QString& key, bool enabled) override { view_.toolButtonEnable(key, enabled); }
+    void toolButtonTipSet(const QString& key, const QString& tip) override { view_.toolButtonTipSet(key, tip); }
+    void toolButtonPress(const QString& key, bool pressed) override { view_.toolButtonPress(key, pressed); }
 
 private:
     TreeFormView& view_;

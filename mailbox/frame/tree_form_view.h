@@ -25,6 +25,8 @@ public:
     virtual void splittersPlace(double, double) {}
     // Where the splitters are now (x, y).
     virtual QPointF splitterPosition() const { return {}; }
+    // Builds the tool bar (once per load).
+    virtual void toolbarBuild() {}
     // Builds the folder tree (with the settings just read).
     virtual void treeBuild() {}
     // The bars, the view menu's checks and the search history.

@@ -19,6 +19,7 @@
 #include "maillib/companions/main_options.h"
 #include "maillib/mailers/mailer_exec.h"
 #include "maillib/mime/attachments.h"
+#include "store/tree/tree_window.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/regist/mail_file_regist.h"
 #include "maillib/rows/row_icons.h"
@@ -86,9 +87,11 @@ void PrintMail(const QString& msid, const QString& title) {
     if (!printer || g_printing || !BaseModule::FileExists(file)) return;
     QString text;
     BaseModule::MyFileRead(file, text);
-    // The print button stays released while the printout is made.
+    // The print buttons stay disabled while the printout is made.
     g_printing = true;
+    TreeModule::Window().toolButtonEnable(QStringLiteral("PRINTER"), false);
     printer(title, text);
+    TreeModule::Window().toolButtonEnable(QStringLiteral("PRINTER"), true);
     g_printing = false;
 }
 

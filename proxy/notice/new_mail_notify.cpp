@@ -14,6 +14,7 @@
 #include "store/marks/mail_marks.h"
 #include "store/requests/companion_asks.h"
 #include "store/sound/event_sound.h"
+#include "store/tree/tree_window.h"
 
 namespace ProxyModule {
 
@@ -90,6 +91,7 @@ void NewMailNotify(int sendSide, int quiet) {
         }
     }
     if (n != oldN && sendSide == 0 && announce) form->TrayPictureSet(key);
+    TreeModule::Window().countPanelSet(sendSide != 0 ? 1 : 0, NoticeTexts::CountCaption(word, n), key);
     if (sendSide != 0) form->SendEnabledSet(n > 0);
 }
 

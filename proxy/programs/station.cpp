@@ -149,6 +149,10 @@ void Station::Wire() {
     };
     mailbox_->hooks().cancelAsk = [] { return ProxyModule::CancelAskChk() == -1; };
     mailbox_->hooks().progressClose = [] { ProxyModule::ProgressEnd(); };
+    // The two log buttons mirror each other; the main form's shows the log.
+    mailbox_->hooks().logButton = [this](bool pressed) {
+        form_.ToolbarButtonPress(QStringLiteral("MailLog"), pressed ? 1 : 0);
+    };
     ports.mailboxWindowLoad = [this] { mailbox_->Load(MainState::PreviousRunState); };
     ports.mailboxWindowUnload = [this] { mailbox_->Unload(); };
     ports.mailboxWindowShow = [this](int value) { return mailbox_->Show(value); };
@@ -161,14 +165,20 @@ void Station::Wire() {
     // The runs.
     SendRun::Links links;
     links.errorBox = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 15, 0); };
-    links.sendButtonsEnable = [this](bool enabled) { form_.SENDCOM->setEnabled(enabled); };
+    links.sendButtonsEnable = [this](bool enabled) {
+        form_.SENDCOM->setEnabled(enabled);
+        mailbox_->toolButtonEnable(QStringLiteral("MAILSEND"), enabled);
+    };
     links.sendSoonCounterReset = [] { ProxyModule::SendSoonCounter = 0; };
     links.newMailNotify = [](int sendSide, int quiet) { ProxyModule::NewMailNotify(sendSide, quiet); };
     links.mailBoxCountSet = [](int box, int boxNode) { ProxyModule::MailBoxCountSet(box, boxNode); };
     links.receiveRunOpen = [] { return ProxyReceive::Running(); };
     links.receivePendingAdd = [] { ProxyReceive::PendingAdd(); };
     SendRun::Install(std::move(links));
-    receiveServices_.receiveButtonsEnable = [this](bool enabled) { form_.RECVCOM->setEnabled(enabled); };
+    receiveServices_.receiveButtonsEnable = [this](bool enabled) {
+        form_.RECVCOM->setEnabled(enabled);
+        mailbox_->toolButtonEnable(QStringLiteral("MAILRECV"), enabled);
+    };
     ProxyReceive::Install(&receiveRun_);
     engineHandlers_.setReceiveRun(&receiveRun_);
 }

@@ -127,6 +127,7 @@ void ProxyForm::ToolbarButtonClick(const QString& key) {
     } else if (key == kDetailMail) {
         MailboxWindowToggle(value);
     } else if (key == kMailLog) {
+        TreeModule::Window().toolButtonPress(QStringLiteral("MAILLOG"), value == 1);
         if (!logForm_) return;
         if (value == 1) {
             logForm_->showNormal();
@@ -207,7 +208,10 @@ void ProxyForm::MakeMailCom_Click() {
     ProxyModule::MailSendReqRow(0, 0, none, QString(), 0, -1);
 }
 
-void ProxyForm::LogButtonsRelease() { Toolbar->setValue(kMailLog, 0); }
+void ProxyForm::LogButtonsRelease() {
+    Toolbar->setValue(kMailLog, 0);
+    TreeModule::Window().toolButtonPress(QStringLiteral("MAILLOG"), false);
+}
 
 void ProxyForm::PopUpButtonRelease() { Toolbar->setValue(kPopUpMail, 0); }
 
@@ -223,7 +227,10 @@ void ProxyForm::BringForward() {
 QString ProxyForm::Tag() const { return QStringLiteral("Kivo Ｍａｉｌ"); }
 
 void ProxyForm::RecvCaptionSet(const QString& caption) { RECVCOM->setText(caption); }
-void ProxyForm::RecvToolTipSet(const QString& tip) { RECVCOM->setToolTip(tip); }
+void ProxyForm::RecvToolTipSet(const QString& tip) {
+    RECVCOM->setToolTip(tip);
+    TreeModule::Window().toolButtonTipSet(QStringLiteral("MAILRECV"), tip);
+}
 void ProxyForm::SendCaptionSet(const QString& caption) { SENDCOM->setText(caption); }
 void ProxyForm::SendEnabledSet(bool enabled) { SENDCOM->setEnabled(enabled); }
 void ProxyForm::RecvClick() { services_.ReceiveRun(); }

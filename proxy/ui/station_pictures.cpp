@@ -35,6 +35,25 @@ const QHash<QString, QString>& ThemeNames() {
         {QStringLiteral("EXPLORER"), QStringLiteral("folder")},
         {QStringLiteral("LOG"), QStringLiteral("text-x-generic")},
         {QStringLiteral("HELP"), QStringLiteral("help-browser")},
+        // The mailbox window's tool bar and status bar.
+        {QStringLiteral("MAIL0SEND"), QStringLiteral("mail-send")},
+        {QStringLiteral("MAILNSEND"), QStringLiteral("mail-send-receive")},
+        {QStringLiteral("CONNECT"), QStringLiteral("network-idle")},
+        {QStringLiteral("DISCONNECT"), QStringLiteral("network-offline")},
+        {QStringLiteral("PRINTER"), QStringLiteral("document-print")},
+        {QStringLiteral("FACE"), QStringLiteral("face-smile")},
+        {QStringLiteral("MAILOPEN"), QStringLiteral("document-open")},
+        {QStringLiteral("MAILREWRITE"), QStringLiteral("mail-reply-sender")},
+        {QStringLiteral("MAILRESEND"), QStringLiteral("mail-forward")},
+        {QStringLiteral("MAILER"), QStringLiteral("applications-internet")},
+        {QStringLiteral("MAILTEXT"), QStringLiteral("text-x-generic")},
+        {QStringLiteral("MAILSRC"), QStringLiteral("text-x-script")},
+        {QStringLiteral("MAILHTML"), QStringLiteral("text-html")},
+        {QStringLiteral("USER"), QStringLiteral("system-users")},
+        {QStringLiteral("HOLDERDOWN"), QStringLiteral("mail-mark-read")},
+        {QStringLiteral("FIND"), QStringLiteral("edit-find")},
+        {QStringLiteral("FINDSTOP"), QStringLiteral("process-stop")},
+        {QStringLiteral("CHART"), QStringLiteral("x-office-spreadsheet")},
     };
     return names;
 }

@@ -12,44 +12,42 @@ namespace {
 
 const QString kNotConnected = QStringLiteral("ダイアルアップ接続されていませんが、続行しますか？") +
                               QStringLiteral("\r\n") + QStringLiteral("(LAN接続の可能性あり)");
+// Stands for a connection where no dial-up networking exists, so such a PC
+// is never asked.
+const QString kUnknownConnection = QStringLiteral("未確認接続");
 constexpr int kYes = 6;
 constexpr int kNo = 7;
 constexpr int kAskSeconds = 10;
 
-int g_connected = 0;  // -1 once a connection is known
-int g_shownState = 0;
+std::int16_t g_connected = 0;  // -1 connected or confirmed by the user
 
-// No dial-up connection can be up on this system, so without dial-up
-// networking (or in always-on mode) the station is connected.
-int ConnectionState() { return MainOptions::AlwaysConnected() || DTalkerModule::RasApiChk() == 0 ? -1 : 0; }
+bool DialUpPresent() { return DTalkerModule::RasApiChk() != 0; }
+// The name of the active dial-up connection: this system never has one.
+QString DialUpConnectionName() { return {}; }
 
 }  // namespace
 
 std::int16_t CheckDialUp(int /*mode*/) {
     if (g_connected == -1) return -1;
-    if (ConnectionState() == -1) {
-        g_connected = -1;
-        return -1;
-    }
-    if (Window().askYesNo(kNotConnected, kNo, kAskSeconds) == kYes) {
-        g_connected = -1;
-        return -1;
-    }
-    return 0;
+    const QString name = DialUpPresent() ? DialUpConnectionName() : kUnknownConnection;
+    std::int16_t state = -1;
+    if (name.isEmpty()) state = Window().askYesNo(kNotConnected, kNo, kAskSeconds) == kYes ? -1 : 0;
+    ConnectButtonSet(state);
+    g_connected = state;
+    return state;
 }
 
-void DialUpStateChk(int force) {
-    const int state = ConnectionState();
-    if (state == -1) g_connected = -1;
-    if (state != g_shownState || force == -1) {
-        g_shownState = state;
-        Window().setConnectionButton(state);
-    }
+std::int16_t DialUpStateChk(int force) {
+    const std::int16_t old = g_connected;
+    std::int16_t state = 0;
+    if (MainOptions::AlwaysConnected() || !DialUpPresent() || !DialUpConnectionName().isEmpty()) state = -1;
+    g_connected = state;
+    if (force == -1 || state != old) ConnectButtonSet(state);
+    return state;
 }
 
-void DialUpReset() {
-    g_connected = 0;
-    g_shownState = 0;
-}
+void ConnectButtonSet(int connected) { Window().setConnectionButton(connected); }
+
+void DialUpReset() { g_connected = 0; }
 
 }  // namespace TreeModule

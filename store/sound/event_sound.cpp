@@ -16,19 +16,26 @@
 namespace TreeModule {
 
 namespace {
+constexpr int kFirstChime = 100;
+constexpr int kLastChime = 123;
 }  // namespace
 
 QString EventSoundId(int event, int hour) {
-    int id = event;
-    if (event == 1) id = hour >= 4 && hour <= 11 ? 1 : (hour >= 12 && hour <= 19 ? 2 : 3);
-    else if (event == 4) id = hour <= 4 ? 5 : 4;
+    int id = 0;
+    if (event >= 1 && event <= 3) id = hour >= 4 && hour <= 11 ? 1 : (hour >= 12 && hour <= 19 ? 2 : 3);
+    // The exit's night sound is 0005 for either exit event: counting up from
+    // 5 would name the new-mail sound.
+    else if (event == 4 || event == 5) id = hour <= 4 ? 5 : 4;
+    else if (event == 6 || event == 7 || (event >= kFirstChime && event <= kLastChime)) id = event;
+    if (id == 0) return {};
     return QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0'));
 }
 
 QString EventSoundFile(int event, int hour) {
     const Table* sounds = SharedWavList();
-    if (!sounds) return {};
-    const int row = LVBaseModule::FindRow(*sounds, WavRow::kWavId, EventSoundId(event, hour), 0);
+    const QString id = EventSoundId(event, hour);
+    if (!sounds || id.isEmpty()) return {};
+    const int row = LVBaseModule::FindRow(*sounds, WavRow::kWavId, id, 0);
     if (row < 1 || QOR_Module::LeadingNumber(sounds->cell(row, WavRow::kMode)) <= 0) return {};
     QString file = sounds->cell(row, WavRow::kFileName);
     if (file.isEmpty()) return {};

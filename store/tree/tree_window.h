@@ -56,6 +56,14 @@ public:
     // A new day: renames the date-range nodes and fills an open range list
     // again. Only a loaded window does anything.
     virtual void treeRangeChange() {}
+    // The new-mail notice: the count panel of a side (0 receive, 1 send) with
+    // its text ("受信[3]") and picture, which the side's tool button shows too.
+    virtual void countPanelSet(int /*side*/, const QString& /*text*/, const QString& /*pictureKey*/) {}
+    // A tool button of the window by key ("MAILRECV", "MAILSEND", "MAILLOG",
+    // "PRINTER"): enabled, its tip, pressed (without running its command).
+    virtual void toolButtonEnable(const QString& /*key*/, bool /*enabled*/) {}
+    virtual void toolButtonTipSet(const QString& /*key*/, const QString& /*tip*/) {}
+    virtual void toolButtonPress(const QString& /*key*/, bool /*pressed*/) {}
 };
 
 // The stand-in while no mailbox window is installed: nothing is loaded,

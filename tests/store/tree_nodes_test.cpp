@@ -98,17 +98,37 @@ TEST(TreeNodes, FixedNodesAndImages) {
     EXPECT_EQ(TreeModule::ImageIndexOfKey(images, QStringLiteral("NONE")), 1);
 }
 
-TEST(StatusMsgSet, HeldTextWaitsForTheRelease) {
-    kivotest::LoadedTreeWindow window;
+TEST(StatusMsgSet, LockModes) {
+    // From a panel showing and keeping "前" (locked or not), one call of the
+    // mode; then what the panel shows, and what a release (mode 3) shows.
+    struct Case {
+        bool locked;
+        int mode;
+        const char16_t* shown;     // nullptr: the call shows nothing
+        const char16_t* released;  // the kept text mode 3 brings back
+    } cases[] = {
+        {false, 0, u"新", u"新"}, {true, 0, nullptr, u"新"},   {false, 1, u"新", u"前"}, {true, 1, u"新", u"前"},
+        {false, 2, nullptr, u"新"}, {true, 2, nullptr, u"新"}, {false, 3, u"前", u"前"}, {true, 3, u"前", u"前"},
+        {false, 4, nullptr, u"前"}, {true, -1, nullptr, u"前"},
+    };
+    for (const Case& c : cases) {
+        kivotest::LoadedTreeWindow window;
+        TreeModule::StatusMsgReset();
+        TreeModule::StatusMsgSet(0, QStringLiteral("前"));
+        if (c.locked) TreeModule::StatusMsgSet(1, QStringLiteral("処理中"));
+        window.calls.clear();
+        TreeModule::StatusMsgSet(c.mode, QStringLiteral("新"));
+        const QStringList shown = c.shown ? QStringList{QStringLiteral("status ") + QString::fromUtf16(c.shown)}
+                                          : QStringList{};
+        EXPECT_EQ(window.calls, shown) << "locked " << c.locked << " mode " << c.mode;
+        window.calls.clear();
+        TreeModule::StatusMsgSet(3, QString());
+        EXPECT_EQ(window.calls, QStringList{QStringLiteral("status ") + QString::fromUtf16(c.released)})
+            << "locked " << c.locked << " mode " << c.mode;
+        TreeModule::StatusMsgSet(0, QStringLiteral("後"));
+        EXPECT_EQ(window.calls.last(), QStringLiteral("status 後")) << "mode 3 unlocked the panel";
+    }
     TreeModule::StatusMsgReset();
-    TreeModule::StatusMsgSet(0, QStringLiteral("準備完了"));
-    TreeModule::StatusMsgSet(1, QStringLiteral("メール受信中"));
-    TreeModule::StatusMsgSet(0, QStringLiteral("エラー"));       // kept, not shown
-    TreeModule::StatusMsgSet(2, QStringLiteral("受信完了"));     // kept only
-    TreeModule::StatusMsgSet(3, QString());
-    TreeModule::StatusMsgSet(0, QStringLiteral("次"));
-    EXPECT_EQ(window.calls, (QStringList{QStringLiteral("status 準備完了"), QStringLiteral("status メール受信中"),
-                                         QStringLiteral("status 受信完了"), QStringLiteral("status 次")}));
 }
 
 }  // namespace

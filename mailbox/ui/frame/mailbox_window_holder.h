@@ -51,6 +51,12 @@ public:
         return target().askButtons(text, captions);
     }
     void treeRangeChange() override { target().treeRangeChange(); }
+    void countPanelSet(int side, const QString& text, const QString& pictureKey) override {
+        target().countPanelSet(side, text, pictureKey);
+    }
+    void toolButtonEnable(const QString& key, bool enabled) override { target().toolButtonEnable(key, enabled); }
+    void toolButtonTipSet(const QString& key, const QString& tip) override { target().toolButtonTipSet(key, tip); }
+    void toolButtonPress(const QString& key, bool pressed) override { target().toolButtonPress(key, pressed); }
 
 private:
     TreeWindow& target() const;

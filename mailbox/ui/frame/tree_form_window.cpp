@@ -20,7 +20,21 @@
 #include "mailbox/ui/chart/chart_menu_bar.h"
 #include "settings/chart/chart_periods.h"
 #include "store/dialup/dial_up.h"
+#include "foundation/tables/image_list_file.h"
+#include "foundation/tables/item_form.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/files/base_files.h"
+#include "foundation/ui/base_events.h"
+#include "foundation/ui/text_print.h"
 #include "mailbox/ui/frame/splitter_handle.h"
+#include "mailbox/ui/toolbar/status_panels.h"
+#include "mailbox/ui/toolbar/tree_toolbar_bar.h"
+#include "maillib/companions/main_program_hooks.h"
+#include "settings/mailchk/mailchk_dialog.h"
+#include "settings/ui/settings_dialogs.h"
+#include "settings/windows/settings_windows.h"
+#include "store/requests/companion_asks.h"
+#include "store/tree/mailchk_form_show.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
@@ -29,16 +43,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,14 +73,20 @@ QRect Pixels(const QRectF& twips) {
 }  // namespace
 
 TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
-    : form_(*this, withOwnRebuild(std::move(hooks))),
+    : form_(*this, withOwnParts(std::move(hooks))),
       lists_(shown_, subList_, folders_, form_.settings(), *this, settingsLists_),
-      outMail_(shown_, folders_.tree(), outMailCalls()) {
+      outMail_(shown_, folders_.tree(), outMailCalls()),
+      toolbar_(form_, toolbarCalls(), form_.hooks().toolbar) {
     folders_.makeOutMailTree = &OutMailTree::MakeOutMailTree;
     setObjectName(QStringLiteral("TreeForm"));
     setWindowTitle(QStringLiteral("詳細表示"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
+    // Under the main list: uncovered while the list is hidden to be filled.
+    waitCom_ = new QPushButton(QStringLiteral("しばらくお待ちください！"), central);
+    waitCom_->setObjectName(QStringLiteral("WaitCom"));
+    waitCom_->setIconSize(QSize(32, 32));
+    connect(waitCom_, &QPushButton::clicked, this, &TreeFormWindow::waitPictureChange);
     treeView_ = new FolderTreeView(&folders_.tree(), central);
     ChartMenuBar::Links chartLinks;
     chartLinks.source = [this] {
@@ -88,9 +112,9 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
         bar->setBackgroundRole(QPalette::Mid);
         bar->hide();
     }
-    addToolBar(new QToolBar(QStringLiteral("Toolbar1"), this));
-    statusText_ = new QLabel(this);
-    statusBar()->addWidget(statusText_, 1);
+    bar_ = new TreeToolbarBar(toolbar_, this);
+    addToolBar(bar_);
+    statusPanels_ = new StatusPanels(statusBar());
 
     connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::nodeOpen);
     connect(listView_, &NodeListView::rowPicked, this, [this](int row) {
@@ -133,6 +157,67 @@ void TreeFormWindow::splittersPlace(double x, double y) {
     relayout();
 }
 
+ToolbarCalls TreeFormWindow::toolbarCalls() {
+    ToolbarCalls calls;
+    calls.listRows = [this] { return shown_.rowCount(); };
+    calls.openNodeKind = [this] { return lists_.OpenNodeKind; };
+    calls.shiftDown = [] { return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0; };
+    calls.beep = [] { MainProgramCall::Beep(); };
+    calls.logButton = [this](bool pressed) {
+        if (form_.hooks().logButton) form_.hooks().logButton(pressed);
+    };
+    calls.faceWindowShow = [] { TreeModule::FaceWindowShow(); };
+    // The page shown when the dialog last closed.
+    calls.settingsShow = [] { TreeModule::MailchkFormShow(std::max(0, MailchkState::ReopenPage - 1)); };
+    calls.newMail = [] { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); };
+    calls.printShown = [this] { CommonModule::TextPrint(panes_->PrintTextGet(), 1, 9999, 1); };
+    calls.listViewModeSet = [this](int mode) { listViewModeSet(mode); };
+    calls.mailViewSet = [this](int view) { panes_->mailView().MailViewSet(view); };
+    calls.petSetFormStart = [] { SettingsWindows::PetSetFormStart(); };
+    calls.petSetFormOpen = [] { return SettingsWindows::PetSetFormOpen != 0; };
+    calls.pumpEvents = [](int count) { BaseModule::DoEventsCount(count); };
+    calls.windowHandle = [this] { return windowHandle(); };
+    return calls;
+}
+
+void TreeFormWindow::toolbarBuild() {
+    toolbar_.Build(SettingsAvailability::PostPetInstalled(), SettingsAvailability::PluginFolder());
+}
+
+void TreeFormWindow::viewButtonPress(int mode) {
+    toolbar_.setPressed(toolbar_.kept(ToolKept::kViewButtonBase) + mode, true);
+}
+
+void TreeFormWindow::releaseSettingsButton() { toolbar_.setPressed(toolbar_.kept(ToolKept::kSetting), false); }
+
+void TreeFormWindow::setConnectionButton(int connected) { toolbar_.ConnectButtonSet(connected != 0); }
+
+void TreeFormWindow::countPanelSet(int side, const QString& text, const QString& pictureKey) {
+    statusPanels_->countSet(side, text, pictureKey);
+    toolbar_.setPicture(toolbar_.kept(ToolKept::kReceive) + (side == 0 ? 0 : 1), pictureKey);
+}
+
+void TreeFormWindow::toolButtonEnable(const QString& key, bool enabled) {
+    toolbar_.setEnabled(toolbar_.positionOfKey(key), enabled);
+}
+void TreeFormWindow::toolButtonTipSet(const QString& key, const QString& tip) {
+    toolbar_.setTip(toolbar_.positionOfKey(key), tip);
+}
+void TreeFormWindow::toolButtonPress(const QString& key, bool pressed) {
+    toolbar_.setPressed(toolbar_.positionOfKey(key), pressed);
+}
+
+void TreeFormWindow::waitPictureChange() {
+    // Another of the ten pictures each time.
+    const QString shown = waitCom_->property("pictureKey").toString();
+    QString key = shown;
+    while (key == shown) key = TreeToolbar::WaitPictureKey(QRandomGenerator::global()->bounded(10));
+    const ImageList* large = SharedMailImageList(true);
+    const QVariant picture = large ? large->picture(AllDEF::ImageIndexGet(key)) : QVariant();
+    waitCom_->setIcon(picture.canConvert<QPixmap>() ? QIcon(picture.value<QPixmap>()) : QIcon());
+    waitCom_->setProperty("pictureKey", key);
+}
+
 void TreeFormWindow::treeBuild() {
     const TreeFormSettings& settings = form_.settings();
     folders_.rangeStart = settings.mailShowRange[0];
@@ -146,8 +231,15 @@ void TreeFormWindow::treeBuild() {
     chartMenu_->MakeChartMenu();
 }
 
-TreeFormHooks TreeFormWindow::withOwnRebuild(TreeFormHooks hooks) {
+TreeFormHooks TreeFormWindow::withOwnParts(TreeFormHooks hooks) {
     if (!hooks.consistencyRebuild) hooks.consistencyRebuild = [this] { M_F_ReBuild_Click(); };
+    ToolbarLaterCalls& bar = hooks.toolbar;
+    if (!bar.outMailListCmd)
+        bar.outMailListCmd = [this](int kind, const QString& entry) {
+            outMail_.OutMailListCmd(-1, kind, OutMailCommands::IndexOfEntry(entry));
+        };
+    if (!bar.messageBoard) bar.messageBoard = [this] { BoardOpen(); };
+    if (!bar.chartMenu) bar.chartMenu = [this] { chartMenu_->popup(QCursor::pos()); };
     return hooks;
 }
 
@@ -217,7 +309,7 @@ void TreeFormWindow::rowShow(int row) {
 
 QString TreeFormWindow::shownMailPath() const { return panes_->mailView().shownFile(); }
 
-void TreeFormWindow::setStatusText(const QString& text) { statusText_->setText(text); }
+void TreeFormWindow::setStatusText(const QString& text) { statusPanels_->messageSet(text); }
 
 void TreeFormWindow::clearView() { panes_->mailView().BoxClear(); }
 
@@ -256,6 +348,8 @@ void TreeFormWindow::layOut(double x, double y) {
     const PaneRects& r = rects_;
     treeView_->setGeometry(Pixels(r.tree));
     listView_->setGeometry(Pixels(r.list));
+    waitCom_->setGeometry(Pixels(r.list));
+    waitCom_->lower();
     panes_->setVisible(mailPanesShown_);
     if (mailPanesShown_)
         panes_->placePanes({Pixels(r.header), Pixels(r.body), Pixels(r.html),

@@ -21,8 +21,10 @@
 
 class ChartMenuBar;
 class FolderTreeView;
-class QLabel;
+class QPushButton;
 class SplitterHandle;
+class StatusPanels;
+class TreeToolbarBar;
 
 
 namespace MailViewing {
@@ -48,6 +50,11 @@ public:
     FolderTreeView* treeView() const { return treeView_; }
     QTableView* listView() const { return listView_; }
     MailViewing::MailViewPanesWidget* panes() const { return panes_; }
+    TreeToolbar& toolbar() { return toolbar_; }
+    TreeToolbarBar* toolbarBar() const { return bar_; }
+    StatusPanels* statusPanels() const { return statusPanels_; }
+    // The please-wait button under the main list.
+    QPushButton* waitButton() const { return waitCom_; }
     // The node of a mail box in the tree (0 none).
     int boxNode(int box) const;
     // Opens a node: it is selected and its list fills the shown list.
@@ -71,12 +78,14 @@ public:
     // stored at the end.
     QPointF splitterPosition() const override { return laidOut_; }
     SplitterHandle* splitterHandle(int index) const { return handles_[index]; }
+    void toolbarBuild() override;
     void treeBuild() override;
     void barsShow(bool toolbar, bool statusBar) override;
     void findHistorySet(const QStringList& history) override { findHistory_ = history; }
     QStringList findHistory() const override { return findHistory_; }
     void listViewModeSet(int mode) override { viewMode_ = mode; }
     int listViewMode() const override { return viewMode_; }
+    void viewButtonPress(int mode) override;
     void receiveOpen() override;
     void openListRefill() override;
     void windowHide() override { hide(); }
@@ -90,6 +99,12 @@ public:
     quint64 windowHandle() const override { return quint64(winId()); }
     void setCaption(const QString& text) override { setWindowTitle(text); }
     void setStatusText(const QString& text) override;
+    void releaseSettingsButton() override;
+    void setConnectionButton(int connected) override;
+    void countPanelSet(int side, const QString& text, const QString& pictureKey) override;
+    void toolButtonEnable(const QString& key, bool enabled) override;
+    void toolButtonTipSet(const QString& key, const QString& tip) override;
+    void toolButtonPress(const QString& key, bool pressed) override;
     void clearView() override;
     int askYesNo(const QString& text, int defaultButton, int timeoutSeconds) override;
     QString chooseImportFiles(const QString& folder) override;
@@ -121,7 +136,10 @@ private:
     void dragEnd();
     static int shiftOf(Qt::KeyboardModifiers modifiers);
     OutMailCalls outMailCalls();
-    TreeFormHooks withOwnRebuild(TreeFormHooks hooks);
+    // The window's own answers to the hooks a caller left empty.
+    TreeFormHooks withOwnParts(TreeFormHooks hooks);
+    ToolbarCalls toolbarCalls();
+    void waitPictureChange();
 
     TreeForm form_;
     MailboxFolderTree folders_;
@@ -135,7 +153,10 @@ private:
     ChartMenuBar* chartMenu_ = nullptr;
     NodeListView* listView_ = nullptr;
     MailViewing::MailViewPanesWidget* panes_ = nullptr;
-    QLabel* statusText_ = nullptr;
+    TreeToolbar toolbar_;
+    TreeToolbarBar* bar_ = nullptr;
+    StatusPanels* statusPanels_ = nullptr;
+    QPushButton* waitCom_ = nullptr;
     PaneMetrics metrics_;
     // The place a re-arrangement starts from (the drag bars) and the place
     // the panes were laid out with (the splitter pictures, clamped).
