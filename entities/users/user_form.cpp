@@ -129,6 +129,8 @@ void UserForm::Populate() {
     }
     offer += AllUserName;
     SetAcountCombo(AccComb[0], AliasComb[0], offer, AcountName[0], true);
+    // An address offered without a name keeps the nickname the opener knew.
+    if (AliasComb[0].text.isEmpty()) AliasComb[0].text = NicName[0];
 
     AccComb[1].clear();
     AliasComb[1].clear();
