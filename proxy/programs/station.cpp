@@ -12,6 +12,7 @@
 #include "foundation/ui/text_print.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/mail_library_hooks.h"
+#include "entities/ui/user_dialog.h"
 #include "mailbox/ui/frame/mailbox_window_holder.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
@@ -23,6 +24,7 @@
 #include "proxy/core/proxy_log.h"
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/engine_link/engine_commands.h"
+#include "proxy/programs/station_users.h"
 #include "settings/ports/server_set_dialog.h"
 #include "proxy/default_mailer/default_mailer.h"
 #include "proxy/schedule/check_schedule.h"
@@ -67,6 +69,7 @@ LocalServerCalls LocalCalls(StationCompanionServices& services) {
 
 Station::Station()
     : mailbox_(std::make_unique<MailboxWindowHolder>()),
+      userDialogs_(MakeStationUserDialogHost()),
       localServers_(LocalCalls(services_)),
       engineHandlers_(localServers_),
       form_(tray_, engineHandlers_, services_),
@@ -99,6 +102,7 @@ void Station::Wire() {
     };
     InstallMainProgramHooks(std::move(hooks));
     InstallReceiveUserAssigner(&ProxyModule::ReceiveUserAssign);
+    UserOpeners::SetHost(userDialogs_.get());
 
     // The store's ports.
     StorePorts store;
@@ -199,6 +203,7 @@ void Station::Unwire() {
     InstallProxyPorts({});
     InstallStorePorts({});
     InstallReceiveUserAssigner(nullptr);
+    UserOpeners::SetHost(nullptr);
     InstallMainProgramHooks({});
     MailEasyOutModule::InstallAttachmentUi({});
     MailEasyOutModule::InstallPartIconSetter(nullptr);
