@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace T = UserFormTexts;
+namespace UT = UserFormTexts;
 
 const QString kFriendAcount = QStringLiteral("友達のｱｶｳﾝﾄ");
 const QString kNick = QStringLiteral("ﾆｯｸﾈｰﾑ");
@@ -190,9 +190,9 @@ void UserDialog::Build() {
     AddressCom = new QPushButton(QStringLiteral("ｱﾄﾞﾚｽ"), this);
     MailCom = new QPushButton(QStringLiteral("ﾒｰﾙ表示"), this);
     HTMLCom = new QPushButton(QStringLiteral("HTML化定義"), this);
-    ExeCom[0] = new QPushButton(T::kExeRegister, this);
-    ExeCom[1] = new QPushButton(T::kCancel, this);
-    RestCom = new QPushButton(T::kReset, this);
+    ExeCom[0] = new QPushButton(UT::kExeRegister, this);
+    ExeCom[1] = new QPushButton(UT::kCancel, this);
+    RestCom = new QPushButton(UT::kReset, this);
     ExeCom[0]->setDefault(true);
     const std::pair<QPushButton*, void (UserForm::*)()> actions[] = {
         {AcountCom, &UserForm::AcountComClick}, {AddressCom, &UserForm::AddressComClick},
@@ -235,7 +235,7 @@ void UserDialog::Build() {
 
 void UserDialog::Refresh() {
     refreshing_ = true;
-    setWindowTitle(form_.caption.isEmpty() ? T::kCaption : form_.caption);
+    setWindowTitle(form_.caption.isEmpty() ? UT::kCaption : form_.caption);
     ExeCom[0]->setText(form_.exeCaption);
     for (int i = 0; i < 2; ++i) {
         ShowCombo(AccComb[i], form_.AccComb[i]);
