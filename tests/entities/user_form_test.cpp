@@ -287,6 +287,7 @@ TEST_F(UserFormTest, TheRegisterButtonsChecksAndQuestions) {
         QString message;  // the notice or question shown first
         bool closes;
         int rowsAfter;
+        int openRow = 0;  // the row a change opens on; 0 a new user
     };
     const Case cases[] = {
         {"an empty friend address", [](UserFormTest&, UserForm& f) { f.AccComb[0].text.clear(); }, {},
@@ -308,6 +309,16 @@ TEST_F(UserFormTest, TheRegisterButtonsChecksAndQuestions) {
         {"no account for the master: the account dialog, cancelled",
          [](UserFormTest&, UserForm& f) { f.MasterComb.text = QStringLiteral("jiro@home.jp"); }, {},
          UT::kRegisterAcount.arg(QStringLiteral("jiro@home.jp")), false, 1},
+        {"a changed address no row has, but one of the mail's: new? No",
+         [](UserFormTest&, UserForm& f) { f.AccComb[0].text = QStringLiteral("ken@example.j"); }, {7},
+         UT::kNotRegisteredToNew, false, 1, 1},
+        {"a PostPet user on the master address itself: the child account first",
+         [](UserFormTest&, UserForm& f) {
+             f.PetKind[0] = QStringLiteral("MOMO");
+             f.Start();
+             f.MailerComboClick(1);
+         },
+         {}, UT::kPostPetChild, false, 1},
     };
     for (const Case& c : cases) {
         users_.clearRows();
@@ -315,7 +326,8 @@ TEST_F(UserFormTest, TheRegisterButtonsChecksAndQuestions) {
         notices_.clear();
         questions_.clear();
         answers_ = c.answers;
-        auto f = openForm(UserForm::kNew, 0, QStringLiteral("new@example.jp"));
+        auto f = c.openRow > 0 ? openForm(UserForm::kUpdate, c.openRow)
+                               : openForm(UserForm::kNew, 0, QStringLiteral("new@example.jp"));
         c.arrange(*this, *f);
         f->ExeClick();
         const QStringList shown = notices_ + questions_;
@@ -324,7 +336,35 @@ TEST_F(UserFormTest, TheRegisterButtonsChecksAndQuestions) {
         EXPECT_EQ(users_.rowCount(), c.rowsAfter) << c.what;
         EXPECT_EQ(users_.cell(1, UserRow::kUserId), QStringLiteral("0007")) << c.what << ": the id stays";
     }
-    EXPECT_EQ(acountDialogs_, 1);
+    EXPECT_EQ(acountDialogs_, 2) << "the missing account and the PostPet child";
+}
+
+TEST_F(UserFormTest, TheDirectionSwitchExchangesTheSidesOnlyForAMail) {
+    UserForm f(links());
+    UserOpeners::UserFormProps(f, UserForm::kNew, 0, QStringLiteral("ken@example.jp"), QStringLiteral("Ken"));
+    f.MailID = QStringLiteral("MSID9");
+    // A receive folder kept under 送信済 is no receive folder: the tree gives it no path.
+    f.RecvTreeID = QStringLiteral("F0");
+    f.SendTreeID = QStringLiteral("F1");
+    f.Start();
+    EXPECT_TRUE(f.mailModeEnabled);
+    EXPECT_EQ(f.HolderINFO[0].tag, QStringLiteral("F0"));
+    f.MailModeOptClick(1);
+    EXPECT_EQ(f.Kind, 1);
+    EXPECT_EQ(f.AcountName[0], QStringLiteral("taro@home.jp"));
+    EXPECT_EQ(f.AcountName[1], QStringLiteral("ken@example.jp"));
+    EXPECT_EQ(f.AccComb[1].text, QStringLiteral("ken@example.jp"));
+    EXPECT_TRUE(f.MailModeOpt[1]);
+
+    UserFormLinks strict = links();
+    strict.folderPath = [](int k, const QString& key) { return k == 0 && key == QStringLiteral("F1") ? QString() : key; };
+    UserForm listed(strict);
+    UserOpeners::UserFormProps(listed, UserForm::kNew, 0, QStringLiteral("ken@example.jp"), {});
+    listed.RecvTreeID = QStringLiteral("F1");
+    listed.Start();
+    EXPECT_FALSE(listed.mailModeEnabled) << "opened from a list";
+    EXPECT_TRUE(listed.HolderINFO[0].tag.isEmpty()) << "dropped at populate";
+    EXPECT_EQ(listed.HolderINFO[0].caption, UT::kNoFolder);
 }
 
 TEST_F(UserFormTest, ChangingAWildcardUserToAnAddressItCoversAsksAndMakesASecondRow) {
