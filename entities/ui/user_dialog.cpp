@@ -3,6 +3,8 @@
 #include "entities/accounts/acount_form.h"
 #include "entities/ui/acount_dialog.h"
 #include "entities/users/user_form_texts.h"
+#include "foundation/tables/image_list.h"
+#include "foundation/tables/image_list_file.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
@@ -13,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,6 +53,21 @@ void ShowCombo(QComboBox* box, const UserForm::Combo& combo) {
     if (box->currentIndex() != combo.index) box->setCurrentIndex(combo.index);
     if (box->isEditable() && box->currentText() != combo.text) box->setEditText(combo.text);
     box->setEnabled(combo.enabled);
+}
+
+// The large mail picture of the key (the first picture for an unknown key);
+// the key as text where no picture is loaded.
+void ShowPicture(QLabel* label, const QString& key) {
+    const ImageList* large = SharedMailImageList(true);
+    const QPixmap picture =
+        large ? large->picture(AllDEF::ImageIndexGet(key.isEmpty() ? QStringLiteral(" ") : key)).value<QPixmap>()
+              : QPixmap();
+    if (picture.isNull()) {
+        label->setPixmap(QPixmap());
+        label->setText(key);
+    } else {
+        label->setPixmap(picture);
+    }
 }
 
 }  // namespace
@@ -251,7 +269,7 @@ void UserDialog::Refresh() {
     for (int i = 0; i < 2; ++i) {
         MailModeOpt[i]->setChecked(form_.MailModeOpt[i]);
         MailModeOpt[i]->setEnabled(form_.mailModeEnabled);
-        Image1[i]->setText(form_.Image1[i].imageKey);
+        ShowPicture(Image1[i], form_.Image1[i].imageKey);
         PetLabel[i]->setText(form_.Image1[i].label);
     }
     MLCheck->setChecked(form_.MLCheck.checked);
