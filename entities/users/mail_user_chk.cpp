@@ -1,5 +1,8 @@
 #include "entities/users/mail_user_chk.h"
 
+#include "entities/users/pet_names.h"
+#include "entities/users/user_openers.h"
+
 #include "foundation/channel/qor_module.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
@@ -45,6 +48,48 @@ int AcountRowOfMail(const Table& mails, int row, const QString& myAddress) {
     return LVModule::AcountRowFind(AllDEF::MailAddressGet(myAddress, 0), 0);
 }
 
+// Set when a dialog opened during an identification saved: its direction stands.
+bool dialogSavedDirection = false;
+
+bool UnknownPetKind(const QString& kind) { return kind.isEmpty() || kind.contains(kUnknownPet); }
+
+// The display names a PostPet mail's record is given before the user dialog opens for it.
+void PetDisplayNames(MailUserInfo& info, const Table& users, int found, const QString& f, const QString& m) {
+    if (info.MailType != 1) return;
+    const QString userNick = users.cell(found, UserRow::kNickName);
+    const QString masterNick = users.cell(found, UserRow::kMasterNickName);
+    const auto named = [](const QString& address, const QString& name, const QString& open) {
+        return name.isEmpty() ? address : address + open + name + QStringLiteral(")");
+    };
+    if (info.TitleFlag == 0) {
+        if (AllDEF::AddressNameGet(info.FriendAddress).isEmpty()) {
+            QString name = info.PetColumn == 4 ? PetNameGet(info.PetName, 1) : QString();
+            if (name.isEmpty()) name = userNick;
+            info.FriendAddress = named(f, name, QStringLiteral("("));
+        }
+        if (AllDEF::AddressNameGet(info.MyAddress).isEmpty() && !masterNick.isEmpty())
+            info.MyAddress = named(m, masterNick, QStringLiteral("( "));
+    } else if (info.TitleFlag == 16) {
+        QString a = AllDEF::AddressNameGet(info.MyAddress);
+        if (a.isEmpty()) a = userNick;
+        QString b = AllDEF::AddressNameGet(info.FriendAddress);
+        if (b.isEmpty()) b = masterNick;
+        if (!a.isEmpty()) info.FriendAddress = named(f, a, QStringLiteral("("));
+        if (!b.isEmpty()) info.MyAddress = named(m, b, QStringLiteral("( "));
+        info.AllUserName = info.FriendAddress + kListComma + info.MyAddress;
+    }
+}
+
+// Opens the user dialog for the mail; its saved row, or 0.
+int DialogForMail(MailUserInfo& info, const Table& table, int found) {
+    const int saved = UserOpeners::MailUserFormOpen(info, table, found);
+    if (saved > 0) {
+        dialogSavedDirection = true;
+        info.Kind = UserFormResult().direction;
+    }
+    return saved;
+}
+
 QString AcountIdOfRow(int row) {
     const Table* acounts = TableList(MailBoxes::kAcounts);
     return acounts && row > 0 ? acounts->cell(row, AcountRow::kAcountId) : QString();
@@ -71,7 +116,7 @@ int MailUserFind(MailUserInfo& info, const Table& table) {
     int myColumn = UserRow::kOriginalHost;
     UserMatchColSet(info.SentFlag, info.MailType, info.TitleFlag, info.PetColumn, myColumn, info.MLInfo);
     info.UserNo = 0;
-    if (!users || users->rowCount() == 0) {
+    if (!users) {
         info.DelMode = info.HtmlMode = info.MLInfo != 0 ? 1 : 0;
         info.HTMLInfo.clear();
         return 0;
@@ -84,7 +129,7 @@ int MailUserFind(MailUserInfo& info, const Table& table) {
         // A correspondent without "@" is a group, or an address of the default domain.
         if (const int group = GroupRowOf(*users, correspondent); group > 0) {
             info.UserNo = group;
-            return group;
+            return info.Mode == 1 ? UserOpeners::GroupFormOpen(1, group, {}, {}) : group;
         }
     }
     const QString f = AllDEF::MailAddressGet(correspondent, 0);
@@ -116,7 +161,9 @@ int MailUserFind(MailUserInfo& info, const Table& table) {
     if (found == 0) {
         info.DelMode = info.HtmlMode = info.MLInfo != 0 ? 1 : 0;
         info.HTMLInfo.clear();
-        return 0;
+        if (info.Mode != 1 && info.Mode != 2 && info.Mode != 3) return 0;
+        PetDisplayNames(info, *users, 0, f, m);
+        return DialogForMail(info, table, 0);
     }
     info.MyAddress = AllDEF::MailAddressFormat(users->cell(found, UserRow::kMasterNickName),
                                                users->cell(found, UserRow::kMasterHost), -1);
@@ -125,7 +172,12 @@ int MailUserFind(MailUserInfo& info, const Table& table) {
     info.DelMode = LeadingNumber(users->cell(found, UserRow::kAutoDelete));
     info.HtmlMode = LeadingNumber(users->cell(found, UserRow::kAutoHtml));
     info.HTMLInfo = users->cell(found, UserRow::kHtmlInfo);
-    return found;
+    const bool wanted = info.Mode == 1 ||
+                        (info.Mode == 3 && UnknownPetKind(users->cell(found, UserRow::kPetKind))) ||
+                        (info.Mode == 2 && UnknownPetKind(users->cell(found, UserRow::kSubPetKind)));
+    if (!wanted) return found;
+    PetDisplayNames(info, *users, found, f, AllDEF::MailAddressGet(info.MyAddress, 0));
+    return DialogForMail(info, table, found);
 }
 
 int SendMailUserSet(MailUserInfo& info, int mode, int row, const Table& table) {
@@ -207,10 +259,11 @@ int MailUserChk(MailUserInfo& info, int mode, int direction, int row, const Tabl
     const int first = row == 0 ? 1 : row;
     const int last = row == 0 ? table.rowCount() : row;
     int result = 0;
+    dialogSavedDirection = false;
     for (int r = first; r <= last; ++r)
         result = direction == 0 ? RecvMailUserSet(info, mode, r, table) : SendMailUserSet(info, mode, r, table);
-    // No dialog opens here, so the caller's direction stands.
-    info.Kind = direction == 1 ? 1 : 0;
+    // A dialog that saved chose the direction; otherwise the caller's stands.
+    if (!dialogSavedDirection) info.Kind = direction == 1 ? 1 : 0;
     return result;
 }
 

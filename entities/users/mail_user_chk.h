@@ -17,8 +17,9 @@ constexpr int kMailUserError = 0x8000;
 // the last row's answer), 0 when none; kMailUserError for a row outside the
 // table. direction 0 received, 1 sent. Addresses from the mail are compared
 // as they are: only the user and account tables' cells may be patterns.
-// Dialog modes 1 to 3 would open the user or group dialog, which this
-// station does not have yet: every mode only looks up.
+// Mode 1 always opens the user dialog (the group dialog for a group), modes
+// 2 and 3 when no user or no known pet was found; the result is then the
+// row the dialog saved (0 cancelled) and info.Kind its direction.
 int MailUserChk(MailUserInfo& info, int mode, int direction, int row, const Table& table);
 
 // Fill the record from a sent or a received mail row and search.

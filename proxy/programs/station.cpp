@@ -12,6 +12,7 @@
 #include "foundation/ui/text_print.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/mail_library_hooks.h"
+#include "entities/ui/user_dialog.h"
 #include "mailbox/ui/frame/mailbox_window_holder.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
@@ -24,6 +25,7 @@
 #include "proxy/core/proxy_log.h"
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/engine_link/engine_commands.h"
+#include "proxy/programs/station_users.h"
 #include "settings/ports/server_set_dialog.h"
 #include "proxy/default_mailer/default_mailer.h"
 #include "proxy/schedule/check_schedule.h"
@@ -71,6 +73,7 @@ LocalServerCalls LocalCalls(StationCompanionServices& services) {
 
 Station::Station()
     : mailbox_(std::make_unique<MailboxWindowHolder>()),
+      userDialogs_(MakeStationUserDialogHost()),
       localServers_(LocalCalls(services_)),
       engineHandlers_(localServers_),
       form_(tray_, engineHandlers_, services_),
@@ -118,6 +121,7 @@ void Station::Wire() {
     prompts.yesNo = [](const QString& message) { return MsgOutModule::MsgYesNo(message, 2, MsgAlign::kCenter, 2, 0); };
     prompts.refused = [](const QString& message) { MsgOutModule::MsgOk(message, 3, 0, 0); };
     InstallRegistPrompts(prompts);
+    UserOpeners::SetHost(userDialogs_.get());
 
     // The store's ports.
     StorePorts store;
@@ -239,6 +243,7 @@ void Station::Unwire() {
     InstallStorePorts({});
     InstallReceiveUserAssigner(nullptr);
     InstallRegistPrompts({});
+    UserOpeners::SetHost(nullptr);
     InstallMainProgramHooks({});
     MailEasyOutModule::InstallAttachmentUi({});
     MailEasyOutModule::InstallPartIconSetter(nullptr);

@@ -19,6 +19,7 @@
 // The mailbox window stands above the main program: only station.cpp, where
 // the parts are joined, knows it.
 class MailboxWindowHolder;
+class UserDialogHost;
 
 class Station {
 public:
@@ -38,6 +39,7 @@ private:
 
     EffectSoundOutput sounds_;
     std::unique_ptr<MailboxWindowHolder> mailbox_;
+    std::unique_ptr<UserDialogHost> userDialogs_;
     SystemTrayIcon tray_;
     StationCompanionServices services_;
     LocalServerHandlers localServers_;

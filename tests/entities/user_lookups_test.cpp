@@ -180,8 +180,10 @@ TEST_F(UserLookups, MailUserChkOfBadRowsAndNoUsers) {
     EXPECT_EQ(MailModule::MailUserChk(info, 0, 0, 0, boxes_.box(0)), 0);
     EXPECT_EQ(MailModule::MailUserChk(info, 0, 0, row + 1, boxes_.box(0)), MailModule::kMailUserError);
     EXPECT_EQ(MailModule::MailUserChk(info, 0, 0, -3, boxes_.box(0)), MailModule::kMailUserError);
-    // Dialog modes only look up: there is no user dialog to open.
-    EXPECT_EQ(MailModule::MailUserChk(info, 1, 0, row, boxes_.box(0)), 1);
+    // Mode 1 opens the dialog; with no window to show it, it reports a cancel
+    // and the record keeps the user found.
+    EXPECT_EQ(MailModule::MailUserChk(info, 1, 0, row, boxes_.box(0)), 0);
+    EXPECT_EQ(info.UserNo, 1);
     RegisterTable(MailBoxes::kUsers, nullptr);
     EXPECT_EQ(MailModule::MailUserChk(info, 0, 0, row, boxes_.box(0)), 0);
 }

@@ -133,9 +133,13 @@ TEST_F(HousekeepingTest, MailUserSetGivesRowsTheirUser) {
     TableChangedFlags[0] = 0;
 
     EXPECT_EQ(ProxyModule::MailUserSet(box, 1, 0, 0, 0), 0) << "only the receive and send sides";
-    EXPECT_EQ(ProxyModule::MailUserSet(box, 0, 1, 0, 0), -1);
-    EXPECT_EQ(box.cell(known, MailRow::kUserInfo), QStringLiteral("0005"));
+    // Mode 1 opens the user dialog for every row without a user; no window
+    // shows it here, so it counts as cancelled and no row gets a user.
+    EXPECT_EQ(ProxyModule::MailUserSet(box, 0, 1, 0, 0), 0);
+    EXPECT_EQ(box.cell(known, MailRow::kUserInfo), QString());
     EXPECT_EQ(box.cell(known, MailRow::kState), QStringLiteral("済abc"));
+    EXPECT_EQ(ProxyModule::MailUserSet(box, 0, 0, 0, 0), -1);
+    EXPECT_EQ(box.cell(known, MailRow::kUserInfo), QStringLiteral("0005"));
     EXPECT_EQ(box.cell(other, MailRow::kState), QStringLiteral("削除"));
     EXPECT_EQ(box.cell(other, MailRow::kUserInfo), QString());
     EXPECT_EQ(box.cell(owned, MailRow::kUserInfo), QStringLiteral("0009")) << "a row with a user is left alone";

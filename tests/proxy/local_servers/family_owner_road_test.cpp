@@ -7,7 +7,18 @@
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/settings/settings_store.h"
+#include "entities/users/mail_user_chk.h"
+#include "entities/users/user_form.h"
+#include "entities/users/user_form_texts.h"
+#include "entities/users/user_openers.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/rows/address_row.h"
+#include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/rows/user_row.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
 #include "proxy/core/proxy_settings_names.h"
@@ -214,6 +225,91 @@ TEST_F(FamilyOwnerRoad, EachMembersClientIsServedThatMembersMailsAndTheChildSend
     EXPECT_EQ(provider.envelope(1), QStringList({"taro@example.jp", "a@example.com"}));
     EXPECT_TRUE(provider.mail(1).contains("From: \"Jiro\" <taro@example.jp>\r\n")) << provider.mail(1).toStdString();
     EXPECT_FALSE(provider.mail(1).contains("jiro@example.jp")) << provider.mail(1).toStdString();
+}
+
+// The station's tables loaded from its folder in this process, as the main
+// program holds them while the user dialog is open.
+class FamilyTablesInProcess {
+public:
+    explicit FamilyTablesInProcess(const QString& folder) {
+        MailFolderSet(folder);
+        for (auto [box, kind, table] : {std::tuple{MailBoxes::kUsers, TableKinds::kUser, &users},
+                                        std::tuple{MailBoxes::kAddressBook, TableKinds::kAddress, &book},
+                                        std::tuple{MailBoxes::kAcounts, TableKinds::kAcount, &acounts},
+                                        std::tuple{MailBoxes::kMailers, TableKinds::kMailer, &mailers},
+                                        std::tuple{MailBoxes::kReceive, TableKinds::kMail, &received}}) {
+            AllDEF::SetTableColumns(kind, *table);
+            LVBaseModule::LoadTableFile(*table, TableFileName(box), 100, 0);
+            RegisterTable(box, table);
+        }
+    }
+    ~FamilyTablesInProcess() {
+        for (int box : {MailBoxes::kUsers, MailBoxes::kAddressBook, MailBoxes::kAcounts, MailBoxes::kMailers,
+                        MailBoxes::kReceive})
+            RegisterTable(box, nullptr);
+    }
+    FamilyTablesInProcess(const FamilyTablesInProcess&) = delete;
+    FamilyTablesInProcess& operator=(const FamilyTablesInProcess&) = delete;
+
+    int mailRow(const QString& subject) const { return LVBaseModule::FindRow(received, MailRow::kTitle, subject, 0); }
+
+    Table users, book, acounts, mailers, received;
+};
+
+// The user dialog as a person fills it: nothing changed, 登録 pressed.
+class RegisteringUserHost final : public UserFormHost {
+public:
+    UserFormLinks links() override {
+        UserFormLinks l;
+        l.notice = [this](const QString& m) { notices << m; };
+        l.askYesNo = [](const QString&) { return 7; };
+        return l;
+    }
+    void show(UserForm& form) override { form.ExeClick(); }
+    void beep() override {}
+    void settingCountSet(int) override {}
+    QStringList notices;
+};
+
+// taro receives a mail from a stranger, registers the sender through the user
+// dialog, and the stranger's next mail is filed to that new user.
+TEST_F(FamilyOwnerRoad, ASenderRegisteredThroughTheUserDialogOwnsTheNextMail) {
+    dovecot.addUser(QStringLiteral("taro"), QStringLiteral("Taro-Pass"));
+    dovecot.addMail(QStringLiteral("taro"), FamilyMail("ken@example.org", "taro@example.jp", "first"));
+    ASSERT_TRUE(dovecot.start());
+    WriteFamily({{"taro", "Taro-Pass", "0000", "0001"}}, {}, QStringLiteral("0001"));
+    ReceiveAll(1);
+    kivotest::EndStationAndEngine(station);
+
+    {
+        FamilyTablesInProcess tables(folder.path());
+        const int first = tables.mailRow(QStringLiteral("first"));
+        ASSERT_GT(first, 0);
+        EXPECT_TRUE(tables.received.cell(first, MailRow::kUserInfo).isEmpty());
+        RegisteringUserHost host;
+        UserOpeners::SetHost(&host);
+        MailUserInfo info;
+        const int saved = MailModule::MailUserChk(info, 1, 0, first, tables.received);
+        UserOpeners::SetHost(nullptr);
+        ASSERT_EQ(saved, 1) << host.notices.join(QLatin1Char('|')).toStdString();
+    }
+    FamilyTablesInProcess written(folder.path());
+    ASSERT_EQ(written.users.rowCount(), 1) << "user.ini gains one line";
+    EXPECT_EQ(written.users.cell(1, UserRow::kNickName), QStringLiteral("ken"));
+    EXPECT_EQ(written.users.cell(1, UserRow::kUserName), QStringLiteral("ken@example.org"));
+    EXPECT_EQ(written.users.cell(1, UserRow::kMasterHost), QStringLiteral("taro@example.jp"));
+    EXPECT_EQ(written.users.cell(1, UserRow::kUserId), QStringLiteral("0001"));
+    EXPECT_EQ(written.users.cell(1, UserRow::kHtmlInfo), UserFormTexts::kDefaultHtmlInfo);
+    ASSERT_EQ(written.book.rowCount(), 1) << "address.ini gains the entry";
+    EXPECT_EQ(written.book.cell(1, AddressRow::kUserName), QStringLiteral("ken@example.org"));
+
+    dovecot.addMail(QStringLiteral("taro"), FamilyMail("ken@example.org", "taro@example.jp", "second"));
+    ReceiveAll(2);
+    FamilyTablesInProcess after(folder.path());
+    const int second = after.mailRow(QStringLiteral("second"));
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(after.received.cell(second, MailRow::kUserInfo), QStringLiteral("0001"));
+    EXPECT_TRUE(SubjectsServedTo(QStringLiteral("taro"), QStringLiteral("Taro-Pass")).contains(QStringLiteral("second")));
 }
 
 }  // namespace
