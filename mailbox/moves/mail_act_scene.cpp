@@ -1,0 +1,47 @@
+#include "mailbox/moves/mail_act_scene.h"
+
+#include "foundation/tables/folder_layout.h"
+#include "maillib/companions/companion_launcher.h"
+#include "maillib/companions/main_program_hooks.h"
+#include "store/tree/folder_tree.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+constexpr int kPopUpSlot = 5;
+}  // namespace
+
+namespace MailActs {
+
+int AskVerb(MailActScene& scene, const QString& text, int allMode, const QString& verb) {
+    return scene.hooks.askVerb ? scene.hooks.askVerb(text, allMode, verb) : 2;
+}
+
+void FileFailure(const QString& what, const QString& name, const QString& why) {
+    MainProgramCall::Beep();
+    MainProgramCall::LogLine(what + QStringLiteral(": ") + name + QStringLiteral(": ") + why);
+}
+
+bool DeleteExact(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return true;
+    if (info.isDir()) return false;
+    return QFile::remove(path);
+}
+
+void DeleteDisplayFiles(const QString& name) {
+    for (const char* extension : {".txt", ".html", ".inf"})
+        DeleteExact(WorkFolder() + name + QLatin1String(extension));
+}
+
+void PopUpNotice(const QStringList& words) { ProxyModule::AllComSend(kPopUpSlot, words); }
+
+QString BoxNumberText(int box) { return QLatin1Char(' ') + QString::number(box); }
+
+QString ProgressCaption(const MailActScene& scene, const QString& word) {
+    const QString tag = scene.tree ? scene.tree->tag(scene.tree->selected()) : QString();
+    return word + QStringLiteral("中[") + tag + QLatin1Char(']');
+}
+
+}  // namespace MailActs
