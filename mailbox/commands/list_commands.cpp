@@ -58,7 +58,7 @@ CurrentMail MailOfRow(const Table& list, int row) {
     if (row <= 0) return mail;
     mail.box = LVBaseModule::FindMailFolder(mail.id, 0, 0);
     if (const Table* table = mail.inBox() ? TableList(mail.box) : nullptr)
-        mail.tableRow = LVBaseModule::FindRow(*table, MailRow::kMessageId, mail.id, 1);
+        mail.tableRow = LVBaseModule::FindRow(*table, MailRow::kMessageId, mail.id, 0);
     return mail;
 }
 
@@ -92,7 +92,7 @@ void MarkDone(ListCommandScene& scene) {
     int r = 1;
     while (receive && r <= list.rowCount()) {
         const int row = list.isSelected(r)
-                            ? LVBaseModule::FindRow(*receive, MailRow::kMessageId, list.cell(r, MailRow::kMessageId), 1)
+                            ? LVBaseModule::FindRow(*receive, MailRow::kMessageId, list.cell(r, MailRow::kMessageId), 0)
                             : 0;
         if (row <= 0) {
             ++r;
@@ -112,9 +112,9 @@ void StartMailer(ListCommandScene& scene, const CurrentMail& mail) {
     Table* users = TableList(MailBoxes::kUsers);
     Table* mailers = TableList(MailBoxes::kMailers);
     if (!users || !mailers) return;
-    int userRow = LVBaseModule::FindRow(*users, UserRow::kUserId, list.cell(mail.listRow, MailRow::kUserInfo), 1);
+    int userRow = LVBaseModule::FindRow(*users, UserRow::kUserId, list.cell(mail.listRow, MailRow::kUserInfo), 0);
     auto mailerOf = [&](int user) {
-        return user > 0 ? LVBaseModule::FindRow(*mailers, MailerRow::kMailerId, users->cell(user, UserRow::kMailerId), 1)
+        return user > 0 ? LVBaseModule::FindRow(*mailers, MailerRow::kMailerId, users->cell(user, UserRow::kMailerId), 0)
                         : 0;
     };
     int mailerRow = mailerOf(userRow);
@@ -266,7 +266,7 @@ void MemoListCmd(ListCommandScene& scene, int flag, int index) {
         const int current = CurrentRow(scene);
         Table* memo = TableList(MailBoxes::kMemo);
         if (list.rowCount() == 0 || current <= 0 || !memo) return;
-        const int row = LVBaseModule::FindRow(*memo, MailRow::kMessageId, list.cell(current, MailRow::kMessageId), 1);
+        const int row = LVBaseModule::FindRow(*memo, MailRow::kMessageId, list.cell(current, MailRow::kMessageId), 0);
         TreeModule::MarkMailRead(MailBoxes::kMemo, row, current, -1);
         ProxyModule::MailSendReqRow(MailBoxes::kMemo, 3, list, MailBoxPath(MailBoxes::kMemo), current, -1);
     } else if (index == at.memoDelete) {

@@ -95,10 +95,10 @@ private:
         // be the program folder.
         const bool inBox = rowBox >= 0 && rowBox <= MailBoxes::kLastMail;
         Table* table = inBox ? TableList(rowBox) : nullptr;
-        const int tableRow = table ? LVBaseModule::FindRow(*table, MailRow::kMessageId, id, 1) : 0;
+        const int tableRow = table ? LVBaseModule::FindRow(*table, MailRow::kMessageId, id, 0) : 0;
         QString path = inBox ? MailBoxPath(rowBox) + id : QString();
         if (!mainList_ && scene_.list) {
-            if (const int shown = LVBaseModule::FindRow(*scene_.list, MailRow::kMessageId, id, 1); shown > 0)
+            if (const int shown = LVBaseModule::FindRow(*scene_.list, MailRow::kMessageId, id, 0); shown > 0)
                 scene_.list->removeRow(shown);
         }
         if (inBox && box_ >= 0 && rowBox < MailBoxes::kPacked) {

@@ -141,7 +141,7 @@ private:
         if (box > MailBoxes::kLastMail) return true;
         lastSourceBox_ = box;
         Table* table = TableList(box);
-        const int row = table ? LVBaseModule::FindRow(*table, MailRow::kMessageId, id, 1) : 0;
+        const int row = table ? LVBaseModule::FindRow(*table, MailRow::kMessageId, id, 0) : 0;
         if (row <= 0) return true;
         if (box == target_.box) {
             table->setCell(row, MailRow::kTreeInfo, targetKey_);

@@ -39,8 +39,8 @@ bool PackOne(int box, const QString& id) {
     MailActs::PopUpNotice({QStringLiteral("RM"), id});
     Table* table = TableList(box);
     Table* packed = TableList(MailBoxes::kPacked);
-    const int row = table ? LVBaseModule::FindRow(*table, MailRow::kMessageId, id, 1) : 0;
-    if (row > 0 && packed && LVBaseModule::FindRow(*packed, MailRow::kMessageId, id, 1) == 0) {
+    const int row = table ? LVBaseModule::FindRow(*table, MailRow::kMessageId, id, 0) : 0;
+    if (row > 0 && packed && LVBaseModule::FindRow(*packed, MailRow::kMessageId, id, 0) == 0) {
         const int copy = LVModule::CopyRow(*packed, *table, row, -1, -1);
         packed->setCell(copy, MailRow::kState, MailActs::BoxNumberText(box));
         packed->setCell(copy, MailRow::kOriginalBox, MailActs::BoxNumberText(MailBoxes::kPacked));

@@ -36,7 +36,7 @@ void SelectedMailOpenedSet(MailActScene& scene) {
         const QString id = list.cell(r, MailRow::kMessageId);
         const int box = LVBaseModule::FindMailFolder(id, 0, 0);
         if (box > MailBoxes::kLastMail || !TableList(box)) continue;
-        TreeModule::MarkMailRead(box, LVBaseModule::FindRow(*TableList(box), MailRow::kMessageId, id, 1), r, -1);
+        TreeModule::MarkMailRead(box, LVBaseModule::FindRow(*TableList(box), MailRow::kMessageId, id, 0), r, -1);
     }
     list.setVisible(true);
     ProxyModule::MailListSave(0);
@@ -57,7 +57,7 @@ int UserFolderIdou(MailActScene& scene, const QString& targetKey) {
             ++filed;
             const QString userId = list.cell(i, UserRow::kUserId);
             list.removeRow(i);
-            const int row = users ? LVBaseModule::FindRow(*users, UserRow::kUserId, userId, 1) : 0;
+            const int row = users ? LVBaseModule::FindRow(*users, UserRow::kUserId, userId, 0) : 0;
             if (row > 0) {
                 users->setCell(row, UserRow::kUserTreeId, targetKey);
                 TableChangedFlags[MailBoxes::kUsers] = -1;
