@@ -49,7 +49,7 @@ public:
     void OpenNodeRefresh();
     // A window command's take of the work lock: false (with a status text
     // once refused for the whole let-through time) drops the command.
-    bool WorkLockGet();
+    static bool WorkLockGet();
 
     TreeFormSettings& settings() { return settings_; }
     int viewButtonPending() const { return viewButtonPending_; }
