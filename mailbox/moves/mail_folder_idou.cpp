@@ -1,7 +1,6 @@
 #include "mailbox/moves/mail_moves.h"
 
 #include "foundation/files/base_files.h"
-#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/rows/saved_mail_row.h"
@@ -22,9 +21,7 @@
 #include "store/tree/tree_nodes.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -72,20 +69,14 @@ QString FreeFileName(const QString& folder, const QString& base, const QString& 
 }
 
 // Unpacks the archive of a packed mail into the target box: the archive must
-// hold exactly the member id, which is taken out in a scratch folder and
-// then moved in without replacing anything. "" when done, else why.
-QString UnpackMail(const QString& archive, const QString& id, const QString& target) {
+// hold exactly the member id, and no file of that name may be there (the
+// extraction would replace it). "" when done, else why.
+QString UnpackMail(const QString& archive, const QString& id, const QString& targetFolder) {
     QStringList members;
     MailEasyOutModule::LzhFileListGet(0, archive, QString(), -1, members);
     if (members != QStringList{id}) return QStringLiteral("the archive does not hold exactly this mail");
-    QDir().mkpath(WorkFolder());
-    QTemporaryDir scratch(WorkFolder() + QStringLiteral("unpack-XXXXXX"));
-    if (!scratch.isValid()) return QStringLiteral("no scratch folder in WORK");
-    const QString scratchFolder = scratch.path() + QLatin1Char('/');
-    if (MailEasyOutModule::LzhExtract(0, archive, scratchFolder, 0, kArchiveExtension) != -1)
+    if (MailEasyOutModule::LzhExtract(0, archive, targetFolder, 0, kArchiveExtension) != -1)
         return QStringLiteral("the archive could not be unpacked");
-    if (BaseModule::FileMoveRetry(scratchFolder + id, target) != -1)
-        return QStringLiteral("the unpacked file could not be moved in");
     MailActs::DeleteExact(archive);
     return {};
 }
@@ -98,7 +89,7 @@ QString MoveMailFile(int from, int to, const QString& id) {
     if (to == MailBoxes::kPacked)
         return PackedMail::PackChecked(source, id, MailBoxPath(to) + id) ? QString()
                                                                          : QStringLiteral("packing failed");
-    if (from == MailBoxes::kPacked) return UnpackMail(source, id, target);
+    if (from == MailBoxes::kPacked) return UnpackMail(source, id, MailBoxPath(to));
     return BaseModule::FileMoveRetry(source, target) == -1 ? QString()
                                                            : QStringLiteral("the file could not be moved");
 }
