@@ -252,6 +252,20 @@ TEST_F(MoveStation, AFailedPackTellsTheUserAndKeepsTheMail) {
     EXPECT_TRUE(listing->contains(id.toUtf8()));
 }
 
+TEST_F(MoveStation, ThePopUpHearsWhichMailLeftItsBoxAndWhenMailArrived) {
+    ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
+    const QString id = addMail(0, 1);
+    scene.popUpBox = 0;
+    open(FixedNodes::kReceive, 0, {id});
+    ASSERT_EQ(MailMoves::MailFolderIdou(scene, key(FixedNodes::kReceived)), -1);
+    ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
+    open(FixedNodes::kReceived, 1, {id});
+    ASSERT_EQ(MailMoves::MailFolderIdou(scene, key(FixedNodes::kReceive)), -1);
+    ASSERT_TRUE(main.waitGot(SlotPopUp, 2));
+    EXPECT_EQ(main.got(SlotPopUp), (QStringList{QStringLiteral("All\tReFlesh\t") + id + QStringLiteral("\t 1"),
+                                                QStringLiteral("All\tReFlesh\t\t 0")}));
+}
+
 TEST(MailMoveQueries, SentMailAndSingleSelection) {
     Table list;
     AllDEF::SetTableColumns(TableKinds::kMail, list);
