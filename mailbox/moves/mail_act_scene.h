@@ -4,6 +4,7 @@
 // one for each command; tests build their own.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,10 +50,15 @@ int AskVerb(MailActScene& scene, const QString& text, int allMode, const QString
 void FileFailure(const QString& what, const QString& name, const QString& why);
 // Deletes exactly that file (no pattern); true when no file is left there.
 bool DeleteExact(const QString& path);
-// Deletes the display files of a mail in WORK/ by their exact names.
-void DeleteDisplayFiles(const QString& name);
+// Deletes the display files of a mail in WORK/ (".txt", ".html", ".inf") by
+// their exact names; workFiles: the names WORK/ held when the run began.
+void DeleteDisplayFiles(const QString& name, const QSet<QString>& workFiles);
+// The names of the files in WORK/.
+QSet<QString> WorkFiles();
 // A notice for the pop-up notifier (slot 5), while it runs.
 void PopUpNotice(const QStringList& words);
+// The row of the mail in a box table by its exact ﾒｯｾｰｼﾞID; 0 when none.
+int RowOfMail(const Table& table, const QString& id);
 // A box number as the rows keep it: " 0" to " 6".
 QString BoxNumberText(int box);
 // The progress caption: word + "中[" + the Tag of the tree's selected node + "]".

@@ -95,10 +95,10 @@ private:
         // be the program folder.
         const bool inBox = rowBox >= 0 && rowBox <= MailBoxes::kLastMail;
         Table* table = inBox ? TableList(rowBox) : nullptr;
-        const int tableRow = table ? LVBaseModule::FindRow(*table, MailRow::kMessageId, id, 0) : 0;
+        const int tableRow = table ? MailActs::RowOfMail(*table, id) : 0;
         QString path = inBox ? MailBoxPath(rowBox) + id : QString();
         if (!mainList_ && scene_.list) {
-            if (const int shown = LVBaseModule::FindRow(*scene_.list, MailRow::kMessageId, id, 0); shown > 0)
+            if (const int shown = MailActs::RowOfMail(*scene_.list, id); shown > 0)
                 scene_.list->removeRow(shown);
         }
         if (inBox && box_ >= 0 && rowBox < MailBoxes::kPacked) {
@@ -148,7 +148,9 @@ private:
 
     void rowGone(const QString& path, const QString& name) {
         if (!path.isEmpty() && path == scene_.shownPath) shownGone_ = true;
-        MailActs::DeleteDisplayFiles(name);
+        if (!workListed_) workFiles_ = MailActs::WorkFiles();
+        workListed_ = true;
+        MailActs::DeleteDisplayFiles(name, workFiles_);
     }
 
     void finish() {
@@ -170,6 +172,8 @@ private:
     const bool mainList_;
     const bool asking_;
     QString saveFolder_;
+    QSet<QString> workFiles_;
+    bool workListed_ = false;
     bool all_ = false;
     bool busy_ = false;
     bool shownGone_ = false;

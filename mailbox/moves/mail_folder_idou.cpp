@@ -82,16 +82,21 @@ QString UnpackMail(const QString& archive, const QString& id, const QString& tar
 }
 
 // The file of a mail from one box into another; "" when done, else why.
-QString MoveMailFile(int from, int to, const QString& id) {
+QString MoveMailFile(int from, int to, const QString& id, PackedMail::PackRun& packing) {
     const QString source = StoredMailFile(from, id);
     const QString target = StoredMailFile(to, id);
-    if (PathTaken(target)) return QStringLiteral("a file of that name already lies in the target box");
-    if (to == MailBoxes::kPacked)
-        return PackedMail::PackChecked(source, id, MailBoxPath(to) + id) ? QString()
-                                                                         : QStringLiteral("packing failed");
-    if (from == MailBoxes::kPacked) return UnpackMail(source, id, MailBoxPath(to));
-    return BaseModule::FileMoveRetry(source, target) == -1 ? QString()
-                                                           : QStringLiteral("the file could not be moved");
+    const QString taken = QStringLiteral("a file of that name already lies in the target box");
+    if (to == MailBoxes::kPacked) {
+        if (PathTaken(target)) return taken;
+        return packing.pack(source, id, MailBoxPath(to) + id) ? QString() : QStringLiteral("packing failed");
+    }
+    if (from == MailBoxes::kPacked) {
+        if (PathTaken(target)) return taken;
+        return UnpackMail(source, id, MailBoxPath(to));
+    }
+    // The move itself never replaces a file.
+    if (BaseModule::FileMoveRetry(source, target) == -1) return {};
+    return PathTaken(target) ? taken : QStringLiteral("the file could not be moved");
 }
 
 class FolderIdou {
@@ -119,6 +124,7 @@ public:
             list_.removeRow(i);
             QCoreApplication::processEvents();
         }
+        packing_.finish();
         finish();
     }
 
@@ -132,7 +138,7 @@ private:
         if (box > MailBoxes::kLastMail) return true;
         lastSourceBox_ = box;
         Table* table = TableList(box);
-        const int row = table ? LVBaseModule::FindRow(*table, MailRow::kMessageId, id, 0) : 0;
+        const int row = table ? MailActs::RowOfMail(*table, id) : 0;
         if (row <= 0) return true;
         if (box == target_.box) {
             table->setCell(row, MailRow::kTreeInfo, targetKey_);
@@ -193,8 +199,7 @@ private:
     bool boxToBox(Table& table, int row, int box, const QString& id) {
         Table* target = TableList(target_.box);
         if (!target) return true;
-        if (BaseModule::FileExists(StoredMailFile(box, id)) == 0) return true;
-        const QString why = MoveMailFile(box, target_.box, id);
+        const QString why = MoveMailFile(box, target_.box, id, packing_);
         if (!why.isEmpty()) {
             MailActs::FileFailure(kWhatMove, id, why);
             return false;
@@ -247,6 +252,7 @@ private:
     const int targetNode_;
     const IdouEnd source_;
     const IdouEnd target_;
+    PackedMail::PackRun packing_;
     int lastSourceBox_ = -1;
     int moved_ = 0;
     bool shownMoved_ = false;

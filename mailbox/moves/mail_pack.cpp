@@ -25,22 +25,22 @@ constexpr int kPackFailSeconds = 10;
 
 // Packs the mail of box into 圧縮 and moves its row there; false (the mail
 // and its row where they were) when the archive could not be made.
-bool PackOne(int box, const QString& id) {
+bool PackOne(int box, const QString& id, PackedMail::PackRun& packing) {
     const QString base = MailBoxPath(MailBoxes::kPacked) + id;
     const QString archive = base + QStringLiteral(".lzh");
     if (QFileInfo::exists(archive)) {
         MailActs::FileFailure(QStringLiteral("圧縮"), id, QStringLiteral("an archive of that name already lies in 圧縮"));
         return false;
     }
-    if (!PackedMail::PackChecked(MailBoxPath(box) + id, id, base)) {
+    if (!packing.pack(MailBoxPath(box) + id, id, base)) {
         MailActs::FileFailure(QStringLiteral("圧縮"), id, QStringLiteral("packing failed"));
         return false;
     }
     MailActs::PopUpNotice({QStringLiteral("RM"), id});
     Table* table = TableList(box);
     Table* packed = TableList(MailBoxes::kPacked);
-    const int row = table ? LVBaseModule::FindRow(*table, MailRow::kMessageId, id, 0) : 0;
-    if (row > 0 && packed && LVBaseModule::FindRow(*packed, MailRow::kMessageId, id, 0) == 0) {
+    const int row = table ? MailActs::RowOfMail(*table, id) : 0;
+    if (row > 0 && packed && MailActs::RowOfMail(*packed, id) == 0) {
         const int copy = LVModule::CopyRow(*packed, *table, row, -1, -1);
         packed->setCell(copy, MailRow::kState, MailActs::BoxNumberText(box));
         packed->setCell(copy, MailRow::kOriginalBox, MailActs::BoxNumberText(MailBoxes::kPacked));
@@ -65,6 +65,7 @@ void MailPack(MailActScene& scene) {
     StoreCall::ProgressStart(QString::number(list.rowCount()), MailActs::ProgressCaption(scene, QStringLiteral("圧縮")));
     bool all = false;
     int packed = 0;
+    PackedMail::PackRun packing;
     int i = 1;
     while (i <= list.rowCount()) {
         MailEasyOutModule::UnlhaCursorSet(0);
@@ -93,7 +94,7 @@ void MailPack(MailActScene& scene) {
             ++i;
             continue;
         }
-        if (!PackOne(box, id)) {
+        if (!PackOne(box, id, packing)) {
             if (scene.hooks.msgOk)
                 scene.hooks.msgOk(summary + QStringLiteral("の圧縮に失敗しました"), kPackFailIcon, kPackFailSeconds);
             ++i;
@@ -102,6 +103,7 @@ void MailPack(MailActScene& scene) {
         ++packed;
         list.removeRow(i);
     }
+    packing.finish();
     if (packed > 0 && scene.tree) {
         ProxyModule::MailListSave(0);
         TreeModule::AddNodeCount(*scene.tree, scene.openNode, -packed, -1, -1);

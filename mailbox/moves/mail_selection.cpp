@@ -36,7 +36,7 @@ void SelectedMailOpenedSet(MailActScene& scene) {
         const QString id = list.cell(r, MailRow::kMessageId);
         const int box = LVBaseModule::FindMailFolder(id, 0, 0);
         if (box > MailBoxes::kLastMail || !TableList(box)) continue;
-        TreeModule::MarkMailRead(box, LVBaseModule::FindRow(*TableList(box), MailRow::kMessageId, id, 0), r, -1);
+        TreeModule::MarkMailRead(box, MailActs::RowOfMail(*TableList(box), id), r, -1);
     }
     list.setVisible(true);
     ProxyModule::MailListSave(0);
