@@ -16,6 +16,7 @@
 #include "store/tree/save_folders.h"
 #include "store/tree/tree_nodes.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -65,6 +66,7 @@ public:
             } else {
                 ++i;
             }
+            QCoreApplication::processEvents();
         }
         finish();
         return handled_ > 0 ? -1 : 0;

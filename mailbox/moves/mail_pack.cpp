@@ -16,6 +16,7 @@
 #include "store/tree/folder_tree.h"
 #include "store/tree/tree_nodes.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -102,6 +103,7 @@ void MailPack(MailActScene& scene) {
         }
         ++packed;
         list.removeRow(i);
+        QCoreApplication::processEvents();
     }
     packing.finish();
     if (packed > 0 && scene.tree) {

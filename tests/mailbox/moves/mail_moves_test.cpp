@@ -24,6 +24,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -196,6 +199,20 @@ TEST_F(MoveStation, DeleteAsksByModeMovesIntoDeletedOrErasesAndTellsTheNotifier)
     EXPECT_EQ(list.rowCount(), 1);
 }
 
+TEST_F(MoveStation, ADeletionIntoDeletedThatCannotMoveTheFileKeepsTheMail) {
+    const QString id = addMail(0, 1);
+    const QByteArray bytes = FileBytes(MailBoxPath(0) + id);
+    ASSERT_TRUE(QDir().mkpath(MailBoxPath(5) + id));  // something in the way
+    open(FixedNodes::kReceive, 0, {id});
+    EXPECT_EQ(MailMoves::MailDelete(scene, list, 0, -1), 0);
+    EXPECT_GT(listRowOf(id), 0);
+    EXPECT_GT(rowOf(0, id), 0);
+    EXPECT_EQ(boxes.box(5).rowCount(), 0);
+    EXPECT_EQ(FileBytes(MailBoxPath(0) + id), bytes);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(logged.value(logged.size() - 1).contains(id));
+}
+
 TEST_F(MoveStation, DeletionTouchesOnlyTheFileItWasAskedFor) {
     // A saved file named with a pattern sign goes alone; a row whose mail lies
     // in no box erases nothing in the program folder.
@@ -264,6 +281,33 @@ TEST_F(MoveStation, ThePopUpHearsWhichMailLeftItsBoxAndWhenMailArrived) {
     ASSERT_TRUE(main.waitGot(SlotPopUp, 2));
     EXPECT_EQ(main.got(SlotPopUp), (QStringList{QStringLiteral("All\tReFlesh\t") + id + QStringLiteral("\t 1"),
                                                 QStringLiteral("All\tReFlesh\t\t 0")}));
+}
+
+TEST_F(MoveStation, TheWindowIsServedWhileMailsMovePackAndGo) {
+    QStringList ids;
+    for (int n = 1; n <= 3; ++n) ids << addMail(1, n);
+    const std::function<void()> runs[] = {
+        [&] { MailMoves::MailFolderIdou(scene, key(FixedNodes::kSent)); },
+        [&] {
+            answers = {5};
+            MailMoves::MailPack(scene);
+        },
+        [&] { MailMoves::MailDelete(scene, list, 3, -1); },
+    };
+    const int from[] = {1, 3, 3};
+    const int position[] = {FixedNodes::kReceived, FixedNodes::kSent, FixedNodes::kSent};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        if (r == 2) ids = {addMail(3, 9)};
+        open(position[r], from[r], ids);
+        bool running = true;
+        bool served = false;
+        QTimer::singleShot(0, [&] { served = running; });
+        runs[r]();
+        running = false;
+        EXPECT_EQ(list.rowCount(), 0);
+        EXPECT_TRUE(served) << "events were served between the rows";
+    }
 }
 
 TEST(MailMoveQueries, SentMailAndSingleSelection) {
