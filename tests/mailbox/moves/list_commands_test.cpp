@@ -3,6 +3,8 @@
 #include "foundation/channel/channel_words.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/rows/saved_mail_row.h"
+#include "foundation/tables/rows/user_row.h"
+#include "mailbox/moves/mail_moves.h"
 #include "foundation/tables/table_kind.h"
 #include "maillib/companions/companion_launcher.h"
 #include "proxy/core/work_lock.h"
@@ -140,6 +142,31 @@ TEST_F(CommandStation, StoreEntriesMoveDeleteAndMarkDone) {
     ListCommands::MailListCmd(scene, -1, 17);
     EXPECT_EQ(calls.mid(1), (QStringList{QStringLiteral("consistencyCheck 0"), QStringLiteral("consistencyCheck 1")}));
     EXPECT_GT(rowOf(0, c), 0);
+}
+
+TEST_F(CommandStation, MarkDoneOutsideTheReceiveBoxMarksReadAndUsersAreFiled) {
+    const QString id = addMail(1, 1);
+    open(FixedNodes::kReceived, 1, {id});
+    ListCommands::MailListCmd(scene, -1, 2);
+    EXPECT_GT(rowOf(1, id), 0) << "the mail stays where it is";
+    EXPECT_FALSE(boxes.box(1).cell(rowOf(1, id), MailRow::kLastAccess).isEmpty());
+
+    Table users;
+    AllDEF::SetTableColumns(TableKinds::kUser, users);
+    RegisterTable(MailBoxes::kUsers, &users);
+    for (const char* user : {"U1", "U2"}) users.setCell(users.addRow(QLatin1String(user)), UserRow::kUserId, QLatin1String(user));
+    list.clearRows();
+    AllDEF::SetTableColumns(TableKinds::kUser, list);
+    LVModule::RowCopyAll(list, users);
+    list.setSelected(2, true);
+    scene.openNode = tree.fixedIndex(FixedNodes::kUserSettings);
+    scene.openNodeKey = tree.key(scene.openNode);
+    EXPECT_EQ(MailMoves::UserFolderIdou(scene, scene.openNodeKey), 0) << "the open node itself";
+    EXPECT_EQ(MailMoves::UserFolderIdou(scene, QStringLiteral("TU-25000")), -1);
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(users.cell(2, UserRow::kUserTreeId), QStringLiteral("TU-25000"));
+    EXPECT_TRUE(users.cell(1, UserRow::kUserTreeId).isEmpty());
+    RegisterTable(MailBoxes::kUsers, nullptr);
 }
 
 TEST_F(CommandStation, AMailListCommandWaitsForTheWorkToken) {

@@ -15,6 +15,7 @@
 #include "store/tree/save_folders.h"
 #include "store/tree/saved_mail_names.h"
 #include "store/tree/tree_nodes.h"
+#include "store/tree/user_folders.h"
 #include "tests/mailbox/moves/move_station.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/outside_tool.h"
@@ -308,6 +309,39 @@ TEST_F(MoveStation, TheWindowIsServedWhileMailsMovePackAndGo) {
         EXPECT_EQ(list.rowCount(), 0);
         EXPECT_TRUE(served) << "events were served between the rows";
     }
+}
+
+TEST_F(MoveStation, IntoAUserFolderOnlyTheTreeInfoChanges) {
+    const int folder = TreeModule::CreateUserFolder(tree, tree.fixedIndex(FixedNodes::kReceived), QStringLiteral("家族"));
+    ASSERT_GT(folder, 0);
+    const QString id = addMail(1, 1);
+    const QByteArray bytes = FileBytes(MailBoxPath(1) + id);
+    open(FixedNodes::kReceived, 1, {id});
+    ASSERT_EQ(MailMoves::MailFolderIdou(scene, tree.key(folder)), -1);
+    EXPECT_EQ(list.rowCount(), 0);
+    ASSERT_GT(rowOf(1, id), 0);
+    EXPECT_EQ(boxes.box(1).cell(rowOf(1, id), MailRow::kTreeInfo), tree.key(folder));
+    EXPECT_EQ(FileBytes(MailBoxPath(1) + id), bytes);
+}
+
+TEST_F(MoveStation, MarkedMailsAreDeletedByMode) {
+    // Mode 0 asks and moves into 削除; mode 1 asks and erases. Unmarked rows stay.
+    const QString kept = addMail(0, 1);
+    const QString marked = addMail(0, 2);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        const int from = mode == 0 ? 0 : 5;
+        open(mode == 0 ? FixedNodes::kReceive : FixedNodes::kDeleted, from, {});
+        for (int r = 1; r <= list.rowCount(); ++r)
+            list.setCell(r, MailRow::kAutoDelete, list.cell(r, MailRow::kMessageId) == marked ? QStringLiteral("1") : QString());
+        answers = {6};
+        asked.clear();
+        MailMoves::AutoDelMailDelete(scene, mode);
+        EXPECT_EQ(asked.size(), 1);
+        EXPECT_EQ(rowOf(5, marked) > 0, mode == 0);
+        EXPECT_EQ(QFileInfo::exists(MailBoxPath(5) + marked), mode == 0);
+    }
+    EXPECT_GT(rowOf(0, kept), 0);
 }
 
 TEST(MailMoveQueries, SentMailAndSingleSelection) {
