@@ -10,5 +10,8 @@ namespace FileSync {
 bool SyncFile(const QString& path);
 // The names in a folder (a file moved or created in it).
 bool SyncFolder(const QString& folder);
+// Everything written to the file system that holds the folder: one wait for
+// the disk after a run of many files.
+bool SyncFileSystem(const QString& folder);
 
 }  // namespace FileSync

@@ -69,7 +69,7 @@ public:
     void OpenNodeRefresh();
     // A window command's take of the work lock: false (with a status text
     // once refused for the whole let-through time) drops the command.
-    bool WorkLockGet();
+    static bool WorkLockGet();
 
     // File menu, ｲﾝﾎﾟｰﾄ -> "ﾒｰﾙ(&M)": files from the open dialog into a box
     // the user chooses, under the work lock.

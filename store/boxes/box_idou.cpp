@@ -1,4 +1,5 @@
 #include "store/boxes/box_idou.h"
+#include "store/boxes/packed_mail.h"
 
 #include "foundation/files/base_files.h"
 #include "foundation/files/plain_file_name.h"
@@ -8,7 +9,6 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/text/msg_string_text.h"
-#include "maillib/lha/mail_easy_out_module.h"
 #include "store/ports.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/tree_nodes.h"
@@ -45,23 +45,6 @@ QString StoredFile(int box, const QString& id) {
     if (box == MailBoxes::kDeleted && !BaseModule::FileExists(base) && BaseModule::FileExists(base + kLzh))
         return base + kLzh;
     return base;
-}
-
-// Packs the file into base + ".lzh", lists the archive back, and only then
-// removes the plain file. A failed pack leaves no new archive behind.
-bool PackChecked(const QString& file, const QString& id, const QString& base) {
-    const QString archive = base + kLzh;
-    const bool existed = BaseModule::FileExists(archive);
-    QStringList members;
-    const bool packed = MailEasyOutModule::LzhPack(0, file, base, 0, kLzh) == -1 &&
-                        !MailEasyOutModule::LzhFileListGet(0, archive, QString(), -1, members).isEmpty() &&
-                        members.contains(id);
-    if (!packed) {
-        if (!existed) BaseModule::FileDeleteSilent(archive);
-        return false;
-    }
-    BaseModule::FileDeleteSilent(file);
-    return true;
 }
 
 bool IsUnder(const FolderTree& tree, int ancestor, int node) {
@@ -178,7 +161,7 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
     const bool archive = file.endsWith(kLzh);
     const QString targetFile = MailBoxPath(toBox) + id + (archive ? kLzh : QString());
     if (toBox == MailBoxes::kPacked && !archive) {
-        if (BaseModule::FileExists(targetFile + kLzh) || !PackChecked(file, id, targetFile)) return 0;
+        if (BaseModule::FileExists(targetFile + kLzh) || !PackedMail::PackChecked(file, id, targetFile)) return 0;
         if (fromBox != MailBoxes::kDeleted) source->setCell(row, MailRow::kState, fromNumber);
     } else {
         // An archive goes back only to 圧縮 or 削除; unpacking is the store's own command.

@@ -1,0 +1,118 @@
+#include "mailbox/moves/mail_moves.h"
+
+#include "foundation/tables/row_copy.h"
+#include "foundation/tables/rows/mail_row.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/regist/mail_header_info.h"
+#include "maillib/rows/mail_folder_find.h"
+#include "proxy/housekeeping/mail_list_save.h"
+#include "store/boxes/packed_mail.h"
+#include "store/ports.h"
+#include "store/tree/fixed_nodes.h"
+#include "store/tree/folder_tree.h"
+#include "store/tree/tree_nodes.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kPackFailIcon = 3;
+constexpr int kPackFailSeconds = 10;
+
+// Packs the mail of box into 圧縮 and moves its row there; false (the mail
+// and its row where they were) when the archive could not be made.
+bool PackOne(int box, const QString& id, PackedMail::PackRun& packing) {
+    const QString base = MailBoxPath(MailBoxes::kPacked) + id;
+    const QString archive = base + QStringLiteral(".lzh");
+    if (QFileInfo::exists(archive)) {
+        MailActs::FileFailure(QStringLiteral("圧縮"), id, QStringLiteral("an archive of that name already lies in 圧縮"));
+        return false;
+    }
+    if (!packing.pack(MailBoxPath(box) + id, id, base)) {
+        MailActs::FileFailure(QStringLiteral("圧縮"), id, QStringLiteral("packing failed"));
+        return false;
+    }
+    MailActs::PopUpNotice({QStringLiteral("RM"), id});
+    Table* table = TableList(box);
+    Table* packed = TableList(MailBoxes::kPacked);
+    const int row = table ? MailActs::RowOfMail(*table, id) : 0;
+    if (row > 0 && packed && MailActs::RowOfMail(*packed, id) == 0) {
+        const int copy = LVModule::CopyRow(*packed, *table, row, -1, -1);
+        packed->setCell(copy, MailRow::kState, MailActs::BoxNumberText(box));
+        packed->setCell(copy, MailRow::kOriginalBox, MailActs::BoxNumberText(MailBoxes::kPacked));
+        TableChangedFlags[MailBoxes::kPacked] = -1;
+    }
+    if (row > 0) {
+        table->removeRow(row);
+        TableChangedFlags[box] = -1;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace MailMoves {
+
+void MailPack(MailActScene& scene) {
+    if (!scene.list) return;
+    Table& list = *scene.list;
+    LVModule::SaveDirtyTables(0);
+    const int single = IsSingleSelect(list);
+    StoreCall::ProgressStart(QString::number(list.rowCount()), MailActs::ProgressCaption(scene, QStringLiteral("圧縮")));
+    bool all = false;
+    int packed = 0;
+    PackedMail::PackRun packing;
+    int i = 1;
+    while (i <= list.rowCount()) {
+        MailEasyOutModule::UnlhaCursorSet(0);
+        StoreCall::ProgressStep(QString());
+        if (!list.isSelected(i)) {
+            ++i;
+            continue;
+        }
+        const QString summary =
+            MailModule::MailSummaryGet(list.cell(i, MailRow::kTitle), list.cell(i, MailRow::kFrom),
+                                       list.cell(i, MailRow::kTo), list.cell(i, MailRow::kDate), true);
+        if (!all) {
+            const int answer =
+                MailActs::AskVerb(scene, summary + QStringLiteral("を圧縮しますか？"), single == -1 ? 0 : 1,
+                                  QStringLiteral("圧縮"));
+            if (answer == 2 || answer == -1) break;
+            if (answer == 3) {
+                ++i;
+                continue;
+            }
+            all = answer == 5;
+        }
+        const QString id = list.cell(i, MailRow::kMessageId);
+        const int box = LVBaseModule::FindMailFolder(id, 0, 0);
+        if (box > MailBoxes::kLastMail || box == MailBoxes::kPacked) {
+            ++i;
+            continue;
+        }
+        if (!PackOne(box, id, packing)) {
+            if (scene.hooks.msgOk)
+                scene.hooks.msgOk(summary + QStringLiteral("の圧縮に失敗しました"), kPackFailIcon, kPackFailSeconds);
+            ++i;
+            continue;
+        }
+        ++packed;
+        list.removeRow(i);
+        QCoreApplication::processEvents();
+    }
+    packing.finish();
+    if (packed > 0 && scene.tree) {
+        ProxyModule::MailListSave(0);
+        TreeModule::AddNodeCount(*scene.tree, scene.openNode, -packed, -1, -1);
+        TreeModule::AddNodeCount(*scene.tree, scene.tree->fixedIndex(FixedNodes::kPacked), packed, 0, -1);
+        if (scene.hooks.viewButtonSet) scene.hooks.viewButtonSet();
+    }
+    StoreCall::ProgressEnd();
+}
+
+}  // namespace MailMoves

@@ -1,0 +1,363 @@
+#include "mailbox/moves/mail_moves.h"
+
+#include "foundation/channel/channel_words.h"
+#include "foundation/tables/row_copy.h"
+#include "foundation/tables/rows/mail_row.h"
+#include "foundation/tables/rows/saved_mail_row.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "maillib/companions/companion_launcher.h"
+#include "maillib/regist/mail_file_regist.h"
+#include "store/tree/fixed_nodes.h"
+#include "store/tree/folder_tree.h"
+#include "store/tree/save_folders.h"
+#include "store/tree/saved_mail_names.h"
+#include "store/tree/tree_nodes.h"
+#include "store/tree/user_folders.h"
+#include "tests/mailbox/moves/move_station.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/outside_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using kivotest::FileBytes;
+using kivotest::MoveStation;
+using kivotest::WriteBytes;
+
+TEST_F(MoveStation, EverySourceAndTargetLeavesTheFileAndTheRowWhereTheyBelong) {
+    struct Case {
+        int from, fromPosition, to, toPosition;
+        const char* state;  // 状態 of the moved row
+    } cases[] = {
+        {0, FixedNodes::kReceive, 1, FixedNodes::kReceived, ""},
+        {1, FixedNodes::kReceived, 0, FixedNodes::kReceive, ""},
+        {0, FixedNodes::kReceive, 4, FixedNodes::kPacked, " 0"},
+        {4, FixedNodes::kPacked, 0, FixedNodes::kReceive, ""},
+        {3, FixedNodes::kSent, 5, FixedNodes::kDeleted, " 3"},
+        {5, FixedNodes::kDeleted, 3, FixedNodes::kSent, "済"},
+        {2, FixedNodes::kSend, 4, FixedNodes::kPacked, " 2"},
+        {4, FixedNodes::kPacked, 1, FixedNodes::kReceived, "済"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(c.from).arg(c.to).toStdString());
+        // A mail of the source box: registered into 受信 and brought there.
+        const bool packedFirst = c.from == MailBoxes::kPacked;
+        const QString id = addMail(packedFirst ? MailBoxes::kReceive : c.from, ++n);
+        ASSERT_FALSE(id.isEmpty());
+        const QByteArray bytes = FileBytes(MailBoxPath(packedFirst ? MailBoxes::kReceive : c.from) + id);
+        ASSERT_FALSE(bytes.isEmpty());
+        if (packedFirst) {
+            open(FixedNodes::kReceive, MailBoxes::kReceive, {id});
+            ASSERT_EQ(MailMoves::MailFolderIdou(scene, key(FixedNodes::kPacked)), -1);
+        }
+        open(c.fromPosition, c.from, {id});
+        ASSERT_EQ(MailMoves::MailFolderIdou(scene, key(c.toPosition)), -1);
+        EXPECT_EQ(listRowOf(id), 0);
+        EXPECT_EQ(rowOf(c.from, id), 0);
+        const int row = rowOf(c.to, id);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(boxes.box(c.to).cell(row, MailRow::kState), QString::fromUtf8(c.state));
+        EXPECT_EQ(boxes.box(c.to).cell(row, MailRow::kOriginalBox), QStringLiteral(" %1").arg(c.to));
+        EXPECT_FALSE(QFileInfo::exists(MailBoxPath(c.from) + id));
+        EXPECT_FALSE(QFileInfo::exists(MailBoxPath(c.from) + id + QStringLiteral(".lzh")));
+        if (c.to == MailBoxes::kPacked) {
+            EXPECT_FALSE(QFileInfo::exists(MailBoxPath(4) + id));
+            const auto listing = kivotest::RunTool(QStringLiteral("lha"), {QStringLiteral("l"), MailBoxPath(4) + id + QStringLiteral(".lzh")});
+            ASSERT_TRUE(listing);
+            EXPECT_TRUE(listing->contains(id.toUtf8()));
+            const auto content = kivotest::RunTool(QStringLiteral("lha"), {QStringLiteral("pq"), MailBoxPath(4) + id + QStringLiteral(".lzh"), id});
+            ASSERT_TRUE(content);
+            EXPECT_TRUE(content->endsWith(bytes));
+        } else {
+            EXPECT_TRUE(QFileInfo(MailBoxPath(c.to) + id).isFile());
+            EXPECT_EQ(FileBytes(MailBoxPath(c.to) + id), bytes);
+        }
+        if (c.to == MailBoxes::kReceive) {
+            EXPECT_TRUE(boxes.box(c.to).cell(row, MailRow::kLastAccess).isEmpty());
+        }
+    }
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(MoveStation, RefusedMovesChangeNothing) {
+    const QString id = addMail(0, 1);
+    open(FixedNodes::kReceive, 0, {id});
+    EXPECT_EQ(MailMoves::MailFolderIdou(scene, key(FixedNodes::kReceive)), 0) << "the open node itself";
+    EXPECT_EQ(MailMoves::MailFolderIdou(scene, key(FixedNodes::kSettings)), 0) << "no box, no save folder";
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_GT(rowOf(0, id), 0);
+}
+
+TEST_F(MoveStation, AFailedFileOperationKeepsRowAndFileBeepsAndLogs) {
+    // Something in the way in the target box, and a full disk while packing.
+    struct Case {
+        int to, toPosition;
+        bool fullDisk;
+    } cases[] = {{1, FixedNodes::kReceived, false}, {4, FixedNodes::kPacked, true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const QString id = addMail(0, ++n);
+        const QByteArray bytes = FileBytes(MailBoxPath(0) + id);
+        if (!c.fullDisk) {
+            ASSERT_TRUE(QDir().mkpath(MailBoxPath(c.to) + id));
+        }
+        open(FixedNodes::kReceive, 0, {id});
+        const int beepsBefore = beeps;
+        {
+            std::optional<kivotest::FileSizeLimit> limit;
+            if (c.fullDisk) limit.emplace(16);
+            EXPECT_EQ(MailMoves::MailFolderIdou(scene, key(c.toPosition)), -1);
+        }
+        ASSERT_GT(listRowOf(id), 0) << "the row stays in the list";
+        EXPECT_TRUE(list.isSelected(listRowOf(id)));
+        EXPECT_GT(rowOf(0, id), 0);
+        EXPECT_EQ(rowOf(c.to, id), 0);
+        EXPECT_EQ(FileBytes(MailBoxPath(0) + id), bytes);
+        EXPECT_FALSE(QFileInfo::exists(MailBoxPath(4) + id + QStringLiteral(".lzh")));
+        EXPECT_EQ(beeps, beepsBefore + 1);
+        ASSERT_FALSE(logged.isEmpty());
+        EXPECT_TRUE(logged.last().contains(id));
+    }
+}
+
+TEST_F(MoveStation, SaveFoldersTakeAFreeNameAndGiveUpOnlyRegisteredFiles) {
+    const int saveNode = TreeModule::CreateSaveFolder(tree, tree.fixedIndex(FixedNodes::kSaveHolder), QStringLiteral("旅行"));
+    ASSERT_GT(saveNode, 0);
+    const QString folder = TreeModule::SaveFolderPath(tree, saveNode, -1);
+    const QString first = addMail(1, 1);
+    const QString name = TreeModule::SavedMailFileName(boxes.box(1), rowOf(1, first)) + QStringLiteral(".eml");
+    // A file of the saved name is there already: the mail gets a free name.
+    ASSERT_TRUE(WriteBytes(folder + name, "someone else's file"));
+    const QByteArray bytes = FileBytes(MailBoxPath(1) + first);
+    open(FixedNodes::kReceived, 1, {first});
+    ASSERT_EQ(MailMoves::MailFolderIdou(scene, tree.key(saveNode)), -1);
+    EXPECT_EQ(FileBytes(folder + name), QByteArray("someone else's file"));
+    const QString freeName = name.chopped(4) + QStringLiteral("～.eml");
+    EXPECT_EQ(FileBytes(folder + freeName), bytes);
+    EXPECT_EQ(rowOf(1, first), 0);
+    EXPECT_FALSE(QFileInfo::exists(MailBoxPath(1) + first));
+
+    // Back into 受信: registered, then the saved file goes; a file the
+    // registration refuses stays.
+    ASSERT_TRUE(WriteBytes(folder + QStringLiteral("broken.lzh"), "not an archive"));
+    scene.openNode = saveNode;
+    scene.openNodeKey = tree.key(saveNode);
+    scene.openFixed = TreeModule::FixedAncestorIndex(tree, saveNode);
+    AllDEF::SetTableColumns(TableKinds::kSavedMail, list);
+    TreeModule::SyncSaveFolder(tree, saveNode, list, 1);
+    for (int r = 1; r <= list.rowCount(); ++r)
+        list.setSelected(r, list.cell(r, SavedMailRow::kFileName) != name);
+    ASSERT_EQ(MailMoves::MailFolderIdou(scene, key(FixedNodes::kReceive)), -1);
+    EXPECT_FALSE(QFileInfo::exists(folder + freeName));
+    EXPECT_GT(rowOf(0, first), 0);
+    EXPECT_EQ(FileBytes(MailBoxPath(0) + first), bytes);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("broken.lzh")));
+    EXPECT_TRUE(QFileInfo::exists(folder + name));
+}
+
+TEST_F(MoveStation, DeleteAsksByModeMovesIntoDeletedOrErasesAndTellsTheNotifier) {
+    ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
+    const QString a = addMail(0, 1);
+    const QString b = addMail(0, 2);
+    open(FixedNodes::kReceive, 0, {a, b});
+    EXPECT_EQ(MailMoves::MailDelete(scene, list, 0, -1), -1);
+    EXPECT_TRUE(asked.isEmpty()) << "受信 asks nothing";
+    EXPECT_EQ(boxes.box(5).rowCount(), 2);
+    EXPECT_EQ(boxes.box(5).cell(1, MailRow::kState), QStringLiteral(" 0"));
+    EXPECT_TRUE(QFileInfo(MailBoxPath(5) + a).isFile());
+    EXPECT_TRUE(main.waitGot(SlotPopUp, 2));
+    EXPECT_TRUE(main.got(SlotPopUp).contains(QStringLiteral("All\tRM\t") + a));
+
+    // In 削除: a question each; skip keeps, "all" erases the rest.
+    open(FixedNodes::kDeleted, 5, {a, b});
+    answers = {3, 5};
+    EXPECT_EQ(MailMoves::MailDelete(scene, list, 5, -1), -1);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("1 削除 ")));
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("を削除しますか？\n")));
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(boxes.box(5).rowCount(), 1);
+    EXPECT_EQ(QFileInfo::exists(MailBoxPath(5) + a) + QFileInfo::exists(MailBoxPath(5) + b), 1);
+
+    // One row selected: the two-button form; cancel leaves it.
+    asked.clear();
+    EXPECT_EQ(MailMoves::MailDelete(scene, list, 5, -1), 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("0 削除 ")));
+    EXPECT_EQ(list.rowCount(), 1);
+}
+
+TEST_F(MoveStation, ADeletionIntoDeletedThatCannotMoveTheFileKeepsTheMail) {
+    const QString id = addMail(0, 1);
+    const QByteArray bytes = FileBytes(MailBoxPath(0) + id);
+    ASSERT_TRUE(QDir().mkpath(MailBoxPath(5) + id));  // something in the way
+    open(FixedNodes::kReceive, 0, {id});
+    EXPECT_EQ(MailMoves::MailDelete(scene, list, 0, -1), 0);
+    EXPECT_GT(listRowOf(id), 0);
+    EXPECT_GT(rowOf(0, id), 0);
+    EXPECT_EQ(boxes.box(5).rowCount(), 0);
+    EXPECT_EQ(FileBytes(MailBoxPath(0) + id), bytes);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(logged.value(logged.size() - 1).contains(id));
+}
+
+TEST_F(MoveStation, DeletionTouchesOnlyTheFileItWasAskedFor) {
+    // A saved file named with a pattern sign goes alone; a row whose mail lies
+    // in no box erases nothing in the program folder.
+    const int saveNode = TreeModule::CreateSaveFolder(tree, tree.fixedIndex(FixedNodes::kSaveHolder), QStringLiteral("s"));
+    const QString folder = TreeModule::SaveFolderPath(tree, saveNode, -1);
+    for (const char* name : {"*.eml", "a.eml", "b.eml"}) ASSERT_TRUE(WriteBytes(folder + QLatin1String(name), "x"));
+    scene.openNode = saveNode;
+    AllDEF::SetTableColumns(TableKinds::kSavedMail, list);
+    TreeModule::SyncSaveFolder(tree, saveNode, list, 1);
+    for (int r = 1; r <= list.rowCount(); ++r) list.setSelected(r, list.cell(r, SavedMailRow::kFileName) == QStringLiteral("*.eml"));
+    answers = {6};
+    EXPECT_EQ(MailMoves::MailDelete(scene, list, -2, -1), -1);
+    EXPECT_TRUE(asked.value(0).contains(QStringLiteral("【*.eml】")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{QStringLiteral("a.eml"), QStringLiteral("b.eml")}));
+
+    const QString stray = QStringLiteral("0123456789abcdef0123456789abcdef");
+    ASSERT_TRUE(WriteBytes(MailBoxPath(7) + stray, "program folder file"));
+    AllDEF::SetTableColumns(TableKinds::kMail, list);
+    list.clearRows();
+    const int r = list.addRow(QStringLiteral("stray"));
+    list.setCell(r, MailRow::kMessageId, stray);
+    list.setSelected(r, true);
+    answers = {6};
+    EXPECT_EQ(MailMoves::MailDelete(scene, list, -1, 0), -1);
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(MailBoxPath(7) + stray));
+}
+
+TEST_F(MoveStation, AFailedPackTellsTheUserAndKeepsTheMail) {
+    const QString id = addMail(1, 1);
+    open(FixedNodes::kReceived, 1, {id});
+    answers = {6};
+    {
+        kivotest::FileSizeLimit limit(16);
+        MailMoves::MailPack(scene);
+    }
+    ASSERT_EQ(boxed.size(), 1);
+    EXPECT_TRUE(boxed[0].startsWith(QStringLiteral("3 10 ")));
+    EXPECT_TRUE(boxed[0].endsWith(QStringLiteral("の圧縮に失敗しました")));
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_GT(rowOf(1, id), 0);
+    EXPECT_TRUE(QFileInfo(MailBoxPath(1) + id).isFile());
+    EXPECT_FALSE(QFileInfo::exists(MailBoxPath(4) + id + QStringLiteral(".lzh")));
+
+    answers = {6};
+    MailMoves::MailPack(scene);
+    EXPECT_EQ(list.rowCount(), 0);
+    const int packed = rowOf(4, id);
+    ASSERT_GT(packed, 0);
+    EXPECT_EQ(boxes.box(4).cell(packed, MailRow::kState), QStringLiteral(" 1"));
+    KIVO_SKIP_WITHOUT_TOOL("lhasa");
+    const auto listing = kivotest::RunTool(QStringLiteral("lhasa"), {QStringLiteral("l"), MailBoxPath(4) + id + QStringLiteral(".lzh")});
+    ASSERT_TRUE(listing);
+    EXPECT_TRUE(listing->contains(id.toUtf8()));
+}
+
+TEST_F(MoveStation, ThePopUpHearsWhichMailLeftItsBoxAndWhenMailArrived) {
+    ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
+    const QString id = addMail(0, 1);
+    scene.popUpBox = 0;
+    open(FixedNodes::kReceive, 0, {id});
+    ASSERT_EQ(MailMoves::MailFolderIdou(scene, key(FixedNodes::kReceived)), -1);
+    ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
+    open(FixedNodes::kReceived, 1, {id});
+    ASSERT_EQ(MailMoves::MailFolderIdou(scene, key(FixedNodes::kReceive)), -1);
+    ASSERT_TRUE(main.waitGot(SlotPopUp, 2));
+    EXPECT_EQ(main.got(SlotPopUp), (QStringList{QStringLiteral("All\tReFlesh\t") + id + QStringLiteral("\t 1"),
+                                                QStringLiteral("All\tReFlesh\t\t 0")}));
+}
+
+TEST_F(MoveStation, TheWindowIsServedWhileMailsMovePackAndGo) {
+    QStringList ids;
+    for (int n = 1; n <= 3; ++n) ids << addMail(1, n);
+    const std::function<void()> runs[] = {
+        [&] { MailMoves::MailFolderIdou(scene, key(FixedNodes::kSent)); },
+        [&] {
+            answers = {5};
+            MailMoves::MailPack(scene);
+        },
+        [&] { MailMoves::MailDelete(scene, list, 3, -1); },
+    };
+    const int from[] = {1, 3, 3};
+    const int position[] = {FixedNodes::kReceived, FixedNodes::kSent, FixedNodes::kSent};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        if (r == 2) ids = {addMail(3, 9)};
+        open(position[r], from[r], ids);
+        bool running = true;
+        bool served = false;
+        QTimer::singleShot(0, [&] { served = running; });
+        runs[r]();
+        running = false;
+        EXPECT_EQ(list.rowCount(), 0);
+        EXPECT_TRUE(served) << "events were served between the rows";
+    }
+}
+
+TEST_F(MoveStation, IntoAUserFolderOnlyTheTreeInfoChanges) {
+    const int folder = TreeModule::CreateUserFolder(tree, tree.fixedIndex(FixedNodes::kReceived), QStringLiteral("家族"));
+    ASSERT_GT(folder, 0);
+    const QString id = addMail(1, 1);
+    const QByteArray bytes = FileBytes(MailBoxPath(1) + id);
+    open(FixedNodes::kReceived, 1, {id});
+    ASSERT_EQ(MailMoves::MailFolderIdou(scene, tree.key(folder)), -1);
+    EXPECT_EQ(list.rowCount(), 0);
+    ASSERT_GT(rowOf(1, id), 0);
+    EXPECT_EQ(boxes.box(1).cell(rowOf(1, id), MailRow::kTreeInfo), tree.key(folder));
+    EXPECT_EQ(FileBytes(MailBoxPath(1) + id), bytes);
+}
+
+TEST_F(MoveStation, MarkedMailsAreDeletedByMode) {
+    // Mode 0 asks and moves into 削除; mode 1 asks and erases. Unmarked rows stay.
+    const QString kept = addMail(0, 1);
+    const QString marked = addMail(0, 2);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        const int from = mode == 0 ? 0 : 5;
+        open(mode == 0 ? FixedNodes::kReceive : FixedNodes::kDeleted, from, {});
+        for (int r = 1; r <= list.rowCount(); ++r)
+            list.setCell(r, MailRow::kAutoDelete, list.cell(r, MailRow::kMessageId) == marked ? QStringLiteral("1") : QString());
+        answers = {6};
+        asked.clear();
+        MailMoves::AutoDelMailDelete(scene, mode);
+        EXPECT_EQ(asked.size(), 1);
+        EXPECT_EQ(rowOf(5, marked) > 0, mode == 0);
+        EXPECT_EQ(QFileInfo::exists(MailBoxPath(5) + marked), mode == 0);
+    }
+    EXPECT_GT(rowOf(0, kept), 0);
+}
+
+TEST(MailMoveQueries, SentMailAndSingleSelection) {
+    Table list;
+    AllDEF::SetTableColumns(TableKinds::kMail, list);
+    const int deleted = list.addRow(QStringLiteral("a"));
+    list.setCell(deleted, MailRow::kState, QStringLiteral(" 3"));
+    EXPECT_EQ(MailMoves::IsSendBoxMail(list, 5, deleted), 1);
+    EXPECT_EQ(MailMoves::IsSendBoxMail(list, 1, deleted), 0);
+    EXPECT_EQ(MailMoves::IsSendBoxMail(list, 4, 0), 0);
+    EXPECT_EQ(MailMoves::IsSingleSelect(list), -1);
+    list.addRow(QStringLiteral("b"));
+    list.setSelected(1, true);
+    EXPECT_EQ(MailMoves::IsSingleSelect(list), -1);
+    list.setSelected(2, true);
+    EXPECT_EQ(MailMoves::IsSingleSelect(list), 0);
+}
+
+}  // namespace
