@@ -1,5 +1,6 @@
 #include "settings/csv_import/csv_chg_form.h"
 
+#include "entities/addressbook/address_book_rows.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/tables/rows/address_row.h"
@@ -7,7 +8,6 @@
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_registry.h"
-#include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
 
 #include <QByteArray>
@@ -19,13 +19,6 @@ namespace {
 
 constexpr auto kCsvMissingTargets = u"入力データが不足しています！";
 constexpr int kCsvImportSound = 7;
-
-// The address-book row of an address: the same text without regard to case.
-// "*", "?", "#" and "[" are legal in a local part and are taken as
-// themselves, so an imported address never lands on another entry.
-int CsvAddressRow(const Table& book, const QString& address) {
-    return LVBaseModule::FindRowMulti(book, 0, {AddressRow::kUserName, address});
-}
 
 // A cell that is a bare address already is taken whole: the address parser
 // keeps only letters, digits, ".", "-" and "_" in a local part and would cut
@@ -116,7 +109,7 @@ void CsvChgForm::Execute() {
         const QString bare = CsvBareAddress(address);
         if (bare.isEmpty()) continue;
         TableChangedFlags[MailBoxes::kAddressBook] = -1;
-        int at = CsvAddressRow(*book, bare);
+        int at = AddressBookRows::Find(*book, bare);
         if (at < 1) at = book->addRow(QString());
 
         QString folderKey;
