@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString kAddressHolderEmpty = QStringLiteral("←   クリックしてください！");
 const QString kAddressModeQuestion = QStringLiteral("アドレス帳の登録モード選択");
 const QString kAddressNewButton = QStringLiteral("新規登録(N)");
 const QString kAddressUpdateButton = QStringLiteral("更新(R)");
@@ -45,30 +44,17 @@ void AddressForm::Start() {
     telephone.text = mFriendTelphone;
     postal.text = friendAddress_;
     const std::array<QString, 3> keys{mRecvTreeID, mSendTreeID, mUserTreeID};
-    for (int k = 0; k < 3; ++k) {
-        Holder& h = holders[static_cast<size_t>(k)];
-        const QString& key = keys[static_cast<size_t>(k)];
-        const QString path = key.isEmpty() || !links_.folderPath ? QString() : links_.folderPath(k, key);
-        h.key = path.isEmpty() ? QString() : key;
-        h.caption = path.isEmpty() ? kAddressHolderEmpty : path;
-    }
+    for (int k = 0; k < 3; ++k) holders[static_cast<size_t>(k)].show(k, keys[static_cast<size_t>(k)], links_.folderPath);
     const bool change = mActionSet == kChange;
     for (Field* f : {&address, &nickname}) f->enabled = change;
-    for (Holder& h : holders) h.enabled = change;
+    for (FolderHolder& h : holders) h.enabled = change;
     for (Field* f : {&telephone, &postal}) f->enabled = mActionSet != kDelete;
     exeCaption = AddressModeWord(mActionSet);
     caption = QStringLiteral("アドレス帳[%1]").arg(exeCaption);
 }
 
 void AddressForm::ChooseFolder(int k) {
-    if (k < 0 || k > 2 || !links_.chooseFolder || !links_.folderPath) return;
-    Holder& h = holders[static_cast<size_t>(k)];
-    const QString key = links_.chooseFolder(k, h.key);
-    if (key.isEmpty()) return;
-    const QString path = links_.folderPath(k, key);
-    if (path.isEmpty()) return;
-    h.key = key;
-    h.caption = path;
+    if (k >= 0 && k <= 2) holders[static_cast<size_t>(k)].choose(k, links_.chooseFolder, links_.folderPath);
 }
 
 // The row a change writes: the opened entry, another entry the user agreed

@@ -5,6 +5,8 @@
 // another entry unless the user agreed to overwrite it.
 #pragma once
 
+#include "entities/users/folder_holder.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,11 +37,6 @@ public:
         QString text;
         bool enabled = true;
     };
-    struct Holder {
-        QString caption;
-        QString key;
-        bool enabled = true;
-    };
 
     explicit AddressForm(AddressFormLinks links = {});
 
@@ -59,7 +56,7 @@ public:
     QString caption;
     QString exeCaption;
     Field address, nickname, telephone, postal;
-    std::array<Holder, 3> holders;
+    std::array<FolderHolder, 3> holders;
     bool closed = false;
     int result = 0;  // the address-book row saved, 0 when cancelled
 

@@ -17,18 +17,9 @@
 
 #include <QVariantList>
 
-#include <algorithm>
-
 namespace {
 
 using LVBaseModule::FindRow;
-
-int HighestUserId(const Table& users) {
-    int highest = 0;
-    for (int row = 1; row <= users.rowCount(); ++row)
-        highest = std::max(highest, static_cast<int>(LVBaseModule::CellNumber(users.cell(row, UserRow::kUserId))));
-    return highest;
-}
 
 // The address the account's mail reaches the station at: its master's when
 // it is a child account.
@@ -60,7 +51,7 @@ FriendBookCounts Import(QByteArrayView bytes, const FriendBookSource& source) {
     if (acountRow < 1) return counts;
     const QString acountAddress = LVModule::AcountAddressGet(acountRow);
     const QString masterAddress = FriendMasterAddress(*accounts, acountRow, acountAddress);
-    int nextId = IdHighWater::NextId(kUserIdMark, HighestUserId(*users));
+    int nextId = IdHighWater::NextId(IdHighWater::kUserIdMark, IdHighWater::HighestInColumn(*users, UserRow::kUserId));
 
     for (const FriendBookRecord& friendRecord : FriendBookRead(bytes)) {
         const QString& address = friendRecord.address;
@@ -92,7 +83,7 @@ FriendBookCounts Import(QByteArrayView bytes, const FriendBookSource& source) {
             users->setCell(row, UserRow::kAutoHtml, QStringLiteral("0"));
             users->setCell(row, UserRow::kHtmlInfo, HtmlChngeModule::DefaultHTMLInfo());
             LVBaseModule::SetRowIcon(*users, row, 2, 0);
-            IdHighWater::Record(kUserIdMark, nextId);
+            IdHighWater::Record(IdHighWater::kUserIdMark, nextId);
             ++nextId;
             ++counts.users;
         }

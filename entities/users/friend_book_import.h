@@ -22,9 +22,6 @@ struct FriendBookCounts {
 
 namespace FriendBookImport {
 
-// The key of the user ids' high-water mark.
-inline const QString kUserIdMark = QStringLiteral("user");
-
 // Imports the file's bytes. Friends with an empty address or one holding "*"
 // or "?" are skipped (such a text would act as a pattern in every later
 // look-up). Rewrites "address.ini" when rows were added there and saves the

@@ -11,23 +11,17 @@
 #include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/row_copy.h"
 #include "platform/cp932.h"
-#include "tests/maillib/regist/station_boxes.h"
+#include "tests/entities/entity_tables.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using kivotest::StationBoxes;
+using kivotest::EntityTables;
 
 class AddressFormTest : public ::testing::Test {
 protected:
     AddressFormTest() {
-        AllDEF::SetTableColumns(TableKinds::kUser, users_);
-        AllDEF::SetTableColumns(TableKinds::kAddress, book_);
-        RegisterTable(MailBoxes::kUsers, &users_);
-        RegisterTable(MailBoxes::kAddressBook, &book_);
-        TableChangedFlags[MailBoxes::kUsers] = 0;
-        TableChangedFlags[MailBoxes::kAddressBook] = 0;
         addEntry("太郎", "taro@example.jp", "TH-1000");
         addEntry("花子", "hanako@example.jp", "");
         addUser("taro@example.jp");
@@ -45,10 +39,6 @@ protected:
             return key.startsWith(QLatin1String(areas[k])) ? QStringLiteral("path of ") + key : QString();
         };
         links_.refreshComposer = [this] { ++refreshes_; };
-    }
-    ~AddressFormTest() override {
-        RegisterTable(MailBoxes::kUsers, nullptr);
-        RegisterTable(MailBoxes::kAddressBook, nullptr);
     }
 
     void addEntry(const char* nick, const char* address, const char* recv) {
@@ -72,8 +62,10 @@ protected:
     }
     QByteArray addressFile() const { return boxes_.folder().get(QStringLiteral("address.ini")); }
 
-    StationBoxes boxes_;
-    Table users_, book_;
+    EntityTables tables_;
+    kivotest::StationBoxes& boxes_ = tables_.boxes;
+    Table& users_ = tables_.users;
+    Table& book_ = tables_.book;
     AddressFormLinks links_;
     QStringList asked_;
     int buttonAnswer_ = -1;

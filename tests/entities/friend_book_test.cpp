@@ -8,13 +8,13 @@
 #include "maillib/html/html_info.h"
 #include "maillib/import/postpet/friend_book.h"
 #include "platform/cp932.h"
-#include "tests/maillib/regist/station_boxes.h"
+#include "tests/entities/entity_tables.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using kivotest::StationBoxes;
+using kivotest::EntityTables;
 
 struct FriendBookEntry {
     int kind;
@@ -101,14 +101,6 @@ TEST(FriendBookRead, LengthPastTheEndEndsTheWalk) {
 class FriendBookImportTest : public ::testing::Test {
 protected:
     FriendBookImportTest() {
-        AllDEF::SetTableColumns(TableKinds::kUser, users_);
-        AllDEF::SetTableColumns(TableKinds::kMailer, mailers_);
-        AllDEF::SetTableColumns(TableKinds::kAddress, book_);
-        RegisterTable(MailBoxes::kUsers, &users_);
-        RegisterTable(MailBoxes::kMailers, &mailers_);
-        RegisterTable(MailBoxes::kAddressBook, &book_);
-        TableChangedFlags[MailBoxes::kUsers] = 0;
-        TableChangedFlags[MailBoxes::kAddressBook] = 0;
         boxes_.addAccount(QStringLiteral("kuma"), QStringLiteral("home.jp"), QStringLiteral("0003"));
         boxes_.accounts().setCell(1, AcountRow::kPostPet, QStringLiteral("P"));
         boxes_.accounts().setCell(1, AcountRow::kMailerNickName, QStringLiteral("モモ"));
@@ -117,11 +109,6 @@ protected:
         mailers_.setCell(m, MailerRow::kMailerType, QStringLiteral("1"));
         mailers_.setCell(m, MailerRow::kMailerId, QStringLiteral("0007"));
         mailers_.setCell(m, MailerRow::kPetKind, QStringLiteral("RABI"));
-    }
-    ~FriendBookImportTest() override {
-        RegisterTable(MailBoxes::kUsers, nullptr);
-        RegisterTable(MailBoxes::kMailers, nullptr);
-        RegisterTable(MailBoxes::kAddressBook, nullptr);
     }
 
     QString bookPath() const { return boxes_.folder().path() + QStringLiteral("pp/") + kFriendBookFileName; }
@@ -136,8 +123,11 @@ protected:
         return form;
     }
 
-    StationBoxes boxes_;
-    Table users_, mailers_, book_;
+    EntityTables tables_;
+    kivotest::StationBoxes& boxes_ = tables_.boxes;
+    Table& users_ = tables_.users;
+    Table& mailers_ = tables_.mailers;
+    Table& book_ = tables_.book;
     QStringList notices_;
 };
 
