@@ -218,7 +218,7 @@ void GroupForm::ClearSelection() {
 }
 
 int GroupForm::Search(const QString& text) {
-    findHistory.removeAll(text);
+    findHistory.removeIf([&text](const QString& h) { return h.compare(text, Qt::CaseInsensitive) == 0; });
     findHistory.prepend(text);
     while (findHistory.size() > kHistoryMax) findHistory.removeLast();
     const int count = userList.rowCount();

@@ -1,6 +1,8 @@
 #include "entities/ui/group_dialog.h"
 
 #include "entities/ui/entity_dialog_boxes.h"
+#include "foundation/ui/find_module.h"
+#include "foundation/ui/form_place.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -153,7 +155,16 @@ GroupDialog::GroupDialog(GroupForm& form, QWidget* parent)
         form_.ClearSelection();
         refresh();
     });
+    FindModule::FindHistoryRestore(FindCombo, objectName());
+    form_.findHistory.clear();
+    for (int i = 0; i < FindCombo->count(); ++i) form_.findHistory.append(FindCombo->itemText(i));
+    BaseModule::FormPlaceLoad(this, 0, 0);
     refresh();
+}
+
+GroupDialog::~GroupDialog() {
+    FindModule::FindHistoryStore(FindCombo, objectName());
+    BaseModule::FormPlaceSave(this);
 }
 
 void GroupDialog::refresh() {

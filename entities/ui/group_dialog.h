@@ -19,6 +19,8 @@ class GroupDialog : public QDialog {
 public:
     // The form is filled (Start) by the caller; the dialog does not own it.
     explicit GroupDialog(GroupForm& form, QWidget* parent = nullptr);
+    // Keeps the place and the search history.
+    ~GroupDialog() override;
 
     QComboBox* GroupCombo;
     QComboBox* MailerCombo;

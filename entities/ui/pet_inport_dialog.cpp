@@ -2,6 +2,7 @@
 
 #include "entities/ui/entity_dialog_boxes.h"
 #include "foundation/ui/common_dialogs.h"
+#include "foundation/ui/form_place.h"
 #include "maillib/import/postpet/friend_book.h"
 
 #include <QGridLayout>
@@ -60,8 +61,11 @@ PetInportDialog::PetInportDialog(PetInportForm& form, QWidget* parent)
         form_.Cancel();
         reject();
     });
+    BaseModule::FormPlaceLoad(this, 0, 0);
     refresh();
 }
+
+PetInportDialog::~PetInportDialog() { BaseModule::FormPlaceSave(this); }
 
 void PetInportDialog::refresh() {
     PetLabel->setText(form_.petLabel);

@@ -14,6 +14,8 @@ class PetInportDialog : public QDialog {
 public:
     // The form is started by the caller; the dialog does not own it.
     explicit PetInportDialog(PetInportForm& form, QWidget* parent = nullptr);
+    // Keeps the place.
+    ~PetInportDialog() override;
 
     QComboBox* AcountSelCombo;
     QLabel* PetImage;

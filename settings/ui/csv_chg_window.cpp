@@ -2,6 +2,7 @@
 
 #include "foundation/files/program_folder.h"
 #include "foundation/ui/common_dialogs.h"
+#include "foundation/ui/form_place.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -107,7 +108,10 @@ CsvChgWindow::CsvChgWindow(std::unique_ptr<CsvChgForm> form, BaseChooser chooseB
         form_->Cancel();
         reject();
     });
+    BaseModule::FormPlaceLoad(this, 0, 0);
 }
+
+CsvChgWindow::~CsvChgWindow() { BaseModule::FormPlaceSave(this); }
 
 void CsvChgWindow::start(const QString& userSettingsKey) {
     form_->Start(userSettingsKey);

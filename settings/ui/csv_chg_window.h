@@ -23,6 +23,8 @@ public:
     using BaseChooser = std::function<std::pair<QString, QString>(const QString& currentKey)>;
 
     CsvChgWindow(std::unique_ptr<CsvChgForm> form, BaseChooser chooseBase, QWidget* parent = nullptr);
+    // Keeps the place.
+    ~CsvChgWindow() override;
 
     CsvChgForm& rules() { return *form_; }
     // Start_Com: the base folder ユーザー設定, shown.

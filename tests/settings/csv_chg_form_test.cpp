@@ -176,23 +176,33 @@ TEST_F(CsvChgImport, ThunderbirdExportTwice) {
         freshStation();
         addUser(QStringLiteral("TARO@example.jp"), {});
         addUser(QStringLiteral("jiro@example.jp"), QStringLiteral("TU-25009"));
-        const QByteArray expectedBook =
-            CsvTableLine({"山田 太郎", "taro@example.jp", "", "", "TU-25001", "03-1234-5678", "東京都港区1-2-3,青山ビル"}) +
-            CsvTableLine({"鈴木 花子", "hanako@example.jp", "", "", "TU-25001", "", ""}) +
-            CsvTableLine({"佐藤 次郎", "jiro@example.jp", "", "", "", "", ""});
         const QByteArray expectedTree = TreeFileBytes({{"会社", "TU-25000", "TU-0025"}, {"営業", "TU-25001", "TU-25000"}});
-        for (int round = 1; round <= 2; ++round) {
-            SCOPED_TRACE(round);
-            const CsvChgForm form = convert(bytes, {"Display Name"}, {"Primary Email"}, {"Organization", "Department"},
-                                            {"Home Phone"}, {"Home Address"});
+        const auto userLine = [](const char* address, const char* folder) {
+            QStringList cells(UserRow::kColumns);
+            cells[UserRow::kNickName] = QStringLiteral("u");
+            cells[UserRow::kUserName] = QString::fromLatin1(address);
+            cells[UserRow::kUserTreeId] = QString::fromLatin1(folder);
+            return CsvTableLine(cells);
+        };
+        const QByteArray expectedUsers = userLine("TARO@example.jp", "TU-25001") + userLine("jiro@example.jp", "");
+        // The second import, with a new telephone number, updates the rows.
+        const struct {
+            const char* phone;
+        } rounds[] = {{"03-1234-5678"}, {"03-9999-0000"}};
+        for (const auto& round : rounds) {
+            SCOPED_TRACE(round.phone);
+            const QByteArray roundBytes = QByteArray(bytes).replace("03-1234-5678", round.phone);
+            const CsvChgForm form = convert(roundBytes, {"Display Name"}, {"Primary Email"},
+                                            {"Organization", "Department"}, {"Home Phone"}, {"Home Address"});
             EXPECT_TRUE(form.closed);
             EXPECT_EQ(form.preview.columns.last(), QStringLiteral("未ﾀｲﾄﾙ01"));
-            EXPECT_EQ(file("address.ini"), expectedBook);
+            EXPECT_EQ(file("address.ini"),
+                      CsvTableLine({"山田 太郎", "taro@example.jp", "", "", "TU-25001", QString::fromLatin1(round.phone),
+                                    "東京都港区1-2-3,青山ビル"}) +
+                          CsvTableLine({"鈴木 花子", "hanako@example.jp", "", "", "TU-25001", "", ""}) +
+                          CsvTableLine({"佐藤 次郎", "jiro@example.jp", "", "", "", "", ""}));
             EXPECT_EQ(file("TreeUserINF.inf"), expectedTree);
-            EXPECT_EQ(users().cell(1, UserRow::kUserTreeId), QStringLiteral("TU-25001"));
-            EXPECT_EQ(users().cell(2, UserRow::kUserTreeId), QString());
-            EXPECT_TRUE(file("user.ini").contains("\"TARO@example.jp\""));
-            EXPECT_FALSE(file("user.ini").contains("TU-25009"));
+            EXPECT_EQ(file("user.ini"), expectedUsers);
         }
         EXPECT_TRUE(st().messages.isEmpty()) << st().messages.join(u'|').toStdString();
     }
