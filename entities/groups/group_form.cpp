@@ -48,6 +48,13 @@ QString GroupLineKey(const QString& line) {
 
 bool GroupHasPattern(const QString& address) { return AllDEF::WildCardChk(address) != 0; }
 
+// The first candidate line that begins with text (letter case ignored); -1 when none.
+int GroupCandidateStarting(const Table& list, const QString& text) {
+    for (int r = 1; r <= list.rowCount(); ++r)
+        if (list.cell(r, 0).startsWith(text, Qt::CaseInsensitive)) return r - 1;
+    return -1;
+}
+
 }  // namespace
 
 GroupForm::GroupForm(GroupFormLinks links) : links_(std::move(links)) {
@@ -215,6 +222,34 @@ void GroupForm::ClearSelection() {
     selectedList.clearRows();
     selectedCurrent = -1;
     for (bool& c : checks) c = false;
+}
+
+void GroupForm::SelectedPressed() {
+    if (selectedCurrent < 0 || selectedCurrent >= selectedList.rowCount()) return;
+    const int at = GroupCandidateStarting(userList, selectedList.cell(selectedCurrent + 1, 0));
+    if (at < 0) {
+        selectedList.removeRow(selectedCurrent + 1);
+        if (selectedCurrent >= selectedList.rowCount()) selectedCurrent = selectedList.rowCount() - 1;
+        return;
+    }
+    userCurrent = at;
+    MailBaseModule::ListIndexShow(userList, at);
+}
+
+int GroupForm::MemberClicked(int memberIndex, bool doubleClick) {
+    if (memberIndex < 0 || memberIndex >= memberList.rowCount()) return -1;
+    const QString line = memberList.cell(memberIndex + 1, 0);
+    int at = GroupCandidateStarting(userList, GroupLineKey(line));
+    if (at < 0) {
+        QString name, address, rest;
+        TabColumnTextSplit(line, name, address, rest);
+        at = AllDEF::ListBoxMatchFind(userList, address, 0, 1);
+    }
+    if (at < 0) return -1;
+    userCurrent = at;
+    MailBaseModule::ListIndexShow(userList, at);
+    if (doubleClick) SetChecked(at, true);
+    return at;
 }
 
 int GroupForm::Search(const QString& text) {

@@ -57,6 +57,13 @@ public:
     void RemoveCurrent();  // MoveCom(1)
     void MoveCurrent(int step);  // -1 up, +1 down
     void ClearSelection();
+    // A press on the member list: a current member no candidate line begins
+    // with is dropped; otherwise its candidate becomes current.
+    void SelectedPressed();
+    // A click on a line of the member frame: the candidate of that member
+    // (by its line, else by its address) becomes current; a double click
+    // also checks it. The candidate's index, -1 when none.
+    int MemberClicked(int memberIndex, bool doubleClick);
     // From the line after the current one round to the current one; the
     // text goes to the top of the history. The index found, -1 when none.
     int Search(const QString& text);

@@ -125,6 +125,18 @@ GroupDialog::GroupDialog(GroupForm& form, QWidget* parent)
     connect(SelectedList, &QListWidget::currentRowChanged, this, [this](int r) {
         if (!refreshing_) form_.selectedCurrent = r;
     });
+    connect(SelectedList, &QListWidget::itemPressed, this, [this] {
+        form_.SelectedPressed();
+        refresh();
+    });
+    connect(GrpList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        form_.MemberClicked(GrpList->row(item), false);
+        refresh();
+    });
+    connect(GrpList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        form_.MemberClicked(GrpList->row(item), true);
+        refresh();
+    });
     connect(MoveCom[0], &QPushButton::clicked, this, [this] {
         form_.AddCurrent();
         refresh();

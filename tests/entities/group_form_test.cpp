@@ -204,6 +204,31 @@ TEST_F(GroupFormTest, SearchWraps) {
     EXPECT_EQ(form.findHistory, (QStringList{"", "nobody", "JIRO", "taro"}));
 }
 
+// A member of the frame finds its candidate, by its line or its address; a
+// member no candidate begins is dropped at a press on the member list.
+TEST_F(GroupFormTest, MemberFrameAndStaleMembers) {
+    saveFamily();
+    const auto formKept = open(GroupForm::kNew, 0, {});
+    GroupForm& form = *formKept;
+    form.GroupChosen(QStringLiteral("Family"));
+    ASSERT_EQ(form.memberList.rowCount(), 2);
+    form.ClearSelection();
+    EXPECT_EQ(form.MemberClicked(0, false), candidate(form, "taro@"));
+    EXPECT_EQ(form.selectedList.rowCount(), 0);
+    EXPECT_EQ(form.MemberClicked(1, true), candidate(form, "jiro@"));
+    EXPECT_EQ(form.selectedList.rowCount(), 1);
+    EXPECT_EQ(form.MemberClicked(5, true), -1);
+
+    const int stale = form.selectedList.addRow(QStringLiteral("gone"));
+    form.selectedCurrent = stale - 1;
+    form.SelectedPressed();
+    EXPECT_EQ(form.selectedList.rowCount(), 1);
+    form.selectedCurrent = 0;
+    form.userCurrent = -1;
+    form.SelectedPressed();
+    EXPECT_EQ(form.userCurrent, candidate(form, "jiro@"));
+}
+
 TEST_F(GroupFormTest, FirstIdOfAnEmptyTable) {
     users_.clearRows();
     const auto formKept = open(GroupForm::kNew, 0, {});
