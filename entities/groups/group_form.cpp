@@ -48,8 +48,8 @@ QString GroupLineKey(const QString& line) {
 
 bool GroupHasPattern(const QString& address) { return AllDEF::WildCardChk(address) != 0; }
 
-// The first candidate line that begins with text (letter case ignored); -1 when none.
-int GroupCandidateStarting(const Table& list, const QString& text) {
+// The first line of a list that begins with text (letter case ignored); -1 when none.
+int GroupLineStarting(const Table& list, const QString& text) {
     for (int r = 1; r <= list.rowCount(); ++r)
         if (list.cell(r, 0).startsWith(text, Qt::CaseInsensitive)) return r - 1;
     return -1;
@@ -172,11 +172,7 @@ void GroupForm::GroupChosen(const QString& name) {
     if (!name.isEmpty()) showMembers(name, false);
 }
 
-int GroupForm::selectedIndexOf(const QString& text) const {
-    for (int r = 1; r <= selectedList.rowCount(); ++r)
-        if (selectedList.cell(r, 0).startsWith(text, Qt::CaseInsensitive)) return r - 1;
-    return -1;
-}
+int GroupForm::selectedIndexOf(const QString& text) const { return GroupLineStarting(selectedList, text); }
 
 void GroupForm::SetChecked(int index, bool checked) {
     if (index < 0 || index >= checks.size()) return;
@@ -226,7 +222,7 @@ void GroupForm::ClearSelection() {
 
 void GroupForm::SelectedPressed() {
     if (selectedCurrent < 0 || selectedCurrent >= selectedList.rowCount()) return;
-    const int at = GroupCandidateStarting(userList, selectedList.cell(selectedCurrent + 1, 0));
+    const int at = GroupLineStarting(userList, selectedList.cell(selectedCurrent + 1, 0));
     if (at < 0) {
         selectedList.removeRow(selectedCurrent + 1);
         if (selectedCurrent >= selectedList.rowCount()) selectedCurrent = selectedList.rowCount() - 1;
@@ -239,7 +235,7 @@ void GroupForm::SelectedPressed() {
 int GroupForm::MemberClicked(int memberIndex, bool doubleClick) {
     if (memberIndex < 0 || memberIndex >= memberList.rowCount()) return -1;
     const QString line = memberList.cell(memberIndex + 1, 0);
-    int at = GroupCandidateStarting(userList, GroupLineKey(line));
+    int at = GroupLineStarting(userList, GroupLineKey(line));
     if (at < 0) {
         QString name, address, rest;
         TabColumnTextSplit(line, name, address, rest);
