@@ -1,6 +1,7 @@
 #include "entities/users/friend_book_import.h"
 
 #include "entities/accounts/id_high_water.h"
+#include "entities/addressbook/address_book_rows.h"
 #include "entities/users/pet_names.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/rows/address_row.h"
@@ -30,8 +31,10 @@ QString FriendMasterAddress(const Table& accounts, int acountRow, const QString&
     return masterRow > 0 ? LVModule::AcountAddressGet(masterRow) : acountAddress;
 }
 
+// An entry whose address is a pattern ("*@example.jp", as a CSV import may
+// bring) does not stand for the friend: only the same address does.
 bool AddressBookAdd(Table& book, const QString& nick, const QString& address) {
-    if (FindRow(book, AddressRow::kUserName, address, 0) > 0) return false;
+    if (AddressBookRows::Find(book, address) > 0) return false;
     const int row = book.addRow(nick);
     book.setCell(row, AddressRow::kUserName, address);
     return true;

@@ -183,21 +183,24 @@ TEST_F(FriendBookImportTest, PetFriendBecomesUserEveryFriendAnAddress) {
     EXPECT_EQ(boxes_.folder().get(QStringLiteral("address.ini")), addressFile);
 }
 
-// Friends whose address is empty or a pattern are left out; the complete
+// Friends whose address is empty or a pattern are left out, and an entry
+// whose address is a pattern does not stand for a friend; the complete
 // records before a cut one are imported; an empty file imports nothing.
 TEST_F(FriendBookImportTest, SkipsPatternsAndStopsAtTheCut) {
     const QByteArray tail = FriendBookBytes({kFriendBookThree[2]});
     putBook(FriendBookBytes({{1, "a", "b", ""}, {2, "c", "d", "*@example.jp"}, {3, "e", "f", "x?y@example.jp"},
                              kFriendBookThree[1]}) +
             tail.left(tail.size() - 2));
+    const int pattern = book_.addRow(QStringLiteral("every example.jp"));
+    book_.setCell(pattern, AddressRow::kUserName, QStringLiteral("*@example.jp"));
     run();
     EXPECT_EQ(users_.rowCount(), 0);
-    ASSERT_EQ(book_.rowCount(), 1);
-    EXPECT_EQ(book_.cell(1, AddressRow::kUserName), QStringLiteral("hanako@example.jp"));
+    ASSERT_EQ(book_.rowCount(), 2);
+    EXPECT_EQ(book_.cell(2, AddressRow::kUserName), QStringLiteral("hanako@example.jp"));
 
     putBook({});
     run();
-    EXPECT_EQ(book_.rowCount(), 1);
+    EXPECT_EQ(book_.rowCount(), 2);
 }
 
 // Ids go on from the highest one in the table.
