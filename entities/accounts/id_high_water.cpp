@@ -1,6 +1,8 @@
 #include "entities/accounts/id_high_water.h"
 
 #include "foundation/files/program_folder.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_store.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -26,6 +28,13 @@ int ReadMark(const QString& key) {
 }  // namespace
 
 namespace IdHighWater {
+
+int HighestInColumn(const Table& table, int column) {
+    int highest = 0;
+    for (int row = 1; row <= table.rowCount(); ++row)
+        highest = std::max(highest, static_cast<int>(LVBaseModule::CellNumber(table.cell(row, column))));
+    return highest;
+}
 
 int NextId(const QString& tableKey, int highestInTable) {
     return std::max(ReadMark(tableKey), std::max(0, highestInTable)) + 1;

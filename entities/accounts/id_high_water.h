@@ -5,8 +5,15 @@
 
 #include <QString>
 
+class Table;
+
 namespace IdHighWater {
 
+// The mark of the user table's ids (users and groups share them).
+inline const QString kUserIdMark = QStringLiteral("user");
+
+// The highest number a column of the table holds (0 when none).
+int HighestInColumn(const Table& table, int column);
 // The id for a new row: the larger of the kept mark and highestInTable, plus one.
 int NextId(const QString& tableKey, int highestInTable);
 // Keeps id as the table's mark when it is above the mark. False when the

@@ -33,7 +33,7 @@ TEST(SettingsScreens, EveryPageAndDialogIsDrawnWithItsCaptionsWhole) {
     ASSERT_TRUE(shot.waitForFinished(60000));
     EXPECT_EQ(shot.exitCode(), 0) << shot.readAllStandardOutput().toStdString()
                                   << shot.readAllStandardError().toStdString();
-    for (const char* name : {"mailchk-0", "mailchk-1", "mailchk-2", "mailchk-3", "ports", "spam", "pet", "chooser"}) {
+    for (const char* name : {"mailchk-0", "mailchk-1", "mailchk-2", "mailchk-3", "ports", "spam", "pet", "chooser", "csvchg"}) {
         const QImage image(out.filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
         ASSERT_FALSE(image.isNull()) << name;
         EXPECT_GE(ShotColours(image), 3) << name << " came out blank";

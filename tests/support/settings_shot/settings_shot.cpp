@@ -2,7 +2,7 @@
 // like into the folder given as the argument: the four pages of the
 // mail-check settings (mailchk-0.png .. mailchk-3.png), the ports, the spam
 // lists, the desktop pet and the folder chooser (ports.png, spam.png, pet.png,
-// chooser.png). Prints a line
+// chooser.png) and the CSV address-book import (csvchg.png). Prints a line
 // "cut: <window> <control>" for every caption that does not fit its control
 // or lies outside its window. Started by a test under Xvfb; the data folder
 // is the test's.
@@ -11,6 +11,8 @@
 #include "foundation/tables/table_registry.h"
 #include "maillib/companions/main_options.h"
 #include "platform/program_start.h"
+#include "platform/cp932.h"
+#include "settings/ui/csv_chg_window.h"
 #include "settings/ui/dup_tree_form.h"
 #include "settings/ui/mailchk_form.h"
 #include "settings/ui/meiwaku_set_form.h"
@@ -22,6 +24,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 
 #include <cstdio>
@@ -124,5 +127,22 @@ int main(int argc, char** argv) {
     chooser.startCom();
     if (!Shot(&chooser, out + QStringLiteral("chooser.png"))) return 3;
     cuts += ReportCuts(&chooser, QStringLiteral("chooser"));
+    chooser.hide();
+
+    QFile csv(out + QStringLiteral("book.csv"));
+    if (!csv.open(QIODevice::WriteOnly)) return 3;
+    csv.write(Cp932::encode(u"表示名,メールアドレス,会社,部署,電話番号,住所,\r\n"
+                            u"山田 太郎,taro@example.jp,会社,営業,03-1234-5678,\"東京都港区1-2-3,青山ビル\",\r\n"
+                            u"鈴木 花子,hanako@example.jp,会社,総務,,,\r\n"));
+    csv.close();
+    CsvChgWindow csvChg(std::make_unique<CsvChgForm>(), {});
+    csvChg.start(FixedNodes::Key(FixedNodes::kUserSettings));
+    csvChg.loadFile(csv.fileName());
+    for (int column : {0, 1, 2, 3}) {
+        csvChg.OrgHeadList->setCurrentRow(column);
+        csvChg.RegistCom[column < 2 ? 2 * column : 4]->click();
+    }
+    if (!Shot(&csvChg, out + QStringLiteral("csvchg.png"))) return 3;
+    cuts += ReportCuts(&csvChg, QStringLiteral("csvchg"));
     return cuts == 0 ? 0 : 4;
 }
