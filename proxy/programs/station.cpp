@@ -122,6 +122,7 @@ void Station::Wire() {
     prompts.refused = [](const QString& message) { MsgOutModule::MsgOk(message, 3, 0, 0); };
     InstallRegistPrompts(prompts);
     UserOpeners::SetHost(userDialogs_.get());
+    InstallUserForms(&userForms_);
 
     // The store's ports.
     StorePorts store;
@@ -244,6 +245,7 @@ void Station::Unwire() {
     InstallReceiveUserAssigner(nullptr);
     InstallRegistPrompts({});
     UserOpeners::SetHost(nullptr);
+    InstallUserForms(nullptr);
     InstallMainProgramHooks({});
     MailEasyOutModule::InstallAttachmentUi({});
     MailEasyOutModule::InstallPartIconSetter(nullptr);

@@ -7,6 +7,7 @@
 
 #include "proxy/intake/station_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
+#include "proxy/programs/station_users.h"
 #include "proxy/receive/receive_line_handlers.h"
 #include "proxy/receive/receive_run.h"
 #include "proxy/ui/proxy_form.h"
@@ -40,6 +41,7 @@ private:
     EffectSoundOutput sounds_;
     std::unique_ptr<MailboxWindowHolder> mailbox_;
     std::unique_ptr<UserDialogHost> userDialogs_;
+    StationUserForms userForms_;
     SystemTrayIcon tray_;
     StationCompanionServices services_;
     LocalServerHandlers localServers_;

@@ -2,6 +2,7 @@
 
 #include "entities/mailfiles/mail_file_path.h"
 #include "entities/ui/user_dialog.h"
+#include "entities/users/user_openers.h"
 #include "mailbox/settings/user_del_mail_reset.h"
 #include "mailbox/ui/tree/compact_node_path.h"
 #include "proxy/notice/box_counts.h"
@@ -64,4 +65,8 @@ std::unique_ptr<UserDialogHost> MakeStationUserDialogHost() {
     services.userDelete = [](const QString& id) { SettingsLists::UserDelMailReset(id); };
     return std::make_unique<UserDialogHost>(std::move(services),
                                             [](int kind) { ProxyModule::SettingCountSet(kind); });
+}
+
+int StationUserForms::UserFormOpen(int mode, int row, const QString& address, const QString& nickname) {
+    return UserOpeners::UserFormOpen(mode, row, address, nickname);
 }
