@@ -18,6 +18,13 @@ struct TreeFormHooks {
     std::function<void()> explorerRelease;
     // The consistency rebuild after an unclean end; none: nothing runs.
     std::function<void()> consistencyRebuild;
+    // The held list's menu commands on the shown list (the entry's index is
+    // the command), and the spam lists opened from a mail list's selected row.
+    std::function<void(Table& list, int command)> heldListCommand;
+    std::function<void(const Table& list)> spamListsFromMail;
+    // The folder chooser of the tree menu's move: its mode and start key in,
+    // the chosen key out; false when cancelled.
+    std::function<bool(int mode, QString& key)> chooseFolder;
 };
 
 class TreeForm : public TreeWindow {
@@ -52,6 +59,7 @@ public:
     bool WorkLockGet();
 
     TreeFormSettings& settings() { return settings_; }
+    const TreeFormHooks& hooks() const { return hooks_; }
     int viewButtonPending() const { return viewButtonPending_; }
     bool ctrlHeld() const { return ctrlHeld_; }
 

@@ -24,6 +24,7 @@
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/engine_link/engine_commands.h"
 #include "settings/ports/server_set_dialog.h"
+#include "settings/ui/dup_tree_form.h"
 #include "proxy/default_mailer/default_mailer.h"
 #include "proxy/schedule/check_schedule.h"
 #include "proxy/ui/log_form.h"
@@ -32,6 +33,7 @@
 #include "settings/windows/settings_windows.h"
 #include "store/requests/companion_asks.h"
 #include "store/dialup/dial_up.h"
+#include "store/tree/user_folders.h"
 #include "store/sound/event_sound.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/notice/box_counts.h"
@@ -120,6 +122,13 @@ void Station::Wire() {
     ProxyPorts ports;
     // Closing the mailbox window releases the main window's button that shows it.
     mailbox_->hooks().explorerRelease = [this] { form_.Toolbar->setValue(QStringLiteral("DetailMail"), 0); };
+    mailbox_->hooks().heldListCommand = &SettingsDialogs::HeldListCommand;
+    mailbox_->hooks().spamListsFromMail = &SettingsDialogs::SpamListsFromMail;
+    mailbox_->hooks().chooseFolder = [](int mode, QString& key) {
+        if (ChooseFolder(mode, key) != -1) return false;
+        key = TreeModule::ChosenFolderKey;
+        return true;
+    };
     ports.mailboxWindowLoad = [this] { mailbox_->Load(MainState::PreviousRunState); };
     ports.mailboxWindowUnload = [this] { mailbox_->Unload(); };
     ports.mailboxWindowShow = [this](int value) { return mailbox_->Show(value); };

@@ -10,20 +10,28 @@
 #include "mailbox/frame/tree_form.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
+#include "mailbox/menus/list_menus.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/view/mail_view_panes.h"
 
 #include <QMainWindow>
 
+#include <array>
+#include <functional>
+
 class FolderTreeView;
 class QLabel;
+class QMenu;
 class SplitterHandle;
 
 
 namespace MailViewing {
 class MailViewPanesWidget;
 }
+
+// One hook per menu command; an empty one does nothing.
+using ListCommandHooks = std::array<std::function<void()>, size_t(ListCommand::Count)>;
 
 class TreeFormWindow : public QMainWindow,
                        public TreeFormView,
@@ -46,6 +54,21 @@ public:
     void nodeOpen(int node);
     // Shows the mail of a row of the shown list (1-based), stamping it read.
     void rowShow(int row);
+
+    // The menus "ﾘｽﾄ操作(&D)", "ｻﾌﾞﾒﾆｭ-(&N)" and "ﾂﾘｰ操作(&A)", their model,
+    // and the hooks their entries call.
+    QMenu* listMenu() const { return listMenu_; }
+    QMenu* subMenu() const { return subMenu_; }
+    QMenu* treeMenu() const { return treeMenu_; }
+    ListMenus& menus() { return menus_; }
+    ListCommandHooks& listCommands() { return listCommands_; }
+    // The list's state the menus read now.
+    ListMenuInputs menuInputs() const;
+    // The right click on the main list: the menu of the node kind, laid out
+    // anew and shown at pos; null when the node has none.
+    QMenu* listMenuPopup(const QPoint& globalPos);
+    // Runs the command of a list menu entry.
+    void listMenuChosen(int index);
 
     // TreeFormView
     void placeLoad() override;
@@ -89,6 +112,8 @@ public:
     // NodeListWindow
     void clearMailText() override;
     void mailPaneReset(bool showMailPanes, bool showSubList) override;
+    void setListMenuEnabled(bool enabled) override;
+    void listMenuSet() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -104,6 +129,11 @@ private:
     void dragMove(int index, QPoint at);
     void dragEnd();
     static int shiftOf(Qt::KeyboardModifiers modifiers);
+    void menusMake();
+    void listMenuFill();
+    void subMenuFill();
+    void heldListCommand(ListCommand command);
+    void treeMenuChosen(int entry);
 
     TreeForm form_;
     MailboxFolderTree folders_;
@@ -128,4 +158,12 @@ private:
     QStringList findHistory_;
     int viewMode_ = 2;
     bool mailPanesShown_ = false;
+    ListMenus menus_;
+    ListCommandHooks listCommands_;
+    QMenu* listMenu_ = nullptr;
+    QMenu* subMenu_ = nullptr;
+    QMenu* treeMenu_ = nullptr;
+    QMenu* popup_ = nullptr;
+    // The speech engine's registration, looked up once.
+    bool speechEngine_ = false;
 };
