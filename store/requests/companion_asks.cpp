@@ -8,6 +8,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
+#include "foundation/ui/msg_box_options.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/companions/main_program_hooks.h"
@@ -121,7 +122,7 @@ CompanionRecord MailFileRecord(const QString& path) {
 
 bool MailFileViewReq(const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        MainProgramCall::MsgOk(kFileMissing, 0);
+        MainProgramCall::MsgOk(kFileMissing, MsgIcon::kCaution);
         return false;
     }
     SendRecord(SlotMailH, MailFileRecord(path));

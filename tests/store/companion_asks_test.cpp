@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -68,6 +70,30 @@ TEST(CompanionAsksMailto, TheCarbonCopyNeverTravels) {
     ASSERT_TRUE(main.waitGot(SlotMailS, 1));
     EXPECT_EQ(main.got(SlotMailS),
               QStringList{ComposerLine(QStringLiteral("件名"), QStringLiteral("a@b.jp"), QStringLiteral("me@c.jp"))});
+}
+
+TEST(CompanionAsksViewer, AMailFileGoesToTheViewerAndAMissingOneIsTold) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    QStringList told;
+    MainProgramHooks hooks;
+    hooks.msgOk = [&told](const QString& text, int icon) { told << QStringLiteral("%1 %2").arg(text).arg(icon); };
+    InstallMainProgramHooks(hooks);
+    QTemporaryDir dir;
+    const QString eml = dir.filePath(QStringLiteral("a.eml"));
+    QFile file(eml);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Subject: a\r\n\r\nbody\r\n");
+    file.close();
+
+    EXPECT_FALSE(TreeModule::MailFileViewReq(dir.filePath(QStringLiteral("gone.eml"))));
+    EXPECT_EQ(told, QStringList{QStringLiteral("ファイルが存在しません！ 3")});
+    EXPECT_TRUE(TreeModule::MailFileViewReq(eml));
+    ASSERT_TRUE(main.waitGot(SlotMailH, 1));
+    // The default definition as the renderer builds it (see the architecture notes).
+    EXPECT_EQ(main.got(SlotMailH),
+              QStringList{QStringLiteral("Mail\t%1\t0\t\t0\t%2\t\t\t\t0").arg(eml, ChannelWord::DefaultHtmlInfo)});
+    InstallMainProgramHooks({});
 }
 
 class PetGatingFixture : public ::testing::Test {
