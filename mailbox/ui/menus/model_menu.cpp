@@ -15,9 +15,14 @@ void Fill(QMenu& menu, const QList<ListMenuEntry>& entries, const std::function<
         }
         QAction* action = menu.addAction(entry.caption);
         action->setEnabled(entry.enabled);
-        QObject::connect(action, &QAction::triggered, &menu, [chosen, index] {
-            if (chosen) chosen(index);
-        });
+        // Queued: a command may lay the menu out anew, which deletes the
+        // action still emitting.
+        QObject::connect(
+            action, &QAction::triggered, &menu,
+            [chosen, index] {
+                if (chosen) chosen(index);
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -78,6 +78,7 @@ TEST_F(ListMenuWindowFixture, ARightClickOnAMailListShowsTheMailMenuAndRunsItsEn
     EXPECT_EQ(menu->actions()[2]->text(), QStringLiteral("受信済に変更(&J)"));
     EXPECT_TRUE(entry(menu, QStringLiteral("移動(&M)"))->isEnabled());
     entry(menu, QStringLiteral("ﾒｰﾙ制限（迷惑）登録"))->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(spamOpened, 2);
     menu->hide();
     // The menu bar's "ﾘｽﾄ操作(&D)" holds the same entries.
@@ -99,6 +100,7 @@ TEST_F(ListMenuWindowFixture, TheHeldListMenuFollowsItsRowsAtOpeningAndTakesTheW
     ASSERT_TRUE(entry(menu, QStringLiteral("ﾒｰﾙ削除設定(&D)"))->isEnabled()) << "enabled when it opens";
     entry(menu, QStringLiteral("ﾒｰﾙ削除設定(&D)"))->trigger();
     entry(menu, QStringLiteral("表示項目選択(&I)"))->trigger();
+    QCoreApplication::processEvents();
     ASSERT_EQ(held.size(), 2u);
     EXPECT_EQ(held[0].command, 2);
     EXPECT_EQ(held[0].rows, 1);
@@ -109,6 +111,7 @@ TEST_F(ListMenuWindowFixture, TheHeldListMenuFollowsItsRowsAtOpeningAndTakesTheW
     constexpr qint32 kOtherWriter = 0x1111;
     ASSERT_EQ(ProxyModule::WorkLockTake(kOtherWriter), -1);
     entry(menu, QStringLiteral("保留設定(&K)"))->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(held.size(), 2u);
     ProxyModule::WorkLockFree(kOtherWriter);
     menu->hide();
