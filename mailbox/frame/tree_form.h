@@ -38,6 +38,13 @@ struct TreeFormHooks {
     std::function<void(bool pressed)> logButton;
     // The tool bar's commands of later parts.
     ToolbarLaterCalls toolbar;
+    // The held list's menu commands on the shown list (the entry's index is
+    // the command), and the spam lists opened from a mail list's selected row.
+    std::function<void(Table& list, int command)> heldListCommand;
+    std::function<void(const Table& list)> spamListsFromMail;
+    // The folder chooser of the tree menu's move: its mode and start key in,
+    // the chosen key out; false when cancelled.
+    std::function<bool(int mode, QString& key)> chooseFolder;
 };
 
 class TreeForm : public TreeWindow {

@@ -18,7 +18,7 @@ public:
     // Shows or hides the header, text and source panes and the sub list.
     virtual void mailPaneReset(bool /*showMailPanes*/, bool /*showSubList*/) {}
     virtual void setListMenuEnabled(bool) {}
-    // Stand-in until the menus per node kind: the list menu of the open node.
+    // Lays the list menu out for the open node.
     virtual void listMenuSet() {}
     // Stand-in until the search: its item list from the main list's columns.
     virtual void searchItemsRebuild() {}

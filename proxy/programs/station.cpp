@@ -27,6 +27,7 @@
 #include "proxy/engine_link/engine_commands.h"
 #include "proxy/programs/station_users.h"
 #include "settings/ports/server_set_dialog.h"
+#include "settings/ui/dup_tree_form.h"
 #include "proxy/default_mailer/default_mailer.h"
 #include "proxy/schedule/check_schedule.h"
 #include "proxy/ui/log_form.h"
@@ -37,6 +38,7 @@
 #include "settings/windows/settings_windows.h"
 #include "store/requests/companion_asks.h"
 #include "store/dialup/dial_up.h"
+#include "store/tree/user_folders.h"
 #include "store/sound/event_sound.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
@@ -157,6 +159,13 @@ void Station::Wire() {
     // The two log buttons mirror each other; the main form's shows the log.
     mailbox_->hooks().logButton = [this](bool pressed) {
         form_.ToolbarButtonPress(QStringLiteral("MailLog"), pressed ? 1 : 0);
+    };
+    mailbox_->hooks().heldListCommand = &SettingsDialogs::HeldListCommand;
+    mailbox_->hooks().spamListsFromMail = &SettingsDialogs::SpamListsFromMail;
+    mailbox_->hooks().chooseFolder = [](int mode, QString& key) {
+        if (ChooseFolder(mode, key) != -1) return false;
+        key = TreeModule::ChosenFolderKey;
+        return true;
     };
     ports.mailboxWindowLoad = [this] { mailbox_->Load(MainState::PreviousRunState); };
     ports.mailboxWindowUnload = [this] { mailbox_->Unload(); };

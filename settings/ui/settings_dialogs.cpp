@@ -8,6 +8,7 @@
 #include "foundation/tables/table_registry.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/mailers/mailer_find.h"
+#include "settings/held/meiwaku_list_cmd.h"
 #include "settings/ui/mailchk_form.h"
 #include "settings/ui/meiwaku_set_form.h"
 #include "settings/ui/pet_set_form.h"
@@ -50,6 +51,10 @@ void Install(SettingsCalls calls, std::function<MailchkAvailability()> available
 }
 
 const SettingsCalls& Calls() { return g_calls; }
+
+void HeldListCommand(Table& list, int command) { TreeForm::MeiwakuListCmd(list, command, g_calls); }
+
+void SpamListsFromMail(const Table& list) { TreeForm::MeiwakuSetFormOpen(list, false, g_calls); }
 
 MailchkAvailability Available() { return g_available ? g_available() : MailchkAvailability{}; }
 

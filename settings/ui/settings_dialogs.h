@@ -9,6 +9,7 @@
 #include <functional>
 
 class QWidget;
+class Table;
 
 namespace SettingsDialogs {
 
@@ -22,6 +23,10 @@ MailchkAvailability Available();
 // modal otherwise; while it is open the mailbox window's settings button is
 // released and the dialog comes forward.
 void MailchkFormShow(int tag);
+// The held list's menu command on the shown list, and the spam lists opened
+// from a mail list's selected row, with the installed calls.
+void HeldListCommand(Table& list, int command);
+void SpamListsFromMail(const Table& list);
 // The open mail-check window, or null.
 QWidget* MailchkWindow();
 

@@ -8,21 +8,23 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
+#include "foundation/ui/msg_box_options.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/companions/record_senders.h"
+#include "maillib/mailers/mailer_find.h"
 #include "maillib/rows/row_addresses.h"
 #include "platform/kivo_map.h"
 
 #include <QFileInfo>
-#include <QUrl>
 
 namespace TreeModule {
 
 namespace {
 
-const QString kPostPetMailerType = QStringLiteral("1");
+constexpr int kPetStart = 1;
+constexpr int kPetMailNotice = 2;
 const QString kPlugInFolder = QStringLiteral("プラグインフォルダ");
 const QString kFileMissing = QStringLiteral("ファイルが存在しません！");
 
@@ -30,43 +32,97 @@ void SendRecord(int slot, const CompanionRecord& r) {
     ProxyModule::TaskDataSend(slot, QOR_Module::CompanionRecordMake(r.Kind, r));
 }
 
-// The PostPet client is known as a mail client, or its plug-in folder is there.
-bool PostPetKnown() {
+// The start folder of the first registered mail client of the PostPet type;
+// false when none is registered.
+bool PostPetMailerFolder(QString& folder) {
     const Table* mailers = TableList(MailBoxes::kMailers);
-    if (mailers && LVBaseModule::FindRow(*mailers, MailerRow::kMailerType, kPostPetMailerType, 0) > 0) return true;
-    return BaseModule::FolderExists(ProgramFolder() + kPlugInFolder) != 0;
+    if (!mailers) return false;
+    for (int row = 1; row <= mailers->rowCount(); ++row) {
+        if (LVBaseModule::CellNumber(mailers->cell(row, MailerRow::kMailerType)) != 1) continue;
+        folder = mailers->cell(row, MailerRow::kFolder);
+        return true;
+    }
+    return false;
+}
+
+// A mailto text's key: the text before the first "=" outside double quotes.
+// -1 as the position when the piece has no such "=".
+qsizetype KeyEnd(const QString& piece) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        if (piece[i] == u'"') quoted = !quoted;
+        else if (piece[i] == u'=' && !quoted) return i;
+    }
+    return -1;
+}
+
+// The composer's record is one channel line of TAB-separated fields: a text
+// from outside keeps none of the characters that would end or split it.
+QString OneField(QString text) {
+    for (QChar& c : text)
+        if (c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0)) c = u' ';
+    return text;
+}
+
+QString TrimmedKey(QString key) {
+    key.remove(u'\\');
+    key.remove(u'"');
+    qsizetype from = 0;
+    qsizetype to = key.size();
+    while (from < to && key[from].unicode() <= 0x20) ++from;
+    while (to > from && key[to - 1].unicode() <= 0x20) --to;
+    return key.mid(from, to - from);
+}
+
+QString TrimmedBlanks(const QString& value) {
+    qsizetype from = 0;
+    qsizetype to = value.size();
+    while (from < to && (value[from] == u' ' || value[from] == QChar(0x3000))) ++from;
+    while (to > from && (value[to - 1] == u' ' || value[to - 1] == QChar(0x3000))) --to;
+    return value.mid(from, to - from);
+}
+
+CompanionRecord ComposeRecord(int useDefaultSender, const QString& from, const QString& to, const QString& cc,
+                              const QString& subject) {
+    CompanionRecord r;
+    r.Kind = ChannelWord::Send;
+    r.FromText = OneField(from);
+    r.ToText = OneField(to);
+    r.CcText = cc;  // the carbon copy does not travel to the composer
+    r.OptionText = OneField(subject);
+    if (useDefaultSender != 0) r.SenderAddress = LVBaseModule::DefaultSenderAddress();
+    return r;
 }
 
 }  // namespace
 
 CompanionRecord MailtoRecord(const QString& mailtoText) {
-    CompanionRecord r;
-    r.Kind = ChannelWord::Send;
-    const int q = mailtoText.indexOf(QLatin1Char('?'));
-    r.ToText = QUrl::fromPercentEncoding(mailtoText.left(q < 0 ? mailtoText.size() : q).toUtf8());
-    if (q >= 0) {
-        for (const QString& pair : mailtoText.mid(q + 1).split(QLatin1Char('&'))) {
-            const QString name = pair.section(QLatin1Char('='), 0, 0);
-            const QString value = QUrl::fromPercentEncoding(pair.section(QLatin1Char('='), 1).toUtf8());
-            if (name.compare(QLatin1String("subject"), Qt::CaseInsensitive) == 0) r.OptionText = value;
-            else if (name.compare(QLatin1String("from"), Qt::CaseInsensitive) == 0) r.FromText = value;
-        }
+    const QStringList pieces = mailtoText.split(u'?');
+    QString from;
+    QString subject;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const QString piece = OneField(pieces[i]);
+        const qsizetype end = KeyEnd(piece);
+        if (end < 0) continue;
+        const QString key = TrimmedKey(piece.left(end));
+        const QString value = TrimmedBlanks(piece.mid(end + 1));
+        if (key.compare(QLatin1String("SUBJECT"), Qt::CaseInsensitive) == 0) subject = value;
+        else if (key.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0) from = value;
     }
-    return r;
+    return ComposeRecord(0, from, pieces.first(), QString(), subject);
 }
 
 CompanionRecord MailFileRecord(const QString& path) {
     CompanionRecord r;
     r.Kind = ChannelWord::Mail;
     r.FilePath = path;
-    r.BoxNo = MailBoxes::kNoMailBox;
     r.OptionText = ChannelWord::DefaultHtmlInfo;
     return r;
 }
 
 bool MailFileViewReq(const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        MainProgramCall::MsgOk(kFileMissing, 0);
+        MainProgramCall::MsgOk(kFileMissing, MsgIcon::kCaution);
         return false;
     }
     SendRecord(SlotMailH, MailFileRecord(path));
@@ -77,14 +133,7 @@ void MailURLSendReq(const QString& mailtoText) { SendRecord(SlotMailS, MailtoRec
 
 void MailMakeReq(int useDefaultSender, const QString& from, const QString& to, const QString& cc,
                  const QString& subject) {
-    CompanionRecord r;
-    r.Kind = ChannelWord::Send;
-    r.FromText = from;
-    r.ToText = to;
-    r.ExtraText = cc;
-    r.OptionText = subject;
-    if (useDefaultSender == -1) r.SenderAddress = LVBaseModule::DefaultSenderAddress();
-    SendRecord(SlotMailS, r);
+    SendRecord(SlotMailS, ComposeRecord(useDefaultSender, from, to, cc, subject));
 }
 
 void FaceWindowShow() {
@@ -96,14 +145,40 @@ void FaceWindowShow() {
 
 void WandrelNotice(int flags, qint64 value, int cursorMode, int trainingMode, int flickerMode, const QString& text,
                    int mode) {
-    if (!PostPetKnown()) return;
-    if (flags & 1) {
-        if (MainOptions::Current().petUse != 1) return;
-    } else if (ProxyModule::SlotStates[SlotWandrel] == 0) {
+    const bool postPet = PostPetExistChk() != 0;
+    if (!postPet && BaseModule::FolderExists(ProgramFolder() + kPlugInFolder) == 0) return;
+    const ProxyOptions& saved = MainOptions::Current();
+    const bool petRuns = ProxyModule::SlotStates[SlotWandrel] != SlotStateNone;
+    QString petFolder;
+    if (flags & kPetStart) {
+        if (!postPet) petFolder = ProgramFolder();
+        else if (!PostPetMailerFolder(petFolder)) return;
+    } else if (flags & kPetMailNotice) {
+        if (saved.petUse == 0) return;
+        if (!petRuns) {
+            // The pet starts with its saved settings and hears the notice.
+            WandrelNotice(kPetStart | kPetMailNotice, qRound64(saved.petSize), saved.petCursorMode,
+                          saved.petTrainMode, saved.petFlickerMode, saved.petKind, int(value));
+            return;
+        }
+    } else if (!petRuns) {
         return;
     }
-    ProxyModule::WandrelReq(flags, static_cast<int>(value), cursorMode, trainingMode, flickerMode, text, QString(),
+    if (cursorMode == -1) cursorMode = saved.petCursorMode;
+    if (trainingMode == -1) trainingMode = saved.petTrainMode;
+    if (flickerMode == -1) flickerMode = saved.petFlickerMode;
+    ProxyModule::WandrelReq(flags, static_cast<int>(value), cursorMode, trainingMode, flickerMode, text, petFolder,
                             mode);
 }
+
+int PostPetExistChk() {
+    return MailModule::AppPathGet(QStringLiteral("PostPet20.exe")).isEmpty() &&
+                   MailModule::AppPathGet(QStringLiteral("PostPet.exe")).isEmpty()
+               ? 0
+               : -1;
+}
+
+// The statistics window draws its charts with Qt Charts, which is linked.
+int ChartOcxExistChk() { return -1; }
 
 }  // namespace TreeModule

@@ -9,8 +9,13 @@
 
 namespace TreeModule {
 
-// The "Send" record of a mailto text: the address before "?", the SUBJECT
-// and FROM values from the rest (percent-escapes decoded).
+// The "Send" record of a mailto text (the command-line argument after
+// "mailto:"): the address is the text before the first "?"; each further
+// piece between "?"s is a key, up to its first "=" outside double quotes,
+// and a value. SUBJECT and FROM (any case) are taken, the last one wins, a
+// piece without "=" sets nothing; values are kept as written ("&" and
+// quotes included). No TAB, CR, LF or NUL reaches the record: each becomes a
+// space.
 CompanionRecord MailtoRecord(const QString& mailtoText);
 // The "Mail" record that asks the viewer for a mail file with the default
 // HTML-conversion code.
@@ -22,19 +27,26 @@ bool MailFileViewReq(const QString& path);
 // The composer (slot 2) starts a new mail from a mailto text.
 void MailURLSendReq(const QString& mailtoText);
 // The composer starts a new mail with these fields ("" for none);
-// useDefaultSender -1 names the standard account's address as sender.
+// useDefaultSender not 0 names the standard account's address as sender.
+// The carbon copy stays in the record: the composer's line has no field for it.
 void MailMakeReq(int useDefaultSender, const QString& from, const QString& to, const QString& cc,
                  const QString& subject);
 // The emoticon picker's window comes to the front when it runs, else it starts.
 void FaceWindowShow();
 
-// A request to the desktop pet, only where the PostPet client is known (a row
-// of the mail-client table of type "1") or its plug-in folder
-// "プラグインフォルダ" lies in the program folder. flags 1, the new-mail
-// notice, goes only while the desktop pet is in use (MainOptions) and starts the pet when it does not
-// run; other requests go only to a running pet. -1 in a mode keeps the pet's
-// saved setting.
+// A request to the desktop pet, only where the PostPet client is installed
+// or its plug-in folder "プラグインフォルダ" lies in the program folder.
+// flags bit 0 (start) names the pet folder and starts the pet; bit 1 (mail
+// notice) goes only while the pet is in use (MainOptions) and, when the pet
+// does not run, starts it with the saved settings (flags 3, value as the
+// last field); other requests go only to a running pet. -1 in a mode takes
+// the saved setting.
 void WandrelNotice(int flags, qint64 value, int cursorMode, int trainingMode, int flickerMode, const QString& text,
                    int mode);
+
+// -1 when the PostPet mail client is installed (found on the program path).
+int PostPetExistChk();
+// -1: the chart control is there (the charts are drawn with Qt Charts).
+int ChartOcxExistChk();
 
 }  // namespace TreeModule

@@ -249,7 +249,9 @@ TEST(FramePetStart, TheLoadStartsThePetWithItsStoredValues) {
     TreeForm form{view};
     form.Load(0);
     ASSERT_TRUE(main.waitGot(SlotWandrel, 1));
-    EXPECT_EQ(main.got(SlotWandrel).first(), QStringLiteral("Wandrel\t 1\t 2\t 4\t 1\t 0\tKUMA\t\t-1"));
+    // Without the PostPet client the pet folder is the program folder.
+    EXPECT_EQ(main.got(SlotWandrel).first(),
+              QStringLiteral("Wandrel\t 1\t 2\t 4\t 1\t 0\tKUMA\t%1\t-1").arg(ProgramFolder()));
     ProxyModule::EndingFlag = 0;
     MainOptions::Current() = ProxyOptions{};
 }

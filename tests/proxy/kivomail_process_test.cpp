@@ -96,14 +96,13 @@ TEST_F(KivoMailProcessTest, ASecondStartHandsItsArgumentToTheComposerOrTheViewer
     ASSERT_TRUE(ServersAnswer());
     folder.put("x.eml", "Subject: x\r\n\r\nx\r\n");
     const QString eml = folder.file("x.eml");
-    EXPECT_EQ(kivotest::runStationProgram("KivoMail", {"MAILTO:a@b?subject=hi"}), 0);
+    // "&" separates nothing and the quotes stay in the value.
+    EXPECT_EQ(kivotest::runStationProgram("KivoMail", {"MAILTO:a@b.jp?subject=Tea & cake&cc=x@y.jp?FROM=\"Me\" <me@c.jp>"}), 0);
     EXPECT_EQ(kivotest::runStationProgram("KivoMail", {"/EML:" + eml}), 0);
     EXPECT_EQ(kivotest::runStationProgram("KivoMail", {"/eml:" + eml}), 0);
     ASSERT_TRUE(EventWait::until([&] { return toComposer.size() >= 2 && !toViewer.isEmpty(); }, 10000));
-    EXPECT_EQ(toComposer[0].section('\t', 0, 0), "Send");
-    EXPECT_EQ(toComposer[0].section('\t', 6, 6), "a@b");
-    EXPECT_EQ(toComposer[0].section('\t', 5, 5), "hi");
-    EXPECT_EQ(toComposer[1].section('\t', 6, 6), "/EML:" + eml);
+    EXPECT_EQ(toComposer[0], "Send\t\t0\t\t0\tTea & cake&cc=x@y.jp\ta@b.jp\t\"Me\" <me@c.jp>\t\t0");
+    EXPECT_EQ(toComposer[1], "Send\t\t0\t\t0\t\t/EML:" + eml + "\t\t\t0");
     EXPECT_EQ(toViewer[0].section('\t', 0, 1), "Mail\t" + eml);
     ::kill(pid_t(main.processId()), SIGTERM);
     ASSERT_TRUE(main.waitForExit(30000));

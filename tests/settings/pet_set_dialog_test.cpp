@@ -63,7 +63,9 @@ TEST(PetSettings, EachConfirmTellsThePetItsBitSet) {
         EXPECT_EQ(options.petUse, s.use) << s.step;
         EXPECT_EQ(options.petKind, QLatin1String(s.storedKind)) << s.step;
     }
-    EXPECT_EQ(main.got(SlotWandrel).first(), QStringLiteral("Wandrel\t 229\t 1\t 4\t 1\t 0\tBEAR\t\t-1"));
+    // A start names the pet folder: the program folder without the PostPet client.
+    EXPECT_EQ(main.got(SlotWandrel).first(),
+              QStringLiteral("Wandrel\t 229\t 1\t 4\t 1\t 0\tBEAR\t%1\t-1").arg(ProgramFolder()));
     EXPECT_EQ(options.petSize, 1.0f);
     EXPECT_EQ(SettingsWindows::PetSetFormOpen, 0);
     EXPECT_TRUE(messages.isEmpty());

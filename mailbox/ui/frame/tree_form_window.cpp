@@ -3,6 +3,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
+#include "foundation/settings/dtalker_module.h"
 #include "foundation/text/station_clock.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
@@ -35,11 +36,17 @@
 #include "settings/windows/settings_windows.h"
 #include "store/requests/companion_asks.h"
 #include "store/tree/mailchk_form_show.h"
+#include "mailbox/folders/tree_menu.h"
+#include "mailbox/ui/frame/splitter_handle.h"
+#include "mailbox/ui/menus/model_menu.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
 #include "maillib/companions/main_options.h"
+#include "proxy/core/work_lock.h"
 #include "store/tree/fixed_nodes.h"
+#include "store/tree/folder_tree.h"
+#include "store/tree/node_keys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,6 +56,7 @@
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -64,6 +72,10 @@ namespace {
 constexpr double kTwips = BaseModule::kTwipsPerPixel;
 constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 600;
+
+// The tree menu's folder entries.
+enum TreeMenuEntry { kTreeNew, kTreeMove, kTreeRename, kTreeDelete };
+const std::array<const char16_t*, 4> kTreeMenuCaptions = {u"新規作成(&I)", u"移動(&M)", u"名前変更'&N)", u"削除(&D)"};
 
 QRect Pixels(const QRectF& twips) {
     return QRectF(twips.left() / kTwips, twips.top() / kTwips, twips.width() / kTwips, twips.height() / kTwips)
@@ -95,7 +107,6 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     };
     chartLinks.rangeEntry = [this] { return folders_.chartRangeEntry(lists_.OpenFixedIndex, lists_.OpenNodeKey); };
     chartMenu_ = new ChartMenuBar(std::move(chartLinks), form_.hooks(), form_.settings(), this);
-    menuBar()->addMenu(chartMenu_);
     treeView_->setHeaderHidden(true);
     AllDEF::SetTableColumns(TableKinds::kMail, shown_);
     listView_ = new NodeListView(shown_, central);
@@ -112,6 +123,8 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
         bar->setBackgroundRole(QPalette::Mid);
         bar->hide();
     }
+    menusMake();
+    menuBar()->addMenu(chartMenu_);
     bar_ = new TreeToolbarBar(toolbar_, this);
     addToolBar(bar_);
     statusPanels_ = new StatusPanels(statusBar());
@@ -126,6 +139,129 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     central->setMinimumSize(Pixels(QRectF(QPointF(), ResizeClamp(metrics_, {}))).size());
     // The design size: the splitters of a first start are placed in it.
     resize(kDesignWidth, kDesignHeight);
+}
+
+void TreeFormWindow::menusMake() {
+    speechEngine_ = DTalkerModule::DTalkerChk() != 0;
+    treeMenu_ = menuBar()->addMenu(QStringLiteral("ﾂﾘｰ操作(&A)"));
+    treeMenu_->setObjectName(QStringLiteral("M_A"));
+    for (int entry = kTreeNew; entry <= kTreeDelete; ++entry)
+        connect(treeMenu_->addAction(QString::fromUtf16(kTreeMenuCaptions[size_t(entry)])), &QAction::triggered, this,
+                [this, entry] { treeMenuChosen(entry); });
+    listMenu_ = menuBar()->addMenu(QStringLiteral("ﾘｽﾄ操作(&D)"));
+    listMenu_->setObjectName(QStringLiteral("M_D"));
+    subMenu_ = menuBar()->addMenu(QStringLiteral("ｻﾌﾞﾒﾆｭ-(&N)"));
+    subMenu_->setObjectName(QStringLiteral("M_SUB"));
+    subMenu_->menuAction()->setVisible(false);
+    listMenuFill();
+    subMenuFill();
+    // Opening a menu only applies the enabling to the states of now.
+    connect(listMenu_, &QMenu::aboutToShow, this, [this] {
+        menus_.ListMenuSet(0, menuInputs());
+        listMenuFill();
+    });
+    connect(subMenu_, &QMenu::aboutToShow, this, [this] {
+        menus_.SubMenuRefresh(menuInputs());
+        subMenuFill();
+    });
+    connect(listView_, &NodeListView::menuRequested, this, &TreeFormWindow::listMenuPopup);
+    connect(treeView_, &FolderTreeView::menuRequested, this, [this](const QPoint& at) { treeMenu_->popup(at); });
+    connect(treeView_->nodeModel(), &NodeTreeModel::labelEdited, this, [this](int node, const QString& text) {
+        treeView_->nodeModel()->setLabelEditing(false);
+        TreeMenu::AfterLabelEdit(folders_.tree(), node, lists_.OpenNodeKind, text, lists_.NodeListBusy);
+    });
+
+    for (ListCommand held : {ListCommand::HeldKeep, ListCommand::HeldFetch, ListCommand::HeldDelete,
+                             ListCommand::HeldRegistCheck})
+        listCommands_[size_t(held)] = [this, held] { heldListCommand(held); };
+    listCommands_[size_t(ListCommand::Columns)] = [this] {
+        if (lists_.OpenNodeKind == NodeKinds::kJunk) heldListCommand(ListCommand::Columns);
+    };
+    listCommands_[size_t(ListCommand::MailSpamRegist)] = [this] {
+        if (form_.hooks().spamListsFromMail) form_.hooks().spamListsFromMail(shown_);
+    };
+}
+
+ListMenuInputs TreeFormWindow::menuInputs() const {
+    ListMenuInputs in;
+    in.nodeKind = lists_.OpenNodeKind;
+    in.fixedPosition = FixedNodes::PositionOfKey(folders_.tree().key(lists_.OpenFixedIndex));
+    in.rows = shown_.rowCount();
+    in.subRows = subList_.rowCount();
+    in.speech = speechEngine_ && MainOptions::Current().dtalk != 0;
+    return in;
+}
+
+void TreeFormWindow::listMenuFill() {
+    ModelMenu::Fill(*listMenu_, menus_.listEntries(), [this](int index) { listMenuChosen(index); });
+}
+
+void TreeFormWindow::subMenuFill() {
+    ModelMenu::Fill(*subMenu_, menus_.subEntries(), [this](int index) {
+        if (const auto& hook = listCommands_[size_t(menus_.subCommandAt(index))]) hook();
+    });
+}
+
+void TreeFormWindow::listMenuSet() {
+    menus_.ListMenuSet(-1, menuInputs());
+    listMenuFill();
+    // The sub list holds the users of the account list.
+    if (lists_.OpenNodeKind == NodeKinds::kAccounts) {
+        menus_.MakeSubMenu(-1, menuInputs());
+        subMenuFill();
+    }
+}
+
+void TreeFormWindow::setListMenuEnabled(bool enabled) { listMenu_->menuAction()->setEnabled(enabled); }
+
+QMenu* TreeFormWindow::listMenuPopup(const QPoint& globalPos) {
+    if (menus_.ListMenuSet(0, menuInputs()) == 0) return nullptr;
+    if (!popup_) popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("ListPopup"));
+    ModelMenu::Fill(*popup_, menus_.listEntries(), [this](int index) { listMenuChosen(index); });
+    popup_->popup(globalPos);
+    return popup_;
+}
+
+void TreeFormWindow::listMenuChosen(int index) {
+    if (const auto& hook = listCommands_[size_t(menus_.listCommandAt(index))]) hook();
+}
+
+// The held list's commands change the held tables: they run under the work lock.
+void TreeFormWindow::heldListCommand(ListCommand command) {
+    const auto& run = form_.hooks().heldListCommand;
+    if (!run || !form_.WorkLockGet()) return;
+    run(shown_, menus_.MenuIndex(command));
+    ProxyModule::WorkLockFree(TreeForm::kWorkOwner);
+}
+
+void TreeFormWindow::treeMenuChosen(int entry) {
+    FolderTree& tree = folders_.tree();
+    auto editNode = [this](int node) {
+        if (node == 0) return;
+        treeView_->nodeModel()->setLabelEditing(true);
+        treeView_->edit(treeView_->nodeModel()->indexOfNode(node));
+    };
+    switch (entry) {
+    case kTreeNew: editNode(TreeMenu::NewFolder(tree, lists_.OpenNodeKind)); break;
+    case kTreeRename:
+        if (TreeMenu::BeginRename(tree)) editNode(tree.selected());
+        break;
+    case kTreeMove: {
+        const int mode = TreeMenu::MoveMode(tree);
+        const QString source = tree.key(tree.selected());
+        QString target = source;
+        if (mode != 0 && form_.hooks().chooseFolder && form_.hooks().chooseFolder(mode, target))
+            TreeMenu::HolderMove(tree, target, source);
+        break;
+    }
+    case kTreeDelete:
+        if (TreeMenu::DeleteFolder(tree, lists_.OpenNodeKind,
+                                   [this](const QString& question) { return askYesNo(question, 7, 0); }))
+            nodeOpen(FixedNodes::kRoot);
+        break;
+    default: break;
+    }
 }
 
 TreeFormWindow::~TreeFormWindow() {
@@ -294,8 +430,9 @@ OutMailCalls TreeFormWindow::outMailCalls() {
 
 void TreeFormWindow::clearMailText() { panes_->mailView().BoxClear(); }
 
-void TreeFormWindow::mailPaneReset(bool showMailPanes, bool) {
+void TreeFormWindow::mailPaneReset(bool showMailPanes, bool showSubList) {
     mailPanesShown_ = showMailPanes;
+    subMenu_->menuAction()->setVisible(showSubList);
     panes_->mailView().BoxClear();
     relayout();
 }

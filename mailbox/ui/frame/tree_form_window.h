@@ -11,16 +11,19 @@
 #include "mailbox/frame/tree_form.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
+#include "mailbox/menus/list_menus.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/view/mail_view_panes.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 
 class ChartMenuBar;
 class FolderTreeView;
+class QMenu;
 class QPushButton;
 class SplitterHandle;
 class StatusPanels;
@@ -30,6 +33,9 @@ class TreeToolbarBar;
 namespace MailViewing {
 class MailViewPanesWidget;
 }
+
+// One hook per menu command; an empty one does nothing.
+using ListCommandHooks = std::array<std::function<void()>, size_t(ListCommand::Count)>;
 
 class TreeFormWindow : public QMainWindow,
                        public TreeFormView,
@@ -67,6 +73,21 @@ public:
     // "なんかへん(&R)": the consistency rebuild under the work lock, with the
     // progress window; the shown list is filled again at its end.
     void M_F_ReBuild_Click();
+
+    // The menus "ﾘｽﾄ操作(&D)", "ｻﾌﾞﾒﾆｭ-(&N)" and "ﾂﾘｰ操作(&A)", their model,
+    // and the hooks their entries call.
+    QMenu* listMenu() const { return listMenu_; }
+    QMenu* subMenu() const { return subMenu_; }
+    QMenu* treeMenu() const { return treeMenu_; }
+    ListMenus& menus() { return menus_; }
+    ListCommandHooks& listCommands() { return listCommands_; }
+    // The list's state the menus read now.
+    ListMenuInputs menuInputs() const;
+    // The right click on the main list: the menu of the node kind, laid out
+    // anew and shown at pos; null when the node has none.
+    QMenu* listMenuPopup(const QPoint& globalPos);
+    // Runs the command of a list menu entry.
+    void listMenuChosen(int index);
 
     // TreeFormView
     void placeLoad() override;
@@ -120,6 +141,8 @@ public:
     // NodeListWindow
     void clearMailText() override;
     void mailPaneReset(bool showMailPanes, bool showSubList) override;
+    void setListMenuEnabled(bool enabled) override;
+    void listMenuSet() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -140,6 +163,11 @@ private:
     TreeFormHooks withOwnParts(TreeFormHooks hooks);
     ToolbarCalls toolbarCalls();
     void waitPictureChange();
+    void menusMake();
+    void listMenuFill();
+    void subMenuFill();
+    void heldListCommand(ListCommand command);
+    void treeMenuChosen(int entry);
 
     TreeForm form_;
     MailboxFolderTree folders_;
@@ -169,4 +197,12 @@ private:
     QStringList findHistory_;
     int viewMode_ = 2;
     bool mailPanesShown_ = false;
+    ListMenus menus_;
+    ListCommandHooks listCommands_;
+    QMenu* listMenu_ = nullptr;
+    QMenu* subMenu_ = nullptr;
+    QMenu* treeMenu_ = nullptr;
+    QMenu* popup_ = nullptr;
+    // The speech engine's registration, looked up once.
+    bool speechEngine_ = false;
 };

@@ -6,6 +6,7 @@
 #include "foundation/ui/table_header_layout.h"
 #include "foundation/ui/table_model.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QTimer>
@@ -44,6 +45,11 @@ void NodeListView::currentRowSet(int row) {
     syncing_ = true;
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     syncing_ = false;
+}
+
+void NodeListView::contextMenuEvent(QContextMenuEvent* event) {
+    emit menuRequested(event->globalPos());
+    event->accept();
 }
 
 void NodeListView::followTable() {

@@ -22,6 +22,11 @@ signals:
     // The user made a row current (a click, the keys); not a row that
     // became current because the rows around it went away.
     void rowPicked(int row);
+    // A right click (or the menu key) asks for the list's menu there.
+    void menuRequested(const QPoint& globalPos);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void followTable();

@@ -3,6 +3,8 @@
 #include "foundation/tables/image_list_file.h"
 #include "store/tree/folder_tree.h"
 
+#include <QContextMenuEvent>
+
 FolderTreeView::FolderTreeView(FolderTree* tree, QWidget* parent) : NodeTreeView(tree, SharedTreeImageList(), parent) {
     setObjectName(QStringLiteral("TreeView"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -10,4 +12,9 @@ FolderTreeView::FolderTreeView(FolderTree* tree, QWidget* parent) : NodeTreeView
         if (followingTree()) return;
         if (const int node = nodeModel()->nodeOf(current)) emit nodePicked(node);
     });
+}
+
+void FolderTreeView::contextMenuEvent(QContextMenuEvent* event) {
+    emit menuRequested(event->globalPos());
+    event->accept();
 }

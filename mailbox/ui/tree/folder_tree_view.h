@@ -14,4 +14,9 @@ public:
 
 signals:
     void nodePicked(int node);
+    // A right click (or the menu key) asks for the tree menu there.
+    void menuRequested(const QPoint& globalPos);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };

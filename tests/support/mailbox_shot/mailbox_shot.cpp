@@ -3,7 +3,8 @@
 // argument: the screen (window.png), the tree's "受信済" caption as the
 // screen shows it (caption.png), and the same text drawn black on white with
 // the tree's font (drawn.png) and with a font that has no Japanese and no
-// fallback (tofu.png). Started by a test under Xvfb in a program folder of
+// fallback (tofu.png), and the screen with the list menu open over the list
+// (menu.png). Started by a test under Xvfb in a program folder of
 // the test's own.
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 
@@ -86,6 +88,15 @@ int main(int argc, char** argv) {
     EventWait::pumpFor(1500);
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen->grabWindow(0).save(out + QStringLiteral("window.png"))) return 4;
+
+    // The list menu popped up over the list as a right click opens it.
+    const QPoint inList = window.listView()->viewport()->mapToGlobal(QPoint(60, 30));
+    QMenu* menu = window.listMenuPopup(inList);
+    if (!menu) return 7;
+    EventWait::pumpFor(500);
+    if (!screen->grabWindow(0).save(out + QStringLiteral("menu.png"))) return 7;
+    std::printf("menu %d,%d %dx%d\n", menu->x(), menu->y(), menu->width(), menu->height());
+    menu->hide();
 
     NodeTreeView* tree = window.treeView();
     const QModelIndex item = tree->nodeModel()->indexOfNode(window.boxNode(MailBoxes::kReceived));

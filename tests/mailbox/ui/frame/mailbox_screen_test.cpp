@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -50,7 +51,17 @@ TEST(MailboxOnADisplay, TheWindowIsDrawnWithJapaneseGlyphs) {
     const QImage caption(where + QStringLiteral("/caption.png"));
     const QImage drawn(where + QStringLiteral("/drawn.png"));
     const QImage tofu(where + QStringLiteral("/tofu.png"));
-    ASSERT_FALSE(window.isNull() || caption.isNull() || drawn.isNull() || tofu.isNull());
+    const QImage menu(where + QStringLiteral("/menu.png"));
+    ASSERT_FALSE(window.isNull() || caption.isNull() || drawn.isNull() || tofu.isNull() || menu.isNull());
+    // The pop-up menu covers part of the list: the two screens differ there.
+    const QString printed = QString::fromUtf8(shot.readAllStandardOutput());
+    const QRegularExpressionMatch place =
+        QRegularExpression(QStringLiteral("menu (\\d+),(\\d+) (\\d+)x(\\d+)")).match(printed);
+    ASSERT_TRUE(place.hasMatch()) << printed.toStdString();
+    const QRect menuRect(place.captured(1).toInt(), place.captured(2).toInt(), place.captured(3).toInt(),
+                         place.captured(4).toInt());
+    EXPECT_GE(menuRect.height(), 28 * 8) << "the mail list's 28 entries";
+    EXPECT_NE(menu.copy(menuRect), window.copy(menuRect)) << "no menu drawn over the list";
     EXPECT_GE(ScreenColours(window), 16) << "the screen came out blank";
     const double likeGlyphs = kivotest::Likeness(caption, drawn);
     const double likeTofu = kivotest::Likeness(caption, tofu);
