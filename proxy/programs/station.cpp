@@ -28,6 +28,7 @@
 #include "proxy/schedule/check_schedule.h"
 #include "proxy/ui/log_form.h"
 #include "proxy/ui/proxy_toolbar.h"
+#include "settings/columns/out_set_form.h"
 #include "settings/ui/settings_dialogs.h"
 #include "settings/windows/settings_windows.h"
 #include "store/requests/companion_asks.h"
@@ -187,6 +188,7 @@ void Station::WireSettings() {
     calls.wandrelNotice = [](int mask, float size, int place, int roaming, int flicker, const QString& kind) {
         TreeModule::WandrelNotice(mask, qint64(size), place, roaming, flicker, kind, -1);
     };
+    calls.openColumns = [](int listKind) { OutSetForm::Open(listKind); };
     SettingsDialogs::Install(std::move(calls), &SettingsAvailability::Current);
     SettingsWindows::SetPetSetOpener([] { SettingsDialogs::PetSetFormShow(); });
 }
