@@ -13,6 +13,8 @@
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/mail_library_hooks.h"
 #include "mailbox/ui/frame/mailbox_window_holder.h"
+#include "mailbox/ui/frame/tree_form_window.h"
+#include "entities/accounts/acount_tree_link.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/postpet/postpet_reply.h"
@@ -116,12 +118,16 @@ void Station::Wire() {
     InstallStorePorts(std::move(store));
     WireSettings();
 
-    // The main program's ports. The pet switcher's refresh is a stand-in
-    // until it exists.
+    // The main program's ports.
     ProxyPorts ports;
     // Closing the mailbox window releases the main window's button that shows it.
     mailbox_->hooks().explorerRelease = [this] { form_.Toolbar->setValue(QStringLiteral("DetailMail"), 0); };
     ports.mailboxWindowLoad = [this] { mailbox_->Load(MainState::PreviousRunState); };
+    // The pet switcher changed its pet list: the PostPet mail clients follow.
+    ports.postPetEditRefresh = [this] {
+        if (TreeFormWindow* window = mailbox_->window(); window && mailbox_->loaded()) window->PexoMailerImport(false);
+    };
+    AcountTree::SetLink(mailbox_.get());
     ports.mailboxWindowUnload = [this] { mailbox_->Unload(); };
     ports.mailboxWindowShow = [this](int value) { return mailbox_->Show(value); };
     ports.accountFormNew = [] { return AcountFormOpenNew([](int event) { TreeModule::PlayEventSound(event); }); };
@@ -194,6 +200,7 @@ void Station::WireSettings() {
 }
 
 void Station::Unwire() {
+    AcountTree::SetLink(nullptr);
     SettingsDialogs::Install({}, {});
     SettingsWindows::SetPetSetOpener(nullptr);
     ProxyReceive::Install(nullptr);

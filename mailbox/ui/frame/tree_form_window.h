@@ -7,14 +7,18 @@
 #include "foundation/controls/list_control.h"
 #include "foundation/tables/table.h"
 #include "mailbox/frame/pane_layout.h"
+#include "mailbox/commands/entity_commands.h"
 #include "mailbox/frame/tree_form.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
+#include "mailbox/settings/station_settings_lists.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/view/mail_view_panes.h"
 
 #include <QMainWindow>
+
+#include <memory>
 
 class FolderTreeView;
 class QLabel;
@@ -46,6 +50,14 @@ public:
     void nodeOpen(int node);
     // Shows the mail of a row of the shown list (1-based), stamping it read.
     void rowShow(int row);
+    // The list menus' commands of the account and mail-client lists (the
+    // menu item's index), and the PostPet mail-client import (interactive
+    // from the File menu, silent when the pet switcher's pet list changed);
+    // each under the work lock, dropped when another job holds it.
+    void AcountListCmd(int command);
+    void MailerListCmd(int command);
+    void PexoMailerImport(bool interactive);
+    EntityCommands& entityCommands() { return *entities_; }
 
     // TreeFormView
     void placeLoad() override;
@@ -98,6 +110,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    EntityCommandLinks EntityLinks();
     void relayout();
     void layOut(double x, double y);
     void dragStart(int index);
@@ -110,8 +123,9 @@ private:
     Table shown_;
     Table subList_;
     ListControl list_{shown_};
-    SettingsListFillers settingsLists_;
+    StationSettingsLists settingsLists_{folders_.tree()};
     NodeLists lists_;
+    std::unique_ptr<EntityCommands> entities_;
     FolderTreeView* treeView_ = nullptr;
     NodeListView* listView_ = nullptr;
     MailViewing::MailViewPanesWidget* panes_ = nullptr;
