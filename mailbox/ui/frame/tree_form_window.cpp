@@ -147,6 +147,20 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     // The design size: the splitters of a first start are placed in it.
     resize(kDesignWidth, kDesignHeight);
     entities_ = std::make_unique<EntityCommands>(lists_, folders_, shown_, EntityLinks());
+    // The account and mail-client lists' menus reach their commands by the
+    // menu item's index.
+    using EC = ListCommand;
+    namespace EI = EntityCommandIndex;
+    const std::pair<EC, int> acountEntries[] = {{EC::AcountNew, EI::kAcountNew}, {EC::AcountEdit, EI::kAcountChange},
+                                                {EC::AcountChild, EI::kAcountChild}, {EC::AcountDelete, EI::kAcountDelete},
+                                                {EC::AcountMailNew, EI::kAcountNewMail}};
+    for (const auto& [command, index] : acountEntries)
+        listCommands_[size_t(command)] = [this, index] { AcountListCmd(index); };
+    const std::pair<EC, int> mailerEntries[] = {{EC::MailerStart, EI::kMailerStart}, {EC::MailerAutoRegist, EI::kMailerAuto},
+                                                {EC::MailerManualRegist, EI::kMailerManual}, {EC::MailerEdit, EI::kMailerChange},
+                                                {EC::MailerDelete, EI::kMailerDelete}};
+    for (const auto& [command, index] : mailerEntries)
+        listCommands_[size_t(command)] = [this, index] { MailerListCmd(index); };
 }
 
 EntityCommandLinks TreeFormWindow::EntityLinks() {
