@@ -5,6 +5,7 @@
 // load to the end of the settings save.
 #pragma once
 
+#include "mailbox/dragdrop/drag_rules.h"
 #include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/frame/tree_form_view.h"
 
@@ -18,6 +19,10 @@ struct TreeFormHooks {
     std::function<void()> explorerRelease;
     // The consistency rebuild after an unclean end; none: nothing runs.
     std::function<void()> consistencyRebuild;
+    // Rows of the shown list dropped on a tree node and accepted there: the
+    // mails moved (packed, unpacked, filed) to target, or the users filed
+    // under it. None: the drop moves nothing.
+    std::function<void(DragRules::RowDrop operation, const QString& target)> rowsDropped;
 };
 
 class TreeForm : public TreeWindow {
@@ -52,6 +57,7 @@ public:
     bool WorkLockGet();
 
     TreeFormSettings& settings() { return settings_; }
+    const TreeFormHooks& hooks() const { return hooks_; }
     int viewButtonPending() const { return viewButtonPending_; }
     bool ctrlHeld() const { return ctrlHeld_; }
 

@@ -111,7 +111,7 @@ TEST_F(FrameFixture, AFirstStartTakesTheDefaultsAndWritesThemOnceAtTheEnd) {
 
     // The close box only hides; the settings stay unwritten.
     int released = 0;
-    TreeForm closing{view, {[&] { ++released; }, {}}};
+    TreeForm closing{view, {[&] { ++released; }, {}, {}}};
     closing.Load(0);
     EXPECT_TRUE(closing.QueryUnload(0));
     EXPECT_EQ(released, 1);
@@ -188,7 +188,7 @@ TEST_F(FrameFixture, StoredValuesReadBackAndTheViewModeRoundTrips) {
 
 TEST_F(FrameFixture, AnUncleanEndAsksForTheRebuild) {
     int rebuilds = 0;
-    TreeForm asking{view, {{}, [&] { ++rebuilds; }}};
+    TreeForm asking{view, {{}, [&] { ++rebuilds; }, {}}};
     asking.Load(1);
     EXPECT_EQ(view.asked, QStringList{TreeForm::kUncleanEndQuestion});
     EXPECT_EQ(rebuilds, 1) << "the default answer runs it";

@@ -7,6 +7,7 @@
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
+#include "mailbox/ui/dragdrop/window_drag.h"
 #include "mailbox/ui/frame/splitter_handle.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
@@ -67,6 +68,17 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     statusText_ = new QLabel(this);
     statusBar()->addWidget(statusText_, 1);
 
+    WindowDrag::Links dragLinks;
+    dragLinks.shown = [this] {
+        FolderTree& tree = folders_.tree();
+        return DragRules::ShownNode{lists_.OpenNodeKey, lists_.OpenNodeKind, tree.key(lists_.OpenFixedIndex)};
+    };
+    dragLinks.listFilling = [this] { return lists_.NodeListBusy; };
+    dragLinks.rowsDropped = [this](DragRules::RowDrop operation, const QString& target) {
+        if (form_.hooks().rowsDropped) form_.hooks().rowsDropped(operation, target);
+    };
+    drag_ = new WindowDrag(folders_.tree(), treeView_, listView_, shown_, std::move(dragLinks), this);
+
     connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::nodeOpen);
     connect(listView_, &NodeListView::rowPicked, this, [this](int row) {
         list_.setCurrentRow(row, false);
@@ -121,6 +133,8 @@ void TreeFormWindow::barsShow(bool toolbar, bool statusBarShown) {
     for (QToolBar* bar : findChildren<QToolBar*>()) bar->setVisible(toolbar);
     statusBar()->setVisible(statusBarShown);
 }
+
+void TreeFormWindow::dragModeReset() { drag_->reset(); }
 
 void TreeFormWindow::receiveOpen() { nodeOpen(boxNode(MailBoxes::kReceive)); }
 

@@ -19,6 +19,7 @@
 class FolderTreeView;
 class QLabel;
 class SplitterHandle;
+class WindowDrag;
 
 
 namespace MailViewing {
@@ -40,6 +41,7 @@ public:
     FolderTreeView* treeView() const { return treeView_; }
     QTableView* listView() const { return listView_; }
     MailViewing::MailViewPanesWidget* panes() const { return panes_; }
+    WindowDrag* drag() const { return drag_; }
     // The node of a mail box in the tree (0 none).
     int boxNode(int box) const;
     // Opens a node: it is selected and its list fills the shown list.
@@ -66,6 +68,7 @@ public:
     void receiveOpen() override;
     void openListRefill() override;
     void windowHide() override { hide(); }
+    void dragModeReset() override;
     bool windowVisible() const override { return isVisible(); }
     // The store's side.
     FolderTree* tree() override { return &folders_.tree(); }
@@ -115,6 +118,7 @@ private:
     FolderTreeView* treeView_ = nullptr;
     NodeListView* listView_ = nullptr;
     MailViewing::MailViewPanesWidget* panes_ = nullptr;
+    WindowDrag* drag_ = nullptr;
     QLabel* statusText_ = nullptr;
     PaneMetrics metrics_;
     // The place a re-arrangement starts from (the drag bars) and the place

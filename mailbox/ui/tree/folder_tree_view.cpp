@@ -3,6 +3,8 @@
 #include "foundation/tables/image_list_file.h"
 #include "store/tree/folder_tree.h"
 
+#include <QPainter>
+
 FolderTreeView::FolderTreeView(FolderTree* tree, QWidget* parent) : NodeTreeView(tree, SharedTreeImageList(), parent) {
     setObjectName(QStringLiteral("TreeView"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -10,4 +12,22 @@ FolderTreeView::FolderTreeView(FolderTree* tree, QWidget* parent) : NodeTreeView
         if (followingTree()) return;
         if (const int node = nodeModel()->nodeOf(current)) emit nodePicked(node);
     });
+}
+
+void FolderTreeView::setDropHighlight(int node) {
+    if (node == dropHighlight_) return;
+    dropHighlight_ = node;
+    viewport()->update();
+}
+
+void FolderTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& options, const QModelIndex& index) const {
+    if (dropHighlight_ == 0 || nodeModel()->nodeOf(index) != dropHighlight_) {
+        NodeTreeView::drawRow(painter, options, index);
+        return;
+    }
+    // The selection's colours, without selecting the node.
+    QStyleOptionViewItem highlighted = options;
+    painter->fillRect(options.rect, options.palette.brush(QPalette::Highlight));
+    highlighted.palette.setBrush(QPalette::Text, options.palette.brush(QPalette::HighlightedText));
+    NodeTreeView::drawRow(painter, highlighted, index);
 }
