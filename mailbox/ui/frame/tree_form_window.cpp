@@ -51,6 +51,10 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     treeView_->setHeaderHidden(true);
     AllDEF::SetTableColumns(TableKinds::kMail, shown_);
     listView_ = new NodeListView(shown_, central);
+    AllDEF::SetTableColumns(TableKinds::kUserView, subList_);
+    subListView_ = new NodeListView(subList_, central);
+    subListView_->setObjectName(QStringLiteral("SubListView"));
+    subList_.setVisible(false);
     panes_ = new MailViewing::MailViewPanesWidget(*this, central);
     for (int i = 0; i < 3; ++i) {
         handles_[i] = new SplitterHandle(i, central);
@@ -148,11 +152,14 @@ void TreeFormWindow::nodeOpen(int node) {
 
 void TreeFormWindow::clearMailText() { panes_->mailView().BoxClear(); }
 
-void TreeFormWindow::mailPaneReset(bool showMailPanes, bool) {
+void TreeFormWindow::mailPaneReset(bool showMailPanes, bool showSubList) {
     mailPanesShown_ = showMailPanes;
+    subListShown_ = showSubList;
     panes_->mailView().BoxClear();
     relayout();
 }
+
+void TreeFormWindow::acountUserListSet(int row) { settingsLists_.acountUserListSet(shown_, row, subList_); }
 
 void TreeFormWindow::rowShow(int row) {
     // The shown mail's row is the list's current, highlighted row.
@@ -188,6 +195,7 @@ void TreeFormWindow::layOut(double x, double y) {
     in.scaleHeight = client.height();
     in.toolbarShown = in.statusBarShown = false;  // both stand outside the client area
     in.mailPanesShown = mailPanesShown_;
+    in.subListShown = subListShown_;
     in.htmlView = panes_->htmlShown();
     in.attachRows = panes_->hasAttachments();
     rects_ = PaneLayout(metrics_, in, x, y);
@@ -195,6 +203,10 @@ void TreeFormWindow::layOut(double x, double y) {
     treeView_->setGeometry(Pixels(r.tree));
     listView_->setGeometry(Pixels(r.list));
     panes_->setVisible(mailPanesShown_);
+    subListView_->setGeometry(Pixels(r.subList));
+    // The view follows its table's visible flag.
+    subList_.setVisible(r.subListVisible);
+    subListView_->setVisible(r.subListVisible);
     if (mailPanesShown_)
         panes_->placePanes({Pixels(r.header), Pixels(r.body), Pixels(r.html),
                             r.attachVisible ? Pixels(r.attach) : QRect()});

@@ -10,6 +10,7 @@
 #include "mailbox/frame/tree_form.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
+#include "mailbox/settings/station_settings_lists.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/view/mail_view_panes.h"
@@ -40,6 +41,8 @@ public:
     NodeLists& lists() { return lists_; }
     FolderTreeView* treeView() const { return treeView_; }
     QTableView* listView() const { return listView_; }
+    // The users of the account selected in the account list.
+    QTableView* subListView() const { return subListView_; }
     MailViewing::MailViewPanesWidget* panes() const { return panes_; }
     WindowDrag* drag() const { return drag_; }
     // The node of a mail box in the tree (0 none).
@@ -87,6 +90,7 @@ public:
     Table* mailList() override { return &shown_; }
     int selectedRow() override { return list_.currentRow(); }
     int openNodeKind() const override { return lists_.OpenNodeKind; }
+    void acountUserListSet(int row) override;
     void layoutPanes() override { relayout(); }
 
     // NodeListWindow
@@ -113,10 +117,11 @@ private:
     Table shown_;
     Table subList_;
     ListControl list_{shown_};
-    SettingsListFillers settingsLists_;
+    StationSettingsLists settingsLists_{folders_.tree()};
     NodeLists lists_;
     FolderTreeView* treeView_ = nullptr;
     NodeListView* listView_ = nullptr;
+    NodeListView* subListView_ = nullptr;
     MailViewing::MailViewPanesWidget* panes_ = nullptr;
     WindowDrag* drag_ = nullptr;
     QLabel* statusText_ = nullptr;
@@ -132,4 +137,5 @@ private:
     QStringList findHistory_;
     int viewMode_ = 2;
     bool mailPanesShown_ = false;
+    bool subListShown_ = false;
 };
