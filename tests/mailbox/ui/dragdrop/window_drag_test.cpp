@@ -87,11 +87,17 @@ protected:
         QCoreApplication::sendEvent(port, &event);
     }
 
+    TreeFormHooks droppingHooks() {
+        TreeFormHooks hooks;
+        hooks.rowsDropped = [this](DragRules::RowDrop operation, const QString& target) {
+            dropped.push_back({operation, target});
+        };
+        return hooks;
+    }
+
     kivotest::StationBoxes boxes;
     std::vector<DroppedRows> dropped;
-    TreeFormWindow window{TreeFormHooks{{}, {}, [this](DragRules::RowDrop operation, const QString& target) {
-                                            dropped.push_back({operation, target});
-                                        }}};
+    TreeFormWindow window{droppingHooks()};
     kivotest::StorePortsScope ports{[this](StorePorts& p) { p.window = &window.form(); }};
     QStringList messages;
     int beeps = 0;
