@@ -68,6 +68,7 @@ bool TreeForm::KeyDown(int keyCode, int shift) {
     bool consumed = false;
     if (keyCode == kKeyEsc) {
         ProxyModule::CancelRequest = -1;
+        view_.dragModeReset();
         consumed = true;
     } else if (keyCode == kKeyF5) {
         OpenNodeRefresh();

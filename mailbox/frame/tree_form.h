@@ -5,6 +5,7 @@
 // load to the end of the settings save.
 #pragma once
 
+#include "mailbox/dragdrop/drag_rules.h"
 #include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/frame/tree_form_view.h"
 #include "settings/chart/chart_count.h"
@@ -45,6 +46,10 @@ struct TreeFormHooks {
     // The folder chooser of the tree menu's move: its mode and start key in,
     // the chosen key out; false when cancelled.
     std::function<bool(int mode, QString& key)> chooseFolder;
+    // Rows of the shown list dropped on a tree node and accepted there: the
+    // mails moved (packed, unpacked, filed) to target, or the users filed
+    // under it. None: the drop moves nothing.
+    std::function<void(DragRules::RowDrop operation, const QString& target)> rowsDropped;
 };
 
 class TreeForm : public TreeWindow {

@@ -43,5 +43,7 @@ public:
     // Fills the list of the selected node again.
     virtual void openListRefill() {}
     virtual void windowHide() {}
+    // Ends a pending drag of the main list or, when none, of the tree.
+    virtual void dragModeReset() {}
     virtual bool windowVisible() const { return false; }
 };

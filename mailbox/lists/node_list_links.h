@@ -29,8 +29,9 @@ public:
     virtual void progressEnd() {}
 };
 
-// Stand-in until the settings lists: each filler gives the main list its
-// columns and no rows. subList is the account list's sub list.
+// The settings lists' fillers; these give the main list its columns and no
+// rows (the window's are StationSettingsLists). subList is the account
+// list's sub list.
 class SettingsListFillers {
 public:
     virtual ~SettingsListFillers() = default;

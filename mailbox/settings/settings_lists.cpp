@@ -2,13 +2,18 @@
 
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/rows/acount_row.h"
+#include "foundation/tables/image_list_file.h"
 #include "foundation/tables/rows/address_row.h"
+#include "foundation/tables/rows/mailer_row.h"
+#include "foundation/tables/rows/meiwaku_row.h"
 #include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "maillib/rows/row_addresses.h"
+#include "maillib/rows/row_icons.h"
+#include "store/tree/acount_row_icon.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/node_keys.h"
@@ -34,6 +39,11 @@ int IdValue(const QString& id) { return id.trimmed().toInt(); }
 
 int AcountIdOfNode(const QString& key) { return TreeModule::NodeKeyNumber(key) - kAcountNodeBase; }
 
+void SetPicture(Table& list, int row, const QString& key) {
+    const int index = AllDEF::ImageIndexGet(key);
+    list.setRowImages(row, index, index);
+}
+
 }  // namespace
 
 QString AcountNodeKey(const QString& acountId) {
@@ -54,6 +64,7 @@ void AcountListSet(FolderTree& tree, const QString& nodeKey, int fill, Table& ma
         if (fill == -1) {
             const int copy = LVModule::CopyRow(main, acounts, row, -1, -1);
             main.setCell(copy, AcountRow::kPassword, kPasswordMask);
+            TreeModule::SetAcountRowIcon(main, copy);
         }
         if (parent != 0)
             TreeModule::AddNodeIfNew(tree, parent, AcountNodeKey(acounts.cell(row, AcountRow::kAcountId)),
@@ -120,18 +131,32 @@ void AddressListSet(const FolderTree& tree, int node, Table& main) {
         const bool registered =
             LVBaseModule::BinaryFindRow(users, UserRow::kUserName, addresses.cell(row, AddressRow::kUserName), 0) != 0;
         if ((unregisteredOnly && registered) || (registeredOnly && !registered)) continue;
-        LVModule::CopyRow(main, addresses, row, -1, -1);
+        SetPicture(main, LVModule::CopyRow(main, addresses, row, -1, -1),
+                   registered ? QStringLiteral("POST") : QStringLiteral("TEXT"));
     }
 }
 
+// A mail client shows its pet; without one the PostPet client "UMA", any
+// other "POST".
 void MailerListSet(Table& main) {
     AllDEF::SetTableColumns(TableKinds::kMailerView, main);
-    LVModule::RowCopyAll(main, Shared(MailBoxes::kMailers));
+    const Table& mailers = Shared(MailBoxes::kMailers);
+    LVModule::RowCopyAll(main, mailers);
+    for (int row = 1; row <= main.rowCount(); ++row) {
+        QString key = main.cell(row, MailerRow::kPetKind);
+        if (key.isEmpty())
+            key = IdValue(mailers.cell(row, MailerRow::kMailerType)) == 1 ? QStringLiteral("UMA") : QStringLiteral("POST");
+        SetPicture(main, row, key);
+    }
 }
 
+// A held mail's picture tells what the user decided for it.
 void MeiwakuListSet(Table& main) {
     AllDEF::SetTableColumns(TableKinds::kMeiwaku, main);
-    LVModule::RowCopyAll(main, Shared(MailBoxes::kSpam));
+    const Table& held = Shared(MailBoxes::kSpam);
+    LVModule::RowCopyAll(main, held);
+    for (int row = 1; row <= main.rowCount(); ++row)
+        LVBaseModule::SetServerRowIcon(main, row, held.cell(row, MeiwakuRow::kState), -1);
 }
 
 }  // namespace SettingsLists

@@ -336,7 +336,11 @@ int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record) {
     }
     QString body;
     if (!BaseModule::MyFileRead(view.TxtFile, body)) return kTrue;
-    if (views) view.Views->insertBodyText(PrefixedLines(body, view.LinePrefix));
+    if (views) {
+        view.Views->insertBodyText(PrefixedLines(body, view.LinePrefix));
+        // Shown again, a mail opens at its top as it did the first time.
+        view.Views->moveBodyCaretToStart();
+    }
     view.Digest = body.left(128);
     if (views && view.TmpList) {
         Table& parts = *view.TmpList;

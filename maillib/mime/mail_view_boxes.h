@@ -19,7 +19,7 @@ public:
     virtual void setHeaderText(const QString& text) = 0;
     // Empties the body, keeping its selection colour.
     virtual void clearBody() = 0;
-    // Inserts plain text at the caret.
+    // Adds plain text at the end.
     virtual void insertBodyText(const QString& text) = 0;
     virtual void setBodyRichText(const QString& text) = 0;
     virtual void moveBodyCaretToStart() = 0;

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace MailEasyOutModule {
@@ -102,7 +103,26 @@ void MailViewWidgets::clearBody() {
 }
 
 void MailViewWidgets::insertBodyText(const QString& text) {
-    if (body_) body_->insertPlainText(paneLines(text));
+    if (!body_) return;
+    QTextDocument* document = body_->document();
+    if (document->isEmpty()) {
+        // A whole new document is laid out a screenful at a time, and the
+        // caret stays at the top: moving it from the end would lay out the
+        // whole mail at once.
+        QTextCursor caret(document);
+        caret.setKeepPositionOnInsert(true);
+        body_->setTextCursor(caret);
+        document->setPlainText(paneLines(text));
+        caret = body_->textCursor();
+        caret.setKeepPositionOnInsert(false);
+        body_->setTextCursor(caret);
+        return;
+    }
+    QTextCursor end(document);
+    end.beginEditBlock();
+    end.movePosition(QTextCursor::End);
+    end.insertText(paneLines(text));
+    end.endEditBlock();
 }
 
 void MailViewWidgets::setBodyRichText(const QString& text) {

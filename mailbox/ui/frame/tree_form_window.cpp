@@ -31,6 +31,7 @@
 #include "foundation/files/base_files.h"
 #include "foundation/ui/base_events.h"
 #include "foundation/ui/text_print.h"
+#include "mailbox/ui/dragdrop/window_drag.h"
 #include "mailbox/ui/frame/splitter_handle.h"
 #include "mailbox/ui/toolbar/status_panels.h"
 #include "mailbox/ui/toolbar/tree_toolbar_bar.h"
@@ -117,6 +118,10 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     treeView_->setHeaderHidden(true);
     AllDEF::SetTableColumns(TableKinds::kMail, shown_);
     listView_ = new NodeListView(shown_, central);
+    AllDEF::SetTableColumns(TableKinds::kUserView, subList_);
+    subListView_ = new NodeListView(subList_, central);
+    subListView_->setObjectName(QStringLiteral("SubListView"));
+    subList_.setVisible(false);
     panes_ = new MailViewing::MailViewPanesWidget(*this, central);
     for (int i = 0; i < 3; ++i) {
         handles_[i] = new SplitterHandle(i, central);
@@ -135,6 +140,17 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     bar_ = new TreeToolbarBar(toolbar_, this);
     addToolBar(bar_);
     statusPanels_ = new StatusPanels(statusBar());
+
+    WindowDrag::Links dragLinks;
+    dragLinks.shown = [this] {
+        FolderTree& tree = folders_.tree();
+        return DragRules::ShownNode{lists_.OpenNodeKey, lists_.OpenNodeKind, tree.key(lists_.OpenFixedIndex)};
+    };
+    dragLinks.listFilling = [this] { return lists_.NodeListBusy; };
+    dragLinks.rowsDropped = [this](DragRules::RowDrop operation, const QString& target) {
+        if (form_.hooks().rowsDropped) form_.hooks().rowsDropped(operation, target);
+    };
+    drag_ = new WindowDrag(folders_.tree(), treeView_, listView_, shown_, std::move(dragLinks), this);
 
     connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::nodeOpen);
     connect(listView_, &NodeListView::rowPicked, this, [this](int row) {
@@ -474,6 +490,8 @@ void TreeFormWindow::barsShow(bool toolbar, bool statusBarShown) {
     statusBar()->setVisible(statusBarShown);
 }
 
+void TreeFormWindow::dragModeReset() { drag_->reset(); }
+
 void TreeFormWindow::receiveOpen() { nodeOpen(boxNode(MailBoxes::kReceive)); }
 
 void TreeFormWindow::openListRefill() { lists_.NodeListSet(-1); }
@@ -499,9 +517,12 @@ void TreeFormWindow::clearMailText() { panes_->mailView().BoxClear(); }
 void TreeFormWindow::mailPaneReset(bool showMailPanes, bool showSubList) {
     mailPanesShown_ = showMailPanes;
     subMenu_->menuAction()->setVisible(showSubList);
+    subListShown_ = showSubList;
     panes_->mailView().BoxClear();
     relayout();
 }
+
+void TreeFormWindow::acountUserListSet(int row) { settingsLists_.acountUserListSet(shown_, row, subList_); }
 
 void TreeFormWindow::rowShow(int row) {
     // The shown mail's row is the list's current, highlighted row.
@@ -545,6 +566,7 @@ void TreeFormWindow::layOut(double x, double y) {
     in.scaleHeight = client.height();
     in.toolbarShown = in.statusBarShown = false;  // both stand outside the client area
     in.mailPanesShown = mailPanesShown_;
+    in.subListShown = subListShown_;
     in.htmlView = panes_->htmlShown();
     in.attachRows = panes_->hasAttachments();
     rects_ = PaneLayout(metrics_, in, x, y);
@@ -554,6 +576,10 @@ void TreeFormWindow::layOut(double x, double y) {
     waitCom_->setGeometry(Pixels(r.list));
     waitCom_->lower();
     panes_->setVisible(mailPanesShown_);
+    subListView_->setGeometry(Pixels(r.subList));
+    // The view follows its table's visible flag.
+    subList_.setVisible(r.subListVisible);
+    subListView_->setVisible(r.subListVisible);
     if (mailPanesShown_)
         panes_->placePanes({Pixels(r.header), Pixels(r.body), Pixels(r.html),
                             r.attachVisible ? Pixels(r.attach) : QRect()});

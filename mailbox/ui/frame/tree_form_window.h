@@ -22,16 +22,16 @@
 
 #include <array>
 #include <functional>
-
-class ChartMenuBar;
 #include <memory>
 
+class ChartMenuBar;
 class FolderTreeView;
 class QMenu;
 class QPushButton;
 class SplitterHandle;
 class StatusPanels;
 class TreeToolbarBar;
+class WindowDrag;
 
 
 namespace MailViewing {
@@ -59,12 +59,15 @@ public:
     NodeLists& lists() { return lists_; }
     FolderTreeView* treeView() const { return treeView_; }
     QTableView* listView() const { return listView_; }
+    // The users of the account selected in the account list.
+    QTableView* subListView() const { return subListView_; }
     MailViewing::MailViewPanesWidget* panes() const { return panes_; }
     TreeToolbar& toolbar() { return toolbar_; }
     TreeToolbarBar* toolbarBar() const { return bar_; }
     StatusPanels* statusPanels() const { return statusPanels_; }
     // The please-wait button under the main list.
     QPushButton* waitButton() const { return waitCom_; }
+    WindowDrag* drag() const { return drag_; }
     // The node of a mail box in the tree (0 none).
     int boxNode(int box) const;
     // Opens a node: it is selected and its list fills the shown list.
@@ -122,6 +125,7 @@ public:
     void receiveOpen() override;
     void openListRefill() override;
     void windowHide() override { hide(); }
+    void dragModeReset() override;
     bool windowVisible() const override { return isVisible(); }
     // The store's side.
     FolderTree* tree() override { return &folders_.tree(); }
@@ -148,6 +152,7 @@ public:
     Table* mailList() override { return &shown_; }
     int selectedRow() override { return list_.currentRow(); }
     int openNodeKind() const override { return lists_.OpenNodeKind; }
+    void acountUserListSet(int row) override;
     void layoutPanes() override { relayout(); }
 
     // NodeListWindow
@@ -194,11 +199,13 @@ private:
     FolderTreeView* treeView_ = nullptr;
     ChartMenuBar* chartMenu_ = nullptr;
     NodeListView* listView_ = nullptr;
+    NodeListView* subListView_ = nullptr;
     MailViewing::MailViewPanesWidget* panes_ = nullptr;
     TreeToolbar toolbar_;
     TreeToolbarBar* bar_ = nullptr;
     StatusPanels* statusPanels_ = nullptr;
     QPushButton* waitCom_ = nullptr;
+    WindowDrag* drag_ = nullptr;
     PaneMetrics metrics_;
     // The place a re-arrangement starts from (the drag bars) and the place
     // the panes were laid out with (the splitter pictures, clamped).
@@ -219,4 +226,5 @@ private:
     QMenu* popup_ = nullptr;
     // The speech engine's registration, looked up once.
     bool speechEngine_ = false;
+    bool subListShown_ = false;
 };

@@ -4,6 +4,7 @@
 #include "store/tree/folder_tree.h"
 
 #include <QContextMenuEvent>
+#include <QPainter>
 
 FolderTreeView::FolderTreeView(FolderTree* tree, QWidget* parent) : NodeTreeView(tree, SharedTreeImageList(), parent) {
     setObjectName(QStringLiteral("TreeView"));
@@ -17,4 +18,22 @@ FolderTreeView::FolderTreeView(FolderTree* tree, QWidget* parent) : NodeTreeView
 void FolderTreeView::contextMenuEvent(QContextMenuEvent* event) {
     emit menuRequested(event->globalPos());
     event->accept();
+}
+
+void FolderTreeView::setDropHighlight(int node) {
+    if (node == dropHighlight_) return;
+    dropHighlight_ = node;
+    viewport()->update();
+}
+
+void FolderTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& options, const QModelIndex& index) const {
+    if (dropHighlight_ == 0 || nodeModel()->nodeOf(index) != dropHighlight_) {
+        NodeTreeView::drawRow(painter, options, index);
+        return;
+    }
+    // The selection's colours, without selecting the node.
+    QStyleOptionViewItem highlighted = options;
+    painter->fillRect(options.rect, options.palette.brush(QPalette::Highlight));
+    highlighted.palette.setBrush(QPalette::Text, options.palette.brush(QPalette::HighlightedText));
+    NodeTreeView::drawRow(painter, highlighted, index);
 }

@@ -12,6 +12,10 @@ class FolderTreeView : public NodeTreeView {
 public:
     explicit FolderTreeView(FolderTree* tree, QWidget* parent = nullptr);
 
+    // The node a drag would drop on, drawn as selected (0 none).
+    void setDropHighlight(int node);
+    int dropHighlight() const { return dropHighlight_; }
+
 signals:
     void nodePicked(int node);
     // A right click (or the menu key) asks for the tree menu there.
@@ -19,4 +23,8 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& options, const QModelIndex& index) const override;
+
+private:
+    int dropHighlight_ = 0;
 };

@@ -1,7 +1,9 @@
 // The settings lists: accounts with their nodes and the sub list, users,
 // groups, the address book, and the reassignment of a deleted user's mails.
 #include "foundation/tables/rows/acount_row.h"
+#include "foundation/tables/image_list.h"
 #include "foundation/tables/rows/address_row.h"
+#include "foundation/tables/rows/mailer_row.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table.h"
@@ -183,6 +185,77 @@ TEST(SettingsLists, UsersGroupsAndTheAddressBook) {
         c.fill(list);
         EXPECT_EQ(SettingsStation::column(list, c.column), c.rows) << c.what;
     }
+}
+
+// The mail pictures by key, published for the lists to look up.
+class SettingsPictures {
+public:
+    SettingsPictures() {
+        for (const char* key : {"Null", "KING", "POST", "UMA", "TEXT", "未開封", "ゴミ箱", "PET3"}) {
+            large.add(QString::fromUtf8(key));
+            small.add(QString::fromUtf8(key));
+        }
+        PublishMailImageLists(&large, &small);
+    }
+    ~SettingsPictures() { PublishMailImageLists(nullptr, nullptr); }
+    SettingsPictures(const SettingsPictures&) = delete;
+    SettingsPictures& operator=(const SettingsPictures&) = delete;
+
+    QStringList keys(const Table& list) const {
+        QStringList shown;
+        for (int row = 1; row <= list.rowCount(); ++row) shown << large.key(list.smallImage(row));
+        return shown;
+    }
+
+    ImageList large, small;
+};
+
+// Each settings list gives its rows their pictures: accounts by master,
+// child or PostPet client, mail clients by pet, held mails by decision,
+// addresses by whether a user has them.
+TEST(SettingsLists, RowPictures) {
+    SettingsStation station;
+    SettingsPictures pictures;
+    station.addAcount("a-master", "x.jp", "0000", "0001", "p");
+    station.addAcount("b-child", "x.jp", "0001", "0002", "p");
+    const int pet = station.addAcount("c-pet", "x.jp", "0000", "0003", "p");
+    const int stray = station.addAcount("d-stray", "x.jp", "0000", "0004", "p");
+    Table& acounts = station.table(MailBoxes::kAcounts);
+    for (const int row : {pet, stray}) acounts.setCell(row, AcountRow::kPostPet, QStringLiteral("P"));
+    acounts.setCell(pet, AcountRow::kMailerNickName, QStringLiteral("ポスペ"));
+    acounts.setCell(stray, AcountRow::kMailerNickName, QStringLiteral("なし"));
+    Table& mailers = station.table(MailBoxes::kMailers);
+    struct MailerLine {
+        const char16_t* nick;
+        const char* type;
+        const char* pet;
+    };
+    for (const MailerLine& m : {MailerLine{u"ポスペ", "1", "PET3"}, MailerLine{u"ポスペ2", "1", ""}, MailerLine{u"ほか", "2", ""}}) {
+        const int row = mailers.addRow(QString::fromUtf16(m.nick));
+        mailers.setCell(row, MailerRow::kMailerType, QString::fromLatin1(m.type));
+        mailers.setCell(row, MailerRow::kPetKind, QString::fromLatin1(m.pet));
+    }
+    Table& held = station.table(MailBoxes::kSpam);
+    for (const char16_t* state : {u"保留中", u"削除待", u"取込待"}) held.addRow(QString::fromUtf16(state));
+    station.addUser("甲", "KOU@x.jp", "0001", "0010");
+    Table& addresses = station.table(MailBoxes::kAddressBook);
+    for (const char* address : {"kou@x.jp", "otsu@x.jp"}) {
+        const int row = addresses.addRow(QStringLiteral("-"));
+        addresses.setCell(row, AddressRow::kUserName, QString::fromLatin1(address));
+    }
+
+    Table main, sub;
+    QString subTag;
+    SettingsLists::AcountListSet(station.tree, FixedNodes::Key(FixedNodes::kAccountSettings), -1, main, sub, subTag);
+    EXPECT_EQ(pictures.keys(main), (QStringList{QStringLiteral("KING"), QStringLiteral("PET3"), QStringLiteral("UMA")}));
+    SettingsLists::AcountListSet(station.tree, QStringLiteral("TI-20001"), -1, main, sub, subTag);
+    EXPECT_EQ(pictures.keys(main), QStringList{QStringLiteral("POST")});
+    SettingsLists::MailerListSet(main);
+    EXPECT_EQ(pictures.keys(main), (QStringList{QStringLiteral("PET3"), QStringLiteral("UMA"), QStringLiteral("POST")}));
+    SettingsLists::MeiwakuListSet(main);
+    EXPECT_EQ(pictures.keys(main), (QStringList{QStringLiteral("未開封"), QStringLiteral("ゴミ箱"), QStringLiteral("POST")}));
+    SettingsLists::AddressListSet(station.tree, station.tree.fixedIndex(FixedNodes::kAddressSettings), main);
+    EXPECT_EQ(pictures.keys(main), (QStringList{QStringLiteral("POST"), QStringLiteral("TEXT")}));
 }
 
 TEST(UserDelMailReset, MailsGoToTheirOwnersNow) {

@@ -1,6 +1,9 @@
 // The mailbox window in-process: loaded hidden, 受信 open with its mails, a
 // shown ISO-2022-JP mail stamped read, marked done and gone to 受信済; closing
 // only hides it.
+#include "foundation/tables/rows/acount_row.h"
+#include "foundation/tables/rows/user_row.h"
+#include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/ui/window_routines.h"
@@ -29,6 +32,8 @@
 #include <QFile>
 #include <QTableView>
 #include <QTextEdit>
+
+#include <memory>
 
 namespace {
 
@@ -271,6 +276,38 @@ TEST(MailboxWindowHolder, MadeAtTheLoadShownFromTheTrayRefreshedByF5) {
     EXPECT_FALSE(holder.loaded());
     AllDEF::RefreshKeySend();  // no window: nothing
     ProxyModule::EndingFlag = 0;
+}
+
+// The settings lists in the window: アカウント設定 lists the master
+// accounts with their pictures and its sub list, shown below the list, the
+// users of the first account.
+TEST_F(MailboxWindowFixture, AccountSettingsListTheAccountsAndTheirUsers) {
+    Table& acounts = *TableList(MailBoxes::kAcounts);
+    for (const char* id : {"0001", "0002"}) {
+        const int row = acounts.addRow(QStringLiteral("user%1").arg(QString::fromLatin1(id)));
+        acounts.setCell(row, AcountRow::kDomain, QStringLiteral("example.jp"));
+        acounts.setCell(row, AcountRow::kMaster, QStringLiteral("0000"));
+        acounts.setCell(row, AcountRow::kAcountId, QString::fromLatin1(id));
+    }
+    Table users;
+    AllDEF::SetTableColumns(TableKinds::kUser, users);
+    RegisterTable(MailBoxes::kUsers, &users);
+    const std::shared_ptr<void> unregister(nullptr, [](void*) { RegisterTable(MailBoxes::kUsers, nullptr); });
+    const int user = users.addRow(QStringLiteral("花子"));
+    users.setCell(user, UserRow::kUserName, QStringLiteral("hanako@example.jp"));
+    users.setCell(user, UserRow::kAcountId, QStringLiteral("0001"));
+    window.form().Load(0);
+    window.show();
+    window.nodeOpen(window.folders().tree().fixedIndex(FixedNodes::kAccountSettings));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.listView()->model()->rowCount(), 2);
+    EXPECT_EQ(window.listView()->model()->index(0, 0).data().toString(), QStringLiteral("user0001"));
+    ASSERT_EQ(window.subListView()->model()->rowCount(), 1);
+    EXPECT_EQ(window.subListView()->model()->index(0, 0).data().toString(), QStringLiteral("花子"));
+    EXPECT_TRUE(window.subListView()->isVisible());
+    EXPECT_GT(window.subListView()->height(), 0);
+    window.nodeOpen(window.boxNode(MailBoxes::kReceive));
+    EXPECT_FALSE(window.subListView()->isVisible());
 }
 
 }  // namespace

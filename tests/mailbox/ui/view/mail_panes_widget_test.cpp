@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -103,6 +105,31 @@ TEST_F(MailPanesWidgetTest, TheBrowserEngineWaitsForHtmlAndNeverStartsForRootWit
     EXPECT_EQ(panes.htmlPane(), nullptr);
     EXPECT_FALSE(panes.htmlShown());
     EXPECT_EQ(panes.bodyText().left(5), QStringLiteral("こんにちは"));
+}
+
+}  // namespace
+
+namespace {
+
+// A mail shown again from its display files opens at its top, as it did the
+// first time.
+TEST_F(MailPanesWidgetTest, AMailShownAgainOpensAtItsTop) {
+    const QString longMsid = QStringLiteral("0123456789abcdef0123456789abcd02");
+    QByteArray body;
+    for (int line = 1; line <= 300; ++line) body += "line " + QByteArray::number(line) + "\r\n";
+    folder.put(QStringLiteral("受信/") + longMsid, "From: taro@example.jp\r\nSubject: long\r\n\r\n" + body);
+    const int longRow = host.list.addRow(QStringLiteral("long"));
+    host.list.setCell(longRow, MailRow::kMessageId, longMsid);
+    panes.resize(500, 300);
+    panes.show();
+    for (const int row : {longRow, 1, longRow}) {
+        for (int r = 1; r <= host.list.rowCount(); ++r) host.list.setSelected(r, r == row);
+        panes.mailView().MailListSelShow(0);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(panes.textPane()->toPlainText().startsWith(QStringLiteral("line 1\n")));
+    EXPECT_EQ(panes.textPane()->textCursor().position(), 0);
+    EXPECT_EQ(panes.textPane()->verticalScrollBar()->value(), 0);
 }
 
 }  // namespace
