@@ -42,6 +42,9 @@ struct TreeFormHooks {
     // the command), and the spam lists opened from a mail list's selected row.
     std::function<void(Table& list, int command)> heldListCommand;
     std::function<void(const Table& list)> spamListsFromMail;
+    // AddressFormOpen(table, row, mode) with the entry dialog: the
+    // address-book row saved, 0 when cancelled.
+    std::function<int(const Table& table, int row, int mode)> addressFormOpen;
     // The folder chooser of the tree menu's move: its mode and start key in,
     // the chosen key out; false when cancelled.
     std::function<bool(int mode, QString& key)> chooseFolder;

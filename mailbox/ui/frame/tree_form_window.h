@@ -15,6 +15,9 @@
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/view/mail_view_panes.h"
+#include "entities/addressbook/address_list_cmd.h"
+#include "mailbox/usercmds/user_change_apply.h"
+#include "mailbox/usercmds/user_list_cmd.h"
 
 #include <QMainWindow>
 
@@ -167,6 +170,12 @@ private:
     void listMenuFill();
     void subMenuFill();
     void heldListCommand(ListCommand command);
+    // The user, group and address-book lists' commands.
+    void userCommandsInstall();
+    UserListScene userListScene(bool sub);
+    UserChangeLinks userChangeLinks();
+    void userListCommand(int command, bool sub);
+    void addressListCommand(AddressListCommand command);
     void treeMenuChosen(int entry);
 
     TreeForm form_;
@@ -199,6 +208,8 @@ private:
     bool mailPanesShown_ = false;
     ListMenus menus_;
     ListCommandHooks listCommands_;
+    // Set while an entry of the sub menu runs: the user commands act on the sub list.
+    bool subCommand_ = false;
     QMenu* listMenu_ = nullptr;
     QMenu* subMenu_ = nullptr;
     QMenu* treeMenu_ = nullptr;
