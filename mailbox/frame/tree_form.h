@@ -45,6 +45,9 @@ struct TreeFormHooks {
     // AddressFormOpen(table, row, mode) with the entry dialog: the
     // address-book row saved, 0 when cancelled.
     std::function<int(const Table& table, int row, int mode)> addressFormOpen;
+    // The friend-book and CSV address-book imports, each shown until it closes.
+    std::function<void()> friendBookImport;
+    std::function<void()> csvAddressImport;
     // The folder chooser of the tree menu's move: its mode and start key in,
     // the chosen key out; false when cancelled.
     std::function<bool(int mode, QString& key)> chooseFolder;

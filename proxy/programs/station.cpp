@@ -164,6 +164,8 @@ void Station::Wire() {
     mailbox_->hooks().heldListCommand = &SettingsDialogs::HeldListCommand;
     mailbox_->hooks().spamListsFromMail = &SettingsDialogs::SpamListsFromMail;
     mailbox_->hooks().addressFormOpen = &StationAddressFormOpen;
+    mailbox_->hooks().friendBookImport = &StationFriendBookImport;
+    mailbox_->hooks().csvAddressImport = &StationCsvAddressImport;
     mailbox_->hooks().chooseFolder = [](int mode, QString& key) {
         if (ChooseFolder(mode, key) != -1) return false;
         key = TreeModule::ChosenFolderKey;

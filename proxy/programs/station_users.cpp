@@ -4,10 +4,16 @@
 #include "entities/mailfiles/mail_file_path.h"
 #include "entities/ui/address_dialog.h"
 #include "entities/ui/group_dialog.h"
+#include "entities/ui/pet_inport_dialog.h"
+#include "settings/ui/csv_chg_window.h"
+#include "store/tree/tree_lists.h"
+#include "store/tree/user_folder_path.h"
 #include "entities/ui/user_dialog.h"
 #include "entities/users/user_form.h"
 #include "entities/users/user_openers.h"
 #include "foundation/channel/channel_words.h"
+#include "foundation/ui/msg_box_options.h"
+#include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/no_display.h"
 #include "maillib/companions/companion_launcher.h"
 #include "mailbox/settings/user_del_mail_reset.h"
@@ -78,6 +84,33 @@ int StationAddressFormOpen(const Table& table, int row, int mode) {
         AddressDialog dialog(form);
         dialog.exec();
     });
+}
+
+void StationFriendBookImport() {
+    if (NoDisplay::Active()) return;
+    PetInportForm form(PetInportDialogLinks());
+    if (!form.Start()) return;
+    PetInportDialog dialog(form);
+    dialog.exec();
+}
+
+void StationCsvAddressImport() {
+    FolderTree* tree = TreeModule::Window().tree();
+    if (NoDisplay::Active() || !tree) return;
+    CsvChgLinks links;
+    links.notice = [](const QString& m) { MsgOutModule::MsgOk(m, MsgIcon::kCaution, 0, MsgMode::kModal); };
+    links.beep = [] { QApplication::beep(); };
+    links.userFolder = [tree](const QString& base, const QStringList& names) {
+        return TreeModule::UserFolderPathKey(*tree, base, names);
+    };
+    links.saveTrees = [] { TreeModule::SaveTreeLists(); };
+    links.eventSound = [](int event) { TreeModule::PlayEventSound(event); };
+    CsvChgWindow window(std::make_unique<CsvChgForm>(links), [](const QString& current) {
+        const QString key = ChosenUserFolder(2, current);
+        return std::pair<QString, QString>(key, key.isEmpty() ? QString() : FolderPath(2, key));
+    });
+    window.start(FixedNodes::Key(FixedNodes::kUserSettings));
+    window.exec();
 }
 
 int StationGroupFormOpen(const GroupFormProps& props) {

@@ -16,6 +16,9 @@ std::unique_ptr<UserDialogHost> MakeStationUserDialogHost();
 int StationGroupFormOpen(const GroupFormProps& props);
 // The address-book entry dialog for a row of a table in address-book layout.
 int StationAddressFormOpen(const Table& table, int row, int mode);
+// The friend-book and CSV address-book imports, shown until they close.
+void StationFriendBookImport();
+void StationCsvAddressImport();
 
 // The user dialog as the address book and the groups open it: the openers'.
 class StationUserForms : public UserFormPort {

@@ -2,7 +2,9 @@
 // the window lends the windowless commands its lists, tree and boxes.
 #include "entities/users/user_form.h"
 #include "entities/users/user_openers.h"
+#include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table_file.h"
+#include "foundation/tables/table_registry.h"
 #include "foundation/ui/msg_out_module.h"
 #include "mailbox/settings/user_del_mail_reset.h"
 #include "mailbox/ui/frame/tree_form_window.h"
@@ -16,10 +18,14 @@
 #include "store/ports.h"
 #include "store/requests/companion_asks.h"
 #include "store/tree/fixed_nodes.h"
+#include "store/tree/node_keys.h"
+#include "store/tree/tree_lists.h"
 #include "store/tree/tree_nodes.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -144,4 +150,57 @@ void TreeFormWindow::userCommandsInstall() {
                                                                {C::AddressMailNew, AddressListCommand::kNewMail}};
     for (const auto& [command, address] : addressCommands)
         listCommands_[size_t(command)] = [this, address] { addressListCommand(address); };
+}
+
+void TreeFormWindow::fileMenuMake() {
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    fileMenu_->setObjectName(QStringLiteral("M_F"));
+    auto add = [this](QMenu* menu, const char* name, const QString& caption, std::function<void()> run) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, std::move(run));
+    };
+    add(fileMenu_, "M_F_NewUser", QStringLiteral("ﾕｰｻﾞｰ新規登録(&U)"), [this] { newEntryCommand(1); });
+    add(fileMenu_, "M_F_NewGroup", QStringLiteral("ｸﾞﾙｰﾌﾟ新規作成(&G)"), [this] { newEntryCommand(0); });
+    fileMenu_->addSeparator();
+    QMenu* imports = fileMenu_->addMenu(QStringLiteral("ｲﾝﾎﾟｰﾄ(&I)"));
+    imports->setObjectName(QStringLiteral("M_F_I"));
+    add(imports, "M_F_IN_Pet", QStringLiteral("友達帳(PostPet形式)(&T)"),
+        [this] { importCommand(form_.hooks().friendBookImport); });
+    add(imports, "M_F_IN_Add", QStringLiteral("ｱﾄﾞﾚｽ帳(CSV形式)(&A)"),
+        [this] { importCommand(form_.hooks().csvAddressImport); });
+}
+
+// The imports change the user table and the tree: not while another job works.
+void TreeFormWindow::importCommand(const std::function<void()>& open) {
+    TreeModule::SaveTreeLists();
+    if (ProxyModule::WorkLockChk(0) == 0) {
+        QApplication::beep();
+        return;
+    }
+    if (open) open();
+    if (TableChangedFlags[MailBoxes::kUsers] != 0) {
+        LVModule::SaveDirtyTables(0);
+        ProxyModule::SettingCountSet(1);
+    }
+}
+
+// command 0 a new group, 1 a new user; the saved row shows in the open list
+// where it belongs, and a user gets its node under ユーザー別.
+void TreeFormWindow::newEntryCommand(int command) {
+    const Table& users = UserTables::Users();
+    const int before = users.rowCount();
+    const QString groupKey = FixedNodes::Key(FixedNodes::kGroupSettings);
+    if (command == 0) {
+        const int saved = UserOpeners::GroupFormOpen(0, 0, QString(), QStringLiteral("KING"));
+        if (saved > 0 && lists_.OpenNodeKey == groupKey) lists_.ListRowReflect(users, saved, groupKey, 0);
+        return;
+    }
+    const int saved = UserOpeners::UserEditReq(1, 0);
+    if (saved < 1) return;
+    if (lists_.OpenNodeKind == NodeKinds::kUsers && lists_.OpenNodeKey != groupKey) {
+        const QString folder = users.cell(saved, UserRow::kUserTreeId);
+        lists_.ListRowReflect(users, saved, folder.isEmpty() ? FixedNodes::Key(FixedNodes::kUserSettings) : folder, 1);
+    }
+    folders_.entityNodeSet(folders_.tree().fixedIndex(FixedNodes::kByUser), saved > before ? 1 : 0, saved, QString());
 }

@@ -143,6 +143,7 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
 
 void TreeFormWindow::menusMake() {
     speechEngine_ = DTalkerModule::DTalkerChk() != 0;
+    fileMenuMake();
     treeMenu_ = menuBar()->addMenu(QStringLiteral("ﾂﾘｰ操作(&A)"));
     treeMenu_->setObjectName(QStringLiteral("M_A"));
     for (int entry = kTreeNew; entry <= kTreeDelete; ++entry)

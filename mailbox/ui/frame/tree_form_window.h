@@ -82,6 +82,7 @@ public:
     QMenu* listMenu() const { return listMenu_; }
     QMenu* subMenu() const { return subMenu_; }
     QMenu* treeMenu() const { return treeMenu_; }
+    QMenu* fileMenu() const { return fileMenu_; }
     ListMenus& menus() { return menus_; }
     ListCommandHooks& listCommands() { return listCommands_; }
     // The list's state the menus read now.
@@ -176,6 +177,10 @@ private:
     UserChangeLinks userChangeLinks();
     void userListCommand(int command, bool sub);
     void addressListCommand(AddressListCommand command);
+    // "ﾌｧｲﾙ(&F)": the new-entry commands and the address-book imports.
+    void fileMenuMake();
+    void importCommand(const std::function<void()>& open);
+    void newEntryCommand(int command);
     void treeMenuChosen(int entry);
 
     TreeForm form_;
@@ -213,6 +218,7 @@ private:
     QMenu* listMenu_ = nullptr;
     QMenu* subMenu_ = nullptr;
     QMenu* treeMenu_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
     QMenu* popup_ = nullptr;
     // The speech engine's registration, looked up once.
     bool speechEngine_ = false;
