@@ -5,7 +5,12 @@
 #include "foundation/tables/rows/user_row.h"
 #include "mailbox/settings/user_del_mail_reset.h"
 #include "mailbox/usercmds/user_change_apply.h"
+#include "mailbox/usercmds/mail_user_regist.h"
 #include "mailbox/usercmds/user_list_cmd.h"
+#include "entities/users/user_openers.h"
+#include "foundation/tables/rows/mailer_row.h"
+#include "maillib/companions/main_options.h"
+#include "tests/entities/entity_tables.h"
 #include "tests/mailbox/settings/settings_station.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +250,66 @@ TEST_F(UserChangeApplyFixture, NoOrAGoneUserChangesNothing) {
     EXPECT_EQ(cell(MailBoxes::kReceived, 1, MailRow::kTreeInfo), QString());
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(TableChangedFlags[MailBoxes::kReceived], 0);
+}
+
+// The user dialog registers what it was opened with as soon as it shows.
+class RegisteringUserFormHost final : public UserFormHost {
+public:
+    UserFormLinks links() override {
+        UserFormLinks l;
+        l.askYesNo = [](const QString&) { return false; };
+        l.folderPath = [](int k, const QString& key) { return QStringLiteral("path%1:").arg(k) + key; };
+        return l;
+    }
+    void show(UserForm& form) override {
+        ++shown;
+        form.ExeClick();
+    }
+    void beep() override {}
+    void settingCountSet(int) override {}
+    int shown = 0;
+};
+
+TEST(MailUserRegist, AnUntreatedSendersRegistrationLeavesTheListAndOffersThePass) {
+    kivotest::EntityTables tables;
+    tables.boxes.addAccount(QStringLiteral("taro"), QStringLiteral("home.jp"), QStringLiteral("0001"));
+    MainOptions::Current().standardAccount = QStringLiteral("0001");
+    const int mailer = tables.mailers.addRow(QStringLiteral("Outlook"));
+    tables.mailers.setCell(mailer, MailerRow::kMailerType, QStringLiteral("0"));
+    tables.mailers.setCell(mailer, MailerRow::kMailerId, QStringLiteral("0001"));
+    RegisteringUserFormHost host;
+    UserOpeners::SetHost(&host);
+
+    Table& received = tables.boxes.box(MailBoxes::kReceived);
+    const int mail = received.addRow(QStringLiteral("hello"));
+    received.setCell(mail, MailRow::kFrom, QStringLiteral("Ken <ken@example.jp>"));
+    received.setCell(mail, MailRow::kTo, QStringLiteral("taro@home.jp"));
+    received.setCell(mail, MailRow::kMessageId, QStringLiteral("MUR0001"));
+    Table shown;
+    AllDEF::SetTableColumns(TableKinds::kMail, shown);
+    const int row = shown.addRow(QString());
+    for (int c = 0; c < received.columnCount(); ++c) shown.setCell(row, c, received.cell(mail, c));
+
+    QStringList asked;
+    MailUserRegistScene scene;
+    scene.list = &shown;
+    scene.underUntreated = true;
+    scene.change.askYesNo = [&asked](const QString& text) {
+        asked << text;
+        return 7;
+    };
+    int box = MailBoxes::kReceived;
+    EXPECT_TRUE(MailUserRegisting::MailUserRegist(scene, row, 0, box, true));
+    EXPECT_EQ(host.shown, 1);
+    ASSERT_EQ(tables.users.rowCount(), 1);
+    EXPECT_EQ(box, 12);
+    EXPECT_EQ(shown.rowCount(), 0) << "the mail leaves the 未登録 list";
+    EXPECT_EQ(asked, QStringList{UserChangeApplying::kQuestion});
+    // The new user's columns reached the stored row, its id waits for the identification.
+    EXPECT_EQ(received.cell(mail, MailRow::kMasterAcountId), tables.users.cell(1, UserRow::kAcountId));
+    EXPECT_TRUE(received.cell(mail, MailRow::kUserInfo).isEmpty());
+    EXPECT_EQ(TableChangedFlags[MailBoxes::kReceived], -1);
+    UserOpeners::SetHost(nullptr);
 }
 
 }  // namespace
