@@ -26,6 +26,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace {
 
@@ -150,6 +151,18 @@ void TreeFormWindow::userCommandsInstall() {
                                                                {C::AddressMailNew, AddressListCommand::kNewMail}};
     for (const auto& [command, address] : addressCommands)
         listCommands_[size_t(command)] = [this, address] { addressListCommand(address); };
+
+    // On a user or address-book list a double click changes the row and the
+    // Delete key deletes the selected rows.
+    connect(listView_, &QAbstractItemView::doubleClicked, this, [this] {
+        if (lists_.OpenNodeKind == NodeKinds::kUsers) userListCommand(UserListCmds::kEdit, false);
+        if (lists_.OpenNodeKind == NodeKinds::kAddressBook) addressListCommand(AddressListCommand::kChange);
+    });
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, listView_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this] {
+        if (lists_.OpenNodeKind == NodeKinds::kUsers) userListCommand(UserListCmds::kDelete, false);
+        if (lists_.OpenNodeKind == NodeKinds::kAddressBook) addressListCommand(AddressListCommand::kDelete);
+    });
 }
 
 void TreeFormWindow::fileMenuMake() {
