@@ -113,7 +113,6 @@ bool UserChangeApply(Table* list, int origin, const QString& userId, bool keepRo
     }
 
     if (links.windowEnable) links.windowEnable(true);
-    if (links.acountListCheck) links.acountListCheck(v.acount);
     if (links.mailListSave) links.mailListSave();
     if (links.progressEnd) links.progressEnd();
     return true;

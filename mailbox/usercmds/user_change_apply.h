@@ -22,9 +22,6 @@ struct UserChangeLinks {
     std::function<void()> progressEnd;
     // MailListSave without refresh.
     std::function<void()> mailListSave;
-    // The shown list is the account list: its selected row leaves when it
-    // shows another account than acountId.
-    std::function<void(const QString& acountId)> acountListCheck;
 };
 
 namespace UserChangeApplying {
