@@ -4,6 +4,7 @@
 // compresses each file with zlib level 6 into a file of its own and
 // decompresses them again; the same renames. Medians of the rounds' ratios.
 #include "bench/bench_rounds.h"
+#include "bench/bench_store_boxes.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/rows/mail_row.h"
@@ -42,12 +43,7 @@ for n in names:
         o.write(zlib.decompress(f.read()))
 )";
 
-double Seconds(const std::function<void()>& run) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return timer.nsecsElapsed() / 1e9;
-}
+double Seconds(const std::function<void()>& run) { return BenchSeconds(run); }
 
 QByteArray BenchMail(int n) {
     QByteArray body;
@@ -59,23 +55,12 @@ QByteArray BenchMail(int n) {
 }
 
 // A store of its own with kMails mails in 受信.
-struct BenchStore {
-    QTemporaryDir dir;
-    std::unique_ptr<Table> tables[MailBoxes::kLastMail + 1];
+struct BenchStore : BenchStoreBoxes {
     FolderTree tree;
     Table list;
     MailActScene scene;
 
     BenchStore() {
-        qputenv("KIVO_PROGRAM_FOLDER", (dir.path() + QLatin1Char('/')).toUtf8());
-        MailFolderSet(dir.path() + QLatin1Char('/'));
-        for (int box = 0; box <= MailBoxes::kLastMail; ++box) {
-            QDir().mkpath(MailBoxPath(box));
-            tables[box] = std::make_unique<Table>();
-            AllDEF::SetTableColumns(TableKinds::kMail, *tables[box]);
-            RegisterTable(box, tables[box].get());
-            TableChangedFlags[box] = 0;
-        }
         for (int n = 1; n <= kMails; ++n) {
             const QString id = QStringLiteral("%1").arg(n, 32, 16, QLatin1Char('0'));
             QFile file(MailBoxPath(0) + id);
@@ -90,9 +75,6 @@ struct BenchStore {
         scene.tree = &tree;
         scene.list = &list;
         scene.hooks.askVerb = [](const QString&, int, const QString&) { return 5; };
-    }
-    ~BenchStore() {
-        for (int box = 0; box <= MailBoxes::kLastMail; ++box) RegisterTable(box, nullptr);
     }
     void open(int position, int box) {
         scene.openNode = tree.fixedIndex(position);

@@ -43,6 +43,12 @@ struct TreeFormHooks {
     // the command), and the spam lists opened from a mail list's selected row.
     std::function<void(Table& list, int command)> heldListCommand;
     std::function<void(const Table& list)> spamListsFromMail;
+    // AddressFormOpen(table, row, mode) with the entry dialog: the
+    // address-book row saved, 0 when cancelled.
+    std::function<int(const Table& table, int row, int mode)> addressFormOpen;
+    // The friend-book and CSV address-book imports, each shown until it closes.
+    std::function<void()> friendBookImport;
+    std::function<void()> csvAddressImport;
     // The folder chooser of the tree menu's move: its mode and start key in,
     // the chosen key out; false when cancelled.
     std::function<bool(int mode, QString& key)> chooseFolder;

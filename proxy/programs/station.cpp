@@ -127,6 +127,7 @@ void Station::Wire() {
     prompts.refused = [](const QString& message) { MsgOutModule::MsgOk(message, 3, 0, 0); };
     InstallRegistPrompts(prompts);
     UserOpeners::SetHost(userDialogs_.get());
+    UserOpeners::SetGroupFormOpener(&StationGroupFormOpen);
     InstallUserForms(&userForms_);
 
     // The store's ports.
@@ -164,6 +165,9 @@ void Station::Wire() {
     };
     mailbox_->hooks().heldListCommand = &SettingsDialogs::HeldListCommand;
     mailbox_->hooks().spamListsFromMail = &SettingsDialogs::SpamListsFromMail;
+    mailbox_->hooks().addressFormOpen = &StationAddressFormOpen;
+    mailbox_->hooks().friendBookImport = &StationFriendBookImport;
+    mailbox_->hooks().csvAddressImport = &StationCsvAddressImport;
     mailbox_->hooks().chooseFolder = [](int mode, QString& key) {
         if (ChooseFolder(mode, key) != -1) return false;
         key = TreeModule::ChosenFolderKey;
@@ -263,6 +267,7 @@ void Station::Unwire() {
     InstallReceiveUserAssigner(nullptr);
     InstallRegistPrompts({});
     UserOpeners::SetHost(nullptr);
+    UserOpeners::SetGroupFormOpener(nullptr);
     InstallUserForms(nullptr);
     InstallMainProgramHooks({});
     MailEasyOutModule::InstallAttachmentUi({});

@@ -1,8 +1,21 @@
 #include "proxy/programs/station_users.h"
 
+#include "entities/addressbook/address_form.h"
 #include "entities/mailfiles/mail_file_path.h"
+#include "entities/ui/address_dialog.h"
+#include "entities/ui/group_dialog.h"
+#include "entities/ui/pet_inport_dialog.h"
+#include "settings/ui/csv_chg_window.h"
+#include "store/tree/tree_lists.h"
+#include "store/tree/user_folder_path.h"
 #include "entities/ui/user_dialog.h"
+#include "entities/users/user_form.h"
 #include "entities/users/user_openers.h"
+#include "foundation/channel/channel_words.h"
+#include "foundation/ui/msg_box_options.h"
+#include "foundation/ui/msg_out_module.h"
+#include "foundation/ui/no_display.h"
+#include "maillib/companions/companion_launcher.h"
 #include "mailbox/settings/user_del_mail_reset.h"
 #include "mailbox/ui/tree/compact_node_path.h"
 #include "proxy/notice/box_counts.h"
@@ -46,7 +59,82 @@ bool ChooseUserFolder(int k, QString& key) {
     return !key.isEmpty();
 }
 
+// The chooser as the group and address-book dialogs ask for it: the key, "" when cancelled.
+QString ChosenUserFolder(int k, const QString& start) {
+    QString key = start;
+    return ChooseUserFolder(k, key) ? key : QString();
+}
+
+QString UserFolderName(const QString& key) {
+    FolderTree* tree = TreeModule::Window().tree();
+    const int node = tree ? TreeModule::NodeIndexOfKey(*tree, key) : 0;
+    return node > 0 ? tree->tag(node) : QString();
+}
+
 }  // namespace
+
+int StationAddressFormOpen(const Table& table, int row, int mode) {
+    AddressFormLinks folders;
+    folders.folderPath = &FolderPath;
+    folders.chooseFolder = &ChosenUserFolder;
+    folders.refreshComposer = [] { ProxyModule::AllComSend(SlotMailS, {QStringLiteral("ReFlesh")}); };
+    return AddressFormOpen(table, row, mode, AddressDialogLinks(folders), [](AddressForm& form) {
+        // Nobody could fill the dialog where nothing is shown: it counts as cancelled.
+        if (NoDisplay::Active()) return;
+        AddressDialog dialog(form);
+        dialog.exec();
+    });
+}
+
+void StationFriendBookImport() {
+    if (NoDisplay::Active()) return;
+    PetInportForm form(PetInportDialogLinks());
+    if (!form.Start()) return;
+    PetInportDialog dialog(form);
+    dialog.exec();
+}
+
+void StationCsvAddressImport() {
+    FolderTree* tree = TreeModule::Window().tree();
+    if (NoDisplay::Active() || !tree) return;
+    CsvChgLinks links;
+    links.notice = [](const QString& m) { MsgOutModule::MsgOk(m, MsgIcon::kCaution, 0, MsgMode::kModal); };
+    links.beep = [] { QApplication::beep(); };
+    links.userFolder = [tree](const QString& base, const QStringList& names) {
+        return TreeModule::UserFolderPathKey(*tree, base, names);
+    };
+    links.saveTrees = [] { TreeModule::SaveTreeLists(); };
+    links.eventSound = [](int event) { TreeModule::PlayEventSound(event); };
+    CsvChgWindow window(std::make_unique<CsvChgForm>(links), [](const QString& current) {
+        const QString key = ChosenUserFolder(2, current);
+        return std::pair<QString, QString>(key, key.isEmpty() ? QString() : FolderPath(2, key));
+    });
+    window.start(FixedNodes::Key(FixedNodes::kUserSettings));
+    window.exec();
+}
+
+int StationGroupFormOpen(const GroupFormProps& props) {
+    GroupFormLinks folders;
+    folders.folderPath = &FolderPath;
+    folders.chooseFolder = &ChosenUserFolder;
+    folders.userFolderName = &UserFolderName;
+    folders.eventSound = [](int event) { TreeModule::PlayEventSound(event); };
+    GroupForm form(GroupDialogLinks(folders));
+    form.EditMode = props.mode;
+    form.UserNo = props.UserNo;
+    form.UserNicName = props.UserNicName;
+    form.UserTreeID = props.UserTreeID;
+    form.SendTreeID = props.SendTreeID;
+    form.PostName = props.PostName;
+    form.PostKind = props.PostKind;
+    form.Start();
+    // Nobody could fill the dialog where nothing is shown: it counts as cancelled.
+    if (!form.closed && !NoDisplay::Active()) {
+        GroupDialog dialog(form);
+        dialog.exec();
+    }
+    return form.closed ? form.result : 0;
+}
 
 std::unique_ptr<UserDialogHost> MakeStationUserDialogHost() {
     UserFormLinks services;
@@ -63,6 +151,8 @@ std::unique_ptr<UserDialogHost> MakeStationUserDialogHost() {
     services.folderPath = &FolderPath;
     services.chooseFolder = &ChooseUserFolder;
     services.userDelete = [](const QString& id) { SettingsLists::UserDelMailReset(id); };
+    // The entry of a user's address: its telephone number and postal address.
+    services.addressDialog = [](int row) { StationAddressFormOpen(UserTables::Addresses(), row, AddressForm::kUpdate); };
     return std::make_unique<UserDialogHost>(std::move(services),
                                             [](int kind) { ProxyModule::SettingCountSet(kind); });
 }

@@ -1,5 +1,6 @@
 // The user dialogs' host as the station lends it: the mailbox window's folders
-// and chooser, its sounds, the viewer and the re-owning of a deleted user's mails.
+// and chooser, its sounds, the viewer, the address-book entry and the
+// re-owning of a deleted user's mails; and the group dialog.
 #pragma once
 
 #include "entities/users/user_form_port.h"
@@ -7,8 +8,17 @@
 #include <memory>
 
 class UserDialogHost;
+struct GroupFormProps;
+class Table;
 
 std::unique_ptr<UserDialogHost> MakeStationUserDialogHost();
+// The group dialog the openers show; its saved row, 0 when cancelled.
+int StationGroupFormOpen(const GroupFormProps& props);
+// The address-book entry dialog for a row of a table in address-book layout.
+int StationAddressFormOpen(const Table& table, int row, int mode);
+// The friend-book and CSV address-book imports, shown until they close.
+void StationFriendBookImport();
+void StationCsvAddressImport();
 
 // The user dialog as the address book and the groups open it: the openers'.
 class StationUserForms : public UserFormPort {

@@ -2,7 +2,12 @@
 // installed but the stand-ins the architecture notes name, and the parts that
 // are built reach the running station through it (the test supplies no call
 // of its own).
+#include "entities/ui/address_dialog.h"
+#include "entities/ui/group_dialog.h"
+#include "entities/users/user_openers.h"
 #include "foundation/hook_registry.h"
+#include "foundation/tables/rows/address_row.h"
+#include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/ui/msg_form.h"
 #include "maillib/mime/attachments.h"
@@ -139,6 +144,32 @@ TEST_F(StationParts, SavingAPartAsksWhereAndWritesIt) {
     command(QStringLiteral("Command\tREQ\t%1\tEXEC\t1\t0"));
     EXPECT_TRUE(asked);
     EXPECT_EQ(boxes.folder().get(QStringLiteral("saved.png")), "PNGBYTES");
+}
+
+TEST_F(StationParts, ANewGroupAndAUsersBookEntryOpenTheirDialogs) {
+    bool groupShown = false;
+    kivotest::OnNextModal([&](QWidget* modal) {
+        groupShown = dynamic_cast<GroupDialog*>(modal) != nullptr;
+        static_cast<QDialog*>(modal)->reject();
+    }, 3000);
+    EXPECT_EQ(UserOpeners::UserEditReq(0, 0), 0);
+    EXPECT_TRUE(groupShown);
+
+    Table book;
+    AllDEF::SetTableColumns(TableKinds::kAddress, book);
+    book.addRow(QStringLiteral("太郎"));
+    book.setCell(1, AddressRow::kUserName, QStringLiteral("taro@example.jp"));
+    RegisterTable(MailBoxes::kAddressBook, &book);
+    QString shownAddress;
+    kivotest::OnNextModal([&](QWidget* modal) {
+        if (auto* dialog = dynamic_cast<AddressDialog*>(modal)) shownAddress = dialog->AccComb->currentText();
+        static_cast<QDialog*>(modal)->reject();
+    }, 3000);
+    const UserFormLinks links = UserOpeners::Host()->links();
+    ASSERT_TRUE(bool(links.addressDialog));
+    links.addressDialog(1);
+    EXPECT_EQ(shownAddress, QStringLiteral("taro@example.jp"));
+    RegisterTable(MailBoxes::kAddressBook, nullptr);
 }
 
 TEST_F(StationParts, AProgramFromAMailIsRefusedWithANotice) {

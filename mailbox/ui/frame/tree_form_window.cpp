@@ -225,6 +225,7 @@ void TreeFormWindow::PexoMailerImport(bool interactive) {
 
 void TreeFormWindow::menusMake() {
     speechEngine_ = DTalkerModule::DTalkerChk() != 0;
+    fileMenuMake();
     treeMenu_ = menuBar()->addMenu(QStringLiteral("ﾂﾘｰ操作(&A)"));
     treeMenu_->setObjectName(QStringLiteral("M_A"));
     for (int entry = kTreeNew; entry <= kTreeDelete; ++entry)
@@ -259,6 +260,7 @@ void TreeFormWindow::menusMake() {
     listCommands_[size_t(ListCommand::Columns)] = [this] {
         if (lists_.OpenNodeKind == NodeKinds::kJunk) heldListCommand(ListCommand::Columns);
     };
+    userCommandsInstall();
     listCommands_[size_t(ListCommand::MailSpamRegist)] = [this] {
         if (form_.hooks().spamListsFromMail) form_.hooks().spamListsFromMail(shown_);
     };
@@ -280,7 +282,11 @@ void TreeFormWindow::listMenuFill() {
 
 void TreeFormWindow::subMenuFill() {
     ModelMenu::Fill(*subMenu_, menus_.subEntries(), [this](int index) {
-        if (const auto& hook = listCommands_[size_t(menus_.subCommandAt(index))]) hook();
+        if (const auto& hook = listCommands_[size_t(menus_.subCommandAt(index))]) {
+            subCommand_ = true;
+            hook();
+            subCommand_ = false;
+        }
     });
 }
 

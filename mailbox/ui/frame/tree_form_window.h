@@ -17,6 +17,9 @@
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/view/mail_view_panes.h"
+#include "entities/addressbook/address_list_cmd.h"
+#include "mailbox/usercmds/user_change_apply.h"
+#include "mailbox/usercmds/user_list_cmd.h"
 
 #include <QMainWindow>
 
@@ -86,6 +89,7 @@ public:
     QMenu* listMenu() const { return listMenu_; }
     QMenu* subMenu() const { return subMenu_; }
     QMenu* treeMenu() const { return treeMenu_; }
+    QMenu* fileMenu() const { return fileMenu_; }
     ListMenus& menus() { return menus_; }
     ListCommandHooks& listCommands() { return listCommands_; }
     // The list's state the menus read now.
@@ -185,6 +189,16 @@ private:
     void listMenuFill();
     void subMenuFill();
     void heldListCommand(ListCommand command);
+    // The user, group and address-book lists' commands.
+    void userCommandsInstall();
+    UserListScene userListScene(bool sub);
+    UserChangeLinks userChangeLinks();
+    void userListCommand(int command, bool sub);
+    void addressListCommand(AddressListCommand command);
+    // "ﾌｧｲﾙ(&F)": the new-entry commands and the address-book imports.
+    void fileMenuMake();
+    void importCommand(const std::function<void()>& open);
+    void newEntryCommand(int command);
     void treeMenuChosen(int entry);
 
     TreeForm form_;
@@ -220,9 +234,12 @@ private:
     bool mailPanesShown_ = false;
     ListMenus menus_;
     ListCommandHooks listCommands_;
+    // Set while an entry of the sub menu runs: the user commands act on the sub list.
+    bool subCommand_ = false;
     QMenu* listMenu_ = nullptr;
     QMenu* subMenu_ = nullptr;
     QMenu* treeMenu_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
     QMenu* popup_ = nullptr;
     // The speech engine's registration, looked up once.
     bool speechEngine_ = false;

@@ -2,7 +2,11 @@
 // menu of the shown node's kind, enabled from the list as it is at that
 // moment; a chosen entry runs its command (the held list's commands under
 // the work lock); the root has no list menu.
+#include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/ui/msg_form.h"
+#include "tests/support/modal_driver.h"
 #include "mailbox/ui/frame/tree_form_window.h"
 #include "proxy/core/work_lock.h"
 #include "store/tree/fixed_nodes.h"
@@ -16,6 +20,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -115,6 +120,47 @@ TEST_F(ListMenuWindowFixture, TheHeldListMenuFollowsItsRowsAtOpeningAndTakesTheW
     EXPECT_EQ(held.size(), 2u);
     ProxyModule::WorkLockFree(kOtherWriter);
     menu->hide();
+}
+
+TEST_F(ListMenuWindowFixture, TheUserListDeletesTheSelectedUsersAfterOneAllAnswer) {
+    Table users;
+    AllDEF::SetTableColumns(TableKinds::kUser, users);
+    for (const char* id : {"0010", "0011", "0012"}) {
+        const int row = users.addRow(QStringLiteral("user ") + QString::fromLatin1(id));
+        users.setCell(row, UserRow::kUserName, QString::fromLatin1(id) + QStringLiteral("@example.jp"));
+        users.setCell(row, UserRow::kUserId, QString::fromLatin1(id));
+    }
+    RegisterTable(MailBoxes::kUsers, &users);
+    window.nodeOpen(window.folders().tree().fixedIndex(FixedNodes::kUserSettings));
+    // The window's own fillers give the settings lists columns only.
+    Table& shown = *window.shownList();
+    AllDEF::SetTableColumns(TableKinds::kUser, shown);
+    for (int r = 1; r <= 3; ++r) {
+        const int row = shown.addRow(QString());
+        for (int c = 0; c < UserRow::kColumns; ++c) shown.setCell(row, c, users.cell(r, c));
+        shown.setSelected(row, true);
+    }
+
+    QStringList captions;
+    kivotest::OnNextModal([&](QWidget* box) {
+        auto* form = qobject_cast<MsgForm*>(box);
+        ASSERT_NE(form, nullptr);
+        for (QPushButton* button : form->MsgButtons())
+            if (button->isVisible()) captions << button->text();
+        form->MsgButtons().at(0)->click();
+    });
+    window.listMenuChosen(window.menus().MenuIndex(ListCommand::UserDelete));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("全て削除(A)"), QStringLiteral("削除(E)"), QStringLiteral("ｽｷｯﾌﾟ(S)"),
+                                     QStringLiteral("ｷｬﾝｾﾙ(C)")}));
+    EXPECT_EQ(users.rowCount(), 0);
+    EXPECT_EQ(shown.rowCount(), 0);
+    EXPECT_EQ(ProxyModule::WorkLockState().freeFlag, -1) << "the lock is given back";
+    RegisterTable(MailBoxes::kUsers, nullptr);
+}
+
+TEST_F(ListMenuWindowFixture, TheFileMenuOpensTheAddressBookImports) {
+    for (const char* name : {"M_F_NewUser", "M_F_NewGroup", "M_F_IN_Pet", "M_F_IN_Add"})
+        EXPECT_NE(window.fileMenu()->findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
 }
 
 TEST_F(ListMenuWindowFixture, TheRootHasNoListMenu) {
