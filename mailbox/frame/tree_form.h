@@ -45,6 +45,13 @@ struct TreeFormHooks {
     // The folder chooser of the tree menu's move: its mode and start key in,
     // the chosen key out; false when cancelled.
     std::function<bool(int mode, QString& key)> chooseFolder;
+    // The commands of the account, user, mail-client and address-book lists
+    // by their menu index (users: on the main list or the sub list); none:
+    // their entries do nothing.
+    std::function<void(int index)> acountListCmd;
+    std::function<void(int index, Table& list)> userListCmd;
+    std::function<void(int index)> mailerListCmd;
+    std::function<void(int index)> addressListCmd;
 };
 
 class TreeForm : public TreeWindow {

@@ -6,12 +6,14 @@
 
 #include "foundation/controls/list_control.h"
 #include "foundation/tables/table.h"
+#include "mailbox/commands/list_commands.h"
 #include "mailbox/external/out_mail_commands.h"
 #include "mailbox/frame/pane_layout.h"
 #include "mailbox/frame/tree_form.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
 #include "mailbox/menus/list_menus.h"
+#include "mailbox/routing/list_routing.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/view/mail_view_panes.h"
@@ -34,8 +36,9 @@ namespace MailViewing {
 class MailViewPanesWidget;
 }
 
-// One hook per menu command; an empty one does nothing.
-using ListCommandHooks = std::array<std::function<void()>, size_t(ListCommand::Count)>;
+// One hook per menu command, run with the index its menu gave it; an empty
+// one does nothing. (The list commands' own hooks are ListCommandHooks.)
+using ListMenuHooks = std::array<std::function<void()>, size_t(ListCommand::Count)>;
 
 class TreeFormWindow : public QMainWindow,
                        public TreeFormView,
@@ -80,14 +83,22 @@ public:
     QMenu* subMenu() const { return subMenu_; }
     QMenu* treeMenu() const { return treeMenu_; }
     ListMenus& menus() { return menus_; }
-    ListCommandHooks& listCommands() { return listCommands_; }
+    ListMenuHooks& listCommands() { return listCommands_; }
     // The list's state the menus read now.
     ListMenuInputs menuInputs() const;
     // The right click on the main list: the menu of the node kind, laid out
     // anew and shown at pos; null when the node has none.
     QMenu* listMenuPopup(const QPoint& globalPos);
-    // Runs the command of a list menu entry.
+    // Runs the command of a list menu entry, routed by the shown node's kind.
     void listMenuChosen(int index);
+    // The routing of the two lists' actions (menus, clicks, keys).
+    ListRouting& routing() { return routing_; }
+    // The sub list's double click and Delete key (the users of an account).
+    void subListDoubleClick() { routing_.SubDoubleClick(); }
+    void subListDeleteKey() { routing_.SubDeleteKey(subList_.rowCount()); }
+    Table& subList() { return subList_; }
+    // What the mail and list commands work on, as the window stands now.
+    ListCommandScene commandScene();
 
     // TreeFormView
     void placeLoad() override;
@@ -167,6 +178,12 @@ private:
     void listMenuFill();
     void subMenuFill();
     void heldListCommand(ListCommand command);
+    void listCommandsFill();
+    ListRouteCalls routeCalls();
+    // A command's routine with its index; subList: a user command on the sub list.
+    void runCommand(ListCommand command, bool subList);
+    void routineRun(ListCommand command, int index, Table& userList);
+    void saveFileOpen();
     void treeMenuChosen(int entry);
 
     TreeForm form_;
@@ -198,11 +215,12 @@ private:
     int viewMode_ = 2;
     bool mailPanesShown_ = false;
     ListMenus menus_;
-    ListCommandHooks listCommands_;
+    ListMenuHooks listCommands_;
     QMenu* listMenu_ = nullptr;
     QMenu* subMenu_ = nullptr;
     QMenu* treeMenu_ = nullptr;
     QMenu* popup_ = nullptr;
     // The speech engine's registration, looked up once.
     bool speechEngine_ = false;
+    ListRouting routing_{routeCalls()};
 };

@@ -8,6 +8,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QItemSelection>
 #include <QTimer>
 
@@ -50,6 +51,15 @@ void NodeListView::currentRowSet(int row) {
 void NodeListView::contextMenuEvent(QContextMenuEvent* event) {
     emit menuRequested(event->globalPos());
     event->accept();
+}
+
+void NodeListView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        emit deletePressed();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void NodeListView::followTable() {
