@@ -397,6 +397,11 @@ ListCommandScene TreeFormWindow::commandScene() {
         if (hooks.spamListsFromMail) hooks.spamListsFromMail(shown_);
     };
     h.viewMode = [this] { return panes_->mailView().viewMode(); };
+    h.fontDialog = [this](bool sourceFirst) {
+        QWidget* chosen = sourceFirst ? panes_->sourcePane() : panes_->textPane();
+        QWidget* other = sourceFirst ? panes_->textPane() : panes_->sourcePane();
+        if (CommonModule::FontDialogShow(this, chosen)) CommonModule::FontSettingLoad(this, other);
+    };
     return scene;
 }
 
