@@ -106,8 +106,10 @@ void NodeListView::selectionToTable(const QItemSelection& selected, const QItemS
     syncing_ = false;
 }
 
-// Each click turns the order over and sorts once in the list's locale order.
+// Each click turns the order over and sorts once in the list's locale order;
+// an empty list keeps its order and widths.
 void NodeListView::headerClicked(int section) {
+    if (table_.rowCount() == 0) return;
     ListControl(table_).sortOnce(section, table_.sortOrder() == 0);
     LVBaseModule::FitColumn(table_, section + 1);
 }
