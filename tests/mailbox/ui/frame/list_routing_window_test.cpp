@@ -7,6 +7,7 @@
 #include "foundation/ui/msg_form.h"
 #include "mailbox/ui/frame/tree_form_window.h"
 #include "proxy/core/work_lock.h"
+#include "store/tree/save_folders.h"
 #include "tests/mailbox/moves/move_station.h"
 #include "tests/store/store_ports_scope.h"
 #include "tests/support/modal_driver.h"
@@ -152,6 +153,27 @@ TEST_F(RoutingWindow, TheDeleteKeyOnTheMemoListErasesThroughTheMailDelete) {
     EXPECT_EQ(title, QStringLiteral("削除確認"));
     EXPECT_EQ(rowOf(MailBoxes::kMemo, memo), 0);
     EXPECT_FALSE(QFileInfo::exists(MailBoxPath(MailBoxes::kMemo) + memo));
+}
+
+TEST_F(RoutingWindow, ASaveFoldersDeleteErasesTheSelectedFileAfterTheQuestion) {
+    load();
+    FolderTree& tree = window->folders().tree();
+    const int node = TreeModule::CreateSaveFolder(tree, FixedNodes::kSaveHolder, QStringLiteral("family"));
+    ASSERT_GT(node, 0);
+    const QString saved = TreeModule::SaveFolderPath(tree, node, -1) + QStringLiteral("a.eml");
+    ASSERT_TRUE(kivotest::WriteBytes(saved, kivotest::MoveTestMail(9)));
+    window->nodeOpen(node);
+    ASSERT_EQ(window->shownList()->rowCount(), 1);
+    window->shownList()->setSelected(1, true);
+    window->rowShow(1);
+    int asked = 0;
+    kivotest::OnNextModal([&](QWidget* box) {
+        ++asked;
+        qobject_cast<MsgForm*>(box)->MsgButtons().at(0)->click();
+    });
+    choose(ListCommand::SaveDelete);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFileInfo::exists(saved));
 }
 
 TEST_F(RoutingWindow, TheDeleteKeyAndADoubleClickActOnTheShownList) {
