@@ -56,6 +56,13 @@ struct TreeFormHooks {
     // mails moved (packed, unpacked, filed) to target, or the users filed
     // under it. None: the drop moves nothing.
     std::function<void(DragRules::RowDrop operation, const QString& target)> rowsDropped;
+    // The commands of the account, user, mail-client and address-book lists
+    // by their menu index (users: on the main list or the sub list); none:
+    // the window's own.
+    std::function<void(int index)> acountListCmd;
+    std::function<void(int index, Table& list)> userListCmd;
+    std::function<void(int index)> mailerListCmd;
+    std::function<void(int index)> addressListCmd;
 };
 
 class TreeForm : public TreeWindow {

@@ -28,6 +28,8 @@
 #include <QMenuBar>
 #include <QShortcut>
 
+#include <optional>
+
 namespace {
 
 constexpr int kUserFolderMoveMode = 15;
@@ -136,33 +138,30 @@ void TreeFormWindow::addressListCommand(AddressListCommand command) {
     ProxyModule::WorkLockFree(TreeForm::kWorkOwner);
 }
 
-void TreeFormWindow::userCommandsInstall() {
+// The user list's routine for a menu command; -1 for none of its commands.
+int TreeFormWindow::userCommandOf(ListCommand command) {
     using C = ListCommand;
-    const std::pair<C, int> userCommands[] = {
+    static const std::pair<C, int> kUserCommands[] = {
         {C::UserMailerStart, UserListCmds::kMailerStart}, {C::UserAddressBook, UserListCmds::kAddressBook},
         {C::UserMailWrite, UserListCmds::kMailWrite},     {C::UserGroupNew, UserListCmds::kGroupNew},
         {C::UserNew, UserListCmds::kUserNew},             {C::UserEdit, UserListCmds::kEdit},
         {C::UserDelete, UserListCmds::kDelete},           {C::UserMove, UserListCmds::kMove}};
-    for (const auto& [command, index] : userCommands)
-        listCommands_[size_t(command)] = [this, index] { userListCommand(index, subCommand_); };
-    const std::pair<C, AddressListCommand> addressCommands[] = {{C::AddressEdit, AddressListCommand::kChange},
-                                                               {C::AddressDelete, AddressListCommand::kDelete},
-                                                               {C::AddressUserRegist, AddressListCommand::kUserEdit},
-                                                               {C::AddressMailNew, AddressListCommand::kNewMail}};
-    for (const auto& [command, address] : addressCommands)
-        listCommands_[size_t(command)] = [this, address] { addressListCommand(address); };
+    for (const auto& [entry, index] : kUserCommands)
+        if (entry == command) return index;
+    return -1;
+}
 
-    // On a user or address-book list a double click changes the row and the
-    // Delete key deletes the selected rows.
-    connect(listView_, &QAbstractItemView::doubleClicked, this, [this] {
-        if (lists_.OpenNodeKind == NodeKinds::kUsers) userListCommand(UserListCmds::kEdit, false);
-        if (lists_.OpenNodeKind == NodeKinds::kAddressBook) addressListCommand(AddressListCommand::kChange);
-    });
-    auto* deleteKey = new QShortcut(QKeySequence::Delete, listView_, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(deleteKey, &QShortcut::activated, this, [this] {
-        if (lists_.OpenNodeKind == NodeKinds::kUsers) userListCommand(UserListCmds::kDelete, false);
-        if (lists_.OpenNodeKind == NodeKinds::kAddressBook) addressListCommand(AddressListCommand::kDelete);
-    });
+// The address-book list's routine for a menu command.
+std::optional<AddressListCommand> TreeFormWindow::addressCommandOf(ListCommand command) {
+    using C = ListCommand;
+    static const std::pair<C, AddressListCommand> kAddressCommands[] = {
+        {C::AddressEdit, AddressListCommand::kChange},
+        {C::AddressDelete, AddressListCommand::kDelete},
+        {C::AddressUserRegist, AddressListCommand::kUserEdit},
+        {C::AddressMailNew, AddressListCommand::kNewMail}};
+    for (const auto& [entry, address] : kAddressCommands)
+        if (entry == command) return address;
+    return std::nullopt;
 }
 
 void TreeFormWindow::fileMenuMake() {

@@ -44,6 +44,14 @@
 #include "mailbox/folders/tree_menu.h"
 #include "mailbox/ui/frame/splitter_handle.h"
 #include "mailbox/ui/menus/model_menu.h"
+#include "mailbox/moves/mail_moves.h"
+#include "mailbox/ui/moves/mail_act_dialogs.h"
+#include "maillib/postpet/postpet_part.h"
+#include "proxy/core/main_state.h"
+#include "store/rows/mail_row_rebuild.h"
+#include "store/tree/save_folders.h"
+#include "store/tree/tree_nodes.h"
+#include "foundation/tables/rows/saved_mail_row.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
@@ -60,6 +68,9 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDate>
+#include <QDesktopServices>
+#include <QTextEdit>
+#include <QUrl>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QGuiApplication>
@@ -155,28 +166,18 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::nodeOpen);
     connect(listView_, &NodeListView::rowPicked, this, [this](int row) {
         list_.setCurrentRow(row, false);
-        panes_->mailView().MailListSelShow(-1);
+        routing_.MainClick(shown_.rowCount());
     });
+    connect(listView_, &QAbstractItemView::doubleClicked, this,
+            [this] { routing_.MainDoubleClick(lists_.OpenNodeKind, shown_.rowCount()); });
+    connect(listView_, &NodeListView::deletePressed, this,
+            [this] { routing_.MainDeleteKey(lists_.OpenNodeKind, shown_.rowCount()); });
     const QFontMetricsF fm(font());
     metrics_ = CharMetrics(fm.horizontalAdvance(QLatin1Char('W')) * kTwips, fm.height() * kTwips);
     central->setMinimumSize(Pixels(QRectF(QPointF(), ResizeClamp(metrics_, {}))).size());
     // The design size: the splitters of a first start are placed in it.
     resize(kDesignWidth, kDesignHeight);
     entities_ = std::make_unique<EntityCommands>(lists_, folders_, shown_, EntityLinks());
-    // The account and mail-client lists' menus reach their commands by the
-    // menu item's index.
-    using EC = ListCommand;
-    namespace EI = EntityCommandIndex;
-    const std::pair<EC, int> acountEntries[] = {{EC::AcountNew, EI::kAcountNew}, {EC::AcountEdit, EI::kAcountChange},
-                                                {EC::AcountChild, EI::kAcountChild}, {EC::AcountDelete, EI::kAcountDelete},
-                                                {EC::AcountMailNew, EI::kAcountNewMail}};
-    for (const auto& [command, index] : acountEntries)
-        listCommands_[size_t(command)] = [this, index] { AcountListCmd(index); };
-    const std::pair<EC, int> mailerEntries[] = {{EC::MailerStart, EI::kMailerStart}, {EC::MailerAutoRegist, EI::kMailerAuto},
-                                                {EC::MailerManualRegist, EI::kMailerManual}, {EC::MailerEdit, EI::kMailerChange},
-                                                {EC::MailerDelete, EI::kMailerDelete}};
-    for (const auto& [command, index] : mailerEntries)
-        listCommands_[size_t(command)] = [this, index] { MailerListCmd(index); };
 }
 
 EntityCommandLinks TreeFormWindow::EntityLinks() {
@@ -254,16 +255,89 @@ void TreeFormWindow::menusMake() {
         TreeMenu::AfterLabelEdit(folders_.tree(), node, lists_.OpenNodeKind, text, lists_.NodeListBusy);
     });
 
-    for (ListCommand held : {ListCommand::HeldKeep, ListCommand::HeldFetch, ListCommand::HeldDelete,
-                             ListCommand::HeldRegistCheck})
-        listCommands_[size_t(held)] = [this, held] { heldListCommand(held); };
+    listCommandsFill();
+}
+
+namespace {
+
+bool Within(ListCommand command, ListCommand first, ListCommand last) {
+    return int(command) >= int(first) && int(command) <= int(last);
+}
+
+bool IsUserCommand(ListCommand command) {
+    return Within(command, ListCommand::UserMailerStart, ListCommand::UserMove);
+}
+
+}  // namespace
+
+// Each entry runs its list's routine with the index its menu gave it; the
+// routing decides the work token.
+void TreeFormWindow::listCommandsFill() {
+    for (int c = 1; c < int(ListCommand::Count); ++c) {
+        const auto command = ListCommand(c);
+        if (Within(command, ListCommand::HeldKeep, ListCommand::HeldRegistCheck))
+            listCommands_[size_t(c)] = [this, command] { heldListCommand(command); };
+        else
+            listCommands_[size_t(c)] = [this, command] { routineRun(command, menus_.MenuIndex(command), shown_); };
+    }
+    // One column chooser entry for every list menu: the shown list's routine.
     listCommands_[size_t(ListCommand::Columns)] = [this] {
-        if (lists_.OpenNodeKind == NodeKinds::kJunk) heldListCommand(ListCommand::Columns);
+        const int kind = lists_.OpenNodeKind;
+        if (kind == NodeKinds::kJunk) return heldListCommand(ListCommand::Columns);
+        // The user and address-book lists' columns (list kinds 10 and 17).
+        if (kind == NodeKinds::kUsers || kind == NodeKinds::kAddressBook) {
+            OutSetForm::Open(kind == NodeKinds::kUsers ? 10 : 17);
+            return;
+        }
+        const ListCommand family = kind == NodeKinds::kMemo          ? ListCommand::MemoNew
+                                   : kind == NodeKinds::kSaveFolder  ? ListCommand::SaveOpen
+                                   : kind == NodeKinds::kPostPetBox || kind == NodeKinds::kOutlookBox
+                                       ? ListCommand::OutOpen
+                                   : kind == NodeKinds::kAccounts    ? ListCommand::AcountNew
+                                   : kind == NodeKinds::kUsers       ? ListCommand::UserNew
+                                   : kind == NodeKinds::kMailers     ? ListCommand::MailerStart
+                                   : kind == NodeKinds::kAddressBook ? ListCommand::AddressEdit
+                                   : ListRouting::TakesToken(kind)   ? ListCommand::MailOpen
+                                                                     : ListCommand::None;
+        routineRun(family, menus_.MenuIndex(ListCommand::Columns), shown_);
     };
-    userCommandsInstall();
-    listCommands_[size_t(ListCommand::MailSpamRegist)] = [this] {
-        if (form_.hooks().spamListsFromMail) form_.hooks().spamListsFromMail(shown_);
-    };
+}
+
+// The routine of the command's list: TreeForm::MailListCmd, MemoListCmd,
+// SaveListCmd, OutMailListCmd and the settings lists' routines.
+void TreeFormWindow::routineRun(ListCommand command, int index, Table& userList) {
+    const TreeFormHooks& hooks = form_.hooks();
+    if (Within(command, ListCommand::MailOpen, ListCommand::MailFont)) {
+        ListCommandScene scene = commandScene();
+        ListCommands::MailListCmd(scene, -1, index);
+    } else if (Within(command, ListCommand::MemoNew, ListCommand::MemoFont)) {
+        ListCommandScene scene = commandScene();
+        ListCommands::MemoListCmd(scene, -1, index);
+    } else if (Within(command, ListCommand::SaveOpen, ListCommand::SaveFont)) {
+        ListCommandScene scene = commandScene();
+        ListCommands::SaveListCmd(scene, -1, index);
+    } else if (Within(command, ListCommand::OutToReceive, ListCommand::OutFont)) {
+        outMail_.OutMailListCmd(-1, lists_.OpenNodeKind, index);
+    } else if (Within(command, ListCommand::AcountNew, ListCommand::AcountMailNew)) {
+        if (hooks.acountListCmd) hooks.acountListCmd(index);
+        else AcountListCmd(index);
+    } else if (IsUserCommand(command)) {
+        const int user = userCommandOf(command);
+        if (hooks.userListCmd) hooks.userListCmd(index, userList);
+        else if (user >= 0) userListCommand(user, &userList == &subList_);
+    } else if (Within(command, ListCommand::MailerStart, ListCommand::MailerDelete)) {
+        if (hooks.mailerListCmd) hooks.mailerListCmd(index);
+        else MailerListCmd(index);
+    } else if (Within(command, ListCommand::AddressEdit, ListCommand::AddressMailNew)) {
+        const auto address = addressCommandOf(command);
+        if (hooks.addressListCmd) hooks.addressListCmd(index);
+        else if (address) addressListCommand(*address);
+    }
+}
+
+void TreeFormWindow::runCommand(ListCommand command, bool onSubList) {
+    if (onSubList && IsUserCommand(command)) return routineRun(command, menus_.MenuIndex(command), subList_);
+    if (const auto& hook = listCommands_[size_t(command)]) hook();
 }
 
 ListMenuInputs TreeFormWindow::menuInputs() const {
@@ -281,13 +355,8 @@ void TreeFormWindow::listMenuFill() {
 }
 
 void TreeFormWindow::subMenuFill() {
-    ModelMenu::Fill(*subMenu_, menus_.subEntries(), [this](int index) {
-        if (const auto& hook = listCommands_[size_t(menus_.subCommandAt(index))]) {
-            subCommand_ = true;
-            hook();
-            subCommand_ = false;
-        }
-    });
+    ModelMenu::Fill(*subMenu_, menus_.subEntries(),
+                    [this](int index) { routing_.SubMenuCommand(menus_.subCommandAt(index)); });
 }
 
 void TreeFormWindow::listMenuSet() {
@@ -312,7 +381,121 @@ QMenu* TreeFormWindow::listMenuPopup(const QPoint& globalPos) {
 }
 
 void TreeFormWindow::listMenuChosen(int index) {
-    if (const auto& hook = listCommands_[size_t(menus_.listCommandAt(index))]) hook();
+    routing_.MenuCommand(lists_.OpenNodeKind, menus_.listCommandAt(index));
+}
+
+ListRouteCalls TreeFormWindow::routeCalls() {
+    ListRouteCalls calls;
+    calls.lockTake = [] { return TreeForm::WorkLockGet(); };
+    calls.lockFree = [] { ProxyModule::WorkLockFree(TreeForm::kWorkOwner); };
+    calls.run = [this](ListCommand command, bool onSubList) { runCommand(command, onSubList); };
+    calls.nodeCountSet = [this] {
+        TreeModule::SetNodeCount(folders_.tree(), lists_.OpenNodeIndex, &shown_, 0, -1);
+    };
+    calls.busyPointer = [](bool busy) {
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    };
+    calls.panesFilling = [this] { return panes_->mailView().paneFilling(); };
+    calls.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
+    calls.shiftDown = [] { return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0; };
+    calls.ctrlDown = [] { return (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0; };
+    calls.postPetRow = [this] { return MailBaseModule::PostPetRowChk(shown_, list_.currentRow()); };
+    calls.saveFileOpen = [this] { saveFileOpen(); };
+    calls.rowShow = [this] { panes_->mailView().MailListSelShow(-1); };
+    // The sub menu's column chooser (user columns) is a stand-in: nothing.
+    return calls;
+}
+
+// A file of a save folder shown as a mail goes to the viewer; the desktop
+// opens any other.
+void TreeFormWindow::saveFileOpen() {
+    const int row = list_.currentRow();
+    const QString name = shown_.cell(row, SavedMailRow::kFileName);
+    const QString folder = TreeModule::SaveFolderPath(folders_.tree(), lists_.OpenNodeIndex, -1);
+    if (row <= 0 || name.isEmpty() || folder.isEmpty()) return;
+    if (!panes_->textPane()->toPlainText().isEmpty()) TreeModule::MailFileViewReq(folder + name);
+    else QDesktopServices::openUrl(QUrl::fromLocalFile(folder + name));
+}
+
+ListCommandScene TreeFormWindow::commandScene() {
+    ListCommandScene scene;
+    scene.tree = &folders_.tree();
+    scene.list = &shown_;
+    scene.openNode = lists_.OpenNodeIndex;
+    scene.openNodeKey = lists_.OpenNodeKey;
+    scene.openFixed = lists_.OpenFixedIndex;
+    scene.popUpBox = MainState::PopUpShownBox;
+    scene.shownPath = shownMailPath();
+    scene.hooks = MailActDialogs::Hooks();
+    scene.hooks.mailPaneReset = [this] { mailPaneReset(true, false); };
+    scene.hooks.viewButtonSet = [this] { viewButtonPress(panes_->mailView().viewMode()); };
+    scene.hooks.busyPointer = [](bool busy) {
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    };
+
+    ListMenuIndexes& at = scene.indexes;
+    auto index = [this](ListCommand command) { return menus_.MenuIndex(command); };
+    using C = ListCommand;
+    at.open = index(C::MailOpen), at.htmlShow = index(C::MailHtml), at.markDone = index(C::MailMarkRead);
+    at.reply = index(C::MailReply), at.forward = index(C::MailForward), at.newMail = index(C::MailNew);
+    at.postPetReply = index(C::MailPetReply), at.speakMail = index(C::MailSpeak), at.speakTitles = index(C::TitleSpeak);
+    at.mailerStart = index(C::MailMailerStart), at.addressOpen = index(C::MailAddressBook);
+    at.userRegist = index(C::MailUserRegist), at.spamRule = index(C::MailSpamRegist), at.move = index(C::MailMove);
+    at.remove = index(C::MailDelete), at.pack = index(C::MailPack), at.join = index(C::MailJoin);
+    at.rebuild = index(C::MailRebuild), at.autoFile = index(C::MailAutoSort);
+    at.autoDelete = index(C::MailDeletedProcess), at.autoErase = index(C::MailDeletedErase), at.font = index(C::MailFont);
+    at.memoNew = index(C::MemoNew), at.memoEdit = index(C::MemoEdit), at.memoDelete = index(C::MemoDelete);
+    at.memoMove = index(C::MemoMove), at.memoJoin = index(C::MemoJoin), at.memoFont = index(C::MemoFont);
+    at.saveOpen = index(C::SaveOpen), at.saveMove = index(C::SaveMove), at.saveDelete = index(C::SaveDelete);
+    at.saveFont = index(C::SaveFont), at.columns = index(C::Columns);
+
+    ListCommandHooks& h = scene.commands;
+    const TreeFormHooks& hooks = form_.hooks();
+    h.currentRow = [this] { return list_.currentRow(); };
+    h.chooseFolder = [&hooks](int mode, const QString& start) {
+        QString key = start;
+        return hooks.chooseFolder && hooks.chooseFolder(mode, key) ? key : QString();
+    };
+    h.askYesNo = [this](const QString& text) { return askYesNo(text, 6, 0); };
+    h.nodeListRefill = [this] { lists_.NodeListSet(-1); };
+    h.windowEnable = [this](bool enabled) { setEnabled(enabled); };
+    h.mailHtmlShow = [this] { panes_->mailView().MailHtmlShow(-1); };
+    h.newMailReq = [] { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); };
+    h.mailPartial = [this] { form_.mailPartial(shown_, list_.currentRow()); };
+    h.mailRowRebuild = [this] {
+        TreeModule::MailRowRebuild(shown_);
+        panes_->mailView().MailListSelShow(-1);
+    };
+    h.userFuriwakeSet = [this] { TreeModule::UserFuriwakeSet(shown_, list_.currentRow()); };
+    h.mailUserRegist = [this](int row, int sent, int) {
+        MailUserInfo info;
+        MailModule::MailUserChk(info, 1, sent, row, shown_);
+    };
+    h.meiwakuSetFormOpen = [this, &hooks] {
+        if (hooks.spamListsFromMail) hooks.spamListsFromMail(shown_);
+    };
+    h.viewMode = [this] { return panes_->mailView().viewMode(); };
+    h.consistencyCheck = [&hooks](int box) {
+        RebuildCalls calls;
+        calls.cancelAsk = hooks.cancelAsk;
+        calls.pump = [] { QCoreApplication::processEvents(); };
+        ConsistencyRebuild check(std::move(calls));
+        return check.MailFileChk(box) == -1 && check.MailListChk(box) == -1;
+    };
+    h.columnChooser = [](int mode) { OutSetForm::Open(mode); };
+    h.addressFormOpen = [&hooks](int row) {
+        if (const Table* book = TableList(MailBoxes::kAddressBook); book && hooks.addressFormOpen)
+            hooks.addressFormOpen(*book, row, 3);
+    };
+    h.mainWindowHandle = [this] { return quint64(winId()); };
+    h.fontDialog = [this](bool sourceFirst) {
+        QWidget* chosen = sourceFirst ? panes_->sourcePane() : panes_->textPane();
+        QWidget* other = sourceFirst ? panes_->textPane() : panes_->sourcePane();
+        if (CommonModule::FontDialogShow(this, chosen)) CommonModule::FontSettingLoad(this, other);
+    };
+    return scene;
 }
 
 // The held list's commands change the held tables: they run under the work lock.
@@ -463,6 +646,19 @@ TreeFormHooks TreeFormWindow::withOwnParts(TreeFormHooks hooks) {
             outMail_.OutMailListCmd(-1, kind, OutMailCommands::IndexOfEntry(entry));
         };
     if (!bar.messageBoard) bar.messageBoard = [this] { BoardOpen(); };
+    // The tool bar holds the work token around these.
+    if (!bar.listItemOpen) bar.listItemOpen = [this] { routing_.ListItemOpen(lists_.OpenNodeKind, shown_.rowCount()); };
+    if (!bar.mailListCmd)
+        bar.mailListCmd = [this](const QString& entry) {
+            const ListCommand command = ListRouting::MailCommandOfCaption(entry);
+            if (command != ListCommand::None) routineRun(command, menus_.MenuIndex(command), shown_);
+        };
+    // A joined mail's parts go as the list's delete sends them.
+    if (!hooks.mailDelete)
+        hooks.mailDelete = [this](Table& list, int box) {
+            ListCommandScene scene = commandScene();
+            MailMoves::MailDelete(scene, list, box, -1);
+        };
     if (!bar.chartMenu) bar.chartMenu = [this] { chartMenu_->popup(QCursor::pos()); };
     return hooks;
 }

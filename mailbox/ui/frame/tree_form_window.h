@@ -6,6 +6,7 @@
 
 #include "foundation/controls/list_control.h"
 #include "foundation/tables/table.h"
+#include "mailbox/commands/list_commands.h"
 #include "mailbox/external/out_mail_commands.h"
 #include "mailbox/frame/pane_layout.h"
 #include "mailbox/commands/entity_commands.h"
@@ -14,6 +15,7 @@
 #include "mailbox/lists/node_lists.h"
 #include "mailbox/menus/list_menus.h"
 #include "mailbox/settings/station_settings_lists.h"
+#include "mailbox/routing/list_routing.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/view/mail_view_panes.h"
@@ -26,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ChartMenuBar;
 class FolderTreeView;
@@ -41,8 +44,9 @@ namespace MailViewing {
 class MailViewPanesWidget;
 }
 
-// One hook per menu command; an empty one does nothing.
-using ListCommandHooks = std::array<std::function<void()>, size_t(ListCommand::Count)>;
+// One hook per menu command, run with the index its menu gave it; an empty
+// one does nothing. (The list commands' own hooks are ListCommandHooks.)
+using ListMenuHooks = std::array<std::function<void()>, size_t(ListCommand::Count)>;
 
 class TreeFormWindow : public QMainWindow,
                        public TreeFormView,
@@ -91,13 +95,13 @@ public:
     QMenu* treeMenu() const { return treeMenu_; }
     QMenu* fileMenu() const { return fileMenu_; }
     ListMenus& menus() { return menus_; }
-    ListCommandHooks& listCommands() { return listCommands_; }
+    ListMenuHooks& listCommands() { return listCommands_; }
     // The list's state the menus read now.
     ListMenuInputs menuInputs() const;
     // The right click on the main list: the menu of the node kind, laid out
     // anew and shown at pos; null when the node has none.
     QMenu* listMenuPopup(const QPoint& globalPos);
-    // Runs the command of a list menu entry.
+    // Runs the command of a list menu entry, routed by the shown node's kind.
     void listMenuChosen(int index);
     // The list menus' commands of the account and mail-client lists (the
     // menu item's index), and the PostPet mail-client import (interactive
@@ -107,6 +111,14 @@ public:
     void MailerListCmd(int command);
     void PexoMailerImport(bool interactive);
     EntityCommands& entityCommands() { return *entities_; }
+    // The routing of the two lists' actions (menus, clicks, keys).
+    ListRouting& routing() { return routing_; }
+    // The sub list's double click and Delete key (the users of an account).
+    void subListDoubleClick() { routing_.SubDoubleClick(); }
+    void subListDeleteKey() { routing_.SubDeleteKey(subList_.rowCount()); }
+    Table& subList() { return subList_; }
+    // What the mail and list commands work on, as the window stands now.
+    ListCommandScene commandScene();
 
     // TreeFormView
     void placeLoad() override;
@@ -190,7 +202,8 @@ private:
     void subMenuFill();
     void heldListCommand(ListCommand command);
     // The user, group and address-book lists' commands.
-    void userCommandsInstall();
+    static int userCommandOf(ListCommand command);
+    static std::optional<AddressListCommand> addressCommandOf(ListCommand command);
     UserListScene userListScene(bool sub);
     UserChangeLinks userChangeLinks();
     void userListCommand(int command, bool sub);
@@ -199,6 +212,12 @@ private:
     void fileMenuMake();
     void importCommand(const std::function<void()>& open);
     void newEntryCommand(int command);
+    void listCommandsFill();
+    ListRouteCalls routeCalls();
+    // A command's routine with its index; subList: a user command on the sub list.
+    void runCommand(ListCommand command, bool subList);
+    void routineRun(ListCommand command, int index, Table& userList);
+    void saveFileOpen();
     void treeMenuChosen(int entry);
 
     TreeForm form_;
@@ -233,9 +252,7 @@ private:
     int viewMode_ = 2;
     bool mailPanesShown_ = false;
     ListMenus menus_;
-    ListCommandHooks listCommands_;
-    // Set while an entry of the sub menu runs: the user commands act on the sub list.
-    bool subCommand_ = false;
+    ListMenuHooks listCommands_;
     QMenu* listMenu_ = nullptr;
     QMenu* subMenu_ = nullptr;
     QMenu* treeMenu_ = nullptr;
@@ -244,4 +261,5 @@ private:
     // The speech engine's registration, looked up once.
     bool speechEngine_ = false;
     bool subListShown_ = false;
+    ListRouting routing_{routeCalls()};
 };

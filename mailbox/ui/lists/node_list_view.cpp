@@ -8,6 +8,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QItemSelection>
 #include <QTimer>
 
@@ -50,6 +51,15 @@ void NodeListView::currentRowSet(int row) {
 void NodeListView::contextMenuEvent(QContextMenuEvent* event) {
     emit menuRequested(event->globalPos());
     event->accept();
+}
+
+void NodeListView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        emit deletePressed();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void NodeListView::followTable() {
@@ -96,8 +106,10 @@ void NodeListView::selectionToTable(const QItemSelection& selected, const QItemS
     syncing_ = false;
 }
 
-// Each click turns the order over and sorts once in the list's locale order.
+// Each click turns the order over and sorts once in the list's locale order;
+// an empty list keeps its order and widths.
 void NodeListView::headerClicked(int section) {
+    if (table_.rowCount() == 0) return;
     ListControl(table_).sortOnce(section, table_.sortOrder() == 0);
     LVBaseModule::FitColumn(table_, section + 1);
 }

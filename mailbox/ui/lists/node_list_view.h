@@ -24,9 +24,12 @@ signals:
     void rowPicked(int row);
     // A right click (or the menu key) asks for the list's menu there.
     void menuRequested(const QPoint& globalPos);
+    // The Delete key on the list.
+    void deletePressed();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void followTable();

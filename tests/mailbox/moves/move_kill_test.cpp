@@ -59,12 +59,7 @@ TEST(MoveKill, AKillInTheMiddleLeavesEveryMailInABoxFolder) {
     const QString index = QFileInfo(TableFileName(MailBoxes::kReceive)).fileName();
     {
         kivotest::StationBoxes boxes;
-        for (int n = 1; n <= kKillMails; ++n) {
-            MailRegistRecord record;
-            record.HeaderText = QString::fromUtf8(kivotest::MoveTestMail(n));
-            std::int32_t answer = 5;
-            ASSERT_EQ(MailModule::MailFileRegist(boxes.box(0), 0, record, QString(), 0, -1, -1, QString(), answer), -1);
-        }
+        ASSERT_EQ(kivotest::RegisterReceivedMails(boxes, kKillMails).size(), kKillMails);
         for (const QString& name : QDir(MailBoxPath(0)).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(MailBoxPath(0) + name, folder + name));
     }

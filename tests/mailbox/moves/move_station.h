@@ -45,6 +45,19 @@ inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Registers mails 1..count from their text into 受信 of boxes; their MSIDs.
+inline QStringList RegisterReceivedMails(StationBoxes& boxes, int count) {
+    QStringList ids;
+    for (int n = 1; n <= count; ++n) {
+        MailRegistRecord record;
+        record.HeaderText = QString::fromUtf8(MoveTestMail(n));
+        std::int32_t answer = 5;
+        EXPECT_EQ(MailModule::MailFileRegist(boxes.box(0), 0, record, QString(), 0, -1, -1, QString(), answer), -1);
+        ids << record.MailId;
+    }
+    return ids;
+}
+
 // A store of real mails registered through the registration, the folder
 // tree, the main list of the open node and the notifier's side.
 class MoveStation : public ::testing::Test {

@@ -54,6 +54,11 @@ TEST(NodeListViewWidget, HeaderClicksSortInJapaneseOrderTurningItOver) {
     emit view.horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(titles(), (QStringList{"abc", "カタカナ", "ひらがな", "漢字"}));
     EXPECT_GE(table.columnWidth(1), 250);
+    // An empty list is not sorted: its order does not turn over.
+    const int order = table.sortOrder();
+    table.clearRows();
+    emit view.horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(table.sortOrder(), order);
 }
 
 }  // namespace
