@@ -36,7 +36,8 @@ struct TreeFormHooks {
     // The main form's log button takes the state of the tool bar's; its
     // window comes to the front or hides.
     std::function<void(bool pressed)> logButton;
-    // The tool bar's commands of later parts.
+    // The tool bar's commands of later parts; the tool bar's findStart also
+    // answers F3.
     ToolbarLaterCalls toolbar;
     // The held list's menu commands on the shown list (the entry's index is
     // the command), and the spam lists opened from a mail list's selected row.
@@ -45,6 +46,12 @@ struct TreeFormHooks {
     // The folder chooser of the tree menu's move: its mode and start key in,
     // the chosen key out; false when cancelled.
     std::function<bool(int mode, QString& key)> chooseFolder;
+    // The File menu's entries of other parts: the friend-book, address-book
+    // and mail-client imports, and the print of the main list.
+    std::function<void()> friendBookImport;
+    std::function<void()> addressCsvImport;
+    std::function<void()> pexoImport;
+    std::function<void()> listPrint;
 };
 
 class TreeForm : public TreeWindow {

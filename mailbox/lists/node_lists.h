@@ -66,8 +66,10 @@ public:
     QString visibilityText(int listKind) override;
     QString orderText(int listKind) override;
 
-private:
+    // The main list's mail-list columns (table kind 7).
     void mailColumnsSet(int sortFlag);
+
+private:
     void dispatch(int fixedPosition, int& count, bool& multi);
     bool rowInNode(const QString& nodeKey, QStringView rowFolder) const;
     void externalListSet();

@@ -125,6 +125,7 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     }
     menusMake();
     menuBar()->addMenu(chartMenu_);
+    windowMenusMake();
     bar_ = new TreeToolbarBar(toolbar_, this);
     addToolBar(bar_);
     statusPanels_ = new StatusPanels(statusBar());
@@ -132,6 +133,8 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::nodeOpen);
     connect(listView_, &NodeListView::rowPicked, this, [this](int row) {
         list_.setCurrentRow(row, false);
+        listSearchPos_ = row;
+        textFindPos_ = 0;
         panes_->mailView().MailListSelShow(-1);
     });
     const QFontMetricsF fm(font());
@@ -376,6 +379,12 @@ TreeFormHooks TreeFormWindow::withOwnParts(TreeFormHooks hooks) {
         };
     if (!bar.messageBoard) bar.messageBoard = [this] { BoardOpen(); };
     if (!bar.chartMenu) bar.chartMenu = [this] { chartMenu_->popup(QCursor::pos()); };
+    if (!bar.findStart)
+        bar.findStart = [this] {
+            searchStop_ = false;
+            FindStart();
+        };
+    if (!bar.findStop) bar.findStop = [this] { searchStop_ = true; };
     return hooks;
 }
 
