@@ -92,7 +92,7 @@ void TreeFormWindow::ListSearch(const QString& text, int item, int direction) {
     };
     Table hits;
     if (collect) {
-        AllDEF::SetTableColumns(TableKinds::kMail, hits);
+        AllDEF::SetTableColumns(TableKinds::kMailView, hits);
         links.hitCounted = [](int count) {
             TreeModule::StatusMsgSet(1, QStringLiteral("検索ヒット数[ %1]").arg(count));
         };

@@ -131,6 +131,8 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     statusPanels_ = new StatusPanels(statusBar());
 
     connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::nodeOpen);
+    connect(listView_, &NodeListView::filesDropped, this,
+            [this](const QStringList& paths) { form_.MailListFilesDropped(paths); });
     connect(listView_, &NodeListView::rowPicked, this, [this](int row) {
         list_.setCurrentRow(row, false);
         listSearchPos_ = row;

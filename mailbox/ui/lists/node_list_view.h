@@ -24,9 +24,14 @@ signals:
     void rowPicked(int row);
     // A right click (or the menu key) asks for the list's menu there.
     void menuRequested(const QPoint& globalPos);
+    // Files and folders of the desktop were dropped on the list (full paths).
+    void filesDropped(const QStringList& paths);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void followTable();
