@@ -135,8 +135,6 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
             [this](const QStringList& paths) { form_.MailListFilesDropped(paths); });
     connect(listView_, &NodeListView::rowPicked, this, [this](int row) {
         list_.setCurrentRow(row, false);
-        listSearchPos_ = row;
-        textFindPos_ = 0;
         panes_->mailView().MailListSelShow(-1);
     });
     const QFontMetricsF fm(font());

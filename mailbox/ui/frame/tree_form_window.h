@@ -156,6 +156,11 @@ public:
     int selectedRow() override { return list_.currentRow(); }
     int openNodeKind() const override { return lists_.OpenNodeKind; }
     void layoutPanes() override { relayout(); }
+    // A shown mail row: the list search and the text search go on from it.
+    void searchPositionSet(int row, int offset) override {
+        listSearchPos_ = row;
+        textFindPos_ = offset;
+    }
 
     // NodeListWindow
     void clearMailText() override;
