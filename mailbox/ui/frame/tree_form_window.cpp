@@ -385,6 +385,7 @@ TreeFormHooks TreeFormWindow::withOwnParts(TreeFormHooks hooks) {
             FindStart();
         };
     if (!bar.findStop) bar.findStop = [this] { searchStop_ = true; };
+    if (!bar.helpContents) bar.helpContents = [this] { M_Help_Out_Click(0); };
     return hooks;
 }
 

@@ -1,7 +1,8 @@
 // The mailbox window's fixed menus and its search, in-process: the menu bar
 // in order, the File menu's enabling as it opens, the View toggles, the help
 // and version boxes, the packed-months entry, and the search by column (F3,
-// Shift+F3), by tree and into the pop-up's hit list.
+// Shift+F3), by tree and into the pop-up's hit list; files dropped from the
+// desktop on the main list.
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
@@ -23,6 +24,7 @@
 #include "tests/maillib/regist/station_boxes.h"
 #include "tests/store/store_ports_scope.h"
 #include "tests/support/modal_driver.h"
+#include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +32,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -63,9 +70,6 @@ protected:
             boxes.folder().put(QStringLiteral("受信/") + msid, "Subject: m\r\n\r\nbody\r\n");
         }
         window.form().Load(0);
-        // The window's settings outlive a test: each starts from the defaults.
-        window.form().settings().findOutWindowMode = false;
-        window.form().settings().packedMailShowMode = false;
         QDir().mkpath(WorkFolder());
     }
     ~WindowMenusFixture() override {
@@ -99,6 +103,10 @@ protected:
     }
 
     kivotest::StationBoxes boxes;
+    // The window's settings of a test of its own, made before the window.
+    QTemporaryDir settingsDir;
+    kivotest::ScopedEnvironment settingsEnv{"KIVO_SETTINGS_DIR"};
+    bool settingsOwn = (settingsEnv.set(settingsDir.path()), true);
     TreeFormWindow window;
     kivotest::StorePortsScope ports{[this](StorePorts& p) { p.window = &window.form(); }};
 };
@@ -308,6 +316,28 @@ TEST_F(WindowMenusFixture, CollectModeWritesTheHitsOfABoxList) {
     LVBaseModule::LoadTableFile(hits, MailSearch::FindOutListPath(), 100, 0);
     EXPECT_EQ(hits.rowCount(), 2);
     EXPECT_TRUE(window.shownMailPath().isEmpty()) << "collecting shows no mail";
+}
+
+// A drop of desktop files on 受信's list asks whether to import them.
+TEST_F(WindowMenusFixture, FilesDroppedOnTheMainListAreOfferedForImport) {
+    boxes.folder().put(QStringLiteral("desktop/a.eml"), "Subject: a\r\n\r\nbody\r\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(boxes.folder().file(QStringLiteral("desktop/a.eml")))});
+    QString asked;
+    kivotest::OnNextModal([&asked](QWidget* box) {
+        auto* form = qobject_cast<MsgForm*>(box);
+        ASSERT_NE(form, nullptr);
+        asked = form->message();
+        form->MsgButtons().last()->click();
+    });
+    window.show();
+    QWidget* viewport = window.listView()->viewport();
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "the list takes desktop files";
+    QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(asked.contains(QStringLiteral("インポートしますか"))) << asked.toStdString();
 }
 
 }  // namespace
