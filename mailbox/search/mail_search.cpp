@@ -1,7 +1,7 @@
 #include "mailbox/search/mail_search.h"
 
-#include "entities/mailfiles/mail_file_path.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/plain_file_name.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/pattern_match.h"
 #include "foundation/tables/row_copy.h"
@@ -13,30 +13,46 @@
 #include "maillib/companions/record_senders.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/msg_string.h"
-#include "maillib/rows/mail_folder_find.h"
 #include "platform/cp932.h"
 #include "store/tree/node_keys.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <functional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace MailSearch {
 
 namespace {
 
 constexpr char kEsc = '\x1b';
-constexpr int kNotFound = 7;
 const QString kFindOutList = QStringLiteral("FindOutList.inf");
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-bool ContainsFolded(const QByteArray& haystack, const QByteArray& needle) {
-    const std::boyer_moore_horspool_searcher searcher(
-        needle.begin(), needle.end(), [](char c) { return std::hash<char>()(AsciiLower(c)); },
-        [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
-    return std::search(haystack.begin(), haystack.end(), searcher) != haystack.end();
+// The whole file in four system calls: the body search reads thousands.
+bool ReadWhole(const QString& path, QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        bytes.resize(qsizetype(info.st_size));
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += got;
+        }
+        bytes.truncate(done);
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool HasWildcard(const QString& text) { return text.contains(u'*') || text.contains(u'?'); }
@@ -92,23 +108,24 @@ QByteArray SearchTextJis(const QString& text) {
 }
 
 bool MailTextRead(const QString& msid, QByteArray& text) {
-    if (LVBaseModule::FindMailFolder(msid, 0, 0) == kNotFound) return false;
-    int box = kNotFound;
-    QString path = MailModule::MailFilePathGet(msid, box);
-    if (path.isEmpty()) return false;
-    if (box == MailBoxes::kPacked) {
-        if (!path.endsWith(QStringLiteral(".lzh"))) return false;
+    if (!PlainFileName::IsMailId(msid)) return false;
+    // The first box that holds the file, in the order of the boxes; each box
+    // is tried by opening the file there, the one question a search asks.
+    for (int box = 0; box <= MailBoxes::kLastMail; ++box) {
+        if (box != MailBoxes::kPacked) {
+            if (ReadWhole(MailBoxPath(box) + msid, text)) return true;
+            continue;
+        }
+        const QString archive = MailBoxPath(box) + msid + QStringLiteral(".lzh");
+        if (!BaseModule::FileExists(archive)) continue;
         const QString unpacked = WorkFolder() + msid;
         if (!BaseModule::FileExists(unpacked)) {
             MailEasyOutModule::UnlhaCursorSet(0);
-            if (MailEasyOutModule::LzhExtract(0, path, WorkFolder(), 0, QStringLiteral(".lzh")) != -1) return false;
+            if (MailEasyOutModule::LzhExtract(0, archive, WorkFolder(), 0, QStringLiteral(".lzh")) != -1) return false;
         }
-        path = unpacked;
+        return ReadWhole(unpacked, text);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    text = file.readAll();
-    return true;
+    return false;
 }
 
 BodyPattern::BodyPattern(const QString& text) {
@@ -116,15 +133,45 @@ BodyPattern::BodyPattern(const QString& text) {
         wildcard_ = QString::fromLatin1(SearchTextJis(text));
         return;
     }
-    for (QByteArray form : {SearchTextJis(text), Cp932::encode(text), text.toUtf8()})
-        if (!form.isEmpty() && std::find(forms_.begin(), forms_.end(), form) == forms_.end())
-            forms_.push_back(std::move(form));
+    std::vector<QByteArray> seen;
+    for (QByteArray form : {SearchTextJis(text), Cp932::encode(text), text.toUtf8()}) {
+        if (form.isEmpty() || std::find(seen.begin(), seen.end(), form) != seen.end()) continue;
+        seen.push_back(form);
+        forms_.emplace_back(form);
+    }
+}
+
+BodyPattern::FoldedForm::FoldedForm(const QByteArray& needle) : needle_(needle) {
+    for (char& c : needle_) c = AsciiLower(c);
+    const qsizetype last = needle_.size() - 1;
+    skip_.fill(needle_.size());
+    for (qsizetype i = 0; i < last; ++i) {
+        const auto c = static_cast<unsigned char>(needle_[i]);
+        skip_[c] = last - i;
+        if (c >= 'a' && c <= 'z') skip_[c - 'a' + 'A'] = last - i;
+    }
+}
+
+// Horspool's search with ASCII letters folded.
+bool BodyPattern::FoldedForm::foundIn(const QByteArray& haystack) const {
+    const qsizetype m = needle_.size();
+    const char* text = haystack.constData();
+    const char* needle = needle_.constData();
+    for (qsizetype at = 0; at + m <= haystack.size();) {
+        const char lastByte = text[at + m - 1];
+        if (AsciiLower(lastByte) == needle[m - 1]) {
+            qsizetype i = m - 2;
+            while (i >= 0 && AsciiLower(text[at + i]) == needle[i]) --i;
+            if (i < 0) return true;
+        }
+        at += skip_[static_cast<unsigned char>(lastByte)];
+    }
+    return false;
 }
 
 bool BodyPattern::matches(const QByteArray& mail) const {
     if (!wildcard_.isEmpty()) return AllDEF::PatternMatchChk(QString::fromLatin1(mail), wildcard_) != 0;
-    return std::any_of(forms_.begin(), forms_.end(),
-                       [&mail](const QByteArray& form) { return ContainsFolded(mail, form); });
+    return std::any_of(forms_.begin(), forms_.end(), [&mail](const FoldedForm& form) { return form.foundIn(mail); });
 }
 
 int ListSearch(const Table& list, const QString& text, int item, int direction, int& position, Table* hits,
@@ -132,6 +179,7 @@ int ListSearch(const Table& list, const QString& text, int item, int direction, 
     const int rows = list.rowCount();
     const BodyPattern body(item == kBodyItem ? text : QString());
     int found = 0;
+    QByteArray mail;
     for (int step = 0; step < rows; ++step) {
         if (links.stopAsked && links.stopAsked()) break;
         position += direction;
@@ -139,7 +187,6 @@ int ListSearch(const Table& list, const QString& text, int item, int direction, 
         if (position < 1) position = rows;
         bool match = false;
         if (item == kBodyItem) {
-            QByteArray mail;
             match = MailTextRead(list.cell(position, MailRow::kMessageId), mail) && body.matches(mail);
         } else {
             match = AllDEF::PatternMatchChk(list.cell(position, item), text) != 0;

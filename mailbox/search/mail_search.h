@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -54,8 +55,18 @@ public:
     bool matches(const QByteArray& mail) const;
 
 private:
+    class FoldedForm {
+    public:
+        explicit FoldedForm(const QByteArray& needle);
+        bool foundIn(const QByteArray& haystack) const;
+
+    private:
+        QByteArray needle_;
+        std::array<qsizetype, 256> skip_{};
+    };
+
     QString wildcard_;
-    std::vector<QByteArray> forms_;
+    std::vector<FoldedForm> forms_;
 };
 
 struct ListSearchLinks {
