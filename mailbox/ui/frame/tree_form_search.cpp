@@ -8,7 +8,6 @@
 #include "mailbox/search/mail_search.h"
 #include "mailbox/ui/toolbar/tree_toolbar_bar.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
-#include "proxy/core/work_lock.h"
 #include "store/status/status_msg.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/tree_nodes.h"
@@ -84,11 +83,12 @@ void TreeFormWindow::FindStart() {
 
 void TreeFormWindow::ListSearch(const QString& text, int item, int direction) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    listSearching_ = true;
     const bool collect = form_.settings().findOutWindowMode && lists_.ShownMailBox != -1;
     MailSearch::ListSearchLinks links;
     links.stopAsked = [this] {
         QCoreApplication::processEvents();
-        return searchStop_ || ProxyModule::CancelRequest == -1;
+        return searchStop_;
     };
     Table hits;
     if (collect) {
@@ -111,6 +111,7 @@ void TreeFormWindow::ListSearch(const QString& text, int item, int direction) {
         panes_->mailView().MailListSelShow(0);
     }
     searchStop_ = false;
+    listSearching_ = false;
     QApplication::restoreOverrideCursor();
 }
 

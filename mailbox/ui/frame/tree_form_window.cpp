@@ -579,7 +579,12 @@ int TreeFormWindow::shiftOf(Qt::KeyboardModifiers modifiers) {
 
 void TreeFormWindow::keyPressEvent(QKeyEvent* event) {
     int code = 0;
-    if (event->key() == Qt::Key_Escape) code = TreeForm::kKeyEsc;
+    if (event->key() == Qt::Key_Escape) {
+        code = TreeForm::kKeyEsc;
+        // A press and its release may both pass while the search serves
+        // events: the stop is kept until the search sees it.
+        if (listSearching_) searchStop_ = true;
+    }
     else if (event->key() == Qt::Key_F5) code = TreeForm::kKeyF5;
     else if (event->key() == Qt::Key_F3) code = TreeForm::kKeyF3;
     if (form_.KeyDown(code, shiftOf(event->modifiers()))) event->accept();

@@ -255,4 +255,5 @@ private:
     int treeSearchPos_ = 0;
     int textFindPos_ = 0;
     bool searchStop_ = false;
+    bool listSearching_ = false;
 };
