@@ -130,7 +130,10 @@ protected:
     Table list;
 };
 
-TEST_F(SearchStation, TheBodySearchFindsTheWordInEachStoredFormAndInsidePackedMail) {
+// The mails made by nkf and packed by jlha.
+class BodySearchWithPeers : public SearchStation {};
+
+TEST_F(BodySearchWithPeers, TheBodySearchFindsTheWordInEachStoredFormAndInsidePackedMail) {
     KIVO_SKIP_WITHOUT_TOOL("nkf");
     const QByteArray utf8 = kSearchBodyText.toUtf8();
     const auto jis = kivotest::RunTool(QStringLiteral("nkf"), {QStringLiteral("-j"), QStringLiteral("-W")}, utf8);
