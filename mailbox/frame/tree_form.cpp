@@ -65,6 +65,7 @@ void TreeForm::Activate() {
 }
 
 bool TreeForm::KeyDown(int keyCode, int shift) {
+    ctrlHeld_ = (shift & kShiftCtrl) != 0;
     bool consumed = false;
     if (keyCode == kKeyEsc) {
         ProxyModule::CancelRequest = -1;
@@ -73,8 +74,10 @@ bool TreeForm::KeyDown(int keyCode, int shift) {
     } else if (keyCode == kKeyF5) {
         OpenNodeRefresh();
         consumed = true;
+    } else if (keyCode == kKeyF3 && hooks_.toolbar.findStart) {
+        // Passed on after the search.
+        hooks_.toolbar.findStart();
     }
-    ctrlHeld_ = (shift & kShiftCtrl) != 0;
     return consumed;
 }
 

@@ -37,7 +37,8 @@ struct TreeFormHooks {
     // The main form's log button takes the state of the tool bar's; its
     // window comes to the front or hides.
     std::function<void(bool pressed)> logButton;
-    // The tool bar's commands of later parts.
+    // The tool bar's commands of later parts; the tool bar's findStart also
+    // answers F3.
     ToolbarLaterCalls toolbar;
     // The held list's menu commands on the shown list (the entry's index is
     // the command), and the spam lists opened from a mail list's selected row.
@@ -63,6 +64,8 @@ struct TreeFormHooks {
     std::function<void(int index, Table& list)> userListCmd;
     std::function<void(int index)> mailerListCmd;
     std::function<void(int index)> addressListCmd;
+    // The File menu's print of the main list.
+    std::function<void()> listPrint;
 };
 
 class TreeForm : public TreeWindow {

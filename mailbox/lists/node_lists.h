@@ -67,8 +67,10 @@ public:
     QString orderText(int listKind) override;
     void setVisibilityText(int listKind, const QString& text) override;
 
-private:
+    // The main list's mail-list columns (table kind 7).
     void mailColumnsSet(int sortFlag);
+
+private:
     void dispatch(int fixedPosition, int& count, bool& multi);
     bool rowInNode(const QString& nodeKey, QStringView rowFolder) const;
     void externalListSet();

@@ -93,6 +93,12 @@ void MailboxFolderTree::packedPeriodNodesMake(const QDate& today) {
     }
 }
 
+void MailboxFolderTree::packedMonthsRebuild(const QDate& today) {
+    const int parent = tree_.fixedIndex(FixedNodes::kPacked);
+    while (const int child = tree_.child(parent)) tree_.remove(child);
+    packedPeriodNodesMake(today);
+}
+
 void MailboxFolderTree::branchMake(int fixedIndex, const QDate& today) {
     int position = 0;
     for (int p = 1; p <= FixedNodes::kCount && position == 0; ++p)

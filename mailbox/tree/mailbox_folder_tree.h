@@ -63,6 +63,8 @@ public:
 
     void untreatedNodesMake();
     void packedPeriodNodesMake(const QDate& today);
+    // The month nodes under 圧縮保存 made again for packedShowMonths.
+    void packedMonthsRebuild(const QDate& today);
     // Builds the children of a fixed node whose children are not loaded yet.
     void branchMake(int fixedIndex, const QDate& today);
     void entityNodesMake(int branchIndex);

@@ -3,6 +3,7 @@
 // (never over a file there), on any other list the drop only beeps.
 #include "foundation/tables/folder_layout.h"
 #include "mailbox/frame/tree_form.h"
+#include "proxy/core/work_lock.h"
 #include "store/tree/fixed_nodes.h"
 #include "tests/store/folder_station.h"
 #include "tests/store/store_ports_scope.h"
@@ -35,7 +36,12 @@ private:
 
 class DropOnList : public ::testing::Test {
 protected:
-    DropOnList() { QDir().mkpath(SaveFolder()); }
+    DropOnList() {
+        QDir().mkpath(SaveFolder());
+        // A suite before may leave the token taken.
+        ProxyModule::WorkLockReset();
+        ProxyModule::WorkLockFree(0);
+    }
     // A file of the test's own outside the station's folders.
     QString dropped(const QString& relative, const QByteArray& bytes) {
         station.folder.put(QStringLiteral("desktop/") + relative, bytes);

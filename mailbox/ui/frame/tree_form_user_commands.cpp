@@ -164,25 +164,6 @@ std::optional<AddressListCommand> TreeFormWindow::addressCommandOf(ListCommand c
     return std::nullopt;
 }
 
-void TreeFormWindow::fileMenuMake() {
-    fileMenu_ = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-    fileMenu_->setObjectName(QStringLiteral("M_F"));
-    auto add = [this](QMenu* menu, const char* name, const QString& caption, std::function<void()> run) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, std::move(run));
-    };
-    add(fileMenu_, "M_F_NewUser", QStringLiteral("ﾕｰｻﾞｰ新規登録(&U)"), [this] { newEntryCommand(1); });
-    add(fileMenu_, "M_F_NewGroup", QStringLiteral("ｸﾞﾙｰﾌﾟ新規作成(&G)"), [this] { newEntryCommand(0); });
-    fileMenu_->addSeparator();
-    QMenu* imports = fileMenu_->addMenu(QStringLiteral("ｲﾝﾎﾟｰﾄ(&I)"));
-    imports->setObjectName(QStringLiteral("M_F_I"));
-    add(imports, "M_F_IN_Pet", QStringLiteral("友達帳(PostPet形式)(&T)"),
-        [this] { importCommand(form_.hooks().friendBookImport); });
-    add(imports, "M_F_IN_Add", QStringLiteral("ｱﾄﾞﾚｽ帳(CSV形式)(&A)"),
-        [this] { importCommand(form_.hooks().csvAddressImport); });
-}
-
 // The imports change the user table and the tree: not while another job works.
 void TreeFormWindow::importCommand(const std::function<void()>& open) {
     TreeModule::SaveTreeLists();

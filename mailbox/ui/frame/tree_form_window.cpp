@@ -148,6 +148,7 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     }
     menusMake();
     menuBar()->addMenu(chartMenu_);
+    windowMenusMake();
     bar_ = new TreeToolbarBar(toolbar_, this);
     addToolBar(bar_);
     statusPanels_ = new StatusPanels(statusBar());
@@ -164,6 +165,8 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     drag_ = new WindowDrag(folders_.tree(), treeView_, listView_, shown_, std::move(dragLinks), this);
 
     connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::nodeOpen);
+    connect(listView_, &NodeListView::filesDropped, this,
+            [this](const QStringList& paths) { form_.MailListFilesDropped(paths); });
     connect(listView_, &NodeListView::rowPicked, this, [this](int row) {
         list_.setCurrentRow(row, false);
         routing_.MainClick(shown_.rowCount());
@@ -226,7 +229,6 @@ void TreeFormWindow::PexoMailerImport(bool interactive) {
 
 void TreeFormWindow::menusMake() {
     speechEngine_ = DTalkerModule::DTalkerChk() != 0;
-    fileMenuMake();
     treeMenu_ = menuBar()->addMenu(QStringLiteral("ﾂﾘｰ操作(&A)"));
     treeMenu_->setObjectName(QStringLiteral("M_A"));
     for (int entry = kTreeNew; entry <= kTreeDelete; ++entry)
@@ -660,6 +662,13 @@ TreeFormHooks TreeFormWindow::withOwnParts(TreeFormHooks hooks) {
             MailMoves::MailDelete(scene, list, box, -1);
         };
     if (!bar.chartMenu) bar.chartMenu = [this] { chartMenu_->popup(QCursor::pos()); };
+    if (!bar.findStart)
+        bar.findStart = [this] {
+            searchStop_ = false;
+            FindStart();
+        };
+    if (!bar.findStop) bar.findStop = [this] { searchStop_ = true; };
+    if (!bar.helpContents) bar.helpContents = [this] { M_Help_Out_Click(0); };
     return hooks;
 }
 
@@ -863,7 +872,12 @@ int TreeFormWindow::shiftOf(Qt::KeyboardModifiers modifiers) {
 
 void TreeFormWindow::keyPressEvent(QKeyEvent* event) {
     int code = 0;
-    if (event->key() == Qt::Key_Escape) code = TreeForm::kKeyEsc;
+    if (event->key() == Qt::Key_Escape) {
+        code = TreeForm::kKeyEsc;
+        // A press and its release may both pass while the search serves
+        // events: the stop is kept until the search sees it.
+        if (listSearching_) searchStop_ = true;
+    }
     else if (event->key() == Qt::Key_F5) code = TreeForm::kKeyF5;
     else if (event->key() == Qt::Key_F3) code = TreeForm::kKeyF3;
     if (form_.KeyDown(code, shiftOf(event->modifiers()))) event->accept();

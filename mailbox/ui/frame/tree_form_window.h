@@ -32,6 +32,7 @@
 
 class ChartMenuBar;
 class FolderTreeView;
+class QAction;
 class QMenu;
 class QPushButton;
 class SplitterHandle;
@@ -88,12 +89,28 @@ public:
     // progress window; the shown list is filled again at its end.
     void M_F_ReBuild_Click();
 
+    // The fixed menus: File, View, Help.
+    QMenu* fileMenu() const { return fileMenu_; }
+    QMenu* viewMenu() const { return viewMenu_; }
+    QMenu* helpMenu() const { return helpMenu_; }
+    // The state a menu takes when it opens.
+    void fileMenuOpen();
+    void viewMenuOpen();
+    void M_H_TSB_Click(int index);
+    void M_Help_Out_Click(int index);
+    void M_Help_Ver_Click();
+    void M_F_End_Click();
+    // The range entries of the tree menu.
+    void M_S_Hyouji_Click();
+    void M_S_Pack_Click();
+    // The confirmed number of packed months.
+    void PackedMonthsSet(int months);
+
     // The menus "ﾘｽﾄ操作(&D)", "ｻﾌﾞﾒﾆｭ-(&N)" and "ﾂﾘｰ操作(&A)", their model,
     // and the hooks their entries call.
     QMenu* listMenu() const { return listMenu_; }
     QMenu* subMenu() const { return subMenu_; }
     QMenu* treeMenu() const { return treeMenu_; }
-    QMenu* fileMenu() const { return fileMenu_; }
     ListMenus& menus() { return menus_; }
     ListMenuHooks& listCommands() { return listCommands_; }
     // The list's state the menus read now.
@@ -133,9 +150,10 @@ public:
     void toolbarBuild() override;
     void treeBuild() override;
     void barsShow(bool toolbar, bool statusBar) override;
-    void findHistorySet(const QStringList& history) override { findHistory_ = history; }
-    QStringList findHistory() const override { return findHistory_; }
-    void listViewModeSet(int mode) override { viewMode_ = mode; }
+    void findHistorySet(const QStringList& history) override;
+    QStringList findHistory() const override;
+    // The list's view and the View menu's check.
+    void listViewModeSet(int mode) override;
     int listViewMode() const override { return viewMode_; }
     void viewButtonPress(int mode) override;
     void receiveOpen() override;
@@ -170,12 +188,24 @@ public:
     int openNodeKind() const override { return lists_.OpenNodeKind; }
     void acountUserListSet(int row) override;
     void layoutPanes() override { relayout(); }
+    // A shown mail row: the list search and the text search go on from it.
+    void searchPositionSet(int row, int offset) override {
+        listSearchPos_ = row;
+        textFindPos_ = offset;
+    }
 
     // NodeListWindow
     void clearMailText() override;
     void mailPaneReset(bool showMailPanes, bool showSubList) override;
     void setListMenuEnabled(bool enabled) override;
     void listMenuSet() override;
+    void searchItemsRebuild() override;
+
+    // The search: one run with the text of the find field and the chosen
+    // target (FIND, Enter in the field, F3; Shift held searches backwards).
+    void FindStart();
+    // Where the list search stands (1-based row, 0 before the first).
+    int listSearchPos() const { return listSearchPos_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -198,6 +228,8 @@ private:
     ToolbarCalls toolbarCalls();
     void waitPictureChange();
     void menusMake();
+    void windowMenusMake();
+    void viewFlagToggle(bool& flag, bool refills);
     void listMenuFill();
     void subMenuFill();
     void heldListCommand(ListCommand command);
@@ -209,7 +241,6 @@ private:
     void userListCommand(int command, bool sub);
     void addressListCommand(AddressListCommand command);
     // "ﾌｧｲﾙ(&F)": the new-entry commands and the address-book imports.
-    void fileMenuMake();
     void importCommand(const std::function<void()>& open);
     void newEntryCommand(int command);
     void listCommandsFill();
@@ -219,6 +250,8 @@ private:
     void routineRun(ListCommand command, int index, Table& userList);
     void saveFileOpen();
     void treeMenuChosen(int entry);
+    void findButtonSet(bool idle);
+    void ListSearch(const QString& text, int item, int direction);
 
     TreeForm form_;
     MailboxFolderTree folders_;
@@ -248,7 +281,6 @@ private:
     SplitterHandle* handles_[3] = {};
     QWidget* dragBars_[2] = {};
     bool dragging_ = false;
-    QStringList findHistory_;
     int viewMode_ = 2;
     bool mailPanesShown_ = false;
     ListMenus menus_;
@@ -258,8 +290,24 @@ private:
     QMenu* treeMenu_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* popup_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* fileRenew_ = nullptr;
+    QAction* fileRecv_ = nullptr;
+    QAction* fileSend_ = nullptr;
+    QAction* filePrint_ = nullptr;
+    std::array<QAction*, 3> viewModes_{};
+    QAction* viewSpeed_ = nullptr;
+    QAction* viewPacked_ = nullptr;
+    QAction* viewFindOut_ = nullptr;
+    std::array<QAction*, 2> viewBars_{};
     // The speech engine's registration, looked up once.
     bool speechEngine_ = false;
     bool subListShown_ = false;
     ListRouting routing_{routeCalls()};
+    int listSearchPos_ = 0;
+    int treeSearchPos_ = 0;
+    int textFindPos_ = 0;
+    bool searchStop_ = false;
+    bool listSearching_ = false;
 };

@@ -7,6 +7,10 @@
 #include "foundation/ui/table_model.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QItemSelection>
@@ -38,6 +42,41 @@ NodeListView::NodeListView(Table& table, QWidget* parent)
         if (current.isValid() && !rowsLeaving_ && !syncing_) emit rowPicked(current.row() + 1);
     });
     followTable();
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+}
+
+namespace {
+
+// The local files a drag carries; none for anything else.
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    return paths;
+}
+
+}  // namespace
+
+void NodeListView::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFiles(event->mimeData()).isEmpty()) QTableView::dragEnterEvent(event);
+    else event->acceptProposedAction();
+}
+
+void NodeListView::dragMoveEvent(QDragMoveEvent* event) {
+    if (DroppedFiles(event->mimeData()).isEmpty()) QTableView::dragMoveEvent(event);
+    else event->acceptProposedAction();
+}
+
+void NodeListView::dropEvent(QDropEvent* event) {
+    const QStringList paths = DroppedFiles(event->mimeData());
+    if (paths.isEmpty()) {
+        QTableView::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    emit filesDropped(paths);
 }
 
 void NodeListView::currentRowSet(int row) {

@@ -26,10 +26,15 @@ signals:
     void menuRequested(const QPoint& globalPos);
     // The Delete key on the list.
     void deletePressed();
+    // Files and folders of the desktop were dropped on the list (full paths).
+    void filesDropped(const QStringList& paths);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void followTable();

@@ -4,8 +4,8 @@
 // screen shows it (caption.png), and the same text drawn black on white with
 // the tree's font (drawn.png) and with a font that has no Japanese and no
 // fallback (tofu.png), and the screen with the list menu open over the list
-// (menu.png). Started by a test under Xvfb in a program folder of
-// the test's own.
+// (menu.png), and with the File menu open under the menu bar (filemenu.png).
+// Started by a test under Xvfb in a program folder of the test's own.
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 
@@ -97,6 +98,17 @@ int main(int argc, char** argv) {
     if (!screen->grabWindow(0).save(out + QStringLiteral("menu.png"))) return 7;
     std::printf("menu %d,%d %dx%d\n", menu->x(), menu->y(), menu->width(), menu->height());
     menu->hide();
+
+    // The File menu as a click on the menu bar opens it.
+    QMenuBar* bar = window.menuBar();
+    bar->setActiveAction(window.fileMenu()->menuAction());
+    EventWait::pumpFor(500);
+    if (!window.fileMenu()->isVisible()) return 8;
+    if (!screen->grabWindow(0).save(out + QStringLiteral("filemenu.png"))) return 8;
+    const QRect fileMenu = window.fileMenu()->geometry();
+    std::printf("filemenu %d,%d %dx%d\n", fileMenu.x(), fileMenu.y(), fileMenu.width(), fileMenu.height());
+    window.fileMenu()->hide();
+    EventWait::pumpFor(300);
 
     NodeTreeView* tree = window.treeView();
     const QModelIndex item = tree->nodeModel()->indexOfNode(window.boxNode(MailBoxes::kReceived));

@@ -62,6 +62,17 @@ TEST(MailboxOnADisplay, TheWindowIsDrawnWithJapaneseGlyphs) {
                          place.captured(4).toInt());
     EXPECT_GE(menuRect.height(), 28 * 8) << "the mail list's 28 entries";
     EXPECT_NE(menu.copy(menuRect), window.copy(menuRect)) << "no menu drawn over the list";
+    // The File menu opens under the menu bar with its 16 entries and 5 separators.
+    const QImage fileMenu(where + QStringLiteral("/filemenu.png"));
+    ASSERT_FALSE(fileMenu.isNull());
+    const QRegularExpressionMatch filePlace =
+        QRegularExpression(QStringLiteral("filemenu (\\d+),(\\d+) (\\d+)x(\\d+)")).match(printed);
+    ASSERT_TRUE(filePlace.hasMatch()) << printed.toStdString();
+    const QRect fileRect(filePlace.captured(1).toInt(), filePlace.captured(2).toInt(), filePlace.captured(3).toInt(),
+                         filePlace.captured(4).toInt());
+    EXPECT_LT(fileRect.top(), 80) << "the menu hangs from the menu bar";
+    EXPECT_GE(fileRect.height(), 16 * 8);
+    EXPECT_NE(fileMenu.copy(fileRect), window.copy(fileRect)) << "no File menu drawn";
     EXPECT_GE(ScreenColours(window), 16) << "the screen came out blank";
     const double likeGlyphs = kivotest::Likeness(caption, drawn);
     const double likeTofu = kivotest::Likeness(caption, tofu);

@@ -77,13 +77,14 @@ TEST_F(ToolbarWindow, ButtonsFollowThePluginFolder) {
             ASSERT_NE(w, nullptr) << position;
             EXPECT_EQ(w->toolTip(), b.tip) << position;
         }
-        // The search controls stand empty and disabled on their placeholders.
+        // The search controls stand on their placeholders; the receive list
+        // the load opens enables them and fills the target chooser.
         QComboBox* find = bar->findCombo();
         ASSERT_NE(find, nullptr);
         EXPECT_EQ(bar->widgetAt(toolbar.kept(ToolKept::kFind)), find);
         EXPECT_EQ(bar->widgetAt(toolbar.kept(ToolKept::kFind) + 1), bar->itemCombo());
-        EXPECT_FALSE(find->isEnabled());
-        EXPECT_EQ(find->count(), 0);
+        EXPECT_TRUE(find->isEnabled());
+        EXPECT_EQ(bar->itemCombo()->itemText(0), QStringLiteral("メール本文"));
         EXPECT_EQ(find->width(), 2000 / 15);
         EXPECT_EQ(bar->itemCombo()->width(), 1500 / 15);
         // The first activation presses the stored view's button; the load
