@@ -15,6 +15,7 @@ packages=(
   dovecot-pop3d fetchmail safecat libcap2-bin xdg-utils chromium msmtp
   adwaita-icon-theme trayer
   libpython3.11-testsuite
+  claws-mail
 )
 
 missing=()

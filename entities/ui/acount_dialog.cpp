@@ -1,5 +1,6 @@
 #include "entities/ui/acount_dialog.h"
 
+#include "entities/accounts/acount_form_open.h"
 #include "entities/accounts/acount_form_texts.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
@@ -275,9 +276,9 @@ void AcountDialog::reject() {
     QDialog::reject();
 }
 
-int AcountFormOpenNew(std::function<void(int)> eventSound) {
-    // Nobody could fill the dialog where nothing is shown.
-    if (NoDisplay::Active()) return 0;
+namespace {
+
+AcountFormLinks StationAcountLinks(std::function<void(int)> eventSound) {
     AcountFormLinks links;
     links.notice = [](const QString& m) { MsgOutModule::MsgOk(m, MsgIcon::kInformation, 0, MsgMode::kModal); };
     links.askYesNo = [](const QString& m) {
@@ -285,8 +286,25 @@ int AcountFormOpenNew(std::function<void(int)> eventSound) {
     };
     links.beep = [] { QApplication::beep(); };
     links.eventSound = std::move(eventSound);
-    AcountForm form(links);
+    return links;
+}
+
+}  // namespace
+
+int AcountFormOpenNew(std::function<void(int)> eventSound) {
+    // Nobody could fill the dialog where nothing is shown.
+    if (NoDisplay::Active()) return 0;
+    AcountForm form(StationAcountLinks(std::move(eventSound)));
     form.EditMode = AcountForm::kNew;
+    form.Start();
+    AcountDialog dialog(form);
+    return dialog.start();
+}
+
+int AcountFormOpen(int mode, const QString& aid, std::function<void(int)> eventSound) {
+    if (NoDisplay::Active()) return 0;
+    AcountForm form(StationAcountLinks(std::move(eventSound)));
+    AcountFormFill(form, mode, aid);
     form.Start();
     AcountDialog dialog(form);
     return dialog.start();

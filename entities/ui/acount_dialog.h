@@ -61,3 +61,8 @@ private:
 // display shows the dialog). The event sounds are the caller's (the store
 // plays them).
 int AcountFormOpenNew(std::function<void(int)> eventSound);
+
+// The account list's opener: the dialog for account aid ("0000" new) in
+// mode, filled from the account table; the saved row, 0 when nothing was
+// saved (and at once where no display shows the dialog).
+int AcountFormOpen(int mode, const QString& aid, std::function<void(int)> eventSound);

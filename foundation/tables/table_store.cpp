@@ -63,6 +63,8 @@ int bisect(const Table& table, int column, Compare compareCellWithKey) {
 
 void SetMailListColumnSource(MailListColumnSource* source) { g_mailListColumns = source; }
 
+MailListColumnSource* MailListColumnSourceGet() { return g_mailListColumns; }
+
 namespace LVBaseModule {
 
 QString GetCell(const Table& table, int row, int column) { return table.cell(row, column); }

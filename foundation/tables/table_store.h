@@ -80,5 +80,9 @@ public:
     virtual Table* shownMailList() = 0;
     virtual QString visibilityText(int listKind) = 0;
     virtual QString orderText(int listKind) = 0;
+    // The column chooser's new visibility text of a list kind.
+    virtual void setVisibilityText(int listKind, const QString& text) = 0;
 };
 void SetMailListColumnSource(MailListColumnSource* source);
+// The lent source, null while no mailbox window lends one.
+MailListColumnSource* MailListColumnSourceGet();

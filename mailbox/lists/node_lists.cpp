@@ -64,6 +64,10 @@ QString NodeLists::orderText(int listKind) {
     return choice ? choice->order : QString();
 }
 
+void NodeLists::setVisibilityText(int listKind, const QString& text) {
+    if (ListColumnChoice* choice = settings_.columnsOf(listKind)) choice->visibility = text;
+}
+
 void NodeLists::NodeListSet(int fillFlag) {
     ShownMailBox = -1;
     FolderTree& tree = folders_.tree();

@@ -65,6 +65,7 @@ public:
     Table* shownMailList() override;
     QString visibilityText(int listKind) override;
     QString orderText(int listKind) override;
+    void setVisibilityText(int listKind, const QString& text) override;
 
 private:
     void mailColumnsSet(int sortFlag);

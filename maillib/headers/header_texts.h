@@ -46,6 +46,11 @@ inline constexpr BuiltInMailer kBuiltInMailers[] = {
     {u"0", u"msimn.exe", u"Outlook"},    {u"1", u"PostPet.exe", u"PostPet("},
     {u"1", u"PostPet20.exe", u"PostPet("}, {u"0", u"almail.exe", u"AL-Mail"},
     {u"0", u"Rebecca.EXE", u"Becky!"},
+    // The mail clients of a Linux desktop; mutt's title is its terminal's.
+    {u"0", u"thunderbird", u"Thunderbird"}, {u"0", u"evolution", u"Evolution"},
+    {u"0", u"claws-mail", u"Claws Mail"},   {u"0", u"sylpheed", u"Sylpheed"},
+    {u"0", u"kmail", u"KMail"},             {u"0", u"geary", u"Geary"},
+    {u"0", u"mutt", u"Mutt"},
 };
 
 }  // namespace MailBaseModule::Texts

@@ -15,14 +15,15 @@ struct KnownMailerRow {
     QString titlePart;
 };
 
-inline constexpr int kKnownMailerRows = 11;
+// Room for the built-in rows and a few of the family's own.
+inline constexpr int kKnownMailerRows = 16;
 
 // Filled by MailerInfLoad on the main program's window thread, then read.
 extern std::array<KnownMailerRow, kKnownMailerRows> KnownMailerTable;
 extern int KnownMailerCount;
 
-// Reads the file into the table (at most 11 records; later ones are not
-// read). A missing file gives the built-in rows, which are also written to
+// Reads the file into the table (at most kKnownMailerRows records; later
+// ones are not read). A missing file gives the built-in rows, which are also written to
 // it; when that fails they are used all the same.
 void MailerInfLoad(const QString& path);
 

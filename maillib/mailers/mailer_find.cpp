@@ -71,7 +71,9 @@ int MailerInfMatch(quint64 window, const QString& executable, MailerRecord& reco
     const Table* mailers = TableList(MailBoxes::kMailers);
     for (int i = 0; i < MailBaseModule::KnownMailerCount; ++i) {
         const MailBaseModule::KnownMailerRow& known = MailBaseModule::KnownMailerTable[size_t(i)];
-        if (known.program.isEmpty() || !executable.contains(known.program, Qt::CaseInsensitive)) continue;
+        // The program's own file, not a helper whose name begins the same
+        // ("evolution-source-registry" runs on many desktops without Evolution).
+        if (known.program.isEmpty() || filePart(executable).compare(known.program, Qt::CaseInsensitive) != 0) continue;
         QString path = executable;
         QString folder = folderPart(path);
         if (folder.isEmpty()) {

@@ -14,6 +14,8 @@
 #include "maillib/mail_library_hooks.h"
 #include "entities/ui/user_dialog.h"
 #include "mailbox/ui/frame/mailbox_window_holder.h"
+#include "mailbox/ui/frame/tree_form_window.h"
+#include "entities/accounts/acount_tree_link.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/postpet/postpet_reply.h"
@@ -34,6 +36,7 @@
 #include "proxy/ui/proxy_toolbar.h"
 #include "settings/ui/chart_form.h"
 #include "settings/ui/chart_set_form.h"
+#include "settings/columns/out_set_form.h"
 #include "settings/ui/settings_dialogs.h"
 #include "settings/windows/settings_windows.h"
 #include "store/requests/companion_asks.h"
@@ -142,8 +145,7 @@ void Station::Wire() {
     InstallStorePorts(std::move(store));
     WireSettings();
 
-    // The main program's ports. The pet switcher's refresh is a stand-in
-    // until it exists.
+    // The main program's ports.
     ProxyPorts ports;
     // Closing the mailbox window releases the main window's button that shows it.
     mailbox_->hooks().explorerRelease = [this] { form_.Toolbar->setValue(QStringLiteral("DetailMail"), 0); };
@@ -168,6 +170,11 @@ void Station::Wire() {
         return true;
     };
     ports.mailboxWindowLoad = [this] { mailbox_->Load(MainState::PreviousRunState); };
+    // The pet switcher changed its pet list: the PostPet mail clients follow.
+    ports.postPetEditRefresh = [this] {
+        if (TreeFormWindow* window = mailbox_->window(); window && mailbox_->loaded()) window->PexoMailerImport(false);
+    };
+    AcountTree::SetLink(mailbox_.get());
     ports.mailboxWindowUnload = [this] { mailbox_->Unload(); };
     ports.mailboxWindowShow = [this](int value) { return mailbox_->Show(value); };
     ports.accountFormNew = [] { return AcountFormOpenNew([](int event) { TreeModule::PlayEventSound(event); }); };
@@ -240,11 +247,13 @@ void Station::WireSettings() {
     calls.wandrelNotice = [](int mask, float size, int place, int roaming, int flicker, const QString& kind) {
         TreeModule::WandrelNotice(mask, qint64(size), place, roaming, flicker, kind, -1);
     };
+    calls.openColumns = [](int listKind) { OutSetForm::Open(listKind); };
     SettingsDialogs::Install(std::move(calls), &SettingsAvailability::Current);
     SettingsWindows::SetPetSetOpener([] { SettingsDialogs::PetSetFormShow(); });
 }
 
 void Station::Unwire() {
+    AcountTree::SetLink(nullptr);
     SettingsDialogs::Install({}, {});
     SettingsWindows::SetPetSetOpener(nullptr);
     ProxyReceive::Install(nullptr);

@@ -1,6 +1,7 @@
 // The account dialog's rules: filling by mode, the check boxes, the idle
 // cancel, and what the action button writes to the account table and its file.
 #include "entities/accounts/acount_form.h"
+#include "entities/accounts/acount_form_open.h"
 #include "entities/accounts/acount_form_texts.h"
 #include "entities/accounts/acount_tree_link.h"
 #include "entities/accounts/id_high_water.h"
@@ -468,6 +469,39 @@ TEST_F(AcountFormTest, ChildOpenedForUpdateShowsItsMastersServers) {
     EXPECT_EQ(f->result(), 3);
     EXPECT_EQ(cell(3, AcountRow::kMaster), QStringLiteral("0002"));
     EXPECT_EQ(cell(3, AcountRow::kAcountId), QStringLiteral("0003"));
+}
+
+TEST_F(AcountFormTest, TheListsOpenerFillsFromTheAccountOrItsMaster) {
+    addMasterRow(QStringLiteral("0001"), QStringLiteral("taro"), QStringLiteral("home.jp"), QStringLiteral("pw1"),
+                 QStringLiteral("9"));
+    addChildRow(QStringLiteral("0002"), QStringLiteral("0001"), QStringLiteral("hanako"), QStringLiteral("home.jp"));
+    Table& t = boxes_.accounts();
+    // What only the child row says is not shown: the master's values are what its save copies.
+    t.setCell(2, AcountRow::kSettingInfo, QStringLiteral("2"));
+    t.setCell(2, AcountRow::kSmtpPortNo, QStringLiteral("2525"));
+    t.setCell(2, AcountRow::kPostPet, QStringLiteral("P"));
+    struct Case {
+        int mode;
+        const char* aid;
+        int setUp;
+        const char* smtpPort;
+        int mailType;
+    } cases[] = {{AcountForm::kUpdate, "0002", 9, "587", 1},
+                 {AcountForm::kUpdate, "0001", 9, "587", 0},
+                 {AcountForm::kChild, "0001", 9, "587", 0},
+                 {AcountForm::kNew, "0000", 0, "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aid);
+        auto f = form(AcountForm::kNew);
+        f->MySMTPName = QStringLiteral("left over");
+        AcountFormFill(*f, c.mode, QString::fromLatin1(c.aid));
+        EXPECT_EQ(f->EditMode, c.mode);
+        EXPECT_EQ(f->AcountID, QString::fromLatin1(c.aid));
+        EXPECT_EQ(f->ASetUpMode, c.setUp);
+        EXPECT_EQ(f->SMTPPortNo, QString::fromLatin1(c.smtpPort));
+        EXPECT_EQ(f->MailType, c.mailType);
+        EXPECT_TRUE(f->MySMTPName.isEmpty());
+    }
 }
 
 }  // namespace

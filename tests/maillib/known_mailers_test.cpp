@@ -14,7 +14,14 @@ const QByteArray kBuiltInFile = "\"0\",\"msimn.exe\",\"Outlook\"\r\n"
                                 "\"1\",\"PostPet.exe\",\"PostPet(\"\r\n"
                                 "\"1\",\"PostPet20.exe\",\"PostPet(\"\r\n"
                                 "\"0\",\"almail.exe\",\"AL-Mail\"\r\n"
-                                "\"0\",\"Rebecca.EXE\",\"Becky!\"\r\n";
+                                "\"0\",\"Rebecca.EXE\",\"Becky!\"\r\n"
+                                "\"0\",\"thunderbird\",\"Thunderbird\"\r\n"
+                                "\"0\",\"evolution\",\"Evolution\"\r\n"
+                                "\"0\",\"claws-mail\",\"Claws Mail\"\r\n"
+                                "\"0\",\"sylpheed\",\"Sylpheed\"\r\n"
+                                "\"0\",\"kmail\",\"KMail\"\r\n"
+                                "\"0\",\"geary\",\"Geary\"\r\n"
+                                "\"0\",\"mutt\",\"Mutt\"\r\n";
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -32,14 +39,14 @@ TEST(MailerInfLoad, MissingFileGetsTheBuiltInRows) {
     const QString path = dir.filePath(QStringLiteral("mailer.inf"));
     MailerInfLoad(path);
     EXPECT_EQ(readAll(path), kBuiltInFile);
-    ASSERT_EQ(KnownMailerCount, 5);
+    ASSERT_EQ(KnownMailerCount, 12);
     EXPECT_EQ(KnownMailerTable[1].kind, QStringLiteral("1"));
     EXPECT_EQ(KnownMailerTable[4].program, QStringLiteral("Rebecca.EXE"));
     EXPECT_EQ(KnownMailerTable[4].titlePart, QStringLiteral("Becky!"));
 
     // Loaded again from the file it wrote.
     MailerInfLoad(path);
-    EXPECT_EQ(KnownMailerCount, 5);
+    EXPECT_EQ(KnownMailerCount, 12);
     EXPECT_EQ(KnownMailerTable[2].program, QStringLiteral("PostPet20.exe"));
 }
 
@@ -47,7 +54,7 @@ TEST(MailerInfLoad, UnwritableFileStillGivesTheBuiltInRows) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("no-such-folder/mailer.inf"));
     MailerInfLoad(path);
-    EXPECT_EQ(KnownMailerCount, 5);
+    EXPECT_EQ(KnownMailerCount, 12);
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -79,7 +86,7 @@ TEST(MailerInfLoad, RecordsOfTheFile) {
     }
 }
 
-TEST(MailerInfLoad, AtMostElevenRecords) {
+TEST(MailerInfLoad, AtMostTheTableSize) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mailer.inf"));
     QByteArray file;
@@ -87,7 +94,7 @@ TEST(MailerInfLoad, AtMostElevenRecords) {
     writeFile(path, file);
     MailerInfLoad(path);
     EXPECT_EQ(KnownMailerCount, kKnownMailerRows);
-    EXPECT_EQ(KnownMailerTable[10].program, QStringLiteral("m10.exe"));
+    EXPECT_EQ(KnownMailerTable[kKnownMailerRows - 1].program, QStringLiteral("m15.exe"));
 }
 
 TEST(MailerInfDefaultWrite, WritesOnlyAMissingFile) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -172,16 +173,16 @@ QString HandlerOf(const QString& xdgMime, const QString& mimeType) {
 TEST_F(StationOnADesktop, TheEndLeavesNoHandlerWhereThereWasNone) {
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty()) GTEST_SKIP() << "xdg-mime (xdg-utils) is not installed";
-    // The machine's own mail programs (their system-wide defaults) stay out
-    // of the test's desktop.
-    QTemporaryDir config, data, systemConfig, systemData;
-    kivotest::ScopedEnvironment configHome("XDG_CONFIG_HOME"), dataHome("XDG_DATA_HOME"), desktop("XDG_CURRENT_DESKTOP");
-    kivotest::ScopedEnvironment configDirs("XDG_CONFIG_DIRS"), dataDirs("XDG_DATA_DIRS");
+    QTemporaryDir config, data, systemData;
+    kivotest::ScopedEnvironment configHome("XDG_CONFIG_HOME"), dataHome("XDG_DATA_HOME"), desktop("XDG_CURRENT_DESKTOP"),
+        dataDirs("XDG_DATA_DIRS");
     configHome.set(config.path());
     dataHome.set(data.path());
-    configDirs.set(systemConfig.path());
-    dataDirs.set(systemData.path());
     desktop.unset();
+    // The system's applications hold no handler either (a mail client the
+    // machine has installed would be one); its MIME database stays.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/mime"), systemData.filePath(QStringLiteral("mime"))));
+    dataDirs.set(systemData.path());
     const QString mailto = QStringLiteral("x-scheme-handler/mailto");
     const QString message = QStringLiteral("message/rfc822");
     ASSERT_EQ(HandlerOf(xdgMime, mailto).toStdString(), "");

@@ -27,6 +27,14 @@ void MailboxWindowHolder::Unload() {
     window_.reset();
 }
 
+void MailboxWindowHolder::AcountNodeRemove(const QString& acountId) {
+    if (window_) window_->entityCommands().AcountNodeRemove(acountId);
+}
+
+void MailboxWindowHolder::AcountRowReflect(int row, const QStringList& cells) {
+    if (window_) window_->entityCommands().AcountRowReflect(row, cells);
+}
+
 quint64 MailboxWindowHolder::Show(int value) {
     if (!window_) return 0;
     if (value == 1) {

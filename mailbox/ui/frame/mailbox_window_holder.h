@@ -5,6 +5,7 @@
 // browser engine it may never show.
 #pragma once
 
+#include "entities/accounts/acount_tree_link.h"
 #include "mailbox/frame/tree_form.h"
 #include "store/tree/tree_window.h"
 
@@ -12,7 +13,10 @@
 
 class TreeFormWindow;
 
-class MailboxWindowHolder : public TreeWindow {
+// It is also the account dialog's link to the window (AcountTreeLink): the
+// window's account nodes and lists follow a saved account while the window
+// exists, and nothing happens before.
+class MailboxWindowHolder : public TreeWindow, public AcountTreeLink {
 public:
     explicit MailboxWindowHolder(TreeFormHooks hooks = {});
     ~MailboxWindowHolder() override;
@@ -57,6 +61,9 @@ public:
     void toolButtonEnable(const QString& key, bool enabled) override { target().toolButtonEnable(key, enabled); }
     void toolButtonTipSet(const QString& key, const QString& tip) override { target().toolButtonTipSet(key, tip); }
     void toolButtonPress(const QString& key, bool pressed) override { target().toolButtonPress(key, pressed); }
+
+    void AcountNodeRemove(const QString& acountId) override;
+    void AcountRowReflect(int row, const QStringList& cells) override;
 
 private:
     TreeWindow& target() const;

@@ -1,10 +1,14 @@
 #include "mailbox/ui/frame/tree_form_window.h"
 
+#include "entities/ui/acount_dialog.h"
+#include "entities/ui/mailer_dialog.h"
+#include "foundation/settings/settings_store.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/settings/dtalker_module.h"
 #include "foundation/text/station_clock.h"
+#include "foundation/ui/common_dialogs.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/common_dialogs.h"
@@ -44,6 +48,9 @@
 #include "mailbox/ui/view/mail_view_panes_widget.h"
 #include "maillib/companions/main_options.h"
 #include "proxy/core/work_lock.h"
+#include "proxy/notice/box_counts.h"
+#include "settings/columns/out_set_form.h"
+#include "store/sound/event_sound.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/node_keys.h"
@@ -139,6 +146,65 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     central->setMinimumSize(Pixels(QRectF(QPointF(), ResizeClamp(metrics_, {}))).size());
     // The design size: the splitters of a first start are placed in it.
     resize(kDesignWidth, kDesignHeight);
+    entities_ = std::make_unique<EntityCommands>(lists_, folders_, shown_, EntityLinks());
+    // The account and mail-client lists' menus reach their commands by the
+    // menu item's index.
+    using EC = ListCommand;
+    namespace EI = EntityCommandIndex;
+    const std::pair<EC, int> acountEntries[] = {{EC::AcountNew, EI::kAcountNew}, {EC::AcountEdit, EI::kAcountChange},
+                                                {EC::AcountChild, EI::kAcountChild}, {EC::AcountDelete, EI::kAcountDelete},
+                                                {EC::AcountMailNew, EI::kAcountNewMail}};
+    for (const auto& [command, index] : acountEntries)
+        listCommands_[size_t(command)] = [this, index] { AcountListCmd(index); };
+    const std::pair<EC, int> mailerEntries[] = {{EC::MailerStart, EI::kMailerStart}, {EC::MailerAutoRegist, EI::kMailerAuto},
+                                                {EC::MailerManualRegist, EI::kMailerManual}, {EC::MailerEdit, EI::kMailerChange},
+                                                {EC::MailerDelete, EI::kMailerDelete}};
+    for (const auto& [command, index] : mailerEntries)
+        listCommands_[size_t(command)] = [this, index] { MailerListCmd(index); };
+}
+
+EntityCommandLinks TreeFormWindow::EntityLinks() {
+    const auto sound = [](int event) { TreeModule::PlayEventSound(event); };
+    EntityCommandLinks links;
+    links.acountFormOpen = [sound](int mode, const QString& aid) { return AcountFormOpen(mode, aid, sound); };
+    links.mailerForm = MailerDialog::StationLinks(sound, [] { ProxyModule::SettingCountSet(2); });
+    links.openColumns = [](int kind) { OutSetForm::Open(kind); };
+    links.chooseProgram = [this](const QString& folder, const QString& fileName) {
+        const QString chosen = CommonModule::FileDialogShow(0, this, folder, 1, fileName);
+        // A multiple choice comes back as folder and names: none of them is one program.
+        return chosen.contains(QChar(0)) ? QString() : chosen;
+    };
+    links.beep = [] { QApplication::beep(); };
+    links.pexo.programPath = [] {
+        return SettingsStore::GetSetting(QStringLiteral("Mopsel"), QStringLiteral("PexoForm"),
+                                         QStringLiteral("ペット実行"));
+    };
+    links.pexo.choosePetList = [this](const QString& folder, const QString& fileName) {
+        return CommonModule::FileDialogShow(0, this, folder, 2, fileName);
+    };
+    links.pexo.askYesNo = [](const QString& text) {
+        return MsgOutModule::MsgYesNo(text, 2, MsgAlign::kCenter, MsgIcon::kQuestion, 0);
+    };
+    links.windowHandle = [this] { return quint64(winId()); };
+    return links;
+}
+
+void TreeFormWindow::AcountListCmd(int command) {
+    if (!form_.WorkLockGet()) return;
+    entities_->AcountListCmd(command);
+    ProxyModule::WorkLockFree(TreeForm::kWorkOwner);
+}
+
+void TreeFormWindow::MailerListCmd(int command) {
+    if (!form_.WorkLockGet()) return;
+    entities_->MailerListCmd(command);
+    ProxyModule::WorkLockFree(TreeForm::kWorkOwner);
+}
+
+void TreeFormWindow::PexoMailerImport(bool interactive) {
+    if (!form_.WorkLockGet()) return;
+    entities_->PexoMailerImport(interactive);
+    ProxyModule::WorkLockFree(TreeForm::kWorkOwner);
 }
 
 void TreeFormWindow::menusMake() {

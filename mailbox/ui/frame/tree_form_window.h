@@ -8,10 +8,12 @@
 #include "foundation/tables/table.h"
 #include "mailbox/external/out_mail_commands.h"
 #include "mailbox/frame/pane_layout.h"
+#include "mailbox/commands/entity_commands.h"
 #include "mailbox/frame/tree_form.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
 #include "mailbox/menus/list_menus.h"
+#include "mailbox/settings/station_settings_lists.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/view/mail_view_panes.h"
@@ -22,6 +24,8 @@
 #include <functional>
 
 class ChartMenuBar;
+#include <memory>
+
 class FolderTreeView;
 class QMenu;
 class QPushButton;
@@ -88,6 +92,14 @@ public:
     QMenu* listMenuPopup(const QPoint& globalPos);
     // Runs the command of a list menu entry.
     void listMenuChosen(int index);
+    // The list menus' commands of the account and mail-client lists (the
+    // menu item's index), and the PostPet mail-client import (interactive
+    // from the File menu, silent when the pet switcher's pet list changed);
+    // each under the work lock, dropped when another job holds it.
+    void AcountListCmd(int command);
+    void MailerListCmd(int command);
+    void PexoMailerImport(bool interactive);
+    EntityCommands& entityCommands() { return *entities_; }
 
     // TreeFormView
     void placeLoad() override;
@@ -152,6 +164,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    EntityCommandLinks EntityLinks();
     void relayout();
     void layOut(double x, double y);
     void dragStart(int index);
@@ -174,9 +187,10 @@ private:
     Table shown_;
     Table subList_;
     ListControl list_{shown_};
-    SettingsListFillers settingsLists_;
+    StationSettingsLists settingsLists_{folders_.tree()};
     NodeLists lists_;
     OutMailCommands outMail_;
+    std::unique_ptr<EntityCommands> entities_;
     FolderTreeView* treeView_ = nullptr;
     ChartMenuBar* chartMenu_ = nullptr;
     NodeListView* listView_ = nullptr;

@@ -224,6 +224,16 @@ TEST_F(MailerFixture, ProcessSearchOffersAKnownClientUntilItIsRegistered) {
     EXPECT_EQ(MailModule::MailerProcessFind(0, QString(), again), 0);
 }
 
+TEST_F(MailerFixture, AKnownClientIsItsOwnFileNotAHelperNamedLikeIt) {
+    knownMailers({{QStringLiteral("0"), QStringLiteral("evolution"), QStringLiteral("Evolution")}});
+    MailerRecord record;
+    for (const char* helper : {"/usr/libexec/evolution-source-registry", "/usr/libexec/evolution/evolution-alarm-notify",
+                               "/opt/evolution2"})
+        EXPECT_EQ(MailModule::MailerInfMatch(0, QString::fromLatin1(helper), record), 0) << helper;
+    ASSERT_EQ(MailModule::MailerInfMatch(0, QStringLiteral("/usr/bin/Evolution"), record), -1);
+    EXPECT_EQ(record.Folder, QStringLiteral("/usr/bin/"));
+}
+
 TEST_F(MailerFixture, BareExecutableNameIsFoundOnThePath) {
     knownMailers({{QStringLiteral("0"), name_, QStringLiteral("no such title")}});
     putStartingClient(QStringLiteral("bin"));
