@@ -181,6 +181,10 @@ private:
     void subMenuFill();
     void heldListCommand(ListCommand command);
     void treeMenuChosen(int entry);
+    // The tree's events: a picked node, expand and collapse, the Delete key.
+    void treeNodeClick(int node);
+    void treeExpandChange(int node, bool expanded);
+    void treeDeleteKey();
 
     TreeForm form_;
     MailboxFolderTree folders_;
