@@ -195,10 +195,13 @@ Finding KillStation::round(unsigned seed) {
     // one (the save has no steps: always at a time).
     std::mt19937 random(seed);
     const bool atStep = d_->op != QLatin1String("save") && random() % 2 == 0;
+    // Every operation takes at least one step a mail; the uninterrupted run's
+    // length includes the child's start and end, so the kill times stay in
+    // its first three quarters.
     if (atStep)
-        found.killStep = int(random() % unsigned(2 * d_->mails)) + 1;
+        found.killStep = int(random() % unsigned(d_->mails)) + 1;
     else
-        found.killUs = (long long)(random() % std::uint64_t(std::max<long long>(d_->fullUs, 1000)));
+        found.killUs = (long long)(random() % std::uint64_t(std::max<long long>(d_->fullUs * 3 / 4, 1000)));
     QStringList args = {d_->op, QString::number(found.killStep), QString::number(found.killUs)};
     if (d_->op == QLatin1String("import")) args << station + kKillSource;
     const ChildRun killed = RunChild(args);
