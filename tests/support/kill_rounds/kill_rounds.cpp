@@ -12,10 +12,10 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <random>
@@ -129,7 +129,7 @@ struct KillStation::Private {
     QTemporaryDir prepared;  // the station before the child starts
     QTemporaryDir rounds;    // the rounds' copies
     QSet<QByteArray> before;  // the mails that must stay (all the source mails for an import)
-    long long fullUs = 0;     // an uninterrupted run
+    long long fullUs = 0;     // the work of an uninterrupted run
     int round = 0;
     kivotest::ScopedEnvironment programFolder{"KIVO_PROGRAM_FOLDER"};
 };
@@ -167,12 +167,11 @@ KillStation::KillStation(const QString& op, int mails) : d_(new Private) {
     const QString probe = d_->rounds.path() + QStringLiteral("/probe/");
     if (!CopyTree(station, probe)) error_ = QStringLiteral("cannot copy the station");
     d_->programFolder.set(probe);
-    QElapsedTimer timer;
-    timer.start();
     QStringList args = {op, QStringLiteral("0"), QStringLiteral("0")};
     if (op == QLatin1String("import")) args << probe + kKillSource;
-    if (error_.isEmpty() && !RunChild(args).finished) error_ = QStringLiteral("an uninterrupted run failed");
-    d_->fullUs = timer.nsecsElapsed() / 1000;
+    const ChildRun full = error_.isEmpty() ? RunChild(args) : ChildRun{};
+    if (error_.isEmpty() && !full.finished) error_ = QStringLiteral("an uninterrupted run failed");
+    d_->fullUs = QRegularExpression(QStringLiteral("done (\\d+)")).match(full.output).captured(1).toLongLong();
     QDir(probe).removeRecursively();
 }
 
@@ -195,13 +194,12 @@ Finding KillStation::round(unsigned seed) {
     // one (the save has no steps: always at a time).
     std::mt19937 random(seed);
     const bool atStep = d_->op != QLatin1String("save") && random() % 2 == 0;
-    // Every operation takes at least one step a mail; the uninterrupted run's
-    // length includes the child's start and end, so the kill times stay in
-    // its first three quarters.
+    // Every operation takes at least one step a mail; a time falls inside
+    // the length of the uninterrupted work.
     if (atStep)
         found.killStep = int(random() % unsigned(d_->mails)) + 1;
     else
-        found.killUs = (long long)(random() % std::uint64_t(std::max<long long>(d_->fullUs * 3 / 4, 1000)));
+        found.killUs = (long long)(random() % std::uint64_t(std::max<long long>(d_->fullUs, 100))) + 1;
     QStringList args = {d_->op, QString::number(found.killStep), QString::number(found.killUs)};
     if (d_->op == QLatin1String("import")) args << station + kKillSource;
     const ChildRun killed = RunChild(args);

@@ -6,7 +6,8 @@
 //   move_child import <step> <µs> <folder of mail files>   (into 受信)
 //   move_child save <step> <µs>     (every row of 受信 changed and saved)
 //   move_child rebuild              (the consistency rebuild, then the saves)
-// A step of 0 and no time run to the end; "done" is printed at the end.
+// A step of 0 and no time run to the end; "done <µs the work took>" is
+// printed at the end. The time counts from the start of the work.
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
@@ -23,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <chrono>
 #include <csignal>
@@ -69,11 +71,6 @@ int main(int argc, char** argv) {
     const QString op = args[0];
     const int dieAt = args.value(1).toInt();
     const long long dieAfterUs = args.value(2).toLongLong();
-    if (dieAfterUs > 0)
-        std::thread([dieAfterUs] {
-            std::this_thread::sleep_for(std::chrono::microseconds(dieAfterUs));
-            std::raise(SIGKILL);
-        }).detach();
     std::unique_ptr<Table> tables[MailBoxes::kLastMail + 1];
     for (int box = 0; box <= MailBoxes::kLastMail; ++box) {
         tables[box] = std::make_unique<Table>();
@@ -90,6 +87,14 @@ int main(int argc, char** argv) {
     ports.progressStep = [&](const QString&) { step(); };
     InstallStorePorts(ports);
 
+    // The time counts from the work's start, after the tables are read.
+    if (dieAfterUs > 0)
+        std::thread([dieAfterUs] {
+            std::this_thread::sleep_for(std::chrono::microseconds(dieAfterUs));
+            std::raise(SIGKILL);
+        }).detach();
+    QElapsedTimer work;
+    work.start();
     if (op == QLatin1String("import")) {
         const QString source = args.value(3) + QLatin1Char('/');
         QStringList paths;
@@ -108,6 +113,6 @@ int main(int argc, char** argv) {
     } else if (const int failed = MoveOrPack(op, step, tables)) {
         return failed;
     }
-    std::puts("done");
+    std::printf("done %lld\n", work.nsecsElapsed() / 1000);
     return 0;
 }
