@@ -11,6 +11,14 @@
 
 namespace BenchRounds {
 
+// The seconds run() takes.
+inline double Seconds(const std::function<void()>& run) {
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return timer.nsecsElapsed() / 1e9;
+}
+
 // Runs before() and then round() `rounds` times, timing round() only; the
 // median seconds, negative when either fails. With printEach every round's
 // time is printed as it ends.

@@ -109,6 +109,15 @@ public:
     // and takes the work lock itself.
     void MailFuriwakeMenu();
 
+    // -1 in the original: the main list is being filled for a clicked node
+    // or by F5; the tree refuses its events with a beep meanwhile.
+    bool ListFilling() const { return listFilling_; }
+    void ListFillingSet(bool filling) { listFilling_ = filling; }
+    // One flag per pane group, set when the mouse gave the pane the focus and
+    // cleared when it loses it.
+    enum Pane { kTreePane, kMainListPane, kMailPanes, kPaneCount };
+    bool PaneFocusFlags[kPaneCount] = {};
+
     TreeFormSettings& settings() { return settings_; }
     const TreeFormHooks& hooks() const { return hooks_; }
     int viewButtonPending() const { return viewButtonPending_; }

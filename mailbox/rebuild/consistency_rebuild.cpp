@@ -18,7 +18,9 @@
 #include "store/status/status_msg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -50,6 +52,29 @@ int RowWith(const Table& table, int column, const QString& value) {
 }
 
 void MarkChanged(int table) { TableChangedFlags[table] = -1; }
+
+// The bytes of the mail a box file holds: an archive of 圧縮 by its only
+// member; empty when it cannot be read.
+QByteArray MailBytesOf(int box, const QString& path) {
+    if (box != MailBoxes::kPacked) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QTemporaryDir scratch;
+    const QString out = scratch.path() + QLatin1Char('/');
+    if (!scratch.isValid() || MailEasyOutModule::LzhExtract(0, path, out, 0, kPackedSuffix) != -1) return QByteArray();
+    const QStringList members = QDir(out).entryList(QDir::Files);
+    if (members.size() != 1) return QByteArray();
+    QFile member(out + members.first());
+    return member.open(QIODevice::ReadOnly) ? member.readAll() : QByteArray();
+}
+
+// A stray that is the same mail as the file its owner box holds: a kill
+// between writing the copy and deleting the original (a pack) leaves both.
+bool SameMailAsOwners(int box, const QString& path, int owner, const QString& ownerPath) {
+    const QByteArray stray = MailBytesOf(box, path);
+    return !stray.isEmpty() && stray == MailBytesOf(owner, ownerPath);
+}
 
 }  // namespace
 
@@ -244,13 +269,22 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, bool& stopped) {
             }
         }
         if (owner == -1) {
-            MailImport::MailFileImport(b, path, 0, 0, 0);
+            // Registered as a copy under its own id; the stray goes once the
+            // copy is in, or the next rebuild would register it again.
+            const int rows = table->rowCount();
+            if (MailImport::MailFilesImport(b, {path}, 0, 0, 0) > 0 && table->rowCount() > rows &&
+                MailFileOf(b, table->cell(table->rowCount(), MailRow::kMessageId)) != path)
+                QFile::remove(path);
             LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);
             continue;
         }
         // Into the box whose row names it, never over a file there: a failed
-        // or refused move leaves the file for the next rebuild.
-        if (QFileInfo::exists(MailFileOf(owner, key))) continue;
+        // or refused move leaves the file for the next rebuild, unless the
+        // file there is the same mail.
+        if (QFileInfo::exists(MailFileOf(owner, key))) {
+            if (SameMailAsOwners(b, path, owner, MailFileOf(owner, key))) QFile::remove(path);
+            continue;
+        }
         if (owner == MailBoxes::kPacked)
             MailEasyOutModule::LzhPack(0, path, MailBoxPath(owner) + key, -1, kPackedSuffix);
         else if (b == MailBoxes::kPacked)

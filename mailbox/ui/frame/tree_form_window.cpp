@@ -164,9 +164,14 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     };
     drag_ = new WindowDrag(folders_.tree(), treeView_, listView_, shown_, std::move(dragLinks), this);
 
-    connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::nodeOpen);
     connect(listView_, &NodeListView::filesDropped, this,
             [this](const QStringList& paths) { form_.MailListFilesDropped(paths); });
+    connect(treeView_, &FolderTreeView::nodePicked, this, &TreeFormWindow::treeNodeClick);
+    connect(treeView_, &FolderTreeView::nodeExpanded, this, [this](int node) { treeExpandChange(node, true); });
+    connect(treeView_, &FolderTreeView::nodeCollapsed, this, [this](int node) { treeExpandChange(node, false); });
+    connect(treeView_, &FolderTreeView::deletePressed, this, &TreeFormWindow::treeDeleteKey);
+    connect(treeView_, &FolderTreeView::focusLost, this,
+            [this] { form_.PaneFocusFlags[TreeForm::kTreePane] = false; });
     connect(listView_, &NodeListView::rowPicked, this, [this](int row) {
         list_.setCurrentRow(row, false);
         routing_.MainClick(shown_.rowCount());
@@ -706,6 +711,34 @@ void TreeFormWindow::dragModeReset() { drag_->reset(); }
 void TreeFormWindow::receiveOpen() { nodeOpen(boxNode(MailBoxes::kReceive)); }
 
 void TreeFormWindow::openListRefill() { lists_.NodeListSet(-1); }
+
+void TreeFormWindow::treeNodeClick(int node) {
+    if (form_.ListFilling()) {
+        MainProgramCall::Beep();
+        return;
+    }
+    form_.ListFillingSet(true);
+    if (node != lists_.OpenNodeIndex) nodeOpen(node);
+    form_.ListFillingSet(false);
+}
+
+// Expanding sorts the node's children unless the node keeps their order
+// (the root, メール, 設定 and その他): the tree does that with the state.
+void TreeFormWindow::treeExpandChange(int node, bool expanded) {
+    if (form_.ListFilling()) {
+        MainProgramCall::Beep();
+        return;
+    }
+    FolderTree& tree = folders_.tree();
+    tree.setImage(node, expanded ? QStringLiteral("OPENHOLDER") : QStringLiteral("CLOSEHOLDER"));
+    if (expanded) tree.setSorted(node, !tree.keepsOrder(node));
+}
+
+void TreeFormWindow::treeDeleteKey() {
+    if (!form_.WorkLockGet()) return;
+    treeMenuChosen(kTreeDelete);
+    ProxyModule::WorkLockFree(TreeForm::kWorkOwner);
+}
 
 void TreeFormWindow::nodeOpen(int node) {
     if (node == 0) return;

@@ -252,6 +252,10 @@ private:
     void treeMenuChosen(int entry);
     void findButtonSet(bool idle);
     void ListSearch(const QString& text, int item, int direction);
+    // The tree's events: a picked node, expand and collapse, the Delete key.
+    void treeNodeClick(int node);
+    void treeExpandChange(int node, bool expanded);
+    void treeDeleteKey();
 
     TreeForm form_;
     MailboxFolderTree folders_;

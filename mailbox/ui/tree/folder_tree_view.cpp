@@ -5,6 +5,7 @@
 
 #include <QContextMenuEvent>
 #include <QPainter>
+#include <QKeyEvent>
 
 FolderTreeView::FolderTreeView(FolderTree* tree, QWidget* parent) : NodeTreeView(tree, SharedTreeImageList(), parent) {
     setObjectName(QStringLiteral("TreeView"));
@@ -12,6 +13,12 @@ FolderTreeView::FolderTreeView(FolderTree* tree, QWidget* parent) : NodeTreeView
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (followingTree()) return;
         if (const int node = nodeModel()->nodeOf(current)) emit nodePicked(node);
+    });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (!followingTree()) emit nodeExpanded(nodeModel()->nodeOf(index));
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (!followingTree()) emit nodeCollapsed(nodeModel()->nodeOf(index));
     });
 }
 
@@ -36,4 +43,18 @@ void FolderTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
     painter->fillRect(options.rect, options.palette.brush(QPalette::Highlight));
     highlighted.palette.setBrush(QPalette::Text, options.palette.brush(QPalette::HighlightedText));
     NodeTreeView::drawRow(painter, highlighted, index);
+}
+
+void FolderTreeView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        emit deletePressed();
+        event->accept();
+        return;
+    }
+    NodeTreeView::keyPressEvent(event);
+}
+
+void FolderTreeView::focusOutEvent(QFocusEvent* event) {
+    NodeTreeView::focusOutEvent(event);
+    emit focusLost();
 }

@@ -1,6 +1,7 @@
 // The folder tree of the mailbox window: the tree's nodes with the tree
 // pictures, expanded and selected state kept in step with the data. A node
-// the user picks (click or keys) is announced, for the window to fill its list.
+// the user picks (click or keys) is announced, for the window to fill its list;
+// so are the user's expand and collapse, the Delete key and the loss of focus.
 #pragma once
 
 #include "foundation/ui/node_tree_model.h"
@@ -20,10 +21,16 @@ signals:
     void nodePicked(int node);
     // A right click (or the menu key) asks for the tree menu there.
     void menuRequested(const QPoint& globalPos);
+    void nodeExpanded(int node);
+    void nodeCollapsed(int node);
+    void deletePressed();
+    void focusLost();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& options, const QModelIndex& index) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int dropHighlight_ = 0;

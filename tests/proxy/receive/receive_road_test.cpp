@@ -3,6 +3,7 @@
 // 受信 byte for byte with its row in "RecvMail.inf"; nothing is lost or
 // filed twice when the provider or either program goes away mid-run.
 #include "tests/proxy/receive/receive_road_fixture.h"
+#include "tests/support/build_paths.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -196,6 +197,14 @@ TEST_P(ReceiveKillTest, AKilledProgramLosesNothingAndFilesNothingTwice) {
         // The engine of the killed program is told to quit by nobody: end it here.
         QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSock);
         ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotSock) == 0; }, 20000));
+        CheckDeletedAreStored(sent, "taro");
+        // The rebuild that answers the unclean-end question keeps every
+        // stored mail once with its row.
+        QProcess rebuild;
+        rebuild.start(kivotest::TestProgram(QStringLiteral("move_child")), {QStringLiteral("rebuild")});
+        ASSERT_TRUE(rebuild.waitForFinished(120000));
+        ASSERT_EQ(rebuild.exitCode(), 0) << rebuild.readAll().toStdString();
+        CheckReceiveBox(expected, false);
         CheckDeletedAreStored(sent, "taro");
         ASSERT_TRUE(Start());
     } else {
