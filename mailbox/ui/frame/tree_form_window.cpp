@@ -667,6 +667,12 @@ TreeFormHooks TreeFormWindow::withOwnParts(TreeFormHooks hooks) {
             MailMoves::MailDelete(scene, list, box, -1);
         };
     if (!bar.chartMenu) bar.chartMenu = [this] { chartMenu_->popup(QCursor::pos()); };
+    // Rows dropped on a folder move as the list's move commands move them,
+    // under the work lock.
+    if (!hooks.rowsDropped)
+        hooks.rowsDropped = [this](DragRules::RowDrop operation, const QString& target) {
+            RowsDroppedMove(operation, target);
+        };
     if (!bar.findStart)
         bar.findStart = [this] {
             searchStop_ = false;
@@ -675,6 +681,14 @@ TreeFormHooks TreeFormWindow::withOwnParts(TreeFormHooks hooks) {
     if (!bar.findStop) bar.findStop = [this] { searchStop_ = true; };
     if (!bar.helpContents) bar.helpContents = [this] { M_Help_Out_Click(0); };
     return hooks;
+}
+
+void TreeFormWindow::RowsDroppedMove(DragRules::RowDrop operation, const QString& target) {
+    if (operation == DragRules::RowDrop::None || !form_.WorkLockGet()) return;
+    ListCommandScene scene = commandScene();
+    if (operation == DragRules::RowDrop::MoveMails) MailMoves::MailFolderIdou(scene, target);
+    else MailMoves::UserFolderIdou(scene, target);
+    ProxyModule::WorkLockFree(TreeForm::kWorkOwner);
 }
 
 void TreeFormWindow::M_F_ReBuild_Click() {

@@ -88,6 +88,10 @@ public:
     // "なんかへん(&R)": the consistency rebuild under the work lock, with the
     // progress window; the shown list is filled again at its end.
     void M_F_ReBuild_Click();
+    // Rows of the shown list dropped on a folder and accepted there: the
+    // mails or users move as the list's move commands move them, under the
+    // work lock.
+    void RowsDroppedMove(DragRules::RowDrop operation, const QString& target);
 
     // The fixed menus: File, View, Help.
     QMenu* fileMenu() const { return fileMenu_; }

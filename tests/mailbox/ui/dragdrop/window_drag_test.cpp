@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -164,6 +166,32 @@ TEST_F(WindowDragFixture, RowsDroppedOnTreeNodes) {
         EXPECT_EQ(window.treeView()->dropHighlight(), 0) << c.name;
         EXPECT_EQ(window.drag()->state().listState(), 0) << c.name;
     }
+}
+
+// The window's own move of dropped mail rows: the file goes to the folder's
+// box first, then the row, with the folder as its place.
+TEST_F(WindowDragFixture, DroppedMailsMoveIntoTheFolder) {
+    for (const char* msid : {"KD0001", "KD0002"}) {
+        QFile file(MailBoxPath(MailBoxes::kReceive) + QString::fromLatin1(msid));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Subject: x\r\n\r\nbody\r\n");
+    }
+    window.rowShow(1);
+    window.RowsDroppedMove(DragRules::RowDrop::MoveMails, tree().key(folder));
+    const Table& received = boxes.box(MailBoxes::kReceived);
+    ASSERT_EQ(received.rowCount(), 1);
+    EXPECT_EQ(received.cell(1, MailRow::kMessageId), QStringLiteral("KD0001"));
+    EXPECT_EQ(received.cell(1, MailRow::kTreeInfo), tree().key(folder));
+    EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("KD0001")));
+    EXPECT_FALSE(QFile::exists(MailBoxPath(MailBoxes::kReceive) + QStringLiteral("KD0001")));
+    EXPECT_EQ(boxes.box(MailBoxes::kReceive).rowCount(), 1);
+
+    // Refused while another command holds the work lock: nothing moves.
+    ASSERT_EQ(ProxyModule::WorkLockTake(1), -1);
+    window.rowShow(1);
+    window.RowsDroppedMove(DragRules::RowDrop::MoveMails, tree().key(folder));
+    EXPECT_EQ(boxes.box(MailBoxes::kReceive).rowCount(), 1);
+    ProxyModule::WorkLockFree(1);
 }
 
 // Esc ends a running drag: the picture goes and a release over a mail
