@@ -13,6 +13,7 @@
 #include "foundation/tables/table_store.h"
 #include "maillib/rows/row_addresses.h"
 #include "maillib/rows/row_icons.h"
+#include "store/ports.h"
 #include "store/tree/acount_row_icon.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
@@ -44,6 +45,17 @@ void SetPicture(Table& list, int row, const QString& key) {
     list.setRowImages(row, index, index);
 }
 
+// The progress window over a fill (shown in status mode only): one step a
+// row of the table walked, closed when the fill ends.
+class FillProgress {
+public:
+    FillProgress(int total, const QString& caption) { StoreCall::ProgressStart(QString::number(total), caption); }
+    ~FillProgress() { StoreCall::ProgressEnd(); }
+    FillProgress(const FillProgress&) = delete;
+    FillProgress& operator=(const FillProgress&) = delete;
+    void step(const QString& text) { StoreCall::ProgressStep(text); }
+};
+
 }  // namespace
 
 QString AcountNodeKey(const QString& acountId) {
@@ -58,8 +70,10 @@ void AcountListSet(FolderTree& tree, const QString& nodeKey, int fill, Table& ma
     const int id = top ? 0 : AcountIdOfNode(nodeKey);
     const bool masterNode = !top && tree.key(tree.parent(parent)) == settingsKey;
     const int testColumn = top || masterNode ? AcountRow::kMaster : AcountRow::kAcountId;
+    FillProgress progress(acounts.rowCount(), tree.tag(parent));
     if (fill == -1) AllDEF::SetTableColumns(TableKinds::kAcountView, main);
     for (int row = 1; row <= acounts.rowCount(); ++row) {
+        progress.step(acounts.cell(row, AcountRow::kUserName));
         if (IdValue(acounts.cell(row, testColumn)) != id) continue;
         if (fill == -1) {
             const int copy = LVModule::CopyRow(main, acounts, row, -1, -1);
@@ -102,7 +116,9 @@ void UserListSet(const FolderTree& tree, int node, Table& main) {
     const Table& users = Shared(MailBoxes::kUsers);
     const QString nodeKey = tree.key(node);
     const bool all = nodeKey == FixedNodes::Key(FixedNodes::kUserSettings);
+    FillProgress progress(users.rowCount(), tree.tag(node));
     for (int row = 1; row <= users.rowCount(); ++row) {
+        progress.step(users.cell(row, UserRow::kNickName));
         if (all || TreeModule::IsKeyInNode(tree, nodeKey, users.cell(row, UserRow::kUserTreeId), QStringLiteral("----"),
                                            QString()) == -1)
             LVModule::CopyRow(main, users, row, -1, -1);
@@ -114,8 +130,11 @@ void GroupListSet(Table& main) {
     AllDEF::SetTableColumns(TableKinds::kUserView, main);
     Table& users = Shared(MailBoxes::kUsers);
     LVBaseModule::SortTable(-1, users, UserRow::kUserName, kAscending);
-    for (int row = 1; row <= users.rowCount() && users.cell(row, UserRow::kUserName).isEmpty(); ++row)
+    FillProgress progress(users.rowCount(), QString());
+    for (int row = 1; row <= users.rowCount() && users.cell(row, UserRow::kUserName).isEmpty(); ++row) {
+        progress.step(users.cell(row, UserRow::kNickName));
         LVModule::CopyRow(main, users, row, -1, -1);
+    }
     LVBaseModule::SortTable(-1, main, UserRow::kNickName, kAscending);
 }
 

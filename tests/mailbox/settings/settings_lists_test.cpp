@@ -22,6 +22,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "tests/store/store_ports_scope.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -58,6 +60,25 @@ TEST(AcountListSet, MastersChildrenNodesAndTheSubList) {
     LVBaseModule::SortTable(-1, main, AcountRow::kPassword, 1);
     EXPECT_FALSE(SettingsStation::column(main, AcountRow::kPassword).join(u' ').contains(QStringLiteral("secret")));
     EXPECT_EQ(station.table(MailBoxes::kAcounts).cell(1, AcountRow::kPassword), QStringLiteral("secret-taro"));
+
+    // The fill shows its progress: the rows walked, one step each, under the
+    // node's caption.
+    QStringList progress;
+    {
+        kivotest::StorePortsScope ports([&progress](StorePorts& p) {
+            p.progressStart = [&progress](const QString& total, const QString& caption) {
+                progress << QStringLiteral("start %1 %2").arg(total, caption);
+            };
+            p.progressStep = [&progress](const QString& text) { progress << text; };
+            p.progressEnd = [&progress] { progress << QStringLiteral("end"); };
+        });
+        Table again, againSub;
+        QString againTag;
+        SettingsLists::AcountListSet(station.tree, settings, -1, again, againSub, againTag);
+    }
+    EXPECT_EQ(progress, (QStringList{QStringLiteral("start 3 ") + station.tree.tag(station.tree.indexOfKey(settings)),
+                                     QStringLiteral("taro"), QStringLiteral("child"), QStringLiteral("jiro"),
+                                     QStringLiteral("end")}));
 
     struct NodeCase {
         const char* key;
