@@ -23,6 +23,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <array>
 #include <memory>
@@ -110,9 +112,30 @@ int main(int argc, char** argv) {
     window.fileMenu()->hide();
     EventWait::pumpFor(300);
 
+    // A mail row dragged over 受信済, as the mouse drags it: the target is
+    // drawn in the selection's colours.
     NodeTreeView* tree = window.treeView();
     const QModelIndex item = tree->nodeModel()->indexOfNode(window.boxNode(MailBoxes::kReceived));
     const QRect rect = tree->visualRect(item);
+    {
+        QWidget* list = window.listView()->viewport();
+        const QPoint row = window.listView()->visualRect(window.listView()->model()->index(0, 0)).center();
+        const QPoint rowAt = list->mapToGlobal(row);
+        const QPoint over = tree->viewport()->mapToGlobal(rect.center());
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(row), QPointF(rowAt), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(list->mapFromGlobal(over)), QPointF(over), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &move);
+        EventWait::pumpFor(300);
+        if (!screen->grabWindow(0).save(out + QStringLiteral("drop.png"))) return 9;
+        const QRect target(tree->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+        std::printf("drop %d,%d %dx%d\n", target.x(), target.y(), target.width(), target.height());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &esc);
+        EventWait::pumpFor(200);
+    }
     const QPoint at = tree->viewport()->mapToGlobal(QPoint(0, rect.top()));
     if (!screen->grabWindow(0, at.x(), at.y() - 2, tree->viewport()->width(), rect.height() + 4)
              .save(out + QStringLiteral("caption.png")))

@@ -73,6 +73,15 @@ TEST(MailboxOnADisplay, TheWindowIsDrawnWithJapaneseGlyphs) {
     EXPECT_LT(fileRect.top(), 80) << "the menu hangs from the menu bar";
     EXPECT_GE(fileRect.height(), 16 * 8);
     EXPECT_NE(fileMenu.copy(fileRect), window.copy(fileRect)) << "no File menu drawn";
+    // A mail row dragged over 受信済: the target is drawn highlighted.
+    const QImage drop(where + QStringLiteral("/drop.png"));
+    ASSERT_FALSE(drop.isNull());
+    const QRegularExpressionMatch dropPlace =
+        QRegularExpression(QStringLiteral("drop (\\d+),(\\d+) (\\d+)x(\\d+)")).match(printed);
+    ASSERT_TRUE(dropPlace.hasMatch()) << printed.toStdString();
+    const QRect dropRect(dropPlace.captured(1).toInt(), dropPlace.captured(2).toInt(), dropPlace.captured(3).toInt(),
+                         dropPlace.captured(4).toInt());
+    EXPECT_NE(drop.copy(dropRect), window.copy(dropRect)) << "the drop target is not highlighted";
     EXPECT_GE(ScreenColours(window), 16) << "the screen came out blank";
     const double likeGlyphs = kivotest::Likeness(caption, drawn);
     const double likeTofu = kivotest::Likeness(caption, tofu);
