@@ -17,6 +17,15 @@
 
 namespace {
 
+// The place the helper printed for a name ("name x,y wxh"); an empty
+// rectangle when it printed none.
+QRect PrintedPlace(const QString& printed, const QString& name) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(name + QStringLiteral(" (\\d+),(\\d+) (\\d+)x(\\d+)")).match(printed);
+    if (!m.hasMatch()) return {};
+    return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+}
+
 int ScreenColours(const QImage& image) {
     QSet<QRgb> seen;
     for (int y = 0; y < image.height(); y += 2)
@@ -55,32 +64,23 @@ TEST(MailboxOnADisplay, TheWindowIsDrawnWithJapaneseGlyphs) {
     ASSERT_FALSE(window.isNull() || caption.isNull() || drawn.isNull() || tofu.isNull() || menu.isNull());
     // The pop-up menu covers part of the list: the two screens differ there.
     const QString printed = QString::fromUtf8(shot.readAllStandardOutput());
-    const QRegularExpressionMatch place =
-        QRegularExpression(QStringLiteral("menu (\\d+),(\\d+) (\\d+)x(\\d+)")).match(printed);
-    ASSERT_TRUE(place.hasMatch()) << printed.toStdString();
-    const QRect menuRect(place.captured(1).toInt(), place.captured(2).toInt(), place.captured(3).toInt(),
-                         place.captured(4).toInt());
+    const QRect menuRect = PrintedPlace(printed, QStringLiteral("menu"));
+    ASSERT_FALSE(menuRect.isEmpty()) << printed.toStdString();
     EXPECT_GE(menuRect.height(), 28 * 8) << "the mail list's 28 entries";
     EXPECT_NE(menu.copy(menuRect), window.copy(menuRect)) << "no menu drawn over the list";
     // The File menu opens under the menu bar with its 16 entries and 5 separators.
     const QImage fileMenu(where + QStringLiteral("/filemenu.png"));
     ASSERT_FALSE(fileMenu.isNull());
-    const QRegularExpressionMatch filePlace =
-        QRegularExpression(QStringLiteral("filemenu (\\d+),(\\d+) (\\d+)x(\\d+)")).match(printed);
-    ASSERT_TRUE(filePlace.hasMatch()) << printed.toStdString();
-    const QRect fileRect(filePlace.captured(1).toInt(), filePlace.captured(2).toInt(), filePlace.captured(3).toInt(),
-                         filePlace.captured(4).toInt());
+    const QRect fileRect = PrintedPlace(printed, QStringLiteral("filemenu"));
+    ASSERT_FALSE(fileRect.isEmpty()) << printed.toStdString();
     EXPECT_LT(fileRect.top(), 80) << "the menu hangs from the menu bar";
     EXPECT_GE(fileRect.height(), 16 * 8);
     EXPECT_NE(fileMenu.copy(fileRect), window.copy(fileRect)) << "no File menu drawn";
     // A mail row dragged over 受信済: the target is drawn highlighted.
     const QImage drop(where + QStringLiteral("/drop.png"));
     ASSERT_FALSE(drop.isNull());
-    const QRegularExpressionMatch dropPlace =
-        QRegularExpression(QStringLiteral("drop (\\d+),(\\d+) (\\d+)x(\\d+)")).match(printed);
-    ASSERT_TRUE(dropPlace.hasMatch()) << printed.toStdString();
-    const QRect dropRect(dropPlace.captured(1).toInt(), dropPlace.captured(2).toInt(), dropPlace.captured(3).toInt(),
-                         dropPlace.captured(4).toInt());
+    const QRect dropRect = PrintedPlace(printed, QStringLiteral("drop"));
+    ASSERT_FALSE(dropRect.isEmpty()) << printed.toStdString();
     EXPECT_NE(drop.copy(dropRect), window.copy(dropRect)) << "the drop target is not highlighted";
     EXPECT_GE(ScreenColours(window), 16) << "the screen came out blank";
     const double likeGlyphs = kivotest::Likeness(caption, drawn);
