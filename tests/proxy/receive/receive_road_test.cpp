@@ -212,7 +212,7 @@ TEST_P(ReceiveKillTest, AKilledProgramLosesNothingAndFilesNothingTwice) {
         ASSERT_TRUE(EventWait::until([&] {
             const pid_t again = EngineOfThisStation();
             return again != 0 && again != engine && KivoMapActiveChk(SlotSock) != 0;
-        }, 30000));
+        }, kRunMs));
     }
     ASSERT_LT(StoredCount(), sent.size()) << "the run ended before the kill";
     // The connection of the killed run may still be ending.
