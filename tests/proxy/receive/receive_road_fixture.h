@@ -15,6 +15,7 @@
 #include "proxy/core/proxy_settings_names.h"
 #include "tests/support/dovecot_server.h"
 #include "tests/support/loopback_port.h"
+#include "tests/support/receive_kill/receive_box.h"
 #include "tests/support/station_process.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -38,14 +39,10 @@ namespace S = ProxySettings;
 constexpr int kRunMs = 120000;
 
 inline QByteArray Mail(int i, int bodyBytes = 200, const QByteArray& extraHeader = {}) {
-    QByteArray body;
-    while (body.size() < bodyBytes) body += "line " + QByteArray::number(i) + " of the family mail\r\n";
-    return "From: sender" + QByteArray::number(i) + "@example.org\r\nTo: taro@example.jp\r\nSubject: mail " +
-           QByteArray::number(i) + "\r\nMessage-ID: <" + QByteArray::number(i) + "@example.org>\r\n" + extraHeader +
-           "\r\n" + body;
+    return kivotest::ReceiveMail(i, bodyBytes, extraHeader);
 }
 
-inline QByteArray Sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+inline QByteArray Sha(const QByteArray& bytes) { return kivotest::MailSha(bytes); }
 
 // Whether a peer accepts connections on the loopback port.
 inline bool Listening(int port) {
@@ -81,17 +78,7 @@ protected:
 
     // acount.ini: 0001 taro@example.jp, 0002 hana@other.jp, both on Dovecot with UIDL.
     void Accounts(int taroOptions = 2, int hanaOptions = 2, int port = 0) {
-        const auto row = [&](const QString& user, const QString& domain, const QString& password, const QString& id,
-                             int options) {
-            const QStringList cells = {user, "127.0.0.1", "127.0.0.1", domain, password, "25",
-                                       QString::number(port ? port : dovecot.port()), "", "0000", id, "", "",
-                                       QString::number(options), "0", "", "15", "1", ""};
-            QStringList quoted;
-            for (const QString& c : cells) quoted << '"' + c + '"';
-            return quoted.join(',') + "\r\n";
-        };
-        folder.put("acount.ini", Cp932::encode(row("taro", "example.jp", "secret", "0001", taroOptions) +
-                                               row("hana", "other.jp", "flower", "0002", hanaOptions)));
+        folder.put("acount.ini", kivotest::ReceiveAccounts(port ? port : dovecot.port(), taroOptions, hanaOptions));
     }
     bool Start() {
         if (!station.start("KivoMail")) return false;
@@ -118,39 +105,15 @@ protected:
     // Every stored mail of 受信 is one of these mails (by content), none twice,
     // and each has exactly one row.
     void CheckReceiveBox(const QSet<QByteArray>& expected, bool all) {
-        Table rows;
-        Rows("受信/RecvMail.inf", TableKinds::kMail, rows);
-        QSet<QByteArray> seen;
-        QSet<QString> rowIds;
-        for (int r = 1; r <= rows.rowCount(); ++r) {
-            const QString id = rows.cell(r, MailRow::kMessageId);
-            EXPECT_FALSE(rowIds.contains(id)) << "two rows for " << id.toStdString();
-            rowIds << id;
-        }
-        for (const QString& name : Files("受信")) {
-            if (name == "RecvMail.inf") continue;
-            const QByteArray sha = Sha(folder.get("受信/" + name));
-            EXPECT_TRUE(expected.contains(sha)) << name.toStdString() << " is no mail of the provider";
-            EXPECT_FALSE(seen.contains(sha)) << name.toStdString() << " filed twice";
-            EXPECT_TRUE(rowIds.contains(name)) << name.toStdString() << " has no row";
-            seen << sha;
-        }
-        EXPECT_EQ(rowIds.size(), seen.size());
-        if (all) {
-            EXPECT_EQ(seen, expected);
-        }
+        const auto found = kivotest::CheckReceiveBox(folder, expected, all);
+        EXPECT_TRUE(found.faults.isEmpty()) << found.faults.join('\n').toStdString();
     }
     // Mails deleted on the provider all lie in 受信.
     void CheckDeletedAreStored(const QList<QByteArray>& sent, const QString& user) {
-        QSet<QByteArray> left, stored;
-        for (const QByteArray& m : dovecot.mailsOf(user)) left << Sha(m);
-        for (const QString& name : Files("受信")) stored << Sha(folder.get("受信/" + name));
-        for (const QByteArray& m : sent)
-            if (!left.contains(Sha(m))) {
-                EXPECT_TRUE(stored.contains(Sha(m))) << "deleted on the provider, not stored";
-            }
+        const auto found = kivotest::CheckDeletedAreStored(folder, dovecot, sent, user);
+        EXPECT_TRUE(found.faults.isEmpty()) << found.faults.join('\n').toStdString();
     }
-    int StoredCount() const { return int(Files("受信").size()) - (QFile::exists(folder.file("受信/RecvMail.inf")) ? 1 : 0); }
+    int StoredCount() const { return kivotest::ReceiveStoredCount(folder); }
 
     kivotest::TempProgramFolder folder;
     QTemporaryDir emptyBin;
