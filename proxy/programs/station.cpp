@@ -13,8 +13,6 @@
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/mail_library_hooks.h"
 #include "entities/ui/user_dialog.h"
-#include "mailbox/ui/frame/mailbox_window_holder.h"
-#include "mailbox/ui/frame/tree_form_window.h"
 #include "entities/accounts/acount_tree_link.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
@@ -29,13 +27,10 @@
 #include "proxy/engine_link/engine_commands.h"
 #include "proxy/programs/station_users.h"
 #include "settings/ports/server_set_dialog.h"
-#include "settings/ui/dup_tree_form.h"
 #include "proxy/default_mailer/default_mailer.h"
 #include "proxy/schedule/check_schedule.h"
 #include "proxy/ui/log_form.h"
 #include "proxy/ui/proxy_toolbar.h"
-#include "settings/ui/chart_form.h"
-#include "settings/ui/chart_set_form.h"
 #include "settings/columns/out_set_form.h"
 #include "settings/ui/settings_dialogs.h"
 #include "settings/windows/settings_windows.h"
@@ -48,12 +43,14 @@
 #include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
 #include "proxy/ports.h"
+#include "proxy/station_mailbox.h"
 #include "proxy/schedule/minute_work.h"
 #include "proxy/send/send_run.h"
 #include "proxy/ui/prog_form.h"
 #include "proxy/ui/proxy_toolbar.h"
 #include "store/marks/mail_marks.h"
 #include "store/ports.h"
+#include "store/tree/tree_window.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -77,8 +74,8 @@ LocalServerCalls LocalCalls(StationCompanionServices& services) {
 }  // namespace
 
 Station::Station()
-    : mailbox_(std::make_unique<MailboxWindowHolder>()),
-      userDialogs_(MakeStationUserDialogHost()),
+    : mailbox_(MakeStationMailbox(MailboxCalls())),
+      userDialogs_(MakeStationUserDialogHost([this](const QString& userId) { mailbox_->UserDelMailReset(userId); })),
       localServers_(LocalCalls(services_)),
       engineHandlers_(localServers_),
       form_(tray_, engineHandlers_, services_),
@@ -87,6 +84,18 @@ Station::Station()
 }
 
 Station::~Station() { Unwire(); }
+
+// What the mailbox window asks of the main window and the station's dialogs.
+StationMailboxCalls Station::MailboxCalls() {
+    StationMailboxCalls calls;
+    calls.explorerRelease = [this] { form_.Toolbar->setValue(QStringLiteral("DetailMail"), 0); };
+    // The two log buttons mirror each other; the main form's shows the log.
+    calls.logButton = [this](bool pressed) { form_.ToolbarButtonPress(QStringLiteral("MailLog"), pressed ? 1 : 0); };
+    calls.addressFormOpen = &StationAddressFormOpen;
+    calls.friendBookImport = &StationFriendBookImport;
+    calls.csvAddressImport = &StationCsvAddressImport;
+    return calls;
+}
 
 void Station::Wire() {
     // The foundation's and the mail library's hooks.
@@ -132,7 +141,7 @@ void Station::Wire() {
 
     // The store's ports.
     StorePorts store;
-    store.window = mailbox_.get();
+    store.window = &mailbox_->treeWindow();
     store.sound = &sounds_;
     store.progressStart = [](const QString& total, const QString& caption) {
         ProxyModule::ProgressStart(total, caption, 1);
@@ -148,37 +157,10 @@ void Station::Wire() {
 
     // The main program's ports.
     ProxyPorts ports;
-    // Closing the mailbox window releases the main window's button that shows it.
-    mailbox_->hooks().explorerRelease = [this] { form_.Toolbar->setValue(QStringLiteral("DetailMail"), 0); };
-    // The chart menu's statistics window and its settings.
-    mailbox_->hooks().openChart = [](const ChartModule::ChartRequest& request) { ChartForm::ShowChart(request); };
-    mailbox_->hooks().chartSettings = [] { return ChartSetForm::Open() == -1; };
-    mailbox_->hooks().progressOpen = [](const QString& caption) {
-        ProxyModule::ProgressStart(QString(), caption, 0);
-        ProgressWindows::CancelFlag = 0;
-    };
-    mailbox_->hooks().cancelAsk = [] { return ProxyModule::CancelAskChk() == -1; };
-    mailbox_->hooks().progressClose = [] { ProxyModule::ProgressEnd(); };
-    // The two log buttons mirror each other; the main form's shows the log.
-    mailbox_->hooks().logButton = [this](bool pressed) {
-        form_.ToolbarButtonPress(QStringLiteral("MailLog"), pressed ? 1 : 0);
-    };
-    mailbox_->hooks().heldListCommand = &SettingsDialogs::HeldListCommand;
-    mailbox_->hooks().spamListsFromMail = &SettingsDialogs::SpamListsFromMail;
-    mailbox_->hooks().addressFormOpen = &StationAddressFormOpen;
-    mailbox_->hooks().friendBookImport = &StationFriendBookImport;
-    mailbox_->hooks().csvAddressImport = &StationCsvAddressImport;
-    mailbox_->hooks().chooseFolder = [](int mode, QString& key) {
-        if (ChooseFolder(mode, key) != -1) return false;
-        key = TreeModule::ChosenFolderKey;
-        return true;
-    };
     ports.mailboxWindowLoad = [this] { mailbox_->Load(MainState::PreviousRunState); };
     // The pet switcher changed its pet list: the PostPet mail clients follow.
-    ports.postPetEditRefresh = [this] {
-        if (TreeFormWindow* window = mailbox_->window(); window && mailbox_->loaded()) window->PexoMailerImport(false);
-    };
-    AcountTree::SetLink(mailbox_.get());
+    ports.postPetEditRefresh = [this] { mailbox_->PostPetEdited(); };
+    AcountTree::SetLink(&mailbox_->acountLink());
     ports.mailboxWindowUnload = [this] { mailbox_->Unload(); };
     ports.mailboxWindowShow = [this](int value) { return mailbox_->Show(value); };
     ports.accountFormNew = [] { return AcountFormOpenNew([](int event) { TreeModule::PlayEventSound(event); }); };
@@ -192,7 +174,7 @@ void Station::Wire() {
     links.errorBox = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 15, 0); };
     links.sendButtonsEnable = [this](bool enabled) {
         form_.SENDCOM->setEnabled(enabled);
-        mailbox_->toolButtonEnable(QStringLiteral("MAILSEND"), enabled);
+        mailbox_->treeWindow().toolButtonEnable(QStringLiteral("MAILSEND"), enabled);
     };
     links.sendSoonCounterReset = [] { ProxyModule::SendSoonCounter = 0; };
     links.newMailNotify = [](int sendSide, int quiet) { ProxyModule::NewMailNotify(sendSide, quiet); };
@@ -202,7 +184,7 @@ void Station::Wire() {
     SendRun::Install(std::move(links));
     receiveServices_.receiveButtonsEnable = [this](bool enabled) {
         form_.RECVCOM->setEnabled(enabled);
-        mailbox_->toolButtonEnable(QStringLiteral("MAILRECV"), enabled);
+        mailbox_->treeWindow().toolButtonEnable(QStringLiteral("MAILRECV"), enabled);
     };
     ProxyReceive::Install(&receiveRun_);
     engineHandlers_.setReceiveRun(&receiveRun_);

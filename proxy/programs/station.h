@@ -8,6 +8,7 @@
 #include "proxy/intake/station_companion_services.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/programs/station_users.h"
+#include "proxy/station_mailbox.h"
 #include "proxy/receive/receive_line_handlers.h"
 #include "proxy/receive/receive_run.h"
 #include "proxy/ui/proxy_form.h"
@@ -17,9 +18,6 @@
 
 #include <memory>
 
-// The mailbox window stands above the main program: only station.cpp, where
-// the parts are joined, knows it.
-class MailboxWindowHolder;
 class UserDialogHost;
 
 class Station {
@@ -37,9 +35,12 @@ private:
     void Wire();
     void WireSettings();
     static void Unwire();
+    StationMailboxCalls MailboxCalls();
 
     EffectSoundOutput sounds_;
-    std::unique_ptr<MailboxWindowHolder> mailbox_;
+    // The mailbox window stands above the main program: the wiring holds it
+    // through its port.
+    std::unique_ptr<StationMailbox> mailbox_;
     std::unique_ptr<UserDialogHost> userDialogs_;
     StationUserForms userForms_;
     SystemTrayIcon tray_;

@@ -16,8 +16,7 @@
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/no_display.h"
 #include "maillib/companions/companion_launcher.h"
-#include "mailbox/settings/user_del_mail_reset.h"
-#include "mailbox/ui/tree/compact_node_path.h"
+#include "store/ui/compact_node_path.h"
 #include "proxy/notice/box_counts.h"
 #include "settings/ui/dup_tree_form.h"
 #include "settings/ui/form_pref.h"
@@ -136,7 +135,7 @@ int StationGroupFormOpen(const GroupFormProps& props) {
     return form.closed ? form.result : 0;
 }
 
-std::unique_ptr<UserDialogHost> MakeStationUserDialogHost() {
+std::unique_ptr<UserDialogHost> MakeStationUserDialogHost(std::function<void(const QString& userId)> userDelete) {
     UserFormLinks services;
     services.eventSound = [](int event) { TreeModule::PlayEventSound(event); };
     services.mailView = [](const QString& msid) {
@@ -150,7 +149,7 @@ std::unique_ptr<UserDialogHost> MakeStationUserDialogHost() {
     };
     services.folderPath = &FolderPath;
     services.chooseFolder = &ChooseUserFolder;
-    services.userDelete = [](const QString& id) { SettingsLists::UserDelMailReset(id); };
+    services.userDelete = std::move(userDelete);
     // The entry of a user's address: its telephone number and postal address.
     services.addressDialog = [](int row) { StationAddressFormOpen(UserTables::Addresses(), row, AddressForm::kUpdate); };
     return std::make_unique<UserDialogHost>(std::move(services),

@@ -5,13 +5,16 @@
 
 #include "entities/users/user_form_port.h"
 
+#include <functional>
 #include <memory>
 
 class UserDialogHost;
 struct GroupFormProps;
 class Table;
 
-std::unique_ptr<UserDialogHost> MakeStationUserDialogHost();
+// userDelete: deleting a user gives its mails their owners now (the mailbox
+// window's part).
+std::unique_ptr<UserDialogHost> MakeStationUserDialogHost(std::function<void(const QString& userId)> userDelete);
 // The group dialog the openers show; its saved row, 0 when cancelled.
 int StationGroupFormOpen(const GroupFormProps& props);
 // The address-book entry dialog for a row of a table in address-book layout.

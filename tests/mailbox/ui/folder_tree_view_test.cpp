@@ -1,5 +1,4 @@
 #include "mailbox/tree/mailbox_folder_tree.h"
-#include "mailbox/ui/tree/compact_node_path.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
 #include "store/tree/tree_nodes.h"
 #include "tests/support/temp_program_folder.h"
@@ -38,24 +37,6 @@ TEST(FolderTreeView, ShowsTheBuiltTreeAndAnnouncesPickedNodes) {
     EXPECT_TRUE(view.isExpanded(view.nodeModel()->indexOfNode(packed)));
     EXPECT_EQ(view.nodeModel()->nodeOf(view.currentIndex()), packed);
     EXPECT_EQ(picked.size(), 1);
-}
-
-// A folder's path for a dialog label starts at the node heading its area and
-// is shortened in the middle when it does not fit.
-TEST(FolderTreeView, CompactPathsForDialogLabels) {
-    kivotest::TempProgramFolder folder;
-    MailboxFolderTree m;
-    m.build(QDate(2002, 5, 20));
-    FolderTree& t = m.tree();
-    const int top = t.fixedIndex(FixedNodes::kUserSettings);
-    const int a = t.addNode(top, QStringLiteral("TU-25000"), QStringLiteral("家族"), QStringLiteral("家族"));
-    const int b = t.addNode(a, QStringLiteral("TU-25001"), QStringLiteral("とても長い名前のホルダー"), QStringLiteral("とても長い名前のホルダー"));
-    const QFont font;
-    EXPECT_EQ(TreeModule::CompactNodePath(t, b, top, 144000, font), QStringLiteral("ユーザー設定\\家族\\とても長い名前のホルダー"));
-    const QString narrow = TreeModule::CompactNodePath(t, b, top, 1440, font);
-    EXPECT_LT(narrow.size(), 20);
-    EXPECT_TRUE(narrow.contains(QChar(0x2026)) || narrow.contains(QStringLiteral("..."))) << narrow.toStdString();
-    EXPECT_EQ(TreeModule::CompactNodePath(t, b, 1, 144000, font), QString()) << "the root cannot head a path";
 }
 
 }  // namespace

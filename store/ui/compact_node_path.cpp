@@ -1,4 +1,4 @@
-#include "mailbox/ui/tree/compact_node_path.h"
+#include "store/ui/compact_node_path.h"
 
 #include "store/tree/folder_tree.h"
 
