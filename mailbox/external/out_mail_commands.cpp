@@ -29,18 +29,6 @@ const QString kOutMailNoticeTail =
 
 }  // namespace
 
-const QStringList OutMailCommands::kEntries = {
-    QStringLiteral("受信ﾎﾙﾀﾞｰへ(&R)"), QStringLiteral("送信ﾎﾙﾀﾞｰへ(&S)"), QString(),
-    QStringLiteral("開く(&O)"), QStringLiteral("ﾒｰﾙHTML化(&V)"), QString(),
-    QStringLiteral("ﾒｰﾙ新規作成(&N)"), QStringLiteral("ﾒｰﾙ返信(&R)"), QStringLiteral("ﾒｰﾙ転送(&W)"), QString(),
-    QStringLiteral("ﾕｰｻﾞｰ登録（編集）(&B)"), QStringLiteral("ﾒｰﾙ制限（迷惑）登録"), QString(),
-    QStringLiteral("表示項目選択(&I)"), QStringLiteral("ﾌｫﾝﾄ設定(&F)"),
-};
-
-int OutMailCommands::IndexOfEntry(const QString& caption) {
-    return caption.isEmpty() ? -1 : int(kEntries.indexOf(caption));
-}
-
 OutMailCommands::OutMailCommands(Table& list, FolderTree& tree, OutMailCalls calls)
     : list_(list), tree_(tree), calls_(std::move(calls)) {}
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -38,11 +37,6 @@ public:
     static constexpr int kColumns = 13;
     static constexpr int kFont = 14;
     static constexpr int kListKind = 8;
-
-    // The menu's entries by index ("" for a separator).
-    static const QStringList kEntries;
-    // The index of an entry's caption; -1 for none.
-    static int IndexOfEntry(const QString& caption);
 
     OutMailCommands(Table& list, FolderTree& tree, OutMailCalls calls);
 

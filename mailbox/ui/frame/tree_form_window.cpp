@@ -650,7 +650,11 @@ TreeFormHooks TreeFormWindow::withOwnParts(TreeFormHooks hooks) {
     ToolbarLaterCalls& bar = hooks.toolbar;
     if (!bar.outMailListCmd)
         bar.outMailListCmd = [this](int kind, const QString& entry) {
-            outMail_.OutMailListCmd(-1, kind, OutMailCommands::IndexOfEntry(entry));
+            // The bar names its entry by caption (reply, forward; "" for none).
+            const ListCommand command = entry == TreeToolbar::kReplyEntry     ? ListCommand::OutReply
+                                        : entry == TreeToolbar::kForwardEntry ? ListCommand::OutForward
+                                                                              : ListCommand::None;
+            outMail_.OutMailListCmd(-1, kind, command == ListCommand::None ? -1 : menus_.MenuIndex(command));
         };
     if (!bar.messageBoard) bar.messageBoard = [this] { BoardOpen(); };
     // The tool bar holds the work token around these.

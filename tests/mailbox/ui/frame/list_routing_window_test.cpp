@@ -97,6 +97,14 @@ TEST_F(RoutingWindow, TheCommandsGetTheIndexesTheMenusGave) {
                                 i.saveOpen, i.saveMove, i.saveDelete, i.saveFont, i.columns};
     };
     EXPECT_EQ(fields(at), fields(built));
+    // The external mailboxes' routine counts on the same indexes.
+    const std::pair<ListCommand, int> outer[] = {
+        {ListCommand::OutToReceive, OutMailCommands::kToReceive}, {ListCommand::OutToSend, OutMailCommands::kToSend},
+        {ListCommand::OutOpen, OutMailCommands::kOpen},           {ListCommand::OutHtml, OutMailCommands::kHtml},
+        {ListCommand::OutMailNew, OutMailCommands::kNewMail},     {ListCommand::OutReply, OutMailCommands::kReply},
+        {ListCommand::OutForward, OutMailCommands::kForward},     {ListCommand::OutUserRegist, OutMailCommands::kUserRegist},
+        {ListCommand::OutSpamRegist, OutMailCommands::kMeiwaku},  {ListCommand::OutFont, OutMailCommands::kFont}};
+    for (const auto& [command, index] : outer) EXPECT_EQ(window->menus().MenuIndex(command), index) << index;
 }
 
 TEST_F(RoutingWindow, MailMenuEntriesReachTheirCommands) {
