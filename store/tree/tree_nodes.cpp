@@ -146,8 +146,9 @@ int CopySubtree(FolderTree& target, const FolderTree& source, int mode, int sour
 }
 
 std::int16_t ImageIndexOfKey(const ImageList& images, const QString& key) {
-    const int index = images.indexOfKey(key);
-    return static_cast<std::int16_t>(index > 0 ? index : 1);
+    for (int index = 1; index <= images.count(); ++index)
+        if (images.key(index).compare(key, Qt::CaseInsensitive) == 0) return static_cast<std::int16_t>(index);
+    return 1;
 }
 
 }  // namespace TreeModule

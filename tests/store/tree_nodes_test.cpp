@@ -95,6 +95,7 @@ TEST(TreeNodes, FixedNodesAndImages) {
     images.add(QStringLiteral("MAIL0RECV"));
     images.add(QStringLiteral("MAILNRECV"));
     EXPECT_EQ(TreeModule::ImageIndexOfKey(images, QStringLiteral("MAILNRECV")), 2);
+    EXPECT_EQ(TreeModule::ImageIndexOfKey(images, QStringLiteral("mailnrecv")), 2) << "keys compare without case";
     EXPECT_EQ(TreeModule::ImageIndexOfKey(images, QStringLiteral("NONE")), 1);
 }
 
