@@ -4,9 +4,7 @@
 # side. Suites whose name matches PEERS (the end-to-end ones with real peers)
 # are labelled "peers", the others "unit".
 #
-# Suites matching SKIP are not listed (the sanitized build's known faults).
-#
-# Input variables: EXE, OUT, PEERS, SKIP, TIMEOUT, WORKDIR.
+# Input variables: EXE, OUT, PEERS, TIMEOUT, WORKDIR.
 execute_process(
   COMMAND "${EXE}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKDIR}"
@@ -25,7 +23,7 @@ foreach(line IN LISTS lines)
   # Suites start in the first column and end in "." (a typed suite adds a comment).
   if(line MATCHES "^([^ #][^ ]*)\\.( +#.*)?$")
     set(suite "${CMAKE_MATCH_1}")
-    if(suite MATCHES "^DISABLED_" OR (SKIP AND suite MATCHES "^(${SKIP})$"))
+    if(suite MATCHES "^DISABLED_")
       continue()
     endif()
     # The end-to-end suites are long: started first, they do not end the run alone.

@@ -217,11 +217,16 @@ void UserDialog::Build() {
         {MailCom, &UserForm::MailComClick},     {HTMLCom, &UserForm::HTMLComClick},
         {ExeCom[0], &UserForm::ExeClick},       {ExeCom[1], &UserForm::CancelClick},
         {RestCom, &UserForm::RestComClick}};
-    for (const auto& [button, action] : actions)
-        connect(button, &QPushButton::clicked, this, [this, action] {
-            (form_.*action)();
+    // The slots hold the form itself: reached through the captured dialog, the
+    // sanitized build met a bad object in the member-pointer call.
+    UserForm* form = &form_;
+    for (const auto& [button, action] : actions) {
+        const auto run = action;
+        connect(button, &QPushButton::clicked, this, [this, form, run] {
+            (form->*run)();
             AfterAction();
         });
+    }
     auto* tools = new QHBoxLayout;
     for (QPushButton* b : {AcountCom, AddressCom, MailCom, HTMLCom}) tools->addWidget(b);
     tools->addStretch();
