@@ -19,4 +19,13 @@ QString DigestHexOfBytes(QByteArrayView bytes) {
     return QString::fromLatin1(MDStringFix(bytes, bytes.size()));
 }
 
+bool IsDigestHex(const QString& text) {
+    if (text.size() != kDigestChars) return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'))) return false;
+    }
+    return true;
+}
+
 }  // namespace MD5

@@ -14,4 +14,7 @@ QString MD5TextGet(const QString& text);
 // The digest of all the bytes (APOP and other whole-message digests).
 QString DigestHexOfBytes(QByteArrayView bytes);
 
+// True for 32 hexadecimal characters, the form of every digest made here.
+bool IsDigestHex(const QString& text);
+
 }  // namespace MD5

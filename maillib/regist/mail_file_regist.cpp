@@ -159,6 +159,18 @@ void completeHeader(Work& w) {
     }
 }
 
+// A mail lying in its own box's folder under a digest name, without a row
+// (a kill came between filing the file and appending its row; the rebuild
+// registers it): it stays under that name with its bytes, since the receive
+// run and the family's mail clients know the mail by that name. "" for any
+// other registration.
+QString nameInPlace(const Work& w) {
+    if (w.box == MailBoxes::kPacked || w.source.isEmpty() || w.source != w.path) return {};
+    const QString name = QFileInfo(w.source).fileName();
+    if (!MD5::IsDigestHex(name) || w.source != RegistLookup::StoredMailPath(w.box, name)) return {};
+    return LVBaseModule::FindMailFolder(name, 0, 0) == w.box ? name : QString();
+}
+
 // The name the mail is stored under. Two mails share an MSID when their
 // digests' cut headers agree; the later one then takes the digest of all
 // its bytes, so that neither is lost. found: the box that holds the same
@@ -241,7 +253,9 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
 
     // Duplicates.
     int found = MailBoxes::kNoMailBox;
-    const QString name = storeName(w, found);
+    const QString inPlace = nameInPlace(w);
+    if (!inPlace.isEmpty() && LVBaseModule::FindRow(table, Col::kMessageId, inPlace, 0) > 0) return kFalse;
+    const QString name = inPlace.isEmpty() ? storeName(w, found) : inPlace;
     if (found != MailBoxes::kNoMailBox) {
         if (w.prompted) return tellDuplicate(w, promptTitle);
         Table* foundTable = TableList(found);

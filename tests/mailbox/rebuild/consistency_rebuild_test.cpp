@@ -151,10 +151,20 @@ TEST_F(RebuildStation, MailFilesGoWhereTheirRowsAre) {
     mailFile(MailBoxPath(MailBoxes::kMemo) + QStringLiteral("CLASH"), "the memo");
     mailFile(MailBoxPath(MailBoxes::kSend) + QStringLiteral("CLASH"), "a stray");
     mailFile(TableFileName(MailBoxes::kReceive), "index");
+    // A fetched mail whose row a kill kept from the index: it keeps the
+    // name the receive run knows it by, and its bytes (no header is added).
+    const QString fetched = QStringLiteral("0123456789abcdef0123456789ABCDEF");
+    const QByteArray fetchedBytes = "From: c@example.org\r\nSubject: fetched\r\n\r\nbody\r\n";
+    mailFile(MailBoxPath(MailBoxes::kReceive) + fetched, fetchedBytes);
 
     EXPECT_EQ(ConsistencyRebuild(calls).MailFileChk(-1), -1);
 
-    EXPECT_EQ(files(MailBoxes::kReceive), QStringList({"ALONE", QFileInfo(TableFileName(0)).fileName(), "TWICE"}));
+    EXPECT_EQ(files(MailBoxes::kReceive),
+              QStringList({fetched, "ALONE", QFileInfo(TableFileName(0)).fileName(), "TWICE"}));
+    ASSERT_EQ(ids(MailBoxes::kReceive), QStringList({fetched, "ALONE", "TWICE"}));
+    QFile kept(MailBoxPath(MailBoxes::kReceive) + fetched);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), fetchedBytes);
     EXPECT_EQ(files(MailBoxes::kReceived), QStringList({"MOVED"}));
     EXPECT_EQ(files(MailBoxes::kPacked), QStringList({"PACKED.lzh"}));
     QStringList members;

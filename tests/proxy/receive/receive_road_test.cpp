@@ -2,6 +2,7 @@
 // folder of the test's own fetch from Dovecot. Every fetched mail lies in
 // 受信 byte for byte with its row in "RecvMail.inf"; nothing is lost or
 // filed twice when the provider or either program goes away mid-run.
+#include "foundation/tables/rows/mail_row.h"
 #include "tests/proxy/receive/receive_road_fixture.h"
 #include "tests/support/build_paths.h"
 
@@ -222,5 +223,61 @@ TEST_P(ReceiveKillTest, AKilledProgramLosesNothingAndFilesNothingTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EngineOrMain, ReceiveKillTest, ::testing::Values(false, true));
+
+// A kill between filing a fetched mail and appending its row leaves the file
+// without a row while the provider still holds the mail. The rebuild gives
+// the file its row under the name it lies under, so the next run knows the
+// mail and has the provider delete it instead of storing it a second time.
+TEST_F(ReceiveRoadTest, AMailFiledWithoutItsRowIsNotFetchedAgainAfterTheRebuild) {
+    QList<QByteArray> sent;
+    QSet<QByteArray> expected;
+    for (int i = 0; i < 3; ++i) {
+        sent << Mail(i, 500);
+        dovecot.addMail(QStringLiteral("taro"), sent.last());
+        expected << Sha(sent.last());
+    }
+    ASSERT_TRUE(dovecot.start());
+    Accounts();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailsOf("taro").isEmpty() && StoredCount() == sent.size(); }));
+    ::kill(pid_t(station.processId()), SIGTERM);
+    ASSERT_TRUE(station.waitForExit(30000));
+    QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSock);
+    ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotSock) == 0; }, 20000));
+
+    // The state a kill at that moment leaves: the second mail's row is gone
+    // and the provider never deleted it.
+    Table rows;
+    ASSERT_EQ(Rows("受信/RecvMail.inf", TableKinds::kMail, rows), sent.size());
+    const QString lost = rows.cell(2, MailRow::kMessageId);
+    QFile file(folder.file("受信/" + lost));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    rows.removeRow(2);
+    ASSERT_TRUE(LVBaseModule::SaveTableFile(rows, folder.file("受信/RecvMail.inf"), 0, 0));
+    const int index = int(sent.indexOf(bytes));
+    ASSERT_GE(index, 0);
+    dovecot.addMail(QStringLiteral("taro"), sent[index]);
+
+    QProcess rebuild;
+    rebuild.start(kivotest::TestProgram(QStringLiteral("move_child")), {QStringLiteral("rebuild")});
+    ASSERT_TRUE(rebuild.waitForFinished(120000));
+    ASSERT_EQ(rebuild.exitCode(), 0) << rebuild.readAll().toStdString();
+    Table rebuilt;
+    ASSERT_EQ(Rows("受信/RecvMail.inf", TableKinds::kMail, rebuilt), sent.size());
+    bool named = false;
+    for (int r = 1; r <= rebuilt.rowCount(); ++r) named = named || rebuilt.cell(r, MailRow::kMessageId) == lost;
+    EXPECT_TRUE(named) << "the row names the file as it lies";
+    QFile kept(folder.file("受信/" + lost));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes) << "the file keeps its bytes";
+
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailsOf("taro").isEmpty(); }));
+    EventWait::pumpFor(500);
+    EXPECT_EQ(StoredCount(), sent.size());
+    CheckReceiveBox(expected, true);
+}
 
 }  // namespace
