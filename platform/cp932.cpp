@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace Cp932 {
 namespace {
@@ -63,11 +65,8 @@ char16_t cp932Equivalent(char16_t c) {
     }
 }
 
-}  // namespace
-
-QString decode(QByteArrayView bytes) {
-    if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), bytes.size());
-
+// Decoding through the converter: one undecodable byte becomes U+FFFD.
+QString decodeWithConverter(QByteArrayView bytes) {
     iconv_t cd = toUtf16().handle();
     QString out(bytes.size(), Qt::Uninitialized);
     char* in = const_cast<char*>(bytes.data());
@@ -88,6 +87,100 @@ QString decode(QByteArrayView bytes) {
     }
     out.truncate(static_cast<qsizetype>((dst - reinterpret_cast<char*>(out.data())) / 2));
     return out;
+}
+
+// What the converter makes of every byte alone and of every lead byte with
+// every byte after it, asked once: a mail's text decodes through the table
+// many times faster than through the converter, with the same result.
+class DecodeTable {
+public:
+    static constexpr char16_t kNone = 0xFFFF;  // CP932 never decodes to U+FFFF
+
+    DecodeTable() {
+        single_.fill(kNone);
+        pair_.fill(kNone);
+        iconv_t cd = iconv_open("UTF-16LE", "CP932");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return;
+        usable_ = true;
+        for (int b = 0; b < 256 && usable_; ++b) {
+            const char one[1] = {static_cast<char>(b)};
+            char16_t unit = kNone;
+            const int got = convert(cd, one, 1, unit);
+            if (got == 1) single_[b] = unit;
+            lead_[b] = got == 0 && errno == EINVAL;
+            usable_ = got != 2;
+        }
+        for (int lead = 0; lead < 256 && usable_; ++lead) {
+            if (!lead_[lead]) continue;
+            for (int trail = 0; trail < 256 && usable_; ++trail) {
+                const char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                char16_t unit = kNone;
+                const int got = convert(cd, two, 2, unit);
+                if (got == 1) pair_[lead * 256 + trail] = unit;
+                usable_ = got != 2;
+            }
+        }
+        iconv_close(cd);
+    }
+
+    bool usable() const { return usable_; }
+
+    QString decode(QByteArrayView bytes) const {
+        QString out(bytes.size(), Qt::Uninitialized);
+        char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+        const qsizetype size = bytes.size();
+        qsizetype made = 0;
+        for (qsizetype at = 0; at < size;) {
+            const unsigned char b = in[at];
+            if (b < 0x80) {
+                dst[made++] = b;
+                ++at;
+                continue;
+            }
+            char16_t unit = single_[b];
+            qsizetype used = 1;
+            if (lead_[b] && at + 1 < size && pair_[b * 256 + in[at + 1]] != kNone) {
+                unit = pair_[b * 256 + in[at + 1]];
+                used = 2;
+            }
+            dst[made++] = unit == kNone ? char16_t(0xFFFD) : unit;
+            at += used;
+        }
+        out.truncate(made);
+        return out;
+    }
+
+private:
+    // Units made from the whole input: 1 for one unit, 0 for none (errno
+    // tells why), 2 for anything the table cannot hold.
+    static int convert(iconv_t cd, const char* bytes, size_t size, char16_t& unit) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char16_t units[4];
+        char* in = const_cast<char*>(bytes);
+        size_t inLeft = size;
+        char* dst = reinterpret_cast<char*>(units);
+        size_t dstLeft = sizeof units;
+        const size_t r = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        const size_t made = (sizeof units - dstLeft) / 2;
+        if (r == static_cast<size_t>(-1)) return made == 0 ? 0 : 2;
+        if (inLeft != 0 || made != 1 || units[0] == kNone) return 2;
+        unit = units[0];
+        return 1;
+    }
+
+    std::array<char16_t, 256> single_{};
+    std::array<bool, 256> lead_{};
+    std::array<char16_t, 256 * 256> pair_{};
+    bool usable_ = false;
+};
+
+}  // namespace
+
+QString decode(QByteArrayView bytes) {
+    if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), bytes.size());
+    static const DecodeTable table;
+    return table.usable() ? table.decode(bytes) : decodeWithConverter(bytes);
 }
 
 namespace {

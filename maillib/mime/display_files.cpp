@@ -240,6 +240,23 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
     return kTrue;
 }
 
+// What a mail shown again from its display files needs of the mail file: the
+// header, or the whole mail when its source is shown whole. A header that
+// does not end in the first bytes, or whose line ends they do not show,
+// takes the whole mail.
+bool readMailToShow(const QString& path, bool whole, QByteArray& mail) {
+    constexpr qint64 kHeadBytes = 16 * 1024;
+    if (!whole && BaseModule::MyFileReadRange(path, mail, 0, kHeadBytes - 1) == kTrue) {
+        if (mail.size() < kHeadBytes) return true;  // the whole file
+        if (mail.contains('\r')) {
+            const QByteArray lineEnd = LineEndDetect(mail).toLatin1();
+            if (mail.indexOf(lineEnd + lineEnd) >= 0) return true;
+        }
+    }
+    mail.clear();
+    return BaseModule::MyFileRead(path, mail) == kTrue;
+}
+
 }  // namespace
 
 void InstallPartIconSetter(PartIconSetter setter) { partIconSetter = setter; }
@@ -325,7 +342,7 @@ int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record) {
     const bool views = hasViews(view);
     if (views) {
         QByteArray mail;
-        if (!BaseModule::MyFileRead(view.MailFile, mail)) return kTrue;
+        if (!readMailToShow(view.MailFile, view.SrcViewMode == 2, mail)) return kTrue;
         QString header;
         MailHeaderSplit(mail, LineEndDetect(mail), header);
         HeaderFieldsGet(header, record);

@@ -38,16 +38,23 @@ QString lines(const QString& text) { return QString(text).replace(QStringLiteral
 // quickly however long the mail is.
 constexpr int kLinesPerParagraph = 64;
 QString paneLines(const QString& text) {
-    QString out = lines(text);
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    const QChar* from = text.constData();
+    const qsizetype size = text.size();
     int inParagraph = 0;
-    for (QChar& c : out) {
-        if (c != QLatin1Char('\n')) continue;
-        if (++inParagraph < kLinesPerParagraph) {
-            c = QChar::LineSeparator;
-        } else {
-            inParagraph = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        QChar c = from[i];
+        if (c == u'\r' && i + 1 < size && from[i + 1] == u'\n') continue;  // CR LF: the LF ends the line
+        if (c == u'\n') {
+            if (++inParagraph < kLinesPerParagraph)
+                c = QChar::LineSeparator;
+            else
+                inParagraph = 0;
         }
+        *to++ = c;
     }
+    out.truncate(to - out.constData());
     return out;
 }
 

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+
+#include <iconv.h>
+
 namespace {
 
 struct Cp932Case {
@@ -45,4 +52,46 @@ TEST(Cp932, BrokenBytesDecodeToReplacementAndKeepTheRest) {
     EXPECT_EQ(text, QStringLiteral("A\uFFFD\nB\uFFFD"));
 }
 
+// The system's converter, one U+FFFD per byte it cannot decode: what the
+// decoder has to give for any bytes at all.
+QString ConverterDecode(const QByteArray& bytes) {
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    QString out;
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    while (inLeft > 0) {
+        char16_t units[64];
+        char* dst = reinterpret_cast<char*>(units);
+        size_t dstLeft = sizeof units;
+        const size_t r = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out.append(reinterpret_cast<const QChar*>(units), qsizetype((sizeof units - dstLeft) / 2));
+        if (r != size_t(-1) || errno == E2BIG) continue;
+        out.append(QChar(0xFFFD));
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return out;
+}
+
+TEST(Cp932, DecodesEveryByteAndBytePairAsTheSystemConverterDoes) {
+    for (int first = 0; first < 256; ++first) {
+        const QByteArray one(1, char(first));
+        ASSERT_EQ(Cp932::decode(one), ConverterDecode(one)) << first;
+        for (int second = 0; second < 256; ++second) {
+            // A pair between text, so that a lead byte's reach shows.
+            const QByteArray bytes = QByteArray("a") + char(first) + char(second) + "\x82";
+            ASSERT_EQ(Cp932::decode(bytes), ConverterDecode(bytes)) << first << ' ' << second;
+        }
+    }
+    QRandomGenerator random(932);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes(int(random.bounded(1, 64)), Qt::Uninitialized);
+        for (char& b : bytes) b = char(random.bounded(0x40, 0x100));
+        ASSERT_EQ(Cp932::decode(bytes), ConverterDecode(bytes)) << bytes.toHex().constData();
+    }
+}
+
 }  // namespace
+
