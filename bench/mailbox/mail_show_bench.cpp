@@ -1,8 +1,10 @@
 // Showing 1,000 mails one after another in the mail view's text pane (row,
 // then the display files, then the pane), and showing them all again with the
 // display files reused. Prints the median time per mail of each, and the
-// median over the rounds of their ratio (again / first), which should stay
-// at most 1/3.
+// median over the rounds of their ratio (again / first), wanted at most 1/3.
+// Measured twice: the whole road, and the display files alone (no panes).
+// The text pane's fill (the toolkit's document and its layout) costs the
+// same on both shows, so the whole road's ratio stays above the files' own.
 #include "bench/bench_mails.h"
 #include "bench/bench_rounds.h"
 #include "foundation/tables/rows/mail_row.h"
