@@ -269,10 +269,11 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, bool& stopped) {
             }
         }
         if (owner == -1) {
-            // Registered as a copy under its own id; the stray goes once the
-            // copy is in, or the next rebuild would register it again.
+            // Registered as a copy under its own id (a digest-named file
+            // where it lies); the stray goes once a copy is in, or the next
+            // rebuild would register it again.
             const int rows = table->rowCount();
-            if (MailImport::MailFilesImport(b, {path}, 0, 0, 0) > 0 && table->rowCount() > rows &&
+            if (MailImport::StrayMailRegist(b, path) > 0 && table->rowCount() > rows &&
                 MailFileOf(b, table->cell(table->rowCount(), MailRow::kMessageId)) != path)
                 QFile::remove(path);
             LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);

@@ -159,13 +159,12 @@ void completeHeader(Work& w) {
     }
 }
 
-// A mail lying in its own box's folder under a digest name, without a row
-// (a kill came between filing the file and appending its row; the rebuild
-// registers it): it stays under that name with its bytes, since the receive
-// run and the family's mail clients know the mail by that name. "" for any
-// other registration.
+// The name of a mail asked to keep it (the rebuild's stray: a kill came
+// between filing the file and appending its row) that lies in its own box's
+// folder under a digest name: the receive run and the family's mail clients
+// know the mail by it. "" for any other registration.
 QString nameInPlace(const Work& w) {
-    if (w.box == MailBoxes::kPacked || w.source.isEmpty() || w.source != w.path) return {};
+    if (!w.record.KeepStoredName || w.box == MailBoxes::kPacked || w.source.isEmpty() || w.source != w.path) return {};
     const QString name = QFileInfo(w.source).fileName();
     if (!MD5::IsDigestHex(name) || w.source != RegistLookup::StoredMailPath(w.box, name)) return {};
     return LVBaseModule::FindMailFolder(name, 0, 0) == w.box ? name : QString();

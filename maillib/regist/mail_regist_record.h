@@ -12,4 +12,7 @@ struct MailRegistRecord {
     QString HeaderText;      // in/out: the completed header (the whole text of a PostPet mail)
     std::int16_t Row = 0;    // out: 1-based row number of the new index row
     std::int32_t PostPetFlag = 0;  // out: 1 when the X-Mailer names PostPet
+    // in: a mail lying in its box's own folder under a digest name is
+    // registered there as it lies, name and bytes kept (the rebuild's strays)
+    bool KeepStoredName = false;
 };

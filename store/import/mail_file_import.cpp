@@ -62,6 +62,8 @@ public:
         : box_(box), table_(TableList(box)), progress_(withProgress == kTrue), quiet_(quiet == kTrue),
           assignUser_(assignUser == kTrue), fixedNode_(TreeModule::Window().fixedNode(box)) {}
 
+    void keepStoredNames() { keepStoredNames_ = true; }
+
     int run(const QStringList& paths) {
         if (!table_ || paths.isEmpty()) return 0;
         if (progress_) {
@@ -105,6 +107,7 @@ private:
         StoreCall::ProgressStep(QString());
         if (progress_) TreeModule::StatusMsgSet(1, QStringLiteral("メールインポート中[%1]").arg(counter_));
         MailRegistRecord record;
+        record.KeepStoredName = keepStoredNames_;
         const QString title = quiet_ || !progress_ ? QString() : kPromptTitle;
         if (MailModule::MailFileRegist(*table_, box_, record, path, kFalse, kTrue, kFalse, title, answer_) != kTrue)
             return false;
@@ -157,6 +160,7 @@ private:
     std::int32_t answer_ = 6;
     int counter_ = 0;
     int imported_ = 0;
+    bool keepStoredNames_ = false;
 };
 
 }  // namespace
@@ -184,6 +188,13 @@ int MailFilesImport(int box, const QStringList& paths, int withProgress, int qui
     if (box == kAskFiles || box == kAskDropped) box = askBox(box);
     if (box < MailBoxes::kReceive || box > MailBoxes::kLastMail) return 0;
     return Importer(box, withProgress, quiet, assignUser).run(paths);
+}
+
+int StrayMailRegist(int box, const QString& path) {
+    if (box < MailBoxes::kReceive || box > MailBoxes::kLastMail) return 0;
+    Importer importer(box, 0, 0, 0);
+    importer.keepStoredNames();
+    return importer.run({path});
 }
 
 }  // namespace MailImport

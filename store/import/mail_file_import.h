@@ -30,4 +30,12 @@ int MailFileImport(int box, const QString& files, int withProgress, int quiet, i
 // The same for a list of full paths (files dropped from several folders).
 int MailFilesImport(int box, const QStringList& paths, int withProgress, int quiet, int assignUser);
 
+// The rebuild's registration of a file lying in box's own folder that no
+// table names, silently: a file named by a digest (a kill came between
+// filing a mail and writing its row) is registered where it lies, under
+// that name and with its bytes, since the receive run and the mail clients
+// know the mail by it; any other is imported as a copy as above. Returns the
+// number of mails registered.
+int StrayMailRegist(int box, const QString& path);
+
 }  // namespace MailImport
