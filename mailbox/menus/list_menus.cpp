@@ -1,5 +1,6 @@
 #include "mailbox/menus/list_menus.h"
 
+#include "mailbox/search/mail_search.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/node_keys.h"
 
@@ -156,21 +157,14 @@ const QList<ListMenuLayoutItem> kAddressItems = {
     {12, nullptr, C::Columns, kAlways},
 };
 
-// The sub menu: the user menu's commands at the same indexes.
-const QList<ListMenuLayoutItem> kSubItems = {
-    {kOwnCaption, u"メーラー起動(&R)", C::UserMailerStart, kRows},
-    {kOwnCaption, u"ｱﾄﾞﾚｽ帳を開く(&O)", C::UserAddressBook, kRows},
-    {kOwnCaption, u"ﾒｰﾙを書く(&W)", C::UserMailWrite, kRows},
-    kLine,
-    {kOwnCaption, u"新規ｸﾞﾙｰﾌﾟ作成(&G)", C::UserGroupNew, kAlways},
-    {kOwnCaption, u"新規ﾕｰｻﾞｰ作成(&A)", C::UserNew, kAlways},
-    {9, nullptr, C::UserEdit, kRows},
-    {11, nullptr, C::UserDelete, kRows},
-    kLine,
-    {10, nullptr, C::UserMove, kRows},
-    kLine,
-    {12, nullptr, C::SubColumns, kAlways},
-};
+// The sub menu: the user menu's commands at the same indexes, its first
+// entry captioned on its own and its column chooser the sub list's.
+const QList<ListMenuLayoutItem> kSubItems = [] {
+    QList<ListMenuLayoutItem> items = kUserItems;
+    items.first() = {kOwnCaption, u"メーラー起動(&R)", C::UserMailerStart, kRows};
+    items.last() = {12, nullptr, C::SubColumns, kAlways};
+    return items;
+}();
 
 const QList<ListMenuLayoutItem>& ItemsOf(int layout) {
     static const std::array<const QList<ListMenuLayoutItem>*, ListMenus::kLayoutCount> items = {
@@ -224,14 +218,8 @@ QString ListMenus::StandardCaption(int code) {
 }
 
 int ListMenus::LayoutOfKind(int nodeKind) {
+    if (MailSearch::IsOwnMailList(nodeKind)) return kMail;
     switch (nodeKind) {
-    case NodeKinds::kHolder:
-    case NodeKinds::kPacked:
-    case NodeKinds::kDeleted:
-    case NodeKinds::kUntreated:
-    case NodeKinds::kByUser:
-    case NodeKinds::kByAccount:
-    case NodeKinds::kByMailer: return kMail;
     case NodeKinds::kMemo: return kMemo;
     case NodeKinds::kAccounts: return kAcount;
     case NodeKinds::kUsers: return kUser;

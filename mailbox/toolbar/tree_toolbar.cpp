@@ -1,6 +1,7 @@
 #include "mailbox/toolbar/tree_toolbar.h"
 
 #include "mailbox/frame/tree_form.h"
+#include "mailbox/search/mail_search.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_options.h"
 #include "proxy/core/main_form_port.h"
@@ -16,11 +17,6 @@ constexpr int kPetFollowWindow = 16;
 constexpr int kPetSwitcherSlot = 7;
 constexpr int kPetStartPump = 100;
 const QString kPetSwitcher = QStringLiteral("Mopsel");
-
-// The list kinds whose commands are the mail lists' and the external
-// mailboxes'.
-bool IsMailListKind(int kind) { return kind == 1 || (kind >= 5 && kind <= 7) || (kind >= 20 && kind <= 22); }
-bool IsOuterListKind(int kind) { return kind == 3 || kind == 4 || kind == 18; }
 
 }  // namespace
 
@@ -172,11 +168,11 @@ void TreeToolbar::listCommand(const QString& entry, const QString& outerEntry, i
     if (rows() < 1) return beep();
     const int kind = calls_.openNodeKind ? calls_.openNodeKind() : 0;
     const bool anyList = entry == kMailerEntry || entry == kUserEntry;
-    if (view < 0 && !anyList && !IsMailListKind(kind) && !IsOuterListKind(kind)) return beep();
+    if (view < 0 && !anyList && !MailSearch::IsMailList(kind)) return beep();
     if (!lockTake()) return;
     if (view >= 0) {
         if (calls_.mailViewSet) calls_.mailViewSet(view);
-    } else if (anyList || IsMailListKind(kind)) {
+    } else if (anyList || MailSearch::IsOwnMailList(kind)) {
         if (later_.mailListCmd) later_.mailListCmd(entry);
     } else if (later_.outMailListCmd) {
         later_.outMailListCmd(kind, outerEntry);
