@@ -99,7 +99,7 @@ public:
     DecodeTable() {
         single_.fill(kNone);
         pair_.fill(kNone);
-        iconv_t cd = iconv_open("UTF-16LE", "CP932");
+        iconv_t cd = toUtf16().handle();
         if (cd == reinterpret_cast<iconv_t>(-1)) return;
         usable_ = true;
         for (int b = 0; b < 256 && usable_; ++b) {
@@ -120,7 +120,6 @@ public:
                 usable_ = got != 2;
             }
         }
-        iconv_close(cd);
     }
 
     bool usable() const { return usable_; }

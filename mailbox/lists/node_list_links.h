@@ -1,7 +1,6 @@
 // What opening a node needs from the rest of the mailbox window: the panes,
 // menus, captions and progress, and the settings lists. The frame gives the
-// real ones; the parts marked "stand-in" do nothing until the window parts
-// that own them exist.
+// real ones; a list without a window does nothing.
 #pragma once
 
 #include <QString>
@@ -20,7 +19,7 @@ public:
     virtual void setListMenuEnabled(bool) {}
     // Lays the list menu out for the open node.
     virtual void listMenuSet() {}
-    // Stand-in until the search: its item list from the main list's columns.
+    // The search's item list from the main list's columns.
     virtual void searchItemsRebuild() {}
     // The chart menu's fixed-range entry for the open node.
     virtual void chartRangeSet() {}

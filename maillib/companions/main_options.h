@@ -86,8 +86,6 @@ struct ProxyOptions {
     int petCursorMode = 4;
     int petTrainMode = 1;
     int petFlickerMode = 0;
-    // The visible-column text of the mailbox window's mail lists.
-    QString mailListVisibility = QStringLiteral("1111");
 };
 
 namespace MainOptions {

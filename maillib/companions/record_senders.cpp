@@ -6,6 +6,8 @@
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/dtalker_module.h"
+#include "foundation/settings/settings_names.h"
+#include "foundation/settings/settings_store.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -18,6 +20,9 @@
 #include "maillib/rows/row_addresses.h"
 
 namespace {
+
+// The column chooser's kind of the mailbox window's mail lists.
+constexpr int kMailTreeListKind = 7;
 
 QString mailFilePath(const QString& folder, const Table& table, int row, int box) {
     QString path = folder + LVBaseModule::GetCell(table, row, MailRow::kMessageId);
@@ -128,10 +133,17 @@ void SpeakReq(const QString& text) {
 void PopUpReq(const QString& folder, const QString& tableFile, int listKind, const QString& extraText) {
     if (!BaseModule::FileExists(tableFile)) return;
     LVModule::SaveDirtyTables(0);
+    // The mail lists' columns as the mailbox window shows them, or as it
+    // stored them while it is not loaded.
+    MailListColumnSource* columns = MailListColumnSourceGet();
+    const QString visibility = columns ? columns->visibilityText(kMailTreeListKind)
+                                       : SettingsStore::GetSetting(SettingsNames::kAppOstrel, QStringLiteral("TreeForm"),
+                                                                   QStringLiteral("ツリーメール表示項目"),
+                                                                   QStringLiteral("1111"));
     const QStringList fields{ChannelWord::PopUp,
                              tableFile,
                              folder,
-                             MainOptions::Current().mailListVisibility,
+                             visibility,
                              QStringLiteral("0"),
                              QString::number(listKind),
                              QString::number(MainOptions::PackMode()),

@@ -90,8 +90,7 @@ UserListScene TreeFormWindow::userListScene(bool sub) {
         MailMoves::UserFolderIdou(act, key);
     };
     l.busy = [this](bool busy) {
-        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
+        setBusyPointer(busy);
         listView_->setUpdatesEnabled(!busy);
     };
     l.settingCountSet = [](int kind) { ProxyModule::SettingCountSet(kind); };

@@ -11,7 +11,6 @@
 #include "foundation/ui/common_dialogs.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
-#include "foundation/ui/common_dialogs.h"
 #include "foundation/ui/msg_out_module.h"
 #include "entities/users/mail_user_chk.h"
 #include "foundation/tables/item_form.h"
@@ -19,6 +18,7 @@
 #include "mailbox/rebuild/consistency_rebuild.h"
 #include "proxy/core/work_lock.h"
 #include "proxy/housekeeping/mail_list_save.h"
+#include "store/ports.h"
 #include "store/status/status_msg.h"
 #include "mailbox/tree/day_range.h"
 #include "mailbox/ui/board/board_window.h"
@@ -42,7 +42,6 @@
 #include "store/requests/companion_asks.h"
 #include "store/tree/mailchk_form_show.h"
 #include "mailbox/folders/tree_menu.h"
-#include "mailbox/ui/frame/splitter_handle.h"
 #include "mailbox/ui/menus/model_menu.h"
 #include "mailbox/moves/mail_moves.h"
 #include "mailbox/ui/moves/mail_act_dialogs.h"
@@ -301,9 +300,7 @@ void TreeFormWindow::listCommandsFill() {
                                    : kind == NodeKinds::kPostPetBox || kind == NodeKinds::kOutlookBox
                                        ? ListCommand::OutOpen
                                    : kind == NodeKinds::kAccounts    ? ListCommand::AcountNew
-                                   : kind == NodeKinds::kUsers       ? ListCommand::UserNew
                                    : kind == NodeKinds::kMailers     ? ListCommand::MailerStart
-                                   : kind == NodeKinds::kAddressBook ? ListCommand::AddressEdit
                                    : ListRouting::TakesToken(kind)   ? ListCommand::MailOpen
                                                                      : ListCommand::None;
         routineRun(family, menus_.MenuIndex(ListCommand::Columns), shown_);
@@ -399,10 +396,7 @@ ListRouteCalls TreeFormWindow::routeCalls() {
     calls.nodeCountSet = [this] {
         TreeModule::SetNodeCount(folders_.tree(), lists_.OpenNodeIndex, &shown_, 0, -1);
     };
-    calls.busyPointer = [](bool busy) {
-        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
-    };
+    calls.busyPointer = [this](bool busy) { setBusyPointer(busy); };
     calls.panesFilling = [this] { return panes_->mailView().paneFilling(); };
     calls.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
     calls.shiftDown = [] { return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0; };
@@ -410,7 +404,8 @@ ListRouteCalls TreeFormWindow::routeCalls() {
     calls.postPetRow = [this] { return MailBaseModule::PostPetRowChk(shown_, list_.currentRow()); };
     calls.saveFileOpen = [this] { saveFileOpen(); };
     calls.rowShow = [this] { panes_->mailView().MailListSelShow(-1); };
-    // The sub menu's column chooser (user columns) is a stand-in: nothing.
+    // The sub menu's column chooser (user columns) is a stand-in: nothing
+    // (docs/architecture.md's table of stand-ins).
     return calls;
 }
 
@@ -437,10 +432,7 @@ ListCommandScene TreeFormWindow::commandScene() {
     scene.hooks = MailActDialogs::Hooks();
     scene.hooks.mailPaneReset = [this] { mailPaneReset(true, false); };
     scene.hooks.viewButtonSet = [this] { viewButtonPress(panes_->mailView().viewMode()); };
-    scene.hooks.busyPointer = [](bool busy) {
-        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
-    };
+    scene.hooks.busyPointer = [this](bool busy) { setBusyPointer(busy); };
 
     ListMenuIndexes& at = scene.indexes;
     auto index = [this](ListCommand command) { return menus_.MenuIndex(command); };
@@ -775,6 +767,21 @@ OutMailCalls TreeFormWindow::outMailCalls() {
 }
 
 void TreeFormWindow::clearMailText() { panes_->mailView().BoxClear(); }
+
+void TreeFormWindow::setBusyPointer(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+// A list's fill goes through the station's progress window (shown only in
+// its progress status mode).
+void TreeFormWindow::progressStart(int steps, const QString& caption) {
+    StoreCall::ProgressStart(QString::number(steps), caption);
+}
+void TreeFormWindow::progressStep() { StoreCall::ProgressStep(QString()); }
+void TreeFormWindow::progressEnd() { StoreCall::ProgressEnd(); }
 
 void TreeFormWindow::mailPaneReset(bool showMailPanes, bool showSubList) {
     mailPanesShown_ = showMailPanes;

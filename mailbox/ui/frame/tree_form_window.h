@@ -204,6 +204,10 @@ public:
     void setListMenuEnabled(bool enabled) override;
     void listMenuSet() override;
     void searchItemsRebuild() override;
+    void setBusyPointer(bool busy) override;
+    void progressStart(int steps, const QString& caption) override;
+    void progressStep() override;
+    void progressEnd() override;
 
     // The search: one run with the text of the find field and the chosen
     // target (FIND, Enter in the field, F3; Shift held searches backwards).

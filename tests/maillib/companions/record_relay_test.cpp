@@ -6,9 +6,12 @@
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/dtalker_module.h"
 #include "foundation/settings/registry_names.h"
+#include "foundation/settings/settings_names.h"
+#include "foundation/settings/settings_store.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
 #include "platform/registry_store.h"
 #include "tests/maillib/companions/main_side.h"
@@ -208,6 +211,25 @@ TEST_F(RelayFixture, PopUpRequestNamesTheListAndThePackingRule) {
     EventWait::pumpFor(200);
     EXPECT_EQ(main_.got(SlotPopUp), QStringList{QStringLiteral("PopUp\t") + TableFileName(0) + QLatin1Char('\t') +
                                                 MailBoxPath(0) + QStringLiteral("\t1111\t0\t0\t1\t30\tx")});
+
+    // The mail lists' columns: as stored by the mailbox window, and as a
+    // loaded window shows them.
+    struct ShownColumns : MailListColumnSource {
+        Table* shownMailList() override { return nullptr; }
+        QString visibilityText(int listKind) override { return listKind == 7 ? QStringLiteral("0111") : QString(); }
+        QString orderText(int) override { return {}; }
+        void setVisibilityText(int, const QString&) override {}
+    } shown;
+    SettingsStore::SaveSetting(SettingsNames::kAppOstrel, QStringLiteral("TreeForm"), QStringLiteral("ツリーメール表示項目"),
+                               QStringLiteral("1011"));
+    ProxyModule::PopUpReq(MailBoxPath(0), TableFileName(0), 0, QStringLiteral("x"));
+    SetMailListColumnSource(&shown);
+    ProxyModule::PopUpReq(MailBoxPath(0), TableFileName(0), 0, QStringLiteral("x"));
+    SetMailListColumnSource(nullptr);
+    ASSERT_TRUE(main_.waitGot(SlotPopUp, 3));
+    const QStringList lines = main_.got(SlotPopUp);
+    EXPECT_EQ(lines.value(1).section(QLatin1Char('\t'), 3, 3), QStringLiteral("1011"));
+    EXPECT_EQ(lines.value(2).section(QLatin1Char('\t'), 3, 3), QStringLiteral("0111"));
 }
 
 }  // namespace
