@@ -292,16 +292,11 @@ AcountFormLinks StationAcountLinks(std::function<void(int)> eventSound) {
 }  // namespace
 
 int AcountFormOpenNew(std::function<void(int)> eventSound) {
-    // Nobody could fill the dialog where nothing is shown.
-    if (NoDisplay::Active()) return 0;
-    AcountForm form(StationAcountLinks(std::move(eventSound)));
-    form.EditMode = AcountForm::kNew;
-    form.Start();
-    AcountDialog dialog(form);
-    return dialog.start();
+    return AcountFormOpen(AcountForm::kNew, QString(), std::move(eventSound));
 }
 
 int AcountFormOpen(int mode, const QString& aid, std::function<void(int)> eventSound) {
+    // Nobody could fill the dialog where nothing is shown.
     if (NoDisplay::Active()) return 0;
     AcountForm form(StationAcountLinks(std::move(eventSound)));
     AcountFormFill(form, mode, aid);

@@ -2,6 +2,7 @@
 
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
+#include "foundation/text/wide_text.h"
 #include "mailbox/search/mail_search.h"
 #include "proxy/core/work_lock.h"
 #include "store/tree/fixed_nodes.h"
@@ -37,27 +38,7 @@ bool ToggleRefills(int fixedPosition) {
     return fixedPosition == FixedNodes::kReceived || fixedPosition == FixedNodes::kSent;
 }
 
-QString FullWidth(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c == u' ') {
-            out += QChar(u'\u3000');
-        } else if (c >= 0x21 && c <= 0x7e) {
-            out += QChar(char16_t(c - 0x21 + 0xff01));
-        } else if (c >= 0xff61 && c <= 0xff9f) {
-            // A half-width kana with its sound mark folds into one letter.
-            qsizetype end = i + 1;
-            if (end < text.size() && (text.at(end) == u'\uff9e' || text.at(end) == u'\uff9f')) ++end;
-            out += text.mid(i, end - i).normalized(QString::NormalizationForm_KC);
-            i = end - 1;
-        } else {
-            out += text.at(i);
-        }
-    }
-    return out;
-}
+QString FullWidth(const QString& text) { return AllDEF::WideText(text); }
 
 QString VersionText(const QString& product, int major, int minor, int revision) {
     return FullWidth(product + QStringLiteral("のバージョン ") +

@@ -9,6 +9,7 @@
 #include "foundation/tables/table_store.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/regist/mail_header_info.h"
+#include "maillib/regist/regist_lookups.h"
 #include "maillib/rows/mail_folder_find.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "store/tree/fixed_nodes.h"
@@ -98,7 +99,7 @@ private:
         const bool inBox = rowBox >= 0 && rowBox <= MailBoxes::kLastMail;
         Table* table = inBox ? TableList(rowBox) : nullptr;
         const int tableRow = table ? MailActs::RowOfMail(*table, id) : 0;
-        QString path = inBox ? MailBoxPath(rowBox) + id : QString();
+        QString path = inBox ? RegistLookup::MailFileInBox(rowBox, id) : QString();
         if (!mainList_ && scene_.list) {
             if (const int shown = MailActs::RowOfMail(*scene_.list, id); shown > 0)
                 scene_.list->removeRow(shown);
@@ -106,7 +107,6 @@ private:
         if (inBox && box_ >= 0 && rowBox < MailBoxes::kPacked) {
             if (!intoDeleted(path, id, *table, tableRow, rowBox)) return false;
         } else if (inBox) {
-            if (rowBox == MailBoxes::kPacked) path += QStringLiteral(".lzh");
             if (!MailActs::DeleteExact(path)) {
                 MailActs::FileFailure(kWhatDelete, id, QStringLiteral("the file could not be erased"));
                 return false;

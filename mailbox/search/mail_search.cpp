@@ -14,16 +14,10 @@
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/msg_string.h"
 #include "platform/cp932.h"
+#include "platform/my_file_data.h"
 #include "store/tree/node_keys.h"
 
-#include <QFile>
-
 #include <algorithm>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace MailSearch {
 
@@ -33,27 +27,6 @@ constexpr char kEsc = '\x1b';
 const QString kFindOutList = QStringLiteral("FindOutList.inf");
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-// The whole file in four system calls: the body search reads thousands.
-bool ReadWhole(const QString& path, QByteArray& bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok) {
-        bytes.resize(qsizetype(info.st_size));
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            done += got;
-        }
-        bytes.truncate(done);
-    }
-    ::close(fd);
-    return ok;
-}
 
 bool HasWildcard(const QString& text) { return text.contains(u'*') || text.contains(u'?'); }
 
@@ -113,7 +86,7 @@ bool MailTextRead(const QString& msid, QByteArray& text) {
     // is tried by opening the file there, the one question a search asks.
     for (int box = 0; box <= MailBoxes::kLastMail; ++box) {
         if (box != MailBoxes::kPacked) {
-            if (ReadWhole(MailBoxPath(box) + msid, text)) return true;
+            if (ReadMyFileTail(MailBoxPath(box) + msid, text, 0, 0)) return true;
             continue;
         }
         const QString archive = MailBoxPath(box) + msid + QStringLiteral(".lzh");
@@ -123,7 +96,7 @@ bool MailTextRead(const QString& msid, QByteArray& text) {
             MailEasyOutModule::UnlhaCursorSet(0);
             if (MailEasyOutModule::LzhExtract(0, archive, WorkFolder(), 0, QStringLiteral(".lzh")) != -1) return false;
         }
-        return ReadWhole(unpacked, text);
+        return ReadMyFileTail(unpacked, text, 0, 0);
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "maillib/regist/regist_lookups.h"
 
+#include "foundation/files/base_files.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
@@ -16,6 +17,13 @@ const QString kMasterMark = QStringLiteral("0000");
 
 QString StoredMailPath(int box, const QString& name) {
     return MailBoxPath(box) + name + (box == MailBoxes::kPacked ? QStringLiteral(".lzh") : QString());
+}
+
+QString MailFileInBox(int box, const QString& name) {
+    const QString plain = StoredMailPath(box, name);
+    if (box != MailBoxes::kDeleted || BaseModule::FileExists(plain)) return plain;
+    const QString archive = plain + QStringLiteral(".lzh");
+    return BaseModule::FileExists(archive) ? archive : plain;
 }
 
 QString AccountIdOf(int accountRow) {

@@ -7,13 +7,13 @@
 #include "foundation/tables/item_form.h"
 #include "foundation/tables/table_registry.h"
 #include "maillib/companions/main_options.h"
-#include "maillib/mailers/mailer_find.h"
 #include "settings/held/meiwaku_list_cmd.h"
 #include "settings/ui/mailchk_form.h"
 #include "settings/ui/meiwaku_set_form.h"
 #include "settings/ui/pet_set_form.h"
 #include "settings/windows/settings_windows.h"
 #include "settings/ui/server_set_form.h"
+#include "store/requests/companion_asks.h"
 #include "store/tree/tree_window.h"
 
 #include <QApplication>
@@ -112,10 +112,7 @@ void PetSetFormShow() {
 
 namespace SettingsAvailability {
 
-bool PostPetInstalled() {
-    return !MailModule::AppPathGet(QStringLiteral("PostPet20.exe")).isEmpty() ||
-           !MailModule::AppPathGet(QStringLiteral("PostPet.exe")).isEmpty();
-}
+bool PostPetInstalled() { return TreeModule::PostPetExistChk() != 0; }
 
 bool PluginFolder() { return BaseModule::FolderExists(ProgramFolder() + QStringLiteral("プラグインフォルダ")) != 0; }
 

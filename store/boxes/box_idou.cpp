@@ -9,6 +9,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/text/msg_string_text.h"
+#include "maillib/regist/regist_lookups.h"
 #include "store/ports.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/tree_nodes.h"
@@ -35,16 +36,6 @@ int RowOfId(const Table& table, const QString& id) {
     for (int r = 1; r <= table.rowCount(); ++r)
         if (table.cell(r, MailRow::kMessageId) == id) return r;
     return 0;
-}
-
-// Where the mail's file lies in its box: packed mail as an archive; in 削除
-// the archive of a mail that came from 圧縮.
-QString StoredFile(int box, const QString& id) {
-    const QString base = MailBoxPath(box) + id;
-    if (box == MailBoxes::kPacked) return base + kLzh;
-    if (box == MailBoxes::kDeleted && !BaseModule::FileExists(base) && BaseModule::FileExists(base + kLzh))
-        return base + kLzh;
-    return base;
 }
 
 bool IsUnder(const FolderTree& tree, int ancestor, int node) {
@@ -130,7 +121,7 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
     if (toBox != kErase && (!target || toBox == fromBox)) return 0;
     const QString id = source->cell(row, MailRow::kMessageId);
     if (!PlainFileName::IsMailId(id)) return 0;
-    const QString file = StoredFile(fromBox, id);
+    const QString file = RegistLookup::MailFileInBox(fromBox, id);
     if (!BaseModule::FileExists(file)) return 0;
     if (target && RowOfId(*target, id) > 0) return 0;
 

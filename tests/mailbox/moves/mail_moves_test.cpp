@@ -242,6 +242,18 @@ TEST_F(MoveStation, DeletionTouchesOnlyTheFileItWasAskedFor) {
     EXPECT_TRUE(QFileInfo::exists(MailBoxPath(7) + stray));
 }
 
+// 削除 keeps a packed mail deleted there as its archive: erasing it takes
+// the archive too, or the rebuild would bring the mail back as a stray.
+TEST_F(MoveStation, ErasingFromDeletedTakesAPackedMailsArchive) {
+    const QString id = addMail(5, 1);
+    ASSERT_TRUE(QFile::rename(MailBoxPath(5) + id, MailBoxPath(5) + id + QStringLiteral(".lzh")));
+    open(FixedNodes::kDeleted, 5, {id});
+    answers = {6};
+    EXPECT_EQ(MailMoves::MailDelete(scene, list, 5, -1), -1);
+    EXPECT_EQ(rowOf(5, id), 0);
+    EXPECT_TRUE(QDir(MailBoxPath(5)).entryList({id + QStringLiteral("*")}, QDir::Files).isEmpty());
+}
+
 TEST_F(MoveStation, AFailedPackTellsTheUserAndKeepsTheMail) {
     const QString id = addMail(1, 1);
     open(FixedNodes::kReceived, 1, {id});
