@@ -1,5 +1,6 @@
 #include "entities/mailers/mailer_form.h"
 
+#include "entities/accounts/id_high_water.h"
 #include "foundation/files/base_files.h"
 #include "foundation/tables/rows/mailer_row.h"
 #include "foundation/tables/table.h"
@@ -32,15 +33,6 @@ int FindMailer(const Table& mailers, const QString& exeName, const QString& nick
             return row;
     return 0;
 }
-
-int NextMailerId(const Table& mailers) {
-    int highest = 0;
-    for (int row = 1; row <= mailers.rowCount(); ++row)
-        highest = qMax(highest, int(LVBaseModule::CellNumber(mailers.cell(row, MailerRow::kMailerId))));
-    return highest + 1;
-}
-
-QString IdText(int id) { return QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0')); }
 
 bool Save(const Table& mailers) {
     const bool saved = LVBaseModule::SaveTableFile(mailers, TableFileName(MailBoxes::kMailers), 0, -1);
@@ -110,7 +102,7 @@ void MailerForm::Register() {
     if (target > 0) {
         id = mailers.cell(target, MailerRow::kMailerId);
     } else {
-        id = MailerTable::IdText(MailerTable::NextMailerId(mailers));
+        id = IdHighWater::IdText(IdHighWater::HighestInColumn(mailers, MailerRow::kMailerId) + 1);
         target = mailers.addRow(QString());
         appended = true;
     }

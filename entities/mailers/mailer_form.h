@@ -75,10 +75,6 @@ private:
 namespace MailerTable {
 // The first row with exactly this executable name and nickname; 0 when none.
 int FindMailer(const Table& mailers, const QString& exeName, const QString& nickName);
-// The highest MailerID plus one (1 for an empty table).
-int NextMailerId(const Table& mailers);
-// An id as the table keeps it: four digits.
-QString IdText(int id);
 // Rewrites "mailer.ini" from the whole table and clears its changed flag.
 bool Save(const Table& mailers);
 }  // namespace MailerTable

@@ -1,5 +1,6 @@
 #include "entities/mailers/pexo_mailer_import.h"
 
+#include "entities/accounts/id_high_water.h"
 #include "entities/mailers/mailer_form.h"
 #include "entities/users/pet_names.h"
 #include "foundation/files/base_files.h"
@@ -79,7 +80,7 @@ bool PexoMailerImport(bool interactive, const Links& links) {
     const bool listRead = pets.rowCount() > 0;
 
     bool changed = false;
-    int nextId = MailerTable::NextMailerId(mailers);
+    int nextId = IdHighWater::HighestInColumn(mailers, MailerRow::kMailerId) + 1;
     for (int p = 1; p <= pets.rowCount(); ++p) {
         const QString nick =
             MailerTexts::kPetNickPrefix + pets.cell(p, PexoRow::kPetName) + MailerTexts::kPetNickSuffix;
@@ -97,7 +98,7 @@ bool PexoMailerImport(bool interactive, const Links& links) {
         }
         const int added = mailers.addRow(nick);
         const QStringList cells = {nick, source.folder, source.program, QStringLiteral("1"),
-                                   MailerTable::IdText(nextId++), kind, QStringLiteral("1")};
+                                   IdHighWater::IdText(nextId++), kind, QStringLiteral("1")};
         for (int c = 1; c < cells.size(); ++c) mailers.setCell(added, c, cells[c]);
         const int image = AllDEF::ImageIndexGet(kind);
         mailers.setRowImages(added, image, image);

@@ -2,6 +2,7 @@
 
 #include "entities/accounts/acount_form_open.h"
 #include "entities/accounts/acount_form_texts.h"
+#include "entities/ui/entity_dialog_boxes.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
@@ -280,7 +281,7 @@ namespace {
 
 AcountFormLinks StationAcountLinks(std::function<void(int)> eventSound) {
     AcountFormLinks links;
-    links.notice = [](const QString& m) { MsgOutModule::MsgOk(m, MsgIcon::kInformation, 0, MsgMode::kModal); };
+    links.notice = EntityDialogBoxes::Inform;
     links.askYesNo = [](const QString& m) {
         return MsgOutModule::MsgYesNo(m, 2, MsgAlign::kCenter, MsgIcon::kQuestion, 0);
     };

@@ -5,6 +5,7 @@
 namespace EntityDialogBoxes {
 
 void Warn(const QString& message) { MsgOutModule::MsgOk(message, MsgIcon::kCaution, 0, MsgMode::kModal); }
+void Inform(const QString& message) { MsgOutModule::MsgOk(message, MsgIcon::kInformation, 0, MsgMode::kModal); }
 
 bool AskYesNo(const QString& message) {
     return MsgOutModule::MsgYesNo(message, 2, MsgAlign::kCenter, MsgIcon::kQuestion, 0) == 6;

@@ -1,5 +1,5 @@
 // The message boxes the entity dialogs' rules ask through: a warning, a
-// yes/no question (default No) and a choice of buttons.
+// notice, a yes/no question (default No) and a choice of buttons.
 #pragma once
 
 #include <QString>
@@ -8,6 +8,7 @@
 namespace EntityDialogBoxes {
 
 void Warn(const QString& message);
+void Inform(const QString& message);
 bool AskYesNo(const QString& message);
 // The index of the button pressed; -1 when the box was closed.
 int AskButtons(const QString& message, const QStringList& captions);

@@ -1,8 +1,7 @@
 #include "entities/ui/mailer_dialog.h"
 
+#include "entities/ui/entity_dialog_boxes.h"
 #include "foundation/ui/form_place.h"
-#include "foundation/ui/msg_box_options.h"
-#include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/no_display.h"
 
 #include <QCheckBox>
@@ -95,7 +94,7 @@ void MailerDialog::take() {
 
 MailerOpenLinks MailerDialog::StationLinks(std::function<void(int)> eventSound, std::function<void()> countsRefresh) {
     MailerOpenLinks links;
-    links.form.notice = [](const QString& m) { MsgOutModule::MsgOk(m, MsgIcon::kInformation, 0, MsgMode::kModal); };
+    links.form.notice = EntityDialogBoxes::Inform;
     links.form.eventSound = std::move(eventSound);
     links.show = [](MailerForm& form) {
         if (NoDisplay::Active()) return 0;

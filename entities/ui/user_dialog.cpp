@@ -2,6 +2,7 @@
 
 #include "entities/accounts/acount_form.h"
 #include "entities/ui/acount_dialog.h"
+#include "entities/ui/entity_dialog_boxes.h"
 #include "entities/users/user_form_texts.h"
 #include "foundation/tables/image_list.h"
 #include "foundation/tables/image_list_file.h"
@@ -338,7 +339,7 @@ UserDialogHost::UserDialogHost(UserFormLinks services, std::function<void(int)> 
 
 UserFormLinks UserDialogHost::links() {
     UserFormLinks l = services_;
-    l.notice = [](const QString& m) { MsgOutModule::MsgOk(m, MsgIcon::kCaution, 0, MsgMode::kModal); };
+    l.notice = EntityDialogBoxes::Warn;
     l.askYesNo = [](const QString& m) { return MsgOutModule::MsgYesNo(m, 1, MsgAlign::kCenter, MsgIcon::kQuestion, 0); };
     l.beep = [] { QApplication::beep(); };
     l.acountDialog = [](AcountForm& form) {

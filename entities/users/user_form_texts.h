@@ -1,6 +1,8 @@
 // Captions and messages of the user dialog, exactly as the user reads them.
 #pragma once
 
+#include "entities/accounts/id_high_water.h"
+
 #include <QString>
 
 namespace UserFormTexts {
@@ -41,7 +43,7 @@ inline const QString kGroupPet = QStringLiteral("KING");
 // What an empty HTML conversion definition is stored as.
 inline const QString kDefaultHtmlInfo = QStringLiteral("BABXPFhbuibj456+RXEDNJ+GRWIEFHCKqh860873+655299");
 // The key of the user ids' high-water mark.
-inline const QString kUserIdMark = QStringLiteral("user");
+inline const QString& kUserIdMark = IdHighWater::kUserIdMark;
 inline const QString kReFlesh = QStringLiteral("ReFlesh");
 
 }  // namespace UserFormTexts

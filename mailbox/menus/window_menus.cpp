@@ -13,7 +13,7 @@ namespace WindowMenus {
 const QString kNoHelpText = QStringLiteral(
     "ﾍﾙﾌﾟの目次を表示できません。 このﾌﾟﾛｼﾞｪｸﾄに関連付けられたﾍﾙﾌﾟが存在しません。");
 const QString kHelpFile = QStringLiteral("kivomail.hlp");
-const QString kVersionTool = QStringLiteral("KivoVersion.exe");
+const QString kVersionTool = QStringLiteral("KivoVersion");
 
 FileMenuStates FileMenuOpen(const FileMenuInputs& in) {
     FileMenuStates out;

@@ -3,6 +3,7 @@
 #include "entities/addressbook/address_form.h"
 #include "entities/mailfiles/mail_file_path.h"
 #include "entities/ui/address_dialog.h"
+#include "entities/ui/entity_dialog_boxes.h"
 #include "entities/ui/group_dialog.h"
 #include "entities/ui/pet_inport_dialog.h"
 #include "settings/ui/csv_chg_window.h"
@@ -12,8 +13,6 @@
 #include "entities/users/user_form.h"
 #include "entities/users/user_openers.h"
 #include "foundation/channel/channel_words.h"
-#include "foundation/ui/msg_box_options.h"
-#include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/no_display.h"
 #include "maillib/companions/companion_launcher.h"
 #include "store/ui/compact_node_path.h"
@@ -97,7 +96,7 @@ void StationCsvAddressImport() {
     FolderTree* tree = TreeModule::Window().tree();
     if (NoDisplay::Active() || !tree) return;
     CsvChgLinks links;
-    links.notice = [](const QString& m) { MsgOutModule::MsgOk(m, MsgIcon::kCaution, 0, MsgMode::kModal); };
+    links.notice = EntityDialogBoxes::Warn;
     links.beep = [] { QApplication::beep(); };
     links.userFolder = [tree](const QString& base, const QStringList& names) {
         return TreeModule::UserFolderPathKey(*tree, base, names);
