@@ -2,6 +2,7 @@
 
 #include "entities/accounts/acount_form.h"
 #include "entities/accounts/id_high_water.h"
+#include "entities/addressbook/address_book_rows.h"
 #include "entities/users/pet_names.h"
 #include "entities/users/user_form_texts.h"
 #include "entities/users/user_openers.h"
@@ -47,12 +48,7 @@ Table& Addresses() { return Shared(MailBoxes::kAddressBook); }
 Table& Mailers() { return Shared(MailBoxes::kMailers); }
 Table& Acounts() { return Shared(MailBoxes::kAcounts); }
 
-int BookRowOf(const QString& address) {
-    const Table& book = Addresses();
-    for (int r = 1; r <= book.rowCount(); ++r)
-        if (book.cell(r, AddressRow::kUserName).compare(address, Qt::CaseInsensitive) == 0) return r;
-    return 0;
-}
+int BookRowOf(const QString& address) { return AddressBookRows::Find(Addresses(), address); }
 
 int MailerRowOfId(int id) {
     const Table& mailers = Mailers();

@@ -23,7 +23,6 @@ QString OutSet::TitleOf(int kind) {
 bool OutSet::Start(int kind) {
     kind_ = kind;
     closed_ = false;
-    changed_ = false;
     rows_.clear();
     former_ = links_.text ? links_.text(kind) : QString();
     title_ = TitleOf(kind);
@@ -74,7 +73,6 @@ QString OutSet::NewText() const {
 void OutSet::ExeClick() {
     const QString text = NewText();
     if (links_.setText) links_.setText(kind_, text);
-    changed_ = text != former_;
-    if (changed_ && links_.redraw) links_.redraw(kind_);
+    if (text != former_ && links_.redraw) links_.redraw(kind_);
     closed_ = true;
 }

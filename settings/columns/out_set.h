@@ -62,13 +62,10 @@ public:
     // The text the rows stand for now.
     QString NewText() const;
 
-    int kind() const { return kind_; }
     const QString& title() const { return title_; }
     const std::vector<Row>& rows() const { return rows_; }
     int keyRow() const { return keyRow_; }
     bool closed() const { return closed_; }
-    // True when 登録 stored a text other than the former one.
-    bool changed() const { return changed_; }
 
 private:
     OutSetLinks links_;
@@ -78,5 +75,4 @@ private:
     std::vector<Row> rows_;
     int keyRow_ = 1;
     bool closed_ = false;
-    bool changed_ = false;
 };

@@ -32,7 +32,6 @@ public:
     // The links to the list the mailbox window lends (MailListColumnSet).
     static OutSetLinks StationLinks();
 
-    OutSet& rules() { return rules_; }
     QLabel* TitleLabel = nullptr;
     std::vector<QRadioButton*> OutOpt;
     std::vector<QCheckBox*> OutChk;

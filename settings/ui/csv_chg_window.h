@@ -26,7 +26,6 @@ public:
     // Keeps the place.
     ~CsvChgWindow() override;
 
-    CsvChgForm& rules() { return *form_; }
     // Start_Com: the base folder ユーザー設定, shown.
     void start(const QString& userSettingsKey);
     // The preview of a file, as the file button loads it.
