@@ -1,4 +1,4 @@
-// Truth values as the system passes them between modules: -1 true, 0 false.
+// Truth values as the station passes them between modules: -1 true, 0 false.
 #pragma once
 
 constexpr int kTrue = -1;

@@ -2,7 +2,7 @@
 // encoded words for headers, the decoding of one body part into Shift-JIS.
 // The small text operations of the module are in foundation/text/msg_string_text.h.
 //
-// Where the system passes an asText flag, the text result (-1) is the plain
+// Where a caller passes an asText flag, the text result (-1) is the plain
 // name and the byte result carries the suffix "Bytes"; MailBodyDecode chooses
 // by the type of its out argument. Text is read from bytes as Shift-JIS.
 #pragma once

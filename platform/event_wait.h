@@ -1,5 +1,5 @@
-// Waits that keep the window thread alive: the system waits for an answer or a
-// flag by pumping events until a condition holds or a deadline passes, so
+// Waits that keep the window thread alive: the station waits for an answer or
+// a flag by pumping events until a condition holds or a deadline passes, so
 // other handlers run nested inside the wait.
 #pragma once
 
@@ -22,7 +22,7 @@ void wake();
 // Pumps events for the given time.
 void pumpFor(int milliseconds);
 
-// Processes the pending events once (the system's DoEvents).
+// Processes the pending events once.
 void pumpOnce();
 
 }  // namespace EventWait

@@ -16,7 +16,7 @@ struct Refusal {
     QString folder;
     QString owner;      // the owner's user name (its number when it has none)
     unsigned mode = 0;  // the permission bits found
-    QString error;      // CannotMake: the system's words
+    QString error;      // CannotMake: the operating system's words
 };
 
 // $XDG_RUNTIME_DIR/kivomail, else ~/.cache/kivomail/channel: a folder in the

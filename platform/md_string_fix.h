@@ -1,4 +1,4 @@
-// The MD5 digest as the system's digest library gives it: 32 lower-case
+// The MD5 digest as the station writes it everywhere: 32 lower-case
 // hexadecimal digits.
 #pragma once
 

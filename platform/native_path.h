@@ -1,4 +1,4 @@
-// A path as the system calls take it. A path with a NUL character in it
+// A path as the operating system's calls take it. A path with a NUL character in it
 // would be cut short at the NUL and name another file, so it becomes an
 // empty path, which every call refuses.
 #pragma once

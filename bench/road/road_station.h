@@ -56,7 +56,7 @@ bool DovecotRuns();
 // their spread and the goal.
 void PrintRatio(const char* what, const char* peer, const Rounds& ours, const Rounds& theirs, double goal);
 
-// The system's own Python: a version manager's shim costs seconds a start.
+// Debian's own Python: a version manager's shim costs seconds a start.
 QString SystemPython();
 
 }  // namespace RoadStation

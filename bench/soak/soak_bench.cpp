@@ -120,7 +120,7 @@ void SoakBench::putIntoDovecot(int count) {
 }
 
 bool SoakBench::setUp() {
-    // The system's own Python: a version manager's shim costs seconds a start.
+    // Debian's own Python: a version manager's shim costs seconds a start.
     python_ = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
     if (python_.isEmpty()) python_ = QStandardPaths::findExecutable(QStringLiteral("python3"));
     qputenv("KIVO_SETTINGS_DIR", settings_.path().toUtf8());

@@ -11,8 +11,8 @@ class SessionContext;
 
 namespace NetClient {
 
-// The port of a session: its own when nonzero, else the system's service
-// table entry for `service` over TCP, else `fallback`.
+// The port of a session: its own when nonzero, else the operating system's
+// service table entry for `service` over TCP, else `fallback`.
 int PortOf(int port, const char* service, int fallback);
 
 // Looks up the session's host and logs "Host ->[...]". False with a failure text.

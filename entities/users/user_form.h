@@ -153,7 +153,7 @@ public:
     void WaitTimerTick();   // every 1000 ms
     void InputTimerTick();  // every 100 ms while inputTimerOn
 
-    // The user search over the entries' pair (Part of the live look-up).
+    // The user search over the entries' pair (a piece of the live look-up).
     int UserRowFind(const QString& friendAddress, const QString& ownAddress, const QString& master,
                     const QString& friendPetKind, const QString& ownPetKind, const QString& mailerId) const;
     // Fills an address combo and its nickname combo from an address list.

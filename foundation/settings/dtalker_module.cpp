@@ -13,7 +13,7 @@ namespace {
 // The buffer a value is read into: a longer value cannot be read.
 constexpr qsizetype kReadBufferBytes = 256;
 
-// A value's text read as a number the way the system reads it: "&H" and
+// A value's text read as a number the way the settings readers take it: "&H" and
 // hexadecimal digits, or a decimal number at the start; anything else 0.
 qint64 numberOfText(const QString& text) {
     const QString t = text.trimmed();

@@ -16,7 +16,7 @@ namespace DTalkerModule {
 // 256 bytes (out empty).
 int RegValueGet(quint32 root, const QString& keyPath, const QString& valueName, QString& out);
 
-// Writes one value, creating the key: type 1 a text (in the system code
+// Writes one value, creating the key: type 1 a text (in the station's code
 // page), 3 the bytes of a byte array (an empty one writes nothing), 4 a
 // 32-bit number; other types write nothing. -1 when done, 0 when the key or
 // the value could not be written.

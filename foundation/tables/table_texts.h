@@ -1,6 +1,6 @@
 // The texts of the table store: the column headers of every row layout, the
 // mail state that a purging save drops, and the folders and files of the
-// shared tables. Generated once from the system's own texts; never retype them.
+// shared tables. Generated once from the station's texts; never retype them.
 #pragma once
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 
 namespace MD5 {
 
-// The digest under which mail ids are made: the text in the system code page
+// The digest under which mail ids are made: the text in the station's code page
 // (CP932), of which only as many leading bytes count as the text has
 // characters. Stored mail ids depend on this cut: it must stay.
 QString MD5TextGet(const QString& text);

@@ -43,7 +43,7 @@ int ModifierKeyState(int virtualKey) {
     if (modifier == Qt::NoModifier || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return 0;
     // The "pressed since the previous query" bit: set on the first query that
-    // sees the key down, as the system's key state did.
+    // sees the key down, as callers of the key state expect.
     static QSet<int> downAtLastQuery;
     const bool down = QGuiApplication::queryKeyboardModifiers().testFlag(modifier);
     const bool wasDown = downAtLastQuery.contains(virtualKey);

@@ -17,7 +17,7 @@
 
 namespace {
 
-// The sixteen colours the system's font dialog offers.
+// The sixteen colours our font dialog offers.
 struct NamedColour {
     const char16_t* name;
     qint32 value;

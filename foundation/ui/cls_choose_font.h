@@ -1,6 +1,6 @@
 // The font dialog as the station's code uses it: face, whole-point size,
 // styles and colour set before the dialog and read after it. Stands on Qt's
-// font chooser, with the colour list of the "effects" the system asks for.
+// font chooser, with the colour list of the "effects" our settings use.
 #pragma once
 
 #include <QString>
@@ -25,7 +25,7 @@ public:
     bool FontUnderline = false;
     int Max = 0;
     int Min = 0;
-    // RGB as the system keeps it: red + green × 256 + blue × 65536.
+    // RGB as the station keeps it: red + green × 256 + blue × 65536.
     qint32 Color = 0;
     quint32 flags = 0;
     bool CancelError = false;

@@ -1,4 +1,4 @@
-// Colours as the system stores them: one number, red + green × 256 +
+// Colours as the station stores them: one number, red + green × 256 +
 // blue × 65536.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Texts of the message box, exactly as the system shows them.
+// Texts of the message box, exactly as the family sees them.
 #pragma once
 
 #include <QString>

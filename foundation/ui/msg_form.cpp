@@ -23,7 +23,7 @@ constexpr int kFontPoints = 9;
 // &H00FFC0C0& as Windows writes it (blue, green, red): a pale blue.
 const QColor kBackground(0xC0, 0xC0, 0xFF);
 
-// The image list: pictures 1 to 5 under the keys the system gives them.
+// The image list: pictures 1 to 5 under the keys the station gives them.
 struct Picture {
     const QString* key;
     QStyle::StandardPixmap pixmap;
@@ -60,7 +60,7 @@ MsgForm::MsgForm(QWidget* owner)
     setPalette(pal);
     setAutoFillBackground(true);
     QFont font;
-    // The system's font where it is installed, else the IPA Gothic of Debian.
+    // The station's font where it is installed, else the IPA Gothic of Debian.
     font.setFamilies({MsgBoxTexts::kFontFamily, QStringLiteral("IPAGothic"),
                       QStringLiteral("IPAゴシック")});
     font.setPointSize(kFontPoints);

@@ -1,4 +1,4 @@
-// The system's own message box: a text, an icon in the caption, a row of
+// The station's own message box: a text, an icon in the caption, a row of
 // buttons that each carry a value, a default button, an optional time-out.
 // Callers set the options, then CStart shows the box.
 #pragma once

@@ -1,4 +1,4 @@
-// The ready-made message boxes every part of the system calls. All are
+// The ready-made message boxes every part of the station calls. All are
 // titled "確認" (a verb box: the verb before it).
 #pragma once
 

@@ -1,4 +1,4 @@
-// The ready-made boxes of the system as options: captions, values, default
+// The station's ready-made boxes as options: captions, values, default
 // button, icon, mode and time-out of each. MsgOutModule shows them.
 #pragma once
 

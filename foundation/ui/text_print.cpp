@@ -21,7 +21,7 @@ constexpr int kPrintPoints = 10;
 
 QFont printFont() {
     QFont font;
-    // The system's font where it is installed, else the IPA Gothic of Debian.
+    // The station's font where it is installed, else the IPA Gothic of Debian.
     font.setFamilies({MsgBoxTexts::kFontFamily, QStringLiteral("IPAGothic")});
     font.setPointSize(kPrintPoints);
     return font;

@@ -16,7 +16,7 @@
 
 #include <functional>
 
-// What the frame asks of the main program and of Parts built later.
+// What the frame asks of the main program and of the pieces built later.
 struct TreeFormHooks {
     // The main form's EXPLORER button goes up (the user closed the window).
     std::function<void()> explorerRelease;
@@ -109,7 +109,7 @@ public:
     // and takes the work lock itself.
     void MailFuriwakeMenu();
 
-    // -1 in the original: the main list is being filled for a clicked node
+    // -1 (true): the main list is being filled for a clicked node
     // or by F5; the tree refuses its events with a beep meanwhile.
     bool ListFilling() const { return listFilling_; }
     void ListFillingSet(bool filling) { listFilling_ = filling; }

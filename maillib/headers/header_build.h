@@ -1,4 +1,4 @@
-// The header lines the system writes itself: Date, Message-Id and address
+// The header lines the station writes itself: Date, Message-Id and address
 // lists folded for sending, and the file-safe form of a Message-Id.
 #pragma once
 

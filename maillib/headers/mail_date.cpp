@@ -45,7 +45,7 @@ QString withoutComments(const QString& text) {
     return out;
 }
 
-// Numbers as the system reads them: the leading digits, 0 when there are none.
+// Numbers as the date reader takes them: the leading digits, 0 when there are none.
 int leadingNumber(QStringView text) {
     int value = 0;
     for (QChar c : text) {

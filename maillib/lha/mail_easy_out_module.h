@@ -1,7 +1,7 @@
 // Packed mail: one LHA archive per mail. Packing is our own writer; listing
 // and extraction go through liblhasa. Members are always written and listed
 // under a plain file name (no folders, "..", or root), and a damaged archive
-// writes nothing. Results follow the system: -1 success, 0 failure.
+// writes nothing. Results are truth values: -1 success, 0 failure.
 #pragma once
 
 #include <QString>

@@ -15,7 +15,7 @@ struct PostPetDataRecord {
     QString NameText;       // out: the pet's name
     QString SubNameText;    // out: shown in parentheses after the name
     QString KindText;       // out: the pet kind
-    QString TailText;       // mode 1 out, mode 2 in: the text the system rewrites
+    QString TailText;       // mode 1 out, mode 2 in: the text the pet part rewrites
 };
 
 namespace PostPetRecord {

@@ -1,5 +1,5 @@
 // Recipient lists of outgoing mail: groups of the user table expanded, and
-// the element of a list that the system knows best.
+// the element of a list that the station knows best.
 #pragma once
 
 #include <QString>
@@ -13,7 +13,7 @@ namespace LVModule {
 // top.
 QString RecipientExpand(const QString& list, const QString& separator, QString& outAddresses, int depth);
 
-// The element of an address list the system knows best: a group or one of
+// The element of an address list the station knows best: a group or one of
 // our accounts at once; else the first element that a user row (column
 // matching the address, column2 value), the mailing-list box or the address
 // book knows, in that order of tests; else the first plain element, or the

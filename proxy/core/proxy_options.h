@@ -31,7 +31,7 @@ void SaveThird(const ProxyOptions& options);
 int ReadProgramState();
 void WriteProgramState(int state);
 
-// The number the option text begins with, as the system's readers take it.
+// The number the option text begins with, as the settings readers take it.
 int LeadingInt(const QString& text);
 
 }  // namespace ProxyOptionStore

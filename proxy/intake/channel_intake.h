@@ -29,7 +29,7 @@ class ChannelIntake : public QObject {
 public:
     // The work lock owner of the drains: the main window.
     static constexpr qint32 kMainWindowOwner = ProxyModule::kMainWindowOwner;
-    // A line longer than this is not a line of the system: logged and dropped.
+    // A line longer than this is no line of ours: logged and dropped.
     static constexpr int kMaxLineChars = 65536;
     // How long one drain may hold the lock before the event loop gets a turn.
     static constexpr int kDrainSliceMs = 10;

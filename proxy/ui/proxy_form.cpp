@@ -177,7 +177,7 @@ void ProxyForm::StartLocalServers() {
 }
 
 bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
-    // 1-2: the run-time state starts clean.
+    // The run-time state starts clean.
     ProxyModule::EndingFlag = 0;
     TableBusyFlag = 0;
     ProgressWindows::CancelFlag = 0;
@@ -190,7 +190,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     ProxyModule::StartupPhase = -1;
     const QString argument = GetMailURL(commandLine);
 
-    // 4: a second instance hands its argument over and ends. A channel folder
+    // A second instance hands its argument over and ends. A channel folder
     // that is not ours and private is refused: through it another user could
     // stop the station or hear it.
     const SingleInstance::Outcome instance = instance_.acquire();
@@ -217,7 +217,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     ProxyModule::MainWindowHandle = quint64(winId());
     for (qint16& f : TableChangedFlags) f = 0;
 
-    // 9: what the computer offers.
+    // What the computer offers.
     DTalkerModule::RasApiChk();
     DTalkerModule::DTalkerChk();
     ProxyOptionStore::ReadSound(options);
@@ -234,13 +234,13 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     Toolbar->button(QStringLiteral("PopUpMail"))->setEnabled(options.popUpMode != 0);
     ProxyOptionStore::ReadVirusScan(options);
 
-    // 21-22: without a usable account the program cannot work.
+    // Without a usable account the program cannot work.
     if (!AcountExistChk() || !StandardAcountChk()) {
         ProxyModule::EndingFlag = 1;
         return false;
     }
 
-    // 23-25: slot 0, and companions left from an earlier run quit.
+    // Slot 0, and companions left from an earlier run quit.
     MainState::ClearSlotStates();
     intake_ = std::make_unique<ChannelIntake>(
         GetMsgText,
@@ -260,11 +260,11 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     AllTaskActiveChkAndClose();
     ProxyModule::StartupPhase = 0;
 
-    // 26: the unclean-end mark.
+    // The unclean-end mark.
     MainState::PreviousRunState = qint16(ProxyOptionStore::ReadProgramState());
     ProxyOptionStore::WriteProgramState(1);
 
-    // 27-29: the windows, hidden, and the tray icon.
+    // The windows, hidden, and the tray icon.
     LogFormLoad();
     ProxyCall::MailboxWindowLoad();
     setEnabled(false);

@@ -66,7 +66,7 @@ struct SettingsCalls {
 
 namespace SettingsNumbers {
 
-// The number a field's text begins with, as the system's readers take it:
+// The number a field's text begins with, as the settings readers take it:
 // leading blanks, a sign, digits and one decimal point; 0 for none.
 double NumericValue(const QString& text);
 // NumericValue to the nearest whole number (halves to even), clamped to the

@@ -52,7 +52,7 @@ TEST(Cp932, BrokenBytesDecodeToReplacementAndKeepTheRest) {
     EXPECT_EQ(text, QStringLiteral("A\uFFFD\nB\uFFFD"));
 }
 
-// The system's converter, one U+FFFD per byte it cannot decode: what the
+// Qt's own converter, one U+FFFD per byte it cannot decode: what the
 // decoder has to give for any bytes at all.
 QString ConverterDecode(const QByteArray& bytes) {
     iconv_t cd = iconv_open("UTF-16LE", "CP932");

@@ -1,5 +1,5 @@
 // The texts of the send session: the commands it makes itself and its log
-// lines (the system's own spelling).
+// lines, spelled as the station has always spelled them.
 #pragma once
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 // their rows, and family members' clients (Python's poplib and smtplib,
 // fetchmail) on the local servers. Each client must see exactly its
 // member's mails as they are stored; deletions and sign-offs move and
-// rewrite what the Parts say; mail handed in lands in 送信 with its row and
+// rewrite the member's rows and files; mail handed in lands in 送信 with its row and
 // its recipients. Bad clients must not keep the others from being served.
 #include "foundation/channel/channel_words.h"
 #include "foundation/settings/settings_store.h"
@@ -120,7 +120,7 @@ protected:
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kUnreadRule, "130");
         // No desktop tools for the main program: the default-mail-program
         // step finds nothing to run.
-        // The system's own Python first: a version manager's shim costs
+        // Debian's own Python first: a version manager's shim costs
         // seconds a start.
         python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
         if (python.isEmpty()) python = QStandardPaths::findExecutable("python3");
