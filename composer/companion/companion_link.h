@@ -1,0 +1,69 @@
+// The companion's side of the channel, which every companion program links:
+// it holds the program's slot, announces the program to the main program and
+// hands the program the whole lines that the main program sends it.
+#pragma once
+
+#include "platform/kivo_map.h"
+
+#include <QChar>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class CompanionLink : public QObject {
+    Q_OBJECT
+public:
+    // The channel folder is opened (made when missing) by every program, so
+    // a companion started before the main program still gets its slot.
+    explicit CompanionLink(int slot, QObject* parent = nullptr);
+    ~CompanionLink() override;
+    CompanionLink(const CompanionLink&) = delete;
+    CompanionLink& operator=(const CompanionLink&) = delete;
+
+    int slot() const { return slot_; }
+
+    // True when a live program holds the slot: this start is a second one.
+    static bool OtherInstanceRunning(int slot);
+    // A second start: only the "Active" line goes, sent as the slot; nothing
+    // is registered.
+    static void AnnounceActiveOnly(int slot);
+
+    // What the user is told when the slot cannot be taken (the main program
+    // does not run); a window program shows a plain message box. Without a
+    // notice the text goes to standard error.
+    void setRefusalNotice(std::function<void(const QString& text)> notice) { notice_ = std::move(notice); }
+
+    // Takes the slot and sends "Active". False when the slot was refused:
+    // the notice was given and nothing was sent.
+    bool announceActive();
+    // "Quit" with the slot, then the slot is let go.
+    void announceQuit();
+    // Lets the slot go without a word (the main program ordered the end).
+    void release();
+
+    bool registered() const { return registered_; }
+
+    // "Ack" to the main program.
+    void ack();
+    // Any line to the main program.
+    bool sendToMain(const QString& line);
+
+    // The letter a line is dispatched on: its first character after blanks
+    // at both ends are trimmed, upper-cased when foldCase; a null character
+    // for an empty line.
+    static QChar Selector(const QString& line, bool foldCase);
+
+signals:
+    // A whole line from the main program (lines of other senders are dropped;
+    // the pieces of a long line come as one line).
+    void lineArrived(const QString& line);
+
+private:
+    void onKeyDown(int keyCode);
+
+    int slot_;
+    bool registered_ = false;
+    KivoMapWindow window_;
+    std::function<void(const QString&)> notice_;
+};

@@ -1,0 +1,80 @@
+// The composer program's shell: it takes the main program's lines on slot 2,
+// opens one compose window for each "Send" record, and ends the program a
+// tick after its last window has closed, or at once on the main program's
+// "Q". It also holds the services the compose windows call: handing a
+// written mail to the main program and asking for the emoticon picker.
+#pragma once
+
+#include "composer/shell/compose_window_port.h"
+#include "composer/shell/composer_state.h"
+#include "foundation/channel/companion_record.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class CompanionLink;
+class ComposerShell;
+
+// Makes and shows one compose window for the shell; the window reports its
+// load and unload to the shell (windowLoaded, windowUnloaded).
+using ComposeWindowFactory = std::function<ComposeWindowPort*(ComposerShell& shell)>;
+
+class ComposerShell : public QObject {
+    Q_OBJECT
+public:
+    // The tick at which a shell without windows ends.
+    static constexpr int kTickMs = 250;
+
+    ComposerShell(CompanionLink& link, ComposeWindowFactory factory, QObject* parent = nullptr);
+    ~ComposerShell() override;
+
+    // The start: mail folders, settings, the slot and "Active". False when the
+    // slot was refused; the shell has then run its end (finished is emitted).
+    bool start();
+
+    // The windows report here.
+    void windowLoaded(ComposeWindowPort* window);
+    void windowUnloaded(ComposeWindowPort* window);
+    int ComposeWindowCount() const { return int(windows_.size()); }
+
+    ComposerState& state() { return state_; }
+    const ComposerState& state() const { return state_; }
+
+    // Hands a written mail to the main program: "SendMail" (the record's
+    // kind), its box and the path in BodyText. With a MessageIdText the
+    // BodyText is first written to that file of the box.
+    void NotifyMailWritten(int ownSlot, const CompanionRecord& record);
+    // Asks the main program for the emoticon picker.
+    void FaceExecReq(int ownSlot);
+
+    // The recipient picker reloads its lists on the main program's "A" line.
+    void setReFleshHook(std::function<void()> hook) { reFlesh_ = std::move(hook); }
+
+    // Handles one line from the main program (as the link delivers it).
+    void handleLine(const QString& line);
+
+    // The shell's own end: windows are asked to close; ends once none is left.
+    void end();
+
+signals:
+    // The shell has ended; the program may leave its event loop.
+    void finished();
+
+private:
+    void sendRecord(const QString& line);
+    void quit();
+    void tick();
+    void finish();
+
+    CompanionLink& link_;
+    ComposeWindowFactory factory_;
+    ComposerState state_;
+    std::vector<ComposeWindowPort*> windows_;
+    QTimer timer_;
+    std::function<void()> reFlesh_;
+    bool ending_ = false;
+    bool finished_ = false;
+};

@@ -1,0 +1,37 @@
+// The composer program itself, started as the main program starts it.
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "platform/event_wait.h"
+#include "platform/kivo_map.h"
+#include "tests/maillib/companions/main_side.h"
+#include "tests/support/station_process.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kivotest::MainSide;
+
+const QString kActive = QStringLiteral("Active\t0002");
+
+TEST(ComposerProgram, ASecondStartOnlyAnnouncesAndTheFirstGoesOnUntilQuit) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    kivotest::StationProcess first;
+    ASSERT_TRUE(first.start(QStringLiteral("QOR_MailS")));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailS, kActive) == 1; }, 15000));
+
+    EXPECT_EQ(kivotest::runStationProgram(QStringLiteral("QOR_MailS"), {}, 15000), 0);
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailS, kActive) == 2; }, 5000));
+    EventWait::pumpFor(300);
+    EXPECT_TRUE(first.running());
+    EXPECT_NE(KivoMapActiveChk(SlotMailS), 0);
+
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotMailS));
+    ASSERT_TRUE(first.waitForExit(10000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(KivoMapActiveChk(SlotMailS), 0);
+    EXPECT_TRUE(main.lines[SlotMailS].filter(QStringLiteral("Quit")).isEmpty()) << "no Quit after the main program's";
+}
+
+}  // namespace
