@@ -2,6 +2,7 @@
 
 #include "foundation/files/base_files.h"
 #include "foundation/text/mail_address.h"
+#include "foundation/text/station_clock.h"
 #include "foundation/truth.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/headers/header_texts.h"
@@ -54,7 +55,7 @@ QString encodedName(const QString& name) { return name.isEmpty() ? name : MsgStr
 }  // namespace
 
 QString MakeDateHeader() {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = StationClock::Now();
     // Bias of the same instant, so the zone always matches the clock time.
     const int bias = -now.offsetFromUtc() / 60;
     QString value = QLocale::c().toString(now, QStringLiteral("ddd, d MMM yyyy HH:mm:ss"));

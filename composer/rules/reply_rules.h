@@ -1,0 +1,68 @@
+// The rules of a reply, a forward and a memo that the compose window
+// follows, without the window: the counted subject prefixes, who a reply
+// goes to, and the subject of a memo written without one.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace ReplyRules {
+
+// The prefix words of a reply and a forward.
+inline const QString kReplyWord = QStringLiteral("RE");
+inline const QString kForwardWord = QStringLiteral("FW");
+
+// Folds every earlier prefix of the word in the subject (any case, also
+// inside a word; each up to the first ":", else "]", else ")" after it) into
+// one counted prefix word "[n]:": a prefix with a number counts as that
+// number, one without as 1, and addCount is added. The subject comes back
+// unchanged when the count stays 0. Counts are 32-bit and stop at the
+// largest value instead of wrapping.
+QString SubjectPrefixFold(const QString& subject, const QString& word, int addCount);
+
+// The subject of a reply (mode 1: forward prefixes folded, then the reply
+// prefix counted up) or a forward (mode 2: the other way round); any other
+// mode leaves it.
+QString ReplySubject(const QString& subject, int mode);
+
+// The comma-separated list without every element whose bare address equals
+// the bare address of the given text (letter case counts); the others in
+// their display form joined by ",". "" for an empty list.
+QString AddressListRemove(const QString& list, const QString& address);
+
+// The base mail's header as the reader filled it, and what the main program
+// proposed.
+struct ReplyBase {
+    QString from;
+    QString replyTo;
+    QString to;
+    QString cc;
+    QString senderAddress;  // the record's sender; four digits name an account row
+    int mode = 1;           // 0 new, 1 reply, 2 forward
+};
+
+// What the rules ask of the station's tables.
+struct ReplyLookups {
+    std::function<bool(const QString& address)> isAccount;  // a registered account's address
+    std::function<bool(const QString& address)> isKnown;    // a user or book entry the station knows
+    std::function<QString(int row)> accountAddressOfRow;    // the sender address of an account row
+};
+
+struct ReplyRecipients {
+    QString to;
+    QString cc;
+    // The copy list is offered only when the user agrees ("reply to all?").
+    bool askForCc = false;
+};
+
+// To: the Reply-To, else the From. Cc: the base mail's To and Cc without
+// one's own address, its sender and its Reply-To; a reply asks first, a
+// forward has neither.
+ReplyRecipients ReplyRecipientsOf(const ReplyBase& base, const ReplyLookups& lookups);
+
+// "[" yyyy/mm/dd hh:mm "]作成": the subject of a memo written without one.
+QString MemoSubject(const QDateTime& now);
+
+}  // namespace ReplyRules

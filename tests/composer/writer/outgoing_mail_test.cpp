@@ -1,0 +1,307 @@
+#include "composer/writer/outgoing_header.h"
+#include "composer/writer/outgoing_mail.h"
+
+#include "foundation/channel/channel_words.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/rows/mail_part_row.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/text/md5.h"
+#include "maillib/msg_string.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+namespace {
+
+using namespace OutgoingMail;
+
+const QString kBody = QStringLiteral("こんにちは。\r\n本文です。\r\n");
+
+class OutgoingMailTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(MailFolderSet(folder_.path()));
+        AllDEF::SetTableColumns(TableKinds::kMailPart, attachments_);
+    }
+
+    CompanionRecord record(int box = 2) const {
+        CompanionRecord r;
+        r.Kind = ChannelWord::SendMail;
+        r.BoxNo = qint16(box);
+        r.SentFlag = 1;
+        r.FromText = QStringLiteral("山田 太郎 <taro@example.jp>");
+        r.ToText = QStringLiteral("花子 <hanako@example.com>,jiro@example.net");
+        r.CcText = QStringLiteral("saburo@example.org");
+        r.SubjectText = QStringLiteral("会議の件について");
+        r.BodyText = MsgString::JisTextChg(kBody);
+        return r;
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = folder_.file(QStringLiteral("files/") + name);
+        QDir().mkpath(folder_.file(QStringLiteral("files")));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    void attach(const QString& path) {
+        const int row = attachments_.addRow(QFileInfo(path).fileName());
+        attachments_.setCell(row, MailPartRow::kFileName, path);
+        attachments_.setCell(row, MailPartRow::kDataStart, QStringLiteral("0"));
+    }
+
+    QStringList boxFiles(int box = 2) const {
+        return QDir(MailBoxPath(box)).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    QByteArray read(const QString& path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    kivotest::TempProgramFolder folder_;
+    Table attachments_;
+};
+
+QByteArray randomBytes(int n) {
+    QByteArray bytes(n, Qt::Uninitialized);
+    for (char& c : bytes) c = char(QRandomGenerator::global()->bounded(256));
+    return bytes;
+}
+
+// What Python's email package reads of the mails.
+std::optional<QJsonArray> pythonReads(const QStringList& paths) {
+    const auto out = kivotest::RunTool(QStringLiteral("python3"),
+                                       {QStringLiteral(KIVO_SOURCE_DIR "/tests/composer/writer/read_mail.py")},
+                                       paths.join(u'\n').toUtf8());
+    if (!out) return std::nullopt;
+    return QJsonDocument::fromJson(*out).array();
+}
+
+TEST_F(OutgoingMailTest, APlainMailIsOnePartNamedByItsHeader) {
+    CompanionRecord r = record();
+    QString error;
+    ASSERT_TRUE(MakeSendMailFile(attachments_, r, nullptr, &error)) << error.toStdString();
+    EXPECT_TRUE(r.MessageIdText.isEmpty());
+    ASSERT_EQ(boxFiles(), QStringList{QFileInfo(r.BodyText).fileName()});
+    EXPECT_EQ(QFileInfo(r.BodyText).path() + u'/', MailBoxPath(2));
+
+    const QByteArray bytes = read(r.BodyText);
+    const QByteArray textLines =
+        "Content-Type: text/plain; charset=iso-2022-jp\r\nContent-Transfer-Encoding: 7bit\r\n\r\n";
+    const qsizetype headEnd = bytes.indexOf(textLines);
+    ASSERT_GT(headEnd, 0);
+    const QByteArray head = bytes.left(headEnd + textLines.size());
+    EXPECT_EQ(QFileInfo(r.BodyText).fileName(), MD5::MD5TextGet(QString::fromLatin1(head)));
+    EXPECT_EQ(bytes.mid(head.size()), MsgString::JisTextChgBytes(kBody) + "\r\n");
+    EXPECT_FALSE(bytes.contains("Bcc"));
+}
+
+TEST_F(OutgoingMailTest, AttachmentTypesFollowTheExtension) {
+    struct Case {
+        const char* name;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"photo.JPG", "image/jpeg"},      {"a.bmp", "image/bmp"},      {"a.gif", "image/gif"},
+        {"a.mid", "audio/mid"},           {"a.Mp3", "audio/mp3"},      {"a.mpg", "video/mpeg"},
+        {"a.mpeg", "video/mpeg"},         {"a.zip", "application/zip"}, {"a.lzh", "application/lzh"},
+        {"data", "application/octet-stream"}, {"a.png", "application/octet-stream"},
+        {"dir.jpg/file", "application/octet-stream"}, {"a.tar.zip", "application/zip"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ContentTypeOf(QString::fromLatin1(c.name)),
+                  QStringLiteral("Content-Type: ") + QString::fromLatin1(c.type) + u';')
+            << c.name;
+}
+
+TEST_F(OutgoingMailTest, PythonReadsEveryLayoutAsWritten) {
+    KIVO_SKIP_WITHOUT_TOOL("python3");
+    const QByteArray photo = randomBytes(70000);
+    const QByteArray text = "plain text\r\nwith lines\r\n";
+    const QString photoPath = writeFile(QStringLiteral("photo.JPG"), photo);
+    const QString japanesePath = writeFile(QStringLiteral("資料一覧.zip"), text);
+    const QString emptyPath = writeFile(QStringLiteral("data"), QByteArray());
+
+    CompanionRecord plain = record();
+    ASSERT_TRUE(MakeSendMailFile(attachments_, plain, nullptr));
+
+    attach(photoPath);
+    attach(japanesePath);
+    attach(emptyPath);
+    CompanionRecord withFiles = record();
+    ASSERT_TRUE(MakeSendMailFile(attachments_, withFiles, nullptr));
+
+    const QByteArray picture = randomBytes(3000);
+    HtmlBody html;
+    html.jisHtml = MsgString::JisTextChgBytes(
+        QStringLiteral("<HTML><BODY><DIV>画像です<IMG src=\"cid:abc@localhost\"></DIV></BODY></HTML>"));
+    html.pictures.push_back({writeFile(QStringLiteral("pic.gif"), picture), QStringLiteral("abc@localhost")});
+    CompanionRecord htmlMail = record();
+    htmlMail.HtmlFlag = 1;
+    ASSERT_TRUE(MakeSendMailFile(attachments_, htmlMail, &html));
+    Table none;
+    AllDEF::SetTableColumns(TableKinds::kMailPart, none);
+    CompanionRecord htmlOnly = record();
+    htmlOnly.HtmlFlag = 1;
+    ASSERT_TRUE(MakeSendMailFile(none, htmlOnly, &html));
+
+    const auto mails = pythonReads({plain.BodyText, withFiles.BodyText, htmlMail.BodyText, htmlOnly.BodyText});
+    ASSERT_TRUE(mails);
+    ASSERT_EQ(mails->size(), 4);
+    for (const QJsonValue& value : *mails) {
+        const QJsonObject mail = value.toObject();
+        EXPECT_EQ(mail[u"subject"].toString(), QStringLiteral("会議の件について"));
+        EXPECT_EQ(mail[u"from"].toArray(), QJsonArray{QStringLiteral("taro@example.jp")});
+        EXPECT_EQ(mail[u"from_names"].toArray(), QJsonArray{QStringLiteral("山田 太郎")});
+        EXPECT_EQ(mail[u"to"].toArray(), (QJsonArray{QStringLiteral("hanako@example.com"), QStringLiteral("jiro@example.net")}));
+        EXPECT_EQ(mail[u"cc"].toArray(), QJsonArray{QStringLiteral("saburo@example.org")});
+        EXPECT_FALSE(mail[u"bcc"].toBool());
+        EXPECT_FALSE(mail[u"date"].toString().isEmpty());
+        EXPECT_TRUE(mail[u"message_id"].toString().endsWith(QStringLiteral("@example.jp>")));
+    }
+    const auto body = [&](int i) { return (*mails)[i].toObject()[u"body"].toObject(); };
+    const auto partsOf = [](const QJsonObject& part) { return part[u"parts"].toArray(); };
+    const QString bodyText = kBody + QStringLiteral("\r\n");
+
+    EXPECT_EQ(body(0)[u"type"].toString(), QStringLiteral("text/plain"));
+    EXPECT_EQ(body(0)[u"text"].toString(), bodyText);
+
+    const QJsonObject mixed = body(1);
+    EXPECT_EQ(mixed[u"type"].toString(), QStringLiteral("multipart/mixed"));
+    const QJsonArray parts = partsOf(mixed);
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts[0].toObject()[u"text"].toString(), bodyText);
+    const struct {
+        const char16_t* name;
+        const char* type;
+        QByteArray bytes;
+    } files[] = {{u"photo.JPG", "image/jpeg", photo}, {u"資料一覧.zip", "application/zip", text},
+                 {u"data", "application/octet-stream", QByteArray()}};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject part = parts[i + 1].toObject();
+        EXPECT_EQ(part[u"filename"].toString(), QString::fromUtf16(files[i].name));
+        EXPECT_EQ(part[u"type"].toString(), QString::fromLatin1(files[i].type));
+        EXPECT_EQ(part[u"hex"].toString().toLatin1(), files[i].bytes.toHex()) << "byte for byte";
+        EXPECT_TRUE(part[u"defects"].toArray().isEmpty());
+    }
+
+    // HTML with attachments: the alternative first, then the files.
+    const QJsonArray htmlParts = partsOf(body(2));
+    ASSERT_EQ(htmlParts.size(), 4);
+    const QJsonArray alternative = partsOf(htmlParts[0].toObject());
+    EXPECT_EQ(htmlParts[0].toObject()[u"type"].toString(), QStringLiteral("multipart/alternative"));
+    ASSERT_EQ(alternative.size(), 3);
+    EXPECT_EQ(alternative[0].toObject()[u"text"].toString(), bodyText);
+    EXPECT_TRUE(alternative[1].toObject()[u"text"].toString().contains(QStringLiteral("画像です")));
+    EXPECT_EQ(alternative[2].toObject()[u"cid"].toString(), QStringLiteral("<abc@localhost>"));
+    EXPECT_EQ(alternative[2].toObject()[u"hex"].toString().toLatin1(), picture.toHex());
+
+    // HTML alone: related, holding the alternative.
+    EXPECT_EQ(body(3)[u"type"].toString(), QStringLiteral("multipart/related"));
+    ASSERT_EQ(partsOf(body(3)).size(), 1);
+    EXPECT_EQ(partsOf(partsOf(body(3))[0].toObject()).size(), 3);
+}
+
+TEST_F(OutgoingMailTest, APartOfAStoredMailIsCarriedByteForByte) {
+    const QByteArray part =
+        "Content-Type: application/octet-stream;\r\n name=\"old.bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+        "AAECAwQFBgcICQ==\r\n";
+    const QByteArray stored = "From: a@example.jp\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
+                              "Content-Type: text/plain\r\n\r\ntext\r\n--b\r\n" +
+                              part + "--b--\r\n";
+    QFile f(MailBoxPath(1) + QStringLiteral("storedmail"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(stored);
+    f.close();
+    const qsizetype start = stored.indexOf(part);
+    const int row = attachments_.addRow(QStringLiteral("old.bin"));
+    attachments_.setCell(row, MailPartRow::kFileName, QStringLiteral("old.bin"));
+    attachments_.setCell(row, MailPartRow::kDataStart, QString::number(start));
+    attachments_.setCell(row, MailPartRow::kDataEnd, QString::number(start + part.size()));
+    attachments_.setCell(row, MailPartRow::kMailFile, QStringLiteral("storedmail"));
+    const int html = attachments_.addRow(QStringLiteral("html"));
+    attachments_.setCell(html, MailPartRow::kDataKind, QStringLiteral("1"));
+    EXPECT_EQ(AttachmentCount(attachments_), 1);
+
+    CompanionRecord r = record();
+    QString error;
+    ASSERT_TRUE(MakeSendMailFile(attachments_, r, nullptr, &error)) << error.toStdString();
+    const QByteArray written = read(r.BodyText);
+    EXPECT_TRUE(written.contains("\r\n------=NO_0000_Zaho_Mail_Boundary_Data\r\n" + part));
+    EXPECT_EQ(written.count("--" + OutgoingHeader::MakeBoundary(0).toLatin1()), 3) << "text, part, closing";
+}
+
+TEST_F(OutgoingMailTest, AFailedWriteLeavesNothingInTheBox) {
+    struct Case {
+        const char* name;
+        std::function<void(OutgoingMailTest&)> arrange;
+    };
+    const Case cases[] = {
+        {"an attachment that is gone",
+         [](OutgoingMailTest& t) { t.attach(t.folder_.file(QStringLiteral("files/none.jpg"))); }},
+        {"a stored mail that is gone",
+         [](OutgoingMailTest& t) {
+             const int row = t.attachments_.addRow(QStringLiteral("x"));
+             t.attachments_.setCell(row, MailPartRow::kDataStart, QStringLiteral("10"));
+             t.attachments_.setCell(row, MailPartRow::kDataEnd, QStringLiteral("20"));
+             t.attachments_.setCell(row, MailPartRow::kMailFile, QStringLiteral("nosuchmail"));
+         }},
+        {"an attachment that is a folder",
+         [](OutgoingMailTest& t) { t.attach(t.folder_.file(QStringLiteral("WORK"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AllDEF::SetTableColumns(TableKinds::kMailPart, attachments_);
+        c.arrange(*this);
+        CompanionRecord r = record();
+        const QString body = r.BodyText;
+        QString error;
+        EXPECT_FALSE(MakeSendMailFile(attachments_, r, nullptr, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(r.BodyText, body);
+        EXPECT_TRUE(boxFiles().isEmpty()) << boxFiles().join(u' ').toStdString();
+    }
+}
+
+TEST_F(OutgoingMailTest, AFullDiskOrAMissingBoxLeavesNothingHalfWritten) {
+    attach(writeFile(QStringLiteral("big.bin"), randomBytes(200000)));
+    {
+        kivotest::FileSizeLimit full(50000);
+        CompanionRecord r = record();
+        QString error;
+        EXPECT_FALSE(MakeSendMailFile(attachments_, r, nullptr, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_TRUE(boxFiles().isEmpty()) << boxFiles().join(u' ').toStdString();
+
+    ASSERT_TRUE(QDir(MailBoxPath(2)).removeRecursively());
+    ASSERT_TRUE(QFile(MailBoxPath(2).chopped(1)).open(QIODevice::WriteOnly)) << "送信 is a file now";
+    CompanionRecord r = record();
+    QString error;
+    EXPECT_FALSE(MakeSendMailFile(attachments_, r, nullptr, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(OutgoingMailTest, AMemoGoesToTheMemoBox) {
+    CompanionRecord r = record(6);
+    ASSERT_TRUE(MakeSendMailFile(attachments_, r, nullptr));
+    EXPECT_EQ(QFileInfo(r.BodyText).path() + u'/', MailBoxPath(6));
+    EXPECT_EQ(boxFiles(6).size(), 1);
+    EXPECT_TRUE(boxFiles(2).isEmpty());
+}
+
+}  // namespace
