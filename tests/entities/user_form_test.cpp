@@ -275,8 +275,10 @@ TEST_F(UserFormTest, TheComposerHearsReFleshWhileItRuns) {
     auto f = openForm(UserForm::kNew, 0, QStringLiteral("ken@example.jp"));
     f->ExeClick();
     ASSERT_TRUE(f->closed());
-    ASSERT_TRUE(main.waitGot(SlotMailS, 1));
-    EXPECT_EQ(main.got(SlotMailS), QStringList{QStringLiteral("All\tReFlesh")});
+    ASSERT_TRUE(EventWait::until([&] { return main.logged.contains(QStringLiteral("All\tReFlesh")); }, 5000));
+    EventWait::pumpFor(300);
+    EXPECT_NE(KivoMapActiveChk(SlotMailS), 0) << "the composer took the line and runs on";
+    EXPECT_EQ(main.count(SlotMailS, ChannelWord::Ack), 0) << "the line is not answered";
 }
 
 TEST_F(UserFormTest, TheRegisterButtonsChecksAndQuestions) {

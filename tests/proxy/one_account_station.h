@@ -1,6 +1,7 @@
 // A station folder of the test's own for the real KivoMail: one master
 // account (the standard one), local servers on ports of the test's own and
-// a clean last end.
+// a clean last end. Given a provider's SMTP port, the account sends to it on
+// loopback.
 #pragma once
 
 #include "foundation/settings/settings_store.h"
@@ -16,9 +17,13 @@ namespace kivotest {
 
 class OneAccountStation {
 public:
-    OneAccountStation() {
+    explicit OneAccountStation(int providerSmtpPort = 0) {
         namespace S = ProxySettings;
-        const QStringList cells = {"taro", "smtp.example.jp", "pop.example.jp", "example.jp", "pw", "25",
+        const bool loopback = providerSmtpPort > 0;
+        const QString smtpHost = loopback ? QStringLiteral("127.0.0.1") : QStringLiteral("smtp.example.jp");
+        const QString popHost = loopback ? QStringLiteral("127.0.0.1") : QStringLiteral("pop.example.jp");
+        const QString port = loopback ? QString::number(providerSmtpPort) : QStringLiteral("25");
+        const QStringList cells = {"taro", smtpHost, popHost, "example.jp", "pw", port,
                                    "110", "", "0000", "0001", "", "", "0", "0", "", "15", "", ""};
         QStringList quoted;
         for (const QString& c : cells) quoted << '"' + c + '"';

@@ -235,8 +235,9 @@ TEST_F(TrayFormTest, MenuItemsReachTheRunsAndTheCompanions) {
     EXPECT_EQ(services.sends, 1);
 
     form.M_S->M_S_Mail[2]->trigger();  // a new mail in the composer
-    ASSERT_TRUE(main.waitGot(SlotMailS, 1));
-    EXPECT_TRUE(main.got(SlotMailS).first().startsWith(QStringLiteral("Send\t\t0\t"))) << main.got(SlotMailS).first().toStdString();
+    ASSERT_TRUE(main.waitComposerTook(1));
+    EXPECT_TRUE(main.composerTook().first().startsWith(QStringLiteral("Send\t\t0\t")))
+        << main.composerTook().first().toStdString();
 
     tables[1].addRow("t");
     form.M_S->M_S_Popup_Sub[1]->trigger();

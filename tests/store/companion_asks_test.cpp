@@ -58,8 +58,8 @@ TEST(CompanionAsksMailto, EachTextReachesTheComposerAsExactlyOneSendLine) {
         TreeModule::MailURLSendReq(c.text);
         expected << ComposerLine(c.subject, c.to, c.from);
     }
-    ASSERT_TRUE(main.waitGot(SlotMailS, int(expected.size())));
-    EXPECT_EQ(main.got(SlotMailS), expected);
+    ASSERT_TRUE(main.waitComposerTook(int(expected.size())));
+    EXPECT_EQ(main.composerTook(), expected);
 }
 
 TEST(CompanionAsksMailto, TheCarbonCopyNeverTravels) {
@@ -67,8 +67,8 @@ TEST(CompanionAsksMailto, TheCarbonCopyNeverTravels) {
     ASSERT_TRUE(main.holdsSlot());
     TreeModule::MailMakeReq(0, QStringLiteral("me@c.jp"), QStringLiteral("a@b.jp"), QStringLiteral("cc@d.jp"),
                             QStringLiteral("件名"));
-    ASSERT_TRUE(main.waitGot(SlotMailS, 1));
-    EXPECT_EQ(main.got(SlotMailS),
+    ASSERT_TRUE(main.waitComposerTook(1));
+    EXPECT_EQ(main.composerTook(),
               QStringList{ComposerLine(QStringLiteral("件名"), QStringLiteral("a@b.jp"), QStringLiteral("me@c.jp"))});
 }
 

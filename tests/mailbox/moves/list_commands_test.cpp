@@ -49,7 +49,7 @@ protected:
         h.viewMode = [] { return 1; };
     }
     // The lines the stand-in of a slot was sent, from the n-th on.
-    QStringList linesOf(int slot, int from) { return main.got(slot).mid(from); }
+    QStringList linesOf(int slot, int from) { return main.took(slot).mid(from); }
 
     QStringList calls;
     QString chosenKey;
@@ -95,9 +95,9 @@ TEST_F(CommandStation, CompanionEntriesReachTheViewerComposerAndSpeechReader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         open(FixedNodes::kReceive, 0, {a, b});
-        const int before = int(main.got(c.slot).size());
+        const int before = int(main.took(c.slot).size());
         ListCommands::MailListCmd(scene, -1, c.index);
-        ASSERT_TRUE(main.waitGot(c.slot, before + c.lines));
+        ASSERT_TRUE(main.waitTook(c.slot, before + c.lines));
         for (const QString& line : linesOf(c.slot, before))
             EXPECT_TRUE(line.startsWith(QLatin1String(c.word) + QLatin1Char('\t'))) << line.toStdString();
     }

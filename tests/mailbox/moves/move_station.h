@@ -70,7 +70,10 @@ protected:
         list.setMultiSelect(true);
         MainProgramHooks hooks = InstalledMainProgramHooks();
         hooks.beep = [this] { ++beeps; };
-        hooks.logLine = [this](const QString& text) { logged << text; };
+        hooks.logLine = [this](const QString& text) {
+            logged << text;
+            main.logged << text;
+        };
         InstallMainProgramHooks(hooks);
         scene.tree = &tree;
         scene.list = &list;

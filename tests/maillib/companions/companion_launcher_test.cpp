@@ -81,18 +81,18 @@ TEST(CompanionLauncherTest, AfterStartUpASilentCompanionIsNotStartedAndGetsNothi
     StandInSetting silent("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("-1"));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotMailS));
+    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotMailH));
     EXPECT_GE(clock.elapsed(), 4900);
     ProxyModule::StartupPhase = 0;
-    EXPECT_TRUE(main.got(SlotMailS).isEmpty());
+    EXPECT_TRUE(main.got(SlotMailH).isEmpty());
 }
 
 TEST(CompanionLauncherTest, ALateActiveWithinTheWaitCounts) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     StandInSetting late("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("1000"));
-    EXPECT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotMailS));
-    EXPECT_EQ(ProxyModule::SlotStates[SlotMailS], SlotStateActive);
+    EXPECT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotMailH));
+    EXPECT_EQ(ProxyModule::SlotStates[SlotMailH], SlotStateActive);
 }
 
 TEST(CompanionLauncherTest, NoProgramFileOrEndingMeansNoStart) {
@@ -110,12 +110,12 @@ TEST(CompanionLauncherTest, UnansweredCompanionThatStillHoldsItsSlotIsNotStarted
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     StandInSetting noAck("KIVO_STANDIN_NO_ACK", QStringLiteral("1"));
-    ProxyModule::TaskDataSend(SlotMailS, QStringLiteral("Send\tfirst"));
-    ASSERT_TRUE(main.waitGot(SlotMailS, 1));
-    EXPECT_EQ(ProxyModule::SlotStates[SlotMailS], SlotStateWait);
-    ProxyModule::TaskDataSend(SlotMailS, QStringLiteral("Send\tsecond"));
-    ASSERT_TRUE(main.waitGot(SlotMailS, 2));
-    EXPECT_EQ(main.count(SlotMailS, QStringLiteral("Active\t0002")), 1);
+    ProxyModule::TaskDataSend(SlotMailH, QStringLiteral("Mail\tfirst"));
+    ASSERT_TRUE(main.waitGot(SlotMailH, 1));
+    EXPECT_EQ(ProxyModule::SlotStates[SlotMailH], SlotStateWait);
+    ProxyModule::TaskDataSend(SlotMailH, QStringLiteral("Mail\tsecond"));
+    ASSERT_TRUE(main.waitGot(SlotMailH, 2));
+    EXPECT_EQ(main.count(SlotMailH, QStringLiteral("Active\t0001")), 1);
 }
 
 TEST(CompanionLauncherTest, BroadcastReachesOnlyARunningCompanion) {

@@ -1,7 +1,8 @@
 // Plays the main program's receiving side for the launcher tests: holds slot
 // 0, keeps SlotStates as the main program's receiver does, records every
-// line by sender, and starts companions from the stand-in folder. At its end
-// every stand-in it met is told to quit and waited for.
+// line by sender, and starts companions from the stand-in folder, where the
+// composer is the real QOR_MailS. At its end every companion it met is told
+// to quit and waited for.
 #pragma once
 
 #include "foundation/channel/channel_words.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <array>
@@ -72,6 +74,21 @@ public:
     // Waits until the stand-in of the slot handed back n lines.
     bool waitGot(int slot, int n, int timeoutMs = 10000) const {
         return EventWait::until([&] { return got(slot).size() >= n; }, timeoutMs);
+    }
+
+    // The records the real composer took: the "Send" lines the launcher
+    // logged as sent, as many as the composer has answered.
+    QStringList composerTook() const {
+        const QStringList sent = logged.filter(QRegularExpression(QStringLiteral("^Send\t")));
+        return sent.mid(0, count(SlotMailS, ChannelWord::Ack));
+    }
+    bool waitComposerTook(int n, int timeoutMs = 15000) const {
+        return EventWait::until([&] { return composerTook().size() >= n; }, timeoutMs);
+    }
+    // What a companion took: the composer's records, another's "Got" lines.
+    QStringList took(int slot) const { return slot == SlotMailS ? composerTook() : got(slot); }
+    bool waitTook(int slot, int n) const {
+        return slot == SlotMailS ? waitComposerTook(n) : waitGot(slot, n);
     }
 
     std::array<QStringList, kChannelSlotCount> lines;

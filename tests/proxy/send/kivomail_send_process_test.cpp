@@ -3,7 +3,6 @@
 // companion asks for a send, and file them into the sent box.
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
-#include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
@@ -12,7 +11,7 @@
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
-#include "proxy/core/proxy_settings_names.h"
+#include "tests/proxy/one_account_station.h"
 #include "tests/proxy/send/send_road_fixture.h"
 #include "tests/support/loopback_port.h"
 #include "tests/support/temp_program_folder.h"
@@ -21,23 +20,14 @@
 
 namespace {
 
-namespace S = ProxySettings;
 
 class KivoMailSendProcess : public ::testing::Test {
 protected:
     void SetUp() override {
         timeout.set("5000");
-        path.set(emptyBin.path());
-        MailFolderSet(folder.path());
         ASSERT_GT(peer.port(), 0);
-        const QStringList cells = {"taro", "127.0.0.1", "127.0.0.1", "example.jp", "pw", QString::number(peer.port()),
-                                   "110", "", "0000", "0001", "", "", "0", "0", "", "15", "", ""};
-        QStringList quoted;
-        for (const QString& c : cells) quoted << '"' + c + '"';
-        folder.put("acount.ini", Cp932::encode(quoted.join(',') + "\r\n"));
-        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(smtpPort));
-        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(kivotest::FreeLoopbackPort()));
-        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, "0");
+        station.WithoutDesktopTools();
+        MailFolderSet(folder.path());
     }
     void TearDown() override {
         if (main.running()) {
@@ -76,12 +66,11 @@ protected:
         return out;
     }
 
-    kivotest::TempProgramFolder folder;
     kivotest::ScopedEnvironment timeout{"KIVO_NET_TIMEOUT_MS"};
-    QTemporaryDir emptyBin;
-    kivotest::ScopedEnvironment path{"PATH"};
     kivotest::SmtpPeer peer{"take"};
-    const int smtpPort = kivotest::FreeLoopbackPort();
+    kivotest::OneAccountStation station{peer.port()};
+    kivotest::TempProgramFolder& folder = station.folder;
+    const int smtpPort = station.smtpPort;
     kivotest::StationProcess main;
     KivoMapWindow popUp;
     bool popUpHeld = false;

@@ -19,6 +19,7 @@
 #include "proxy/send/send_run.h"
 #include "proxy/send/smtp_script.h"
 #include "tests/proxy/send/send_fixture.h"
+#include "tests/support/smtp_road_peer.h"
 #include "tests/support/station_process.h"
 
 #include <QDateTime>
@@ -27,42 +28,6 @@
 #include <QTemporaryDir>
 
 namespace kivotest {
-
-inline const QString kDebianPython3 = QStringLiteral("/usr/bin/python3");
-
-// The provider's SMTP server (tests/proxy/send/peers/smtp_road_peer.py).
-class SmtpPeer {
-public:
-    explicit SmtpPeer(const QString& mode) {
-        process_.start(kDebianPython3, {QStringLiteral(KIVO_SOURCE_DIR "/tests/proxy/send/peers/smtp_road_peer.py"),
-                                        dir_.path(), mode});
-        if (!process_.waitForStarted(5000)) return;
-        EventWait::until([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 10000);
-        const QByteArray line = process_.readLine().trimmed();
-        if (line.startsWith("PORT ")) port_ = line.mid(5).toInt();
-    }
-    ~SmtpPeer() {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(5000)) process_.kill();
-    }
-    int port() const { return port_; }
-    int received() const { return QDir(dir_.path()).entryList({QStringLiteral("*.eml")}, QDir::Files).size(); }
-    QByteArray mail(int n) const { return file(QStringLiteral("mail-%1.eml").arg(n)); }
-    // The sender and the recipients, one a line.
-    QStringList envelope(int n) const {
-        return QString::fromUtf8(file(QStringLiteral("mail-%1.env").arg(n))).split(u'\n', Qt::SkipEmptyParts);
-    }
-    QString folder() const { return dir_.path(); }
-
-private:
-    QByteArray file(const QString& name) const {
-        QFile f(dir_.path() + u'/' + name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QTemporaryDir dir_;
-    QProcess process_;
-    int port_ = 0;
-};
 
 // The main program's handlers, with the receive run's rule for a
 // POP-before-SMTP login: logged in, the account's send run follows.

@@ -125,10 +125,10 @@ TEST_F(RoutingWindow, MailMenuEntriesReachTheirCommands) {
     for (const Case& c : companions) {
         SCOPED_TRACE(int(c.command));
         show(FixedNodes::kReceive, {a, b});
-        const int before = int(main.got(c.slot).size());
+        const int before = int(main.took(c.slot).size());
         choose(c.command);
-        ASSERT_TRUE(main.waitGot(c.slot, before + c.lines));
-        EXPECT_TRUE(main.got(c.slot).last().startsWith(QLatin1String(c.word) + QLatin1Char('\t')));
+        ASSERT_TRUE(main.waitTook(c.slot, before + c.lines));
+        EXPECT_TRUE(main.took(c.slot).last().startsWith(QLatin1String(c.word) + QLatin1Char('\t')));
     }
     show(FixedNodes::kReceive, {a});
     choose(ListCommand::MailSpamRegist);

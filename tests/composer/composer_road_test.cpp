@@ -1,0 +1,116 @@
+// The road of a written mail with the real programs: the composer's writer
+// puts the mail into 送信/ and tells KivoMail, KivoMail files it, and its
+// send run hands it through KivoSock to aiosmtpd.
+#include "composer/companion/companion_link.h"
+#include "composer/shell/composer_shell.h"
+#include "composer/writer/outgoing_mail.h"
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/rows/mail_part_row.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "maillib/msg_string.h"
+#include "platform/cp932.h"
+#include "platform/event_wait.h"
+#include "platform/kivo_map.h"
+#include "tests/proxy/one_account_station.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/smtp_road_peer.h"
+#include "tests/support/station_process.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <csignal>
+
+namespace {
+
+class ComposerRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        timeout.set("5000");
+        ASSERT_GT(peer.port(), 0);
+        station.WithoutDesktopTools();
+        MailFolderSet(station.folder.path());
+    }
+    void TearDown() override {
+        if (main.running()) {
+            ::kill(pid_t(main.processId()), SIGTERM);
+            EXPECT_TRUE(main.waitForExit(30000));
+        }
+    }
+
+    kivotest::ScopedEnvironment timeout{"KIVO_NET_TIMEOUT_MS"};
+    kivotest::SmtpPeer peer{"take"};
+    kivotest::OneAccountStation station{peer.port()};
+    kivotest::TempProgramFolder& folder = station.folder;
+    kivotest::StationProcess main;
+};
+
+TEST_F(ComposerRoad, AWrittenMailReachesTheProviderAsWritten) {
+    ASSERT_TRUE(main.start("KivoMail"));
+    ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotMain) != 0 && KivoMapActiveChk(SlotSock) != 0; },
+                                 30000));
+    CompanionLink link(SlotMailS);
+    ComposerShell shell(link, {});
+    ASSERT_TRUE(shell.start());
+
+    const QByteArray photo = QByteArray::fromHex("ffd8ffe000104a46494600") + QByteArray(5000, '\x7f');
+    const QString photoPath = folder.file(QStringLiteral("写真.jpg"));
+    folder.put(QStringLiteral("写真.jpg"), photo);
+    Table attachments;
+    AllDEF::SetTableColumns(TableKinds::kMailPart, attachments);
+    const int row = attachments.addRow(QStringLiteral("写真.jpg"));
+    attachments.setCell(row, MailPartRow::kFileName, photoPath);
+
+    CompanionRecord record;
+    record.Kind = ChannelWord::SendMail;
+    record.BoxNo = MailBoxes::kSend;
+    record.SentFlag = 1;
+    record.FromText = QStringLiteral("太郎 <taro@example.jp>");
+    record.ToText = QStringLiteral("花子 <hanako@example.com>,jiro@example.net");
+    record.CcText = QStringLiteral("saburo@example.org");
+    record.SubjectText = QStringLiteral("週末の予定について");
+    record.BodyText = MsgString::JisTextChg(QStringLiteral("土曜日はどうですか。\r\n"));
+    QString error;
+    ASSERT_TRUE(OutgoingMail::MakeSendMailFile(attachments, record, nullptr, &error)) << error.toStdString();
+    shell.NotifyMailWritten(SlotMailS, record);
+    // The request waits behind the mail in KivoMail's ring of companion requests.
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tSEND\t"), SlotMain));
+
+    ASSERT_TRUE(EventWait::until([&] { return peer.received() == 1; }, 60000)) << "the mail was not sent";
+    EXPECT_EQ(peer.envelope(1), QStringList({"taro@example.jp", "hanako@example.com", "jiro@example.net",
+                                             "saburo@example.org"}));
+    const QByteArray sent = peer.mail(1);
+    EXPECT_FALSE(sent.contains("\r\nBcc:"));
+
+    // The station runs without a PATH here; the reader is Debian's Python.
+    QTemporaryDir out;
+    QFile file(out.filePath("sent.eml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(sent);
+    file.close();
+    const auto read = kivotest::RunTool(kivotest::kDebianPython3,
+                                        {QStringLiteral(KIVO_SOURCE_DIR "/tests/composer/writer/read_mail.py")},
+                                        file.fileName().toUtf8());
+    ASSERT_TRUE(read);
+    const QJsonObject mail = QJsonDocument::fromJson(*read).array().first().toObject();
+    EXPECT_EQ(mail[u"subject"].toString(), QStringLiteral("週末の予定について"));
+    EXPECT_EQ(mail[u"from"].toArray(), QJsonArray{QStringLiteral("taro@example.jp")});
+    EXPECT_EQ(mail[u"to"].toArray(), (QJsonArray{QStringLiteral("hanako@example.com"), QStringLiteral("jiro@example.net")}));
+    EXPECT_EQ(mail[u"cc"].toArray(), QJsonArray{QStringLiteral("saburo@example.org")});
+    const QJsonArray parts = mail[u"body"].toObject()[u"parts"].toArray();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0].toObject()[u"text"].toString(), QStringLiteral("土曜日はどうですか。\r\n\r\n"));
+    EXPECT_EQ(parts[1].toObject()[u"filename"].toString(), QStringLiteral("写真.jpg"));
+    EXPECT_EQ(parts[1].toObject()[u"hex"].toString().toLatin1(), photo.toHex());
+}
+
+}  // namespace
