@@ -67,7 +67,9 @@ void ComposerShell::windowUnloaded(ComposeWindowPort* window) {
 }
 
 void ComposerShell::handleLine(const QString& line) {
-    if (finished_) return;
+    // After "Q" nothing more is taken, also while the windows still keep
+    // their mail.
+    if (finished_ || state_.QuitOrdered) return;
     switch (CompanionLink::Selector(line, true).unicode()) {
     case ComposerTexts::kLetterSend: sendRecord(line); break;
     case ComposerTexts::kLetterAll:

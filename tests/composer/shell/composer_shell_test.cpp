@@ -145,6 +145,17 @@ TEST_F(ComposerShellTest, QuitClosesEveryWindowForQuitWithoutAnswerOrSettings) {
         << "the earlier value is kept";
 }
 
+TEST_F(ComposerShellTest, NoRecordIsTakenAfterQuitWhileTheWindowsKeepTheirMail) {
+    fromMain(kSendLine);
+    ASSERT_TRUE(waitWindows(1));
+    windows_.windows[0]->keepingMailMs = 500;
+    fromMain(QStringLiteral("Q"));
+    fromMain(kSendLine);
+    ASSERT_TRUE(EventWait::until([this] { return finished_; }, 5000));
+    EXPECT_EQ(windows_.windows.size(), 1u);
+    EXPECT_EQ(count(ChannelWord::Ack), 1);
+}
+
 TEST_F(ComposerShellTest, TheAllLineReloadsThePickerOnlyWhileItIsLoadedAndUnconfirmed) {
     int reloads = 0;
     shell_.setReFleshHook([&] { ++reloads; });

@@ -5,6 +5,7 @@
 #include "composer/shell/composer_shell.h"
 
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -17,7 +18,10 @@ public:
     void startCom(const QString& sendLine) override { startLine = sendLine; }
     void closeForQuit() override {
         quitClosed = true;
-        close();
+        if (keepingMailMs > 0)
+            QTimer::singleShot(keepingMailMs, [this] { close(); });
+        else
+            close();
     }
     void closeAsking() override {
         askedToClose = true;
@@ -33,6 +37,7 @@ public:
     bool quitClosed = false;
     bool askedToClose = false;
     bool declineClose = false;
+    int keepingMailMs = 0;  // how long keeping the mail as a memo takes on "Q"
 
 private:
     ComposerShell& shell_;
