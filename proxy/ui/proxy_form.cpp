@@ -72,6 +72,9 @@ inline const QString kNoAccountHowTo = QStringLiteral(
     "アカウントIDで書きます（書かなければ \"0001\"）。");
 constexpr int kVkShift = 16;
 constexpr int kLeftoverQuitWaitMs = 5000;
+// How long the end waits for the composer to hand over its windows' memos.
+constexpr int kComposerMemoWaitMs = 10000;
+constexpr int kLateLineWaitMs = 200;
 
 }  // namespace
 
@@ -359,10 +362,19 @@ void ProxyForm::Form_Unload() {
     BaseModule::FormPlaceSave(this);
     ProxyOptionStore::SaveThird(options);
 
+    const bool composerRuns = ProxyModule::SlotStates[SlotMailS] != SlotStateNone;
     for (int slot = SlotMailH; slot <= SlotWandrel; ++slot) {
         if (slot == SlotFace || slot == SlotMopsel) continue;
         if (ProxyModule::SlotStates[slot] != SlotStateNone)
             QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, slot);
+    }
+    if (composerRuns && intake_) {
+        // The composer keeps what was typed in its open windows as memos and
+        // hands each over before it lets its slot go: those are filed first.
+        IntakeRing& requests = intake_->companionRing();
+        EventWait::until([&] { return KivoMapActiveChk(SlotMailS) == 0 && requests.empty(); }, kComposerMemoWaitMs);
+        EventWait::pumpFor(kLateLineWaitMs);
+        EventWait::until([&] { return requests.empty(); }, kComposerMemoWaitMs);
     }
     QOR_Module::ChannelClose(SlotMain);
     LVModule::SaveDirtyTables(-1);

@@ -8,7 +8,9 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/mail_part_row.h"
+#include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "maillib/msg_string.h"
@@ -47,6 +49,27 @@ protected:
         }
     }
 
+    // KivoMail with its engine, then the composer's shell in this process.
+    void startStation(ComposerShell& shell) {
+        ASSERT_TRUE(main.start("KivoMail"));
+        ASSERT_TRUE(EventWait::until(
+            [] { return KivoMapActiveChk(SlotMain) != 0 && KivoMapActiveChk(SlotSock) != 0; }, 30000));
+        ASSERT_TRUE(shell.start());
+    }
+
+    static CompanionRecord written(int box, const QString& subject, const QString& body) {
+        CompanionRecord record;
+        record.Kind = ChannelWord::SendMail;
+        record.BoxNo = qint16(box);
+        record.SentFlag = 1;
+        record.FromText = QStringLiteral("太郎 <taro@example.jp>");
+        record.ToText = QStringLiteral("花子 <hanako@example.com>,jiro@example.net");
+        record.CcText = QStringLiteral("saburo@example.org");
+        record.SubjectText = subject;
+        record.BodyText = MsgString::JisTextChg(body);
+        return record;
+    }
+
     kivotest::ScopedEnvironment timeout{"KIVO_NET_TIMEOUT_MS"};
     kivotest::SmtpPeer peer{"take"};
     kivotest::OneAccountStation station{peer.port()};
@@ -55,12 +78,10 @@ protected:
 };
 
 TEST_F(ComposerRoad, AWrittenMailReachesTheProviderAsWritten) {
-    ASSERT_TRUE(main.start("KivoMail"));
-    ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotMain) != 0 && KivoMapActiveChk(SlotSock) != 0; },
-                                 30000));
     CompanionLink link(SlotMailS);
     ComposerShell shell(link, {});
-    ASSERT_TRUE(shell.start());
+    startStation(shell);
+    if (HasFatalFailure()) return;
 
     const QByteArray photo = QByteArray::fromHex("ffd8ffe000104a46494600") + QByteArray(5000, '\x7f');
     const QString photoPath = folder.file(QStringLiteral("写真.jpg"));
@@ -70,15 +91,8 @@ TEST_F(ComposerRoad, AWrittenMailReachesTheProviderAsWritten) {
     const int row = attachments.addRow(QStringLiteral("写真.jpg"));
     attachments.setCell(row, MailPartRow::kFileName, photoPath);
 
-    CompanionRecord record;
-    record.Kind = ChannelWord::SendMail;
-    record.BoxNo = MailBoxes::kSend;
-    record.SentFlag = 1;
-    record.FromText = QStringLiteral("太郎 <taro@example.jp>");
-    record.ToText = QStringLiteral("花子 <hanako@example.com>,jiro@example.net");
-    record.CcText = QStringLiteral("saburo@example.org");
-    record.SubjectText = QStringLiteral("週末の予定について");
-    record.BodyText = MsgString::JisTextChg(QStringLiteral("土曜日はどうですか。\r\n"));
+    CompanionRecord record =
+        written(MailBoxes::kSend, QStringLiteral("週末の予定について"), QStringLiteral("土曜日はどうですか。\r\n"));
     QString error;
     ASSERT_TRUE(OutgoingMail::MakeSendMailFile(attachments, record, nullptr, &error)) << error.toStdString();
     shell.NotifyMailWritten(SlotMailS, record);
@@ -111,6 +125,51 @@ TEST_F(ComposerRoad, AWrittenMailReachesTheProviderAsWritten) {
     EXPECT_EQ(parts[0].toObject()[u"text"].toString(), QStringLiteral("土曜日はどうですか。\r\n\r\n"));
     EXPECT_EQ(parts[1].toObject()[u"filename"].toString(), QStringLiteral("写真.jpg"));
     EXPECT_EQ(parts[1].toObject()[u"hex"].toString().toLatin1(), photo.toHex());
+}
+
+// A compose window that holds typed mail: on the main program's end it keeps
+// the mail as a memo, as the real window does.
+class TypedWindow : public ComposeWindowPort {
+public:
+    explicit TypedWindow(ComposerShell& shell) : shell_(shell) { shell_.windowLoaded(this); }
+    void startCom(const QString&) override {}
+    void closeForQuit() override {
+        CompanionRecord record = typed;
+        Table none;
+        AllDEF::SetTableColumns(TableKinds::kMailPart, none);
+        if (OutgoingMail::MakeSendMailFile(none, record, nullptr)) {
+            memo = record.BodyText;
+            shell_.NotifyMailWritten(SlotMailS, record);
+        }
+        shell_.windowUnloaded(this);
+    }
+    void closeAsking() override { shell_.windowUnloaded(this); }
+
+    CompanionRecord typed;
+    QString memo;
+
+private:
+    ComposerShell& shell_;
+};
+
+TEST_F(ComposerRoad, AtTheMainProgramsEndTypedMailBecomesAFiledMemo) {
+    CompanionLink link(SlotMailS);
+    ComposerShell shell(link, {});
+    startStation(shell);
+    if (HasFatalFailure()) return;
+    TypedWindow window(shell);
+    window.typed = written(MailBoxes::kMemo, QStringLiteral("書きかけ"), QStringLiteral("まだ途中です。\r\n"));
+    EventWait::pumpFor(500);  // KivoMail takes the composer's "Active"
+
+    ::kill(pid_t(main.processId()), SIGTERM);
+    ASSERT_TRUE(main.waitForExit(30000));
+    EXPECT_TRUE(shell.state().QuitOrdered);
+    ASSERT_FALSE(window.memo.isEmpty()) << "the memo was written";
+    Table memos;
+    AllDEF::SetTableColumns(TableKinds::kMail, memos);
+    LVBaseModule::LoadTableFile(memos, TableFileName(MailBoxes::kMemo), 100, 0);
+    ASSERT_EQ(memos.rowCount(), 1) << "KivoMail filed the memo before it ended";
+    EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kMemo) + memos.cell(1, MailRow::kMessageId)));
 }
 
 }  // namespace
