@@ -1,6 +1,7 @@
 #include "mailbox/ui/view/mail_html_pane.h"
 
 #include "mailbox/view/mail_view_links.h"
+#include "maillib/ui/mail_web_page.h"
 
 #include <QFileInfo>
 #include <QWebEngineProfile>
@@ -10,13 +11,6 @@
 namespace MailViewing {
 
 namespace {
-
-QWebEngineProfile* privateProfile() {
-    auto* profile = new QWebEngineProfile;  // no storage name: off the record
-    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    return profile;
-}
 
 // Receives the navigation of a link that asked for a new window and hands it
 // to the page's own rule; it never shows anything itself.
@@ -54,25 +48,12 @@ void LocalPartsOnly::interceptRequest(QWebEngineUrlRequestInfo& info) {
 }
 
 MailHtmlPage::MailHtmlPage(QObject* parent)
-    : QWebEnginePage(privateProfile(), parent) {
+    : QWebEnginePage(MailWebPage::PrivateProfile(), parent) {
     // Deleted with the page, after it; the interceptor with the profile.
     profile()->setParent(this);
     interceptor_ = new LocalPartsOnly(profile());
     profile()->setUrlRequestInterceptor(interceptor_);
-    QWebEngineSettings* s = settings();
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
-    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-    s->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
-    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    MailWebPage::LockDown(settings());
 }
 
 void MailHtmlPage::showFile(const QString& htmlFile, const QString& partFolder) {

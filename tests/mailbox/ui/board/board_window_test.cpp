@@ -3,7 +3,7 @@
 // for the next one.
 #include "mailbox/ui/board/board_window.h"
 #include "platform/event_wait.h"
-#include "tests/mailbox/ui/view/web_engine_test_env.h"
+#include "tests/support/web_engine_test_env.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>

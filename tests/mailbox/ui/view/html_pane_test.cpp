@@ -3,7 +3,7 @@
 // of every kind clicked in the page.
 #include "mailbox/ui/view/mail_html_pane.h"
 #include "platform/event_wait.h"
-#include "tests/mailbox/ui/view/web_engine_test_env.h"
+#include "tests/support/web_engine_test_env.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/ui/text_print.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
-#include "tests/mailbox/ui/view/web_engine_test_env.h"
+#include "tests/support/web_engine_test_env.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
 

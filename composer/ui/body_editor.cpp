@@ -1,0 +1,200 @@
+#include "composer/ui/body_editor.h"
+
+#include "composer/ui/body_editor_script.h"
+#include "maillib/ui/mail_web_page.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace ComposeWindowUi {
+
+namespace {
+
+// The commands plain mode keeps: editing the text, never its markup.
+bool IsPlainCommand(const QString& command) {
+    static const QStringList plain = {QStringLiteral("undo"),      QStringLiteral("redo"),
+                                      QStringLiteral("copy"),      QStringLiteral("cut"),
+                                      QStringLiteral("paste"),     QStringLiteral("selectAll"),
+                                      QStringLiteral("delete"),    QStringLiteral("forwardDelete"),
+                                      QStringLiteral("insertText")};
+    return plain.contains(command);
+}
+
+// A JavaScript string literal of the text.
+QString JsText(const QString& text) {
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+// Nothing from the network: the document itself and local files under its
+// base folder only.
+class LocalOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    QString folder;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QUrl url = info.requestUrl();
+        if (url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("qrc")) return;
+        if (url.isLocalFile() && !folder.isEmpty() &&
+            QDir::cleanPath(url.toLocalFile()).startsWith(QDir::cleanPath(folder) + QLatin1Char('/')))
+            return;
+        info.block(true);
+    }
+};
+
+}  // namespace
+
+// The object the page's script talks to.
+class EditorMirror : public QObject {
+    Q_OBJECT
+public:
+    explicit EditorMirror(BodyEditor* editor) : QObject(editor), editor_(editor) {}
+    int sent = 0;
+    int done = 0;
+
+public slots:
+    void report(const QString& html, const QString& text, const QVariantMap& states, bool edited, int doneCount) {
+        done = doneCount;
+        editor_->mirrorReport(html, text, states, edited);
+    }
+    void caret(const QVariantMap& states) { editor_->mirrorReport(editor_->html_, editor_->text_, states, editor_->edited_); }
+    void ready() { editor_->pageReady(); }
+
+private:
+    BodyEditor* editor_;
+};
+
+BodyEditor::BodyEditor(QWidget* parent) : QWebEngineView(parent) {
+    QWebEngineProfile* profile = MailWebPage::PrivateProfile(this);
+    auto* interceptor = new LocalOnly(profile);
+    profile->setUrlRequestInterceptor(interceptor);
+    auto* page = new QWebEnginePage(profile, this);
+    // Page scripts stay off (a forwarded mail's scripts never run); ours run
+    // in the application world.
+    MailWebPage::LockDown(page->settings());
+
+    QWebEngineScript script;
+    script.setName(QStringLiteral("kivo-editor"));
+    script.setSourceCode(BodyEditorScript());
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    page->scripts().insert(script);
+
+    mirror_ = new EditorMirror(this);
+    channel_ = new QWebChannel(this);
+    channel_->registerObject(QStringLiteral("mirror"), mirror_);
+    page->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
+    setPage(page);
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { ready_ = false; });
+    interceptor_ = interceptor;
+}
+
+BodyEditor::~BodyEditor() {
+    // The page goes before its profile.
+    delete page();
+}
+
+QString BodyEditor::documentHtml() const { return html_; }
+
+void BodyEditor::setDocument(const QString& html, const QString& baseFolder) {
+    static_cast<LocalOnly*>(interceptor_)->folder = baseFolder;
+    ready_ = false;
+    queued_.clear();
+    html_ = html;
+    edited_ = false;
+    mirror_->done = mirror_->sent;
+    QString folder = baseFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    page()->setHtml(html, folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder));
+}
+
+QString BodyEditor::plainText() const {
+    QString text = text_;
+    // The browser's text of an empty line is a no-break space; mail wants a
+    // plain blank and CR LF line ends.
+    text.replace(QChar(0x00A0), QLatin1Char(' '));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+void BodyEditor::pasteText(const QString& text) {
+    run(QStringLiteral("__kivo.insertText(") + JsText(text) + QStringLiteral(");"));
+}
+
+void BodyEditor::setHtmlCommandsEnabled(bool on) {
+    htmlCommands_ = on;
+    run(QStringLiteral("__kivo.setPlain(") + (on ? QStringLiteral("false") : QStringLiteral("true")) +
+        QStringLiteral(");"));
+}
+
+void BodyEditor::setUseDivOnCarriageReturn(bool on) {
+    divOnEnter_ = on;
+    run(QStringLiteral("__kivo.divOnEnter(") + (on ? QStringLiteral("true") : QStringLiteral("false")) +
+        QStringLiteral(");"));
+}
+
+bool BodyEditor::edited() const { return edited_; }
+
+void BodyEditor::focus() {
+    setFocus();
+    run(QStringLiteral("__kivo.focus();"));
+}
+
+void BodyEditor::execCommand(const QString& command, const QString& value) {
+    if (!htmlCommands_ && !IsPlainCommand(command)) return;
+    run(QStringLiteral("__kivo.command(") + JsText(command) + QStringLiteral(", ") + JsText(value) +
+        QStringLiteral(");"));
+}
+
+int BodyEditor::queryStatus(const QString& command) const {
+    if (!htmlCommands_ && !IsPlainCommand(command)) return 1;
+    return states_.value(command, 0);
+}
+
+bool BodyEditor::busy() const { return !ready_ || mirror_->done < mirror_->sent; }
+
+void BodyEditor::run(const QString& script) {
+    const QString call = QStringLiteral("__kivo.exec(") + QString::number(++mirror_->sent) +
+                         QStringLiteral(", function () {") + script + QStringLiteral("});");
+    if (!ready_) {
+        queued_ << call;
+        return;
+    }
+    page()->runJavaScript(call, QWebEngineScript::ApplicationWorld);
+}
+
+void BodyEditor::pageReady() {
+    ready_ = true;
+    // A new document starts with the editor's modes; then what waited.
+    page()->runJavaScript(QStringLiteral("__kivo.setPlain(") + (htmlCommands_ ? "false" : "true") +
+                              QStringLiteral("); __kivo.divOnEnter(") + (divOnEnter_ ? "true" : "false") +
+                              QStringLiteral(");"),
+                          QWebEngineScript::ApplicationWorld);
+    const QStringList queued = std::exchange(queued_, {});
+    for (const QString& call : queued) page()->runJavaScript(call, QWebEngineScript::ApplicationWorld);
+    emit documentComplete();
+}
+
+void BodyEditor::mirrorReport(const QString& html, const QString& text, const QVariantMap& states, bool edited) {
+    html_ = html;
+    text_ = text;
+    edited_ = edited;
+    states_.clear();
+    for (auto it = states.begin(); it != states.end(); ++it) states_.insert(it.key(), it.value().toInt());
+    emit mirrorChanged();
+}
+
+}  // namespace ComposeWindowUi
+
+#include "body_editor.moc"

@@ -1,0 +1,72 @@
+// The body editor of every compose window, plain or HTML: a WebEngine page in
+// editing mode. A small script of ours, in the application world (the page's
+// own scripts never run), reports every change of the document, its text and
+// the command states at the caret over a web channel; every read here is a
+// read of that mirror and never waits. Writes go to the page, queued until it
+// is ready.
+#pragma once
+
+#include "composer/window/body_editor_port.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QWebEngineView>
+
+class QWebChannel;
+
+namespace ComposeWindowUi {
+
+class EditorMirror;
+
+class BodyEditor : public QWebEngineView, public ComposeWindow::BodyEditorPort {
+    Q_OBJECT
+public:
+    explicit BodyEditor(QWidget* parent = nullptr);
+    ~BodyEditor() override;
+
+    QString documentHtml() const override;
+    void setDocument(const QString& html, const QString& baseFolder) override;
+    QString plainText() const override;
+    void pasteText(const QString& text) override;
+    void setHtmlCommandsEnabled(bool on) override;
+    void setUseDivOnCarriageReturn(bool on) override;
+    bool edited() const override;
+    void focus() override;
+
+    // One of the page's editing commands (bold, fontName, insertHTML ...);
+    // the HTML commands do nothing in plain mode.
+    void execCommand(const QString& command, const QString& value = QString());
+    // The four statuses of a command at the caret: 1 disabled, 3 enabled,
+    // 7 on, 11 mixed; 0 for a command the page has not reported.
+    int queryStatus(const QString& command) const;
+    bool htmlCommandsEnabled() const { return htmlCommands_; }
+    // True while the page loads or a write has not come back in the mirror.
+    bool busy() const;
+
+signals:
+    // The document was loaded and the script reports.
+    void documentComplete();
+    // The mirror changed (a report of the page).
+    void mirrorChanged();
+
+private:
+    friend class EditorMirror;
+    void run(const QString& script);
+    void pageReady();
+    void mirrorReport(const QString& html, const QString& text, const QVariantMap& states, bool edited);
+
+    QObject* interceptor_;  // the profile's request filter
+    EditorMirror* mirror_;
+    QWebChannel* channel_;
+    QString html_;
+    QString text_;
+    QHash<QString, int> states_;
+    bool edited_ = false;
+    bool ready_ = false;
+    int pendingWrites_ = 0;
+    QStringList queued_;
+    bool htmlCommands_ = true;
+    bool divOnEnter_ = true;
+};
+
+}  // namespace ComposeWindowUi

@@ -1,0 +1,87 @@
+// The compose window: a thin view over MailSendFrm. Its controls show the
+// controller's fields; each click calls one of its methods.
+#pragma once
+
+#include "composer/window/mail_send_frm.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTableView;
+class QToolBar;
+class TableModel;
+
+namespace ComposeWindowUi {
+
+class BodyEditor;
+
+class MailSendWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // links: the writer, the notice and the composer-wide values; the window
+    // fills the focus, and the message boxes when none are given.
+    explicit MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* parent = nullptr);
+    ~MailSendWindow() override;
+
+    // The set-up from the whole "Send" line; shows the window.
+    void startCom(const QString& sendLine);
+    // The main program ends: typed mail is kept as a memo, then the window
+    // closes without asking.
+    void closeForQuit();
+    // Closes with the usual question (the window may stay open).
+    void closeAsking();
+
+    ComposeWindow::MailSendFrm& form() { return *form_; }
+    BodyEditor* editor() const { return editor_; }
+    QToolBar* toolbar() const { return toolbar_; }
+    // Called once the window has unloaded (the shell's count).
+    std::function<void()> unloaded;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildMenus();
+    void buildFrame();
+    void showFields();
+    void takeFields();
+    void focusField(ComposeWindow::Field field);
+    void send();
+    void memo();
+    void layoutParts();
+
+    BodyEditor* editor_ = nullptr;
+    std::unique_ptr<ComposeWindow::MailSendFrm> form_;
+    QToolBar* toolbar_ = nullptr;
+    QPushButton* postCom_ = nullptr;
+    QPushButton* memoCom_ = nullptr;
+    QCheckBox* htmlCheck_ = nullptr;
+    QLabel* image_ = nullptr;
+    QLineEdit* to_ = nullptr;
+    QLineEdit* cc_ = nullptr;
+    QLineEdit* subject_ = nullptr;
+    QComboBox* from_[2] = {nullptr, nullptr};
+    QCheckBox* detail_ = nullptr;
+    QPlainTextEdit* replyPane_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QTableView* attachments_ = nullptr;
+    TableModel* attachmentModel_ = nullptr;
+    QAction* htmlAction_ = nullptr;
+    QAction* replyPaneAction_ = nullptr;
+    QList<QAction*> htmlOnly_;
+    bool quitting_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace ComposeWindowUi

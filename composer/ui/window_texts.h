@@ -1,0 +1,63 @@
+// The compose window's captions, menu items and tool bar entries.
+#pragma once
+
+namespace ComposeWindowUi::Texts {
+
+inline constexpr char16_t kPostCom[] = u"送　信";
+inline constexpr char16_t kMemoCom[] = u"メモ帳";
+inline constexpr char16_t kHtmlCheck[] = u"HTML";
+inline constexpr char16_t kSendSelectTo[] = u"宛   先";
+inline constexpr char16_t kSendSelectCc[] = u"Ｃ   Ｃ";
+inline constexpr char16_t kHokkan[] = u"補完";
+inline constexpr char16_t kSubjectLabel[] = u"タイトル";
+inline constexpr char16_t kSenderLabel[] = u"送り主";
+inline constexpr char16_t kDetail[] = u"詳細";
+inline constexpr char16_t kFullSenderTip[] = u"登録されている全てのアカウントを表示しています";
+
+inline constexpr char16_t kMenuFile[] = u"ﾌｧｲﾙ(&F)";
+inline constexpr char16_t kMenuSend[] = u"送信(&G)";
+inline constexpr char16_t kMenuMemo[] = u"メモ帳へ(&M)";
+inline constexpr char16_t kMenuEnd[] = u"終了(&Q)";
+inline constexpr char16_t kMenuEdit[] = u"編集(&E)";
+inline constexpr char16_t kMenuUndo[] = u"元に戻す(&U)";
+inline constexpr char16_t kMenuRedo[] = u"やり直し(&R)";
+inline constexpr char16_t kMenuCopy[] = u"ｺﾋﾟｰ(&C)";
+inline constexpr char16_t kMenuCut[] = u"削除(&D)";
+inline constexpr char16_t kMenuPaste[] = u"貼付け(&P)";
+inline constexpr char16_t kMenuAttach[] = u"添付ﾌｧｲﾙ(&T)";
+inline constexpr char16_t kMenuSettings[] = u"設定(&S)";
+inline constexpr char16_t kMenuHtml[] = u"HTML送信(&H)";
+inline constexpr char16_t kMenuListMode[] = u"宛先にﾕｰｻﾞｰ登録のみ表示(&U)";
+inline constexpr char16_t kMenuAutoCheck[] = u"送信時自動で宛先確認実行(&A)";
+inline constexpr char16_t kMenuLastAcount[] = u"送り主に前回のｱｶｳﾝﾄを使用（次回から有効）(&L)";
+inline constexpr char16_t kMenuForceAttach[] = u"添付ﾘｽﾄ強制表示(&P)";
+inline constexpr char16_t kMenuWindow[] = u"ｳｲﾝﾄﾞｳ(&W)";
+inline constexpr char16_t kMenuReplyPane[] = u"返信ﾒｰﾙ表示(&A)";
+inline constexpr char16_t kMenuToolbar[] = u"ﾂｰﾙﾊﾞｰ表示(&T)";
+
+// Tool bar entries: key, caption, tip. The HTML ones are off in plain mode.
+struct ToolEntry {
+    const char* key;
+    const char16_t* caption;
+    const char16_t* tip;
+    bool html;
+};
+inline constexpr ToolEntry kTools[] = {
+    {"MAILSEND", u"送信", u"送信", false},
+    {"MAILMEMO", u"メモ帳", u"メモ帳へ", false},
+    {"UNDO", u"戻す", u"元に戻す", false},
+    {"REDO", u"やり直し", u"やり直し", false},
+    {"COPY", u"ｺﾋﾟｰ", u"ｺﾋﾟｰ", false},
+    {"CUT", u"切取", u"切り取り", false},
+    {"PASTE", u"貼付", u"貼付け", false},
+    {"BOLD", u"B", u"太字", true},
+    {"ITALIC", u"I", u"斜体", true},
+    {"UNDERLINE", u"U", u"下線", true},
+    {"LEFT", u"左", u"左揃え", true},
+    {"CENTER", u"中", u"中央揃え", true},
+    {"RIGHT", u"右", u"右揃え", true},
+    {"INDENT", u"字下", u"インデント", true},
+    {"OUTDENT", u"字上", u"インデント解除", true},
+};
+
+}  // namespace ComposeWindowUi::Texts

@@ -1,0 +1,30 @@
+// The body editor as the compose window's rules see it. Every read is
+// synchronous (the editor keeps a mirror of its page); writes go to the page.
+#pragma once
+
+#include <QString>
+
+namespace ComposeWindow {
+
+class BodyEditorPort {
+public:
+    virtual ~BodyEditorPort() = default;
+
+    // The document as HTML text.
+    virtual QString documentHtml() const = 0;
+    // Replaces the document; its links and pictures resolve against baseFolder.
+    virtual void setDocument(const QString& html, const QString& baseFolder) = 0;
+    // The document's text as the browser gives it (lines end in CR LF).
+    virtual QString plainText() const = 0;
+    // Inserts plain text at the caret.
+    virtual void pasteText(const QString& text) = 0;
+    // Plain mode is this editor with the HTML commands disabled.
+    virtual void setHtmlCommandsEnabled(bool on) = 0;
+    // Enter starts a DIV.
+    virtual void setUseDivOnCarriageReturn(bool on) = 0;
+    // True once the user changed the document (our own writes do not count).
+    virtual bool edited() const = 0;
+    virtual void focus() = 0;
+};
+
+}  // namespace ComposeWindow

@@ -1,0 +1,57 @@
+// What the compose window's rules ask of the rest of the composer: the
+// message boxes, the focus of a field, the clock, and the writer that puts a
+// finished mail into its box and tells the main program. The window fills
+// them; tests record them. An empty question answers its default button.
+#pragma once
+
+#include "foundation/channel/companion_record.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class Table;
+
+namespace ComposeWindow {
+
+// The fields that can take the focus.
+enum class Field { Editor, To, Cc, Subject, Sender };
+
+// The finished mail as the writer takes it.
+struct OutgoingRecord {
+    QString Kind;
+    qint16 BoxNo = 0;
+    qint16 SentFlag = 1;
+    QString FromText;
+    QString ToText;
+    QString CcText;
+    QString SubjectText;
+    QString BodyText;  // the body's plain text; after writing, the file's path
+    qint16 HtmlFlag = 0;
+};
+
+struct ComposeLinks {
+    // MsgYesNo, centred, no time-out: 6 yes, 7 no (defaultButton 1 yes, 2 no).
+    std::function<int(const QString& text, int defaultButton)> msgYesNo;
+    // MsgOk, modal, no time-out.
+    std::function<void(const QString& text)> msgOk;
+    std::function<void(Field field)> focus;
+    std::function<QDateTime()> now;
+    // Writes the mail (the attachment list, the HTML document for an HTML
+    // mail) into its box, leaving the path in BodyText; false when nothing
+    // was written.
+    std::function<bool(OutgoingRecord& record, const Table& attachments, const QString& htmlDocument)> writeMail;
+    // "SendMail", box, path to the main program.
+    std::function<void(const OutgoingRecord& record)> notifyMailWritten;
+
+    // The composer-wide values the shell keeps: the main program ordered the
+    // end; the mode a new window starts with (1 HTML) and the last window
+    // leaves; whether this is the only compose window left.
+    std::function<bool()> quitOrdered;
+    std::function<int()> htmlComposeMode;
+    std::function<void(int mode)> setHtmlComposeMode;
+    std::function<bool()> lastWindow;
+};
+
+}  // namespace ComposeWindow

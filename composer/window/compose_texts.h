@@ -1,0 +1,67 @@
+// The compose window's own texts, settings keys and fixed values.
+#pragma once
+
+#include <QString>
+
+namespace ComposeWindow::Texts {
+
+inline QString CrLf() { return QStringLiteral("\r\n"); }
+
+// Settings: the composer's application and the window's section; the start
+// form's section holds the default font of new documents.
+inline constexpr char16_t kApplication[] = u"QOR_MailS";
+inline constexpr char16_t kWindowSection[] = u"MailSendFrm";
+inline constexpr char16_t kStartSection[] = u"SendMainForm";
+
+inline constexpr char16_t kKeyDetailMode[] = u"送信詳細モード";
+inline constexpr char16_t kKeyListMode[] = u"宛先詳細モード";
+inline constexpr char16_t kKeyAutoCheck[] = u"自動チェックモード";
+inline constexpr char16_t kKeyForceAttachList[] = u"添付リスト強制表示モード";
+inline constexpr char16_t kKeyLastAcountMode[] = u"ラストアカウント使用モード";
+inline constexpr char16_t kKeyLastSender[] = u"ラスト送信情報";
+inline constexpr char16_t kKeyAttachFolder[] = u"添付ファイル情報";
+inline constexpr char16_t kKeyReplyPrefix[] = u"返信文字情報";
+inline constexpr char16_t kDefaultReplyPrefix[] = u"2> ";
+
+inline constexpr char16_t kKeyFontName[] = u"FontName";
+inline constexpr char16_t kKeyFontSize[] = u"FontSize";
+inline constexpr char16_t kKeySelColor[] = u"SelColor";
+inline constexpr char16_t kDefaultFontName[] = u"ＭＳ ゴシック";
+
+// Captions.
+inline constexpr char16_t kFormCaption[] = u"送信データ作成";
+inline constexpr char16_t kNewMailCaption[] = u"新規作成";
+inline constexpr char16_t kWindowTag[] = u"KivoMailChildForm";
+
+// Questions and notices.
+inline constexpr char16_t kAskReplyAll[] = u"同報者にも返信を出しますか？";
+inline constexpr char16_t kNeedTo[] = u"宛先にアドレスを入力してください。";
+inline constexpr char16_t kNeedSubject[] = u"タイトルを入力してください。";
+inline constexpr char16_t kNeedSender[] = u"送り主を選択してください。";
+inline constexpr char16_t kAskSendUnedited[] = u"編集されていませんが、送信しますか？";
+inline constexpr char16_t kAskMemoUnedited[] = u"編集されていませんが、メモ帳に登録しますか？";
+inline constexpr char16_t kAskCloseUnsent[] = u"メールが転送されていませんが、このまま終了しますか？";
+inline constexpr char16_t kWriteFailed[] = u"メールを書き込めませんでした。送信していません。";
+inline constexpr char16_t kOpenQuote[] = u"『";
+inline constexpr char16_t kCloseQuote[] = u"』";
+
+// The forwarded mail's header block (the word as the system spells it).
+inline constexpr char16_t kForwardHeader[] = u"----- Orgianl Message -----";
+// A memo without subject: "[" time "]作成".
+inline constexpr char kMemoTimeFormat[] = "yyyy/MM/dd HH:mm";
+inline constexpr char16_t kMemoSubjectEnd[] = u"]作成";
+
+// The outgoing record.
+inline constexpr char16_t kSendMailKind[] = u"SendMail";
+inline constexpr int kSendBox = 2;
+inline constexpr int kMemoBox = 6;
+
+// Subject prefix words.
+inline constexpr char16_t kReplyWord[] = u"RE";
+inline constexpr char16_t kForwardWord[] = u"FW";
+
+// Message box answers.
+inline constexpr int kYes = 6;
+inline constexpr int kNo = 7;
+
+}  // namespace ComposeWindow::Texts

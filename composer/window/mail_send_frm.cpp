@@ -1,0 +1,434 @@
+#include "composer/window/mail_send_frm.h"
+
+#include "composer/window/compose_texts.h"
+#include "composer/window/html_document.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/image_list_file.h"
+#include "foundation/tables/rows/acount_row.h"
+#include "foundation/tables/rows/user_row.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
+#include "foundation/text/mail_address.h"
+#include "maillib/mime/display_files.h"
+#include "maillib/rows/recipient_lists.h"
+#include "maillib/rows/row_addresses.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace ComposeWindow {
+
+namespace {
+
+QString T(const char16_t* text) { return QString::fromUtf16(text); }
+
+// The mail being answered, opened into the reply pane and the header summary.
+class PaneBoxes : public MailEasyOutModule::MailViewBoxes {
+public:
+    QString body;
+    QString header;
+    bool bodyEnabled() const override { return true; }
+    void setBodyEnabled(bool) override {}
+    bool headerEnabled() const override { return true; }
+    void setHeaderEnabled(bool) override {}
+    void setHeaderText(const QString& text) override { header = text; }
+    void clearBody() override { body.clear(); }
+    void insertBodyText(const QString& text) override { body += text; }
+    void setBodyRichText(const QString& text) override { body = text; }
+    void moveBodyCaretToStart() override {}
+    void setSourceText(const QString&) override {}
+    void setSourceEnabled(bool) override {}
+    void moveSourceCaretToStart() override {}
+    void showError(const QString&) override {}
+};
+
+// Every prefix word before the subject folded into one counted prefix:
+// "Re: Re: x" with one added gives "RE[3]:x".
+QString SubjectPrefixFold(const QString& subject, const QString& word, int addOne) {
+    QString rest = subject;
+    QString kept;
+    int count = 0;
+    const QRegularExpression prefix(QStringLiteral("^(\\s*)") + QRegularExpression::escape(word) +
+                                        QStringLiteral("(?:\\[(\\d+)\\])?\\s*[:\\]\\)]"),
+                                    QRegularExpression::CaseInsensitiveOption);
+    int at = 0;
+    while (true) {
+        const QRegularExpressionMatch m =
+            prefix.match(rest, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch()) break;
+        const qint64 n = m.captured(2).isEmpty() ? 1 : m.captured(2).toLongLong();
+        count = int(qMin<qint64>(qint64(count) + n, 2147483647 - 1));
+        at = int(m.capturedEnd());
+    }
+    kept = rest.mid(at).trimmed();
+    if (count + addOne == 0) return subject;
+    return word + QStringLiteral("[") + QString::number(count + addOne) + QStringLiteral("]:") + kept;
+}
+
+// The list without every entry whose bare address is the given one's.
+QString AddressListRemove(const QString& list, const QString& address) {
+    if (list.isEmpty()) return {};
+    const QString bare = AllDEF::MailAddressGet(address, 0);
+    QStringList kept;
+    QString rest = list;
+    while (!rest.isEmpty()) {
+        QString element, members;
+        rest = AllDEF::AddressListNext(std::move(rest), element, members, QStringLiteral(","));
+        if (element.trimmed().isEmpty()) continue;
+        if (AllDEF::MailAddressGet(element, 0) != bare) kept << element.trimmed();
+    }
+    return kept.join(QStringLiteral(","));
+}
+
+bool IsRegisteredAcount(const QString& address) {
+    return !address.isEmpty() && LVModule::AcountRowFind(AllDEF::MailAddressGet(address, 0), 1) > 0;
+}
+
+}  // namespace
+
+QString GetRepMoji(int kind, const QString& separator, const QString& senderText) {
+    QString who;
+    if (kind == 0) {
+        who = AllDEF::AddressNameGet(senderText);
+        if (who.isEmpty()) who = AllDEF::AddressLocalGet(senderText);
+    } else if (kind == 1) {
+        who = AllDEF::AddressLocalGet(senderText);
+    }
+    return who + separator;
+}
+
+MailSendFrm::MailSendFrm(BodyEditorPort& editor, ComposeLinks links) : editor_(editor), links_(std::move(links)) {
+    AllDEF::SetTableColumns(TableKinds::kMailPart, Attachments);
+}
+
+void MailSendFrm::Load() { Settings = ComposeSettings::Load(); }
+
+int MailSendFrm::ask(const QString& text, int defaultButton) const {
+    if (!links_.msgYesNo) return defaultButton == 1 ? Texts::kYes : Texts::kNo;
+    return links_.msgYesNo(text, defaultButton);
+}
+
+void MailSendFrm::focus(Field field) const {
+    if (links_.focus) links_.focus(field);
+}
+
+void MailSendFrm::StartCom(const QString& requestLine) {
+    BodyEdited = false;
+    MailHandedOver = false;
+    BasePath = WorkFolder();
+    QOR_Module::CompanionRecordRead(requestLine, StartRecord, -1);
+    QuotePrefix.clear();
+    HtmlSend = links_.htmlComposeMode ? links_.htmlComposeMode() : 1;
+    HtmlCheckClick(HtmlSend == 1 ? 1 : 0);
+
+    const qint16 mode = StartRecord.Mode;
+    // A reply folds "FW" and then counts "RE"; a forward the other way round.
+    QString foldFirst, foldSecond;
+    if (mode == 1) foldFirst = T(Texts::kForwardWord), foldSecond = T(Texts::kReplyWord);
+    if (mode == 2) foldFirst = T(Texts::kReplyWord), foldSecond = T(Texts::kForwardWord);
+
+    const QFileInfo base(StartRecord.FilePath);
+    const bool baseMail = !StartRecord.FilePath.isEmpty() && base.isFile() && base.size() > 0;
+    ReplyPaneShown = baseMail && StartRecord.SentFlag != 1;
+    ImageIndex = AllDEF::ImageIndexGet(StartRecord.OptionText);
+    editor_.setUseDivOnCarriageReturn(true);
+    const QString style = StyleBlockMake(DefaultFont::Load());
+
+    QString proposed;
+    if (!baseMail) {
+        Caption = T(Texts::kNewMailCaption);
+        SubjectText = StartRecord.OptionText;
+        ToText = StartRecord.ToText;
+        CcText.clear();
+        proposed = proposedNewSender();
+        editor_.setDocument(HtmlDocMake(QString(), WorkFolder(), style, false), BasePath);
+    } else {
+        openBaseMail();
+        if (StartRecord.SentFlag == 0) applyQuotePrefix();
+        Caption = StartRecord.SubjectText;
+        // The body: a forward or a re-edit carries the mail's text (an HTML
+        // mail's HTML part comes with the HTML editor); a reply starts empty
+        // beside its reply pane.
+        if ((mode == 2 && StartRecord.SentFlag == 0) || StartRecord.SentFlag == 1)
+            editor_.setDocument(HtmlDocMake(ReplyPaneText, WorkFolder(), style, mode == 2), BasePath);
+        else
+            editor_.setDocument(HtmlDocMake(QString(), WorkFolder(), style, false), BasePath);
+        QString subject = StartRecord.SubjectText;
+        if (StartRecord.SentFlag == 0 && !foldFirst.isEmpty()) {
+            subject = SubjectPrefixFold(subject, foldFirst, 0);
+            subject = SubjectPrefixFold(subject, foldSecond, 1);
+        }
+        if (!subject.isEmpty()) SubjectText = subject;
+        if (StartRecord.SentFlag != 0) {
+            ToText = StartRecord.ToText;
+            FromText[0] = FromText[1] = StartRecord.FromText;
+            CcText = mode == 2 ? QString() : StartRecord.CcText;
+        } else {
+            replyRecipients();
+        }
+        if (mode == 2) {
+            ToText.clear();
+            editor_.pasteText(Texts::CrLf() + Texts::CrLf() + T(Texts::kForwardHeader) + Texts::CrLf() + HeaderSummary + Texts::CrLf() + Texts::CrLf());
+        }
+        proposed = StartRecord.SenderAddress;
+    }
+    SenderListSet(ToText, proposed);
+    // The texts the edited check compares with.
+    StartRecord.SubjectText = SubjectText;
+    StartRecord.ToText = ToText;
+    StartRecord.CcText = CcText;
+    StartRecord.FromText = ShownSender();
+    editor_.focus();
+}
+
+QString MailSendFrm::proposedNewSender() const {
+    if (!StartRecord.FromText.isEmpty()) return StartRecord.FromText;
+    if (!Settings.LastSender.isEmpty() && Settings.LastAcountMode == 1 && IsRegisteredAcount(Settings.LastSender))
+        return Settings.LastSender;
+    return StartRecord.SenderAddress;
+}
+
+void MailSendFrm::openBaseMail() {
+    Attachments.clearRows();
+    PaneBoxes boxes;
+    MailEasyOutModule::MailViewRecord view;
+    view.SrcFile = StartRecord.FilePath;
+    view.LinePrefix = QuotePrefix;
+    view.Views = &boxes;
+    view.ShowIcons = -1;
+    view.TmpList = &Attachments;
+    MailEasyOutModule::MailFileOpen(view, StartRecord);
+    // The pane shows lines ending in CR LF, as the mail's text file holds them.
+    ReplyPaneText = boxes.body;
+    HeaderSummary = boxes.header;
+    BaseMailSender = StartRecord.FromText;
+}
+
+void MailSendFrm::applyQuotePrefix() {
+    if (StartRecord.SentFlag == 1) return;
+    const int oldLength = int(QuotePrefix.size());
+    const QString prefix = GetRepMoji(Settings.PrefixKind, Settings.PrefixSeparator, BaseMailSender);
+    if (prefix == QuotePrefix) return;
+    QuotePrefix = prefix;
+    QStringList lines = ReplyPaneText.split(Texts::CrLf());
+    const QString last = lines.takeLast();
+    QString pane;
+    for (const QString& line : lines) pane += prefix + line.mid(oldLength) + Texts::CrLf();
+    if (!last.isEmpty()) pane += prefix + last.mid(oldLength);
+    ReplyPaneText = pane;
+}
+
+void MailSendFrm::replyRecipients() {
+    const qint16 mode = StartRecord.Mode;
+    ToText = StartRecord.ExtraText.isEmpty() ? StartRecord.FromText : StartRecord.ExtraText;
+    QString others = StartRecord.ToText;
+    if (!StartRecord.CcText.isEmpty())
+        others = others.isEmpty() ? StartRecord.CcText : others + QStringLiteral(",") + StartRecord.CcText;
+    QString own = LVModule::KnownAddressGet(others, UserRow::kOriginalHost, QString(), UserRow::kNickName,
+                                            QStringLiteral(","));
+    if (!IsRegisteredAcount(own)) {
+        static const QRegularExpression rowNumber(QStringLiteral("^[0-9]{4}$"));
+        if (rowNumber.match(StartRecord.SenderAddress).hasMatch())
+            StartRecord.SenderAddress = LVModule::AcountAddressGet(StartRecord.SenderAddress.toInt());
+        own = StartRecord.SenderAddress;
+        if (!own.isEmpty()) others = others.isEmpty() ? own : own + QStringLiteral(",") + others;
+    }
+    if (mode == 2) {
+        CcText.clear();
+        return;
+    }
+    QString list = own.isEmpty() ? others : AddressListRemove(others, own);
+    if (!list.isEmpty() && !StartRecord.FromText.isEmpty()) list = AddressListRemove(list, StartRecord.FromText);
+    if (!StartRecord.ExtraText.isEmpty() &&
+        AllDEF::MailAddressGet(StartRecord.ExtraText, 0) != AllDEF::MailAddressGet(StartRecord.FromText, 0))
+        list = AddressListRemove(list, StartRecord.ExtraText);
+    if (!list.isEmpty() && mode == 1 && ask(T(Texts::kAskReplyAll), 2) != Texts::kYes) list.clear();
+    CcText = list;
+}
+
+bool MailSendFrm::SenderListHas(const QString& text, int box) const { return FromItems[box].contains(text); }
+
+void MailSendFrm::SenderListSet(const QString& toText, const QString& senderText) {
+    const QString toAddress = AllDEF::MailAddressGet(toText, 0);
+    const QString senderAddress = AllDEF::MailAddressGet(senderText, 0);
+    QString name;
+    if (Settings.LastAcountMode == 1) name = AllDEF::AddressNameGet(senderText);
+    FromItems[0].clear();
+    FromItems[1].clear();
+    const auto addBoth = [this](const QString& entry) {
+        if (SenderListHas(entry, 1)) return;
+        FromItems[1] << entry;
+        FromItems[0] << entry;
+    };
+
+    const Table* users = TableList(MailBoxes::kUsers);
+    const Table* acounts = TableList(MailBoxes::kAcounts);
+    bool found = false;
+    QString entry;
+    if (users) {
+        const int row = LVBaseModule::FindRowMulti(
+            *users, 1, {UserRow::kUserName, toAddress, UserRow::kMasterHost, senderAddress});
+        if (row > 0) {
+            const QString host = LVBaseModule::GetCell(*users, row, UserRow::kMasterHost);
+            if (AllDEF::WildCardChk(host) == 0 && !host.isEmpty()) {
+                found = true;
+                entry = AllDEF::MailAddressFormat(LVBaseModule::GetCell(*users, row, UserRow::kMasterNickName), host, 1);
+            }
+        }
+    }
+    if (!found) {
+        const int row = LVModule::AcountRowFind(senderAddress, 1);
+        if (row > 0 && acounts) {
+            found = true;
+            if (name.isEmpty()) name = LVBaseModule::GetCell(*acounts, row, AcountRow::kNickName);
+            entry = AllDEF::MailAddressFormat(name, senderAddress, 1);
+        }
+    }
+    if (found) addBoth(entry);
+    if (acounts)
+        for (int row = 1; row <= acounts->rowCount(); ++row)
+            addBoth(AllDEF::MailAddressFormat(LVBaseModule::GetCell(*acounts, row, AcountRow::kNickName),
+                                              LVModule::AcountAddressGet(row), 1));
+    if (users) {
+        const auto addFull = [&](int row) {
+            const QString host = LVBaseModule::GetCell(*users, row, UserRow::kMasterHost);
+            if (host.isEmpty()) return;
+            const QString e =
+                AllDEF::MailAddressFormat(LVBaseModule::GetCell(*users, row, UserRow::kMasterNickName), host, 1);
+            if (!SenderListHas(e, 1)) FromItems[1] << e;
+        };
+        for (int row = LVBaseModule::FindRow(*users, UserRow::kMasterHost, senderAddress, 1); row > 0;
+             row = LVBaseModule::FindRow(*users, UserRow::kMasterHost, senderAddress, row + 1))
+            addFull(row);
+        for (int row = 1; row <= users->rowCount(); ++row) addFull(row);
+    }
+    if (!FromItems[1].isEmpty()) {
+        FromText[0] = FromItems[0].isEmpty() ? QString() : FromItems[0].first();
+        FromText[1] = FromItems[1].first();
+    } else {
+        FromText[0] = FromText[1] = senderText;
+    }
+}
+
+void MailSendFrm::HtmlCheckClick(int value) {
+    HtmlCheck = value;
+    HtmlSend = value == 1 ? 1 : 0;
+    editor_.setHtmlCommandsEnabled(HtmlSend == 1);
+}
+
+void MailSendFrm::DetailChkBoxClick(int value) { Settings.DetailMode = value == 1 ? 1 : 0; }
+
+bool MailSendFrm::ChkAndSendMail() {
+    QString message;
+    std::optional<Field> first;
+    if (ToText.trimmed().isEmpty()) {
+        message = T(Texts::kNeedTo) + Texts::CrLf();
+        first = Field::To;
+    }
+    if (SubjectText.trimmed().isEmpty()) {
+        if (!first) first = Field::Subject;
+        message += T(Texts::kNeedSubject) + Texts::CrLf();
+    }
+    if (ShownSender().trimmed().isEmpty()) {
+        message += T(Texts::kNeedSender) + Texts::CrLf();
+        first = Field::Sender;
+    }
+    if (!message.isEmpty()) {
+        if (first) focus(*first);
+        if (links_.msgOk) links_.msgOk(message);
+        return false;
+    }
+    focus(Field::Editor);
+    return true;
+}
+
+bool MailSendFrm::MailEditedChk(int forMemo) const {
+    if (BodyEdited || editor_.edited()) return true;
+    if (StartRecord.Mode == 2) return true;
+    if (forMemo != 1) return false;
+    if (StartRecord.Mode == 0) return true;
+    return typedSomething();
+}
+
+bool MailSendFrm::typedSomething() const {
+    return BodyEdited || editor_.edited() || SubjectText != StartRecord.SubjectText || CcText != StartRecord.CcText ||
+           ToText != StartRecord.ToText || ShownSender() != StartRecord.FromText;
+}
+
+bool MailSendFrm::writeAndNotify(int box) {
+    OutgoingRecord record;
+    record.Kind = T(Texts::kSendMailKind);
+    record.BoxNo = qint16(box);
+    record.SentFlag = 1;
+    record.FromText = ShownSender();
+    record.ToText = ToText;
+    record.CcText = CcText;
+    record.SubjectText = SubjectText;
+    if (box == Texts::kMemoBox && record.SubjectText.isEmpty()) {
+        const QDateTime now = links_.now ? links_.now() : QDateTime::currentDateTime();
+        record.SubjectText =
+            QStringLiteral("[") + now.toString(QLatin1String(Texts::kMemoTimeFormat)) + T(Texts::kMemoSubjectEnd);
+    }
+    record.BodyText = editor_.plainText();
+    record.HtmlFlag = qint16(HtmlSend);
+    const bool written =
+        links_.writeMail && links_.writeMail(record, Attachments, HtmlSend == 1 ? editor_.documentHtml() : QString());
+    if (!written) {
+        // Nothing reached the box: the window stays open with the mail in it.
+        if (links_.msgOk) links_.msgOk(T(Texts::kWriteFailed));
+        return false;
+    }
+    if (links_.notifyMailWritten) links_.notifyMailWritten(record);
+    Settings.LastSender = record.FromText;
+    return true;
+}
+
+bool MailSendFrm::PostCom() {
+    if (!ChkAndSendMail()) return false;
+    // Handed over only once the mail goes: a window kept open by "No" still
+    // asks before its text is thrown away.
+    if (!MailEditedChk(0) && ask(T(Texts::kAskSendUnedited), 2) != Texts::kYes) return false;
+    MailHandedOver = true;
+    if (!writeAndNotify(Texts::kSendBox)) {
+        MailHandedOver = false;
+        return false;
+    }
+    return true;
+}
+
+bool MailSendFrm::MemoCom() {
+    if (!MailEditedChk(1) && ask(T(Texts::kAskMemoUnedited), 2) != Texts::kYes) return false;
+    MailHandedOver = true;
+    if (!writeAndNotify(Texts::kMemoBox)) {
+        MailHandedOver = false;
+        return false;
+    }
+    return true;
+}
+
+bool MailSendFrm::SaveForQuit() {
+    if (MailHandedOver || !typedSomething()) return false;
+    MailHandedOver = true;
+    return writeAndNotify(Texts::kMemoBox);
+}
+
+bool MailSendFrm::QueryUnload(int reason) {
+    if (reason != 0 && reason != 1 && reason != 4) return false;
+    if (MailHandedOver || (links_.quitOrdered && links_.quitOrdered())) return false;
+    const QString text = T(Texts::kOpenQuote) + SubjectText + T(Texts::kCloseQuote) + Texts::CrLf() + T(Texts::kAskCloseUnsent);
+    return ask(text, 2) == Texts::kNo;
+}
+
+void MailSendFrm::Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    if (links_.lastWindow && !links_.lastWindow()) return;
+    if (!(links_.quitOrdered && links_.quitOrdered())) Settings.Save();
+    if (links_.setHtmlComposeMode) links_.setHtmlComposeMode(HtmlSend);
+}
+
+}  // namespace ComposeWindow

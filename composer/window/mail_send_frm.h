@@ -1,0 +1,98 @@
+// The compose window's rules without its window: the set-up from a "Send"
+// record (new mail, reply, forward, re-edit), the two sender lists, the send
+// and memo checks, the closing question and the settings the last window
+// keeps. The window binds its controls to the public fields and calls one
+// method per click.
+#pragma once
+
+#include "composer/window/body_editor_port.h"
+#include "composer/window/compose_links.h"
+#include "composer/window/compose_settings.h"
+#include "foundation/channel/companion_record.h"
+#include "foundation/tables/table.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ComposeWindow {
+
+class MailSendFrm {
+public:
+    MailSendFrm(BodyEditorPort& editor, ComposeLinks links);
+
+    // The window's load: its copy of the settings.
+    void Load();
+    // The set-up from the whole request line.
+    void StartCom(const QString& requestLine);
+
+    // Send (送　信): true when the mail was handed over and the window closes.
+    bool PostCom();
+    // Save into the memo folder (メモ帳): true when saved and the window closes.
+    bool MemoCom();
+    // The main program is ending: a mail with typed text is kept as a memo
+    // without a question; true when one was written.
+    bool SaveForQuit();
+
+    // Closing: true cancels it. reason 0 the close box, 1 the program, 4 the
+    // task manager ask; other reasons never ask.
+    bool QueryUnload(int reason);
+    // The window is gone: the last one writes the settings.
+    void Unload();
+
+    // The check box "HTML": 1 HTML mail, 0 plain.
+    void HtmlCheckClick(int value);
+    // The check box "詳細": which sender box is shown.
+    void DetailChkBoxClick(int value);
+
+    // The sender lists: the short one (0) and the full one (1).
+    void SenderListSet(const QString& toText, const QString& senderText);
+    bool SenderListHas(const QString& text, int box) const;
+    QString ShownSender() const { return FromText[Settings.DetailMode == 1 ? 1 : 0]; }
+    void SetShownSender(const QString& text) { FromText[Settings.DetailMode == 1 ? 1 : 0] = text; }
+
+    bool ChkAndSendMail();
+    bool MailEditedChk(int forMemo) const;
+
+    // Bound to the controls.
+    QString Caption;
+    QString ToText;       // SendText(0)
+    QString CcText;       // SendText(1)
+    QString SubjectText;  // MailMainTxt(1)
+    QString ReplyPaneText;  // MailMainTxt(0): the mail being answered
+    QString HeaderSummary;  // WorkText
+    QStringList FromItems[2];
+    QString FromText[2];
+    int HtmlCheck = 2;  // greyed until the set-up
+    int ImageIndex = 1;  // the request's picture in the mail image list
+    bool ReplyPaneShown = false;
+    Table Attachments;  // the attachment list (part table)
+
+    ComposeSettings Settings;
+    CompanionRecord StartRecord;
+    QString QuotePrefix;
+    QString BaseMailSender;
+    QString BasePath;
+    bool MailHandedOver = false;
+    bool BodyEdited = false;
+    int HtmlSend = 0;
+
+private:
+    void openBaseMail();
+    void replyRecipients();
+    void applyQuotePrefix();
+    QString proposedNewSender() const;
+    bool writeAndNotify(int box);
+    int ask(const QString& text, int defaultButton) const;
+    void focus(Field field) const;
+    bool typedSomething() const;
+
+    BodyEditorPort& editor_;
+    ComposeLinks links_;
+    bool unloaded_ = false;
+};
+
+// The reply prefix of a kind (0 the sender's name, else its local part; 1 the
+// local part; 2 none) followed by the separator.
+QString GetRepMoji(int kind, const QString& separator, const QString& senderText);
+
+}  // namespace ComposeWindow

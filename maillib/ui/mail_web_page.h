@@ -1,0 +1,37 @@
+// The browser settings every page that shows or edits a mail stands on: a
+// private profile kept in memory, and a page with the page's own scripts,
+// plug-ins, storage and remote access off. Header only: only the windows that
+// show mail in WebEngine include it and link WebEngine.
+#pragma once
+
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+namespace MailWebPage {
+
+// No storage name: off the record, nothing of a mail kept on disk.
+inline QWebEngineProfile* PrivateProfile(QObject* parent = nullptr) {
+    auto* profile = new QWebEngineProfile(parent);
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    return profile;
+}
+
+// A mail's own scripts never run (the application world's still do).
+inline void LockDown(QWebEngineSettings* s) {
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
+    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    s->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+}
+
+}  // namespace MailWebPage

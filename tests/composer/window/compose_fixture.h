@@ -1,0 +1,69 @@
+// A compose window's rules with a recording editor and links, in a program
+// folder of the test's own with one account ("太郎" <taro@example.jp>) and a
+// user row pairing mother@example.org with hanako@example.jp.
+#pragma once
+
+#include "composer/window/mail_send_frm.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <QStringList>
+
+#include <ostream>
+#include <vector>
+
+// Failures print the texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
+
+namespace composetest {
+
+class RecordingEditor : public ComposeWindow::BodyEditorPort {
+public:
+    QString html;
+    QString text;
+    QStringList pasted;
+    bool htmlCommands = true;
+    bool userEdited = false;
+
+    QString documentHtml() const override { return html; }
+    void setDocument(const QString& document, const QString&) override { html = document; }
+    QString plainText() const override { return text; }
+    void pasteText(const QString& t) override { pasted << t; }
+    void setHtmlCommandsEnabled(bool on) override { htmlCommands = on; }
+    void setUseDivOnCarriageReturn(bool) override {}
+    bool edited() const override { return userEdited; }
+    void focus() override {}
+};
+
+// What the links saw.
+struct Seen {
+    QStringList questions;
+    QStringList notices;
+    std::vector<ComposeWindow::OutgoingRecord> written;
+    std::vector<ComposeWindow::OutgoingRecord> notified;
+    std::vector<ComposeWindow::Field> focused;
+};
+
+class ComposeFixture {
+public:
+    ComposeFixture();
+    ~ComposeFixture();
+
+    // A base mail in 受信/ ("" a missing one).
+    QString putMail(const QString& name, const QByteArray& bytes) const;
+    // The "Send" line of a request.
+    static QString SendLine(const QString& filePath, int mode, int sentFlag, const QString& senderAddress = {},
+                            const QString& option = {}, const QString& to = {}, const QString& from = {});
+
+    ComposeWindow::ComposeLinks links();
+
+    kivotest::TempProgramFolder folder;
+    RecordingEditor editor;
+    Seen seen;
+    int answer = 6;        // every question's answer
+    bool writeOk = true;   // the writer's result
+    bool quit = false;     // the main program ordered the end
+    bool last = true;      // this is the last window
+    int composeMode = 0;   // the composer-wide HTML mode
+};
+
+}  // namespace composetest

@@ -1,0 +1,271 @@
+// The compose window's rules: the set-up of replies, forwards and re-edits
+// from a stored mail, the checks and questions of sending and saving, the
+// closing question and the settings only the last window keeps.
+#include "composer/window/compose_texts.h"
+#include "composer/window/mail_send_frm.h"
+#include "foundation/settings/settings_store.h"
+#include "tests/composer/window/compose_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using composetest::ComposeFixture;
+using ComposeWindow::Field;
+using ComposeWindow::MailSendFrm;
+
+// Subject "Re: 週末の予定" from "母" <mother@example.org> to taro (our account)
+// and hanako, Cc jiro; the Reply-To line is put in by the case.
+QByteArray BaseMail(const QByteArray& replyTo) {
+    return "From: =?UTF-8?B?5q+N?= <mother@example.org>\r\n" + replyTo +
+           "To: taro@example.jp, hanako@example.jp\r\nCc: jiro@example.jp\r\n"
+           "Subject: =?UTF-8?B?UmU6IOmAseacq+OBruS6iOWumg==?=\r\n"
+           "Date: Mon, 14 Dec 2026 09:00:00 +0900\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" +
+           QByteArray("土曜は晴れ。\r\n駅で会おう。\r\n");
+}
+
+TEST(MailSendFrmSetUp, RepliesForwardsAndReEditsTakeTheirRecipientsAndSubject) {
+    struct Case {
+        const char* name;
+        QByteArray replyTo;
+        int mode;
+        int sentFlag;
+        int answer;
+        QString to;
+        QString cc;
+        int questions;
+        QString subject;
+        bool pane;
+    };
+    const QString mother = QStringLiteral("mother@example.org");
+    const Case cases[] = {
+        {"reply to Reply-To, others asked and taken", "Reply-To: list@example.org\r\n", 1, 0, 6,
+         QStringLiteral("list@example.org"), QStringLiteral("hanako@example.jp,jiro@example.jp"), 1,
+         QStringLiteral("RE[2]:週末の予定"), true},
+        {"reply, the others refused", "Reply-To: list@example.org\r\n", 1, 0, 7,
+         QStringLiteral("list@example.org"), QString(), 1, QStringLiteral("RE[2]:週末の予定"), true},
+        {"reply to the sender when no Reply-To", "", 1, 0, 6, QString(),
+         QStringLiteral("hanako@example.jp,jiro@example.jp"), 1, QStringLiteral("RE[2]:週末の予定"), true},
+        {"forward: no recipients, no question", "", 2, 0, 6, QString(), QString(), 0,
+         QStringLiteral("FW[1]:RE[1]:週末の予定"), true},
+        {"re-edit keeps the stored recipients", "", 1, 1, 6, QStringLiteral("taro@example.jp, hanako@example.jp"),
+         QStringLiteral("jiro@example.jp"), 0, QStringLiteral("Re: 週末の予定"), false},
+    };
+    for (const Case& c : cases) {
+        ComposeFixture fx;
+        fx.answer = c.answer;
+        const QString path = fx.putMail(QStringLiteral("m1"), BaseMail(c.replyTo));
+        MailSendFrm form(fx.editor, fx.links());
+        form.Load();
+        form.StartCom(ComposeFixture::SendLine(path, c.mode, c.sentFlag));
+        if (c.to.isEmpty() && c.mode == 1 && c.sentFlag == 0) {
+            EXPECT_EQ(ComposeWindow::GetRepMoji(0, {}, form.ToText), QStringLiteral("母")) << c.name;
+            EXPECT_TRUE(form.ToText.contains(mother)) << c.name;
+        } else {
+            EXPECT_EQ(form.ToText, c.to) << c.name;
+        }
+        EXPECT_EQ(form.CcText, c.cc) << c.name;
+        EXPECT_EQ(int(fx.seen.questions.size()), c.questions) << c.name;
+        EXPECT_EQ(form.SubjectText, c.subject) << c.name;
+        EXPECT_EQ(form.ReplyPaneShown, c.pane) << c.name;
+        EXPECT_EQ(form.Caption, QStringLiteral("Re: 週末の予定")) << c.name;
+        if (c.sentFlag == 0) {
+            // The reply pane quotes every line with the default prefix "> ".
+            EXPECT_TRUE(form.ReplyPaneText.startsWith(QStringLiteral("> 土曜は晴れ。\r\n> 駅で会おう。")))
+                << c.name << form.ReplyPaneText.toStdString();
+        }
+        if (c.mode == 2) {
+            ASSERT_EQ(fx.editor.pasted.size(), 1) << c.name;
+            EXPECT_TRUE(fx.editor.pasted[0].startsWith(QStringLiteral("\r\n\r\n----- Orgianl Message -----\r\n")));
+            EXPECT_TRUE(fx.editor.html.contains(QStringLiteral("<DIV><HR color=\"blue\"></DIV>")));
+            EXPECT_TRUE(fx.editor.html.contains(QStringLiteral("<DIV>&gt; 土曜は晴れ。</DIV>")));
+        } else {
+            EXPECT_TRUE(fx.editor.pasted.isEmpty()) << c.name;
+        }
+        // The shown sender is our account, the first entry of the list.
+        EXPECT_EQ(form.ShownSender(), QStringLiteral("太郎 <taro@example.jp>")) << c.name;
+    }
+}
+
+TEST(MailSendFrmSetUp, AMissingBaseMailOpensANewMailWithTheRequestsTexts) {
+    ComposeFixture fx;
+    MailSendFrm form(fx.editor, fx.links());
+    form.Load();
+    form.StartCom(ComposeFixture::SendLine(fx.folder.file(QStringLiteral("受信/none")), 1, 0, {},
+                                           QStringLiteral("お知らせ"), QStringLiteral("mother@example.org")));
+    EXPECT_EQ(form.Caption, QStringLiteral("新規作成"));
+    EXPECT_EQ(form.SubjectText, QStringLiteral("お知らせ"));
+    EXPECT_EQ(form.ToText, QStringLiteral("mother@example.org"));
+    EXPECT_FALSE(form.ReplyPaneShown);
+    EXPECT_TRUE(fx.seen.questions.isEmpty());
+    // The user row that pairs the recipient with hanako puts her first.
+    form.SenderListSet(QStringLiteral("mother@example.org"), QStringLiteral("hanako@example.jp"));
+    EXPECT_EQ(form.FromItems[0],
+              QStringList({QStringLiteral("花子 <hanako@example.jp>"), QStringLiteral("太郎 <taro@example.jp>")}));
+    EXPECT_EQ(form.FromText[0], QStringLiteral("花子 <hanako@example.jp>"));
+}
+
+TEST(MailSendFrmSend, ChecksQuestionsAndTheWriter) {
+    struct Case {
+        const char* name;
+        int mode;
+        QString to, subject, sender;
+        bool bodyEdited;
+        int answer;
+        bool writeOk;
+        bool sent;
+        int questions;
+        QStringList notices;
+    };
+    const QString needTo = QString::fromUtf16(ComposeWindow::Texts::kNeedTo) + QStringLiteral("\r\n");
+    const QString needSubject = QString::fromUtf16(ComposeWindow::Texts::kNeedSubject) + QStringLiteral("\r\n");
+    const QString needSender = QString::fromUtf16(ComposeWindow::Texts::kNeedSender) + QStringLiteral("\r\n");
+    const QString failed = QString::fromUtf16(ComposeWindow::Texts::kWriteFailed);
+    const QString a = QStringLiteral("a@example.jp"), s = QStringLiteral("件名"), f = QStringLiteral("taro@example.jp");
+    const Case cases[] = {
+        {"everything missing: one message", 0, {}, {}, {}, true, 6, true, false, 0, {needTo + needSubject + needSender}},
+        {"subject missing", 0, a, {}, f, true, 6, true, false, 0, {needSubject}},
+        {"an edited new mail goes without a question", 0, a, s, f, true, 6, true, true, 0, {}},
+        {"an unedited reply asks; yes sends", 1, a, s, f, false, 6, true, true, 1, {}},
+        {"an unedited reply asks; no keeps the window", 1, a, s, f, false, 7, true, false, 1, {}},
+        {"a forward never asks", 2, a, s, f, false, 7, true, true, 0, {}},
+        {"a failed write: no notice to the main program", 0, a, s, f, true, 6, false, false, 0, {failed}},
+    };
+    for (const Case& c : cases) {
+        ComposeFixture fx;
+        MailSendFrm form(fx.editor, fx.links());
+        form.Load();
+        form.StartCom(ComposeFixture::SendLine({}, 0, 0));
+        form.StartRecord.Mode = qint16(c.mode);
+        form.ToText = c.to;
+        form.SubjectText = c.subject;
+        form.SetShownSender(c.sender);
+        fx.editor.userEdited = c.bodyEdited;
+        fx.editor.text = QStringLiteral("本文\r\n");
+        fx.answer = c.answer;
+        fx.writeOk = c.writeOk;
+        const int before = int(fx.seen.questions.size());
+        EXPECT_EQ(form.PostCom(), c.sent) << c.name;
+        EXPECT_EQ(int(fx.seen.questions.size()) - before, c.questions) << c.name;
+        EXPECT_EQ(fx.seen.notices, c.notices) << c.name;
+        EXPECT_EQ(int(fx.seen.notified.size()), c.sent ? 1 : 0) << c.name;
+        EXPECT_EQ(form.MailHandedOver, c.sent) << c.name << ": a window left open still asks before closing";
+        if (c.sent) {
+            const ComposeWindow::OutgoingRecord& r = fx.seen.notified[0];
+            EXPECT_EQ(r.Kind, QStringLiteral("SendMail"));
+            EXPECT_EQ(r.BoxNo, 2);
+            EXPECT_EQ(r.SubjectText, s);
+            EXPECT_EQ(r.FromText, f);
+            EXPECT_EQ(r.BodyText, QStringLiteral("/box/written"));
+            EXPECT_EQ(fx.seen.written[0].BodyText, QStringLiteral("本文\r\n"));
+        }
+    }
+}
+
+TEST(MailSendFrmMemo, MemosAskOnlyForUnchangedRepliesAndGetATimeSubject) {
+    struct Case {
+        const char* name;
+        int mode;
+        QString subject;
+        int answer;
+        bool saved;
+        int questions;
+        QString storedSubject;
+    };
+    const Case cases[] = {
+        {"a new mail never asks", 0, QString(), 7, true, 0, QStringLiteral("[2026/12/15 09:05]作成")},
+        {"an unchanged reply asks; yes saves", 1, QStringLiteral("RE[1]:x"), 6, true, 1, QStringLiteral("RE[1]:x")},
+        {"an unchanged reply asks; no keeps it", 1, QStringLiteral("RE[1]:x"), 7, false, 1, QString()},
+    };
+    for (const Case& c : cases) {
+        ComposeFixture fx;
+        MailSendFrm form(fx.editor, fx.links());
+        form.Load();
+        form.StartCom(ComposeFixture::SendLine({}, 0, 0, {}, c.subject));
+        form.StartRecord.Mode = qint16(c.mode);
+        fx.answer = c.answer;
+        EXPECT_EQ(form.MemoCom(), c.saved) << c.name;
+        EXPECT_EQ(int(fx.seen.questions.size()), c.questions) << c.name;
+        ASSERT_EQ(int(fx.seen.notified.size()), c.saved ? 1 : 0) << c.name;
+        if (c.saved) {
+            EXPECT_EQ(fx.seen.notified[0].BoxNo, 6) << c.name;
+            EXPECT_EQ(fx.seen.notified[0].SubjectText, c.storedSubject) << c.name;
+        }
+    }
+}
+
+TEST(MailSendFrmClose, TheQuestionNamesTheSubjectUnlessHandedOverOrQuit) {
+    struct Case {
+        const char* name;
+        bool handedOver;
+        bool quit;
+        int reason;
+        int answer;
+        bool cancelled;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"unsent: asked, no keeps it open", false, false, 0, 7, true, true},
+        {"unsent: asked, yes closes", false, false, 0, 6, false, true},
+        {"handed over: no question", true, false, 0, 7, false, false},
+        {"after Q: no question", false, true, 0, 7, false, false},
+        {"the system ending the session: no question", false, false, 2, 7, false, false},
+    };
+    for (const Case& c : cases) {
+        ComposeFixture fx;
+        MailSendFrm form(fx.editor, fx.links());
+        form.Load();
+        form.StartCom(ComposeFixture::SendLine({}, 0, 0, {}, QStringLiteral("週末")));
+        form.MailHandedOver = c.handedOver;
+        fx.quit = c.quit;
+        fx.answer = c.answer;
+        EXPECT_EQ(form.QueryUnload(c.reason), c.cancelled) << c.name;
+        ASSERT_EQ(fx.seen.questions.size(), c.asked ? 1 : 0) << c.name;
+        if (c.asked) {
+            EXPECT_EQ(fx.seen.questions[0], QStringLiteral("『週末』\r\nメールが転送されていませんが、このまま終了しますか？"));
+        }
+    }
+}
+
+TEST(MailSendFrmClose, OnlyTheLastWindowKeepsItsSettings) {
+    ComposeFixture fx;
+    const QString app = QStringLiteral("QOR_MailS"), section = QStringLiteral("MailSendFrm");
+    MailSendFrm first(fx.editor, fx.links());
+    MailSendFrm second(fx.editor, fx.links());
+    first.Load();
+    second.Load();
+    first.Settings.DetailMode = 1;
+    first.Settings.PrefixSeparator = QStringLiteral(">> ");
+    fx.last = false;
+    first.Unload();
+    EXPECT_EQ(SettingsStore::GetSetting(app, section, QStringLiteral("送信詳細モード")), QString());
+    second.Settings.AutoCheck = 1;
+    second.HtmlCheckClick(1);
+    fx.last = true;
+    second.Unload();
+    EXPECT_EQ(SettingsStore::GetSetting(app, section, QStringLiteral("送信詳細モード")), QStringLiteral("0"));
+    EXPECT_EQ(SettingsStore::GetSetting(app, section, QStringLiteral("自動チェックモード")), QStringLiteral("1"));
+    EXPECT_EQ(SettingsStore::GetSetting(app, section, QStringLiteral("返信文字情報")), QStringLiteral("2> "));
+    EXPECT_EQ(fx.composeMode, 1) << "the last window leaves its HTML mode";
+}
+
+TEST(MailSendFrmQuit, TypedMailIsKeptAsAMemoAndAnUntouchedOneIsNot) {
+    for (const bool typed : {true, false}) {
+        ComposeFixture fx;
+        fx.quit = true;
+        MailSendFrm form(fx.editor, fx.links());
+        form.Load();
+        form.StartCom(ComposeFixture::SendLine({}, 0, 0));
+        fx.editor.userEdited = typed;
+        fx.editor.text = QStringLiteral("書きかけ");
+        EXPECT_EQ(form.SaveForQuit(), typed);
+        ASSERT_EQ(int(fx.seen.notified.size()), typed ? 1 : 0);
+        if (typed) {
+            EXPECT_EQ(fx.seen.notified[0].BoxNo, 6);
+        }
+        EXPECT_FALSE(form.QueryUnload(0)) << "no question after Q";
+    }
+}
+
+}  // namespace
