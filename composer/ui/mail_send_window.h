@@ -2,6 +2,7 @@
 // controller's fields; each click calls one of its methods.
 #pragma once
 
+#include "composer/shell/compose_window_port.h"
 #include "composer/window/mail_send_frm.h"
 
 #include <QMainWindow>
@@ -25,7 +26,7 @@ namespace ComposeWindowUi {
 
 class BodyEditor;
 
-class MailSendWindow : public QMainWindow {
+class MailSendWindow : public QMainWindow, public ComposeWindowPort {
     Q_OBJECT
 public:
     // links: the writer, the notice and the composer-wide values; the window
@@ -34,12 +35,12 @@ public:
     ~MailSendWindow() override;
 
     // The set-up from the whole "Send" line; shows the window.
-    void startCom(const QString& sendLine);
+    void startCom(const QString& sendLine) override;
     // The main program ends: typed mail is kept as a memo, then the window
     // closes without asking.
-    void closeForQuit();
+    void closeForQuit() override;
     // Closes with the usual question (the window may stay open).
-    void closeAsking();
+    void closeAsking() override;
 
     ComposeWindow::MailSendFrm& form() { return *form_; }
     BodyEditor* editor() const { return editor_; }

@@ -18,18 +18,6 @@ namespace ComposeWindow {
 // The fields that can take the focus.
 enum class Field { Editor, To, Cc, Subject, Sender };
 
-// The finished mail as the writer takes it.
-struct OutgoingRecord {
-    QString Kind;
-    qint16 BoxNo = 0;
-    qint16 SentFlag = 1;
-    QString FromText;
-    QString ToText;
-    QString CcText;
-    QString SubjectText;
-    QString BodyText;  // the body's plain text; after writing, the file's path
-    qint16 HtmlFlag = 0;
-};
 
 struct ComposeLinks {
     // MsgYesNo, centred, no time-out: 6 yes, 7 no (defaultButton 1 yes, 2 no).
@@ -38,12 +26,15 @@ struct ComposeLinks {
     std::function<void(const QString& text)> msgOk;
     std::function<void(Field field)> focus;
     std::function<QDateTime()> now;
-    // Writes the mail (the attachment list, the HTML document for an HTML
-    // mail) into its box, leaving the path in BodyText; false when nothing
-    // was written.
-    std::function<bool(OutgoingRecord& record, const Table& attachments, const QString& htmlDocument)> writeMail;
+    // Writes the mail ("SendMail", box 2 or 6, the body as JIS text, the
+    // attachment list, the HTML document for an HTML mail) into its box,
+    // leaving the path in BodyText; false (and the reason in *error) when
+    // nothing was written.
+    std::function<bool(CompanionRecord& record, const Table& attachments, const QString& htmlDocument,
+                       QString* error)>
+        writeMail;
     // "SendMail", box, path to the main program.
-    std::function<void(const OutgoingRecord& record)> notifyMailWritten;
+    std::function<void(const CompanionRecord& record)> notifyMailWritten;
 
     // The composer-wide values the shell keeps: the main program ordered the
     // end; the mode a new window starts with (1 HTML) and the last window

@@ -12,6 +12,7 @@
 #include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
 #include "maillib/mime/display_files.h"
+#include "maillib/msg_string.h"
 #include "maillib/rows/recipient_lists.h"
 #include "maillib/rows/row_addresses.h"
 
@@ -360,7 +361,7 @@ bool MailSendFrm::typedSomething() const {
 }
 
 bool MailSendFrm::writeAndNotify(int box) {
-    OutgoingRecord record;
+    CompanionRecord record;
     record.Kind = T(Texts::kSendMailKind);
     record.BoxNo = qint16(box);
     record.SentFlag = 1;
@@ -373,13 +374,14 @@ bool MailSendFrm::writeAndNotify(int box) {
         record.SubjectText =
             QStringLiteral("[") + now.toString(QLatin1String(Texts::kMemoTimeFormat)) + T(Texts::kMemoSubjectEnd);
     }
-    record.BodyText = editor_.plainText();
+    record.BodyText = MsgString::JisTextChg(editor_.plainText());
     record.HtmlFlag = qint16(HtmlSend);
-    const bool written =
-        links_.writeMail && links_.writeMail(record, Attachments, HtmlSend == 1 ? editor_.documentHtml() : QString());
+    QString error;
+    const bool written = links_.writeMail &&
+                         links_.writeMail(record, Attachments, HtmlSend == 1 ? editor_.documentHtml() : QString(), &error);
     if (!written) {
         // Nothing reached the box: the window stays open with the mail in it.
-        if (links_.msgOk) links_.msgOk(T(Texts::kWriteFailed));
+        if (links_.msgOk) links_.msgOk(error.isEmpty() ? T(Texts::kWriteFailed) : error);
         return false;
     }
     if (links_.notifyMailWritten) links_.notifyMailWritten(record);

@@ -94,7 +94,7 @@ TEST(ComposerOnADisplay, AJapaneseReplyIsDrawnWholeUnderAWindowManager) {
     if (!keep.isEmpty()) screen.save(keep + QStringLiteral("/compose.png"));
 
     EXPECT_TRUE(printed.contains(QStringLiteral("to-text 母 <mother@example.org>"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("cc-text hanako@example.jp,次郎 <jiro@example.jp>")))
+    EXPECT_TRUE(printed.contains(QStringLiteral("cc-text hanako@example.jp,\"次郎\" <jiro@example.jp>")))
         << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("subject-text RE[1]:週末の予定について"))) << printed.toStdString();
 

@@ -69,12 +69,12 @@ ComposeWindow::ComposeLinks ComposeFixture::links() {
     l.msgOk = [this](const QString& text) { seen.notices << text; };
     l.focus = [this](ComposeWindow::Field f) { seen.focused.push_back(f); };
     l.now = [] { return QDateTime(QDate(2026, 12, 15), QTime(9, 5)); };
-    l.writeMail = [this](ComposeWindow::OutgoingRecord& r, const Table&, const QString&) {
+    l.writeMail = [this](CompanionRecord& r, const Table&, const QString&, QString*) {
         seen.written.push_back(r);
         r.BodyText = QStringLiteral("/box/written");
         return writeOk;
     };
-    l.notifyMailWritten = [this](const ComposeWindow::OutgoingRecord& r) { seen.notified.push_back(r); };
+    l.notifyMailWritten = [this](const CompanionRecord& r) { seen.notified.push_back(r); };
     l.quitOrdered = [this] { return quit; };
     l.htmlComposeMode = [this] { return composeMode; };
     l.setHtmlComposeMode = [this](int mode) { composeMode = mode; };

@@ -38,8 +38,8 @@ public:
 struct Seen {
     QStringList questions;
     QStringList notices;
-    std::vector<ComposeWindow::OutgoingRecord> written;
-    std::vector<ComposeWindow::OutgoingRecord> notified;
+    std::vector<CompanionRecord> written;
+    std::vector<CompanionRecord> notified;
     std::vector<ComposeWindow::Field> focused;
 };
 

@@ -4,6 +4,7 @@
 #include "composer/window/compose_texts.h"
 #include "composer/window/mail_send_frm.h"
 #include "foundation/settings/settings_store.h"
+#include "maillib/msg_string.h"
 #include "tests/composer/window/compose_fixture.h"
 
 #include <gtest/gtest.h>
@@ -152,13 +153,13 @@ TEST(MailSendFrmSend, ChecksQuestionsAndTheWriter) {
         EXPECT_EQ(int(fx.seen.notified.size()), c.sent ? 1 : 0) << c.name;
         EXPECT_EQ(form.MailHandedOver, c.sent) << c.name << ": a window left open still asks before closing";
         if (c.sent) {
-            const ComposeWindow::OutgoingRecord& r = fx.seen.notified[0];
+            const CompanionRecord& r = fx.seen.notified[0];
             EXPECT_EQ(r.Kind, QStringLiteral("SendMail"));
             EXPECT_EQ(r.BoxNo, 2);
             EXPECT_EQ(r.SubjectText, s);
             EXPECT_EQ(r.FromText, f);
             EXPECT_EQ(r.BodyText, QStringLiteral("/box/written"));
-            EXPECT_EQ(fx.seen.written[0].BodyText, QStringLiteral("本文\r\n"));
+            EXPECT_EQ(fx.seen.written[0].BodyText, MsgString::JisTextChg(QStringLiteral("本文\r\n")));
         }
     }
 }
