@@ -1,13 +1,22 @@
 #include "composer/ui/compose_windows.h"
 
 #include "composer/ui/mail_send_window.h"
+#include "composer/writer/outgoing_mail.h"
 #include "foundation/channel/channel_words.h"
+#include "maillib/msg_string.h"
 
 namespace ComposeWindows {
 
 ComposeWindowFactory Factory() {
     return [](ComposerShell& shell) -> ComposeWindowPort* {
         ComposeWindow::ComposeLinks links;
+        links.writeMail = [](CompanionRecord& record, const Table& attachments, const QString& htmlDocument,
+                             QString* error) {
+            if (record.HtmlFlag != 1) return OutgoingMail::MakeSendMailFile(attachments, record, nullptr, error);
+            OutgoingMail::HtmlBody html;
+            html.jisHtml = MsgString::JisTextChgBytes(htmlDocument);
+            return OutgoingMail::MakeSendMailFile(attachments, record, &html, error);
+        };
         links.notifyMailWritten = [&shell](const CompanionRecord& record) {
             shell.NotifyMailWritten(SlotMailS, record);
         };

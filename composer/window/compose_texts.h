@@ -47,18 +47,12 @@ inline constexpr char16_t kCloseQuote[] = u"』";
 
 // The forwarded mail's header block (the word as the system spells it).
 inline constexpr char16_t kForwardHeader[] = u"----- Orgianl Message -----";
-// A memo without subject: "[" time "]作成".
-inline constexpr char kMemoTimeFormat[] = "yyyy/MM/dd HH:mm";
-inline constexpr char16_t kMemoSubjectEnd[] = u"]作成";
 
 // The outgoing record.
 inline constexpr char16_t kSendMailKind[] = u"SendMail";
 inline constexpr int kSendBox = 2;
 inline constexpr int kMemoBox = 6;
 
-// Subject prefix words.
-inline constexpr char16_t kReplyWord[] = u"RE";
-inline constexpr char16_t kForwardWord[] = u"FW";
 
 // Message box answers.
 inline constexpr int kYes = 6;

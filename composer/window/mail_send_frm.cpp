@@ -1,5 +1,6 @@
 #include "composer/window/mail_send_frm.h"
 
+#include "composer/rules/reply_rules.h"
 #include "composer/window/compose_texts.h"
 #include "composer/window/html_document.h"
 #include "foundation/channel/qor_module.h"
@@ -13,11 +14,9 @@
 #include "foundation/text/mail_address.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/msg_string.h"
-#include "maillib/rows/recipient_lists.h"
 #include "maillib/rows/row_addresses.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -46,44 +45,6 @@ public:
     void moveSourceCaretToStart() override {}
     void showError(const QString&) override {}
 };
-
-// Every prefix word before the subject folded into one counted prefix:
-// "Re: Re: x" with one added gives "RE[3]:x".
-QString SubjectPrefixFold(const QString& subject, const QString& word, int addOne) {
-    QString rest = subject;
-    QString kept;
-    int count = 0;
-    const QRegularExpression prefix(QStringLiteral("^(\\s*)") + QRegularExpression::escape(word) +
-                                        QStringLiteral("(?:\\[(\\d+)\\])?\\s*[:\\]\\)]"),
-                                    QRegularExpression::CaseInsensitiveOption);
-    int at = 0;
-    while (true) {
-        const QRegularExpressionMatch m =
-            prefix.match(rest, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!m.hasMatch()) break;
-        const qint64 n = m.captured(2).isEmpty() ? 1 : m.captured(2).toLongLong();
-        count = int(qMin<qint64>(qint64(count) + n, 2147483647 - 1));
-        at = int(m.capturedEnd());
-    }
-    kept = rest.mid(at).trimmed();
-    if (count + addOne == 0) return subject;
-    return word + QStringLiteral("[") + QString::number(count + addOne) + QStringLiteral("]:") + kept;
-}
-
-// The list without every entry whose bare address is the given one's.
-QString AddressListRemove(const QString& list, const QString& address) {
-    if (list.isEmpty()) return {};
-    const QString bare = AllDEF::MailAddressGet(address, 0);
-    QStringList kept;
-    QString rest = list;
-    while (!rest.isEmpty()) {
-        QString element, members;
-        rest = AllDEF::AddressListNext(std::move(rest), element, members, QStringLiteral(","));
-        if (element.trimmed().isEmpty()) continue;
-        if (AllDEF::MailAddressGet(element, 0) != bare) kept << element.trimmed();
-    }
-    return kept.join(QStringLiteral(","));
-}
 
 bool IsRegisteredAcount(const QString& address) {
     return !address.isEmpty() && LVModule::AcountRowFind(AllDEF::MailAddressGet(address, 0), 1) > 0;
@@ -127,11 +88,6 @@ void MailSendFrm::StartCom(const QString& requestLine) {
     HtmlCheckClick(HtmlSend == 1 ? 1 : 0);
 
     const qint16 mode = StartRecord.Mode;
-    // A reply folds "FW" and then counts "RE"; a forward the other way round.
-    QString foldFirst, foldSecond;
-    if (mode == 1) foldFirst = T(Texts::kForwardWord), foldSecond = T(Texts::kReplyWord);
-    if (mode == 2) foldFirst = T(Texts::kReplyWord), foldSecond = T(Texts::kForwardWord);
-
     const QFileInfo base(StartRecord.FilePath);
     const bool baseMail = !StartRecord.FilePath.isEmpty() && base.isFile() && base.size() > 0;
     ReplyPaneShown = baseMail && StartRecord.SentFlag != 1;
@@ -158,11 +114,8 @@ void MailSendFrm::StartCom(const QString& requestLine) {
             editor_.setDocument(HtmlDocMake(ReplyPaneText, WorkFolder(), style, mode == 2), BasePath);
         else
             editor_.setDocument(HtmlDocMake(QString(), WorkFolder(), style, false), BasePath);
-        QString subject = StartRecord.SubjectText;
-        if (StartRecord.SentFlag == 0 && !foldFirst.isEmpty()) {
-            subject = SubjectPrefixFold(subject, foldFirst, 0);
-            subject = SubjectPrefixFold(subject, foldSecond, 1);
-        }
+        const QString subject = StartRecord.SentFlag == 0 ? ReplyRules::ReplySubject(StartRecord.SubjectText, mode)
+                                                          : StartRecord.SubjectText;
         if (!subject.isEmpty()) SubjectText = subject;
         if (StartRecord.SentFlag != 0) {
             ToText = StartRecord.ToText;
@@ -224,31 +177,25 @@ void MailSendFrm::applyQuotePrefix() {
 }
 
 void MailSendFrm::replyRecipients() {
-    const qint16 mode = StartRecord.Mode;
-    ToText = StartRecord.ExtraText.isEmpty() ? StartRecord.FromText : StartRecord.ExtraText;
-    QString others = StartRecord.ToText;
-    if (!StartRecord.CcText.isEmpty())
-        others = others.isEmpty() ? StartRecord.CcText : others + QStringLiteral(",") + StartRecord.CcText;
-    QString own = LVModule::KnownAddressGet(others, UserRow::kOriginalHost, QString(), UserRow::kNickName,
-                                            QStringLiteral(","));
-    if (!IsRegisteredAcount(own)) {
-        static const QRegularExpression rowNumber(QStringLiteral("^[0-9]{4}$"));
-        if (rowNumber.match(StartRecord.SenderAddress).hasMatch())
-            StartRecord.SenderAddress = LVModule::AcountAddressGet(StartRecord.SenderAddress.toInt());
-        own = StartRecord.SenderAddress;
-        if (!own.isEmpty()) others = others.isEmpty() ? own : own + QStringLiteral(",") + others;
-    }
-    if (mode == 2) {
-        CcText.clear();
-        return;
-    }
-    QString list = own.isEmpty() ? others : AddressListRemove(others, own);
-    if (!list.isEmpty() && !StartRecord.FromText.isEmpty()) list = AddressListRemove(list, StartRecord.FromText);
-    if (!StartRecord.ExtraText.isEmpty() &&
-        AllDEF::MailAddressGet(StartRecord.ExtraText, 0) != AllDEF::MailAddressGet(StartRecord.FromText, 0))
-        list = AddressListRemove(list, StartRecord.ExtraText);
-    if (!list.isEmpty() && mode == 1 && ask(T(Texts::kAskReplyAll), 2) != Texts::kYes) list.clear();
-    CcText = list;
+    ReplyRules::ReplyBase base;
+    base.from = StartRecord.FromText;
+    base.replyTo = StartRecord.ExtraText;
+    base.to = StartRecord.ToText;
+    base.cc = StartRecord.CcText;
+    base.senderAddress = StartRecord.SenderAddress;
+    base.mode = StartRecord.Mode;
+    ReplyRules::ReplyLookups lookups;
+    lookups.isAccount = [](const QString& address) { return IsRegisteredAcount(address); };
+    // Known otherwise: a user row whose address the mail really arrives at.
+    lookups.isKnown = [](const QString& address) {
+        const Table* users = TableList(MailBoxes::kUsers);
+        return users && LVBaseModule::FindRowMulti(*users, 3, {UserRow::kOriginalHost, address}) > 0;
+    };
+    lookups.accountAddressOfRow = [](int row) { return LVModule::AcountAddressGet(row); };
+    const ReplyRules::ReplyRecipients recipients = ReplyRules::ReplyRecipientsOf(base, lookups);
+    ToText = recipients.to;
+    CcText = recipients.cc;
+    if (recipients.askForCc && ask(T(Texts::kAskReplyAll), 2) != Texts::kYes) CcText.clear();
 }
 
 bool MailSendFrm::SenderListHas(const QString& text, int box) const { return FromItems[box].contains(text); }
@@ -370,9 +317,7 @@ bool MailSendFrm::writeAndNotify(int box) {
     record.CcText = CcText;
     record.SubjectText = SubjectText;
     if (box == Texts::kMemoBox && record.SubjectText.isEmpty()) {
-        const QDateTime now = links_.now ? links_.now() : QDateTime::currentDateTime();
-        record.SubjectText =
-            QStringLiteral("[") + now.toString(QLatin1String(Texts::kMemoTimeFormat)) + T(Texts::kMemoSubjectEnd);
+        record.SubjectText = ReplyRules::MemoSubject(links_.now ? links_.now() : QDateTime::currentDateTime());
     }
     record.BodyText = MsgString::JisTextChg(editor_.plainText());
     record.HtmlFlag = qint16(HtmlSend);

@@ -43,13 +43,13 @@ TEST(MailSendFrmSetUp, RepliesForwardsAndReEditsTakeTheirRecipientsAndSubject) {
     const Case cases[] = {
         {"reply to Reply-To, others asked and taken", "Reply-To: list@example.org\r\n", 1, 0, 6,
          QStringLiteral("list@example.org"), QStringLiteral("hanako@example.jp,jiro@example.jp"), 1,
-         QStringLiteral("RE[2]:週末の予定"), true},
+         QStringLiteral("RE[2]: 週末の予定"), true},
         {"reply, the others refused", "Reply-To: list@example.org\r\n", 1, 0, 7,
-         QStringLiteral("list@example.org"), QString(), 1, QStringLiteral("RE[2]:週末の予定"), true},
+         QStringLiteral("list@example.org"), QString(), 1, QStringLiteral("RE[2]: 週末の予定"), true},
         {"reply to the sender when no Reply-To", "", 1, 0, 6, QString(),
-         QStringLiteral("hanako@example.jp,jiro@example.jp"), 1, QStringLiteral("RE[2]:週末の予定"), true},
+         QStringLiteral("hanako@example.jp,jiro@example.jp"), 1, QStringLiteral("RE[2]: 週末の予定"), true},
         {"forward: no recipients, no question", "", 2, 0, 6, QString(), QString(), 0,
-         QStringLiteral("FW[1]:RE[1]:週末の予定"), true},
+         QStringLiteral("FW[1]:RE[1]: 週末の予定"), true},
         {"re-edit keeps the stored recipients", "", 1, 1, 6, QStringLiteral("taro@example.jp, hanako@example.jp"),
          QStringLiteral("jiro@example.jp"), 0, QStringLiteral("Re: 週末の予定"), false},
     };

@@ -1,0 +1,119 @@
+// A "Send" record to the running composer until its compose window is shown
+// with the editor's document in place (the mirror answering), against the
+// floor of showing a bare WebEngine view with an empty page in the same
+// process. Five rounds after one warm-up of each; prints each round and the
+// median of the rounds' ratios (wanted at most 1.5).
+#include "bench/bench_rounds.h"
+#include "composer/companion/companion_link.h"
+#include "composer/shell/composer_shell.h"
+#include "composer/ui/body_editor.h"
+#include "composer/ui/compose_windows.h"
+#include "composer/ui/mail_send_window.h"
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/tables/rows/acount_row.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "platform/event_wait.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int kWaitMs = 60000;
+
+// The floor: a bare view shown with an empty page, until the page is loaded.
+double FloorSeconds() {
+    QElapsedTimer timer;
+    timer.start();
+    auto* view = new QWebEngineView;
+    bool loaded = false;
+    QObject::connect(view, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
+    view->resize(760, 620);
+    view->setHtml(QString());
+    view->show();
+    EventWait::until([&] { return loaded; }, kWaitMs);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    delete view;
+    EventWait::pumpFor(50);
+    return loaded ? seconds : -1;
+}
+
+// The record handed to the shell as the channel delivers it, until the
+// window it opened shows its document.
+double ComposeSeconds(ComposerShell& shell, const QString& line, bool keepOpen = false) {
+    QElapsedTimer timer;
+    timer.start();
+    const QWidgetList before = QApplication::topLevelWidgets();
+    shell.handleLine(line);
+    ComposeWindowUi::MailSendWindow* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<ComposeWindowUi::MailSendWindow*>(w); m && !before.contains(w)) window = m;
+    if (!window) return -1;
+    const bool shown = EventWait::until([&] { return !window->editor()->busy(); }, kWaitMs);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!keepOpen) window->closeForQuit();
+    EventWait::pumpFor(50);
+    return shown ? seconds : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-gpu-compositing");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    kivotest::TempProgramFolder folder;
+    Table acounts;
+    AllDEF::SetTableColumns(TableKinds::kAcount, acounts);
+    const int row = acounts.addRow(QStringLiteral("taro"));
+    acounts.setCell(row, AcountRow::kDomain, QStringLiteral("example.jp"));
+    acounts.setCell(row, AcountRow::kMaster, QStringLiteral("0000"));
+    RegisterTable(MailBoxes::kAcounts, &acounts);
+
+    CompanionLink link(SlotMailS);
+    ComposerShell shell(link, ComposeWindows::Factory());
+    // Windows of the bench close as on the main program's end: no questions.
+    shell.state().QuitOrdered = true;
+    CompanionRecord request;
+    request.Mode = 0;
+    request.ToText = QStringLiteral("mother@example.org");
+    request.OptionText = QStringLiteral("週末の予定");
+    request.SenderAddress = QStringLiteral("taro@example.jp");
+    const QString line = QOR_Module::CompanionRecordMake(QStringLiteral("Send"), request);
+
+    // The program is already running: one window stays open (without one
+    // the composer ends), and the browser's processes are up.
+    if (FloorSeconds() < 0 || ComposeSeconds(shell, line, true) < 0) {
+        std::fprintf(stderr, "the warm-up did not show a page\n");
+        return 1;
+    }
+    Rounds floor, compose;
+    for (int r = 0; r < kRounds; ++r) {
+        const double f = FloorSeconds();
+        const double c = ComposeSeconds(shell, line);
+        if (f < 0 || c < 0) {
+            std::fprintf(stderr, "round %d: no page shown (floor %.3f, compose %.3f)\n", r + 1, f, c);
+            return 1;
+        }
+        floor.add(f);
+        compose.add(c);
+        std::printf("round %d: compose window %.1f ms, bare view %.1f ms\n", r + 1, c * 1000, f * 1000);
+        std::fflush(stdout);
+    }
+    const Rounds ratio = compose.over(floor);
+    std::printf("compose window %.1f ms, bare view %.1f ms (medians); ratio %.2f .. %.2f\n", compose.median() * 1000,
+                floor.median() * 1000, ratio.min(), ratio.max());
+    std::printf("median ratio %.2f (target at most 1.5)\n", ratio.median());
+    RegisterTable(MailBoxes::kAcounts, nullptr);
+    return 0;
+}
