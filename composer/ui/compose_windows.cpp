@@ -25,6 +25,7 @@ ComposeWindowFactory Factory() {
         links.setHtmlComposeMode = [&shell](int mode) { shell.state().HtmlComposeMode = mode; };
         // Asked while the closing window still counts.
         links.lastWindow = [&shell] { return shell.ComposeWindowCount() <= 1; };
+        links.otherWindows = [&shell] { return shell.ComposeWindowCount(); };
         auto* window = new ComposeWindowUi::MailSendWindow(std::move(links));
         window->unloaded = [&shell, window] { shell.windowUnloaded(window); };
         shell.windowLoaded(window);

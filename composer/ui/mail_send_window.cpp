@@ -3,6 +3,7 @@
 #include "composer/ui/body_editor.h"
 #include "composer/ui/window_texts.h"
 #include "composer/window/compose_texts.h"
+#include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/table_model.h"
 
@@ -62,12 +63,16 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
         };
     if (!links.msgOk) links.msgOk = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 0, -1); };
     links.focus = [this](ComposeWindow::Field field) { focusField(field); };
+    lastWindow_ = links.lastWindow;
+    const int others = links.otherWindows ? links.otherWindows() : 0;
     form_ = std::make_unique<ComposeWindow::MailSendFrm>(*editor_, std::move(links));
     buildToolbar();
     buildMenus();
     buildFrame();
     form_->Load();
     resize(760, 620);
+    // Where the last one was closed, each further window a step down.
+    BaseModule::FormPlaceLoad(this, 1, others);
 }
 
 MailSendWindow::~MailSendWindow() {
@@ -339,6 +344,7 @@ void MailSendWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (!closed_) {
         closed_ = true;
+        if (!lastWindow_ || lastWindow_()) BaseModule::FormPlaceSave(this);
         form_->Unload();
         if (unloaded) unloaded();
     }

@@ -81,6 +81,7 @@ private:
     QAction* htmlAction_ = nullptr;
     QAction* replyPaneAction_ = nullptr;
     QList<QAction*> htmlOnly_;
+    std::function<bool()> lastWindow_;
     bool quitting_ = false;
     bool closed_ = false;
 };

@@ -43,6 +43,8 @@ struct ComposeLinks {
     std::function<int()> htmlComposeMode;
     std::function<void(int mode)> setHtmlComposeMode;
     std::function<bool()> lastWindow;
+    // The compose windows open before this one (a new one cascades by it).
+    std::function<int()> otherWindows;
 };
 
 }  // namespace ComposeWindow
