@@ -327,6 +327,8 @@ void MailSendWindow::memo() {
 }
 
 void MailSendWindow::closeForQuit() {
+    // A question still open (reply to everyone?) is answered by the end.
+    MsgOutModule::CloseMsgForms();
     takeFields();
     form_->SaveForQuit();
     quitting_ = true;
