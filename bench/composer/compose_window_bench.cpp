@@ -24,6 +24,10 @@
 #include <cstdio>
 #include <unistd.h>
 
+// Chromium, inside this process, deletes some of its objects through a base
+// of another size; the address checker of a sanitized build would stop it.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+
 namespace {
 
 constexpr int kRounds = 5;
@@ -56,7 +60,10 @@ double ComposeSeconds(ComposerShell& shell, const QString& line, bool keepOpen =
     ComposeWindowUi::MailSendWindow* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* m = qobject_cast<ComposeWindowUi::MailSendWindow*>(w); m && !before.contains(w)) window = m;
-    if (!window) return -1;
+    if (!window) {
+        std::fprintf(stderr, "no compose window opened\n");
+        return -1;
+    }
     const bool shown = EventWait::until([&] { return !window->editor()->busy(); }, kWaitMs);
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!keepOpen) window->closeForQuit();
@@ -82,8 +89,6 @@ int main(int argc, char** argv) {
 
     CompanionLink link(SlotMailS);
     ComposerShell shell(link, ComposeWindows::Factory());
-    // Windows of the bench close as on the main program's end: no questions.
-    shell.state().QuitOrdered = true;
     CompanionRecord request;
     request.Mode = 0;
     request.ToText = QStringLiteral("mother@example.org");
@@ -93,8 +98,10 @@ int main(int argc, char** argv) {
 
     // The program is already running: one window stays open (without one
     // the composer ends), and the browser's processes are up.
-    if (FloorSeconds() < 0 || ComposeSeconds(shell, line, true) < 0) {
-        std::fprintf(stderr, "the warm-up did not show a page\n");
+    const double warmFloor = FloorSeconds();
+    const double warmCompose = warmFloor < 0 ? -1 : ComposeSeconds(shell, line, true);
+    if (warmFloor < 0 || warmCompose < 0) {
+        std::fprintf(stderr, "the warm-up did not show a page (floor %.3f, compose %.3f)\n", warmFloor, warmCompose);
         return 1;
     }
     Rounds floor, compose;

@@ -125,6 +125,7 @@ void MailSendWindow::buildMenus() {
     htmlAction_ = settings->addAction(T(Texts::kMenuHtml));
     htmlAction_->setCheckable(true);
     connect(htmlAction_, &QAction::triggered, this, [this](bool on) {
+        takeFields();
         form_->HtmlCheckClick(on ? 1 : 0);
         showFields();
     });
@@ -169,6 +170,7 @@ void MailSendWindow::buildFrame() {
     postCom_ = new QPushButton(T(Texts::kPostCom));
     memoCom_ = new QPushButton(T(Texts::kMemoCom));
     htmlCheck_ = new QCheckBox(T(Texts::kHtmlCheck));
+    htmlCheck_->setObjectName(QStringLiteral("HTMLCheck"));
     image_ = new QLabel;
     image_->setFixedSize(39, 37);
     image_->setFrameShape(QFrame::Box);
@@ -239,6 +241,7 @@ void MailSendWindow::buildFrame() {
     connect(postCom_, &QPushButton::clicked, this, &MailSendWindow::send);
     connect(memoCom_, &QPushButton::clicked, this, &MailSendWindow::memo);
     connect(htmlCheck_, &QCheckBox::clicked, this, [this](bool on) {
+        takeFields();
         form_->HtmlCheckClick(on ? 1 : 0);
         showFields();
     });

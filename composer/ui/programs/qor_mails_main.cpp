@@ -11,6 +11,16 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitized build: every compose window's editor runs Chromium's browser
+// side in this process, and Chromium deletes some of its own objects through
+// a base of another size when a page goes (its WebContents teardown), which
+// the address checker takes for a new-delete-type-mismatch in
+// libQt6WebEngineCore. That one check is off for this program; the
+// environment's options still win.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+#endif
+
 int main(int argc, char** argv) {
     NoDisplay::ChoosePlatform("QOR_MailS");
     // The compose windows' editor is a web view, which needs shared contexts

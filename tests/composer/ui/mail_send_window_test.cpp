@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolBar>
@@ -78,6 +79,27 @@ TEST_F(MailSendWindowTest, SendTakesTheFieldsAndTheEditorsTextAndAFailedWriteKee
             EventWait::pumpFor(50);
         }
     }
+}
+
+TEST_F(MailSendWindowTest, SwitchingTheModeKeepsWhatWasTypedInTheFields) {
+    kivotest::TempProgramFolder folder;
+    ComposeWindow::ComposeLinks links;
+    links.htmlComposeMode = [] { return 0; };
+    links.quitOrdered = [] { return true; };
+    links.msgOk = [](const QString&) {};
+    links.writeMail = [](CompanionRecord&, const Table&, const QString&, QString*) { return true; };
+    QPointer<MailSendWindow> window = new MailSendWindow(links);
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
+    window->findChildren<QLineEdit*>().value(0)->setText(QStringLiteral("mother@example.org"));
+    window->findChildren<QLineEdit*>().value(2)->setText(QStringLiteral("週末"));
+    auto* html = window->findChild<QCheckBox*>(QStringLiteral("HTMLCheck"));
+    ASSERT_NE(html, nullptr);
+    html->click();
+    EXPECT_EQ(window->form().HtmlSend, 1);
+    EXPECT_EQ(window->findChildren<QLineEdit*>().value(0)->text(), QStringLiteral("mother@example.org"));
+    EXPECT_EQ(window->findChildren<QLineEdit*>().value(2)->text(), QStringLiteral("週末"));
+    window->closeForQuit();
+    EventWait::pumpFor(50);
 }
 
 }  // namespace

@@ -21,6 +21,10 @@
 
 #include <cstdio>
 
+// Chromium, inside this process, deletes some of its objects through a base
+// of another size; the address checker of a sanitized build would stop it.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+
 namespace {
 
 // 週末の予定について / 土曜日は十時に駅で会いましょう。お弁当は私が作ります。
