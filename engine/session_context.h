@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class LoginPenalty;
 class SockEngine;
 
 class SessionContext {
@@ -41,11 +42,14 @@ public:
     // Readable once this listener's "Close" came: for the poll sets of waits.
     int closeFd() const;
 
+    // The failed logins at the local POP3 server, shared by its connections.
+    LoginPenalty& loginPenalty();
+
     // A listener hands over an accepted connection: the lowest free slot is
     // filled from this listener's record (the peer's address as host) and
     // `dialogue` runs on a thread of its own; the engine logs its failure
     // text, the end, and reports the end. The slot number, or -1 when every
-    // slot is taken.
+    // slot is taken or the local connections have their share of the table.
     int startConnection(const QString& peerAddress, SessionRunner dialogue);
 
 private:

@@ -31,6 +31,8 @@ struct SessionRecord {
     bool uidl = false;
     bool popBeforeSmtp = false;
     int status = 0;
+    bool localConnection = false;  // a client of a local server, not a listener
+    int loginTimeoutMs = 0;        // local connections: the time to log in or greet
     QElapsedTimer started;
 
     // The request that waits for its answer, and the answer (under lock).

@@ -2,6 +2,8 @@
 
 #include "engine/session_context.h"
 #include "engine/session_kinds.h"
+#include "engine/transport/net_timeouts.h"
+#include "foundation/channel/channel_words.h"
 #include "foundation/channel/comm_log_line.h"
 #include "foundation/channel/engine_file_path.h"
 #include "foundation/channel/qor_module.h"
@@ -19,9 +21,12 @@
 
 using namespace SockProtocol;
 
-SockEngine::SockEngine(SockEngineOptions options) : options_(std::move(options)) {
+SockEngine::SockEngine(SockEngineOptions options)
+    : options_(std::move(options)), loginPenalty_(options_.loginPenalty) {
+    if (options_.loginTimeoutMs <= 0) options_.loginTimeoutMs = NetTimeouts::LoginMs();
     for (SessionRecord& r : table_) r.closeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     connect(&window_, &KivoMapWindow::keyDown, this, &SockEngine::onKeyDown);
+    connect(&mainWatch_, &QTimer::timeout, this, &SockEngine::watchMain);
 }
 
 SockEngine::~SockEngine() {
@@ -49,7 +54,24 @@ bool SockEngine::start() {
     }
     started_ = true;
     sendToMain(EngineActiveLine());
+    watchMain();
+    mainWatch_.start(options_.mainWatchMs);
     return true;
+}
+
+void SockEngine::watchMain() {
+    if (KivoMapActiveChk(SlotMain) != 0) {
+        mainSeen_ = true;
+        return;
+    }
+    if (!mainSeen_ || quitSeen_ || shutDown_) return;
+    // Ended as on "Quit": the sessions stop, the listeners close their ports,
+    // and provider connections close without QUIT, so a provider keeps every
+    // mail whose filing nobody can confirm any more.
+    qWarning("KivoSock: the main program's slot is free; the engine ends");
+    mainWatch_.stop();
+    quitSeen_ = true;
+    emit quitRequested();
 }
 
 bool SockEngine::shutdown(int graceMs) {
@@ -64,6 +86,7 @@ bool SockEngine::shutdown(int graceMs) {
         }
     }
     const bool allEnded = EventWait::until([this] { return runningSessions() == 0; }, graceMs);
+    mainWatch_.stop();
     if (started_) KivoMapClose(kEngineSlot);
     started_ = false;
     return allEnded;
@@ -118,6 +141,7 @@ void SockEngine::startSession(const QStringList& f) {
         for (int i = 0; i < kMaxSessions; ++i) {
             if (inUse_[size_t(i)]) continue;
             inUse_[size_t(i)] = true;
+            table_[size_t(i)].localConnection = false;  // read under this lock by the listeners
             sockNo = i;
             break;
         }
@@ -238,9 +262,15 @@ int SockEngine::startConnection(const SessionRecord& listener, const QString& pe
     std::lock_guard<std::mutex> tableGuard(tableLock_);
     if (stopping_) return -1;
     int sockNo = -1;
-    for (int i = 0; i < kMaxSessions && sockNo < 0; ++i)
-        if (!inUse_[size_t(i)]) sockNo = i;
-    if (sockNo < 0) return -1;
+    int local = 0;
+    for (int i = 0; i < kMaxSessions; ++i) {
+        if (!inUse_[size_t(i)]) {
+            if (sockNo < 0) sockNo = i;
+        } else if (table_[size_t(i)].localConnection) {
+            ++local;
+        }
+    }
+    if (sockNo < 0 || local >= options_.maxLocalConnections) return -1;
     SessionRecord& r = table_[size_t(sockNo)];
     if (r.thread.joinable()) r.thread.join();
     r.sockNo = sockNo;
@@ -259,6 +289,8 @@ int SockEngine::startConnection(const SessionRecord& listener, const QString& pe
     r.apop = r.uidl = r.popBeforeSmtp = false;
     r.status = 0;
     r.listBox = 0;
+    r.localConnection = true;
+    r.loginTimeoutMs = options_.loginTimeoutMs;
     {
         std::lock_guard<std::mutex> guard(r.lock);
         r.requestWaiting = r.answerArrived = r.closeRequested = false;
@@ -344,6 +376,8 @@ bool SessionContext::request(const QStringList& fields, int verdictDefault) {
 }
 
 int SessionContext::closeFd() const { return record_.closeFd; }
+
+LoginPenalty& SessionContext::loginPenalty() { return engine_.loginPenalty_; }
 
 int SessionContext::startConnection(const QString& peerAddress, SessionRunner dialogue) {
     return engine_.startConnection(record_, peerAddress, std::move(dialogue));

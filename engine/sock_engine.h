@@ -1,27 +1,45 @@
 // The socket engine KivoSock: holds slot 3, turns every session command of
 // the main program into a session with its own thread (at most 64 at once),
 // passes the sessions' requests to the main program and their answers back,
-// and ends on "Quit". It never decides anything about mail itself.
+// and ends on "Quit", or when the main program's slot, once held, is free
+// again (a killed main program sends no "Quit"; without it the engine would
+// hold the local ports and the provider's session until the next start).
+// It never decides anything about mail itself.
 #pragma once
 
 #include "engine/session_kinds.h"
 #include "engine/session_record.h"
+#include "engine/sessions/pop3_server/login_penalty.h"
 #include "foundation/channel/sock_protocol.h"
 #include "platform/kivo_map.h"
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <atomic>
 #include <functional>
 #include <thread>
 
+// Half the table: a family's mail clients need a few connections each.
+constexpr int kMaxLocalConnections = SockProtocol::kMaxSessions / 2;
+
 struct SockEngineOptions {
     int requestWaitMs = SockProtocol::kRequestWaitMs;
     // Starts a session's thread; throws std::system_error when the system
     // gives no thread. Empty: a plain std::thread. Tests put one that fails.
     std::function<std::thread(std::function<void()>)> startThread;
+    // How often the engine looks whether the main program still holds its slot.
+    int mainWatchMs = 1000;
+    // Connections the local servers take at most: the rest of the table is
+    // kept for the station's own sessions, so clients that connect and wait
+    // never stop a receive or a send.
+    int maxLocalConnections = kMaxLocalConnections;
+    // How long a local client has to log in (POP3) or greet (SMTP) after it
+    // connected; 0: NetTimeouts::LoginMs().
+    int loginTimeoutMs = 0;
+    LoginPenalty::Limits loginPenalty{};
 };
 
 class SockEngine : public QObject {
@@ -46,13 +64,14 @@ public:
     int runningSessions();
 
 signals:
-    // The "Quit" line came.
+    // The "Quit" line came, or the main program is gone.
     void quitRequested();
 
 private:
     friend class SessionContext;
 
     void onKeyDown(int keyCode);
+    void watchMain();
     void handleLine(const QString& line, int sender);
     void startSession(const QStringList& fields);
     void storeAnswer(SockProtocol::EngineControl control, const QStringList& fields);
@@ -77,10 +96,13 @@ private:
     KivoMapWindow window_;
     bool started_ = false;
     bool quitSeen_ = false;  // nothing after "Quit" is handled
+    bool mainSeen_ = false;  // the main program's slot was held since the start
+    QTimer mainWatch_;
     bool shutDown_ = false;
     int stopFd_ = -1;
     std::atomic<bool> stopping_{false};
     std::mutex tableLock_;  // taking and freeing entries: main and listener threads
     std::array<bool, SockProtocol::kMaxSessions> inUse_{};
     std::array<SessionRecord, SockProtocol::kMaxSessions> table_;
+    LoginPenalty loginPenalty_;
 };

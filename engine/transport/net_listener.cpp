@@ -8,6 +8,7 @@
 #include "engine/transport/transport_texts.h"
 #include "foundation/channel/sock_protocol.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <netinet/in.h>
@@ -59,6 +60,17 @@ QString waitForConnection(SessionContext& c, int listenFd) {
 }
 
 }  // namespace
+
+bool LimitToLoginTime(NetConnection& net, const SessionRecord& record, bool loggedIn) {
+    if (loggedIn) {
+        net.setTimeoutMs(NetTimeouts::NetworkMs());
+        return true;
+    }
+    const qint64 left = record.loginTimeoutMs - record.started.elapsed();
+    if (left <= 0) return false;
+    net.setTimeoutMs(int(std::min<qint64>(left, NetTimeouts::NetworkMs())));
+    return true;
+}
 
 SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, char letter, Dialogue dialogue) {
     SessionRecord& r = c.record();

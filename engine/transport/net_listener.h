@@ -11,6 +11,7 @@
 
 class NetConnection;
 class SessionContext;
+struct SessionRecord;
 
 namespace NetListener {
 
@@ -20,6 +21,11 @@ using Dialogue = std::function<SessionOutcome(SessionContext&, NetConnection&)>;
 
 // A listening socket on 127.0.0.1:port, or -1 with a failure text.
 int Listen(int port, QString& failure);
+
+// The wait limit of a local connection's next read: what is left of its
+// login time (counted from the accept) until `loggedIn`, then the network
+// time-out. False when the login time is over.
+bool LimitToLoginTime(NetConnection& net, const SessionRecord& record, bool loggedIn);
 
 // The whole life of a local server: listen ("ReRise" to the main program
 // when the port cannot be had), then accept until the engine ends or the

@@ -9,6 +9,7 @@ namespace NetTimeouts {
 namespace {
 
 constexpr int kDataEndMs = 10 * 60 * 1000;
+constexpr int kLoginMs = 10 * 1000;
 
 int FromEnvironment(const char* name, int fallback) {
     bool ok = false;
@@ -20,6 +21,11 @@ int FromEnvironment(const char* name, int fallback) {
 
 int NetworkMs() {
     static const int ms = FromEnvironment("KIVO_NET_TIMEOUT_MS", SockProtocol::kNetworkTimeoutMs);
+    return ms;
+}
+
+int LoginMs() {
+    static const int ms = FromEnvironment("KIVO_LOGIN_TIMEOUT_MS", kLoginMs);
     return ms;
 }
 

@@ -10,6 +10,10 @@
 namespace NetTimeouts {
 
 int NetworkMs();
+// The time a local client has to log in or greet after it connected (10 s;
+// KIVO_LOGIN_TIMEOUT_MS): a mail client does it at once, and one that waits
+// holds a connection of the local servers' share for nothing.
+int LoginMs();
 int DataEndMs();
 
 }  // namespace NetTimeouts

@@ -24,7 +24,9 @@ inline QString FetchCommandLine(const QString& workFolder, int port, int options
 class Pop3Dialogue : public EngineDialogue {
 protected:
     // Long enough for a loaded machine; tests of stalls choose a short one.
-    explicit Pop3Dialogue(int netTimeoutMs = 10000) {
+    explicit Pop3Dialogue(int netTimeoutMs = 10000) : Pop3Dialogue(SockEngineOptions{kAnswerWaitMs, {}}, netTimeoutMs) {}
+    // An engine of the test's own choosing (local servers' share, login time, login penalty).
+    explicit Pop3Dialogue(SockEngineOptions options, int netTimeoutMs = 10000) : EngineDialogue(std::move(options)) {
         ::setenv("KIVO_NET_TIMEOUT_MS", QByteArray::number(netTimeoutMs).constData(), 1);
         EngineSessions::RegisterAll();
     }

@@ -3,6 +3,7 @@
 #include "tests/engine/pop3_fixture.h"
 #include "tests/support/loopback_port.h"
 
+#include "engine/sessions/pop3_server/pop3_server_texts.h"
 #include "foundation/channel/list_snapshot.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,9 @@ const QByteArray kMail2 = "Subject: two\r\nX: y\r\n\r\nbody without line end";
 
 class LocalPop3 : public kivotest::Pop3Dialogue {
 protected:
+    LocalPop3() = default;
+    explicit LocalPop3(SockEngineOptions options) : Pop3Dialogue(std::move(options)) {}
+
     void SetUp() override {
         Pop3Dialogue::SetUp();
         port = kivotest::FreeLoopbackPort();
@@ -242,20 +246,133 @@ TEST_F(LocalPop3, CloseEndsTheListener) {
 
 namespace {
 
-TEST_F(LocalPop3, ConnectionBeyondTheTableIsClosed) {
-    // The listener holds slot 0: 63 clients get a slot each, the next is closed at once.
+// Python clients of the local POP3 server, run while the harness answers
+// the engine: the script's standard output, its lines.
+QStringList RunClients(const QString& script, QProcess& p, int timeoutMs = 60000) {
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
+    QStringList out;
+    EventWait::until([&] {
+        while (p.canReadLine()) out << QString::fromUtf8(p.readLine()).trimmed();
+        return p.state() == QProcess::NotRunning && !p.canReadLine();
+    }, timeoutMs);
+    return out;
+}
+
+// Seventy clients that connect and wait: the local servers take their share
+// of the table (the listener in slot 0 and 32 clients), the others are
+// closed at once, and a receive still gets a slot of its own.
+TEST_F(LocalPop3, WaitingClientsLeaveRoomForTheStationsOwnSessions) {
     const QString script = QStringLiteral(R"(
 import socket, sys
-socks = [socket.create_connection(("127.0.0.1", %1), timeout=20) for _ in range(64)]
+socks = [socket.create_connection(("127.0.0.1", %1), timeout=20) for _ in range(70)]
 got = [s.makefile("rb").readline() for s in socks]
-print(sum(1 for g in got if g.startswith(b"+OK")), sum(1 for g in got if g == b""))
+print(sum(1 for g in got if g.startswith(b"+OK")), sum(1 for g in got if g == b""), flush=True)
+sys.stdin.read()
 )").arg(port);
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
-    EventWait::until([&] { return p.state() == QProcess::NotRunning; }, 60000);
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("63 1"));
+    ASSERT_TRUE(EventWait::until([&] { return p.canReadLine(); }, 30000));
+    EXPECT_EQ(QString::fromUtf8(p.readLine()).trimmed(), QStringLiteral("32 38"));
     EXPECT_TRUE(main.logShows(LogNoFreeThread));
+
+    main.send(fetchCommand(kivotest::FreeLoopbackPort(), 0));
+    QString started;
+    EXPECT_TRUE(EventWait::until([&] {
+        for (const QString& l : main.lines())
+            if (l.startsWith(QStringLiteral("CPOP3\t"))) started = l;
+        return !started.isEmpty();
+    }, 10000));
+    EXPECT_EQ(started, QStringLiteral("CPOP3\tOK\t33\t0001\t0")) << main.transcript().toStdString();
+    p.closeWriteChannel();
+    p.waitForFinished(10000);
+}
+
+// A short login time for the test.
+class LocalPop3LoginTime : public LocalPop3 {
+protected:
+    LocalPop3LoginTime() : LocalPop3(SockEngineOptions{kAnswerWaitMs, {}, 1000, kMaxLocalConnections, 1500, {}}) {}
+};
+
+// A client that connects and never logs in is closed once its login time is
+// over, also when it keeps the connection busy with commands that are no
+// login; a logged-in client keeps the network time-out.
+TEST_F(LocalPop3LoginTime, AClientThatDoesNotLogInIsClosed) {
+    const QString script = QStringLiteral(R"(
+import socket, time
+def connect():
+    s = socket.create_connection(("127.0.0.1", %1), timeout=20)
+    f = s.makefile("rb")
+    f.readline()
+    return s, f
+def idle():
+    s, f = connect()
+    start = time.time()
+    return "closed" if f.readline() == b"" and time.time() - start < 8 else "open"
+def busy():
+    s, f = connect()
+    start = time.time()
+    while time.time() - start < 8:
+        s.sendall(b"CAPA\r\n")
+        if f.readline() == b"":
+            return "closed"
+        time.sleep(0.3)
+    return "open"
+def logged_in():
+    s, f = connect()
+    s.sendall(b"USER taro\r\nPASS secret\r\n")
+    f.readline()
+    f.readline()
+    time.sleep(3)
+    s.sendall(b"STAT\r\n")
+    return "open" if f.readline().startswith(b"+OK") else "closed"
+print(idle(), busy(), logged_in(), flush=True)
+)").arg(port);
+    QProcess p;
+    EXPECT_EQ(RunClients(script, p), QStringList{QStringLiteral("closed closed open")}) << main.transcript().toStdString();
+    EXPECT_TRUE(logged(Pop3ServerTexts::LoginTimedOut));
+}
+
+// A short login penalty for the test.
+class LocalPop3Guessing : public LocalPop3 {
+protected:
+    LocalPop3Guessing()
+        : LocalPop3(SockEngineOptions{kAnswerWaitMs, {}, 1000, kMaxLocalConnections, 0, {300, 1200, 60000}}) {}
+};
+
+// Four clients guessing taro's password side by side for two seconds: after
+// the first round each check of the name waits its turn (0.3 s, 0.6 s, then
+// 1.2 s apart), so a handful of guesses are checked where hundreds were; the
+// failures in a row are logged, and the right password still logs in.
+TEST_F(LocalPop3Guessing, GuessesArePenalisedAndLogged) {
+    const QString script = QStringLiteral(R"(
+import socket, threading, time
+def guess(n):
+    start = time.time()
+    while time.time() - start < 2:
+        s = socket.create_connection(("127.0.0.1", %1), timeout=60)
+        f = s.makefile("rb")
+        f.readline()
+        s.sendall(b"USER taro\r\nPASS guess%d\r\n" % n)
+        f.readline()
+        f.readline()
+        s.close()
+threads = [threading.Thread(target=guess, args=(n,)) for n in range(4)]
+for t in threads: t.start()
+for t in threads: t.join()
+print("done", flush=True)
+)").arg(port);
+    QProcess p;
+    ASSERT_EQ(RunClients(script, p), QStringList{QStringLiteral("done")}) << main.transcript().toStdString();
+    const int checks = int(linesOf(UserChk).size());
+    EXPECT_GE(checks, 4);
+    EXPECT_LE(checks, 12) << main.transcript().toStdString();
+    EXPECT_TRUE(loggedStarting(QStringLiteral("ユーザー taro のログイン失敗が "))) << main.transcript().toStdString();
+
+    const QStringList out = raw({QStringLiteral("USER taro"), QStringLiteral("PASS secret")});
+    ASSERT_EQ(out.size(), 4) << main.transcript().toStdString();
+    EXPECT_EQ(out[2], ok(kLogin));
 }
 
 }  // namespace

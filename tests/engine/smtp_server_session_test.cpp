@@ -2,6 +2,8 @@
 // with scripted clients that misbehave.
 #include "tests/engine/smtp_session_fixture.h"
 
+#include "engine/sessions/smtp_server/smtp_server_texts.h"
+
 #include "platform/event_wait.h"
 
 #include <netinet/in.h>
@@ -219,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                    upToData, 32768, "受信タイムアウトが発生しました", QByteArray()},
         ClientCase{"silent_after_greeting",
                    [](ScriptedPeer& p) { p.hearLines(1).hearClose(); },
-                   greeting, 32768, "タイムアウトしました。", QByteArray()}),
+                   greeting, 32768, SmtpServerTexts::GreetingTimedOut, QByteArray()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmtpSessionTest, PortInUseRisesAgain) {
@@ -259,11 +261,12 @@ TEST_F(SmtpSessionTest, ListensOnTheLoopbackAddressOnly) {
     ::close(other);
 }
 
-TEST_F(SmtpSessionTest, ConnectionBeyondTheTableIsClosedAtOnce) {
+TEST_F(SmtpSessionTest, ConnectionBeyondTheLocalShareIsClosedAtOnce) {
     const int port = startServer();
-    // The listener holds slot 0; 63 clients take the rest.
+    // The local servers' connections take their share of the table; the
+    // rest is kept for the station's own sessions.
     std::vector<std::unique_ptr<ScriptedPeer>> clients;
-    for (int i = 0; i < 63; ++i) {
+    for (int i = 0; i < kMaxLocalConnections; ++i) {
         clients.push_back(std::make_unique<ScriptedPeer>());
         clients.back()->hearLines(1).hearClose();
         clients.back()->connectTo(port);
@@ -276,9 +279,26 @@ TEST_F(SmtpSessionTest, ConnectionBeyondTheTableIsClosedAtOnce) {
     ScriptedPeer last;
     last.hearClose();
     last.connectTo(port);
-    EXPECT_TRUE(last.finished(kivotest::kTestNetTimeoutMs)) << "the 65th connection waited";
+    EXPECT_TRUE(last.finished(kivotest::kTestNetTimeoutMs)) << "the connection beyond the share waited";
     EXPECT_EQ(last.heard(), QByteArray());
     EXPECT_TRUE(main.logShows("スレッドに空きがありません"));
+}
+
+class SmtpGreetingTime : public SmtpSessionTest {
+protected:
+    SmtpGreetingTime() : SmtpSessionTest(SockEngineOptions{kAnswerWaitMs, {}, 1000, kMaxLocalConnections, 1000, {}}) {}
+};
+
+// A client that connects and never says HELO is closed once its greeting
+// time is over, long before the network time-out.
+TEST_F(SmtpGreetingTime, AClientThatDoesNotGreetIsClosed) {
+    const int port = startServer();
+    ScriptedPeer idle;
+    idle.hearLines(1).hearClose();
+    idle.connectTo(port);
+    EXPECT_TRUE(idle.finished(kivotest::kTestNetTimeoutMs / 2)) << "the silent client kept its connection";
+    EXPECT_TRUE(idle.heard().startsWith("220"));
+    EXPECT_TRUE(main.logShows(SmtpServerTexts::GreetingTimedOut));
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ class SmtpSessionTest : public EngineDialogue {
 protected:
     static constexpr qint64 kScriptId = 12;
 
-    explicit SmtpSessionTest(int requestWaitMs = kAnswerWaitMs) : EngineDialogue(requestWaitMs) {
+    explicit SmtpSessionTest(int requestWaitMs = kAnswerWaitMs)
+        : SmtpSessionTest(SockEngineOptions{requestWaitMs, {}}) {}
+    explicit SmtpSessionTest(SockEngineOptions options) : EngineDialogue(std::move(options)) {
         qputenv("KIVO_NET_TIMEOUT_MS", QByteArray::number(kTestNetTimeoutMs));
         QDir().mkpath(sendBox());
     }

@@ -1,14 +1,21 @@
 // The real KivoMail with the real KivoSock in a station folder of the test's
 // own: the local servers answer, the end is clean, a start after a killed
-// run serves again, a second start hands its argument over, and a dead
-// engine is started again.
+// run serves again, the engine of a killed run ends its sessions by itself,
+// a second start hands its argument over, and a dead engine is started again.
 #include "foundation/channel/qor_module.h"
 #include "tests/proxy/kivomail_station.h"
+#include "tests/support/receive_kill/receive_box.h"
 #include "tests/support/station_process.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <sys/types.h>
@@ -18,6 +25,8 @@ namespace {
 namespace S = ProxySettings;
 using kivotest::Greeting;
 
+const QString kProvider = QStringLiteral(KIVO_SOURCE_DIR "/tests/proxy/receive/fixtures/pop3_provider.py");
+
 // The engine started for this test's station.
 pid_t EngineOfThisStation() { return pid_t(kivotest::StationProgramProcess(QStringLiteral("KivoSock"))); }
 
@@ -26,7 +35,17 @@ bool EngineRuns(pid_t pid) {
     return !QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().isEmpty();
 }
 
-class KivoMailProcessTest : public kivotest::KivoMailStation {};
+class KivoMailProcessTest : public kivotest::KivoMailStation {
+protected:
+    // Starts KivoMail until both local servers answer; the engine it started.
+    void StartServing(kivotest::StationProcess& main, pid_t& engine) {
+        ASSERT_TRUE(main.start("KivoMail"));
+        ASSERT_TRUE(ServersAnswer());
+        ASSERT_TRUE(EngineHeld(true));
+        engine = EngineOfThisStation();
+        ASSERT_GT(engine, 0);
+    }
+};
 
 TEST_F(KivoMailProcessTest, ServesTheLocalServersAndEndsCleanlyOnSigterm) {
     kivotest::StationProcess main;
@@ -43,9 +62,9 @@ TEST_F(KivoMailProcessTest, ServesTheLocalServersAndEndsCleanlyOnSigterm) {
     EXPECT_TRUE(Greeting(smtpPort).isEmpty());
 }
 
-// A main program killed with -9 leaves its engine serving. The next start
-// tells that engine to quit and starts its own only once it has gone: both
-// local servers greet again, every time.
+// A start right after a kill -9 may still find the killed run's engine
+// (it ends by itself, or the start tells it to quit): the new start takes
+// over only once it has gone, and both local servers greet again, every time.
 TEST_F(KivoMailProcessTest, AfterAKill9TheNextStartServesAgainTenTimesOver) {
     pid_t engine = 0;
     for (int round = 1; round <= 10; ++round) {
@@ -54,7 +73,7 @@ TEST_F(KivoMailProcessTest, AfterAKill9TheNextStartServesAgainTenTimesOver) {
         ASSERT_TRUE(main.start("KivoMail"));
         if (engine != 0) {
             ASSERT_TRUE(EventWait::until([engine] { return !EngineRuns(engine); }, 15000))
-                << "the engine of the killed run was not told to quit";
+                << "the engine of the killed run did not end";
         }
         ASSERT_TRUE(ServersAnswer()) << "the local servers did not come back";
         ASSERT_TRUE(EngineHeld(true));
@@ -62,7 +81,6 @@ TEST_F(KivoMailProcessTest, AfterAKill9TheNextStartServesAgainTenTimesOver) {
         ASSERT_GT(engine, 0);
         main.kill();
         EXPECT_EQ(Setting(S::kProgramState), "1");
-        ASSERT_TRUE(EngineRuns(engine)) << "the engine ends with its main program";
     }
     kivotest::StationProcess last;
     ASSERT_TRUE(last.start("KivoMail"));
@@ -72,6 +90,59 @@ TEST_F(KivoMailProcessTest, AfterAKill9TheNextStartServesAgainTenTimesOver) {
     ASSERT_TRUE(last.waitForExit(30000));
     EXPECT_EQ(Setting(S::kProgramState), "0");
     EXPECT_TRUE(EngineHeld(false));
+}
+
+// KivoMail killed with -9 in the middle of a receive whose provider stalls,
+// with a member's client connected: the engine sees the main program's slot
+// free, closes the provider's connection (without QUIT: the provider keeps
+// every mail) and the member's, frees both local ports and ends, long
+// before the network time-out would have ended the stalled session.
+TEST_F(KivoMailProcessTest, AfterAKill9TheEngineEndsItsSessionsAndFreesThePorts) {
+    const QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+    if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    const QByteArray mail = kivotest::ReceiveMail(1, 5000);
+    folder.put("maildrop.json",
+               QJsonDocument(QJsonObject{{"mails", QJsonArray{QJsonObject{{"id", "m"}, {"uidl", "u1"},
+                                                                          {"data", QString::fromLatin1(mail)},
+                                                                          {"stall", true}}}}})
+                   .toJson());
+    const int providerPort = kivotest::FreeLoopbackPort();
+    QProcess provider;
+    provider.setProcessChannelMode(QProcess::ForwardedChannels);
+    provider.start(python, {kProvider, QString::number(providerPort), folder.file("maildrop.json"),
+                            folder.file("pop3.log")});
+    ASSERT_TRUE(provider.waitForStarted());
+    const auto endProvider = qScopeGuard([&] {
+        provider.kill();
+        provider.waitForFinished();
+    });
+    folder.put("acount.ini", kivotest::ReceiveAccounts(providerPort, 2, 2));
+    const auto providerLog = [&] { return QString::fromLatin1(folder.get("pop3.log")); };
+
+    kivotest::StationProcess main;
+    pid_t engine = 0;
+    ASSERT_NO_FATAL_FAILURE(StartServing(main, engine));
+    const auto endEngine = qScopeGuard([engine] {
+        if (EngineRuns(engine)) ::kill(engine, SIGKILL);
+    });
+    QTcpSocket member;
+    member.connectToHost(QStringLiteral("127.0.0.1"), quint16(pop3Port));
+    ASSERT_TRUE(member.waitForConnected(3000));
+    ASSERT_TRUE(member.waitForReadyRead(3000));
+    ASSERT_TRUE(member.readLine().startsWith("+OK"));
+    QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain);
+    ASSERT_TRUE(EventWait::until([&] { return providerLog().contains(" RETR "); }, 30000)) << providerLog().toStdString();
+
+    main.kill();
+    // The network time-out (30 s) is far off.
+    EXPECT_TRUE(EventWait::until([engine] { return !EngineRuns(engine); }, 10000)) << "the engine outlived its main program";
+    EXPECT_TRUE(EngineHeld(false, 1000));
+    EXPECT_TRUE(EventWait::until([&] { return providerLog().contains(" (closed)"); }, 1000)) << providerLog().toStdString();
+    EXPECT_FALSE(providerLog().contains("QUIT"));
+    EXPECT_TRUE(member.state() == QAbstractSocket::UnconnectedState || member.waitForDisconnected(1000));
+    EXPECT_TRUE(Greeting(pop3Port).isEmpty());
+    EXPECT_TRUE(Greeting(smtpPort).isEmpty());
+    EXPECT_TRUE(folder.get("maildrop.json").contains("\"u1\""));
 }
 
 TEST_F(KivoMailProcessTest, ASecondStartHandsItsArgumentToTheComposerOrTheViewer) {
@@ -112,11 +183,8 @@ TEST_F(KivoMailProcessTest, ASecondStartHandsItsArgumentToTheComposerOrTheViewer
 
 TEST_F(KivoMailProcessTest, AKilledEngineIsStartedAgain) {
     kivotest::StationProcess main;
-    ASSERT_TRUE(main.start("KivoMail"));
-    ASSERT_TRUE(ServersAnswer());
-    ASSERT_TRUE(EngineHeld(true));
-    const pid_t engine = EngineOfThisStation();
-    ASSERT_GT(engine, 0);
+    pid_t engine = 0;
+    ASSERT_NO_FATAL_FAILURE(StartServing(main, engine));
     ::kill(engine, SIGKILL);
     ASSERT_TRUE(EngineHeld(false));
     ASSERT_TRUE(EngineHeld(true, 20000)) << "the engine was not started again";

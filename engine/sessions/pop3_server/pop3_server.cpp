@@ -1,6 +1,7 @@
 #include "engine/sessions/pop3_server/pop3_server.h"
 
 #include "engine/session_context.h"
+#include "engine/sessions/pop3_server/login_penalty.h"
 #include "engine/sessions/pop3_server/pop3_server_dialogue.h"
 #include "engine/sessions/pop3_server/pop3_server_texts.h"
 #include "engine/transport/command_text.h"
@@ -10,6 +11,9 @@
 #include "engine/transport/transport_texts.h"
 
 #include <QFile>
+
+#include <chrono>
+#include <optional>
 
 namespace Pop3Server {
 
@@ -29,6 +33,8 @@ public:
         return bodyLines < 0 ? net_.sendFile(file, true, lead) : net_.sendFileTop(file, bodyLines, lead);
     }
     Answer ask(const QStringList& request) override;
+    bool loginMayBeChecked(const QString& user) override;
+    void loginChecked(const QString& user, bool accepted) override;
     QVector<ListSnapshot::Item> maildrop(qint64 listBox) override {
         return ListSnapshot::Read(ListSnapshot::FilePath(r_.workFolder, listBox));
     }
@@ -47,13 +53,37 @@ Connection::Answer Connection::ask(const QStringList& request) {
     return {r_.answerResult == 1, r_.listBox};
 }
 
+bool Connection::loginMayBeChecked(const QString& user) {
+    const LoginPenalty::Clock::time_point now = LoginPenalty::Clock::now();
+    const std::optional<LoginPenalty::Clock::time_point> at = c_.loginPenalty().reserve(user, now);
+    if (!at) {
+        c_.log(T::LoginQueueFull.arg(user));
+        return false;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*at - now).count();
+    return wait <= 0 || !c_.waitForStopOrClose(int(wait));
+}
+
+void Connection::loginChecked(const QString& user, bool accepted) {
+    if (accepted) {
+        c_.loginPenalty().succeeded(user);
+        return;
+    }
+    const int failures = c_.loginPenalty().failed(user, LoginPenalty::Clock::now());
+    if (failures >= 2) c_.log(T::LoginFailures.arg(user).arg(failures));
+}
+
 SessionOutcome Connection::run() {
     c_.log(T::Started);
     Dialogue dialogue(*this, r_.sockNo, r_.workFolder, Pop3ServerDialogue::TimeStamp());
     if (!dialogue.greet()) return {true, net_.failure()};
     QByteArray lineEnd;
     for (;;) {
+        // Until the login the client has what is left of its login time.
+        const bool loggedIn = dialogue.state() == Pop3ServerDialogue::Transaction;
+        if (!NetListener::LimitToLoginTime(net_, r_, loggedIn)) return {true, T::LoginTimedOut};
         const NetConnection::Event event = net_.waitForData();
+        if (event == NetConnection::Event::Failed && net_.timedOut() && !loggedIn) return {true, T::LoginTimedOut};
         if (event == NetConnection::Event::PeerClosed) {
             c_.log(TransportTexts::CloseOk);
             return {};

@@ -51,7 +51,11 @@ bool Dialogue::answer(const QByteArray& line) {
 }
 
 bool Dialogue::login(const QStringList& request) {
-    const Port::Answer answer = port_.ask(request);
+    Port::Answer answer;
+    if (port_.loginMayBeChecked(user_)) {
+        answer = port_.ask(request);
+        port_.loginChecked(user_, answer.accepted);
+    }
     if (!answer.accepted) {
         state_ = Finished;
         return reply(T::AuthFailure);

@@ -42,6 +42,11 @@ public:
         qint64 listBox = 0;
     };
     virtual Answer ask(const QStringList& request) = 0;
+    // Waits until a login of the user may be checked; false: refused
+    // unchecked (too many wait before it) or the engine ends.
+    virtual bool loginMayBeChecked(const QString&) { return true; }
+    // What the check of a login of the user said.
+    virtual void loginChecked(const QString&, bool) {}
     // The maildrop of a list box the main program named.
     virtual QVector<ListSnapshot::Item> maildrop(qint64 listBox) = 0;
     virtual void log(const QString& text) = 0;

@@ -27,6 +27,13 @@ inline const char* const Unreadable = "-ERR message %1 can not be read\r\n";
 // Our own answer for an argument holding a TAB, CR, LF or NUL.
 inline const char* const BadArgument = "-ERR invalid character in argument\r\n";
 
+// Our own log lines: failed logins of one user name in a row (the guesses
+// of the provider's password that someone may be making), a login refused
+// unchecked, and a client that did not log in in time.
+inline const QString LoginFailures = QStringLiteral("ユーザー %1 のログイン失敗が %2 回続いています");
+inline const QString LoginQueueFull = QStringLiteral("ユーザー %1 のログインが待ちきれないため確認せずに拒否しました");
+inline const QString LoginTimedOut = QStringLiteral("ログインされないまま時間切れになりました");
+
 inline const QString Started = QStringLiteral("POP3サーバースレッドが起動しました");
 inline const QString Finished = QStringLiteral("POP3サーバースレッドが正常終了しました");
 

@@ -75,8 +75,11 @@ SessionOutcome Serve(SessionContext& c, NetConnection& net) {
     if (!net.send(Cp932::encode(Greeting))) return {true, net.failure()};
     QByteArray lineEnd;
     for (;;) {
+        // Until its HELO the client has what is left of its greeting time.
+        const bool greeted = s.state != SmtpServerDialogue::Greeted;
+        if (!NetListener::LimitToLoginTime(net, r, greeted)) return {true, GreetingTimedOut};
         switch (net.waitForData()) {
-        case NetConnection::Event::Failed: return {true, net.failure()};
+        case NetConnection::Event::Failed: return {true, net.timedOut() && !greeted ? GreetingTimedOut : net.failure()};
         case NetConnection::Event::PeerClosed: c.log(TransportTexts::CloseOk); return {};
         case NetConnection::Event::Data: break;
         }

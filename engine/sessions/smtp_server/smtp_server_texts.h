@@ -29,6 +29,9 @@ inline const QString Syntax = QStringLiteral("500 Syntax error, Command unrecogn
 // Our own: an argument holding a TAB, CR, LF or NUL.
 inline const QString BadArgument = QStringLiteral("501 Syntax error in parameters or arguments\r\n");
 
+// Our own log line: a client that did not greet in time.
+inline const QString GreetingTimedOut = QStringLiteral("HELOのないまま時間切れになりました");
+
 // The file beside a received mail with its envelope recipients.
 inline const QString RecipientFileSuffix = QStringLiteral(".rcpt");
 inline const QString TempPrefix = QStringLiteral("SSMTP");

@@ -273,7 +273,8 @@ TEST_F(LocalRoadTest, MailHandedInLandsInTheSendBoxWithItsRowAndRecipients) {
 TEST_F(LocalRoadTest, BadClientsDoNotKeepTheOthersFromBeingServed) {
     client({"garbage", QString::number(pop3Port)});
     client({"garbage", QString::number(smtpPort)});
-    EXPECT_EQ(client({"wrong", QString::number(pop3Port), "taro", "100"}, 120000), "refused 100");
+    // Wrong passwords slow down the logins of their name only (0, 2, 4 s).
+    EXPECT_EQ(client({"wrong", QString::number(pop3Port), "taro", "3"}, 60000), "refused 3");
     client({"middata", QString::number(smtpPort), "taro@example.jp", "friend2@example.org"});
     // The station still serves, and the cut mail left nothing behind.
     QTemporaryDir jiroOut;
