@@ -27,7 +27,7 @@ TEST(HtmlPrefText, DefinitionsComeBackFromTheControls) {
     } cases[] = {
         {"", "ACEGHJklmqrs123+MNOQSU+WYLACEGHJdf745698+011110"},
         {"ACEGHJklmqrs123+MNOQSU+WYLACEGHJdf745698+011110", "ACEGHJklmqrs123+MNOQSU+WYLACEGHJdf745698+011110"},
-        // Part 1 keeps 20 codes, part 2 keeps 15.
+        // The first part keeps 20 codes, the second 15.
         {"ABCDEFGHIJKLMNOPQRSTUV+abcdefghijklmnopq+W+101005", "ABCDEFGHIJKLMNOPQRST+abcdefghijklmno+W+10105"},
         {"+++", "+++00000"},
         {"+++1011 25", "+++101125"},
