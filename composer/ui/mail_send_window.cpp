@@ -312,8 +312,16 @@ void MailSendWindow::focusField(ComposeWindow::Field field) {
 
 void MailSendWindow::startCom(const QString& sendLine) {
     show();
+    // The set-up may ask (reply to everyone?); the main program's end can
+    // come while it asks, and the window goes only once the set-up is done.
+    starting_ = true;
     form_->StartCom(sendLine);
+    starting_ = false;
     showFields();
+    if (quitAfterStart_) {
+        closeForQuit();
+        return;
+    }
     raise();
     activateWindow();
     editor_->setFocus();
@@ -332,6 +340,10 @@ void MailSendWindow::memo() {
 void MailSendWindow::closeForQuit() {
     // A question still open (reply to everyone?) is answered by the end.
     MsgOutModule::CloseMsgForms();
+    if (starting_) {
+        quitAfterStart_ = true;
+        return;
+    }
     takeFields();
     form_->SaveForQuit();
     quitting_ = true;

@@ -83,6 +83,8 @@ private:
     QList<QAction*> htmlOnly_;
     std::function<bool()> lastWindow_;
     bool quitting_ = false;
+    bool starting_ = false;
+    bool quitAfterStart_ = false;
     bool closed_ = false;
 };
 

@@ -102,4 +102,30 @@ TEST_F(MailSendWindowTest, SwitchingTheModeKeepsWhatWasTypedInTheFields) {
     EventWait::pumpFor(50);
 }
 
+TEST_F(MailSendWindowTest, TheMainProgramsEndWhileTheSetUpAsksClosesTheWindowAfterIt) {
+    kivotest::TempProgramFolder folder;
+    folder.put(QStringLiteral("受信/m1"),
+               "From: mother@example.org\r\nTo: taro@example.jp, hanako@example.jp\r\nSubject: x\r\n\r\nbody\r\n");
+    QPointer<MailSendWindow> window;
+    bool unloaded = false;
+    ComposeWindow::ComposeLinks links;
+    links.htmlComposeMode = [] { return 0; };
+    links.msgOk = [](const QString&) {};
+    // "Q" arrives while the reply-to-everyone question is open.
+    links.msgYesNo = [&](const QString&, int) {
+        window->closeForQuit();
+        EXPECT_FALSE(unloaded) << "not while the set-up runs";
+        return 7;
+    };
+    window = new MailSendWindow(links);
+    window->unloaded = [&] { unloaded = true; };
+    CompanionRecord request;
+    request.FilePath = folder.file(QStringLiteral("受信/m1"));
+    request.Mode = 1;
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), request));
+    EXPECT_TRUE(unloaded) << "closed once the set-up was done";
+    EventWait::pumpFor(50);
+    EXPECT_TRUE(window.isNull());
+}
+
 }  // namespace
