@@ -70,8 +70,11 @@ TEST(AcountDialogWindow, EscapeCancelsAndWritesNothing) {
 // The real window under Xvfb: nothing cut off and a picture to look at.
 TEST(AcountDialogScreen, ShowsUnderXvfb) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    KIVO_SKIP_WITHOUT_TOOL("xwd");
     kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display.startWindowManager()) << "openbox did not take the screen";
     QTemporaryDir dir;
     const QString png = qEnvironmentVariableIsSet("KIVO_SHOT_DIR")
                             ? qEnvironmentVariable("KIVO_SHOT_DIR") + QStringLiteral("/acount_dialog.png")
@@ -107,7 +110,7 @@ TEST(AcountDialogScreen, HelperWindow) {
         EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->metaObject()->className();
     }
     EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
-    ASSERT_TRUE(dialog.grab().save(target));
+    ASSERT_TRUE(kivotest::SaveServerShot(dialog.winId(), target));
     dialog.CancelCom->click();
 }
 

@@ -89,8 +89,11 @@ TEST(MailerDialogWindow, TypedTextsReachTheRulesAndCancelWritesNothing) {
 
 TEST(MailerDialogScreen, ShowsUnderXvfb) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    KIVO_SKIP_WITHOUT_TOOL("xwd");
     kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display.startWindowManager()) << "openbox did not take the screen";
     QTemporaryDir dir;
     const QString png = qEnvironmentVariableIsSet("KIVO_SHOT_DIR")
                             ? qEnvironmentVariable("KIVO_SHOT_DIR") + QStringLiteral("/mailer_dialog.png")
@@ -120,7 +123,7 @@ TEST(MailerDialogScreen, HelperWindow) {
         if (!w->isVisible()) continue;
         EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->metaObject()->className();
     }
-    ASSERT_TRUE(dialog.grab().save(target));
+    ASSERT_TRUE(kivotest::SaveServerShot(dialog.winId(), target));
     dialog.END_COM->click();
 }
 

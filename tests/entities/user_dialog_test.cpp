@@ -100,8 +100,11 @@ TEST(UserDialogWindow, TypingLooksUpThroughTheTimerAndRegisterSaves) {
 // The real window under Xvfb: nothing cut off and a picture to look at.
 TEST(UserDialogScreen, ShowsUnderXvfb) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    KIVO_SKIP_WITHOUT_TOOL("xwd");
     kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display.startWindowManager()) << "openbox did not take the screen";
     QTemporaryDir dir;
     const QString png = qEnvironmentVariableIsSet("KIVO_SHOT_DIR")
                             ? qEnvironmentVariable("KIVO_SHOT_DIR") + QStringLiteral("/user_dialog.png")
@@ -137,7 +140,7 @@ TEST(UserDialogScreen, HelperWindow) {
     }
     EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
     dialog.AccComb[0]->hidePopup();
-    ASSERT_TRUE(dialog.grab().save(target));
+    ASSERT_TRUE(kivotest::SaveServerShot(dialog.winId(), target));
     dialog.ExeCom[1]->click();
 }
 

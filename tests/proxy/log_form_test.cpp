@@ -169,8 +169,11 @@ TEST_F(LogFormTest, AccountsOfOneDomainAreToldApart) {
 // lines scroll sideways.
 TEST(LogFormScreenTest, ShowsUnderXvfb) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    KIVO_SKIP_WITHOUT_TOOL("xwd");
     kivotest::XvfbDisplay display(QStringLiteral("800x600x24"));
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display.startWindowManager()) << "openbox did not take the screen";
     QTemporaryDir dir;
     int exitCode = -1;
     QString output;
@@ -197,7 +200,7 @@ TEST(LogFormScreenTest, HelperWindow) {
     ASSERT_TRUE(EventWait::until([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 10000));
     EventWait::pumpFor(300);
     EXPECT_TRUE(form.ComLogList->horizontalScrollBar()->isVisible());
-    ASSERT_TRUE(form.grab().save(target));
+    ASSERT_TRUE(kivotest::SaveServerShot(form.winId(), target));
 }
 
 }  // namespace

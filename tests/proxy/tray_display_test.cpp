@@ -25,9 +25,12 @@ int Colours(const QImage& image) {
 
 TEST(TrayOnADisplay, ToolbarShowsTheThemePicturesAndTheTrayMenuIsDrawn) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    KIVO_SKIP_WITHOUT_TOOL("xwd");
     if (kivotest::ThemeRendering("mail-read", {24, 24}).isNull()) GTEST_SKIP() << "adwaita-icon-theme is not installed";
     kivotest::XvfbDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display.startWindowManager()) << "openbox did not take the screen";
 
     kivotest::TempProgramFolder folder;
     QTemporaryDir out;

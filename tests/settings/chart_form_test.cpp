@@ -17,6 +17,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/outside_tool.h"
+#include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>
@@ -202,8 +203,11 @@ TEST(ChartPeriodsSet, TheDialogStaysOpenAfterTheRefusal) {
 // A month chart of a small station on a real display.
 TEST(ChartOnADisplay, AMonthChartShowsUnderXvfb) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    KIVO_SKIP_WITHOUT_TOOL("xwd");
     kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display.startWindowManager()) << "openbox did not take the screen";
     QTemporaryDir dir;
     const QString png = dir.filePath("chart.png");
     const QString failed = display.runShotHelper(QStringLiteral("ChartOnADisplay.HelperWindow"), png);
@@ -248,10 +252,10 @@ TEST(ChartOnADisplay, HelperWindow) {
     form.resize(800, 560);
     ASSERT_TRUE(EventWait::until([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 10000));
     EventWait::pumpFor(500);
-    ASSERT_TRUE(form.grab().save(target));
+    ASSERT_TRUE(kivotest::SaveServerShot(form.winId(), target));
     form.setDisplayMode(1);
     EventWait::pumpFor(200);
-    ASSERT_TRUE(form.grab().save(target + QStringLiteral(".3d.png")));
+    ASSERT_TRUE(kivotest::SaveServerShot(form.winId(), target + QStringLiteral(".3d.png")));
     form.setDisplayMode(0);
 }
 

@@ -11,6 +11,7 @@
 #include "settings/range/range_set.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/outside_tool.h"
+#include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,11 @@ const QStringList kDialogShots = {"pref.png", "picker.png", "range.png", "months
 
 TEST(SettingsDialogsOnADisplay, TextsFitUnderXvfb) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    KIVO_SKIP_WITHOUT_TOOL("xwd");
     kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display.startWindowManager()) << "openbox did not take the screen";
     QTemporaryDir dir;
     const QString failed = display.runShotHelper(QStringLiteral("SettingsDialogsOnADisplay.HelperWindows"), dir.path());
     EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
@@ -60,7 +64,7 @@ void ShootDialog(QWidget& window, const QString& file) {
     ASSERT_TRUE(EventWait::until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 10000));
     EventWait::pumpFor(300);
     EXPECT_EQ(CutTexts(window), QStringList()) << file.toStdString();
-    ASSERT_TRUE(window.grab().save(file));
+    ASSERT_TRUE(kivotest::SaveServerShot(window.winId(), file));
     window.hide();
 }
 

@@ -1,30 +1,27 @@
-// The settings windows on a real X server (Xvfb): every page and dialog is
-// drawn with its Japanese captions whole.
+// The settings windows on a real X server (Xvfb) with a window manager, as
+// the X server shows them: every page and dialog is drawn with its Japanese
+// captions whole; a window the program never painted comes out one colour.
 #include "tests/support/build_paths.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
 
-int ShotColours(const QImage& image) {
-    QSet<QRgb> seen;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) seen.insert(image.pixel(x, y));
-    return int(seen.size());
-}
-
 TEST(SettingsScreens, EveryPageAndDialogIsDrawnWithItsCaptionsWhole) {
-    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!kivotest::XvfbDisplay::WindowManagerInstalled()) GTEST_SKIP() << "openbox is not installed";
+    if (!kivotest::XwdInstalled()) GTEST_SKIP() << "xwd (x11-apps) is not installed";
     kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display.startWindowManager()) << "openbox did not take the screen";
     kivotest::TempProgramFolder folder;
     QTemporaryDir out;
     QProcess shot;
@@ -34,13 +31,11 @@ TEST(SettingsScreens, EveryPageAndDialogIsDrawnWithItsCaptionsWhole) {
     EXPECT_EQ(shot.exitCode(), 0) << shot.readAllStandardOutput().toStdString()
                                   << shot.readAllStandardError().toStdString();
     for (const char* name : {"mailchk-0", "mailchk-1", "mailchk-2", "mailchk-3", "ports", "spam", "pet", "chooser", "csvchg"}) {
-        const QImage image(out.filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+        const QString file = QString::fromLatin1(name) + QStringLiteral(".png");
+        const QImage image(out.filePath(file));
         ASSERT_FALSE(image.isNull()) << name;
-        EXPECT_GE(ShotColours(image), 3) << name << " came out blank";
-    }
-    if (qEnvironmentVariableIsSet("KIVO_KEEP_SHOTS")) {
-        for (const QString& f : QDir(out.path()).entryList(QDir::Files))
-            QFile::copy(out.filePath(f), qEnvironmentVariable("KIVO_KEEP_SHOTS") + QLatin1Char('/') + f);
+        kivotest::KeepShot(image, file);
+        EXPECT_GE(kivotest::ShotColours(image), 3) << name << " came out blank";
     }
 }
 

@@ -2,6 +2,7 @@
 // program itself running one helper test there.
 #pragma once
 
+#include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
 #include <QImage>

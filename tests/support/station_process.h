@@ -23,6 +23,8 @@ public:
     // Waits (pumping events) for the program to end by itself.
     bool waitForExit(int timeoutMs);
     int exitCode() const { return process_.exitCode(); }
+    // Ended by a signal (an abort, a fault) rather than by its own exit.
+    bool crashed() const { return process_.exitStatus() == QProcess::CrashExit; }
     bool running() const { return process_.state() != QProcess::NotRunning; }
     qint64 processId() const { return process_.processId(); }
     // Whole lines written to stdout so far, read as UTF-8.

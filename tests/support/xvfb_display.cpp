@@ -7,7 +7,11 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -19,6 +23,33 @@ namespace {
 QString program() {
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     return onPath.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("Xvfb"), {QStringLiteral("/usr/bin")}) : onPath;
+}
+
+QString managerProgram() {
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    return onPath.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("openbox"), {QStringLiteral("/usr/bin")})
+                            : onPath;
+}
+
+// Whether a window manager has said on the root window that it runs.
+bool Managed(const QString& display) {
+    xcb_connection_t* c = xcb_connect(display.toLatin1().constData(), nullptr);
+    bool managed = false;
+    if (!xcb_connection_has_error(c)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const char* name = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr);
+        if (atom && atom->atom != XCB_ATOM_NONE) {
+            xcb_get_property_reply_t* p = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            managed = p && xcb_get_property_value_length(p) == 4;
+            std::free(p);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(c);
+    return managed;
 }
 
 }  // namespace
@@ -68,6 +99,13 @@ bool XvfbDisplay::startOn(int number, const QString& screen) {
 XvfbDisplay::~XvfbDisplay() {
     const int claim = claim_;
     const auto release = qScopeGuard([claim] { ReleaseNumber(claim); });
+    if (manager_.state() != QProcess::NotRunning) {
+        manager_.terminate();
+        if (!manager_.waitForFinished(5000)) {
+            manager_.kill();
+            manager_.waitForFinished(5000);
+        }
+    }
     if (xvfb_.state() == QProcess::NotRunning) return;
     // Asked to end, the server takes its lock file and socket with it; a
     // killed one leaves them for the next server to take over, which two
@@ -80,6 +118,28 @@ XvfbDisplay::~XvfbDisplay() {
 }
 
 bool XvfbDisplay::Installed() { return !program().isEmpty(); }
+
+bool XvfbDisplay::WindowManagerInstalled() { return !managerProgram().isEmpty(); }
+
+bool XvfbDisplay::startWindowManager() {
+    if (name_.isEmpty() || managerProgram().isEmpty()) return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    manager_.setProcessEnvironment(env);
+    manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    manager_.setChildProcessModifier([] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() == 1) ::_exit(127);
+    });
+    // No session manager and no user configuration: the stock behaviour.
+    manager_.start(managerProgram(), {QStringLiteral("--sm-disable")});
+    if (!manager_.waitForStarted(10000)) return false;
+    for (int i = 0; i < 200 && manager_.state() == QProcess::Running; ++i) {
+        if (Managed(name_)) return true;
+        manager_.waitForFinished(50);
+    }
+    return false;
+}
 
 QProcessEnvironment XvfbDisplay::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

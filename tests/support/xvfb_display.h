@@ -17,6 +17,11 @@ public:
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
     static bool Installed();
+    static bool WindowManagerInstalled();
+    // Starts a window manager (openbox) on the display, as a family's desktop
+    // has one: it frames, stacks and focuses the windows. True once it
+    // manages the screen; it ends before the server does.
+    bool startWindowManager();
     // ":N"; empty when the server did not come up.
     QString name() const { return name_; }
     // The system environment with DISPLAY on this server and Qt on xcb.
@@ -31,6 +36,7 @@ private:
     bool startOn(int number, const QString& screen);
 
     QProcess xvfb_;
+    QProcess manager_;
     QString name_;
     int claim_ = -1;
 };

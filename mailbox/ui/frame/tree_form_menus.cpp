@@ -21,12 +21,14 @@
 #include "store/tree/tree_lists.h"
 #include "store/tree/tree_nodes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -229,7 +231,12 @@ void TreeFormWindow::M_Help_Ver_Click() {
 void TreeFormWindow::M_F_End_Click() {
     if (ProxyModule::EndingFlag != 0 || ProxyModule::EndOkChk() != -1) return;
     form_.SettingsSave();
-    if (MainFormPort* main = ProxyModule::MainForm()) main->EndClick();
+    // The end deletes this window with its menus; run inside the menu's
+    // handler it would pull the menu from under QMenu, which goes on writing
+    // to it after the command returns. It runs once the menu is done.
+    QTimer::singleShot(0, qApp, [] {
+        if (MainFormPort* main = ProxyModule::MainForm()) main->EndClick();
+    });
 }
 
 void TreeFormWindow::M_S_Hyouji_Click() {

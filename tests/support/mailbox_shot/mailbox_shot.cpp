@@ -5,7 +5,8 @@
 // the tree's font (drawn.png) and with a font that has no Japanese and no
 // fallback (tofu.png), and the screen with the list menu open over the list
 // (menu.png), and with the File menu open under the menu bar (filemenu.png).
-// Started by a test under Xvfb in a program folder of the test's own.
+// The pictures are what the X server shows (xwd). Started by a test under
+// Xvfb in a program folder of the test's own.
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
@@ -15,6 +16,7 @@
 #include "platform/event_wait.h"
 #include "platform/program_start.h"
 #include "store/ports.h"
+#include "tests/support/x_screen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,15 +91,16 @@ int main(int argc, char** argv) {
     EventWait::pumpFor(300);
     window.rowShow(1);
     EventWait::pumpFor(1500);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen->grabWindow(0).save(out + QStringLiteral("window.png"))) return 4;
+    // What the X server shows of the whole screen.
+    const auto screenShot = [] { return kivotest::XServerShot(qEnvironmentVariable("DISPLAY")); };
+    if (!screenShot().save(out + QStringLiteral("window.png"))) return 4;
 
     // The list menu popped up over the list as a right click opens it.
     const QPoint inList = window.listView()->viewport()->mapToGlobal(QPoint(60, 30));
     QMenu* menu = window.listMenuPopup(inList);
     if (!menu) return 7;
     EventWait::pumpFor(500);
-    if (!screen->grabWindow(0).save(out + QStringLiteral("menu.png"))) return 7;
+    if (!screenShot().save(out + QStringLiteral("menu.png"))) return 7;
     std::printf("menu %d,%d %dx%d\n", menu->x(), menu->y(), menu->width(), menu->height());
     menu->hide();
 
@@ -106,7 +109,7 @@ int main(int argc, char** argv) {
     bar->setActiveAction(window.fileMenu()->menuAction());
     EventWait::pumpFor(500);
     if (!window.fileMenu()->isVisible()) return 8;
-    if (!screen->grabWindow(0).save(out + QStringLiteral("filemenu.png"))) return 8;
+    if (!screenShot().save(out + QStringLiteral("filemenu.png"))) return 8;
     const QRect fileMenu = window.fileMenu()->geometry();
     std::printf("filemenu %d,%d %dx%d\n", fileMenu.x(), fileMenu.y(), fileMenu.width(), fileMenu.height());
     window.fileMenu()->hide();
@@ -129,7 +132,7 @@ int main(int argc, char** argv) {
                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(list, &move);
         EventWait::pumpFor(300);
-        if (!screen->grabWindow(0).save(out + QStringLiteral("drop.png"))) return 9;
+        if (!screenShot().save(out + QStringLiteral("drop.png"))) return 9;
         const QRect target(tree->viewport()->mapToGlobal(rect.topLeft()), rect.size());
         std::printf("drop %d,%d %dx%d\n", target.x(), target.y(), target.width(), target.height());
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -137,8 +140,7 @@ int main(int argc, char** argv) {
         EventWait::pumpFor(200);
     }
     const QPoint at = tree->viewport()->mapToGlobal(QPoint(0, rect.top()));
-    if (!screen->grabWindow(0, at.x(), at.y() - 2, tree->viewport()->width(), rect.height() + 4)
-             .save(out + QStringLiteral("caption.png")))
+    if (!screenShot().copy(at.x(), at.y() - 2, tree->viewport()->width(), rect.height() + 4).save(out + QStringLiteral("caption.png")))
         return 5;
     const QString caption = tree->nodeModel()->data(item).toString();
     QFont missing(QStringLiteral("DejaVu Sans"));

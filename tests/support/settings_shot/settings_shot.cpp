@@ -2,7 +2,8 @@
 // like into the folder given as the argument: the four pages of the
 // mail-check settings (mailchk-0.png .. mailchk-3.png), the ports, the spam
 // lists, the desktop pet and the folder chooser (ports.png, spam.png, pet.png,
-// chooser.png) and the CSV address-book import (csvchg.png). Prints a line
+// chooser.png) and the CSV address-book import (csvchg.png), as the X server
+// shows them (xwd). Prints a line
 // "cut: <window> <control>" for every caption that does not fit its control
 // or lies outside its window. Started by a test under Xvfb; the data folder
 // is the test's.
@@ -20,12 +21,14 @@
 #include "settings/ui/server_set_form.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
+#include "tests/support/x_screen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -60,8 +63,11 @@ int ReportCuts(QWidget* window, const QString& name) {
 bool Shot(QWidget* window, const QString& file) {
     window->show();
     window->adjustSize();
-    Settle(300);
-    return window->grab().save(file);
+    QElapsedTimer shown;
+    shown.start();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && shown.elapsed() < 10000) Settle(50);
+    Settle(500);
+    return kivotest::SaveServerShot(window->winId(), file);
 }
 
 }  // namespace

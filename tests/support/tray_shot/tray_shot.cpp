@@ -2,7 +2,9 @@
 // writes what the screen shows: the toolbar as toolbar.png, each of its
 // buttons as button-<key>.png, the screen with the open tray menu as
 // menu.png, into the folder given as the argument; prints the toolbar's icon
-// size ("icon size N"). Started by a test under Xvfb; the data folder is the
+// size ("icon size N"). The main window stays hidden, as the station keeps
+// it: its toolbar is drawn by itself; the screen with the menu is what the X
+// server shows (xwd). Started by a test under Xvfb; the data folder is the
 // test's.
 #include "foundation/ui/picture_reader.h"
 #include "maillib/mail_library_hooks.h"
@@ -15,11 +17,11 @@
 #include "proxy/ui/proxy_toolbar.h"
 #include "proxy/ui/tray_icon.h"
 #include "proxy/ui/tray_menu.h"
+#include "tests/support/x_screen.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QScreen>
 
 #include <cstdio>
 
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     ProxyForm form(tray, engine, services);
     form.ToolbarSetUp();
     Settle(200);
+    // The hidden main window's toolbar: its buttons' pictures, as the theme draws them.
     if (!form.Toolbar->grab().save(out + QStringLiteral("toolbar.png"))) return 3;
     for (int i = 1; i <= form.Toolbar->count(); ++i) {
         QAction* button = form.Toolbar->button(i);
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
     form.TrayMouseMessage(516);  // the right button on the tray icon
     Settle(500);
     if (!form.M_S->isVisible()) return 4;
-    if (!app.primaryScreen()->grabWindow(0).save(out + QStringLiteral("menu.png"))) return 5;
+    if (!kivotest::XServerShot(qEnvironmentVariable("DISPLAY")).save(out + QStringLiteral("menu.png"))) return 5;
     form.M_S->close();
     SharedData::Unload();
     std::puts("shot");

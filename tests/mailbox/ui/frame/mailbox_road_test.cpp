@@ -22,16 +22,6 @@ namespace {
 
 using namespace receiveroad;
 
-// ISO-2022-JP: 家族のお知らせ / 明日は晴れです。駅で会いましょう。
-QByteArray JisMail(int i) {
-    return "From: mother@example.org\r\nTo: taro@example.jp\r\n"
-           "Subject: =?ISO-2022-JP?B?GyRCMkhCMiROJCpDTiRpJDsbKEI=?=\r\nMessage-ID: <jis" +
-           QByteArray::number(i) +
-           "@example.org>\r\nDate: Mon, 14 Dec 2026 09:00:00 +0900\r\nMIME-Version: 1.0\r\n"
-           "Content-Type: text/plain; charset=ISO-2022-JP\r\nContent-Transfer-Encoding: 7bit\r\n\r\n"
-           "\x1b$BL@F|$O@2$l$G$9!#1X$G2q$$$^$7$g$&!#\x1b(B\r\n";
-}
-
 class MailboxWindowRoad : public ReceiveRoadTest {
 protected:
     // The mail boxes as the station left them, registered for the window.

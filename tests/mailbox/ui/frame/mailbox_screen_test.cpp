@@ -35,8 +35,11 @@ int ScreenColours(const QImage& image) {
 
 TEST(MailboxOnADisplay, TheWindowIsDrawnWithJapaneseGlyphs) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    KIVO_SKIP_WITHOUT_TOOL("xwd");
     kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display.startWindowManager()) << "openbox did not take the screen";
     kivotest::TempProgramFolder folder;
     QTemporaryDir out;
     // Kept for a look by hand when asked for.

@@ -1,0 +1,82 @@
+// The real KivoMail on an X display with a window manager, as a family meets
+// it: it starts with the mailbox window shown, receives two Japanese mails
+// from Dovecot, and is ended through the mailbox window's ﾌｧｲﾙ → 終了. The
+// program must end by itself with exit code 0: no fault on the way down
+// (the sanitized build reports any memory misuse on it).
+#include "proxy/core/proxy_settings_names.h"
+#include "tests/proxy/receive/receive_road_fixture.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/x_screen.h"
+#include "tests/support/xvfb_display.h"
+
+#include <X11/keysym.h>
+
+namespace {
+
+using namespace receiveroad;
+
+const QString kMailboxTitle = QStringLiteral("詳細表示");
+
+class KivoMailOnADisplay : public ReceiveRoadTest {
+protected:
+    void SetUp() override {
+        if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+        if (!kivotest::XvfbDisplay::WindowManagerInstalled()) GTEST_SKIP() << "openbox is not installed";
+        if (!kivotest::XwdInstalled()) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+        ReceiveRoadTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+        ASSERT_TRUE(display.startWindowManager()) << "openbox did not take the screen";
+        x.set(display.name());
+        platform.set(QStringLiteral("xcb"));
+        // The X server's GL driver, unloaded at the program's end, leaves
+        // allocations the leak checker cannot name; faults are still caught.
+        const QString lsan = qEnvironmentVariable("LSAN_OPTIONS");
+        leaks.set(lsan + (lsan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kMailboxShown, "1");
+        station.keepStandardError();
+    }
+
+    kivotest::XvfbDisplay display{QStringLiteral("1024x768x24")};
+    kivotest::ScopedEnvironment x{"DISPLAY"}, platform{"QT_QPA_PLATFORM"}, leaks{"LSAN_OPTIONS"};
+};
+
+TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
+    for (int i = 1; i <= 2; ++i) dovecot.addMail(QStringLiteral("taro"), JisMail(i));
+    ASSERT_TRUE(dovecot.start());
+    Accounts();
+    ASSERT_TRUE(Start()) << station.standardError().toStdString();
+    kivotest::XScreen screen(display.name());
+    ASSERT_TRUE(screen.connected());
+    xcb_window_t mailbox = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
+        << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
+
+    Receive();
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, kRunMs)) << dovecot.log().toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, 10000));
+    EventWait::pumpFor(1000);
+
+    QString why;
+    const QImage shot = kivotest::XServerShot(display.name(), mailbox, &why);
+    ASSERT_FALSE(shot.isNull()) << why.toStdString();
+    kivotest::KeepShot(shot, QStringLiteral("kivomail-mailbox.png"));
+    EXPECT_GE(kivotest::ShotColours(shot), 16) << "the mailbox window is not drawn";
+
+    // ﾌｧｲﾙ(&F) and its 終了(&X), typed as a user does.
+    ASSERT_TRUE(screen.activate(mailbox)) << "the mailbox window did not get the focus";
+    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
+    EventWait::pumpFor(500);
+    kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-filemenu.png"));
+    ASSERT_TRUE(screen.key(XK_x));
+
+    ASSERT_TRUE(station.waitForExit(60000)) << "KivoMail did not end";
+    const std::string errors = station.standardError().toStdString();
+    EXPECT_FALSE(station.crashed()) << errors;
+    EXPECT_EQ(station.exitCode(), 0) << errors;
+    EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("malloc()"), std::string::npos) << errors;
+}
+
+}  // namespace

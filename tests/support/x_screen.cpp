@@ -1,0 +1,221 @@
+#include "tests/support/x_screen.h"
+
+#include "platform/event_wait.h"
+#include "tests/support/xwd_image.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <xcb/xproto.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace kivotest {
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T, decltype(&std::free)> Owned(T* reply) {
+    return {reply, &std::free};
+}
+
+QString XwdProgram() {
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("xwd"));
+    return onPath.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("xwd"), {QStringLiteral("/usr/bin")}) : onPath;
+}
+
+}  // namespace
+
+bool XwdInstalled() { return !XwdProgram().isEmpty(); }
+
+void KeepShot(const QImage& image, const QString& name) {
+    const QString keep = qEnvironmentVariable("KIVO_KEEP_SHOTS");
+    if (!keep.isEmpty() && !image.isNull()) image.save(QDir(keep).filePath(name));
+}
+
+int ShotColours(const QImage& image) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) seen.insert(image.pixel(x, y));
+    return int(seen.size());
+}
+
+QImage XServerShot(const QString& display, quint64 window, QString* why) {
+    const QString program = XwdProgram();
+    if (program.isEmpty()) {
+        if (why) *why = QStringLiteral("xwd is not installed");
+        return {};
+    }
+    // The whole screen, cut to the window's place: what is on the screen
+    // there, also when the window's own contents would say otherwise.
+    QRect place;
+    if (window) {
+        XScreen screen(display);
+        place = screen.place(xcb_window_t(window));
+        if (place.isEmpty()) {
+            if (why) *why = QStringLiteral("the window is not on the screen");
+            return {};
+        }
+    }
+    QProcess xwd;
+    xwd.start(program, {QStringLiteral("-silent"), QStringLiteral("-display"), display, QStringLiteral("-root")});
+    if (!xwd.waitForFinished(20000) || xwd.exitStatus() != QProcess::NormalExit || xwd.exitCode() != 0) {
+        if (why) *why = QStringLiteral("xwd failed: ") + QString::fromLocal8Bit(xwd.readAllStandardError());
+        return {};
+    }
+    const QImage screen = XwdImage(xwd.readAllStandardOutput());
+    if (screen.isNull() && why) *why = QStringLiteral("xwd wrote a picture of a kind not read here");
+    return window && !screen.isNull() ? screen.copy(place) : screen;
+}
+
+bool SaveServerShot(quint64 window, const QString& file) {
+    QString why;
+    const QImage image = XServerShot(qEnvironmentVariable("DISPLAY"), window, &why);
+    if (image.isNull()) qWarning("%s", qPrintable(why));
+    return !image.isNull() && image.save(file);
+}
+
+XScreen::XScreen(const QString& display) : c_(xcb_connect(display.toLatin1().constData(), nullptr)) {
+    if (!xcb_connection_has_error(c_)) root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+}
+
+XScreen::~XScreen() { xcb_disconnect(c_); }
+
+bool XScreen::viewable(xcb_window_t window) {
+    auto a = Owned(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr));
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+QString XScreen::title(xcb_window_t window) {
+    const auto atom = [this](const char* name) {
+        auto r = Owned(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr));
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    auto p = Owned(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024), nullptr));
+    if (p && xcb_get_property_value_length(p.get()) > 0)
+        return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(p.get())),
+                                 xcb_get_property_value_length(p.get()));
+    return {};
+}
+
+// The windows a manager frames hold the client one level or two below the
+// root; a search of the whole tree finds both ways.
+xcb_window_t XScreen::find(const QString& wanted) {
+    std::vector<xcb_window_t> open{root_};
+    while (!open.empty()) {
+        const xcb_window_t w = open.back();
+        open.pop_back();
+        if (w != root_ && viewable(w) && title(w).contains(wanted)) return w;
+        auto tree = Owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+        if (!tree) continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) open.push_back(children[i]);
+    }
+    return 0;
+}
+
+QStringList XScreen::titles() {
+    QStringList all;
+    std::vector<xcb_window_t> open{root_};
+    while (!open.empty()) {
+        const xcb_window_t w = open.back();
+        open.pop_back();
+        if (w != root_ && viewable(w)) {
+            const QString t = title(w);
+            if (!t.isEmpty()) all << t;
+        }
+        auto tree = Owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+        if (!tree) continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) open.push_back(children[i]);
+    }
+    return all;
+}
+
+QRect XScreen::place(xcb_window_t window) {
+    auto g = Owned(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
+    auto at = Owned(
+        xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, window, root_, 0, 0), nullptr));
+    if (!g || !at) return {};
+    return QRect(at->dst_x, at->dst_y, g->width, g->height);
+}
+
+bool XScreen::activate(xcb_window_t window, int timeoutMs) {
+    const char* name = "_NET_ACTIVE_WINDOW";
+    auto active = Owned(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr));
+    if (!active) return false;
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = window;
+    ask.type = active->atom;
+    ask.data.data32[0] = 2;  // from a pager: the manager does not second-guess it
+    ask.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(c_);
+    return EventWait::until(
+        [&] {
+            auto focus = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+            if (!focus) return false;
+            // The focus is the window or a window inside it.
+            for (xcb_window_t w = focus->focus; w != XCB_NONE && w != root_;) {
+                if (w == window) return true;
+                auto tree = Owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+                if (!tree) return false;
+                w = tree->parent;
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
+xcb_keycode_t XScreen::keycode(quint32 keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(c_);
+    const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+    auto map = Owned(xcb_get_keyboard_mapping_reply(
+        c_, xcb_get_keyboard_mapping(c_, xcb_keycode_t(first), uint8_t(count)), nullptr));
+    if (!map) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    const int per = map->keysyms_per_keycode;
+    // The key that gives the symbol without shift.
+    for (int k = 0; k < count; ++k)
+        if (per > 0 && syms[k * per] == keysym) return xcb_keycode_t(first + k);
+    return 0;
+}
+
+void XScreen::fake(quint8 type, quint8 detail, QPoint at) {
+    xcb_test_fake_input(c_, type, detail, XCB_CURRENT_TIME, root_, int16_t(at.x()), int16_t(at.y()), 0);
+    xcb_flush(c_);
+}
+
+bool XScreen::key(quint32 keysym, std::initializer_list<quint32> modifiers) {
+    std::vector<xcb_keycode_t> held;
+    for (quint32 m : modifiers) {
+        const xcb_keycode_t code = keycode(m);
+        if (!code) return false;
+        held.push_back(code);
+    }
+    const xcb_keycode_t code = keycode(keysym);
+    if (!code) return false;
+    for (xcb_keycode_t m : held) fake(XCB_KEY_PRESS, m);
+    fake(XCB_KEY_PRESS, code);
+    fake(XCB_KEY_RELEASE, code);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) fake(XCB_KEY_RELEASE, *it);
+    auto sync = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    return true;
+}
+
+void XScreen::click(QPoint at) {
+    fake(XCB_MOTION_NOTIFY, 0, at);
+    fake(XCB_BUTTON_PRESS, 1);
+    fake(XCB_BUTTON_RELEASE, 1);
+    auto sync = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
+}  // namespace kivotest

@@ -1,0 +1,71 @@
+// The X server's side of a test display: what the server itself shows
+// (`xwd`, so a window the program never painted comes out as it is, black),
+// the top-level windows by title, and keys and clicks sent as a user's
+// (XTest), which reach whatever window the window manager gave the focus.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <xcb/xcb.h>
+
+namespace kivotest {
+
+// What the X server shows on the screen (xwd of the root window): all of
+// it, or the part one window covers (its inside, without the manager's
+// frame); a null image when xwd is missing or failed. *why says what went
+// wrong when given.
+QImage XServerShot(const QString& display, quint64 window = 0, QString* why = nullptr);
+
+// The X server's picture of a window of this program's display (DISPLAY),
+// saved to file: what a shown window's test looks at.
+bool SaveServerShot(quint64 window, const QString& file);
+
+// Whether xwd (Debian x11-apps) is installed.
+bool XwdInstalled();
+
+// Saves a shot under its name into the folder KIVO_KEEP_SHOTS names, for a
+// look by hand; nothing when it is not set.
+void KeepShot(const QImage& image, const QString& name);
+
+// The number of distinct colours on a grid of every second pixel: a window
+// that was never painted has one.
+int ShotColours(const QImage& image);
+
+class XScreen {
+public:
+    explicit XScreen(const QString& display);
+    ~XScreen();
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    bool connected() const { return root_ != 0; }
+    // The first viewable top-level window whose title holds `title` (with a
+    // manager: its client window, not the frame); 0 when none.
+    xcb_window_t find(const QString& title);
+    // The titles of the viewable top-level windows, for a failure message.
+    QStringList titles();
+    // The window's place on the screen.
+    QRect place(xcb_window_t window);
+    // Asks the window manager to give the window the focus and waits until
+    // it has it.
+    bool activate(xcb_window_t window, int timeoutMs = 5000);
+    // A key pressed and released with the modifiers held (e.g. XK_Alt_L),
+    // keysyms as X names them (XK_f); false when the keyboard has no key for one.
+    bool key(quint32 keysym, std::initializer_list<quint32> modifiers = {});
+    // The left button clicked at a point of the screen.
+    void click(QPoint at);
+
+private:
+    QString title(xcb_window_t window);
+    bool viewable(xcb_window_t window);
+    xcb_keycode_t keycode(quint32 keysym);
+    void fake(quint8 type, quint8 detail, QPoint at = {});
+
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
+};
+
+}  // namespace kivotest
