@@ -16,7 +16,6 @@ packages=(
   adwaita-icon-theme trayer
   libpython3.11-testsuite
   claws-mail
-  x11-apps openbox
 )
 
 missing=()
