@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         RegisterTable(box, tables[box].get());
     }
     RegistPrompts prompts;
-    prompts.runSkip = [](const QString&) { return 5; };
+    prompts.runSkip = [](const QString&, int) { return 5; };
     InstallRegistPrompts(prompts);
     MainProgramHooks hooks;
     hooks.msgYesNo = [](const QString&, int, int) { return 7; };

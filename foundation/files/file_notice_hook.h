@@ -12,3 +12,10 @@ using FileNoticeShower = void (*)(const QString& text);
 void InstallFileNoticeShower(FileNoticeShower shower);
 // Shows text through the installed shower; nothing when none is installed.
 void ShowFileNotice(const QString& text);
+
+// A file the station could not write (a table save on a full disk or in a
+// folder it may not write): told without waiting for an answer. Programs
+// with windows install their teller at start (MsgOutModule::InstallFileNotices);
+// the text always goes to the warning log as well.
+void InstallFileFailureTeller(FileNoticeShower teller);
+void TellFileFailure(const QString& text);

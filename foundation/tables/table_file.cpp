@@ -2,6 +2,7 @@
 
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/text/comma_number.h"
 #include "foundation/tables/row_icon_hook.h"
 #include "foundation/tables/table.h"
@@ -14,7 +15,10 @@
 #include "platform/cp932.h"
 #include "platform/data_protection.h"
 
+#include <QDebug>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
 #include <sys/stat.h>
 
@@ -149,6 +153,8 @@ public:
         const char16_t* const end = s + text.size();
         while (s < end) {
             s = line(s, end);
+            if (cells_ == 0 && !cut_) continue;
+            if (cut_ || cells_ != rules_.columns) ++broken_;
             if (cells_ == 0) continue;
             rows.emplace_back();
             rows.back().assignCells(QStringView(scratch_.data(), used_), ends_.data(), cells_);
@@ -161,6 +167,7 @@ private:
     const char16_t* line(const char16_t* s, const char16_t* end) {
         used_ = 0;
         cells_ = 0;
+        cut_ = false;
         for (;;) {
             // Between fields: look for an opening quote or the line's end.
             while (s < end && *s != kQuote && *s != u'\r') ++s;
@@ -171,6 +178,7 @@ private:
                 continue;
             }
             if (cells_ == rules_.columns) {  // a field beyond the columns
+                cut_ = true;
                 ++s;
                 continue;
             }
@@ -180,12 +188,14 @@ private:
             for (;;) {
                 if (s == end) {
                     used_ = start;
+                    cut_ = true;
                     return end;
                 }
                 const char16_t c = *s;
                 if (c == kQuote) break;
                 if (c == u'\r' && s + 1 < end && s[1] == u'\n') {
                     used_ = start;
+                    cut_ = true;
                     return s + 2;
                 }
                 put(c == kApostrophe ? kQuote : c);
@@ -226,6 +236,9 @@ private:
 public:
     // Whether a password stood in the text in clear.
     bool clearPassword() const { return clearPassword_; }
+    // The lines that were no whole row: a field left open, a field beyond
+    // the columns, or fewer fields than the columns.
+    int broken() const { return broken_; }
 
 private:
     const LineRules rules_;
@@ -234,6 +247,8 @@ private:
     qsizetype used_ = 0;
     std::vector<qsizetype> ends_;
     int cells_ = 0;
+    bool cut_ = false;  // the line lost a field
+    int broken_ = 0;
 };
 
 bool writeRows(const Table& table, const QString& path, int keepDeleted) {
@@ -253,6 +268,30 @@ bool writeRows(const Table& table, const QString& path, int keepDeleted) {
     return BaseModule::MyFileWrite(path, bytes) != 0;
 }
 
+// The files whose last load met lines that were no whole row, and how many;
+// a file saved since is whole again.
+QHash<QString, int>& BrokenLinesOfFiles() {
+    static QHash<QString, int> files;
+    return files;
+}
+
+// The files whose last save failed. The family hears of a file's failure
+// once, and again only after it was written since; every failure is logged.
+void SaveFailureTell(const QString& path, bool saved) {
+    static QSet<QString> failed;
+    if (saved) {
+        failed.remove(path);
+        return;
+    }
+    const QString text = QString::fromUtf16(TableTexts::kNotSaved) + path;
+    if (failed.contains(path)) {
+        qWarning().noquote() << text;
+        return;
+    }
+    failed.insert(path);
+    TellFileFailure(text);
+}
+
 }  // namespace
 
 namespace TableFile {
@@ -266,7 +305,8 @@ bool RowLine(const Table& table, int row, QString& out) {
     return true;
 }
 
-bool AppendRowsFromText(Table& table, const QString& text, int iconKind, int sizeFlag) {
+bool AppendRowsFromText(Table& table, const QString& text, int iconKind, int sizeFlag, int* brokenLines) {
+    if (brokenLines) *brokenLines = 0;
     const int n = table.columnCount();
     if (n == 0 || text.isEmpty()) return false;
     const LineRules rules{n, iconKind == kIconMail && sizeFlag == -1, table.kind() == TableKinds::kAcount,
@@ -279,8 +319,11 @@ bool AppendRowsFromText(Table& table, const QString& text, int iconKind, int siz
     RowIconSetter setIcon = InstalledRowIconSetter();
     if (setIcon && iconKind != kIconNone)
         for (int r = first; r < first + added; ++r) setIcon(table, r, iconKind, -1);
+    if (brokenLines) *brokenLines = splitter.broken();
     return splitter.clearPassword();
 }
+
+int BrokenLinesAtLoad(const QString& path) { return BrokenLinesOfFiles().value(path); }
 
 }  // namespace TableFile
 
@@ -291,7 +334,12 @@ bool LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag
     TableBusyGuard busy;
     QByteArray bytes;
     if (BaseModule::MyFileRead(path, bytes) == 0) return false;
-    const bool clearPassword = TableFile::AppendRowsFromText(table, Cp932::decode(bytes), iconKind, sizeFlag);
+    int broken = 0;
+    const bool clearPassword = TableFile::AppendRowsFromText(table, Cp932::decode(bytes), iconKind, sizeFlag, &broken);
+    if (broken > 0)
+        BrokenLinesOfFiles().insert(path, broken);
+    else
+        BrokenLinesOfFiles().remove(path);
     if (table.kind() != TableKinds::kAcount) return false;
     struct stat st {};
     const bool openToOthers = ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 077) != 0;
@@ -300,7 +348,10 @@ bool LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag
 
 bool SaveTableFile(const Table& table, const QString& path, int keepDeleted, int lockFlag) {
     TableBusyGuard busy(lockFlag == -1);
-    return writeRows(table, path, keepDeleted);
+    const bool saved = writeRows(table, path, keepDeleted);
+    SaveFailureTell(path, saved);
+    if (saved) BrokenLinesOfFiles().remove(path);
+    return saved;
 }
 
 }  // namespace LVBaseModule
@@ -311,6 +362,13 @@ bool AppendTableRow(const Table& table, int row, const QString& path) {
     if (row < 1 || row > table.rowCount()) return false;
     QString line;
     if (!TableFile::RowLine(table, row, line)) return false;
+    // A last line without its CR LF (a cut append, a hand edit, LF line
+    // ends) is closed first, or the new row would join it.
+    QFile file(path);
+    if (file.size() > 0 && (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - 2)) ||
+                            !file.read(2).endsWith("\r\n")))
+        line.prepend(QStringLiteral("\r\n"));
+    file.close();
     return BaseModule::MyFileAppend(path, Cp932::encode(line)) != 0;
 }
 

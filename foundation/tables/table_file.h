@@ -17,8 +17,15 @@ namespace TableFile {
 bool RowLine(const Table& table, int row, QString& out);
 
 // Appends the rows of decoded file text to the table (see LoadTableFile).
-// True when an account table's text held a password in clear.
-bool AppendRowsFromText(Table& table, const QString& text, int iconKind, int sizeFlag);
+// True when an account table's text held a password in clear. brokenLines,
+// when given, gets the number of lines that were no whole row: a field left
+// open (a line cut short), more fields than columns or fewer (two lines run
+// together, or a line that lost its end).
+bool AppendRowsFromText(Table& table, const QString& text, int iconKind, int sizeFlag, int* brokenLines = nullptr);
+
+// The broken lines (as above) of the last load of path; 0 once the file was
+// saved since, or when it loaded whole.
+int BrokenLinesAtLoad(const QString& path);
 
 }  // namespace TableFile
 

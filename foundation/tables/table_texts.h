@@ -249,4 +249,9 @@ inline constexpr const char16_t* kTableFileNames[] = {
     u"MeiwakuMail.inf",
 };
 
+// A table file that could not be written: told once, until the file is
+// written again; the path follows.
+inline constexpr char16_t kNotSaved[] =
+    u"一覧ファイルを保存できません。ディスクの空きと書き込みの権限を確かめてください：";
+
 }  // namespace TableTexts

@@ -82,6 +82,8 @@ void CloseMsgForms() {
 
 void InstallFileNotices() {
     InstallFileNoticeShower([](const QString& text) { MsgOk(text, MsgIcon::kCaution, 0, MsgMode::kModalKeepPlace); });
+    // A failed save is told without stopping the work that saved.
+    InstallFileFailureTeller([](const QString& text) { MsgOk(text, MsgIcon::kCaution, 0, MsgMode::kModeless); });
 }
 
 }  // namespace MsgOutModule

@@ -1,6 +1,7 @@
 #include "mailbox/frame/tree_form.h"
 
 #include "maillib/companions/main_options.h"
+#include "maillib/regist/regist_prompts.h"
 #include "proxy/core/work_lock.h"
 #include "proxy/notice/box_counts.h"
 #include "store/dialup/dial_up.h"
@@ -49,10 +50,17 @@ void TreeForm::Load(int programState) {
     for (int kind = 0; kind <= 4; ++kind) ProxyModule::SettingCountSet(kind);
     for (int box : {4, 5, 6, 11}) ProxyModule::MailBoxCountSet(box, -1);
     view_.receiveOpen();
-    if (programState == 1 &&
-        view_.askYesNo(kUncleanEndQuestion, kAnswerYes, kUncleanEndTimeoutSeconds) == kAnswerYes &&
-        hooks_.consistencyRebuild)
+    // An unclean end, or boxes that show damage (a broken index line, a mail
+    // file without its row), offer the rebuild.
+    const QString question = programState == 1  ? kUncleanEndQuestion
+                             : hooks_.storeDamage ? hooks_.storeDamage()
+                                                  : QString();
+    if (!question.isEmpty() && view_.askYesNo(question, kAnswerYes, kUncleanEndTimeoutSeconds) == kAnswerYes &&
+        hooks_.consistencyRebuild) {
+        // An unattended restart must not wait for ever on the rebuild's questions.
+        RegistAsk::UnattendedQuestions unattended(kUncleanEndTimeoutSeconds);
         hooks_.consistencyRebuild();
+    }
     if (settings_.petUseFlag == 1)
         TreeModule::WandrelNotice(kPetStart, qRound64(settings_.petSize), settings_.petCursorMode,
                                   settings_.petTrainMode, settings_.petFlickerMode, settings_.petKindName, -1);

@@ -22,6 +22,9 @@ struct TreeFormHooks {
     std::function<void()> explorerRelease;
     // The consistency rebuild after an unclean end; none: nothing runs.
     std::function<void()> consistencyRebuild;
+    // After a clean end: the damage the boxes show (the question offering
+    // the rebuild); none or "": nothing is asked.
+    std::function<QString()> storeDamage;
     // The statistics chart for a request, and its settings dialog (true when
     // the counts were confirmed).
     std::function<void(const ChartModule::ChartRequest& request)> openChart;

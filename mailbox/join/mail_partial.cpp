@@ -111,11 +111,23 @@ struct JoinResult {
     QString lastMsid;
 };
 
+// The number of parts of the set: the total any of its parts names (only
+// the last one must name it); 0 when none does.
+int partTotal(const Table& list, const QString& id) {
+    int total = 0;
+    for (int row = 1; row <= list.rowCount(); ++row)
+        if (list.cell(row, MailRow::kPartId).compare(id, Qt::CaseInsensitive) == 0)
+            total = std::max(total, int(QOR_Module::LeadingNumber(list.cell(row, MailRow::kPartTotal))));
+    return total;
+}
+
 // Writes the joined mail; on any failure tells the user and leaves no file.
+// Every part 1..total must be there with its body.
 JoinResult writeJoined(Table& list, const QString& id) {
     JoinResult result;
     QFile out;
     QString message;
+    result.total = partTotal(list, id);
     for (int n = 1;; ++n) {
         const int row = partRow(list, id, n);
         if (row == 0) {
@@ -130,8 +142,7 @@ JoinResult writeJoined(Table& list, const QString& id) {
         }
         if (box == MailBoxes::kSend || box == MailBoxes::kSent) result.importBox = MailBoxes::kSend;
         PartBlocks part;
-        const int read = PartFileRead(msid, box, n == 1 ? 2 : 1, part);
-        if (read != kTrue && part.blocks[0].isEmpty() && part.blocks[1].isEmpty()) {
+        if (PartFileRead(msid, box, n == 1 ? 2 : 1, part) != kTrue) {
             message = unreadablePartText(n);
             break;
         }
@@ -139,7 +150,6 @@ JoinResult writeJoined(Table& list, const QString& id) {
         result.lastMsid = msid;
         QByteArray bytes;
         if (n == 1) {
-            result.total = QOR_Module::LeadingNumber(list.cell(row, MailRow::kPartTotal));
             out.setFileName(WorkFolder() + MD5::MD5TextGet(Cp932::decode(part.blocks[1])));
             if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                 message = kNotWrittenText;
@@ -152,7 +162,8 @@ JoinResult writeJoined(Table& list, const QString& id) {
             message = kNotWrittenText;
             break;
         }
-        if (n >= result.total) {
+        // Without a total the last part is missing: the loop asks for the next.
+        if (result.total > 0 && n >= result.total) {
             if (out.flush())
                 result.path = out.fileName();
             else

@@ -9,10 +9,12 @@
 #include "foundation/tables/table_store.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/regist/mail_file_regist.h"
+#include "maillib/regist/regist_lookups.h"
 #include "maillib/rows/mail_folder_find.h"
 #include "maillib/rows/row_icons.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "store/boxes/packed_mail.h"
+#include "store/import/mail_file_import.h"
 #include "store/ports.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/save_folders.h"
@@ -48,8 +50,15 @@ bool EndOfNode(const FolderTree& tree, int node, int fixed, IdouEnd& end) {
     return !end.folder.isEmpty();
 }
 
-QString StoredMailFile(int box, const QString& id) {
-    return MailBoxPath(box) + id + (box == MailBoxes::kPacked ? kArchiveExtension : QString());
+// Where the mail's file lies in its box now: 削除 may hold a packed mail
+// deleted there as its archive.
+QString StoredMailFile(int box, const QString& id) { return RegistLookup::MailFileInBox(box, id); }
+
+// The box whose folder holds the mail's file; 7 for none.
+int BoxOfMailFile(const QString& id) {
+    const int box = LVBaseModule::FindMailFolder(id, 0, 0);
+    if (box <= MailBoxes::kLastMail) return box;
+    return StoredMailFile(MailBoxes::kDeleted, id).endsWith(kArchiveExtension) ? MailBoxes::kDeleted : box;
 }
 
 // The first name in folder that no file holds: base + extension, else with
@@ -84,13 +93,14 @@ QString UnpackMail(const QString& archive, const QString& id, const QString& tar
 // The file of a mail from one box into another; "" when done, else why.
 QString MoveMailFile(int from, int to, const QString& id, PackedMail::PackRun& packing) {
     const QString source = StoredMailFile(from, id);
-    const QString target = StoredMailFile(to, id);
+    const QString target = RegistLookup::StoredMailPath(to, id);
+    const bool archive = source.endsWith(kArchiveExtension);
     const QString taken = QStringLiteral("a file of that name already lies in the target box");
-    if (to == MailBoxes::kPacked) {
+    if (to == MailBoxes::kPacked && !archive) {
         if (PathTaken(target)) return taken;
         return packing.pack(source, id, MailBoxPath(to) + id) ? QString() : QStringLiteral("packing failed");
     }
-    if (from == MailBoxes::kPacked) {
+    if (archive && to != MailBoxes::kPacked) {
         if (PathTaken(target)) return taken;
         return UnpackMail(source, id, MailBoxPath(to));
     }
@@ -124,7 +134,6 @@ public:
             list_.removeRow(i);
             QCoreApplication::processEvents();
         }
-        packing_.finish();
         finish();
     }
 
@@ -134,7 +143,7 @@ private:
     bool moveRow(int i) {
         if (source_.box == -1) return moveSaved(list_.cell(i, SavedMailRow::kFileName));
         const QString id = list_.cell(i, MailRow::kMessageId);
-        const int box = LVBaseModule::FindMailFolder(id, 0, 0);
+        const int box = BoxOfMailFile(id);
         if (box > MailBoxes::kLastMail) return true;
         lastSourceBox_ = box;
         Table* table = TableList(box);
@@ -173,6 +182,7 @@ private:
                 MailActs::FileFailure(kWhatMove, name, QStringLiteral("the mail could not be registered"));
                 return false;
             }
+            MailImport::ImportedRowState(*table, target_.box, record.Row);
             if (!MailActs::DeleteExact(path))
                 MailActs::FileFailure(kWhatMove, name, QStringLiteral("the saved file could not be deleted"));
             TableChangedFlags[target_.box] = -1;
@@ -182,8 +192,7 @@ private:
     }
 
     bool boxToSaved(Table& table, int row, int box, const QString& path) {
-        const QString extension =
-            box == MailBoxes::kPacked ? kArchiveExtension : QStringLiteral(".eml");
+        const QString extension = path.endsWith(kArchiveExtension) ? kArchiveExtension : QStringLiteral(".eml");
         const QString name = FreeFileName(target_.folder, TreeModule::SavedMailFileName(table, row), extension);
         if (!QFileInfo(path).isFile()) return true;
         if (name.isEmpty() || BaseModule::FileMoveRetry(path, target_.folder + name) != -1) {
@@ -232,8 +241,10 @@ private:
     }
 
     void finish() {
+        if (moved_ > 0) ProxyModule::MailListSave(lastSourceBox_ == MailBoxes::kReceive ? -1 : 0);
+        // Packed plain files go only once the saved index names their archives.
+        packing_.finishIfSaved();
         if (moved_ > 0) {
-            ProxyModule::MailListSave(lastSourceBox_ == MailBoxes::kReceive ? -1 : 0);
             if (target_.box != lastSourceBox_ && target_.box >= 0 && target_.box == scene_.popUpBox)
                 MailActs::PopUpNotice({QStringLiteral("ReFlesh"), QString(), MailActs::BoxNumberText(target_.box)});
             TreeModule::AddNodeCount(tree_, scene_.openNode, -moved_, -1, -1);

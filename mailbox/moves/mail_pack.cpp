@@ -105,9 +105,11 @@ void MailPack(MailActScene& scene) {
         list.removeRow(i);
         QCoreApplication::processEvents();
     }
-    packing.finish();
+    // The index first: the plain files go only once 圧縮's index names
+    // their archives.
+    if (packed > 0) ProxyModule::MailListSave(0);
+    packing.finishIfSaved();
     if (packed > 0 && scene.tree) {
-        ProxyModule::MailListSave(0);
         TreeModule::AddNodeCount(*scene.tree, scene.openNode, -packed, -1, -1);
         TreeModule::AddNodeCount(*scene.tree, scene.tree->fixedIndex(FixedNodes::kPacked), packed, 0, -1);
         if (scene.hooks.viewButtonSet) scene.hooks.viewButtonSet();

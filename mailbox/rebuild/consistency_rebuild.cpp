@@ -1,6 +1,7 @@
 #include "mailbox/rebuild/consistency_rebuild.h"
 
 #include "foundation/files/base_files.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/rows/address_row.h"
 #include "foundation/tables/rows/mail_row.h"
@@ -8,6 +9,7 @@
 #include "foundation/tables/rows/meiwaku_row.h"
 #include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "maillib/lha/mail_easy_out_module.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -54,13 +57,15 @@ int RowWith(const Table& table, int column, const QString& value) {
 void MarkChanged(int table) { TableChangedFlags[table] = -1; }
 
 // The bytes of the mail a box file holds: an archive of 圧縮 by its only
-// member; empty when it cannot be read.
+// member; empty when it cannot be read. The archive is unpacked in WORK, as
+// every unpack is, so that a kill leaves nothing outside the station.
 QByteArray MailBytesOf(int box, const QString& path) {
     if (box != MailBoxes::kPacked) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    QTemporaryDir scratch;
+    QDir().mkpath(WorkFolder());
+    QTemporaryDir scratch(WorkFolder() + QStringLiteral("rebuild-XXXXXX"));
     const QString out = scratch.path() + QLatin1Char('/');
     if (!scratch.isValid() || MailEasyOutModule::LzhExtract(0, path, out, 0, kPackedSuffix) != -1) return QByteArray();
     const QStringList members = QDir(out).entryList(QDir::Files);
@@ -84,6 +89,50 @@ const QString ConsistencyRebuild::kStepTexts[6] = {
     QStringLiteral("メールファイルチェック中・・・"), QStringLiteral("メールリストチェック中・・・"),
 };
 const QString ConsistencyRebuild::kCaption = QStringLiteral("全データの整合性チェック中");
+
+namespace {
+
+const QString kBrokenLinesText = QStringLiteral("メールの一覧ファイルに壊れた行が%1行あります。");
+const QString kRowlessFilesText = QStringLiteral("一覧にないメールファイルが%1件あります。");
+const QString kDamageEnd = QStringLiteral("データの更新を行います。");
+const QString kSendScratch = QStringLiteral("Sendmail.tmp");
+const QString kSpamScratch = QStringLiteral("MeiwakuMail.inf");
+
+// The files of box's folder that no row of its table names (a packed mail's
+// archive by its id; scratch and hidden files left out).
+int RowlessFiles(int box, const Table& table) {
+    QSet<QString> ids;
+    for (int row = 1; row <= table.rowCount(); ++row) ids.insert(table.cell(row, MailRow::kMessageId).toLower());
+    int rowless = 0;
+    for (QString name : FolderFiles(MailBoxPath(box), TableFileName(box))) {
+        if (name.startsWith(u'.') || name.compare(kSendScratch, Qt::CaseInsensitive) == 0 ||
+            name.compare(kSpamScratch, Qt::CaseInsensitive) == 0)
+            continue;
+        if ((box == MailBoxes::kPacked || box == MailBoxes::kDeleted) &&
+            name.endsWith(kPackedSuffix, Qt::CaseInsensitive))
+            name.chop(kPackedSuffix.size());
+        if (!ids.contains(name.toLower())) ++rowless;
+    }
+    return rowless;
+}
+
+}  // namespace
+
+QString ConsistencyRebuild::DamageFound() {
+    int broken = 0;
+    int rowless = 0;
+    for (int box = 0; box <= MailBoxes::kLastMail; ++box) {
+        const Table* table = TableList(box);
+        if (!table) continue;
+        broken += TableFile::BrokenLinesAtLoad(TableFileName(box));
+        rowless += RowlessFiles(box, *table);
+    }
+    if (broken == 0 && rowless == 0) return {};
+    QString text;
+    if (broken > 0) text += kBrokenLinesText.arg(broken);
+    if (rowless > 0) text += kRowlessFilesText.arg(rowless);
+    return text + kDamageEnd;
+}
 
 ConsistencyRebuild::ConsistencyRebuild(RebuildCalls calls) : calls_(std::move(calls)) {}
 
@@ -215,8 +264,8 @@ int ConsistencyRebuild::MeiwakuListChk() {
 }
 
 int ConsistencyRebuild::MailFileChk(int box) {
-    BaseModule::FileDeleteSilent(MailBoxPath(MailBoxes::kSend) + QStringLiteral("Sendmail.tmp"));
-    BaseModule::FileDeleteSilent(MailBoxPath(MailBoxes::kReceive) + QStringLiteral("MeiwakuMail.inf"));
+    BaseModule::FileDeleteSilent(MailBoxPath(MailBoxes::kSend) + kSendScratch);
+    BaseModule::FileDeleteSilent(MailBoxPath(MailBoxes::kReceive) + kSpamScratch);
     const int first = box == -1 ? 0 : box;
     const int last = box == -1 ? MailBoxes::kLastMail : box;
     bool stopped = false;

@@ -24,6 +24,12 @@ public:
 
     explicit ConsistencyRebuild(RebuildCalls calls);
 
+    // What the mail boxes show of damage at start: lines of their index
+    // files that were no whole row when loaded, and mail files that no row
+    // of their box names. The question offering the rebuild; "" when the
+    // boxes look whole.
+    static QString DamageFound();
+
     // Every step in order, each only while the ones before it ran to their
     // end; the status panel names each step. -1 when all ran, 0 when the
     // user stopped.

@@ -124,6 +124,26 @@ int LzhExtract(qintptr, const QString& archive, const QString& targetFolder, int
     return kTrue;
 }
 
+bool LzhExtractEach(const QString& archive, const QString& targetFolder, QStringList& paths) {
+    const std::optional<QByteArray> bytes = readWhole(archive);
+    if (!bytes || !QDir().mkpath(targetFolder)) return false;
+    std::optional<std::vector<Unpacked>> unpacked = unpackAll(*bytes, targetFolder);
+    if (!unpacked) return false;
+    QStringList found;
+    for (std::size_t i = 0; i < unpacked->size(); ++i) {
+        Unpacked& member = (*unpacked)[i];
+        const QString folder = QDir(targetFolder).filePath(QString::number(i + 1));
+        const QString target = QDir(folder).filePath(member.name);
+        if (!QDir().mkpath(folder) ||
+            std::rename(NativePath(member.file->fileName()).constData(), NativePath(target).constData()) != 0)
+            return false;
+        member.file->setAutoRemove(false);
+        found << target;
+    }
+    paths << found;
+    return true;
+}
+
 QString LzhFileListGet(qintptr, const QString& archive, const QString& folderPrefix, int allFlag,
                        QStringList& list) {
     const std::optional<QByteArray> bytes = readWhole(archive);

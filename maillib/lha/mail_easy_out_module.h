@@ -24,6 +24,13 @@ int LzhPack(qintptr ownerWindow, const QString& file, const QString& archiveBase
 int LzhExtract(qintptr ownerWindow, const QString& archive, const QString& targetFolder, int deleteFlag,
                const QString& kind);
 
+// Extracts every file member of archive into a folder of its own under
+// targetFolder ("1/", "2/", ... in the archive's order), so that members of
+// one name from different folders of the archive are all kept; their paths,
+// in that order, are appended to paths. All or nothing: false on a damaged
+// archive or a member that cannot be written.
+bool LzhExtractEach(const QString& archive, const QString& targetFolder, QStringList& paths);
+
 // folderPrefix + the name of the first member (allFlag 0), or of the last one
 // with every such path appended to list (allFlag non-zero); "" when the
 // archive has no members or cannot be read, and then list is left alone.

@@ -10,12 +10,18 @@ RegistPrompts g_prompts;
     return g_prompts.buttons && g_prompts.ok && g_prompts.runSkip && g_prompts.yesNo && g_prompts.refused;
 });
 constexpr int kClosed = -1;
+int g_questionTimeOut = 0;
 }  // namespace
 
 void InstallRegistPrompts(const RegistPrompts& prompts) { g_prompts = prompts; }
 const RegistPrompts& InstalledRegistPrompts() { return g_prompts; }
 
 namespace RegistAsk {
+
+UnattendedQuestions::UnattendedQuestions(int seconds) : outer_(g_questionTimeOut) { g_questionTimeOut = seconds; }
+UnattendedQuestions::~UnattendedQuestions() { g_questionTimeOut = outer_; }
+
+int QuestionTimeOut() { return g_questionTimeOut; }
 
 int Buttons(const QString& message, const QStringList& captions) {
     return g_prompts.buttons ? g_prompts.buttons(message, captions) : kClosed;
@@ -28,9 +34,11 @@ void Ok(const QString& message, int timeOutSeconds) {
         qWarning().noquote() << message;
 }
 
-int RunSkip(const QString& message) { return g_prompts.runSkip ? g_prompts.runSkip(message) : kClosed; }
+int RunSkip(const QString& message) {
+    return g_prompts.runSkip ? g_prompts.runSkip(message, g_questionTimeOut) : kClosed;
+}
 
-int YesNo(const QString& message) { return g_prompts.yesNo ? g_prompts.yesNo(message) : kClosed; }
+int YesNo(const QString& message) { return g_prompts.yesNo ? g_prompts.yesNo(message, g_questionTimeOut) : kClosed; }
 
 void Refused(const QString& message) {
     if (g_prompts.refused)

@@ -14,9 +14,10 @@ struct RegistPrompts {
     // One "OK" button, icon 3, closing by itself after timeOutSeconds.
     void (*ok)(const QString& message, int timeOutSeconds) = nullptr;
     // "全て実行(A)" 5, "実行(E)" 6, "ｽｷｯﾌﾟ(S)" 3, "ｷｬﾝｾﾙ(C)" 2; default button 2.
-    int (*runSkip)(const QString& message) = nullptr;
-    // "はい(Y)" 6, "いいえ(N)" 7; default button 2, centred text.
-    int (*yesNo)(const QString& message) = nullptr;
+    // timeOutSeconds above 0: the default is taken after that long.
+    int (*runSkip)(const QString& message, int timeOutSeconds) = nullptr;
+    // "はい(Y)" 6, "いいえ(N)" 7; default button 2, centred text; the time-out as above.
+    int (*yesNo)(const QString& message, int timeOutSeconds) = nullptr;
     // A mail file that was refused and left where it was.
     void (*refused)(const QString& message) = nullptr;
 };
@@ -25,6 +26,22 @@ void InstallRegistPrompts(const RegistPrompts& prompts);
 const RegistPrompts& InstalledRegistPrompts();
 
 namespace RegistAsk {
+
+// While one lives (the start-up rebuild, which nobody may be watching), the
+// questions take their default after seconds instead of waiting for ever.
+class UnattendedQuestions {
+public:
+    explicit UnattendedQuestions(int seconds);
+    ~UnattendedQuestions();
+    UnattendedQuestions(const UnattendedQuestions&) = delete;
+    UnattendedQuestions& operator=(const UnattendedQuestions&) = delete;
+
+private:
+    int outer_;
+};
+// The time-out the questions get now; 0: none.
+int QuestionTimeOut();
+
 int Buttons(const QString& message, const QStringList& captions);
 void Ok(const QString& message, int timeOutSeconds);
 int RunSkip(const QString& message);

@@ -20,11 +20,21 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace ProxyCompanion {
 
 namespace {
 
 inline const QString kRefused = QStringLiteral("不正な要求を破棄しました: %1");
+inline const QString kNotDeleted = QStringLiteral("メールを削除フォルダーへ移動できません: %1");
+inline const QString kHeld = QStringLiteral("受信中のため、受信の後で実行します: %1");
+
+// The requests held back until the receive run ends, in their order.
+QStringList& HeldRequests() {
+    static QStringList held;
+    return held;
+}
 
 int RowOf(int box, const QString& msid) {
     const Table* t = TableList(box);
@@ -72,15 +82,19 @@ void MailReadNotice(const QString& msid, CompanionServices& s) {
     s.MarkMailRead(box, row);
 }
 
-void DeleteMail(int box, int row, const QString& msid, CompanionServices& s) {
+bool DeleteMail(int box, int row, const QString& msid, CompanionServices& s) {
     Table* source = TableList(box);
     Table* deleted = TableList(MailBoxes::kDeleted);
-    if (!source || !deleted) return;
+    if (!source || !deleted) return false;
     // A packed mail's archive goes as it is; box housekeeping finds it in 削除.
     const QString from = RegistLookup::StoredMailPath(box, msid);
     const QString to = MailBoxPath(MailBoxes::kDeleted) + BaseModule::PathFileGet(from);
     if (BaseModule::FileExists(to)) BaseModule::FileDeleteSilent(to);
-    BaseModule::FileMoveRetry(from, to);
+    // The row follows the file, or neither moves.
+    if (BaseModule::FileMoveRetry(from, to) != -1) {
+        ProxyLog::Add(kNotDeleted.arg(msid));
+        return false;
+    }
     s.DeletedFromView(box, msid);
     const int copy = LVModule::CopyRow(*deleted, *source, row, -1, -1);
     if (copy > 0) {
@@ -94,6 +108,7 @@ void DeleteMail(int box, int row, const QString& msid, CompanionServices& s) {
     s.DeletedCounted(box);
     if (box == MainState::PopUpShownBox)
         s.AllComSend(SlotPopUp, {QStringLiteral("ReFlesh"), msid, QStringLiteral("5")});
+    return true;
 }
 
 void CommandExec(const QString& line, CompanionServices& s) {
@@ -108,6 +123,11 @@ void CommandExec(const QString& line, CompanionServices& s) {
         Refuse(line);
         return;
     }
+    if ((verb == QLatin1String("DEL") || verb == QLatin1String("MOVE")) && s.ReceiveRunning()) {
+        HeldRequests() << line;
+        ProxyLog::Add(kHeld.arg(line.left(100)));
+        return;
+    }
     const int box = plain ? s.FindMailFolder(msid) : 7;
     bool markRead = true;
     bool saveRecvList = false;
@@ -115,8 +135,7 @@ void CommandExec(const QString& line, CompanionServices& s) {
     if (verb == QLatin1String("DEL")) {
         if (row > 0) {
             markRead = false;
-            DeleteMail(box, row, msid, s);
-            saveRecvList = true;
+            saveRecvList = DeleteMail(box, row, msid, s);
         }
     } else if (verb == QLatin1String("MOVE")) {
         // Only a mail of 受信 is marked done and moved to 受信済.
@@ -152,6 +171,13 @@ void CommandExec(const QString& line, CompanionServices& s) {
     if (saveRecvList) s.RecvListSave();
     if (markRead && plain) s.MailOpenedSet(msid);
 }
+
+void HeldRequestsRun(CompanionServices& s) {
+    const QStringList held = std::exchange(HeldRequests(), {});
+    for (const QString& line : held) CommandExec(line, s);
+}
+
+int HeldRequestCount() { return int(HeldRequests().size()); }
 
 void WandrelRequestExec(const QString& line, CompanionServices& s) {
     const QStringList f = line.split(QLatin1Char('\t'));

@@ -18,7 +18,15 @@ void CommandExec(const QString& line, CompanionServices& services);
 void MailReadNotice(const QString& msid, CompanionServices& services);
 void WandrelRequestExec(const QString& line, CompanionServices& services);
 
+// The "DEL" and "MOVE" requests that came during a receive run wait for its
+// end (it files into 受信 meanwhile), each told in the log; they run in
+// their order here, at the run's end.
+void HeldRequestsRun(CompanionServices& services);
+int HeldRequestCount();
+
 // "DEL": the mail moves to the deleted box, its row to the deleted table.
-void DeleteMail(int box, int row, const QString& msid, CompanionServices& services);
+// False (logged, the mail and its row where they were) when the file could
+// not be moved.
+bool DeleteMail(int box, int row, const QString& msid, CompanionServices& services);
 
 }  // namespace ProxyCompanion

@@ -29,6 +29,8 @@ public:
     virtual void Request(int box, const QString& msid, const QStringList& parts) = 0;
     virtual void FaceWindowShow() = 0;
     virtual void ReceiveRun() = 0;
+    // True while a receive run is open.
+    virtual bool ReceiveRunning() = 0;
     virtual void SendRun() = 0;
     virtual void HeldMailStateSet(const QString& msid, const QString& state) = 0;
     // A deleted mail's row left the visible list and the tree's counts.

@@ -74,6 +74,7 @@ void StationCompanionServices::Request(int box, const QString& msid, const QStri
 }
 void StationCompanionServices::FaceWindowShow() { TreeModule::FaceWindowShow(); }
 void StationCompanionServices::ReceiveRun() { ProxyReceive::RECVCOM_Click(); }
+bool StationCompanionServices::ReceiveRunning() { return ProxyReceive::Running(); }
 void StationCompanionServices::SendRun() { SendRun::SENDCOM_Click(); }
 void StationCompanionServices::HeldMailStateSet(const QString& msid, const QString& state) {
     ProxyCompanion::HeldMailStateSet(msid, state);

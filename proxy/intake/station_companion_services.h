@@ -22,6 +22,7 @@ public:
     void Request(int box, const QString& msid, const QStringList& parts) override;
     void FaceWindowShow() override;
     void ReceiveRun() override;
+    bool ReceiveRunning() override;
     void SendRun() override;
     void HeldMailStateSet(const QString& msid, const QString& state) override;
     void DeletedFromView(int box, const QString& msid) override;

@@ -25,6 +25,7 @@
 #include "proxy/core/proxy_log.h"
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/engine_link/engine_commands.h"
+#include "proxy/intake/companion_requests.h"
 #include "proxy/programs/station_users.h"
 #include "settings/ports/server_set_dialog.h"
 #include "proxy/default_mailer/default_mailer.h"
@@ -100,6 +101,11 @@ StationMailboxCalls Station::MailboxCalls() {
 void Station::Wire() {
     // The foundation's and the mail library's hooks.
     MsgOutModule::InstallFileNotices();
+    // A failed save goes to the log window as well as into a box.
+    InstallFileFailureTeller([](const QString& text) {
+        ProxyLog::Add(text);
+        MsgOutModule::MsgOk(text, MsgIcon::kCaution, 0, MsgMode::kModeless);
+    });
     AllDEF::InstallPictureFiles();
     InstallMailLibraryHooks();
     MailEasyOutModule::InstallAttachmentWindows();
@@ -129,10 +135,12 @@ void Station::Wire() {
     prompts.ok = [](const QString& message, int timeOutSeconds) {
         MsgOutModule::MsgOk(message, 3, timeOutSeconds, 1);
     };
-    prompts.runSkip = [](const QString& message) {
-        return MsgOutModule::MsgRunSkip(message, 2, MsgAlign::kLeft, 2, 0);
+    prompts.runSkip = [](const QString& message, int timeOutSeconds) {
+        return MsgOutModule::MsgRunSkip(message, 2, MsgAlign::kLeft, 2, timeOutSeconds);
     };
-    prompts.yesNo = [](const QString& message) { return MsgOutModule::MsgYesNo(message, 2, MsgAlign::kCenter, 2, 0); };
+    prompts.yesNo = [](const QString& message, int timeOutSeconds) {
+        return MsgOutModule::MsgYesNo(message, 2, MsgAlign::kCenter, 2, timeOutSeconds);
+    };
     prompts.refused = [](const QString& message) { MsgOutModule::MsgOk(message, 3, 0, 0); };
     InstallRegistPrompts(prompts);
     UserOpeners::SetHost(userDialogs_.get());
@@ -186,6 +194,7 @@ void Station::Wire() {
         form_.RECVCOM->setEnabled(enabled);
         mailbox_->treeWindow().toolButtonEnable(QStringLiteral("MAILRECV"), enabled);
     };
+    receiveServices_.runEnded = [this] { ProxyCompanion::HeldRequestsRun(services_); };
     ProxyReceive::Install(&receiveRun_);
     engineHandlers_.setReceiveRun(&receiveRun_);
 }
@@ -239,6 +248,7 @@ void Station::WireSettings() {
 }
 
 void Station::Unwire() {
+    InstallFileFailureTeller(nullptr);
     AcountTree::SetLink(nullptr);
     SettingsDialogs::Install({}, {});
     SettingsWindows::SetPetSetOpener(nullptr);

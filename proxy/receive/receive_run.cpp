@@ -351,6 +351,7 @@ void ReceiveRun::RecvRunEnd() {
     services_.AllComSend(kPopUpSlot, {T::kPopUpRunEnd});
     if (Table* shown = services_.ShownReceiveList()) LVBaseModule::SortTable(-1, *shown, MailRow::kDate, 1);
     services_.StatusMsgSet(3, QString());
+    services_.RunEnded();
 }
 
 void ReceiveRun::EngineGone() {

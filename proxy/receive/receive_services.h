@@ -47,4 +47,6 @@ public:
     virtual void Log(const QString& text) = 0;
     // Lets pending window events run (between two accounts of a run).
     virtual void PumpEvents() = 0;
+    // The run has ended (the requests held back during it may run now).
+    virtual void RunEnded() {}
 };

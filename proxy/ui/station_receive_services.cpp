@@ -64,3 +64,6 @@ int StationReceiveServices::CPOP3StartReq(const QString& accountId) {
 void StationReceiveServices::EngineAnswer(const QString& line) { EngineAnswers::Send(line); }
 void StationReceiveServices::Log(const QString& text) { ProxyLog::Add(text); }
 void StationReceiveServices::PumpEvents() { QCoreApplication::processEvents(); }
+void StationReceiveServices::RunEnded() {
+    if (runEnded) runEnded();
+}

@@ -25,7 +25,10 @@ public:
     void EngineAnswer(const QString& line) override;
     void Log(const QString& text) override;
     void PumpEvents() override;
+    void RunEnded() override;
 
     // The main window's receive button (the mailbox window has none yet).
     std::function<void(bool)> receiveButtonsEnable;
+    // The companions' requests held back during the run.
+    std::function<void()> runEnded;
 };

@@ -1,6 +1,7 @@
 #include "store/boxes/packed_mail.h"
 
 #include "foundation/files/base_files.h"
+#include "foundation/tables/table_registry.h"
 #include "maillib/lha/lha_member_writer.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "platform/cp932.h"
@@ -66,6 +67,13 @@ void PackRun::finish() {
     if (FileSync::SyncFileSystem(folder_))
         for (const QString& file : packed_) QFile::remove(file);
     packed_.clear();
+}
+
+void PackRun::finishIfSaved() {
+    if (TableChangedFlags[MailBoxes::kPacked] == 0)
+        finish();
+    else
+        keep();
 }
 
 }  // namespace PackedMail

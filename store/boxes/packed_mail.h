@@ -14,9 +14,10 @@ bool PackChecked(const QString& file, const QString& id, const QString& base);
 
 // The packing of many mails in one run: each archive is made as a new file
 // (never over one that is there) and read back; the plain files go at the
-// end of the run, after one sync of the file system, so that the run waits
-// for the disk once instead of twice a mail and a crash on the way leaves a
-// mail as its archive, its plain file or both.
+// end of the run, after the index files are saved and one sync of the file
+// system, so that the run waits for the disk once instead of twice a mail
+// and a crash on the way leaves a mail as its archive with its row, its
+// plain file with its row, or both: never an archive that no row names.
 class PackRun {
 public:
     PackRun() = default;
@@ -27,8 +28,14 @@ public:
     // False (nothing new left behind) when the archive could not be made or
     // does not read back holding exactly id.
     bool pack(const QString& file, const QString& id, const QString& base);
-    // Syncs, then deletes the packed plain files.
+    // Syncs, then deletes the packed plain files. Called once the index
+    // naming the archives is saved.
     void finish();
+    // The index could not be saved: the plain files stay beside their
+    // archives (the rebuild tells the twins apart).
+    void keep() { packed_.clear(); }
+    // Finishes when 圧縮's index is saved, else keeps the plain files.
+    void finishIfSaved();
 
 private:
     QStringList packed_;

@@ -92,10 +92,10 @@ private:
         QCoreApplication::processEvents();
         QTemporaryDir scratch(WorkFolder() + QStringLiteral("import-XXXXXX"));
         if (!scratch.isValid()) return;
-        const QString folder = withSlash(scratch.path());
-        if (MailEasyOutModule::LzhExtract(0, archive, folder, 0, kLzh) != kTrue) return;
+        // Each member in a folder of its own: two of one name from different
+        // folders of the archive are two mails.
         QStringList members;
-        MailEasyOutModule::LzhFileListGet(0, archive, folder, 1, members);
+        if (!MailEasyOutModule::LzhExtractEach(archive, withSlash(scratch.path()), members)) return;
         for (const QString& member : members) {
             if (registerMail(member)) continue;
             if (answer_ == kAnswerCancel || answer_ == kAnswerClosed) break;
@@ -119,10 +119,7 @@ private:
     }
 
     void completeRow(int row, const QString& source, const QString& msid) {
-        if (box_ == MailBoxes::kPacked || box_ == MailBoxes::kDeleted || box_ == MailBoxes::kMemo) {
-            const bool ours = LVModule::AcountRowFind(table_->cell(row, MailRow::kFrom), 0) > 0;
-            table_->setCell(row, MailRow::kState, ours ? QStringLiteral(" 3") : QStringLiteral(" 1"));
-        }
+        ImportedRowState(*table_, box_, row);
         if (assignUser_) {
             MailUserInfo info;
             int userRow = 0;
@@ -164,6 +161,12 @@ private:
 };
 
 }  // namespace
+
+void ImportedRowState(Table& table, int box, int row) {
+    if (box != MailBoxes::kPacked && box != MailBoxes::kDeleted && box != MailBoxes::kMemo) return;
+    const bool ours = LVModule::AcountRowFind(table.cell(row, MailRow::kFrom), 0) > 0;
+    table.setCell(row, MailRow::kState, ours ? QStringLiteral(" 3") : QStringLiteral(" 1"));
+}
 
 QStringList ImportListPaths(const QString& list) {
     QStringList parts = list.split(QChar(0));

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class Table;
+
 namespace MailImport {
 
 // The import's box question and its buttons' boxes.
@@ -29,6 +31,11 @@ QStringList ImportListPaths(const QString& list);
 int MailFileImport(int box, const QString& files, int withProgress, int quiet, int assignUser);
 // The same for a list of full paths (files dropped from several folders).
 int MailFilesImport(int box, const QStringList& paths, int withProgress, int quiet, int assignUser);
+
+// The 状態 a mail brought in from outside the boxes gets in box: in 圧縮,
+// 削除 and メモ帳 " 3" for a mail of one of our accounts, else " 1"; the
+// other boxes leave it.
+void ImportedRowState(Table& table, int box, int row);
 
 // The rebuild's registration of a file lying in box's own folder that no
 // table names, silently: a file named by a digest (a kill came between

@@ -5,6 +5,7 @@
 #include "foundation/tables/rows/tree_node_row.h"
 #include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/ui/msg_box_options.h"
 #include "maillib/companions/main_program_hooks.h"
@@ -254,6 +255,9 @@ bool DeleteUserFolder(FolderTree& tree, int node) {
     Table& rows = AreaRows(area);
     if (const int row = RowOfMyKey(rows, key)) rows.removeRow(row);
     DeleteFolderRefs(key, area);
+    // The tables that named the folder go to disk before the tree: a kill
+    // in between must not leave them naming a number the next folder reuses.
+    LVModule::SaveDirtyTables(-1);
     TreeListChanged[area] = -1;
     SaveTreeLists();
     tree.remove(node);

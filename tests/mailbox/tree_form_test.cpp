@@ -6,6 +6,7 @@
 #include "foundation/settings/settings_store.h"
 #include "mailbox/frame/tree_form.h"
 #include "maillib/companions/main_options.h"
+#include "maillib/regist/regist_prompts.h"
 #include "proxy/core/work_lock.h"
 #include "store/status/status_msg.h"
 #include "tests/maillib/companions/main_side.h"
@@ -42,12 +43,14 @@ public:
     void openListRefill() override { ++refills; }
     void windowHide() override { calls << QStringLiteral("hide"); }
     void setStatusText(const QString& text) override { status << text; }
-    int askYesNo(const QString& text, int defaultButton, int) override {
+    int askYesNo(const QString& text, int defaultButton, int timeOutSeconds) override {
         asked << text;
+        askedTimeOut = timeOutSeconds;
         return defaultButton;
     }
 
     QStringList calls, history, asked, status;
+    int askedTimeOut = 0;
     QPointF splitter;
     std::pair<bool, bool> bars{false, false};
     int viewMode = -1;
@@ -190,12 +193,46 @@ TEST_F(FrameFixture, StoredValuesReadBackAndTheViewModeRoundTrips) {
 
 TEST_F(FrameFixture, AnUncleanEndAsksForTheRebuild) {
     int rebuilds = 0;
+    // A registration question inside the start-up rebuild (a stray archive
+    // whose name is taken) closes by itself as the start-up question does.
+    static int questionTimeOut = -1;
+    RegistPrompts prompts;
+    prompts.yesNo = [](const QString&, int seconds) {
+        questionTimeOut = seconds;
+        return 7;
+    };
+    InstallRegistPrompts(prompts);
     TreeFormHooks askingHooks;
-    askingHooks.consistencyRebuild = [&] { ++rebuilds; };
+    askingHooks.consistencyRebuild = [&] {
+        ++rebuilds;
+        RegistAsk::YesNo(QStringLiteral("既にメールが存在しますが、上書きしますか？"));
+    };
     TreeForm asking{view, askingHooks};
     asking.Load(1);
+    InstallRegistPrompts({});
     EXPECT_EQ(view.asked, QStringList{TreeForm::kUncleanEndQuestion});
     EXPECT_EQ(rebuilds, 1) << "the default answer runs it";
+    EXPECT_EQ(questionTimeOut, view.askedTimeOut);
+    EXPECT_GT(questionTimeOut, 0);
+    EXPECT_EQ(RegistAsk::QuestionTimeOut(), 0) << "only during the start-up rebuild";
+}
+
+// After a clean end, boxes that show damage offer the rebuild as an unclean
+// end does; boxes that look whole ask nothing.
+TEST_F(FrameFixture, DamagedBoxesAtStartOfferTheRebuild) {
+    const QString damage = QStringLiteral("一覧にないメールファイルが1件あります。データの更新を行います。");
+    for (const QString& found : {damage, QString()}) {
+        SCOPED_TRACE(found.toStdString());
+        view.asked.clear();
+        int rebuilds = 0;
+        TreeFormHooks hooks;
+        hooks.consistencyRebuild = [&] { ++rebuilds; };
+        hooks.storeDamage = [&] { return found; };
+        TreeForm starting{view, hooks};
+        starting.Load(0);
+        EXPECT_EQ(view.asked, found.isEmpty() ? QStringList() : QStringList{damage});
+        EXPECT_EQ(rebuilds, found.isEmpty() ? 0 : 1);
+    }
 }
 
 TEST_F(FrameFixture, KeysAndTheRefreshThatNeverRunsBesideTheWorkLockHolder) {

@@ -2,6 +2,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "proxy/core/main_state.h"
+#include "proxy/core/proxy_log.h"
 #include "proxy/intake/companion_requests.h"
 #include "proxy/intake/station_companion_services.h"
 #include "tests/support/temp_program_folder.h"
@@ -41,6 +42,8 @@ public:
     }
     void TrayListShow(int box) override { calls << QStringLiteral("traylist %1").arg(box); }
     void DelayedEnd() override { calls << "end"; }
+    bool ReceiveRunning() override { return receiving; }
+    bool receiving = false;
 };
 
 class CompanionRequestsTest : public ::testing::Test {
@@ -81,6 +84,44 @@ TEST_F(CompanionRequestsTest, DeleteMovesTheMailAndItsRowToTheDeletedBox) {
     EXPECT_TRUE(s.calls.contains("all 5 ReFlesh,abc,5"));
     EXPECT_TRUE(s.calls.contains("recvsave"));
     EXPECT_FALSE(s.calls.contains("opened abc"));
+}
+
+TEST_F(CompanionRequestsTest, ADeleteWhoseFileCannotMoveKeepsTheRowAndSaysSo) {
+    AddMail(2, "abc");
+    ASSERT_TRUE(QDir().mkpath(MailBoxPath(5) + "abc/in-the-way"));
+    ProxyLog::Add("before");
+    ProxyCompanion::CompanionLineDispatch("Command\tDEL\tabc", 0, s);
+    EXPECT_TRUE(QFile::exists(MailBoxPath(2) + "abc"));
+    EXPECT_EQ(tables[2].rowCount(), 1);
+    EXPECT_EQ(tables[5].rowCount(), 0);
+    EXPECT_FALSE(s.calls.contains("recvsave"));
+    const QString said = ProxyLog::List().text(ProxyLog::List().count() - 1);
+    EXPECT_TRUE(said.contains("abc")) << said.toStdString();
+}
+
+// DEL and MOVE requests that come during a receive run, however many, wait
+// for its end, each said in the log, and then run in their order.
+TEST_F(CompanionRequestsTest, DeleteAndMoveDuringAReceiveRunWaitForItsEnd) {
+    constexpr int kRequests = 25;  // more than the rings' first size
+    for (int n = 0; n < kRequests; ++n) AddMail(0, QStringLiteral("m%1").arg(n));
+    s.receiving = true;
+    for (int n = 0; n < kRequests; ++n) {
+        ProxyCompanion::CompanionLineDispatch(QStringLiteral("Command\t%1\tm%2").arg(n % 5 ? "DEL" : "MOVE").arg(n), 0, s);
+        const QString said = ProxyLog::List().text(ProxyLog::List().count() - 1);
+        EXPECT_TRUE(said.contains(QStringLiteral("m%1").arg(n))) << said.toStdString();
+    }
+    EXPECT_EQ(ProxyCompanion::HeldRequestCount(), kRequests);
+    EXPECT_EQ(tables[0].rowCount(), kRequests);
+
+    s.receiving = false;
+    s.calls.clear();
+    ProxyCompanion::HeldRequestsRun(s);
+    EXPECT_EQ(ProxyCompanion::HeldRequestCount(), 0);
+    EXPECT_EQ(tables[5].rowCount(), kRequests - kRequests / 5);
+    QStringList done;
+    for (const QString& call : s.calls)
+        if (call.startsWith("done ")) done << call.section(' ', 1, 1);
+    EXPECT_EQ(done, (QStringList{"m0", "m5", "m10", "m15", "m20"}));
 }
 
 TEST_F(CompanionRequestsTest, CommandVerbs) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/files/file_notice_hook.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
@@ -25,6 +26,7 @@ namespace kivotest {
 class FolderStation {
 public:
     FolderStation() {
+        MailFolderSet(folder.path());
         for (int box = 0; box <= MailBoxes::kAddressBook; ++box) {
             if (box == MailBoxes::kAcounts || box == MailBoxes::kMailers) continue;
             tables_[box] = std::make_unique<Table>();
@@ -51,6 +53,7 @@ public:
     }
     ~FolderStation() {
         MsgOutModule::InstallFileNotices();
+        InstallFileFailureTeller(nullptr);
         current() = nullptr;
         InstallMainProgramHooks({});
         for (int box = 0; box <= MailBoxes::kAddressBook; ++box) RegisterTable(box, nullptr);

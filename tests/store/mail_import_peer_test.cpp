@@ -59,6 +59,24 @@ INSTANTIATE_TEST_SUITE_P(Boxes, ImportFromJlha,
                                            ArchiveImportCase{"OursIntoMemo", false, MailBoxes::kMemo}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Two members of one name from different folders of the archive are two
+// mails: neither replaces the other on the way in.
+TEST(ImportFromJlhaFolders, MembersOfOneNameInTwoFoldersAreBothImported) {
+    KIVO_SKIP_WITHOUT_TOOL("jlha");
+    ImportStation s;
+    const QStringList members = {s.mailFile(QStringLiteral("src/a/mail.eml"), kPeerSender, QStringLiteral("from a")),
+                                 s.mailFile(QStringLiteral("src/b/mail.eml"), kPeerSender, QStringLiteral("from b"))};
+    const QString archive = s.boxes.folder().file(QStringLiteral("in/mails.lzh"));
+    ASSERT_TRUE(kivotest::RunTool(QStringLiteral("jlha"), QStringList{QStringLiteral("a"), archive} + members));
+
+    EXPECT_EQ(MailImport::MailFileImport(MailBoxes::kReceived, archive, -1, -1, 0), 2);
+
+    QStringList titles = ImportStation::titles(s.boxes.box(MailBoxes::kReceived));
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("from a"), QStringLiteral("from b")}));
+    EXPECT_EQ(ImportStation::workEntries(), QStringList());
+}
+
 TEST(ImportFromNkf, AnIso2022JpMailIsStoredAsItsBytesWithItsTitleRead) {
     KIVO_SKIP_WITHOUT_TOOL("nkf");
     ImportStation s;

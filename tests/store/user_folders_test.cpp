@@ -3,6 +3,7 @@
 #include "foundation/tables/rows/address_row.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/rows/user_row.h"
+#include "foundation/tables/table_file.h"
 #include "store/tree/node_keys.h"
 #include "store/tree/tree_lists.h"
 #include "store/tree/user_folders.h"
@@ -106,17 +107,34 @@ TEST(UserFolders, DeletionClearsEveryReferenceBelowIt) {
 
     ASSERT_TRUE(TreeModule::DeleteUserFolder(station.tree, top));
     EXPECT_EQ(TreeModule::MailTreeRows().rowCount(), 1);
+    // The cleared cells are on disk with the tree: after an unclean end no
+    // row names a number the next folder may take.
+    const auto load = [](Table& table, int box, TableKind kind) {
+        AllDEF::SetTableColumns(kind, table);
+        LVBaseModule::LoadTableFile(table, TableFileName(box), 100, 0);
+    };
+    using Both = std::initializer_list<const Table*>;
     for (int box : {MailBoxes::kReceived, MailBoxes::kSent}) {
-        for (int row = 1; row <= 3; ++row) EXPECT_EQ(station.table(box).cell(row, MailRow::kTreeInfo), QString()) << box << row;
-        EXPECT_EQ(station.table(box).cell(4, MailRow::kTreeInfo), otherKey);
-        EXPECT_EQ(TableChangedFlags[box], -1);
+        Table onDisk;
+        load(onDisk, box, TableKinds::kMail);
+        for (const Table* table : Both{&station.table(box), &onDisk}) {
+            ASSERT_EQ(table->rowCount(), 4) << box;
+            for (int row = 1; row <= 3; ++row) EXPECT_EQ(table->cell(row, MailRow::kTreeInfo), QString()) << box << row;
+            EXPECT_EQ(table->cell(4, MailRow::kTreeInfo), otherKey);
+        }
     }
-    EXPECT_EQ(users.cell(user, UserRow::kRecvTreeId), QString());
-    EXPECT_EQ(users.cell(user, UserRow::kSendTreeId), otherKey);
-    EXPECT_EQ(addresses.cell(address, AddressRow::kRecvTreeId), QString()) << "a reused number would point here";
-    EXPECT_EQ(addresses.cell(address, AddressRow::kSendTreeId), otherKey);
-    EXPECT_EQ(TableChangedFlags[MailBoxes::kAddressBook], -1);
-    EXPECT_EQ(TableChangedFlags[MailBoxes::kMemo], 0);
+    Table usersOnDisk;
+    Table addressesOnDisk;
+    load(usersOnDisk, MailBoxes::kUsers, TableKinds::kUser);
+    load(addressesOnDisk, MailBoxes::kAddressBook, TableKinds::kAddress);
+    for (const Table* table : Both{&users, &usersOnDisk}) {
+        EXPECT_EQ(table->cell(user, UserRow::kRecvTreeId), QString());
+        EXPECT_EQ(table->cell(user, UserRow::kSendTreeId), otherKey);
+    }
+    for (const Table* table : Both{&addresses, &addressesOnDisk}) {
+        EXPECT_EQ(table->cell(address, AddressRow::kRecvTreeId), QString()) << "a reused number would point here";
+        EXPECT_EQ(table->cell(address, AddressRow::kSendTreeId), otherKey);
+    }
 }
 
 TEST(UserFolders, MoveRebuildsTheSubtreeAndRefusesItsOwnChildren) {

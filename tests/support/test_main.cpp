@@ -1,6 +1,7 @@
 // main() of every test program: Qt runs offscreen and every test process gets
 // a settings, runtime and data folder of its own, so tests never touch a real
 // user's settings or mail.
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/ui/msg_out_module.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     MsgOutModule::InstallFileNotices();
+    // A save a test makes fail is only logged; the tests of the telling install their own.
+    InstallFileFailureTeller(nullptr);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

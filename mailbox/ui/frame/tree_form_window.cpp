@@ -639,6 +639,7 @@ void TreeFormWindow::treeBuild() {
 
 TreeFormHooks TreeFormWindow::withOwnParts(TreeFormHooks hooks) {
     if (!hooks.consistencyRebuild) hooks.consistencyRebuild = [this] { M_F_ReBuild_Click(); };
+    if (!hooks.storeDamage) hooks.storeDamage = [] { return ConsistencyRebuild::DamageFound(); };
     ToolbarLaterCalls& bar = hooks.toolbar;
     if (!bar.outMailListCmd)
         bar.outMailListCmd = [this](int kind, const QString& entry) {

@@ -1,3 +1,4 @@
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_busy.h"
@@ -10,6 +11,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_program_folder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -304,6 +306,54 @@ TEST(TableFileAppend, AFailedAppendLeavesNoPartOfItsLine) {
     }
     ASSERT_TRUE(LVModule::AppendTableRow(t, 2, folder.file("t.ini")));
     EXPECT_EQ(folder.get("t.ini"), QByteArray("\"a\"\r\n\"c\"\r\n"));
+}
+
+// A last line without its CR LF (a cut append, a hand edit, LF line ends):
+// the appended row starts a line of its own and loads whole.
+TEST(TableFileAppend, ALastLineWithoutItsLineEndIsClosedFirst) {
+    const QByteArray cases[] = {"\"a\",\"b", "\"a\",\"b\"", "\"a\",\"b\"\n", "\"a\",\"b\"\r"};
+    for (const QByteArray& before : cases) {
+        SCOPED_TRACE(before.toStdString());
+        kivotest::TempProgramFolder folder;
+        folder.put("t.ini", before);
+        Table t;
+        addColumns(t, 2);
+        addRow(t, {"new", "row"});
+        ASSERT_TRUE(LVModule::AppendTableRow(t, 1, folder.file("t.ini")));
+        Table loaded;
+        addColumns(loaded, 2);
+        LVBaseModule::LoadTableFile(loaded, folder.file("t.ini"), 100, 0);
+        ASSERT_GE(loaded.rowCount(), 1);
+        EXPECT_EQ(rowsOf(loaded).last(), (QStringList{"new", "row"}));
+    }
+}
+
+// A save that fails is told once (with its path) until the file is written
+// again; every failure returns false.
+TEST(TableFileSave, AFailedSaveIsToldOnceUntilTheFileIsWrittenAgain) {
+    static QStringList told;
+    told.clear();
+    InstallFileFailureTeller([](const QString& text) { told << text; });
+    kivotest::TempProgramFolder folder;
+    Table t;
+    addColumns(t, 1);
+    addRow(t, {"row"});
+    const QString path = folder.file("box/t.ini");
+    const auto save = [&] { return LVBaseModule::SaveTableFile(t, path, 1, -1); };
+    // A folder in the way of the file, as a full disk or a folder not writable would be.
+    folder.put("box/t.ini/in-the-way", "x");
+    EXPECT_FALSE(save());
+    EXPECT_FALSE(save());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QString::fromUtf16(TableTexts::kNotSaved)));
+    EXPECT_TRUE(told[0].endsWith(path));
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    EXPECT_TRUE(save());
+    ASSERT_TRUE(QFile::remove(path));
+    folder.put("box/t.ini/in-the-way", "x");
+    EXPECT_FALSE(save());
+    EXPECT_EQ(told.size(), 2);
+    InstallFileFailureTeller(nullptr);
 }
 
 // ---- the account table's password cell

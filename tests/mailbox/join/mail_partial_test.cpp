@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,15 +193,27 @@ struct JoinFailureCase {
 
 class MailPartialFailure : public ::testing::TestWithParam<JoinFailureCase> {};
 
-// Three parts of which the third is missing, or the second is a packed part
-// whose archive is damaged: the message, no question, nothing imported or
-// deleted, nothing left in WORK.
+// Three parts of which the third is missing (part 1 with or without its
+// total, which only the last part must carry), the second is a packed part
+// whose archive is damaged, or the second holds only its header: the
+// message, no question, nothing imported or deleted, nothing left in WORK.
 TEST_P(MailPartialFailure, LeavesNothingBehind) {
     KIVO_SKIP_WITHOUT_TOOL("python3");
     const JoinFailureCase& c = GetParam();
     JoinStation s;
     ASSERT_TRUE(s.pythonParts());
-    const bool damaged = std::string(c.name) == "DamagedArchive";
+    const std::string name = c.name;
+    const bool damaged = name == "DamagedArchive";
+    const auto rewrite = [&s](const char* part, const std::function<QByteArray(QByteArray)>& change) {
+        QFile file(s.in(QString::fromLatin1(part)));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = change(file.readAll());
+        ASSERT_TRUE(file.resize(0) && file.seek(0) && file.write(bytes) == bytes.size());
+    };
+    if (name == "FirstWithoutTotal")
+        rewrite("part1.eml", [](QByteArray bytes) { return bytes.replace("; total=3", ""); });
+    if (name == "HeaderOnlySecond")
+        rewrite("part2.eml", [](const QByteArray& bytes) { return bytes.left(bytes.indexOf("\r\n\r\n") + 4); });
     ASSERT_GT(s.regist(MailBoxes::kReceived, s.in(QStringLiteral("part1.eml"))), 0);
     if (damaged) {
         const int row = s.regist(MailBoxes::kPacked, s.in(QStringLiteral("part2.eml")));
@@ -215,7 +229,7 @@ TEST_P(MailPartialFailure, LeavesNothingBehind) {
     } else {
         ASSERT_GT(s.regist(MailBoxes::kReceived, s.in(QStringLiteral("part2.eml"))), 0);
     }
-    if (damaged) {
+    if (damaged || name == "HeaderOnlySecond") {
         ASSERT_GT(s.regist(MailBoxes::kReceived, s.in(QStringLiteral("part3.eml"))), 0);
     }
     const int before = s.boxes.box(MailBoxes::kReceive).rowCount();
@@ -234,7 +248,11 @@ TEST_P(MailPartialFailure, LeavesNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Parts, MailPartialFailure,
     ::testing::Values(JoinFailureCase{"MissingThird", "分割メールの[3]がありません\r\n分割メールを同じホルダーに集めてください "},
+                      JoinFailureCase{"FirstWithoutTotal",
+                                      "分割メールの[3]がありません\r\n分割メールを同じホルダーに集めてください "},
                       JoinFailureCase{"DamagedArchive",
+                                      "分割メールの[2]を読み込めません\r\n分割メールは結合されませんでした "},
+                      JoinFailureCase{"HeaderOnlySecond",
                                       "分割メールの[2]を読み込めません\r\n分割メールは結合されませんでした "}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -9,6 +9,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "maillib/companions/companion_launcher.h"
+#include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/regist/mail_file_regist.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
@@ -168,6 +169,34 @@ TEST_F(MoveStation, SaveFoldersTakeAFreeNameAndGiveUpOnlyRegisteredFiles) {
     EXPECT_TRUE(QFileInfo::exists(folder + name));
 }
 
+// A saved mail brought into メモ帳 or 圧縮 gets the 状態 an import gives it
+// there (a mail of no account of ours: received).
+TEST_F(MoveStation, ASavedMailMovedIntoMemoOrPackedGetsTheImportsState) {
+    const int saveNode = TreeModule::CreateSaveFolder(tree, tree.fixedIndex(FixedNodes::kSaveHolder), QStringLiteral("旅行"));
+    ASSERT_GT(saveNode, 0);
+    const QString folder = TreeModule::SaveFolderPath(tree, saveNode, -1);
+    ASSERT_TRUE(QDir().mkpath(WorkFolder()));  // where 圧縮's registration packs from
+    struct Case {
+        int box, position;
+    } cases[] = {{MailBoxes::kMemo, FixedNodes::kMemo}, {MailBoxes::kPacked, FixedNodes::kPacked}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const QString name = QStringLiteral("saved%1.eml").arg(++n);
+        ASSERT_TRUE(WriteBytes(folder + name, kivotest::MoveTestMail(n)));
+        scene.openNode = saveNode;
+        scene.openNodeKey = tree.key(saveNode);
+        scene.openFixed = TreeModule::FixedAncestorIndex(tree, saveNode);
+        AllDEF::SetTableColumns(TableKinds::kSavedMail, list);
+        TreeModule::SyncSaveFolder(tree, saveNode, list, 1);
+        for (int r = 1; r <= list.rowCount(); ++r) list.setSelected(r, list.cell(r, SavedMailRow::kFileName) == name);
+        ASSERT_EQ(MailMoves::MailFolderIdou(scene, key(c.position)), -1);
+        ASSERT_EQ(boxes.box(c.box).rowCount(), 1) << logged.join(u'|').toStdString();
+        EXPECT_EQ(boxes.box(c.box).cell(1, MailRow::kState), QStringLiteral(" 1"));
+        EXPECT_FALSE(QFileInfo::exists(folder + name));
+    }
+}
+
 TEST_F(MoveStation, DeleteAsksByModeMovesIntoDeletedOrErasesAndTellsTheNotifier) {
     ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
     const QString a = addMail(0, 1);
@@ -254,6 +283,37 @@ TEST_F(MoveStation, ErasingFromDeletedTakesAPackedMailsArchive) {
     EXPECT_TRUE(QDir(MailBoxPath(5)).entryList({id + QStringLiteral("*")}, QDir::Files).isEmpty());
 }
 
+// The viewer's DEL puts a packed mail into 削除 as its archive: moved out
+// again, the archive is unpacked (or goes back to 圧縮 as it is), and the row
+// follows the file.
+TEST_F(MoveStation, APackedMailDeletedAsItsArchiveMovesOutWithItsRow) {
+    struct Case {
+        int to, toPosition;
+    } cases[] = {{MailBoxes::kReceived, FixedNodes::kReceived}, {MailBoxes::kPacked, FixedNodes::kPacked}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const QString id = addMail(MailBoxes::kDeleted, ++n);
+        const QString plain = MailBoxPath(MailBoxes::kDeleted) + id;
+        const QByteArray bytes = FileBytes(plain);
+        ASSERT_EQ(MailEasyOutModule::LzhPack(0, plain, plain, -1, QStringLiteral(".lzh")), -1);
+        ASSERT_FALSE(QFileInfo::exists(plain));
+        open(FixedNodes::kDeleted, MailBoxes::kDeleted, {id});
+        EXPECT_EQ(MailMoves::MailFolderIdou(scene, key(c.toPosition)), -1);
+        EXPECT_EQ(rowOf(MailBoxes::kDeleted, id), 0);
+        EXPECT_GT(rowOf(c.to, id), 0);
+        EXPECT_TRUE(QDir(MailBoxPath(MailBoxes::kDeleted)).entryList({id + QStringLiteral("*")}, QDir::Files).isEmpty());
+        if (c.to == MailBoxes::kPacked) {
+            QStringList members;
+            MailEasyOutModule::LzhFileListGet(0, MailBoxPath(c.to) + id + QStringLiteral(".lzh"), QString(), -1, members);
+            EXPECT_EQ(members, QStringList{id});
+        } else {
+            EXPECT_EQ(FileBytes(MailBoxPath(c.to) + id), bytes);
+        }
+    }
+    EXPECT_EQ(beeps, 0);
+}
+
 TEST_F(MoveStation, AFailedPackTellsTheUserAndKeepsTheMail) {
     const QString id = addMail(1, 1);
     open(FixedNodes::kReceived, 1, {id});
@@ -280,6 +340,31 @@ TEST_F(MoveStation, AFailedPackTellsTheUserAndKeepsTheMail) {
     const auto listing = kivotest::RunTool(QStringLiteral("lhasa"), {QStringLiteral("l"), MailBoxPath(4) + id + QStringLiteral(".lzh")});
     ASSERT_TRUE(listing);
     EXPECT_TRUE(listing->contains(id.toUtf8()));
+}
+
+// The plain file of a packed mail goes only once 圧縮's index names its
+// archive: when that index cannot be saved (as when a kill comes first), the
+// plain file stays beside the archive, never an archive without a row.
+TEST_F(MoveStation, PackingKeepsThePlainFileUntilThePackedIndexIsSaved) {
+    const QString index = TableFileName(MailBoxes::kPacked);
+    ASSERT_TRUE(QDir().mkpath(index));
+    ASSERT_TRUE(WriteBytes(index + QStringLiteral("/in-the-way"), "x"));
+    const std::function<void()> runs[] = {
+        [this] {
+            answers = {6};
+            MailMoves::MailPack(scene);
+        },
+        [this] { MailMoves::MailFolderIdou(scene, key(FixedNodes::kPacked)); },
+    };
+    int n = 0;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(n);
+        const QString id = addMail(1, ++n);
+        open(FixedNodes::kReceived, 1, {id});
+        run();
+        EXPECT_TRUE(QFileInfo(MailBoxPath(MailBoxes::kPacked) + id + QStringLiteral(".lzh")).isFile());
+        EXPECT_TRUE(QFileInfo(MailBoxPath(MailBoxes::kReceived) + id).isFile()) << "the plain file went first";
+    }
 }
 
 TEST_F(MoveStation, ThePopUpHearsWhichMailLeftItsBoxAndWhenMailArrived) {

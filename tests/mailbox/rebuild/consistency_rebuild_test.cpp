@@ -9,6 +9,7 @@
 #include "foundation/tables/rows/meiwaku_row.h"
 #include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "mailbox/rebuild/consistency_rebuild.h"
@@ -180,6 +181,54 @@ TEST_F(RebuildStation, MailFilesGoWhereTheirRowsAre) {
     ASSERT_TRUE(memo.open(QIODevice::ReadOnly));
     EXPECT_EQ(memo.readAll(), "the memo");
     EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kSend) + QStringLiteral("CLASH")));
+}
+
+// A pack killed after its index save leaves the plain file beside the
+// archive that has the row: the plain twin goes once the two are compared,
+// and the comparison unpacks in WORK, never in the system's temporary folder.
+TEST_F(RebuildStation, APlainTwinOfAPackedMailGoesAndTheComparisonStaysInWork) {
+    const QByteArray mail = "From: a@example.org\r\nSubject: packed\r\n\r\nbody\r\n";
+    mailRow(MailBoxes::kPacked, QStringLiteral("TWIN"));
+    mailFile(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("TWIN"), mail);
+    ASSERT_EQ(MailEasyOutModule::LzhPack(0, MailBoxPath(MailBoxes::kReceived) + QStringLiteral("TWIN"),
+                                         MailBoxPath(MailBoxes::kPacked) + QStringLiteral("TWIN"), 0,
+                                         QStringLiteral(".lzh")),
+              -1);
+    const QString noTemp = folder.path() + QStringLiteral("/no-such-temp");
+    kivotest::ScopedEnvironment temp("TMPDIR");
+    temp.set(noTemp);
+
+    EXPECT_EQ(ConsistencyRebuild(calls).MailFileChk(-1), -1);
+
+    EXPECT_EQ(files(MailBoxes::kReceived), QStringList());
+    EXPECT_EQ(files(MailBoxes::kPacked), QStringList({"TWIN.lzh"}));
+    EXPECT_FALSE(QFileInfo::exists(noTemp));
+    EXPECT_EQ(QDir(WorkFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// At start: index lines that were no whole row when loaded (a row glued
+// onto a line cut short) and mail files no row names are found and counted;
+// whole boxes give no question, nor does a saved index.
+TEST_F(RebuildStation, DamageAtStartIsFoundInBrokenLinesAndRowlessFiles) {
+    mailRow(MailBoxes::kReceived, QStringLiteral("KNOWN"));
+    mailFile(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("KNOWN"));
+    mailRow(MailBoxes::kPacked, QStringLiteral("PACKED"));
+    mailFile(MailBoxPath(MailBoxes::kPacked) + QStringLiteral("PACKED.lzh"));
+    EXPECT_EQ(ConsistencyRebuild::DamageFound(), QString());
+
+    mailFile(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("STRAY"));
+    mailFile(TableFileName(MailBoxes::kReceive), "\"cut\",\"sho\"glued\",\"row\"\r\n\"\r\n");
+    Table loaded;
+    AllDEF::SetTableColumns(TableKinds::kMail, loaded);
+    LVBaseModule::LoadTableFile(loaded, TableFileName(MailBoxes::kReceive), 100, 0);
+    EXPECT_EQ(TableFile::BrokenLinesAtLoad(TableFileName(MailBoxes::kReceive)), 2);
+    EXPECT_EQ(ConsistencyRebuild::DamageFound(),
+              QStringLiteral("メールの一覧ファイルに壊れた行が2行あります。一覧にないメールファイルが1件あります。"
+                             "データの更新を行います。"));
+
+    ASSERT_TRUE(LVBaseModule::SaveTableFile(boxes[MailBoxes::kReceive], TableFileName(MailBoxes::kReceive), 1, -1));
+    ASSERT_TRUE(QFile::remove(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("STRAY")));
+    EXPECT_EQ(ConsistencyRebuild::DamageFound(), QString());
 }
 
 TEST_F(RebuildStation, RowsWithoutFilesGoAndTwinsBecomeOne) {

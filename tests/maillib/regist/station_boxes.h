@@ -56,8 +56,8 @@ public:
         RegistPrompts hooks;
         hooks.buttons = [](const QString& m, const QStringList&) { return PromptLog::next(m); };
         hooks.ok = [](const QString& m, int) { PromptLog::next(m); };
-        hooks.runSkip = [](const QString& m) { return PromptLog::next(m); };
-        hooks.yesNo = [](const QString& m) { return PromptLog::next(m); };
+        hooks.runSkip = [](const QString& m, int) { return PromptLog::next(m); };
+        hooks.yesNo = [](const QString& m, int) { return PromptLog::next(m); };
         hooks.refused = [](const QString& m) { PromptLog::current()->refusals.append(m); };
         InstallRegistPrompts(hooks);
     }
