@@ -185,7 +185,7 @@ TEST_F(RebuildStation, MailFilesGoWhereTheirRowsAre) {
 
 // A pack killed after its index save leaves the plain file beside the
 // archive that has the row: the plain twin goes once the two are compared,
-// and the comparison unpacks in WORK, never in the system's temporary folder.
+// and the comparison unpacks in WORK, never in $TMPDIR.
 TEST_F(RebuildStation, APlainTwinOfAPackedMailGoesAndTheComparisonStaysInWork) {
     const QByteArray mail = "From: a@example.org\r\nSubject: packed\r\n\r\nbody\r\n";
     mailRow(MailBoxes::kPacked, QStringLiteral("TWIN"));
