@@ -1,6 +1,7 @@
 #include "entities/accounts/acount_form.h"
 
 #include "entities/accounts/acount_form_texts.h"
+#include "entities/accounts/acount_password.h"
 #include "entities/accounts/id_high_water.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/tables/rows/acount_row.h"
@@ -88,6 +89,7 @@ void AcountForm::Start() {
     }
     Fill();
     filling_ = false;
+    if (passwordUnopened_ && links_.notice) links_.notice(T::kPasswordUnopened.arg(AcountPassword::KeyProblem()));
 }
 
 void AcountForm::Fill() {
@@ -111,7 +113,7 @@ void AcountForm::Fill() {
                                              AcountRow::kUserName, AcountRow::kPassword};
             for (int i = kCombSmtp; i <= kCombPassword; ++i) {
                 if (i == kCombPassword && !master) break;
-                if (InComb[i].text.isEmpty()) InComb[i].text = acounts.cell(row, kCells[i]);
+                if (InComb[i].text.isEmpty()) InComb[i].text = ShownPassword(i, acounts.cell(row, kCells[i]));
             }
         }
         PortText[0].text = acounts.cell(row, AcountRow::kSmtpPortNo);
@@ -263,9 +265,16 @@ void AcountForm::SelectMaster(int index) {
     const int row = LVBaseModule::FindRow(acounts, AcountRow::kAcountId,
                                           IdHighWater::IdText(LeadingNumber(masterItems[index].data)), 0);
     if (row == 0) return;
-    InComb[kCombPassword].text = acounts.cell(row, AcountRow::kPassword);
+    InComb[kCombPassword].text = ShownPassword(kCombPassword, acounts.cell(row, AcountRow::kPassword));
     InComb[kCombSmtp].text = acounts.cell(row, AcountRow::kSmtpServer);
     InComb[kCombPop3].text = acounts.cell(row, AcountRow::kPop3Server);
+}
+
+QString AcountForm::ShownPassword(int comb, const QString& cell) {
+    if (comb != kCombPassword || !AcountPassword::Unopened(cell)) return cell;
+    // Never the protected text: the field stays empty until typed again.
+    passwordUnopened_ = true;
+    return QString();
 }
 
 void AcountForm::MasterClick(int index) {

@@ -115,6 +115,7 @@ private:
     void Register();
     void Delete();
     int ChosenMasterId() const;
+    QString ShownPassword(int comb, const QString& cell);
     Table& Acounts() const;
 
     AcountFormLinks links_;
@@ -131,4 +132,5 @@ private:
     int ticks_ = 0;
     bool closed_ = false;
     int result_ = 0;
+    bool passwordUnopened_ = false;  // a kept password its key did not open
 };

@@ -50,6 +50,20 @@ inline const QString kAlreadyRegistered = QStringLiteral("既にアカウント�
 inline const QString kNoMaster = QStringLiteral("マスター登録されていません！");
 inline const QString kMasterChange = QStringLiteral("マスターを本当に変更しますか？");
 inline const QString kNoLoginName = QStringLiteral("アカウント名が登録されていません！");
+inline const QString kSameMailbox = QStringLiteral("同じユーザー名とサーバーのアカウントが既に登録されています！");
+inline const QString kCannotProtect = QStringLiteral("パスワードを保護できないため保存しません！\r\n%1");
+inline const QString kSaveFailed = QStringLiteral("アカウント情報を保存できませんでした！");
+
+// A kept password its key does not open.
+inline const QString kKeyMissing = QStringLiteral("鍵ファイル[%1]が見つかりません。");
+inline const QString kKeyOpenToOthers = QStringLiteral("鍵ファイル[%1]は他のユーザーも読めるため使えません。");
+inline const QString kKeyOther = QStringLiteral("鍵ファイル[%1]では開けません。");
+inline const QString kPasswordUnopened =
+    QStringLiteral("保存されているパスワードを開けません！\r\n%1\r\nパスワードを入れ直してください。");
+inline const QString kStartUnopened =
+    QStringLiteral("次のアカウントの保存されているパスワードを開けません！\r\n%1\r\n%2\r\n"
+                   "このアカウントでは送受信しません。アカウント設定でパスワードを入れ直してください。");
+inline const QString kLogUnopened = QStringLiteral("[%1]のパスワードを開けないため接続しません");
 
 inline const QString kMasterCell = QStringLiteral("0000");
 inline const QString kSignPrefix = QStringLiteral("Sign");

@@ -1,6 +1,7 @@
 // The action button of the account dialog: register, update, child, delete.
 #include "entities/accounts/acount_form.h"
 #include "entities/accounts/acount_form_texts.h"
+#include "entities/accounts/acount_password.h"
 #include "entities/accounts/acount_tree_link.h"
 #include "entities/accounts/id_high_water.h"
 #include "entities/accounts/standard_account.h"
@@ -188,13 +189,35 @@ void AcountForm::Register() {
         if (workMode_ == kUpdate && target == 0) workMode_ = kNew;
         if (workMode_ == kUpdate) id = acounts.cell(target, AcountRow::kAcountId);
     }
+    const bool adding = workMode_ == kNew || workMode_ == kChild;
+    // One mailbox at the provider is one account: a second row with its user
+    // name and servers (a child left under its master's name) would fetch and
+    // send as the first.
+    const int sameMailbox = FirstRowWhere(acounts, [&](int row) {
+        return (adding || row != target) && SameName(acounts.cell(row, AcountRow::kUserName), user) &&
+               SameName(acounts.cell(row, AcountRow::kPop3Server), pop3) &&
+               SameName(acounts.cell(row, AcountRow::kSmtpServer), smtp);
+    });
+    if (sameMailbox > 0) {
+        Refuse(T::kSameMailbox, true);
+        return;
+    }
+    // A password that could not be kept protected is not saved at all.
+    if (!AcountPassword::CanProtect()) {
+        Refuse(T::kCannotProtect.arg(AcountPassword::KeyProblem()), true);
+        return;
+    }
+
     int newId = 0;
     bool firstAccount = false;
-    if (workMode_ == kNew || workMode_ == kChild) {
+    QStringList before;
+    if (adding) {
         firstAccount = acounts.rowCount() == 0;
         newId = IdHighWater::NextId(kAcountIdMark, highestId_);
         id = IdHighWater::IdText(newId);
         target = acounts.addRow(QString());
+    } else {
+        for (int c = 0; c < AcountRow::kColumns; ++c) before << acounts.cell(target, c);
     }
 
     const QString cells[] = {user,      smtp,       pop3,
@@ -205,14 +228,23 @@ void AcountForm::Register() {
                              loginFlag, loginName,  minutes,
                              days};
     for (int c = 0; c <= AcountRow::kKeepDays; ++c) acounts.setCell(target, c, cells[c]);
-    AcountTree::Link().AcountRowReflect(target, MaskedCells(acounts, target));
 
-    if (workMode_ == kUpdate) {
-        RewriteAcountFile(acounts);
-    } else {
+    const bool written = adding ? LVModule::AppendTableRow(acounts, target, TableFileName(MailBoxes::kAcounts))
+                                : RewriteAcountFile(acounts);
+    if (!written) {
+        // The table goes back to what the file holds, and the dialog stays open.
+        if (adding) {
+            acounts.removeRow(target);
+        } else {
+            for (int c = 0; c < before.size(); ++c) acounts.setCell(target, c, before[c]);
+            TableChangedFlags[MailBoxes::kAcounts] = 0;
+        }
+        Refuse(T::kSaveFailed, true);
+        return;
+    }
+    AcountTree::Link().AcountRowReflect(target, MaskedCells(acounts, target));
+    if (adding) {
         IdHighWater::Record(kAcountIdMark, newId);
-        if (!LVModule::AppendTableRow(acounts, target, TableFileName(MailBoxes::kAcounts)))
-            TableChangedFlags[MailBoxes::kAcounts] = -1;
         if (firstAccount) StandardAccount::AdoptFirst(id);
     }
     if (links_.eventSound) links_.eventSound(7);

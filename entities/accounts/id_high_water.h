@@ -11,6 +11,8 @@ namespace IdHighWater {
 
 // The mark of the user table's ids (users and groups share them).
 inline const QString kUserIdMark = QStringLiteral("user");
+// The mark of the mail-program table's ids.
+inline const QString kMailerIdMark = QStringLiteral("mailer");
 
 // The highest number a column of the table holds (0 when none).
 int HighestInColumn(const Table& table, int column);

@@ -98,11 +98,14 @@ void MailerForm::Register() {
     Table& mailers = Mailers();
     int target = MailerTable::FindMailer(mailers, exe, nick);
     bool appended = false;
+    int newId = 0;
     QString id;
     if (target > 0) {
         id = mailers.cell(target, MailerRow::kMailerId);
     } else {
-        id = IdHighWater::IdText(IdHighWater::HighestInColumn(mailers, MailerRow::kMailerId) + 1);
+        newId = IdHighWater::NextId(IdHighWater::kMailerIdMark,
+                                    IdHighWater::HighestInColumn(mailers, MailerRow::kMailerId));
+        id = IdHighWater::IdText(newId);
         target = mailers.addRow(QString());
         appended = true;
     }
@@ -110,6 +113,8 @@ void MailerForm::Register() {
                                PetModeCheck ? QStringLiteral("1") : QStringLiteral("0")};
     for (int c = 0; c < cells.size(); ++c) mailers.setCell(target, c, cells[c]);
     LVBaseModule::SetRowIcon(mailers, target, kPetKindIcon, 0);
+    // The id is never handed out again, even after this row is deleted.
+    if (appended) IdHighWater::Record(IdHighWater::kMailerIdMark, newId);
     if (EditMode == kNew && appended)
         LVModule::AppendTableRow(mailers, target, TableFileName(MailBoxes::kMailers));
     else
@@ -121,6 +126,8 @@ void MailerForm::Register() {
 void MailerForm::Delete() {
     Table& mailers = Mailers();
     const int row = MailerTable::FindMailer(mailers, EXEText, AliasText);
+    // Ids handed out before the mark was kept are kept as given, too.
+    IdHighWater::Record(IdHighWater::kMailerIdMark, IdHighWater::HighestInColumn(mailers, MailerRow::kMailerId));
     if (row > 0) mailers.removeRow(row);
     MailerTable::Save(mailers);
     if (links_.eventSound) links_.eventSound(kSavedSound);

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace PexoImport {
 
 namespace {
@@ -80,7 +82,9 @@ bool PexoMailerImport(bool interactive, const Links& links) {
     const bool listRead = pets.rowCount() > 0;
 
     bool changed = false;
-    int nextId = IdHighWater::HighestInColumn(mailers, MailerRow::kMailerId) + 1;
+    // The ids of rows removed below are never handed out again.
+    const int highest = IdHighWater::HighestInColumn(mailers, MailerRow::kMailerId);
+    int nextId = IdHighWater::NextId(IdHighWater::kMailerIdMark, highest);
     for (int p = 1; p <= pets.rowCount(); ++p) {
         const QString nick =
             MailerTexts::kPetNickPrefix + pets.cell(p, PexoRow::kPetName) + MailerTexts::kPetNickSuffix;
@@ -121,6 +125,7 @@ bool PexoMailerImport(bool interactive, const Links& links) {
     }
 
     if (changed) {
+        IdHighWater::Record(IdHighWater::kMailerIdMark, std::max(highest, nextId - 1));
         MailerTable::Save(mailers);
         if (links.changed) links.changed();
     }

@@ -59,6 +59,9 @@ void AcountDialog::Build() {
     for (int i = 0; i < 4; ++i) {
         InComb[i] = new QComboBox(this);
         InComb[i]->setEditable(true);
+        // No inline completion: a new child's "taro" typed where "taro.papa"
+        // is listed would be taken as the master's name. The lists stay.
+        InComb[i]->setCompleter(nullptr);
         InComb[i]->setMinimumContentsLength(24);
         grid->addWidget(label(combLabels[i]), combRows[i], 0);
         grid->addWidget(InComb[i], combRows[i], 1, 1, 3);

@@ -16,9 +16,12 @@ namespace {
 using QOR_Module::LeadingNumber;
 namespace T = UserFormTexts;
 
-const QString kAnyCell = QStringLiteral("?*");
-constexpr int kPatternMode = 1;
-constexpr int kExactFirstMode = 2;
+// The entries come from a mail or are typed: only the stored cells may be
+// patterns, so "*@*" in a header or a typed "*@example.jp" never stands for
+// a family member's row.
+const QVariant& kAnyCell = LVBaseModule::kAnyNonEmptyCell;
+constexpr int kPatternMode = 3;
+constexpr int kExactFirstMode = 4;
 
 }  // namespace
 
@@ -30,7 +33,7 @@ QString UserForm::SelectedMailerId() const {
 int UserForm::UserRowFind(const QString& friendAddress, const QString& ownAddress, const QString& master,
                           const QString& friendPetKind, const QString& ownPetKind, const QString& mailerId) const {
     const Table& users = UserTables::Users();
-    const auto search = [&](int mode, const QString& friendKind, const QString& ownKind) {
+    const auto search = [&](int mode, const QVariant& friendKind, const QVariant& ownKind) {
         return LVBaseModule::FindRowMulti(users, mode,
                                           {UserRow::kUserName, friendAddress, UserRow::kMasterHost, ownAddress,
                                            UserRow::kOriginalHost, master, UserRow::kPetKind, friendKind,
@@ -38,8 +41,8 @@ int UserForm::UserRowFind(const QString& friendAddress, const QString& ownAddres
     };
     int found = search(kExactFirstMode, friendPetKind, ownPetKind);
     if (found == 0 && petMode_) {
-        found = friendPetKind.isEmpty() ? search(kPatternMode, kAnyCell, ownPetKind)
-                                        : search(kPatternMode, friendPetKind, kAnyCell);
+        found = friendPetKind.isEmpty() ? search(kPatternMode, kAnyCell, QVariant(ownPetKind))
+                                        : search(kPatternMode, QVariant(friendPetKind), kAnyCell);
     }
     if (found == 0) found = search(kPatternMode, kAnyCell, kAnyCell);
     return found;

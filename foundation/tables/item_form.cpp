@@ -94,7 +94,13 @@ bool ItemForm::DataPathSet() {
     return folders;
 }
 
-void ItemForm::AcountListLoad() { loadShared(7, AcountList, TableKinds::kAcount, kIconsAccount, -1); }
+void ItemForm::AcountListLoad() {
+    loadShared(7, AcountList, TableKinds::kAcount, kIconsAccount, -1);
+    // A password written in clear by hand, or a file others may read, is
+    // put right at once, not at the next save of the station's tables.
+    if (TableChangedFlags[7] == -1 && LVBaseModule::SaveTableFile(AcountList, TableFileName(7), 1, -1))
+        TableChangedFlags[7] = 0;
+}
 
 void ItemForm::AddressListLoad() { loadShared(10, AddressList, TableKinds::kAddress, kIconsNone, 0); }
 

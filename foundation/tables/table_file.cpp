@@ -3,15 +3,15 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/file_notice_hook.h"
-#include "foundation/text/comma_number.h"
+#include "foundation/tables/exact_cell.h"
 #include "foundation/tables/row_icon_hook.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_busy.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_texts.h"
+#include "foundation/text/comma_number.h"
 #include "platform/atomic_file.h"
-#include "foundation/tables/uidl_cell.h"
 #include "platform/cp932.h"
 #include "platform/data_protection.h"
 
@@ -93,14 +93,17 @@ public:
         const TableRow* r = table.row(row);
         if (!r) return false;
         const int n = table.columnCount();
-        const int uidlColumn = UidlCell::ColumnOf(table.kind());
+        if (exactKind_ != table.kind() || int(exact_.size()) != n) {
+            exactKind_ = table.kind();
+            exact_ = ExactCell::ColumnsOf(exactKind_, n);
+        }
         for (int c = 0; c < n; ++c) {
             if (c > 0) put(u',');
             put(kQuote);
             if (isPasswordCell(table, c)) {
                 if (!putPassword(r->cellView(c))) return false;
-            } else if (c == uidlColumn && UidlCell::NeedsEscape(r->cellView(c))) {
-                putCell(UidlCell::Escaped(r->cellView(c)));
+            } else if (exact_[size_t(c)] && ExactCell::NeedsEscape(r->cellView(c))) {
+                putCell(ExactCell::Escaped(r->cellView(c)));
             } else {
                 putCell(r->cellView(c));
             }
@@ -121,6 +124,8 @@ private:
     }
     QString text_;
     qsizetype used_ = 0;
+    TableKind exactKind_ = -1;
+    std::vector<bool> exact_;
 };
 
 QString readPassword(const QString& field) {
@@ -133,7 +138,7 @@ struct LineRules {
     int columns;
     bool reformatSize;  // mail rows: the size cell in the list's number format
     bool account;       // account table: the password cell is protected
-    int uidlColumn;     // -1, or the UIDL cell, which may be escaped
+    std::vector<bool> exact;  // the cells given back exactly, which may be escaped
 };
 
 // Splits decoded file text into rows in one pass over its characters. The
@@ -225,10 +230,10 @@ private:
             if (!stored.isEmpty() && !DataProtection::isProtected(stored)) clearPassword_ = true;
             used_ = start;
             put(readPassword(stored));
-        } else if (column == rules_.uidlColumn && used_ > start && scratch_[start] == u' ') {
-            const QString uidl = UidlCell::Read(QStringView(scratch_.data() + start, used_ - start));
+        } else if (used_ > start && scratch_[start] == u' ' && rules_.exact[size_t(column)]) {
+            const QString text = ExactCell::Read(QStringView(scratch_.data() + start, used_ - start));
             used_ = start;
-            put(uidl);
+            put(text);
         }
         ends_[cells_++] = used_;
     }
@@ -310,7 +315,7 @@ bool AppendRowsFromText(Table& table, const QString& text, int iconKind, int siz
     const int n = table.columnCount();
     if (n == 0 || text.isEmpty()) return false;
     const LineRules rules{n, iconKind == kIconMail && sizeFlag == -1, table.kind() == TableKinds::kAcount,
-                          UidlCell::ColumnOf(table.kind())};
+                          ExactCell::ColumnsOf(table.kind(), n)};
     RowSplitter splitter(rules);
     std::vector<TableRow> rows = splitter.split(text);
     const int first = table.rowCount() + 1;
@@ -369,6 +374,17 @@ bool AppendTableRow(const Table& table, int row, const QString& path) {
                             !file.read(2).endsWith("\r\n")))
         line.prepend(QStringLiteral("\r\n"));
     file.close();
+    if (table.kind() == TableKinds::kAcount) {
+        // The passwords' file is the user's alone from its first row on.
+        QFile whole(path);
+        QByteArray bytes;
+        if (whole.exists()) {
+            if (!whole.open(QIODevice::ReadOnly)) return false;
+            bytes = whole.readAll();
+            if (whole.error() != QFileDevice::NoError) return false;
+        }
+        return AtomicFile::writePrivate(path, bytes + Cp932::encode(line));
+    }
     return BaseModule::MyFileAppend(path, Cp932::encode(line)) != 0;
 }
 

@@ -1,8 +1,9 @@
 // Table files: CP932 text, one line per row ended by CR LF, every cell in
 // double quotes (a double quote inside a cell is written as an apostrophe, and
 // every apostrophe reads back as a double quote), cells joined by commas. The
-// password cell of the account table is written in protected form; a UIDL
-// cell with an apostrophe in its escaped form (uidl_cell.h).
+// password cell of the account table is written in protected form; a UIDL,
+// address or nickname cell with an apostrophe in its escaped form
+// (exact_cell.h).
 #pragma once
 
 #include <QString>

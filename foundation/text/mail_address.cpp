@@ -6,6 +6,9 @@
 #include "foundation/truth.h"
 #include "platform/cp932.h"
 
+#include <iterator>
+#include <string>
+
 namespace AllDEF {
 
 QString DefaultDomain;
@@ -47,7 +50,10 @@ int AddressCharChk(QChar c, int strict) {
         u == u'-' || u == u'_')
         return kTrue;
     if (strict) return Truth(u == u'#' || u == u'$');
-    if (u == u':') return kTrue;
+    // Every other character an address may hold unquoted ("ken+shop",
+    // "o'hara"): cutting at one of them would leave a stranger's address.
+    static constexpr char16_t kAtextMarks[] = u"!#$%&'*+/=?^`{|}~";
+    if (u == u':' || std::char_traits<char16_t>::find(kAtextMarks, std::size(kAtextMarks) - 1, u)) return kTrue;
     // Double-byte: two bytes in the code page (half-width kana are one byte).
     return Truth(u >= 0x80 && Cp932::canEncode(QStringView(&c, 1)) && Cp932::encode(QStringView(&c, 1)).size() == 2);
 }

@@ -28,7 +28,9 @@ QString AddressDomainGet(const QString& text, int noDefault);
 QString FirstLineAddressGet(const QString& text);
 
 // -1 when the character may stand in an address: letters, digits, ".", "-",
-// "_"; strict adds "#" and "$", loose adds ":" and every double-byte character.
+// "_"; strict (the local part of a Message-ID we make) adds "#" and "$";
+// loose (reading addresses) adds every other character of an unquoted
+// address ("!#$%&'*+/=?^`{|}~"), ":" and every double-byte character.
 int AddressCharChk(QChar character, int strict);
 
 // -1 when the text holds "*" or "?".

@@ -52,6 +52,16 @@ QString newMessageId(const QString& folder) {
 // when it is not plain ASCII.
 QString encodedName(const QString& name) { return name.isEmpty() ? name : MsgString::MimeWordEnc(name); }
 
+// An encoded word stands alone: inside quotes it would be read as it is.
+bool isEncodedWord(const QString& name, const QString& encoded) { return !name.isEmpty() && encoded != name; }
+
+// "name" <address>, or =?...?= <address> for an encoded name.
+QString shownAddress(const QString& name, const QString& address) {
+    const QString encoded = encodedName(name);
+    if (isEncodedWord(name, encoded)) return encoded + QStringLiteral(" <") + address + u'>';
+    return AllDEF::MailAddressFormat(encoded, address, kTrue);
+}
+
 }  // namespace
 
 QString MakeDateHeader() {
@@ -103,12 +113,12 @@ QString AddressHeaderMake(const QString& list, const QString& headerName, const 
         rest = AllDEF::AddressListNext(std::move(rest), element, members, separator);
         if (element.isEmpty()) continue;
         if (members.isEmpty()) {
-            append(AllDEF::MailAddressFormat(encodedName(AllDEF::AddressNameGet(element)),
-                                             AllDEF::MailAddressGet(element, kFalse), kTrue));
+            append(shownAddress(AllDEF::AddressNameGet(element), AllDEF::MailAddressGet(element, kFalse)));
             continue;
         }
 
         const QString name = encodedName(element);
+        const bool encoded = isEncodedWord(element, name);
         const QString inner = members.size() > 2 ? members.mid(1, members.size() - 2) : QString();
         const QString rendered = AddressHeaderMake(inner, QString(), separator, 0, kTrue);
         if (mode == kTrue && MainOptions::Current().groupExpand == 1) {
@@ -117,11 +127,11 @@ QString AddressHeaderMake(const QString& list, const QString& headerName, const 
             lines += lines.isEmpty() ? headerName + rendered : u',' + kCrLf + rendered;
         } else if (mode == kTrue) {
             // The group stays a group, ":;" when its members are hidden.
-            append(u'"' + name + u'"' + members.trimmed());
+            append((encoded ? name : u'"' + name + u'"') + members.trimmed());
         } else {
             // The ";" closes the last member's line: a line of its own would
             // not continue the field.
-            append(AllDEF::MailAddressFormat(name, QString(), kTrue) + u':' +
+            append((encoded ? name : AllDEF::MailAddressFormat(name, QString(), kTrue)) + u':' +
                    (rendered.isEmpty() ? QString() : kCrLf + rendered) + u';');
         }
     }

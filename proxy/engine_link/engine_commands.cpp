@@ -1,5 +1,7 @@
 #include "proxy/engine_link/engine_commands.h"
 
+#include "entities/accounts/acount_form_texts.h"
+#include "entities/accounts/acount_password.h"
 #include "foundation/channel/sock_protocol.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/dtalker_module.h"
@@ -7,6 +9,7 @@
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
+#include "maillib/rows/row_addresses.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/core/proxy_settings_names.h"
@@ -114,6 +117,15 @@ int LogAndSend(const QStringList& fields) {
     return EngineSender::SendDirect(line) ? -1 : 0;
 }
 
+// A kept password its key did not open is never sent in its protected form:
+// the account is not connected, and the log says why.
+bool PasswordOpened(int row) {
+    const Table& accounts = *TableList(7);
+    if (!AcountPassword::Unopened(accounts.cell(row, AcountRow::kPassword))) return true;
+    ProxyLog::Add(AcountFormTexts::kLogUnopened.arg(LVModule::RowAddressGet(accounts, row)));
+    return false;
+}
+
 }  // namespace
 
 void ServerStartReq(bool smtp, int port) {
@@ -123,14 +135,14 @@ void ServerStartReq(bool smtp, int port) {
 
 int CPOP3StartReq(const QString& accountId, bool normalReceive) {
     const int row = EngineCommands::AccountRowOf(accountId);
-    if (row == 0) return 0;
+    if (row == 0 || !PasswordOpened(row)) return 0;
     return LogAndSend(EngineCommands::Pop3Command(*TableList(7), row, normalReceive,
                                                   EngineCommands::Current()));
 }
 
 int CSMTPStartReq(const QString& accountId, qint64 scriptListHandle) {
     const int row = EngineCommands::AccountRowOf(accountId);
-    if (row == 0) return 0;
+    if (row == 0 || !PasswordOpened(row)) return 0;
     return LogAndSend(EngineCommands::SmtpCommand(*TableList(7), row, scriptListHandle,
                                                   EngineCommands::Current()));
 }

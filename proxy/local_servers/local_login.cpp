@@ -1,5 +1,6 @@
 #include "proxy/local_servers/local_login.h"
 
+#include "entities/accounts/acount_password.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/text/md5.h"
@@ -13,8 +14,9 @@ namespace {
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // A password is a secret, not a name: it must match to the letter, and an
-// empty one opens nothing.
-bool samePassword(const QString& stored, const QString& given) { return !stored.isEmpty() && stored == given; }
+// empty one, or one its key did not open, opens nothing.
+bool usable(const QString& stored) { return !stored.isEmpty() && !AcountPassword::Unopened(stored); }
+bool samePassword(const QString& stored, const QString& given) { return usable(stored) && stored == given; }
 
 int findByName(const Table& accounts, int nameCell, const QString& user, const QString& password) {
     for (int row = 1; row <= accounts.rowCount(); ++row) {
@@ -36,7 +38,7 @@ int ApopRow(const Table& accounts, const QString& user, const QString& stamp, co
     for (int row = 1; row <= accounts.rowCount(); ++row) {
         if (!sameName(accounts.cell(row, AcountRow::kUserName), user)) continue;
         const QString password = accounts.cell(row, AcountRow::kPassword);
-        if (password.isEmpty()) continue;
+        if (!usable(password)) continue;
         if (MD5::DigestHexOfBytes(Cp932::encode(stamp + password)).compare(digest, Qt::CaseInsensitive) == 0) return row;
     }
     return 0;

@@ -1,4 +1,6 @@
 #include "proxy/ui/proxy_form.h"
+#include "entities/accounts/acount_form_texts.h"
+#include "entities/accounts/acount_password.h"
 
 #include "foundation/channel/qor_module.h"
 #include "foundation/channel/sock_protocol.h"
@@ -149,6 +151,16 @@ bool ProxyForm::StandardAcountChk() {
     return true;
 }
 
+void ProxyForm::UnopenedPasswordChk() {
+    const Table* accounts = TableList(MailBoxes::kAcounts);
+    const QStringList unopened = accounts ? AcountPassword::UnopenedAccounts(*accounts) : QStringList();
+    if (unopened.isEmpty()) return;
+    const QString text =
+        AcountFormTexts::kStartUnopened.arg(unopened.join(QStringLiteral("\r\n")), AcountPassword::KeyProblem());
+    ProxyLog::Add(text);
+    MsgOutModule::MsgOk(text, 3, 0, -1);
+}
+
 void ProxyForm::AllTaskActiveChkAndClose() {
     QList<int> told;
     for (int slot = SlotMailH; slot <= SlotWandrel; ++slot) {
@@ -242,6 +254,7 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
         ProxyModule::EndingFlag = 1;
         return false;
     }
+    UnopenedPasswordChk();
 
     // Slot 0, and companions left from an earlier run quit.
     MainState::ClearSlotStates();

@@ -135,6 +135,8 @@ protected:
 
 private:
     bool StandardAcountChk();
+    // Tells the family of kept passwords their key did not open.
+    void UnopenedPasswordChk();
     void StartLocalServers();
     void BuildControls();
     void StayHidden();

@@ -20,10 +20,9 @@ namespace {
 constexpr auto kCsvMissingTargets = u"入力データが不足しています！";
 constexpr int kCsvImportSound = 7;
 
-// A cell that is a bare address already is taken whole: the address parser
-// keeps only letters, digits, ".", "-" and "_" in a local part and would cut
-// "shiro#1@example.jp" to "1@example.jp". Anything else ("Name <address>")
-// goes through the parser.
+// A cell that is a bare address already is taken whole, a pattern's
+// brackets too ("[t]aro@example.jp"), which the address parser does not keep.
+// Anything else ("Name <address>") goes through the parser.
 QString CsvBareAddress(const QString& cell) {
     static const QString kNotBare = QStringLiteral(" \t<>()\",;:");
     const bool bare = cell.count(u'@') == 1 && !cell.startsWith(u'@') && !cell.endsWith(u'@') &&

@@ -1,5 +1,6 @@
 // The account dialog's window: what the user types reaches the rules and the
 // file, and the window shows its Japanese texts whole on a real display.
+#include "entities/accounts/acount_form_open.h"
 #include "entities/ui/acount_dialog.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "platform/event_wait.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -53,6 +56,48 @@ TEST(AcountDialogWindow, WhatTheUserTypesIsSaved) {
     EXPECT_EQ(acounts.cell(1, AcountRow::kSettingInfo), QStringLiteral("9"));
     EXPECT_EQ(acounts.cell(1, AcountRow::kPbsTime), QStringLiteral("15"));
     EXPECT_FALSE(boxes.folder().get(QStringLiteral("acount.ini")).contains("pw1"));
+}
+
+// 子供作成 of the account list: the user name the dialog shows is the
+// master's; a click into the field and the name typed over it is what is
+// saved, not an existing account's name the field completes it to.
+TEST(AcountDialogWindow, AChildsUserNameTypedAfterAClickIsSaved) {
+    kivotest::StationBoxes boxes;
+    boxes.addAccount(QStringLiteral("taro.papa"), QStringLiteral("home.jp"), QStringLiteral("0001"));
+    Table& acounts = boxes.accounts();
+    acounts.setCell(1, AcountRow::kSmtpServer, QStringLiteral("smtp.home.jp"));
+    acounts.setCell(1, AcountRow::kPop3Server, QStringLiteral("pop.home.jp"));
+    acounts.setCell(1, AcountRow::kPassword, QStringLiteral("pw1"));
+    acounts.setCell(1, AcountRow::kSmtpPortNo, QStringLiteral("25"));
+    acounts.setCell(1, AcountRow::kPop3PortNo, QStringLiteral("110"));
+    QStringList notices;
+    AcountForm form(QuietAcountLinks(&notices));
+    AcountFormFill(form, AcountForm::kChild, QStringLiteral("0001"));
+    form.Start();
+    AcountDialog dialog(form);
+    QComboBox* user = dialog.InComb[AcountForm::kCombUser];
+    kivotest::OnNextModal([&](QWidget*) {
+        EXPECT_EQ(user->currentText(), QStringLiteral("taro.papa"));
+        QLineEdit* field = user->lineEdit();
+        const QPoint middle = field->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, middle, field->mapToGlobal(middle), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, middle, field->mapToGlobal(middle), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &release);
+        EventWait::pumpFor(1500);  // the idle timer ticks meanwhile
+        for (int i = 0; i < 9; ++i) kivotest::PressKey(field, Qt::Key_Backspace);
+        kivotest::TypeText(field, QStringLiteral("taro"));
+        EventWait::pumpFor(1500);
+        EXPECT_EQ(user->currentText(), QStringLiteral("taro"));
+        dialog.ExeCom->click();
+        if (!form.closed()) dialog.CancelCom->click();
+    });
+    EXPECT_GT(dialog.start(), 0) << notices.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(acounts.rowCount(), 2);
+    EXPECT_EQ(acounts.cell(2, AcountRow::kUserName), QStringLiteral("taro"));
+    EXPECT_EQ(acounts.cell(2, AcountRow::kMaster), QStringLiteral("0001"));
 }
 
 TEST(AcountDialogWindow, EscapeCancelsAndWritesNothing) {

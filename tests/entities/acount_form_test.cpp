@@ -12,14 +12,18 @@
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_store.h"
+#include "platform/data_protection.h"
 #include "tests/maillib/regist/station_boxes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,6 +188,121 @@ TEST_F(AcountFormTest, RefusedEntriesLeaveTheFileAsItWas) {
         EXPECT_EQ(notices_, QStringList{c.notice}) << c.what;
         EXPECT_EQ(AcountFileBytes(), before) << c.what;
         EXPECT_EQ(boxes_.accounts().rowCount(), 1) << c.what;
+    }
+}
+
+// A child of the account list's 子供作成 is a mailbox of its own: left
+// under its master's user name it is refused with a message, as is any
+// second account of one user name and server.
+TEST_F(AcountFormTest, OneUserNameAndServerIsOneAccount) {
+    struct Case {
+        const char* what;
+        int mode;
+        const char* id;
+        const char* user;  // typed; "" leaves what the dialog shows
+        bool saved;
+    } cases[] = {
+        {"a child left under its master's name", AcountForm::kChild, "0001", "", false},
+        {"a child under its own name", AcountForm::kChild, "0001", "hanako", true},
+        {"a child named as the master in other case", AcountForm::kChild, "0001", "TARO", false},
+        {"a master updated under its own name", AcountForm::kUpdate, "0001", "taro", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes_.accounts().clearRows();
+        addMasterRow(QStringLiteral("0001"), QStringLiteral("taro"), QStringLiteral("home.jp"), QStringLiteral("pw1"));
+        addChildRow(QStringLiteral("0002"), QStringLiteral("0001"), QStringLiteral("jiro"), QStringLiteral("home.jp"));
+        saveFile();
+        const QByteArray before = AcountFileBytes();
+        notices_.clear();
+        answer_ = 6;
+        auto f = form(c.mode, QString::fromLatin1(c.id));
+        AcountFormFill(*f, c.mode, QString::fromLatin1(c.id));
+        f->Start();
+        if (*c.user) f->InCombChange(AcountForm::kCombUser, QString::fromLatin1(c.user));
+        f->ExeClick();
+        EXPECT_EQ(f->closed(), c.saved) << notices_.join(u'|').toStdString();
+        if (c.saved) continue;
+        EXPECT_EQ(notices_, QStringList{AT::kSameMailbox});
+        EXPECT_EQ(boxes_.accounts().rowCount(), 2);
+        EXPECT_EQ(AcountFileBytes(), before);
+    }
+}
+
+// A kept password its key did not open is never shown as the password; a
+// password that cannot be kept protected is not saved, and a save that fails
+// is no success.
+class AcountPasswordKey : public AcountFormTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(DataProtection::protect(QStringLiteral("make the key")));
+        keyPath_ = QFile::encodeName(DataProtection::keyFilePath());
+    }
+    void TearDown() override { ::chmod(keyPath_.constData(), 0600); }
+    QByteArray keyPath_;
+};
+
+TEST_F(AcountPasswordKey, AnUnopenedPasswordIsNotShownAndTheDialogSaysWhy) {
+    const QString marked = QString::fromLatin1(DataProtection::kMark) + QStringLiteral("c2VjcmV0");
+    addMasterRow(QStringLiteral("0001"), QStringLiteral("taro"), QStringLiteral("home.jp"), marked);
+    ASSERT_EQ(::chmod(keyPath_.constData(), 0644), 0);
+    for (const int mode : {int(AcountForm::kUpdate), int(AcountForm::kChild)}) {
+        SCOPED_TRACE(mode);
+        notices_.clear();
+        auto f = form(mode, QStringLiteral("0001"));
+        AcountFormFill(*f, mode, QStringLiteral("0001"));
+        f->Start();
+        EXPECT_TRUE(f->InComb[AcountForm::kCombPassword].text.isEmpty());
+        ASSERT_EQ(notices_.size(), 1);
+        EXPECT_EQ(notices_[0], AT::kPasswordUnopened.arg(AT::kKeyOpenToOthers.arg(DataProtection::keyFilePath())));
+    }
+}
+
+TEST_F(AcountPasswordKey, WhatCannotBeKeptIsNotReportedAsSaved) {
+    struct Case {
+        const char* what;
+        bool keyRefused;
+        bool fileBlocked;  // "acount.ini" is a folder: nothing can be written
+        int mode;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"a new account, key refused", true, false, AcountForm::kNew,
+         AT::kCannotProtect.arg(AT::kKeyOpenToOthers.arg(DataProtection::keyFilePath()))},
+        {"an update, key refused", true, false, AcountForm::kUpdate,
+         AT::kCannotProtect.arg(AT::kKeyOpenToOthers.arg(DataProtection::keyFilePath()))},
+        {"a new account, file not written", false, true, AcountForm::kNew, AT::kSaveFailed},
+        {"an update, file not written", false, true, AcountForm::kUpdate, AT::kSaveFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes_.accounts().clearRows();
+        QFile::remove(TableFileName(MailBoxes::kAcounts));
+        QDir().rmdir(TableFileName(MailBoxes::kAcounts));
+        if (c.mode == AcountForm::kUpdate)
+            addMasterRow(QStringLiteral("0001"), QStringLiteral("papa"), QStringLiteral("isp.jp"), QStringLiteral("pw"));
+        if (c.fileBlocked) {
+            ASSERT_TRUE(QDir().mkpath(TableFileName(MailBoxes::kAcounts)));
+        }
+        ASSERT_EQ(::chmod(keyPath_.constData(), c.keyRefused ? 0644 : 0600), 0);
+        notices_.clear();
+        answer_ = 6;
+        tree_.reflected.clear();
+        auto f = form(c.mode, c.mode == AcountForm::kUpdate ? QStringLiteral("0001") : QString());
+        if (c.mode == AcountForm::kUpdate) AcountFormFill(*f, c.mode, QStringLiteral("0001"));
+        f->Start();
+        typeAccount(*f, QStringLiteral("taro"), QStringLiteral("home.jp"), QStringLiteral("pw1"));
+        f->ExeClick();
+        EXPECT_FALSE(f->closed());
+        EXPECT_EQ(f->result(), 0);
+        EXPECT_EQ(notices_, QStringList{c.notice});
+        EXPECT_TRUE(tree_.reflected.isEmpty()) << "the lists show no account that is not kept";
+        EXPECT_EQ(boxes_.accounts().rowCount(), c.mode == AcountForm::kUpdate ? 1 : 0);
+        if (c.mode == AcountForm::kUpdate) {
+            EXPECT_EQ(cell(1, AcountRow::kUserName), QStringLiteral("papa"));
+        }
+        EXPECT_FALSE(QFileInfo(TableFileName(MailBoxes::kAcounts)).isFile());
+        QDir().rmdir(TableFileName(MailBoxes::kAcounts));
     }
 }
 

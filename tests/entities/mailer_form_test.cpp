@@ -88,6 +88,7 @@ TEST_F(MailerTableFixture, RegisterRefusesAndWritesRows) {
         {"a pet kind only for a PostPet nickname", "Claws", "/", 3, "", "0"},
         {"a PostPet nickname keeps its kind", "PostPet（もも）", "/", 3, "", "BEAR"},
     };
+    int written = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mailers.clearRows();
@@ -105,7 +106,33 @@ TEST_F(MailerTableFixture, RegisterRefusesAndWritesRows) {
         EXPECT_TRUE(notices.isEmpty());
         ASSERT_EQ(f.result(), 1);
         EXPECT_EQ(mailers.cell(1, MailerRow::kPetKind), QString::fromUtf8(c.petKind));
-        EXPECT_EQ(mailers.cell(1, MailerRow::kMailerId), QStringLiteral("0001"));
+        // Each written row has an id of its own, though the one before was cleared away.
+        EXPECT_EQ(mailers.cell(1, MailerRow::kMailerId), QStringLiteral("%1").arg(++written, 4, 10, QChar(u'0')));
+    }
+}
+
+TEST_F(MailerTableFixture, AnIdOnceGivenIsNeverGivenAgain) {
+    // "0003" was the highest before the mark was kept; then it is deleted.
+    addRow({QStringLiteral("Geary"), QStringLiteral("/usr/bin/"), QStringLiteral("geary"), QStringLiteral("0"),
+            QStringLiteral("0001"), QStringLiteral("0"), QStringLiteral("0")});
+    addRow({QStringLiteral("Old"), clientFolder, QStringLiteral("claws-mail"), QStringLiteral("0"),
+            QStringLiteral("0003"), QStringLiteral("0"), QStringLiteral("0")});
+    MailerForm gone = form(MailerForm::kDelete, QStringLiteral("Old"));
+    gone.ExeClick();
+    ASSERT_EQ(gone.result(), 2);
+    ASSERT_EQ(mailers.rowCount(), 1);
+    struct Case {
+        const char* nick;
+        const char* id;
+    } cases[] = {{"Claws", "0004"}, {"Claws 2", "0005"}};
+    for (const Case& c : cases) {
+        MailerForm f = form(MailerForm::kNew, QString::fromUtf8(c.nick));
+        f.ExeClick();
+        ASSERT_GT(f.result(), 0) << c.nick;
+        EXPECT_EQ(mailers.cell(f.result(), MailerRow::kMailerId), QString::fromUtf8(c.id)) << c.nick;
+        // A deleted newest row takes its id with it, not back.
+        MailerForm drop = form(MailerForm::kDelete, QString::fromUtf8(c.nick));
+        drop.ExeClick();
     }
 }
 

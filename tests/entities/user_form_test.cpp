@@ -168,6 +168,11 @@ TEST_F(UserFormTest, UserRowFindPrefersExactRowsAndFindsPetPairsOnLaterPasses) {
          QStringLiteral("MOMO"), {}, QStringLiteral("0002"), pet},
         {"another friend pet kind", petForm.get(), QStringLiteral("pet@pp.jp"), QStringLiteral("NEKO"), {},
          QStringLiteral("0002"), pet},
+        {"a mail's \"*@*\" is no pattern", plain.get(), QStringLiteral("*@*"), {}, {}, QStringLiteral("0002"), 0},
+        {"nor is a typed \"*@example.jp\": it finds the stored pattern itself", plain.get(),
+         QStringLiteral("*@example.jp"), {}, {}, QStringLiteral("0001"), wildcard},
+        {"a typed \"k?n@example.jp\" is no pattern either", plain.get(), QStringLiteral("k?n@example.jp"), {}, {},
+         QStringLiteral("0002"), 0},
     };
     // Pass 3 accepts any non-empty pair of kinds, so only the addresses and client decide there.
     for (const Case& c : cases)
@@ -308,6 +313,9 @@ TEST_F(UserFormTest, TheRegisterButtonsChecksAndQuestions) {
         {"already registered, Yes updates",
          [](UserFormTest&, UserForm& f) { f.AccComb[0].text = QStringLiteral("ken@example.jp"); }, {6},
          UT::kAlreadyRegistered, true, 1},
+        {"a typed pattern offers no member's row: a new row, no question",
+         [](UserFormTest&, UserForm& f) { f.AccComb[0].text = QStringLiteral("*@example.jp"); }, {}, QString(), true,
+         2},
         {"no account for the master: the account dialog, cancelled",
          [](UserFormTest&, UserForm& f) { f.MasterComb.text = QStringLiteral("jiro@home.jp"); }, {},
          UT::kRegisterAcount.arg(QStringLiteral("jiro@home.jp")), false, 1},

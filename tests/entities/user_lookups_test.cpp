@@ -68,6 +68,10 @@ TEST_F(UserLookups, MailUserChkFindsTheOwner) {
     addGroup(QStringLiteral("Family"), QStringLiteral("\"Friend\" <friend@else.jp>,jiro@home.jp"));
     const int kenji = addUser(QStringLiteral("Kenji"), QStringLiteral("kenji@") + AllDEF::DefaultDomainGet(),
                               QStringLiteral("hanako@home.jp"));
+    const int kenShop = addUser(QStringLiteral("Ken"), QStringLiteral("ken+shop@gmail.com"), QStringLiteral("hanako@home.jp"));
+    const int pat = addUser(QStringLiteral("Pat"), QStringLiteral("pat.o'hara@example.com"), QStringLiteral("hanako@home.jp"));
+    addUser(QStringLiteral("Stranger"), QStringLiteral("shop@gmail.com"), QStringLiteral("hanako@home.jp"));
+    addUser(QStringLiteral("Another"), QStringLiteral("hara@example.com"), QStringLiteral("hanako@home.jp"));
 
     struct Case {
         const char* what;
@@ -89,6 +93,13 @@ TEST_F(UserLookups, MailUserChkFindsTheOwner) {
          1, QStringLiteral("0001")},
         {"nobody", QStringLiteral("stranger@else.jp"), QStringLiteral("hanako@home.jp"), 0, 0, 0,
          QStringLiteral("0001")},
+        {"a tagged address is its owner's, not the stranger's after the +",
+         QStringLiteral("Ken <ken+shop@gmail.com>"), QStringLiteral("hanako@home.jp"), 0, kenShop, 0,
+         QStringLiteral("0001")},
+        {"an apostrophe is part of the address", QStringLiteral("pat.o'hara@example.com"),
+         QStringLiteral("hanako@home.jp"), 0, pat, 0, QStringLiteral("0001")},
+        {"sent to a tagged address", QStringLiteral("hanako@home.jp"), QStringLiteral("ken+shop@gmail.com"), 1,
+         kenShop, 0, QStringLiteral("0001")},
         {"sent, by To", QStringLiteral("hanako@home.jp"), QStringLiteral("Taro <taro@example.jp>"), 1, taroForHanako,
          0, QStringLiteral("0001")},
         {"sent from the child", QStringLiteral("jiro@home.jp"), QStringLiteral("taro@example.jp"), 1, taroForJiro, 0,

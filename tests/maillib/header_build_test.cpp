@@ -123,7 +123,10 @@ TEST_F(AddressHeaders, LayoutOfPlainAddresses) {
         {QStringLiteral("a@x, b@y, c@z"), 0, QStringLiteral("To: a@x,\r\n b@y,\r\n c@z\r\n")},
         {QStringLiteral("a@x"), -1, QStringLiteral("To: a@x")},
         {QStringLiteral("Bob <b@y>"), 0, QStringLiteral("To: \"Bob\" <b@y>\r\n")},
-        {s(u"\"山田\" <y@x>"), 0, QStringLiteral("To: \"") + encodedName + QStringLiteral("\" <y@x>\r\n")},
+        // An encoded word stands unquoted, or strict readers show it raw.
+        {s(u"\"山田\" <y@x>"), 0, QStringLiteral("To: ") + encodedName + QStringLiteral(" <y@x>\r\n")},
+        {s(u"山田 <y@x>, Bob <b@y>"), 0,
+         QStringLiteral("To: ") + encodedName + QStringLiteral(" <y@x>,\r\n \"Bob\" <b@y>\r\n")},
         {QString(), 0, QString()},
     };
     for (const Case& c : cases)
@@ -159,6 +162,13 @@ TEST_F(AddressHeaders, Groups) {
                   QString::fromLatin1(c.lines))
             << c.mode << " " << c.expand;
     }
+    // A group's encoded name stands unquoted too.
+    const QString family = MsgString::MimeWordEnc(s(u"家族"));
+    MainOptions::Current().groupExpand = 0;
+    EXPECT_EQ(AddressHeaderMake(s(u"家族: b@y;"), QStringLiteral("To:"), QStringLiteral(","), -1, 0),
+              QStringLiteral("To: ") + family + QStringLiteral(": b@y;\r\n"));
+    EXPECT_EQ(AddressHeaderMake(s(u"家族: b@y;"), QStringLiteral("To:"), QStringLiteral(","), 0, 0),
+              QStringLiteral("To: ") + family + QStringLiteral(":\r\n b@y;\r\n"));
     // An empty group: hidden recipients, or nothing when groups are expanded.
     MainOptions::Current().groupExpand = 0;
     EXPECT_EQ(AddressHeaderMake(QStringLiteral("Undisclosed:;"), QStringLiteral("To:"), QStringLiteral(","), -1, 0),

@@ -80,6 +80,7 @@ TEST(HeadersPythonReads, AddressHeadersGiveTheSameAddresses) {
         {u"a@x.jp, Friends: b@y.jp, c@z.jp;, d@w.jp", 0, 0,
          {{u"", "a@x.jp"}, {u"", "b@y.jp"}, {u"", "c@z.jp"}, {u"", "d@w.jp"}}},
         {u"Undisclosed:;", -1, 0, {}},
+        {u"家族: b@y.jp, c@z.jp;", -1, 0, {{u"", "b@y.jp"}, {u"", "c@z.jp"}}},
     };
     std::vector<std::pair<QString, std::vector<std::pair<const char16_t*, const char*>>>> all;
     for (const Case& c : cases) {

@@ -1,6 +1,9 @@
 #include "foundation/channel/sock_protocol.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "platform/data_protection.h"
+#include "proxy/core/proxy_log.h"
 #include "proxy/engine_link/engine_commands.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +87,32 @@ TEST(EngineCommandsTest, SendCommandAndItsLogCopy) {
     EXPECT_EQ(line, "CSMTP\t1\t587\t/st/KivoSock/\t9\t42\t0001\tsmtp.example.jp\ttaro\tsecret\t");
     EXPECT_EQ(SockProtocol::PasswordMasked(line),
               "CSMTP\t1\t587\t/st/KivoSock/\t9\t42\t0001\tsmtp.example.jp\ttaro\t****\t");
+}
+
+// A kept password its key did not open never goes to the provider as its
+// protected text: the account is not connected and the log says why.
+TEST(EngineCommandsTest, AnUnopenedPasswordIsNeverSent) {
+    Table t;
+    AllDEF::SetTableColumns(TableKinds::kAcount, t);
+    const int row = AddAccount(t, "taro", "pop.example.jp", "9", "0", "");
+    const QString marked = QString::fromLatin1(DataProtection::kMark) + QStringLiteral("c2VjcmV0");
+    t.setCell(row, 4, marked);
+    RegisterTable(7, &t);
+    ProxyLog::Add(QStringLiteral("before"));
+    EXPECT_EQ(ProxyModule::CPOP3StartReq(QStringLiteral("0001"), true), 0);
+    EXPECT_EQ(ProxyModule::CSMTPStartReq(QStringLiteral("0001"), 42), 0);
+    RegisterTable(7, nullptr);
+    // The log keeps its last lines: the two after the mark are the commands' answers.
+    const CommLogList& log = ProxyLog::List();
+    ASSERT_GE(log.count(), 3);
+    ASSERT_TRUE(log.text(log.count() - 3).endsWith(QStringLiteral("before"))) << log.text(log.count() - 3).toStdString();
+    const QStringList logged{log.text(log.count() - 2), log.text(log.count() - 1)};
+    for (const QString& line : logged) {
+        EXPECT_FALSE(line.contains(QStringLiteral("CPOP3")) || line.contains(QStringLiteral("CSMTP")))
+            << line.toStdString();
+        EXPECT_FALSE(line.contains(DataProtection::kMark)) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("taro@example.jp"))) << line.toStdString();
+    }
 }
 
 }  // namespace

@@ -140,15 +140,15 @@ TEST_F(ItemFormTest, RepairedIdsReachTheFileAtUnload) {
 }
 
 // A password written in clear into the account file by hand (the way to add
-// an account while there is no account dialog) is protected at the next
-// save, and the file is the user's alone.
-TEST_F(ItemFormTest, AHandWrittenAccountFileIsProtectedAtTheNextSave) {
+// an account while there is no account dialog) is protected at the load
+// itself, and the file is the user's alone from then on.
+TEST_F(ItemFormTest, AHandWrittenAccountFileIsProtectedAtTheFirstLoad) {
     const QString kept = *DataProtection::protect(QStringLiteral("secret"));
     struct Case {
         const char* name;
         QString password;
         mode_t mode;
-        bool changed;
+        bool rewritten;
     };
     const Case cases[] = {
         {"clear password", QStringLiteral("secret"), 0600, true},
@@ -160,21 +160,23 @@ TEST_F(ItemFormTest, AHandWrittenAccountFileIsProtectedAtTheNextSave) {
     const QString path = folder.file(QStringLiteral("acount.ini"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        folder.put(QStringLiteral("acount.ini"),
-                   rowLine({QStringLiteral("taro"), QStringLiteral("smtp"), QStringLiteral("pop"),
-                            QStringLiteral("example.jp"), c.password}));
+        const QByteArray written = rowLine({QStringLiteral("taro"), QStringLiteral("smtp"), QStringLiteral("pop"),
+                                            QStringLiteral("example.jp"), c.password});
+        folder.put(QStringLiteral("acount.ini"), written);
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
         TableChangedFlags[7] = 0;
         form.Form_Load();
-        EXPECT_EQ(TableChangedFlags[7] == -1, c.changed);
+        EXPECT_EQ(TableChangedFlags[7], 0) << "nothing is left for a later save";
         EXPECT_EQ(form.AcountList.cell(1, 4), c.password.isEmpty() ? QString() : QStringLiteral("secret"));
-        form.Form_Unload();
-        TableChangedFlags[7] = 0;
+        // While the station runs, not only after it.
         const QByteArray file = folder.get(QStringLiteral("acount.ini"));
         EXPECT_FALSE(file.contains("\"secret\"")) << file.constData();
+        EXPECT_EQ(file != written, c.rewritten);
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 077, 0u);
+        form.Form_Unload();
+        TableChangedFlags[7] = 0;
     }
 }
 

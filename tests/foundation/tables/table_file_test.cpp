@@ -253,6 +253,49 @@ INSTANTIATE_TEST_SUITE_P(
                                }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Addresses and nicknames come back exactly after a restart, apostrophes too;
+// the cells beside them keep the old rule.
+TEST(TableFileExactCells, AddressesAndNicknamesComeBackExactly) {
+    struct Case {
+        const char* what;
+        TableKind kind;
+        int column;
+        bool exact;
+    } cases[] = {
+        {"a user's address", TableKinds::kUser, 1, true},
+        {"a user's nickname", TableKinds::kUser, 0, true},
+        {"a family member's address", TableKinds::kUser, 3, true},
+        {"a group's members", TableKinds::kUser, 14, true},
+        {"an address-book address", TableKinds::kAddress, 1, true},
+        {"an address-book nickname", TableKinds::kAddress, 0, true},
+        {"an account's user name", TableKinds::kAcount, 0, true},
+        {"an account's nickname", TableKinds::kAcount, 10, true},
+        {"a mail's sender", TableKinds::kMail, 2, true},
+        {"a mail's recipients", TableKinds::kMail, 3, true},
+        {"a held mail's sender", TableKinds::kMeiwaku, 2, true},
+        {"a mail's title keeps the old rule", TableKinds::kMail, 0, false},
+        {"a postal address keeps the old rule", TableKinds::kAddress, 6, false},
+    };
+    const QString value = QStringLiteral("\"O'Hara\" <pat.o'hara@example.com>, 100%27");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kivotest::TempProgramFolder folder;
+        Table t;
+        AllDEF::SetTableColumns(c.kind, t);
+        const int row = t.addRow(QString());
+        t.setCell(row, c.column, value);
+        ASSERT_TRUE(LVBaseModule::SaveTableFile(t, folder.file("t.ini"), 1, -1));
+        ASSERT_TRUE(LVModule::AppendTableRow(t, row, folder.file("t.ini")));
+        Table back;
+        AllDEF::SetTableColumns(c.kind, back);
+        LVBaseModule::LoadTableFile(back, folder.file("t.ini"), 100, 0);
+        ASSERT_EQ(back.rowCount(), 2);
+        for (int r = 1; r <= 2; ++r)
+            EXPECT_EQ(back.cell(r, c.column),
+                      c.exact ? value : QStringLiteral("\"O\"Hara\" <pat.o\"hara@example.com>, 100%27"));
+    }
+}
+
 TEST(TableFileUidl, OlderFilesReadAsBefore) {
     kivotest::TempProgramFolder folder;
     folder.put("t.inf", "\"a\",\"\",\"\",\"\",\"\",\"\",\"\",\"a'b\"\r\n"
@@ -429,6 +472,26 @@ TEST_F(AccountPassword, WithoutAUsableKeyTheSaveFailsAndTheOldFileStays) {
     EXPECT_FALSE(LVModule::AppendTableRow(table, 1, folder.file("acount.ini")));
     ::chmod(keyPath.constData(), 0600);
     EXPECT_EQ(folder.get("acount.ini"), QByteArray("old"));
+}
+
+TEST_F(AccountPassword, TheAccountFileIsTheUsersAloneFromItsFirstRow) {
+    addRow(table, {"taro", "", "", "", "secret"});
+    addRow(table, {"jiro", "", "", "", "secret2"});
+    const QString path = folder.file("acount.ini");
+    struct stat st {};
+    ASSERT_TRUE(LVModule::AppendTableRow(table, 1, path));
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the first account";
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    ASSERT_TRUE(LVModule::AppendTableRow(table, 2, path));
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a further account";
+    Table back;
+    AllDEF::SetTableColumns(0, back);
+    LVBaseModule::LoadTableFile(back, path, 100, 0);
+    ASSERT_EQ(back.rowCount(), 2);
+    EXPECT_EQ(back.cell(1, 4), QStringLiteral("secret"));
+    EXPECT_EQ(back.cell(2, 4), QStringLiteral("secret2"));
 }
 
 // ---- saving the changed shared tables

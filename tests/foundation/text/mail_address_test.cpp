@@ -43,7 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "taro@example.jp", QStringLiteral("山田 太郎")},
         PartsCase{"at_sign_in_name_before_angle", "a@b <c@d>", "c", "d", "c@d", "a@b"},
         PartsCase{"punctuated_local", "a.b-c_d@x", "a.b-c_d", "x", "a.b-c_d@x", ""},
-        PartsCase{"hash_ends_the_local_part", "a#b@x", "b", "x", "b@x", "a#"},
+        PartsCase{"plus_tag", "Ken <ken+shop@gmail.com>", "ken+shop", "gmail.com", "ken+shop@gmail.com", "Ken"},
+        PartsCase{"apostrophe", "pat.o'hara@example.com", "pat.o'hara", "example.com", "pat.o'hara@example.com",
+                  ""},
+        PartsCase{"ampersand_and_equals", "\"Shop\" <a&b=c@x.jp>", "a&b=c", "x.jp", "a&b=c@x.jp", "Shop"},
+        PartsCase{"every_unquoted_mark", "#!$%&'*+/=?^_`{|}~-@x", "#!$%&'*+/=?^_`{|}~-", "x",
+                  "#!$%&'*+/=?^_`{|}~-@x", ""},
+        PartsCase{"marks_in_the_domain", "u@x+y.jp", "u", "x+y.jp", "u@x+y.jp", ""},
+        PartsCase{"delimiters_still_end_it", "b,c;d@x.jp", "d", "x.jp", "d@x.jp", "b,c;"},
         PartsCase{"no_domain_gets_local", "user", "user", "", "user@local", ""},
         PartsCase{"wildcard_keeps_no_domain", "*spam*", "*spam*", "", "*spam*", ""},
         PartsCase{"wildcard_address", "*@host", "*", "host", "*@host", ""},
@@ -139,7 +146,9 @@ TEST_F(MailAddressTest, ColonInsideAQuotedNameIsNoGroup) {
 TEST(AddressSmallTexts, FirstLineCharsAndPetRoom) {
     EXPECT_EQ(AllDEF::FirstLineAddressGet(QStringLiteral("<a@b> (A)\r\nnext")), QStringLiteral("a@b"));
     EXPECT_EQ(AllDEF::AddressCharChk(u'#', -1), -1);
-    EXPECT_EQ(AllDEF::AddressCharChk(u'#', 0), 0);
+    EXPECT_EQ(AllDEF::AddressCharChk(u'#', 0), -1);
+    EXPECT_EQ(AllDEF::AddressCharChk(u'+', -1), 0);  // not in a Message-ID we make
+    EXPECT_EQ(AllDEF::AddressCharChk(u'<', 0), 0);
     EXPECT_EQ(AllDEF::AddressCharChk(u':', 0), -1);
     EXPECT_EQ(AllDEF::AddressCharChk(u'あ', 0), -1);
     EXPECT_EQ(AllDEF::AddressCharChk(u'ｱ', 0), 0);  // half-width kana is a single byte

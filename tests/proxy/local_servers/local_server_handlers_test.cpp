@@ -127,7 +127,11 @@ TEST_F(LocalServerHandlersTest, LoginsAreCheckedAgainstTheAccountTable) {
         {"nopass", "", false},                     // an account without a password opens for nobody
         {"nopass", "anything", false},
         {"nobody", "Secret", false},
+        // A kept password its key did not open is no password, not even its protected text.
+        {"locked", "{KDP1}c2VjcmV0", false},
+        {"locked", "", false},
     };
+    account("locked", "example.jp", "{KDP1}c2VjcmV0", "0009", "0000", "N", "locked");
     for (const Case& c : cases) {
         handlers.SPOP3UserChk("7", c.user, c.password);
         EXPECT_EQ(lastAnswer(), c.ok ? QStringLiteral("RES\t7\tOK\t1007") : QStringLiteral("RES\t7\tNG\t0"))

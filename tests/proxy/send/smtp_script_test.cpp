@@ -46,4 +46,17 @@ TEST_F(SmtpScriptTest, RecipientLinesTakeTheBareAddress) {
     EXPECT_EQ(script, QStringList{"RCPT TO:<yamada@example.com>"});
 }
 
+// Every character an unquoted address may hold reaches the envelope: a cut
+// "ken+shop@gmail.com" would send the family's mail to "shop@gmail.com".
+TEST_F(SmtpScriptTest, RecipientsKeepEveryCharacterOfTheirAddress) {
+    stage(putSendMail("M1", "From: taro@example.jp\r\n"
+                            "To: Ken <ken+shop@gmail.com>, pat.o'hara@example.com\r\n"
+                            "Cc: \"Shop\" <a&b=c@x.jp>, {x}|~!#$%^`@y.jp\r\n\r\nx\r\n"));
+    QStringList script;
+    ASSERT_EQ(SendRun::SMTPSendFileRemake("smtp.example.jp", "taro+home@example.jp", script, staging, 0), 1);
+    EXPECT_EQ(script, QStringList({"Helo smtp.example.jp", "MAIL FROM:<taro+home@example.jp>",
+                                   "RCPT TO:<ken+shop@gmail.com>", "RCPT TO:<pat.o'hara@example.com>",
+                                   "RCPT TO:<a&b=c@x.jp>", "RCPT TO:<{x}|~!#$%^`@y.jp>", "", "DATA", "M1"}));
+}
+
 }  // namespace
