@@ -68,7 +68,8 @@ TEST(OutgoingHeader, TheFromLineNamesTheSenderWithAnEncodedName) {
     record.FromText = QStringLiteral("山田 <yamada@example.jp>");
     const QStringList lines = linesOf(MakeMailHeader(record));
     const QString from = lines.filter(QRegularExpression(QStringLiteral("^From: "))).value(0);
-    static const QRegularExpression form(QStringLiteral("^From: \"(=\\?ISO-2022-JP\\?B\\?[^?]+\\?=)\" <yamada@example.jp>$"));
+    // The encoded word stands unquoted: inside quotes a reader shows it as it is.
+    static const QRegularExpression form(QStringLiteral("^From: (=\\?ISO-2022-JP\\?B\\?[^?]+\\?=) <yamada@example.jp>$"));
     const auto m = form.match(from);
     ASSERT_TRUE(m.hasMatch()) << from.toStdString();
     EXPECT_EQ(wordText(m.captured(1)), QStringLiteral("山田"));
