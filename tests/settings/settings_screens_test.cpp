@@ -30,7 +30,8 @@ TEST(SettingsScreens, EveryPageAndDialogIsDrawnWithItsCaptionsWhole) {
     ASSERT_TRUE(shot.waitForFinished(60000));
     EXPECT_EQ(shot.exitCode(), 0) << shot.readAllStandardOutput().toStdString()
                                   << shot.readAllStandardError().toStdString();
-    for (const char* name : {"mailchk-0", "mailchk-1", "mailchk-2", "mailchk-3", "ports", "spam", "pet", "chooser", "csvchg"}) {
+    for (const char* name : {"mailchk-0", "mailchk-1", "mailchk-2", "mailchk-3", "ports", "spam", "pet", "chooser", "csvchg",
+                             "ports-from-mailchk"}) {
         const QString file = QString::fromLatin1(name) + QStringLiteral(".png");
         const QImage image(out.filePath(file));
         ASSERT_FALSE(image.isNull()) << name;

@@ -1,12 +1,11 @@
 #include "tests/support/x_screen.h"
 
 #include "platform/event_wait.h"
-#include "tests/support/xwd_image.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #include <xcb/xproto.h>
 #include <xcb/xtest.h>
@@ -44,32 +43,27 @@ int ShotColours(const QImage& image) {
     return int(seen.size());
 }
 
+// The root window's pixels as the server holds them (GetImage), not xwd's
+// picture of the root: xwd -root composes the picture window by window
+// and leaves pop-up menus and windows above a modal dialog black although
+// the screen shows them.
 QImage XServerShot(const QString& display, quint64 window, QString* why) {
-    const QString program = XwdProgram();
-    if (program.isEmpty()) {
-        if (why) *why = QStringLiteral("xwd is not installed");
+    XScreen screen(display);
+    if (!screen.connected()) {
+        if (why) *why = QStringLiteral("no connection to ") + display;
         return {};
     }
-    // The whole screen, cut to the window's place: what is on the screen
-    // there, also when the window's own contents would say otherwise.
-    QRect place;
+    QRect place = screen.whole();
     if (window) {
-        XScreen screen(display);
-        place = screen.place(xcb_window_t(window));
+        place = screen.place(xcb_window_t(window)).intersected(place);
         if (place.isEmpty()) {
             if (why) *why = QStringLiteral("the window is not on the screen");
             return {};
         }
     }
-    QProcess xwd;
-    xwd.start(program, {QStringLiteral("-silent"), QStringLiteral("-display"), display, QStringLiteral("-root")});
-    if (!xwd.waitForFinished(20000) || xwd.exitStatus() != QProcess::NormalExit || xwd.exitCode() != 0) {
-        if (why) *why = QStringLiteral("xwd failed: ") + QString::fromLocal8Bit(xwd.readAllStandardError());
-        return {};
-    }
-    const QImage screen = XwdImage(xwd.readAllStandardOutput());
-    if (screen.isNull() && why) *why = QStringLiteral("xwd wrote a picture of a kind not read here");
-    return window && !screen.isNull() ? screen.copy(place) : screen;
+    const QImage shot = screen.pixels(place);
+    if (shot.isNull() && why) *why = QStringLiteral("the server gave no picture of a kind read here");
+    return shot;
 }
 
 bool SaveServerShot(quint64 window, const QString& file) {
@@ -143,6 +137,45 @@ QRect XScreen::place(xcb_window_t window) {
         xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, window, root_, 0, 0), nullptr));
     if (!g || !at) return {};
     return QRect(at->dst_x, at->dst_y, g->width, g->height);
+}
+
+QRect XScreen::whole() { return place(root_); }
+
+QImage XScreen::pixels(const QRect& area) {
+    const xcb_setup_t* setup = xcb_get_setup(c_);
+    const xcb_screen_t* s = xcb_setup_roots_iterator(setup).data;
+    const xcb_visualtype_t* visual = nullptr;
+    for (auto d = xcb_screen_allowed_depths_iterator(s); d.rem && !visual; xcb_depth_next(&d))
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+            if (v.data->visual_id == s->root_visual) visual = v.data;
+    int bpp = 0;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == s->root_depth) bpp = f.data->bits_per_pixel;
+    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || bpp != 32 || area.isEmpty()) return {};
+    auto reply = Owned(xcb_get_image_reply(
+        c_,
+        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, int16_t(area.x()), int16_t(area.y()),
+                      uint16_t(area.width()), uint16_t(area.height()), ~0u),
+        nullptr));
+    if (!reply || xcb_get_image_data_length(reply.get()) < area.width() * area.height() * 4) return {};
+    const auto shift = [](quint32 mask) {
+        int n = 0;
+        while (mask && !(mask & 1)) mask >>= 1, ++n;
+        return n;
+    };
+    const int rs = shift(visual->red_mask), gs = shift(visual->green_mask), bs = shift(visual->blue_mask);
+    const bool msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    const uchar* p = xcb_get_image_data(reply.get());
+    QImage image(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < area.width(); ++x, p += 4) {
+            const quint32 v = msbFirst ? qFromBigEndian<quint32>(p) : qFromLittleEndian<quint32>(p);
+            out[x] = qRgb(int((v & visual->red_mask) >> rs), int((v & visual->green_mask) >> gs),
+                          int((v & visual->blue_mask) >> bs));
+        }
+    }
+    return image;
 }
 
 bool XScreen::activate(xcb_window_t window, int timeoutMs) {

@@ -1,5 +1,5 @@
 // The X server's side of a test display: what the server itself shows
-// (`xwd`, so a window the program never painted comes out as it is, black),
+// (its root window's pixels, so a window the program never painted comes out as it is, black),
 // the top-level windows by title, and keys and clicks sent as a user's
 // (XTest), which reach whatever window the window manager gave the focus.
 #pragma once
@@ -13,9 +13,9 @@
 
 namespace kivotest {
 
-// What the X server shows on the screen (xwd of the root window): all of
+// What the X server shows on the screen (its root window's pixels): all of
 // it, or the part one window covers (its inside, without the manager's
-// frame); a null image when xwd is missing or failed. *why says what went
+// frame); a null image when the server gave none. *why says what went
 // wrong when given.
 QImage XServerShot(const QString& display, quint64 window = 0, QString* why = nullptr);
 
@@ -47,8 +47,12 @@ public:
     xcb_window_t find(const QString& title);
     // The titles of the viewable top-level windows, for a failure message.
     QStringList titles();
-    // The window's place on the screen.
+    // The window's place on the screen; the whole screen.
     QRect place(xcb_window_t window);
+    QRect whole();
+    // What the screen shows in the area, as the server holds it; null when
+    // the screen is not 24-bit true colour.
+    QImage pixels(const QRect& area);
     // Asks the window manager to give the window the focus and waits until
     // it has it.
     bool activate(xcb_window_t window, int timeoutMs = 5000);

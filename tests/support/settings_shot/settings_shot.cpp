@@ -2,7 +2,8 @@
 // like into the folder given as the argument: the four pages of the
 // mail-check settings (mailchk-0.png .. mailchk-3.png), the ports, the spam
 // lists, the desktop pet and the folder chooser (ports.png, spam.png, pet.png,
-// chooser.png) and the CSV address-book import (csvchg.png), as the X server
+// chooser.png), the CSV address-book import (csvchg.png) and the ports opened
+// from the mail-check settings (ports-from-mailchk.png), as the X server
 // shows them (xwd). Prints a line
 // "cut: <window> <control>" for every caption that does not fit its control
 // or lies outside its window. Started by a test under Xvfb; the data folder
@@ -19,6 +20,7 @@
 #include "settings/ui/meiwaku_set_form.h"
 #include "settings/ui/pet_set_form.h"
 #include "settings/ui/server_set_form.h"
+#include "settings/ui/settings_dialogs.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
 #include "tests/support/x_screen.h"
@@ -28,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -150,5 +153,25 @@ int main(int argc, char** argv) {
     }
     if (!Shot(&csvChg, out + QStringLiteral("csvchg.png"))) return 3;
     cuts += ReportCuts(&csvChg, QStringLiteral("csvchg"));
+    csvChg.hide();
+
+    // The ports as the family opens them: ｻｰﾊﾞｰ設定 on the modal mail-check
+    // settings' 送受信 page, a modal dialog over a modal dialog.
+    SettingsDialogs::Install(SettingsCalls(), {});
+    bool fromMailchk = false;
+    QTimer::singleShot(0, [&] {
+        auto* settings = qobject_cast<MailchkForm*>(SettingsDialogs::MailchkWindow());
+        if (!settings) return;
+        settings->SSTab1->setCurrentWidget(settings->ServerSetCom->parentWidget());
+        QTimer::singleShot(0, [&] {
+            auto* opened = settings->findChild<ServerSetForm*>();
+            if (opened) fromMailchk = Shot(opened, out + QStringLiteral("ports-from-mailchk.png"));
+            if (opened) opened->reject();
+        });
+        settings->ServerSetCom->click();
+        settings->reject();
+    });
+    SettingsDialogs::MailchkFormShow(1);
+    if (!fromMailchk) return 3;
     return cuts == 0 ? 0 : 4;
 }
