@@ -46,10 +46,18 @@ void TableHeaderLayout::apply() {
         const int from = header_->visualIndex(logical);
         if (from != visual) header_->moveSection(from, visual);
         const double width = table->columnWidth(logical + 1);
-        header_->setSectionHidden(logical, width <= 0);
-        if (width > 0) header_->resizeSection(logical, std::max(1, static_cast<int>(width * scale + 0.5)));
+        header_->setSectionHidden(logical, firstOnly_ ? logical != 0 : width <= 0);
+        if (width > 0 && !firstOnly_)
+            header_->resizeSection(logical, std::max(1, static_cast<int>(width * scale + 0.5)));
     }
     applying_ = false;
+}
+
+void TableHeaderLayout::setFirstColumnOnly(bool on) {
+    if (firstOnly_ == on) return;
+    firstOnly_ = on;
+    header_->setStretchLastSection(on);
+    apply();
 }
 
 void TableHeaderLayout::sectionMoved() {
@@ -63,7 +71,7 @@ void TableHeaderLayout::sectionMoved() {
 
 void TableHeaderLayout::sectionResized(int logical, int, int newSize) {
     Table* table = model_->table();
-    if (!table || applying_ || newSize <= 0) return;
+    if (!table || applying_ || firstOnly_ || newSize <= 0) return;
     applying_ = true;
     table->setColumnWidth(logical + 1, newSize / pixelsPerTwip(header_));
     applying_ = false;

@@ -2,6 +2,7 @@
 // a column of width 0 is hidden, the others take their width (twips at the
 // screen's resolution) and stand in the order of their display positions.
 // A user who drags a section or its edge writes the change back to the table.
+// The icon and list views show the first column alone, across the view.
 #pragma once
 
 #include <QObject>
@@ -16,6 +17,7 @@ public:
     TableHeaderLayout(TableModel* model, QHeaderView* header);
 
     void apply();
+    void setFirstColumnOnly(bool on);
 
 private:
     void sectionMoved();
@@ -24,4 +26,5 @@ private:
     TableModel* model_;
     QHeaderView* header_;
     bool applying_ = false;
+    bool firstOnly_ = false;
 };

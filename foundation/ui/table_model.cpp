@@ -24,11 +24,21 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!table_ || !index.isValid()) return QVariant();
     const int row = index.row() + 1;
     if (role == Qt::DisplayRole) return table_->cell(row, index.column());
-    if (role == Qt::DecorationRole && index.column() == 0 && table_->smallImageList()) {
-        const QPixmap picture = table_->smallImageList()->picture(table_->smallImage(row)).value<QPixmap>();
+    if (role == Qt::DecorationRole && index.column() == 0) {
+        const bool large = largeIcons_ && table_->largeImageList();
+        const ImageList* images = large ? table_->largeImageList() : table_->smallImageList();
+        if (!images) return QVariant();
+        const QPixmap picture =
+            images->picture(large ? table_->largeImage(row) : table_->smallImage(row)).value<QPixmap>();
         if (!picture.isNull()) return picture;
     }
     return QVariant();
+}
+
+void TableModel::setLargeIcons(bool on) {
+    if (largeIcons_ == on) return;
+    largeIcons_ = on;
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -14,6 +14,8 @@ public:
     ~TableModel() override;
 
     Table* table() const { return table_; }
+    // The large row images as decoration (the icon view) rather than the small.
+    void setLargeIcons(bool on);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -39,4 +41,5 @@ private:
     void tableDestroyed() override;
 
     Table* table_;
+    bool largeIcons_ = false;
 };

@@ -2,11 +2,13 @@
 
 #include "foundation/text/print_layout.h"
 #include "foundation/ui/msg_box_texts.h"
+#include "foundation/ui/msg_out_module.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringList>
 #include <QTextOption>
 
@@ -40,16 +42,24 @@ QStringList linesOf(const QString& text) {
     return lines;
 }
 
+// False, after telling the family, when the machine has no printer.
+bool printerTold() {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) return true;
+    MsgOutModule::MsgOk(kNoPrinterText, MsgIcon::kCaution, 0, MsgMode::kModal);
+    return false;
+}
+
 }  // namespace
 
 void PrintDialogShow(QWidget* ownerWindow, const QString& text) {
+    if (!printerTold()) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, ownerWindow);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialog.exec() != QDialog::Accepted) return;
-    TextPrint(printer, text, 1, 9999, 1);
+    TextPrintTold(printer, text, 1, 9999, 1);
 }
 
 QString PrintTitleMake(const QString& title) {
@@ -67,8 +77,15 @@ QString PrintTitleMake(QPrinter& printer, const QString& title) {
 QString PrintGapText() { return PrintLayout::GapText(); }
 
 bool TextPrint(const QString& text, int fromPage, int toPage, int copies) {
+    if (!printerTold()) return false;
     QPrinter printer(QPrinter::HighResolution);
-    return TextPrint(printer, text, fromPage, toPage, copies);
+    return TextPrintTold(printer, text, fromPage, toPage, copies);
+}
+
+bool TextPrintTold(QPrinter& printer, const QString& text, int fromPage, int toPage, int copies) {
+    if (TextPrint(printer, text, fromPage, toPage, copies)) return true;
+    MsgOutModule::MsgOk(kPrintFailedText, MsgIcon::kCaution, 0, MsgMode::kModal);
+    return false;
 }
 
 bool TextPrint(QPrinter& printer, const QString& text, int fromPage, int toPage, int copies) {

@@ -140,8 +140,7 @@ int OutMailCommands::OutMailCopyToBox(int kind, int menuIndex) {
     }
     if (copied > 0) {
         ProxyModule::MailListSave(0);
-        const int node = tree_.fixedIndex(toReceive ? FixedNodes::kReceive : FixedNodes::kSend);
-        if (node != 0) TreeModule::AddNodeCount(tree_, node, copied, 0, -1);
+        TreeModule::BoxNodeCountsSet(tree_, toReceive ? MailBoxes::kReceive : MailBoxes::kSend);
     }
     return copied;
 }

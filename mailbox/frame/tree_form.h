@@ -67,8 +67,6 @@ struct TreeFormHooks {
     std::function<void(int index, Table& list)> userListCmd;
     std::function<void(int index)> mailerListCmd;
     std::function<void(int index)> addressListCmd;
-    // The File menu's print of the main list.
-    std::function<void()> listPrint;
 };
 
 class TreeForm : public TreeWindow {

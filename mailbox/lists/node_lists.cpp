@@ -4,6 +4,7 @@
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_store.h"
 #include "maillib/import/import_folders.h"
 #include "maillib/import/outlook/ms_mail.h"
 #include "maillib/import/postpet/postpet_mail.h"
@@ -141,6 +142,11 @@ void NodeLists::mailColumnsSet(int sortFlag) {
     ShownListKind = LVBaseModule::MailListColumnSet(TableKinds::kMailView, sortFlag);
 }
 
+void NodeLists::SubColumnsSet(int sortFlag) {
+    QString visibility = visibilityText(TableKinds::kUserView);
+    LVBaseModule::ColumnViewSet(visibility, orderText(TableKinds::kUserView), sub_, sortFlag);
+}
+
 void NodeLists::dispatch(int fixedPosition, int& count, bool& multi) {
     using namespace FixedNodes;
     FolderTree& tree = folders_.tree();
@@ -217,6 +223,7 @@ void NodeLists::dispatch(int fixedPosition, int& count, bool& multi) {
         multi = false;
         settingsLists_.acountListSet(OpenNodeKey, main_, sub_);
         settingsColumns(TableKinds::kAcountView);
+        SubColumnsSet(0);
         if (tree.children(OpenNodeIndex) == 0) count = sub_.rowCount();
         break;
     case kUserSettings:

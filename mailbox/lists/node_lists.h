@@ -69,6 +69,8 @@ public:
 
     // The main list's mail-list columns (table kind 7).
     void mailColumnsSet(int sortFlag);
+    // The sub list (the users of the shown account) in the user columns stored.
+    void SubColumnsSet(int sortFlag);
 
 private:
     void dispatch(int fixedPosition, int& count, bool& multi);

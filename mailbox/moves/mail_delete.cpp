@@ -113,6 +113,7 @@ private:
             }
         }
         list_.removeRow(i);
+        if (inBox) touched_ << rowBox;
         if (tableRow > 0) {
             TableChangedFlags[rowBox] = -1;
             MailActs::PopUpNotice({QStringLiteral("RM"), id});
@@ -135,7 +136,7 @@ private:
                 return false;
             }
         }
-        ++intoDeleted_;
+        touched_ << MailBoxes::kDeleted;
         if (tableRow > 0) {
             Table* deleted = TableList(MailBoxes::kDeleted);
             if (deleted) {
@@ -158,11 +159,7 @@ private:
     void finish() {
         if (handled_ == 0) return;
         ProxyModule::MailListSave(-1);
-        if (scene_.tree) {
-            if (mainList_) TreeModule::AddNodeCount(*scene_.tree, scene_.openNode, -intoDeleted_, -1, -1);
-            TreeModule::SetNodeCount(*scene_.tree, scene_.tree->fixedIndex(FixedNodes::kDeleted),
-                                     TableList(MailBoxes::kDeleted), 0, -1);
-        }
+        if (scene_.tree) TreeModule::BoxCountsAfterChange(*scene_.tree, touched_, scene_.openNode, scene_.list);
         if (scene_.hooks.busyPointer) scene_.hooks.busyPointer(false);
         if (scene_.hooks.viewButtonSet) scene_.hooks.viewButtonSet();
         if (shownGone_ && scene_.hooks.mailPaneReset) scene_.hooks.mailPaneReset();
@@ -180,7 +177,8 @@ private:
     bool busy_ = false;
     bool shownGone_ = false;
     int handled_ = 0;
-    int intoDeleted_ = 0;
+    // The boxes whose rows changed.
+    QList<int> touched_;
 };
 
 }  // namespace

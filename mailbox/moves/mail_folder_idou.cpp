@@ -146,6 +146,7 @@ private:
         const int box = BoxOfMailFile(id);
         if (box > MailBoxes::kLastMail) return true;
         lastSourceBox_ = box;
+        touched_ << box;
         Table* table = TableList(box);
         const int row = table ? MailActs::RowOfMail(*table, id) : 0;
         if (row <= 0) return true;
@@ -247,8 +248,10 @@ private:
         if (moved_ > 0) {
             if (target_.box != lastSourceBox_ && target_.box >= 0 && target_.box == scene_.popUpBox)
                 MailActs::PopUpNotice({QStringLiteral("ReFlesh"), QString(), MailActs::BoxNumberText(target_.box)});
-            TreeModule::AddNodeCount(tree_, scene_.openNode, -moved_, -1, -1);
-            TreeModule::AddNodeCount(tree_, targetNode_, moved_, 0, -1);
+            // A save folder counts its files; the boxes count their rows.
+            if (target_.box < 0) TreeModule::AddNodeCount(tree_, targetNode_, moved_, 0, -1);
+            else touched_ << target_.box;
+            TreeModule::BoxCountsAfterChange(tree_, touched_, scene_.openNode, &list_);
             if (target_.box == MailBoxes::kSend || lastSourceBox_ == MailBoxes::kSend) StoreCall::NewMailNotify(1);
             if (scene_.hooks.viewButtonSet) scene_.hooks.viewButtonSet();
         }
@@ -265,6 +268,7 @@ private:
     const IdouEnd target_;
     PackedMail::PackRun packing_;
     int lastSourceBox_ = -1;
+    QList<int> touched_;
     int moved_ = 0;
     bool shownMoved_ = false;
 };

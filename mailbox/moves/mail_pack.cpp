@@ -66,6 +66,7 @@ void MailPack(MailActScene& scene) {
     StoreCall::ProgressStart(QString::number(list.rowCount()), MailActs::ProgressCaption(scene, QStringLiteral("圧縮")));
     bool all = false;
     int packed = 0;
+    QList<int> touched;
     PackedMail::PackRun packing;
     int i = 1;
     while (i <= list.rowCount()) {
@@ -102,6 +103,7 @@ void MailPack(MailActScene& scene) {
             continue;
         }
         ++packed;
+        touched << box;
         list.removeRow(i);
         QCoreApplication::processEvents();
     }
@@ -110,8 +112,8 @@ void MailPack(MailActScene& scene) {
     if (packed > 0) ProxyModule::MailListSave(0);
     packing.finishIfSaved();
     if (packed > 0 && scene.tree) {
-        TreeModule::AddNodeCount(*scene.tree, scene.openNode, -packed, -1, -1);
-        TreeModule::AddNodeCount(*scene.tree, scene.tree->fixedIndex(FixedNodes::kPacked), packed, 0, -1);
+        touched << MailBoxes::kPacked;
+        TreeModule::BoxCountsAfterChange(*scene.tree, touched, scene.openNode, &list);
         if (scene.hooks.viewButtonSet) scene.hooks.viewButtonSet();
     }
     StoreCall::ProgressEnd();

@@ -132,8 +132,10 @@ void ListRouting::MainDoubleClick(int nodeKind, int rows) {
     if (rows > 0) locked([&] { ListItemOpen(nodeKind, rows); });
 }
 
+// The key takes the list menu's 削除 route: the same token, command, busy
+// pointer and count of the shown node afterwards.
 void ListRouting::MainDeleteKey(int nodeKind, int rows) {
-    if (rows > 0) locked([&] { ListItemDelete(nodeKind, rows); });
+    if (rows > 0) MenuCommand(nodeKind, DeleteCommand(nodeKind));
 }
 
 void ListRouting::MainClick(int rows) {

@@ -57,11 +57,12 @@ QList<Target> Targets(int nodeKind, const Table& list) {
         targets.append({QStringLiteral("表示中メール"), kShownMailItem});
     }
     targets.append({QStringLiteral("ツリー"), kTreeItem});
-    std::vector<int> columns(size_t(list.columnCount()));
-    for (int i = 0; i < list.columnCount(); ++i) columns[size_t(i)] = i;
-    std::stable_sort(columns.begin(), columns.end(),
+    // Headers count from 1 and header n describes cell n - 1: the item is the cell.
+    std::vector<int> headers(size_t(list.columnCount()));
+    for (int i = 0; i < list.columnCount(); ++i) headers[size_t(i)] = i + 1;
+    std::stable_sort(headers.begin(), headers.end(),
                      [&list](int a, int b) { return list.columnPosition(a) < list.columnPosition(b); });
-    for (int column : columns) targets.append({list.columnText(column), column});
+    for (int header : headers) targets.append({list.columnText(header), header - 1});
     return targets;
 }
 

@@ -1,6 +1,7 @@
 #include "maillib/html/text_to_html.h"
 
 #include "foundation/files/base_file_data.h"
+#include "maillib/html/html_charset.h"
 #include "maillib/html/html_texts.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
@@ -220,7 +221,7 @@ QString TextToHtmlText(const HtmlChgRecord& record, const QString& text) {
 }
 
 bool HtmlFileWrite(const QString& path, const QString& result) {
-    return BaseModule::MyFileWrite(path, Cp932::encode(result + kCrLf)) != 0;
+    return BaseModule::MyFileWrite(path, Cp932::encode(HtmlCharset::ShiftJisDeclared(result) + kCrLf)) != 0;
 }
 
 QString TextToHtml(const HtmlChgRecord& record, int writeFlag) {

@@ -13,6 +13,7 @@
 #include "foundation/truth.h"
 #include "maillib/headers/header_fields.h"
 #include "maillib/headers/header_summary.h"
+#include "maillib/html/html_charset.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/literal_text.h"
 #include "maillib/mime/mime_scan.h"
@@ -208,7 +209,10 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
                 case McHtml:
                     if (view.HtmlExists == 0) {
                         view.HtmlExists = kTrue;
-                        if (!htmlFile.write(part.DecodedText, true, false, writeError)) return fail(writeError);
+                        // The bytes are Shift-JIS now: the page must not go on naming the mail's charset.
+                        const QByteArray page =
+                            Cp932::encode(HtmlCharset::ShiftJisDeclared(Cp932::decode(part.DecodedText)));
+                        if (!htmlFile.write(page, true, false, writeError)) return fail(writeError);
                     }
                     break;
                 default: break;

@@ -40,7 +40,6 @@ inline constexpr char16_t kPartFolderExt[] = u".parts/";
 inline constexpr char16_t kNoAssocPrompt[] =
     u"関連付けられたアプリケーションが見つかりません。\r\nアプリケーション名を入力してください";
 inline constexpr char16_t kNoAssocTitle[] = u"設定 ";
-inline constexpr char16_t kNoAssocDefault[] = u"notepad.exe";
 // An attachment that would run a program is saved, never opened.
 inline constexpr char16_t kExecutableRefused[] =
     u"このファイルはプログラムとして実行される形式のため、開かずに保存します。\r\n保存先を指定してください。";

@@ -9,15 +9,14 @@
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/mime/mime_texts.h"
+#include "maillib/mime/open_with.h"
 #include "platform/event_wait.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
@@ -66,23 +65,22 @@ void caretToStart(QTextEdit* edit) {
     if (edit) edit->moveCursor(QTextCursor::Start);
 }
 
-// Opens a file with the program the desktop associates with its type; when
-// there is none, with a program the user names (never through a shell).
+// Opens a file with the desktop's default program for its type; when there
+// is none, with a program the user names.
 void openWithProgram(const QString& path) {
-    QString icon;
-    int index = 0;
-    if (IconModule::DefaultIconGet(u'.' + QFileInfo(path).suffix(), icon, index) &&
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        return;
-    bool ok = false;
-    QString program = QInputDialog::getText(nullptr, text(MimeTexts::kNoAssocTitle), text(MimeTexts::kNoAssocPrompt),
-                                            QLineEdit::Normal, text(MimeTexts::kNoAssocDefault), &ok)
-                          .trimmed();
-    if (!ok || program.isEmpty()) return;
-    // A bare name that is no program here may be a Windows one.
-    if (QFileInfo(program).suffix().isEmpty() && QStandardPaths::findExecutable(program).isEmpty())
-        program += QStringLiteral(".exe");
-    QProcess::startDetached(program, {path});
+    OpenWithCalls calls;
+    calls.desktopOpen = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    calls.askProgram = [] {
+        bool ok = false;
+        const QString program = QInputDialog::getText(nullptr, text(MimeTexts::kNoAssocTitle),
+                                                      text(MimeTexts::kNoAssocPrompt), QLineEdit::Normal, QString(), &ok);
+        return ok ? program : QString();
+    };
+    calls.start = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    calls.notice = [](const QString& message) { MsgOutModule::MsgOk(message, 1, 0, -1); };
+    OpenWith(path, calls);
 }
 
 QString saveDialog(const QString& initialFolder, const QString& fileName) {

@@ -80,16 +80,12 @@ void StationCompanionServices::HeldMailStateSet(const QString& msid, const QStri
     ProxyCompanion::HeldMailStateSet(msid, state);
 }
 void StationCompanionServices::DeletedFromView(int, const QString& msid) {
-    shownCountLowered_ = false;
     TreeWindow& window = TreeModule::Window();
     Table* shown = window.loaded() ? window.shownList() : nullptr;
     const int row = shown ? LVBaseModule::FindRow(*shown, MailRow::kMessageId, msid, 0) : 0;
     if (row == 0) return;
     shown->removeRow(row);
-    if (FolderTree* tree = window.tree()) {
-        TreeModule::AddNodeCount(*tree, window.shownNode(), -1, -1, -1);
-        shownCountLowered_ = true;
-    }
+    if (FolderTree* tree = window.tree()) TreeModule::SetNodeCount(*tree, window.shownNode(), shown, 0, -1);
     QCoreApplication::processEvents();
 }
 void StationCompanionServices::MailListSave() { ProxyModule::MailListSave(0); }
@@ -97,10 +93,7 @@ void StationCompanionServices::DeletedCounted(int sourceBox) {
     TreeWindow& window = TreeModule::Window();
     FolderTree* tree = window.loaded() ? window.tree() : nullptr;
     if (!tree) return;
-    TreeModule::AddNodeCount(*tree, window.fixedNode(MailBoxes::kDeleted), +1, 0, -1);
-    // The source's count went down already when the mail left the shown list.
-    if (!shownCountLowered_) TreeModule::AddNodeCount(*tree, window.fixedNode(sourceBox), -1, 0, -1);
-    shownCountLowered_ = false;
+    TreeModule::BoxCountsAfterChange(*tree, {sourceBox, MailBoxes::kDeleted}, window.shownNode(), window.shownList());
 }
 
 void StationCompanionServices::AllComSend(int slot, const QStringList& words) { ProxyModule::AllComSend(slot, words); }

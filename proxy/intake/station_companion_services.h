@@ -34,7 +34,4 @@ public:
     void TrayListShow(int box) override;
     void MailboxShow() override;
     void DelayedEnd() override;
-
-private:
-    bool shownCountLowered_ = false;
 };

@@ -31,10 +31,8 @@ void MailBoxCountSet(int box, int boxNode) {
     TreeWindow& window = TreeModule::Window();
     FolderTree* tree = window.loaded() ? window.tree() : nullptr;
     if (!tree) return;
-    if (boxNode != 0)
-        TreeModule::SetNodeCount(*tree, window.fixedNode(box), TableList(box), 0, 0);
-    else
-        TreeModule::SetNodeCount(*tree, window.shownNode(), window.shownList(), 0, -1);
+    // The box's nodes from its table; the shown node from its list when asked.
+    TreeModule::BoxCountsAfterChange(*tree, {box}, window.shownNode(), boxNode != 0 ? nullptr : window.shownList());
 }
 
 void SettingCountSet(int kind) {

@@ -5,8 +5,9 @@
 
 namespace ProxyModule {
 
-// With boxNode non-zero the box's fixed node takes the box's row count;
-// with 0 the node shown takes the count of the shown list (and the caption).
+// The box's fixed node and the folders under it take their counts from the
+// box's table; with boxNode 0 the node shown then takes the count of the
+// shown list (and the caption).
 void MailBoxCountSet(int box, int boxNode);
 // Kind 0 accounts, 1 users and groups, 2 mail clients, 3 address book,
 // 4 groups; other kinds do nothing.

@@ -43,6 +43,22 @@ const Table* StationListOf(int kind) {
 }
 
 QPointer<OutSetForm> openOutSetForm;
+// The open chooser redraws a list of its own rather than the main list.
+bool openOnOwnList = false;
+
+// One chooser at a time: one open on the other kind of list goes first.
+void showChooser(int kind, bool ownList, const std::function<OutSetLinks()>& links) {
+    if (openOutSetForm && openOnOwnList != ownList) {
+        openOutSetForm->close();
+        openOutSetForm = nullptr;
+    }
+    if (!openOutSetForm) {
+        openOutSetForm = new OutSetForm(links());
+        openOutSetForm->setAttribute(Qt::WA_DeleteOnClose);
+        openOnOwnList = ownList;
+    }
+    openOutSetForm->start(kind);
+}
 
 }  // namespace
 
@@ -65,12 +81,19 @@ OutSetLinks OutSetForm::StationLinks() {
     return links;
 }
 
-void OutSetForm::Open(int kind) {
-    if (!openOutSetForm) {
-        openOutSetForm = new OutSetForm(StationLinks());
-        openOutSetForm->setAttribute(Qt::WA_DeleteOnClose);
+void OutSetForm::Open(int kind) { showChooser(kind, false, &OutSetForm::StationLinks); }
+
+void OutSetForm::Open(int kind, std::function<void(int kind)> redraw) {
+    // A chooser already open on its own list is started again with the new redraw.
+    if (openOutSetForm && openOnOwnList) {
+        openOutSetForm->close();
+        openOutSetForm = nullptr;
     }
-    openOutSetForm->start(kind);
+    showChooser(kind, true, [&redraw] {
+        OutSetLinks links = StationLinks();
+        links.redraw = std::move(redraw);
+        return links;
+    });
 }
 
 OutSetForm::OutSetForm(OutSetLinks links, QWidget* parent)

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -29,6 +30,9 @@ public:
     // The station's chooser on the mailbox window's lists: one at a time,
     // started again in the new kind when one is open.
     static void Open(int kind);
+    // The chooser on a list the mailbox window keeps beside its main list
+    // (the accounts' sub list): redraw applies the choice to that list.
+    static void Open(int kind, std::function<void(int kind)> redraw);
     // The links to the list the mailbox window lends (MailListColumnSet).
     static OutSetLinks StationLinks();
 

@@ -38,20 +38,6 @@ int RowOfId(const Table& table, const QString& id) {
     return 0;
 }
 
-bool IsUnder(const FolderTree& tree, int ancestor, int node) {
-    for (; node > 0; node = tree.parent(node))
-        if (node == ancestor) return true;
-    return false;
-}
-
-// The counts of the box's fixed node and, when the mail's folder lies under
-// it, of that folder and the nodes between.
-void CountSide(FolderTree& tree, const TreeWindow& window, int box, const QString& key, int delta) {
-    const int fixed = window.fixedNode(box);
-    if (fixed <= 0) return;
-    const int folder = key.isEmpty() ? 0 : TreeModule::NodeIndexOfKey(tree, key);
-    TreeModule::AddNodeCount(tree, folder > 0 && IsUnder(tree, fixed, folder) ? folder : fixed, delta, 0, -1);
-}
 
 void WindowFollows(const Table& source, int row, int fromBox, int toBox, const QString& id, const QString& file) {
     TreeWindow& window = TreeModule::Window();
@@ -66,12 +52,17 @@ void WindowFollows(const Table& source, int row, int fromBox, int toBox, const Q
             if (copy > 0) shown->setCell(copy, MailRow::kOriginalBox, BoxNumberText(toBox));
         }
     }
-    if (FolderTree* tree = window.tree()) {
-        const QString key = source.cell(row, MailRow::kTreeInfo);
-        CountSide(*tree, window, fromBox, key, -1);
-        if (toBox != kErase) CountSide(*tree, window, toBox, key, +1);
-    }
     if (!file.isEmpty() && window.shownMailPath() == file) window.clearView();
+}
+
+// The counts once the row has left its box: from the tables and the shown list.
+void CountsFollow(int fromBox, int toBox) {
+    TreeWindow& window = TreeModule::Window();
+    FolderTree* tree = window.loaded() ? window.tree() : nullptr;
+    if (!tree) return;
+    QList<int> boxes{fromBox};
+    if (toBox != kErase) boxes << toBox;
+    TreeModule::BoxCountsAfterChange(*tree, boxes, window.shownNode(), window.shownList());
 }
 
 // The rows an erase batch took out of their tables, and their files.
@@ -140,12 +131,14 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
             Table held;
             if (!EraseNow(*source, fromBox, row, file, held)) return 0;
             WindowFollows(held, 1, fromBox, toBox, id, file);
+            CountsFollow(fromBox, toBox);
             return -1;
         }
         WindowFollows(*source, row, fromBox, toBox, id, file);
         Hold(fromBox, *source, row, file);
         source->removeRow(row);
         TableChangedFlags[fromBox] = -1;
+        CountsFollow(fromBox, toBox);
         return -1;
     }
 
@@ -171,6 +164,7 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
     WindowFollows(*source, row, fromBox, toBox, id, file);
     source->removeRow(row);
     TableChangedFlags[fromBox] = -1;
+    CountsFollow(fromBox, toBox);
     return -1;
 }
 
@@ -195,6 +189,7 @@ void EraseBatch::finish() {
         } else if (table) {
             // Not saved: the rows come back, their files were never touched.
             for (int r = 1; r <= held.rows->rowCount(); ++r) LVModule::CopyRow(*table, *held.rows, r, -1, -1);
+            CountsFollow(box, kErase);
         }
     }
     delete batch;

@@ -6,7 +6,6 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_store.h"
 #include "maillib/companions/record_senders.h"
-#include "maillib/headers/mail_date.h"
 #include "maillib/html/text_to_html.h"
 
 namespace TreeModule {
@@ -27,9 +26,8 @@ std::int16_t ExportMailText(const Table& table, int row, const QString& msid, co
     HtmlChngeModule::HTMLInfoSet(record);
     record.TitleText = LVBaseModule::GetCell(table, row, MailRow::kTitle);
     record.SenderText = LVBaseModule::GetCell(table, row, MailRow::kFrom);
-    const QString date = LVBaseModule::GetCell(table, row, MailRow::kDate);
-    const QString local = MailEasyOutModule::MailDateLocalGet(date);
-    record.DateLine = local.isEmpty() ? date : local;
+    // The cell holds the machine's local time already, as the list shows it.
+    record.DateLine = LVBaseModule::GetCell(table, row, MailRow::kDate);
     record.TextFile = text;
     record.HtmlFile = html;
     HtmlChngeModule::TextToHtml(record, -1);

@@ -140,10 +140,9 @@ private:
         StoreCall::MailListSave(kFalse);
         TreeWindow& window = TreeModule::Window();
         if (!window.loaded() || fixedNode_ <= 0) return;
-        if (FolderTree* tree = window.tree()) {
-            const bool memoShown = window.shownNode() == window.fixedNode(MailBoxes::kMemo);
-            TreeModule::AddNodeCount(*tree, fixedNode_, imported_, memoShown ? kTrue : kFalse, kTrue);
-        }
+        if (FolderTree* tree = window.tree())
+            TreeModule::BoxCountsAfterChange(*tree, {box_}, window.shownNode(),
+                                             window.shownNode() == fixedNode_ ? window.shownList() : nullptr);
         if (window.shownNode() == fixedNode_)
             if (Table* shown = window.shownList()) shown->sortRows();
     }

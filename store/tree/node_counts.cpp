@@ -1,9 +1,13 @@
 // The bracketed counts on folder nodes and the window caption that shows them.
+#include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_registry.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/tree_nodes.h"
 #include "store/tree/tree_window.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -58,6 +62,54 @@ void AddNodeCount(FolderTree& tree, int node, int delta, int withCaption, int up
         node = tree.parent(node);
         if (node == 0 || tree.parent(node) == 0 || node == tree.topMailNode()) return;
     }
+}
+
+void BoxNodeCountsSet(FolderTree& tree, int box) {
+    const Table* table = TableList(box);
+    if (!table) return;
+    // The window's tree: the node the window names; any other: its fixed node.
+    TreeWindow& window = Window();
+    int fixed = window.loaded() && window.tree() == &tree ? window.fixedNode(box) : 0;
+    if (fixed <= 0 && box == MailBoxes::kSpam) fixed = tree.fixedIndex(FixedNodes::kJunk);
+    for (int position = 1; fixed <= 0 && position <= FixedNodes::kCount; ++position)
+        if (FixedNodes::At(position).box == box) fixed = tree.fixedIndex(position);
+    if (!tree.isNode(fixed)) return;
+    NodeCountShow(tree, fixed, table->rowCount(), 0);
+    // The user's folders below 受信済 and 送信済, by key; the fixed range
+    // nodes and the days under them count otherwise.
+    if (box != MailBoxes::kReceived && box != MailBoxes::kSent) return;
+    const auto isFixed = [&tree](int node) {
+        for (int position = 1; position <= FixedNodes::kCount; ++position)
+            if (tree.fixedIndex(position) == node) return true;
+        return false;
+    };
+    QHash<QString, int> folders;
+    for (int node = 1; node <= tree.nodeCount(); ++node) {
+        int up = node;
+        while (up != 0 && up != fixed && !isFixed(up)) up = tree.parent(up);
+        if (up == fixed && node != fixed) folders.insert(tree.key(node), node);
+    }
+    if (folders.isEmpty()) return;
+    QHash<int, int> counts;
+    for (int row = 1; row <= table->rowCount(); ++row) {
+        const TableRow* r = table->row(row);
+        const int folder = r ? folders.value(r->cellView(MailRow::kTreeInfo).toString(), 0) : 0;
+        // In speed mode a folder shows only the mails filed in it.
+        if (TreeSpeedMode && folder != 0) ++counts[folder];
+        else
+            for (int node = folder; node != 0 && node != fixed; node = tree.parent(node)) ++counts[node];
+    }
+    for (const int node : std::as_const(folders)) NodeCountShow(tree, node, counts.value(node), 0);
+}
+
+void BoxCountsAfterChange(FolderTree& tree, const QList<int>& boxes, int shownNode, const Table* shownList) {
+    QList<int> done;
+    for (int box : boxes) {
+        if (done.contains(box)) continue;
+        done << box;
+        BoxNodeCountsSet(tree, box);
+    }
+    if (shownList) SetNodeCount(tree, shownNode, shownList, 0, -1);
 }
 
 }  // namespace TreeModule

@@ -3,6 +3,7 @@
 // that tree; truth values are -1 and 0.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -65,6 +66,13 @@ void SetNodeCount(FolderTree& tree, int node, const Table* list, int count, int 
 // its text), never below 0; with upward -1 and outside speed mode also on its
 // ancestors below メール and the root.
 void AddNodeCount(FolderTree& tree, int node, int delta, int withCaption, int upward);
+// The counts of a box's fixed node (its table's rows) and of the folders the
+// user made under it (the rows filed in each, with its sub-folders'), all
+// from the box's table; the caption is left alone.
+void BoxNodeCountsSet(FolderTree& tree, int box);
+// After mails entered or left boxes: each box's nodes from its table, then
+// the shown node from the shown list, with the caption (no list: left alone).
+void BoxCountsAfterChange(FolderTree& tree, const QList<int>& boxes, int shownNode, const Table* shownList);
 
 // Copies the source node and its subtree into target for a folder chooser:
 // targetParent 0 makes a top-level node showing the source's Text, else a

@@ -75,7 +75,8 @@ TEST(MailImport, ThreeFilesIntoTheShownMemoListAreCountedSortedAndSavedOnce) {
     EXPECT_EQ(ImportStation::titles(s.window.shown), (QStringList{QStringLiteral("a"), QStringLiteral("b"),
                                                                    QStringLiteral("c")}));
     EXPECT_EQ(s.boxes.box(MailBoxes::kMemo).rowCount(), 3);
-    EXPECT_EQ(s.window.folders.text(memo), QStringLiteral("メモ帳[5]"));
+    // Counted from the box, not added to the stale count the node showed.
+    EXPECT_EQ(s.window.folders.text(memo), QStringLiteral("メモ帳[3]"));
     EXPECT_EQ(s.saves, 1);
     EXPECT_EQ(MainOptions::Current().attachDir, folder);
 }

@@ -15,6 +15,7 @@
 #include "store/sound/event_sound.h"
 #include "store/tree/tree_lists.h"
 #include "tests/maillib/regist/station_boxes.h"
+#include "tests/maillib/time_zone_scope.h"
 #include "tests/store/store_window.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_program_folder.h"
@@ -51,6 +52,23 @@ TEST(ExportMailText, RendersTheDisplayTextOnce) {
     TreeModule::ExportMailText(box, row, QStringLiteral("m1"), {}, {}, -1);
     EXPECT_NE(boxes.folder().get(QStringLiteral("WORK/m1.htm")), "kept") << "force renders again";
     EXPECT_EQ(TreeModule::ExportMailText(box, row, QStringLiteral("../m1"), {}, {}, -1), 0);
+}
+
+// The page shows the 日付 cell as the list does, in the machine's zone,
+// whichever zone that is.
+TEST(ExportMailText, ThePageShowsTheDateAsTheListDoes) {
+    StationBoxes boxes;
+    Table& box = boxes.box(0);
+    const int row = box.addRow(QStringLiteral("件名"));
+    box.setCell(row, MailRow::kDate, QStringLiteral("2026/12/14 09:30:00"));
+    boxes.folder().put(QStringLiteral("WORK/m1.txt"), Cp932::encode(QStringLiteral("本文です。\r\n")));
+    for (const char* zone : {"UTC0", "EST5EDT", "JST-9", "CET-1CEST"}) {
+        SCOPED_TRACE(zone);
+        const TimeZoneScope scope(zone);
+        ASSERT_NE(TreeModule::ExportMailText(box, row, QStringLiteral("m1"), {}, {}, -1), 0);
+        EXPECT_TRUE(boxes.folder().get(QStringLiteral("WORK/m1.htm")).contains("2026/12/14 09:30:00"))
+            << boxes.folder().get(QStringLiteral("WORK/m1.htm")).constData();
+    }
 }
 
 TEST(CheckDialUp, WithoutDialUpNetworkingNeverAsks) {

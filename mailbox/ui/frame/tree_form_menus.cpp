@@ -7,8 +7,10 @@
 #include "foundation/text/station_clock.h"
 #include "foundation/text/version_text.h"
 #include "foundation/ui/msg_out_module.h"
+#include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/menus/window_menus.h"
 #include "mailbox/ui/chart/chart_menu_bar.h"
+#include "mailbox/ui/view/mail_view_panes_widget.h"
 #include "proxy/core/main_form_port.h"
 #include "proxy/core/work_lock.h"
 #include "settings/mailchk/mailchk_dialog.h"
@@ -54,11 +56,6 @@ void TreeFormWindow::windowMenusMake() {
     fileMenu_->setObjectName(QStringLiteral("M_F"));
     menuBar()->insertMenu(treeMenu_->menuAction(), fileMenu_);
     QMenu* f = fileMenu_;
-    auto command = [](const std::function<void()>& run) {
-        return [run] {
-            if (run) run();
-        };
-    };
     auto listCommand = [this](ListCommand which) {
         return [this, which] {
             if (const auto& hook = listCommands_[size_t(which)]) hook();
@@ -97,7 +94,6 @@ void TreeFormWindow::windowMenusMake() {
     imports->setObjectName(QStringLiteral("M_F_I"));
     connect(AddEntry(imports, QStringLiteral("M_F_IN_Mail"), QStringLiteral("ﾒｰﾙ(&M)")), &QAction::triggered, this,
             [this] { form_.MailImportMenu(); });
-    const TreeFormHooks& hooks = form_.hooks();
     connect(AddEntry(imports, QStringLiteral("M_F_IN_Pet"), QStringLiteral("友達帳(PostPet形式)(&T)")),
             &QAction::triggered, this, [this] { importCommand(form_.hooks().friendBookImport); });
     connect(AddEntry(imports, QStringLiteral("M_F_IN_Add"), QStringLiteral("ｱﾄﾞﾚｽ帳(CSV形式)(&A)")),
@@ -105,7 +101,7 @@ void TreeFormWindow::windowMenusMake() {
     connect(AddEntry(imports, QStringLiteral("M_F_IN_Mailer"), QStringLiteral("ﾒｰﾗｰ(Pexo形式)(&P)")),
             &QAction::triggered, this, [this] { PexoMailerImport(true); });
     filePrint_ = AddEntry(f, QStringLiteral("M_F_Print"), QStringLiteral("印刷(&P)"));
-    connect(filePrint_, &QAction::triggered, this, command(hooks.listPrint));
+    connect(filePrint_, &QAction::triggered, this, &TreeFormWindow::M_F_Print_Click);
     f->addSeparator();
     connect(AddEntry(f, QStringLiteral("M_F_ReBuild"), QStringLiteral("なんかへん(&R)")), &QAction::triggered, this,
             &TreeFormWindow::M_F_ReBuild_Click);
@@ -192,6 +188,16 @@ void TreeFormWindow::listViewModeSet(int mode) {
     viewMode_ = mode;
     for (int m = 0; m < 3; ++m)
         if (viewModes_[size_t(m)]) viewModes_[size_t(m)]->setChecked(m == mode);
+    shown_.setViewMode(TreeFormStore::ViewValueOfMode(mode));
+}
+
+// The shown mail through the print dialog; the print button is off meanwhile.
+void TreeFormWindow::M_F_Print_Click() {
+    if (shown_.rowCount() == 0) return;
+    const int button = toolbar_.kept(ToolKept::kPrint);
+    toolbar_.setEnabled(button, false);
+    panes_->Print();
+    toolbar_.setEnabled(button, true);
 }
 
 void TreeFormWindow::M_H_TSB_Click(int index) {

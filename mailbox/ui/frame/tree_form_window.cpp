@@ -404,8 +404,10 @@ ListRouteCalls TreeFormWindow::routeCalls() {
     calls.postPetRow = [this] { return MailBaseModule::PostPetRowChk(shown_, list_.currentRow()); };
     calls.saveFileOpen = [this] { saveFileOpen(); };
     calls.rowShow = [this] { panes_->mailView().MailListSelShow(-1); };
-    // The sub menu's column chooser (user columns) is a stand-in: nothing
-    // (docs/architecture.md's table of stand-ins).
+    // The sub menu's column chooser: the user columns, shown on the sub list.
+    calls.subColumns = [this] {
+        OutSetForm::Open(TableKinds::kUserView, [this](int) { lists_.SubColumnsSet(1); });
+    };
     return calls;
 }
 
@@ -431,7 +433,10 @@ ListCommandScene TreeFormWindow::commandScene() {
     scene.shownPath = shownMailPath();
     scene.hooks = MailActDialogs::Hooks();
     scene.hooks.mailPaneReset = [this] { mailPaneReset(true, false); };
-    scene.hooks.viewButtonSet = [this] { viewButtonPress(panes_->mailView().viewMode()); };
+    scene.hooks.viewButtonSet = [this] {
+        const MailViewing::MailView& view = panes_->mailView();
+        viewButtonsSet(view.viewMode(), view.record().HtmlExists != 0, !view.shownFile().isEmpty());
+    };
     scene.hooks.busyPointer = [this](bool busy) { setBusyPointer(busy); };
 
     ListMenuIndexes& at = scene.indexes;
@@ -541,6 +546,8 @@ TreeFormWindow::~TreeFormWindow() {
 
 int TreeFormWindow::boxNode(int box) const {
     if (folders_.tree().nodeCount() < FixedNodes::kCount) return 0;
+    // The held list is no mail box of the fixed nodes' table, but 迷惑 shows it.
+    if (box == MailBoxes::kSpam) return FixedNodes::kJunk;
     for (int position = 1; position <= FixedNodes::kCount; ++position)
         if (FixedNodes::At(position).box == box) return position;
     return 0;
@@ -592,6 +599,16 @@ void TreeFormWindow::toolbarBuild() {
 
 void TreeFormWindow::viewButtonPress(int mode) {
     toolbar_.setPressed(toolbar_.kept(ToolKept::kViewButtonBase) + mode, true);
+}
+
+// The text, source and HTML buttons: the shown view's pressed, HTML only
+// for a mail that has an HTML page; all off while no mail is shown.
+void TreeFormWindow::viewButtonsSet(int mode, bool htmlEnabled, bool enabled) {
+    const int first = toolbar_.kept(ToolKept::kFirstView);
+    for (int view = MailViewing::kTextView; view <= MailViewing::kHtmlView; ++view) {
+        toolbar_.setEnabled(first + view, enabled && (view != MailViewing::kHtmlView || htmlEnabled));
+        toolbar_.setPressed(first + view, enabled && view == mode);
+    }
 }
 
 void TreeFormWindow::releaseSettingsButton() { toolbar_.setPressed(toolbar_.kept(ToolKept::kSetting), false); }
@@ -792,7 +809,10 @@ void TreeFormWindow::mailPaneReset(bool showMailPanes, bool showSubList) {
     relayout();
 }
 
-void TreeFormWindow::acountUserListSet(int row) { settingsLists_.acountUserListSet(shown_, row, subList_); }
+void TreeFormWindow::acountUserListSet(int row) {
+    settingsLists_.acountUserListSet(shown_, row, subList_);
+    lists_.SubColumnsSet(0);
+}
 
 void TreeFormWindow::rowShow(int row) {
     // The shown mail's row is the list's current, highlighted row.

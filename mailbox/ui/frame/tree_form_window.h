@@ -100,6 +100,7 @@ public:
     // The state a menu takes when it opens.
     void fileMenuOpen();
     void viewMenuOpen();
+    void M_F_Print_Click();
     void M_H_TSB_Click(int index);
     void M_Help_Out_Click(int index);
     void M_Help_Ver_Click();
@@ -192,6 +193,7 @@ public:
     int openNodeKind() const override { return lists_.OpenNodeKind; }
     void acountUserListSet(int row) override;
     void layoutPanes() override { relayout(); }
+    void viewButtonsSet(int mode, bool htmlEnabled, bool enabled) override;
     // A shown mail row: the list search and the text search go on from it.
     void searchPositionSet(int row, int offset) override {
         listSearchPos_ = row;

@@ -16,6 +16,8 @@
 #include <QItemSelection>
 #include <QTimer>
 
+#include <algorithm>
+
 NodeListView::NodeListView(Table& table, QWidget* parent)
     : QTableView(parent), table_(table), model_(new TableModel(&table, this)) {
     // Connected before the view's own handlers, so the flag is up when the
@@ -33,7 +35,7 @@ NodeListView::NodeListView(Table& table, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
-    new TableHeaderLayout(model_, horizontalHeader());
+    headerLayout_ = new TableHeaderLayout(model_, horizontalHeader());
     connect(model_, &TableModel::displayChanged, this, &NodeListView::followTable);
     connect(model_, &QAbstractItemModel::modelReset, this, &NodeListView::followTable);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &NodeListView::selectionToTable);
@@ -101,7 +103,25 @@ void NodeListView::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+// The list control's views: 0 large icons, 2 list, 3 report.
+void NodeListView::followViewMode() {
+    constexpr int kIconView = 0;
+    constexpr int kSmallIconPixels = 16;
+    constexpr int kLargeIconPixels = 32;
+    const int mode = table_.viewMode();
+    if (mode == shownViewMode_) return;
+    shownViewMode_ = mode;
+    const bool report = mode == Table::kReportView;
+    horizontalHeader()->setVisible(report);
+    headerLayout_->setFirstColumnOnly(!report);
+    model_->setLargeIcons(mode == kIconView);
+    const int icon = mode == kIconView ? kLargeIconPixels : kSmallIconPixels;
+    setIconSize(QSize(icon, icon));
+    verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height(), icon) + 4);
+}
+
 void NodeListView::followTable() {
+    followViewMode();
     setEnabled(table_.isEnabled());
     setSelectionMode(table_.multiSelect() ? QAbstractItemView::ExtendedSelection
                                           : QAbstractItemView::SingleSelection);

@@ -1,12 +1,14 @@
-// The mailbox window's main list (and the accounts' sub list) on screen: a
-// report view of the list's Table, its columns shown, sized and ordered as
-// the table says, hidden while the table is (a long fill), and sorted once by
-// a click on a column header.
+// The mailbox window's main list (and the accounts' sub list) on screen: the
+// list's Table in the view its view mode names (the report view with its
+// columns shown, sized and ordered as the table says; the icon and list views
+// with the first column alone), hidden while the table is (a long fill), and
+// sorted once by a click on a column header.
 #pragma once
 
 #include <QTableView>
 
 class Table;
+class TableHeaderLayout;
 class TableModel;
 
 class NodeListView : public QTableView {
@@ -38,12 +40,15 @@ protected:
 
 private:
     void followTable();
+    void followViewMode();
     void selectionFromTable();
     void selectionToTable(const QItemSelection& selected, const QItemSelection& deselected);
     void headerClicked(int section);
 
     Table& table_;
     TableModel* model_;
+    TableHeaderLayout* headerLayout_ = nullptr;
+    int shownViewMode_ = -1;
     bool selectionQueued_ = false;
     bool syncing_ = false;
     bool rowsLeaving_ = false;

@@ -1,13 +1,20 @@
-// The plain-text printout, printed to PDF and read back with pdftotext.
+// The plain-text printout, printed to PDF and read back with pdftotext; a
+// machine without a printer and a failed printout are told.
 #include "foundation/ui/text_print.h"
 
 #include "foundation/text/print_layout.h"
+#include "foundation/ui/msg_form.h"
+#include "tests/support/modal_driver.h"
 #include "tests/support/outside_tool.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFile>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -97,6 +104,43 @@ TEST_F(TextPrintTest, TitleIsFramedToThePageWidth) {
     EXPECT_EQ(parts[2], parts[0]);
     EXPECT_EQ(parts[3], QString());
     EXPECT_EQ(CommonModule::PrintGapText(), u"\r\n\r\n\r\n\r\n");
+}
+
+// Each print entry tells the family why nothing came out: no printer on the
+// machine (the test machine has none), or a printout the printer refused.
+TEST_F(TextPrintTest, NoPrinterAndAFailedPrintoutAreTold) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    printer.setOutputFileName(dir.filePath(QStringLiteral("missing/folder/out.pdf")));
+    struct Case {
+        const char* entry;
+        std::function<bool()> print;
+        QString told;
+    };
+    const Case cases[] = {
+        {"default printer", [] { return CommonModule::TextPrint(QStringLiteral("本文"), 1, 9999, 1); },
+         CommonModule::kNoPrinterText},
+        {"print dialog",
+         [] {
+             CommonModule::PrintDialogShow(nullptr, QStringLiteral("本文"));
+             return false;
+         },
+         CommonModule::kNoPrinterText},
+        {"refused printout",
+         [this] { return CommonModule::TextPrintTold(printer, QStringLiteral("本文"), 1, 9999, 1); },
+         CommonModule::kPrintFailedText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QString told;
+        kivotest::OnNextModal([&](QWidget* box) {
+            auto* form = qobject_cast<MsgForm*>(box);
+            ASSERT_NE(form, nullptr) << "not a message box: " << box->metaObject()->className();
+            told = form->message();
+            form->MsgButtons().at(0)->click();
+        });
+        EXPECT_FALSE(c.print());
+        EXPECT_EQ(told, c.told);
+    }
 }
 
 }  // namespace

@@ -185,7 +185,8 @@ TEST_F(OutMailCopy, SelectedMailsBecomeRowsAndFilesOfTheBoxOnce) {
         EXPECT_TRUE(isFixtureMail(outsidefixtures::FileBytes(MailBoxPath(0) + box.cell(r, MailRow::kMessageId))))
             << "row " << r << " is not a mail of the other client's file";
     }
-    EXPECT_EQ(station.tree.text(receive), QStringLiteral("受信[7]"));
+    // Counted from the box, whatever the node showed before.
+    EXPECT_EQ(station.tree.text(receive), QStringLiteral("受信[2]"));
     EXPECT_TRUE(QFile::exists(TableFileName(MailBoxes::kReceive))) << "the receive index was not saved";
     EXPECT_TRUE(station.messages.isEmpty());
 
@@ -196,7 +197,7 @@ TEST_F(OutMailCopy, SelectedMailsBecomeRowsAndFilesOfTheBoxOnce) {
     EXPECT_EQ(station.messages[0], QStringLiteral("【") + list.cell(1, MailRow::kTitle) +
                                        QStringLiteral("】は、【受信ホルダー】に登録されています。\r\n"
                                                       "（登録を行いたい場合は、登録を削除してからインポートを実行してください。）"));
-    EXPECT_EQ(station.tree.text(receive), QStringLiteral("受信[7]"));
+    EXPECT_EQ(station.tree.text(receive), QStringLiteral("受信[2]"));
 }
 
 TEST_F(OutMailCopy, AMailIdThatIsNoPlainFileNameWritesNothing) {

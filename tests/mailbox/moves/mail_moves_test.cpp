@@ -421,6 +421,62 @@ TEST_F(MoveStation, IntoAUserFolderOnlyTheTreeInfoChanges) {
     EXPECT_EQ(FileBytes(MailBoxPath(1) + id), bytes);
 }
 
+// Whatever the tree showed before (99 and 7: counts gone astray), each route
+// leaves every box it changed counted from the box's table, the user's
+// folders from the rows filed in them, and the open node from its list; the
+// boxes it did not touch keep what they showed.
+TEST_F(MoveStation, EveryRouteCountsTheBoxesItChangedFromTheirTables) {
+    const int folder = TreeModule::CreateUserFolder(tree, tree.fixedIndex(FixedNodes::kReceived), QStringLiteral("家族"));
+    ASSERT_GT(folder, 0);
+    QStringList received;
+    for (int n = 1; n <= 3; ++n) received << addMail(0, n);
+    const QString kept = addMail(1, 4);
+    const auto count = [this](int node) {
+        const QString text = tree.text(node);
+        return text.mid(text.lastIndexOf(u'[') + 1).chopped(1).toInt();
+    };
+    const auto drift = [&] {
+        for (int position : {FixedNodes::kReceive, FixedNodes::kReceived, FixedNodes::kPacked, FixedNodes::kDeleted})
+            tree.setText(tree.fixedIndex(position), tree.tag(tree.fixedIndex(position)) + QStringLiteral("[99]"));
+        tree.setText(folder, tree.tag(folder) + QStringLiteral("[7]"));
+    };
+    const auto expectCounts = [&](int receive, int receivedBox, int filed, int packed, int deleted) {
+        EXPECT_EQ(count(tree.fixedIndex(FixedNodes::kReceive)), receive);
+        EXPECT_EQ(count(tree.fixedIndex(FixedNodes::kReceived)), receivedBox);
+        EXPECT_EQ(count(folder), filed);
+        EXPECT_EQ(count(tree.fixedIndex(FixedNodes::kPacked)), packed);
+        EXPECT_EQ(count(tree.fixedIndex(FixedNodes::kDeleted)), deleted);
+        EXPECT_EQ(count(scene.openNode), list.rowCount()) << "the open node counts its list";
+    };
+
+    drift();
+    open(FixedNodes::kReceive, 0, {received[0]});
+    ASSERT_EQ(MailMoves::MailDelete(scene, list, 0, -1), -1);
+    expectCounts(2, 99, 7, 99, 1);
+
+    drift();
+    open(FixedNodes::kDeleted, 5, {received[0]});
+    ASSERT_EQ(MailMoves::MailFolderIdou(scene, key(FixedNodes::kReceive)), -1) << "restored";
+    expectCounts(3, 99, 7, 99, 0);
+
+    drift();
+    open(FixedNodes::kReceived, 1, {kept});
+    ASSERT_EQ(MailMoves::MailFolderIdou(scene, tree.key(folder)), -1) << "filed";
+    // 受信済 is the open node: it counts the list the filed row left.
+    expectCounts(99, 0, 1, 99, 99);
+
+    drift();
+    open(FixedNodes::kReceive, 0, {received[1]});
+    answers = {6};
+    MailMoves::MailPack(scene);
+    expectCounts(2, 99, 7, 1, 99);
+
+    drift();
+    open(FixedNodes::kReceive, 0, {received[2]});
+    ASSERT_EQ(MailMoves::MailFolderIdou(scene, tree.key(folder)), -1) << "into the folder from 受信";
+    expectCounts(1, 2, 2, 99, 99);
+}
+
 TEST_F(MoveStation, MarkedMailsAreDeletedByMode) {
     // Mode 0 asks and moves into 削除; mode 1 asks and erases. Unmarked rows stay.
     const QString kept = addMail(0, 1);

@@ -196,6 +196,31 @@ TEST_F(RoutingCalls, TheMainListsEventsTakeTheTokenTheSubListsDoNot) {
     EXPECT_TRUE(runs.empty()) << "no users";
 }
 
+// The Delete key is the list menu's 削除: the same command, token and count
+// of the shown node afterwards, for every kind.
+TEST_F(RoutingCalls, TheDeleteKeyRunsTheListMenusDelete) {
+    for (int kind : {NodeKinds::kHolder, NodeKinds::kDeleted, NodeKinds::kMemo, NodeKinds::kAccounts,
+                     NodeKinds::kUsers, NodeKinds::kSaveFolder, NodeKinds::kAddressBook}) {
+        SCOPED_TRACE(kind);
+        runs.clear();
+        counts = 0;
+        routing->MenuCommand(kind, ListRouting::DeleteCommand(kind));
+        const std::vector<RoutedRun> byMenu = runs;
+        const int menuCounts = counts;
+        runs.clear();
+        counts = 0;
+        routing->MainDeleteKey(kind, 2);
+        ASSERT_EQ(runs.size(), byMenu.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].command, byMenu[i].command);
+            EXPECT_EQ(runs[i].locked, byMenu[i].locked);
+            EXPECT_FALSE(runs[i].subList);
+        }
+        EXPECT_EQ(counts, menuCounts);
+        EXPECT_EQ(counts, 1) << "the shown node's count after the delete";
+    }
+}
+
 TEST_F(RoutingCalls, TheToolbarsCaptionsNameTheirMailCommands) {
     struct Case {
         const char16_t* caption;

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <iostream>
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(SearchTargets, MailListsOfferTheBodyAndTheShownMailBeforeTheTreeAndTheColum
         }
         EXPECT_EQ(targets[first].text, QStringLiteral("ツリー")) << c.kind;
         EXPECT_EQ(targets[first + 1].item, 0);
-        EXPECT_EQ(targets[first + 1].text, mails.columnText(0));
+        EXPECT_EQ(targets[first + 1].text, mails.columnText(1));
     }
 }
 
@@ -210,6 +211,38 @@ TEST_F(SearchStation, TheColumnSearchStepsFromHitToHitAndWraps) {
     EXPECT_EQ(MailSearch::ListSearch(list, QStringLiteral("taro"), MailRow::kFrom, 1, position, nullptr,
                                      {[] { return true; }, {}}),
               0);
+}
+
+// The choice named by a column's header searches that column's cells, in the
+// step search and the collecting one alike.
+TEST_F(SearchStation, EachColumnChoiceSearchesTheColumnItNames) {
+    addMail(MailBoxes::kReceive, QStringLiteral("KS-C1"), QByteArray(), QStringLiteral("taro@example.jp"));
+    addMail(MailBoxes::kReceive, QStringLiteral("KS-C2"), QByteArray(), QStringLiteral("hanako@example.jp"));
+    list.setCell(1, MailRow::kTitle, QStringLiteral("会議の件"));
+    list.setCell(2, MailRow::kDate, QStringLiteral("2024/05/01 10:00:00"));
+    list.setCell(2, MailRow::kTo, QStringLiteral("taro@example.jp"));
+    struct Case {
+        const char16_t* header;
+        const char16_t* text;
+        int row;
+    };
+    const Case cases[] = {{u"差出人", u"taro*", 1},           {u"差出人", u"hanako*", 2},
+                          {u"ﾀｲﾄﾙ", u"会議*", 1},            {u"日付", u"2024/05/01*", 2},
+                          {u"宛先", u"taro*", 2},             {u"ﾒｯｾｰｼﾞID", u"KS-C1", 1}};
+    const QList<MailSearch::Target> targets = MailSearch::Targets(NodeKinds::kHolder, list);
+    for (const Case& c : cases) {
+        const QString header = QString::fromUtf16(c.header);
+        const auto target = std::find_if(targets.begin(), targets.end(),
+                                         [&header](const MailSearch::Target& t) { return t.text == header; });
+        ASSERT_NE(target, targets.end()) << header.toStdString();
+        int position = 0;
+        EXPECT_EQ(MailSearch::ListSearch(list, QString::fromUtf16(c.text), target->item, 1, position, nullptr, {}),
+                  c.row)
+            << header.toStdString();
+        EXPECT_EQ(hitsOf(QString::fromUtf16(c.text), target->item),
+                  QStringList{list.cell(c.row, MailRow::kMessageId)})
+            << header.toStdString();
+    }
 }
 
 TEST_F(SearchStation, CollectedHitsGoToThePopUpAsFindOutList) {

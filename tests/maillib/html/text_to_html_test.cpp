@@ -2,6 +2,7 @@
 // text, in both modes.
 #include "maillib/html/text_to_html.h"
 
+#include "maillib/html/html_charset.h"
 #include "platform/cp932.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -144,7 +145,8 @@ TEST(TextToHtml, PageFromTheBuiltInTemplateIsWrittenAsCp932) {
                                    "<HR SIZE=\"1\"><BR>本文です。<BR>\r\n</BODY></HTML>\r\n"));
     QFile written(r.HtmlFile);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), Cp932::encode(page + QStringLiteral("\r\n")));
+    // The file names the charset of its bytes.
+    EXPECT_EQ(written.readAll(), Cp932::encode(HtmlCharset::ShiftJisDeclared(page) + QStringLiteral("\r\n")));
 
     // Without the write flag nothing is written; a missing text gives an
     // empty body.

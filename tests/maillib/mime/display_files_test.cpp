@@ -1,6 +1,7 @@
 // Opening hand-made mails: which parts are shown, listed or dropped, the
 // reuse of the display files, and hostile mails that must open quietly.
 #include "foundation/tables/table.h"
+#include "maillib/html/html_charset.h"
 #include "platform/cp932.h"
 #include "tests/maillib/mime/opened_mail.h"
 #include "tests/support/peak_memory.h"
@@ -112,7 +113,9 @@ TEST(DisplayFiles, WhichPartsAreShownListedOrDropped) {
         OpenedMail opened = OpenMail(folder, c.mail);
         EXPECT_EQ(opened.result, -1) << c.name;
         EXPECT_EQ(text(opened.txt), c.txt) << c.name;
-        EXPECT_EQ(opened.html, c.html) << c.name;
+        // The page is written as it came, naming the charset of its bytes.
+        EXPECT_EQ(opened.html, c.html.isEmpty() ? c.html : Cp932::encode(HtmlCharset::ShiftJisDeclared(Cp932::decode(c.html))))
+            << c.name;
         EXPECT_EQ(opened.htmlExists, !c.html.isEmpty()) << c.name;
         QStringList titles;
         for (int row = 1; row <= opened.parts->rowCount(); ++row) titles << opened.parts->cell(row, 0);

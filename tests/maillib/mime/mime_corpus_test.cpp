@@ -3,6 +3,7 @@
 // must hold the rows the script reads off the mail's bytes, and every part
 // must come back out equal to the file it was built from.
 #include "foundation/tables/table.h"
+#include "maillib/html/html_charset.h"
 #include "maillib/mime/attachments.h"
 #include "platform/cp932.h"
 #include "tests/maillib/mime/opened_mail.h"
@@ -71,7 +72,8 @@ TEST_F(MimeCorpus, DisplayFilesAndPartsMatchWhatTheMailsWereBuiltFrom) {
             EXPECT_EQ(opened.txt, expected) << qPrintable(name);
         }
         if (entry.contains(u"html")) {
-            EXPECT_EQ(opened.html, nkf(fileBytes(entry.value(u"html").toString()))) << qPrintable(name);
+            const QByteArray page = nkf(fileBytes(entry.value(u"html").toString()));
+            EXPECT_EQ(opened.html, Cp932::encode(HtmlCharset::ShiftJisDeclared(Cp932::decode(page)))) << qPrintable(name);
         }
 
         const QJsonArray attachments = entry.value(u"attachments").toArray();

@@ -39,8 +39,9 @@ TEST_F(HousekeepingTest, WindowListAndCountsFollowTheMove) {
     const int root = window.folders.addNode(0, QStringLiteral("RT"), QStringLiteral("root"), QStringLiteral("root"));
     const int mail = window.folders.addNode(root, QStringLiteral("ML"), QStringLiteral("メール"), QStringLiteral("メール"));
     const int receive = window.folders.addNode(mail, QStringLiteral("RV"), QStringLiteral("受信[2]"), QStringLiteral("受信"));
-    const int folder = window.folders.addNode(receive, QStringLiteral("UF-1000"), QStringLiteral("家族[1]"), QStringLiteral("家族"));
     const int received = window.folders.addNode(mail, QStringLiteral("RD"), QStringLiteral("受信済[0]"), QStringLiteral("受信済"));
+    // A count gone astray: the folder shows what its rows say after the move.
+    const int folder = window.folders.addNode(received, QStringLiteral("UF-1000"), QStringLiteral("家族[5]"), QStringLiteral("家族"));
     window.folders.setTopMailNode(mail);
     window.fixed = {{0, receive}, {1, received}};
     window.shownAt = receive;
@@ -55,12 +56,14 @@ TEST_F(HousekeepingTest, WindowListAndCountsFollowTheMove) {
     ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 0, 1, 1, 0, 0), -1);
     EXPECT_EQ(window.shown.rowCount(), 1);
     EXPECT_EQ(window.shown.cell(1, MailRow::kMessageId), QStringLiteral("m2"));
-    EXPECT_EQ(window.folders.text(folder), QStringLiteral("家族[0]"));
+    EXPECT_EQ(window.folders.text(folder), QStringLiteral("家族[1]")) << "the mail filed there lies in 受信済 now";
     EXPECT_EQ(window.folders.text(receive), QStringLiteral("受信[1]"));
     EXPECT_EQ(window.folders.text(received), QStringLiteral("受信済[1]"));
 
     window.shownAt = received;
+    // The list of 受信済 as the window fills it: the mail moved before.
     window.shown.clearRows();
+    LVModule::CopyRow(window.shown, boxes.box(1), 1, -1, -1);
     ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 0, 1, 1, 0, 0), -1);
     EXPECT_EQ(window.shown.cell(1, MailRow::kMessageId), QStringLiteral("m2")) << "joins the shown target list on top";
     EXPECT_EQ(window.shown.cell(1, 23), QStringLiteral(" 1"));

@@ -6,6 +6,7 @@
 #include "foundation/channel/channel_words.h"
 #include "foundation/ui/msg_form.h"
 #include "mailbox/ui/frame/tree_form_window.h"
+#include "platform/event_wait.h"
 #include "proxy/core/work_lock.h"
 #include "store/tree/save_folders.h"
 #include "tests/mailbox/moves/move_station.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -210,6 +212,50 @@ TEST_F(RoutingWindow, TheDeleteKeyAndADoubleClickActOnTheShownList) {
     QCoreApplication::processEvents();
     EXPECT_EQ(main.got(SlotMailH).size(), before);
     EXPECT_GT(rowOf(0, a), 0);
+    window->hide();
+}
+
+// Delete on two selected rows of 受信 leaves what the list menu's 削除
+// leaves: the rows gone from the list, the node's count, the caption on 受信,
+// and a next Delete that asks nothing.
+TEST_F(RoutingWindow, TheDeleteKeyOnTwoRowsLeavesTheListCountAndCaptionAsTheMenuDoes) {
+    QStringList ids;
+    for (int n = 11; n <= 15; ++n) ids << addMail(0, n);
+    load();
+    window->show();
+    FolderTree& tree = window->folders().tree();
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Delete key" : "list menu");
+        const QStringList two = byKey ? QStringList{ids[0], ids[1]} : QStringList{ids[2], ids[3]};
+        show(FixedNodes::kReceive, two);
+        QCoreApplication::processEvents();
+        const int before = window->shownList()->rowCount();
+        if (byKey) keyDelete();
+        else choose(ListCommand::MailDelete);
+        QCoreApplication::processEvents();
+        const int left = before - 2;
+        EXPECT_EQ(window->shownList()->rowCount(), left);
+        EXPECT_EQ(boxes.box(0).rowCount(), left);
+        for (const QString& id : two) EXPECT_GT(rowOf(MailBoxes::kDeleted, id), 0);
+        EXPECT_EQ(tree.text(FixedNodes::kReceive), QStringLiteral("受信[%1]").arg(left));
+        EXPECT_EQ(tree.text(FixedNodes::kDeleted), QStringLiteral("削除予定[%1]").arg(5 - left));
+        EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("受信\\ ： %1").arg(left)))
+            << window->windowTitle().toStdString();
+    }
+    // The last row by the key: removed without a question.
+    QString question;
+    kivotest::OnNextModal(
+        [&](QWidget* box) {
+            question = box->findChild<QLabel*>() ? box->findChild<QLabel*>()->text() : box->windowTitle();
+            box->close();
+        },
+        1500);
+    show(FixedNodes::kReceive, {ids[4]});
+    keyDelete();
+    EventWait::pumpFor(1600);
+    EXPECT_TRUE(question.isEmpty()) << question.toStdString();
+    EXPECT_EQ(window->shownList()->rowCount(), 0);
+    EXPECT_EQ(tree.text(FixedNodes::kReceive), QStringLiteral("受信[0]"));
     window->hide();
 }
 

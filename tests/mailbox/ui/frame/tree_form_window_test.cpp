@@ -17,6 +17,7 @@
 #include "mailbox/ui/view/mail_view_panes_widget.h"
 #include "maillib/companions/main_options.h"
 #include "proxy/core/work_lock.h"
+#include "settings/columns/out_set_form.h"
 #include "store/marks/mail_marks.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
@@ -26,10 +27,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -308,6 +313,66 @@ TEST_F(MailboxWindowFixture, AccountSettingsListTheAccountsAndTheirUsers) {
     EXPECT_GT(window.subListView()->height(), 0);
     window.nodeOpen(window.boxNode(MailBoxes::kReceive));
     EXPECT_FALSE(window.subListView()->isVisible());
+}
+
+// The sub list shows the user columns stored for the users' list, and its
+// 表示項目選択 chooses them on the sub list, leaving the accounts' list alone.
+TEST_F(MailboxWindowFixture, TheSubListKeepsTheUserColumnsAndChoosesThemItself) {
+    Table& acounts = *TableList(MailBoxes::kAcounts);
+    const int acount = acounts.addRow(QStringLiteral("user0001"));
+    acounts.setCell(acount, AcountRow::kAcountId, QStringLiteral("0001"));
+    Table users;
+    AllDEF::SetTableColumns(TableKinds::kUser, users);
+    RegisterTable(MailBoxes::kUsers, &users);
+    const std::shared_ptr<void> unregister(nullptr, [](void*) { RegisterTable(MailBoxes::kUsers, nullptr); });
+    const int user = users.addRow(QStringLiteral("花子"));
+    users.setCell(user, UserRow::kAcountId, QStringLiteral("0001"));
+    window.form().Load(0);
+    window.show();
+    // The first column the key, the second shown, the others hidden.
+    window.form().settings().columnsOf(TableKinds::kUserView)->visibility = QStringLiteral("21");
+    window.nodeOpen(window.folders().tree().fixedIndex(FixedNodes::kAccountSettings));
+    QCoreApplication::processEvents();
+    const Table& sub = window.subList();
+    ASSERT_GT(sub.columnCount(), 3);
+    EXPECT_GT(sub.columnWidth(2), 0);
+    EXPECT_EQ(sub.columnWidth(3), 0) << "the sub list ignored the stored user columns";
+    const QList<double> acountWidths = [this] {
+        QList<double> widths;
+        for (int h = 1; h <= window.shownList()->columnCount(); ++h) widths << window.shownList()->columnWidth(h);
+        return widths;
+    }();
+
+    window.routing().SubMenuCommand(ListCommand::SubColumns);
+    QCoreApplication::processEvents();
+    auto* chooser = qobject_cast<OutSetForm*>(
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("OutSetForm") && w->isVisible()) return w;
+            return static_cast<QWidget*>(nullptr);
+        }());
+    ASSERT_NE(chooser, nullptr) << "the sub list's column chooser did not open";
+    EXPECT_EQ(chooser->TitleLabel->text(), QStringLiteral("ユーザー表示項目"));
+    chooser->OutChk.at(2)->click();
+    chooser->Exe_Com->click();
+    QCoreApplication::processEvents();
+    EXPECT_GT(sub.columnWidth(3), 0) << "the choice did not reach the sub list";
+    for (int h = 1; h <= window.shownList()->columnCount(); ++h)
+        EXPECT_EQ(window.shownList()->columnWidth(h), acountWidths.at(h - 1)) << "the accounts' list changed: " << h;
+    EXPECT_TRUE(window.form().settings().columnsOf(TableKinds::kUserView)->visibility.startsWith(u"211"));
+}
+
+// 迷惑 shows the count of the held list from the start, as the boxes do.
+TEST_F(MailboxWindowFixture, TheJunkNodeIsCountedAtTheLoad) {
+    Table held;
+    AllDEF::SetTableColumns(TableKinds::kMeiwaku, held);
+    for (int i = 0; i < 2; ++i) held.addRow(QStringLiteral("spam"));
+    Table* former = TableList(MailBoxes::kSpam);
+    RegisterTable(MailBoxes::kSpam, &held);
+    const std::shared_ptr<void> back(nullptr, [former](void*) { RegisterTable(MailBoxes::kSpam, former); });
+    window.form().Load(0);
+    const FolderTree& tree = window.folders().tree();
+    EXPECT_EQ(tree.text(tree.fixedIndex(FixedNodes::kJunk)), QStringLiteral("迷惑[2]"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/ui/msg_form.h"
+#include "foundation/ui/text_print.h"
 #include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/menus/window_menus.h"
 #include "mailbox/search/mail_search.h"
@@ -32,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -39,6 +41,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -173,6 +176,60 @@ TEST_F(WindowMenusFixture, TheFileMenuFollowsTheWorkTokenTheSendBoxAndTheShownLi
     }
 }
 
+// The text, source and HTML buttons show the shown mail's view: one down,
+// HTML off for a mail without a page; a change of the mail's view, or a
+// delete, leaves the list's LARGE/LIST/DETAIL buttons as they were.
+TEST_F(WindowMenusFixture, TheMailViewButtonsShowTheMailsView) {
+    TreeToolbar& bar = window.toolbar();
+    const auto pressed = [&bar](const char* key) { return bar.button(bar.positionOfKey(QLatin1String(key))).pressed; };
+    const auto enabled = [&bar](const char* key) { return bar.button(bar.positionOfKey(QLatin1String(key))).enabled; };
+    entry(QStringLiteral("M_H_View2"))->trigger();
+    window.rowShow(1);
+    EXPECT_TRUE(pressed("MAILTEXT"));
+    EXPECT_FALSE(pressed("MAILSRC"));
+    EXPECT_FALSE(pressed("MAILHTML"));
+    EXPECT_TRUE(enabled("MAILTEXT"));
+    EXPECT_TRUE(enabled("MAILSRC"));
+    EXPECT_FALSE(enabled("MAILHTML")) << "a text mail has no page";
+    struct Case {
+        const char* clicked;
+        const char* down;
+    };
+    for (const Case& c : {Case{"MAILSRC", "MAILSRC"}, Case{"MAILTEXT", "MAILTEXT"}, Case{"MAILHTML", "MAILTEXT"}}) {
+        SCOPED_TRACE(c.clicked);
+        bar.ButtonClick(bar.positionOfKey(QLatin1String(c.clicked)), true);
+        for (const char* key : {"MAILTEXT", "MAILSRC", "MAILHTML"})
+            EXPECT_EQ(pressed(key), qstrcmp(key, c.down) == 0) << key;
+        EXPECT_TRUE(pressed("DETAIL"));
+        EXPECT_FALSE(pressed("LARGE"));
+        EXPECT_FALSE(pressed("LIST"));
+    }
+    window.listMenuChosen(window.menus().MenuIndex(ListCommand::MailDelete));
+    EXPECT_EQ(boxes.box(MailBoxes::kReceive).rowCount(), 3);
+    EXPECT_TRUE(pressed("DETAIL"));
+    EXPECT_FALSE(pressed("LARGE")) << "the delete pressed the list's view group";
+    EXPECT_FALSE(pressed("LIST"));
+}
+
+// File›印刷 prints the shown mail through the print dialog; on this machine
+// without a printer it says so, and the print button is on again after.
+TEST_F(WindowMenusFixture, ThePrintEntryPrintsTheShownMailOrSaysWhyNot) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    window.rowShow(1);
+    QString told;
+    kivotest::OnNextModal([&](QWidget* box) {
+        auto* form = qobject_cast<MsgForm*>(box);
+        ASSERT_NE(form, nullptr) << box->metaObject()->className();
+        told = form->message();
+        form->MsgButtons().at(0)->click();
+    });
+    window.fileMenuOpen();
+    ASSERT_TRUE(entry(QStringLiteral("M_F_Print"))->isEnabled());
+    entry(QStringLiteral("M_F_Print"))->trigger();
+    EXPECT_EQ(told, CommonModule::kNoPrinterText);
+    EXPECT_TRUE(window.toolbar().button(window.toolbar().kept(ToolKept::kPrint)).enabled);
+}
+
 TEST_F(WindowMenusFixture, TheViewEntriesSetTheListViewTheFlagsAndTheBars) {
     entry(QStringLiteral("M_H_View1"))->trigger();
     EXPECT_FALSE(entry(QStringLiteral("M_H_View0"))->isChecked());
@@ -180,6 +237,17 @@ TEST_F(WindowMenusFixture, TheViewEntriesSetTheListViewTheFlagsAndTheBars) {
     EXPECT_FALSE(entry(QStringLiteral("M_H_View2"))->isChecked());
     EXPECT_EQ(window.listViewMode(), 1);
     EXPECT_TRUE(window.toolbar().button(window.toolbar().positionOfKey(QStringLiteral("LIST"))).pressed);
+    // The list itself changes its view, from the menu and from the buttons.
+    EXPECT_EQ(window.shownList()->viewMode(), 2);
+    EXPECT_TRUE(window.listView()->horizontalHeader()->isHidden());
+    const std::pair<const char*, int> buttons[] = {{"LARGE", 0}, {"DETAIL", 3}, {"LIST", 2}, {"DETAIL", 3}};
+    for (const auto& [key, shown] : buttons) {
+        SCOPED_TRACE(key);
+        window.toolbar().ButtonClick(window.toolbar().positionOfKey(QLatin1String(key)), true);
+        EXPECT_EQ(window.shownList()->viewMode(), shown);
+        EXPECT_EQ(window.listView()->horizontalHeader()->isHidden(), shown != 3);
+        EXPECT_TRUE(entry(QStringLiteral("M_H_View%1").arg(TreeFormStore::ViewModeOfStored(shown)))->isChecked());
+    }
 
     // The packed-mail flag refills a list under 受信済, not 受信.
     const bool packedBefore = window.form().settings().packedMailShowMode;

@@ -39,6 +39,38 @@ TEST(NodeListViewWidget, FollowsTheTablesColumnsVisibilityAndSelection) {
     EXPECT_FALSE(table.isSelected(2));
 }
 
+// The table's view mode is the view on screen: the report view with its
+// header and columns, the list and icon views with the first column alone,
+// the icon view with the large pictures; back in the report view the columns
+// keep their widths.
+TEST(NodeListViewWidget, TheTablesViewModeIsTheViewShown) {
+    QWidget window;
+    Table table;
+    AllDEF::SetTableColumns(TableKinds::kMailView, table);
+    for (int i = 0; i < 3; ++i) table.addRow(QStringLiteral("件名%1").arg(i));
+    NodeListView view(table, &window);
+    window.show();
+    const int senderWidth = view.horizontalHeader()->sectionSize(2);
+    struct Case {
+        int mode;
+        bool header;
+        bool otherColumns;
+        int icon;
+    };
+    const Case cases[] = {{0, false, false, 32}, {2, false, false, 16}, {3, true, true, 16}, {0, false, false, 32},
+                          {3, true, true, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        table.setViewMode(c.mode);
+        EXPECT_EQ(view.horizontalHeader()->isVisible(), c.header);
+        EXPECT_FALSE(view.horizontalHeader()->isSectionHidden(0));
+        EXPECT_EQ(!view.horizontalHeader()->isSectionHidden(2), c.otherColumns);
+        EXPECT_EQ(view.iconSize(), QSize(c.icon, c.icon));
+        EXPECT_GE(view.verticalHeader()->defaultSectionSize(), c.icon);
+    }
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(2), senderWidth);
+}
+
 TEST(NodeListViewWidget, HeaderClicksSortInJapaneseOrderTurningItOver) {
     Table table;
     AllDEF::SetTableColumns(TableKinds::kMailView, table);

@@ -1,8 +1,11 @@
 // The HTML pane against a hostile mail page: a script, remote images and
 // styles served by a loopback server that counts what reaches it, and links
-// of every kind clicked in the page.
+// of every kind clicked in the page; and the Japanese of HTML mails in each
+// charset, with and without their own declaration, as the pane reads it.
 #include "mailbox/ui/view/mail_html_pane.h"
 #include "platform/event_wait.h"
+#include "tests/maillib/mime/opened_mail.h"
+#include "tests/support/outside_tool.h"
 #include "tests/support/web_engine_test_env.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -108,6 +111,50 @@ TEST_F(HtmlPaneTest, HostilePageLoadsNothingRemoteRunsNoScriptAndOnlyWebLinksLea
     EXPECT_NE(page.title(), QStringLiteral("js"));
     EXPECT_GT(runInPage(page, QStringLiteral("window.scrollY")).toInt(), 0) << "an anchor scrolls";
     EXPECT_EQ(server.connections, 0);
+}
+
+// An HTML mail written in charset (bytes made by nkf), its page declaring
+// that charset or not, opened into its display files and shown.
+TEST_F(HtmlPaneTest, JapaneseHtmlMailsReadRightInEveryCharset) {
+    KIVO_SKIP_WITHOUT_TOOL("nkf");
+    const QString words = QStringLiteral("明日は駅で会いましょう。①～③");
+    struct Case {
+        const char* charset;
+        const char* nkf;
+        bool meta;
+    };
+    const Case cases[] = {{"UTF-8", "-w", true},     {"UTF-8", "-w", false},     {"ISO-2022-JP", "-j", true},
+                          {"ISO-2022-JP", "-j", false}, {"Shift_JIS", "-s", true}, {"Shift_JIS", "-s", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.charset) + (c.meta ? " with its meta" : " without a meta"));
+        kivotest::TempProgramFolder folder;
+        const QString meta = c.meta ? QStringLiteral("<meta charset=\"%1\">").arg(QLatin1String(c.charset)) : QString();
+        const QString page =
+            QStringLiteral("<!DOCTYPE html><html><head>%1<title>お知らせ</title></head><body><p id=w>%2</p></body></html>")
+                .arg(meta, words);
+        const auto bytes =
+            kivotest::RunTool(QStringLiteral("nkf"), {QLatin1String(c.nkf), QStringLiteral("-W")}, page.toUtf8());
+        ASSERT_TRUE(bytes);
+        const QByteArray mail = "From: mother@example.jp\r\nSubject: html\r\nMIME-Version: 1.0\r\n"
+                                "Content-Type: multipart/alternative; boundary=\"b\"\r\n\r\n"
+                                "--b\r\nContent-Type: text/plain; charset=US-ASCII\r\n\r\ntext\r\n"
+                                "--b\r\nContent-Type: text/html; charset=" +
+                                QByteArray(c.charset) + "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + *bytes +
+                                "\r\n--b--\r\n";
+        folder.put(QStringLiteral("WORK/.keep"), QByteArray());
+        const mimetest::OpenedMail opened = mimetest::OpenMail(folder, mail);
+        ASSERT_TRUE(opened.htmlExists);
+
+        MailHtmlPage shown;
+        bool loaded = false;
+        QObject::connect(&shown, &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
+        shown.showFile(opened.view.HtmlFile, QString());
+        ASSERT_TRUE(EventWait::until([&] { return loaded; }, kPageWaitMs));
+        EXPECT_EQ(runInPage(shown, QStringLiteral("document.getElementById('w').textContent")).toString(), words);
+        EXPECT_EQ(shown.title(), QStringLiteral("お知らせ"));
+        EXPECT_EQ(runInPage(shown, QStringLiteral("document.compatMode")).toString(), QStringLiteral("CSS1Compat"))
+            << "the declaration put the page in quirks mode";
+    }
 }
 
 }  // namespace
