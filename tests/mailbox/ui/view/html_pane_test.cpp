@@ -1,21 +1,27 @@
 // The HTML pane against a hostile mail page: a script, remote images and
 // styles served by a loopback server that counts what reaches it, and links
 // of every kind clicked in the page; and the Japanese of HTML mails in each
-// charset, with and without their own declaration, as the pane reads it.
+// charset, with and without their own declaration, as the pane reads it and
+// as a window on an X display shows it.
 #include "mailbox/ui/view/mail_html_pane.h"
 #include "platform/event_wait.h"
 #include "tests/maillib/mime/opened_mail.h"
+#include "tests/support/helper_screenshot.h"
 #include "tests/support/outside_tool.h"
-#include "tests/support/web_engine_test_env.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/web_engine_test_env.h"
+#include "tests/support/xwd_image.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QWebEngineScript>
+#include <QWebEngineView>
 
 namespace {
 
@@ -113,11 +119,40 @@ TEST_F(HtmlPaneTest, HostilePageLoadsNothingRemoteRunsNoScriptAndOnlyWebLinksLea
     EXPECT_EQ(server.connections, 0);
 }
 
-// An HTML mail written in charset (bytes made by nkf), its page declaring
-// that charset or not, opened into its display files and shown.
+const QString kHtmlMailWords = QStringLiteral("明日は駅で会いましょう。①～③");
+
+// An HTML mail written in charset by nkf (its option), its page declaring
+// that charset or not; empty when nkf failed.
+QByteArray HtmlMail(const char* charset, const char* nkfOption, bool meta) {
+    const QString declared = meta ? QStringLiteral("<meta charset=\"%1\">").arg(QLatin1String(charset)) : QString();
+    const QString page =
+        QStringLiteral("<!DOCTYPE html><html><head>%1<title>お知らせ</title></head><body><p id=w>%2</p></body></html>")
+            .arg(declared, kHtmlMailWords);
+    const auto bytes = kivotest::RunTool(QStringLiteral("nkf"), {QLatin1String(nkfOption), QStringLiteral("-W")},
+                                         page.toUtf8());
+    if (!bytes) return {};
+    return "From: mother@example.jp\r\nSubject: html\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/alternative; boundary=\"b\"\r\n\r\n"
+           "--b\r\nContent-Type: text/plain; charset=US-ASCII\r\n\r\ntext\r\n"
+           "--b\r\nContent-Type: text/html; charset=" +
+           QByteArray(charset) + "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + *bytes + "\r\n--b--\r\n";
+}
+
+// Opens the mail into its display files and shows its page; false when it did not load.
+bool ShowHtmlMail(const kivotest::TempProgramFolder& folder, const QByteArray& mail, MailHtmlPage& shown) {
+    folder.put(QStringLiteral("WORK/.keep"), QByteArray());
+    const mimetest::OpenedMail opened = mimetest::OpenMail(folder, mail);
+    if (!opened.htmlExists) return false;
+    bool loaded = false;
+    QObject::connect(&shown, &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
+    shown.showFile(opened.view.HtmlFile, QString());
+    return EventWait::until([&] { return loaded; }, kPageWaitMs);
+}
+
+// An HTML mail in each charset, its page declaring that charset or not,
+// opened into its display files and shown.
 TEST_F(HtmlPaneTest, JapaneseHtmlMailsReadRightInEveryCharset) {
     KIVO_SKIP_WITHOUT_TOOL("nkf");
-    const QString words = QStringLiteral("明日は駅で会いましょう。①～③");
     struct Case {
         const char* charset;
         const char* nkf;
@@ -128,33 +163,58 @@ TEST_F(HtmlPaneTest, JapaneseHtmlMailsReadRightInEveryCharset) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.charset) + (c.meta ? " with its meta" : " without a meta"));
         kivotest::TempProgramFolder folder;
-        const QString meta = c.meta ? QStringLiteral("<meta charset=\"%1\">").arg(QLatin1String(c.charset)) : QString();
-        const QString page =
-            QStringLiteral("<!DOCTYPE html><html><head>%1<title>お知らせ</title></head><body><p id=w>%2</p></body></html>")
-                .arg(meta, words);
-        const auto bytes =
-            kivotest::RunTool(QStringLiteral("nkf"), {QLatin1String(c.nkf), QStringLiteral("-W")}, page.toUtf8());
-        ASSERT_TRUE(bytes);
-        const QByteArray mail = "From: mother@example.jp\r\nSubject: html\r\nMIME-Version: 1.0\r\n"
-                                "Content-Type: multipart/alternative; boundary=\"b\"\r\n\r\n"
-                                "--b\r\nContent-Type: text/plain; charset=US-ASCII\r\n\r\ntext\r\n"
-                                "--b\r\nContent-Type: text/html; charset=" +
-                                QByteArray(c.charset) + "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + *bytes +
-                                "\r\n--b--\r\n";
-        folder.put(QStringLiteral("WORK/.keep"), QByteArray());
-        const mimetest::OpenedMail opened = mimetest::OpenMail(folder, mail);
-        ASSERT_TRUE(opened.htmlExists);
-
+        const QByteArray mail = HtmlMail(c.charset, c.nkf, c.meta);
+        ASSERT_FALSE(mail.isEmpty());
         MailHtmlPage shown;
-        bool loaded = false;
-        QObject::connect(&shown, &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
-        shown.showFile(opened.view.HtmlFile, QString());
-        ASSERT_TRUE(EventWait::until([&] { return loaded; }, kPageWaitMs));
-        EXPECT_EQ(runInPage(shown, QStringLiteral("document.getElementById('w').textContent")).toString(), words);
+        ASSERT_TRUE(ShowHtmlMail(folder, mail, shown));
+        EXPECT_EQ(runInPage(shown, QStringLiteral("document.getElementById('w').textContent")).toString(),
+                  kHtmlMailWords);
         EXPECT_EQ(shown.title(), QStringLiteral("お知らせ"));
         EXPECT_EQ(runInPage(shown, QStringLiteral("document.compatMode")).toString(), QStringLiteral("CSS1Compat"))
             << "the declaration put the page in quirks mode";
     }
+}
+
+// A UTF-8 mail that names its charset, in the pane of a window on an X
+// display: the picture is taken from the X server (KIVO_SHOT_DIR keeps it).
+TEST(HtmlPaneOnADisplay, AUtfEightMailShowsItsJapanese) {
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("nkf");
+    KIVO_SKIP_WITHOUT_TOOL("xwd");
+    kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    QTemporaryDir dir;
+    const QString png = qEnvironmentVariableIsSet("KIVO_SHOT_DIR")
+                            ? qEnvironmentVariable("KIVO_SHOT_DIR") + QStringLiteral("/html_mail.png")
+                            : dir.filePath(QStringLiteral("html_mail.png"));
+    const QString failed = display.runShotHelper(QStringLiteral("HtmlPaneOnADisplay.HelperWindow"), png);
+    EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(kivotest::ColoursOnGrid(image), 2) << "the screen came out blank";
+}
+
+// Runs inside the child above, on the X display.
+TEST(HtmlPaneOnADisplay, HelperWindow) {
+    QString target;
+    for (const QString& a : QCoreApplication::arguments())
+        if (a.startsWith(QStringLiteral("--screenshot="))) target = a.mid(13);
+    if (target.isEmpty()) GTEST_SKIP() << "run by AUtfEightMailShowsItsJapanese";
+    kivotest::WebEngineTestEnvironment();
+    kivotest::TempProgramFolder folder;
+    QWebEngineView view;
+    auto* shown = new MailHtmlPage(&view);
+    view.setPage(shown);
+    view.resize(640, 240);
+    view.move(0, 0);
+    view.show();
+    ASSERT_TRUE(ShowHtmlMail(folder, HtmlMail("UTF-8", "-w", true), *shown));
+    EXPECT_EQ(runInPage(*shown, QStringLiteral("document.getElementById('w').textContent")).toString(),
+              kHtmlMailWords);
+    EventWait::pumpFor(1500);
+    const QImage screen = kivotest::XwdRootShot(QProcessEnvironment::systemEnvironment());
+    ASSERT_FALSE(screen.isNull());
+    ASSERT_TRUE(screen.copy(0, 0, 640, 240).save(target));
 }
 
 }  // namespace
