@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-multimedia-dev
   qt6-5compat-dev qt6-webengine-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libvulkan-dev
+  qt6-translations-l10n
   libgtest-dev libgmock-dev
   libsodium-dev liblhasa-dev libespeak-ng-dev
   libxcb1-dev libxcb-ewmh-dev libxcb-xtest0-dev libxcb-icccm4-dev

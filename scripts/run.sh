@@ -30,7 +30,9 @@ if [ "$(id -u)" = 0 ] && command -v setcap >/dev/null && [ -f "$station/KivoSock
   setcap cap_net_bind_service=+ep "$station/KivoSock" || true
 fi
 
-# Runs a staged program as the station's user, in that user's environment.
+# Runs a staged program as the station's user, in that user's environment:
+# their runtime folder and their locale (sudo reset it; the station's and
+# Qt's dialogs speak the user's language).
 start() {
   if [ "$uid" = "$(id -u)" ]; then
     exec "$@"
@@ -39,7 +41,15 @@ start() {
   if [ -d "/run/user/$uid" ] && [ "$(stat -c %u "/run/user/$uid")" = "$uid" ]; then
     runtime=("XDG_RUNTIME_DIR=/run/user/$uid")
   fi
-  exec runuser -u "$user" -- env "${runtime[@]}" HOME="$home" USER="$user" LOGNAME="$user" "$@"
+  local locale=() unset=() name
+  mapfile -t locale < <(bash scripts/user-locale.sh "$user" "$uid" "$home")
+  if [ ${#locale[@]} -gt 0 ]; then
+    for name in LANG LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES LC_PAPER \
+      LC_NAME LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT LC_IDENTIFICATION; do
+      unset+=(-u "$name")
+    done
+  fi
+  exec runuser -u "$user" -- env "${unset[@]}" "${runtime[@]}" "${locale[@]}" HOME="$home" USER="$user" LOGNAME="$user" "$@"
 }
 
 if [ -n "${KIVO_PROGRAM_FOLDER:-}" ]; then

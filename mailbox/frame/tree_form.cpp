@@ -1,5 +1,6 @@
 #include "mailbox/frame/tree_form.h"
 
+#include "maillib/companions/mailbox_options.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/regist/regist_prompts.h"
 #include "proxy/core/work_lock.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kPetStart = 1;
 constexpr int kPetFollowWindow = 16;
 constexpr int kAnswerYes = 6;
 constexpr int kUncleanEndTimeoutSeconds = 30;
@@ -37,9 +37,6 @@ void TreeForm::Load(int programState) {
     const QSizeF client = view_.clientSize();
     settings_ = TreeFormStore::Load(client.width(), client.height(), view_.toolbarHeight());
     view_.splittersPlace(settings_.crossX, settings_.crossY);
-    // The core keeps these two in memory and reads them from here on.
-    MainOptions::Current().petUse = settings_.petUseFlag;
-    MainOptions::Current().unownedDelete = settings_.untreatedMailMode;
     view_.treeBuild();
     const int viewMode = TreeFormStore::ViewModeOfStored(settings_.viewValue);
     viewButtonPending_ = viewMode + 1;
@@ -61,9 +58,9 @@ void TreeForm::Load(int programState) {
         RegistAsk::UnattendedQuestions unattended(kUncleanEndTimeoutSeconds);
         hooks_.consistencyRebuild();
     }
-    if (settings_.petUseFlag == 1)
-        TreeModule::WandrelNotice(kPetStart, qRound64(settings_.petSize), settings_.petCursorMode,
-                                  settings_.petTrainMode, settings_.petFlickerMode, settings_.petKindName, -1);
+    // The pet's settings, like the packed-mail and no-user modes of this
+    // section, were read by the main program at its start (MainOptions).
+    if (MainOptions::Current().petUse == 1) TreeModule::WandrelStartSaved();
 }
 
 void TreeForm::Activate() {
@@ -98,7 +95,7 @@ bool TreeForm::QueryUnload(int unloadMode) {
     if (unloadMode > 1 || ProxyModule::EndingFlag != 0) return false;
     if (hooks_.explorerRelease) hooks_.explorerRelease();
     view_.windowHide();
-    if (settings_.petUseFlag == 1)
+    if (MainOptions::Current().petUse == 1)
         TreeModule::WandrelNotice(kPetFollowWindow, 0, -1, -1, -1, QString(), -1);
     return true;
 }
@@ -115,9 +112,8 @@ void TreeForm::SettingsSave() {
     settings_.crossY = cross.y();
     settings_.viewValue = TreeFormStore::ViewValueOfMode(view_.listViewMode());
     settings_.findHistory = view_.findHistory();
-    settings_.petUseFlag = MainOptions::Current().petUse;
-    settings_.untreatedMailMode = MainOptions::Current().unownedDelete;
     TreeFormStore::Save(settings_);
+    MailboxOptionStore::Write(MainOptions::Current());
     TreeModule::SaveTreeLists();
     loaded_ = false;
 }

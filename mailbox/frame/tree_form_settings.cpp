@@ -62,14 +62,6 @@ const QString kFindOutMode = QStringLiteral("検索結果画面表示モード")
 const QString kViewMode = QStringLiteral("表示モード");
 const QString kToolbarShown = QStringLiteral("ツールバー表示");
 const QString kStatusBarShown = QStringLiteral("ステータスバー表示");
-const QString kPackedShowMode = QStringLiteral("圧縮メール表示モード");
-const QString kUntreatedMode = QStringLiteral("未処理メール処理モード");
-const QString kPetUse = QStringLiteral("気ままなペット使用フラグ");
-const QString kPetCursor = QStringLiteral("気ままなペットカーソルモード");
-const QString kPetTrain = QStringLiteral("気ままなペット仕付けモード");
-const QString kPetFlicker = QStringLiteral("気ままなペットちらつき対策");
-const QString kPetName = QStringLiteral("気ままなペット名");
-const QString kPetSize = QStringLiteral("気ままなペット表示サイズ");
 const QString kHistorySeparator = QStringLiteral(";");
 
 }  // namespace
@@ -108,15 +100,7 @@ TreeFormSettings Load(double clientWidth, double clientHeight, double toolbarHei
     s.viewValue = int(Number(kViewMode, s.viewValue));
     s.toolbarShown = Truth(kToolbarShown, s.toolbarShown);
     s.statusBarShown = Truth(kStatusBarShown, s.statusBarShown);
-    s.packedMailShowMode = Truth(kPackedShowMode, s.packedMailShowMode);
-    s.untreatedMailMode = int(Number(kUntreatedMode, s.untreatedMailMode));
     s.findHistory = FindModule::HistoryLoad(Text(SettingsNames::kKeyFindHistory, QString()));
-    s.petUseFlag = int(Number(kPetUse, s.petUseFlag));
-    s.petCursorMode = int(Number(kPetCursor, s.petCursorMode));
-    s.petTrainMode = int(Number(kPetTrain, s.petTrainMode));
-    s.petFlickerMode = int(Number(kPetFlicker, s.petFlickerMode));
-    s.petKindName = Text(kPetName, s.petKindName);
-    s.petSize = Single(kPetSize, s.petSize);
     return s;
 }
 
@@ -137,15 +121,7 @@ void Save(const TreeFormSettings& s) {
     PutTruth(kFindOutMode, s.findOutWindowMode);
     PutTruth(kToolbarShown, s.toolbarShown);
     PutTruth(kStatusBarShown, s.statusBarShown);
-    PutTruth(kPackedShowMode, s.packedMailShowMode);
-    PutNumber(kUntreatedMode, s.untreatedMailMode);
     Put(SettingsNames::kKeyFindHistory, FindModule::HistoryJoin(s.findHistory, kHistorySeparator));
-    PutNumber(kPetUse, s.petUseFlag);
-    PutNumber(kPetCursor, s.petCursorMode);
-    PutNumber(kPetTrain, s.petTrainMode);
-    PutNumber(kPetFlicker, s.petFlickerMode);
-    Put(kPetName, s.petKindName);
-    PutNumber(kPetSize, s.petSize);
 }
 
 int ViewModeOfStored(int viewValue) {

@@ -1,6 +1,11 @@
 // The mailbox window's settings (application "Ostrel", section "TreeForm"):
-// read once when the window loads, written once when it closes for good.
+// read once when the window loads, written once when it closes for good. The
+// section's packed-mail and no-user modes and the desktop pet's settings live
+// in MainOptions (MailboxOptionStore): the main program reads them at its
+// start and the window writes them with the rest.
 #pragma once
+
+#include "maillib/companions/mailbox_options.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,15 +40,7 @@ struct TreeFormSettings {
     int viewValue = 3;
     bool toolbarShown = true;
     bool statusBarShown = true;
-    bool packedMailShowMode = false;
-    int untreatedMailMode = 0;
     QStringList findHistory;
-    int petUseFlag = 1;
-    int petCursorMode = 4;
-    int petTrainMode = 1;
-    int petFlickerMode = 0;
-    QString petKindName = QStringLiteral("BEAR");
-    double petSize = 1;
 
     // The column choice of a list kind (null for a kind the window keeps none of).
     ListColumnChoice* columnsOf(int listKind);
@@ -52,7 +49,7 @@ struct TreeFormSettings {
 
 namespace TreeFormStore {
 
-inline const QString kSection = QStringLiteral("TreeForm");
+inline const QString& kSection = MailboxOptionStore::kSection;
 
 // The stored settings; the splitter defaults come from the client area:
 // 3/10 of its width, 2/5 of its height below the tool bar.

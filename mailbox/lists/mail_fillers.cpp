@@ -99,7 +99,7 @@ void NodeLists::BoxListSet(int nodeIndex, int box) {
         if (!TreeModule::TreeSpeedMode) LVBaseModule::SetRowIcon(*table, row, 1, box);
         collect(*table, row);
     }
-    if ((box == 1 || box == 3) && settings_.packedMailShowMode) {
+    if ((box == 1 || box == 3) && MainOptions::Current().packedShown) {
         for (int from : {4, 5}) {
             Table* other = TableList(from);
             if (!other) continue;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kPetStart = 1;
 constexpr int kPetFollowWindow = 16;
 constexpr int kPetSwitcherSlot = 7;
 constexpr int kPetStartPump = 100;
@@ -183,9 +182,7 @@ void TreeToolbar::listCommand(const QString& entry, const QString& outerEntry, i
 void TreeToolbar::petPress() {
     if (calls_.shiftDown && calls_.shiftDown()) {
         if (MainOptions::Current().petUse == 1) {
-            const TreeFormSettings& s = form_.settings();
-            TreeModule::WandrelNotice(kPetStart, qRound64(s.petSize), s.petCursorMode, s.petTrainMode,
-                                      s.petFlickerMode, s.petKindName, -1);
+            TreeModule::WandrelStartSaved();
             if (calls_.pumpEvents) calls_.pumpEvents(kPetStartPump);
             TreeModule::WandrelNotice(kPetFollowWindow, qint64(calls_.windowHandle ? calls_.windowHandle() : 0), -1,
                                       -1, -1, QString(), -1);

@@ -6,6 +6,7 @@
 #include "foundation/channel/sock_protocol.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
+#include "maillib/companions/companion_texts.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/headers/window_title_find.h"
@@ -32,19 +33,50 @@ QString companionFolder() {
     return companionFolderOverride.isEmpty() ? BinaryFolder() : companionFolderOverride;
 }
 
+QString askOf(int slot) {
+    switch (slot) {
+    case SlotMailH: return CompanionTexts::kAskView;
+    case SlotMailS: return CompanionTexts::kAskCompose;
+    case SlotSpeak: return CompanionTexts::kAskSpeak;
+    case SlotPopUp: return CompanionTexts::kAskPopUp;
+    case SlotFace: return CompanionTexts::kAskFace;
+    case SlotMopsel: return CompanionTexts::kAskPetSwitch;
+    case SlotWandrel: return CompanionTexts::kAskPet;
+    default: return {};
+    }
+}
+
+// A companion that cannot be started is named, with what it was asked for:
+// a request never vanishes without a word. The engine has its own watch.
+// The programs asked in the background (speech, pop-up, pet) are named once
+// a run; the viewer, composer and the others at every request.
+void tellNotStarted(int slot, const QString& text) {
+    const QString ask = askOf(slot);
+    if (ask.isEmpty()) return;
+    static bool toldOnce[kChannelSlotCount] = {};
+    const bool background = slot == SlotSpeak || slot == SlotPopUp || slot == SlotWandrel;
+    if (background && toldOnce[slot]) return;
+    toldOnce[slot] = true;
+    MainProgramCall::LogLine(text);
+    MainProgramCall::Notice(text);
+}
+
 bool startAndWait(int slot) {
     const QString name = ProgramFileName(slot);
     if (name.isEmpty()) return false;
     const QString path = companionFolder() + name;
-    if (!BaseModule::FileExists(path)) return false;
     // No arguments and no shell: companions take no command line.
-    if (!QProcess::startDetached(path, {})) return false;
+    if (!BaseModule::FileExists(path) || !QProcess::startDetached(path, {})) {
+        tellNotStarted(slot, CompanionTexts::kMissing.arg(askOf(slot), name, companionFolder()));
+        return false;
+    }
     // Only the new program's answer counts, and it holds the slot when it
     // answers: a line its predecessor sent on the way out may have marked
     // the slot active already.
     const bool answered = EventWait::until(
         [slot] { return SlotStates[slot] == SlotStateActive && KivoMapActiveChk(slot) != 0; },
         StartupPhase != 0 ? kStartupStartWaitMs : kStartWaitMs);
+    if (!answered && StartupPhase == 0) tellNotStarted(slot, CompanionTexts::kSilent.arg(askOf(slot), name));
     return answered || StartupPhase != 0;
 }
 
@@ -96,14 +128,15 @@ bool TaskWindowChk(const QString& programName, int bringToFront) {
     return true;
 }
 
-void TaskDataSend(int slot, const QString& text) {
-    if (!TaskActiveChkAndStart(slot)) return;
+bool TaskDataSend(int slot, const QString& text) {
+    if (!TaskActiveChkAndStart(slot)) return false;
     if (StartupPhase == 0) MainProgramCall::LogLine(text);
     for (const QString& chunk : LineChunks::Cut(text)) {
         SlotStates[slot] = SlotStateWait;
         QOR_Module::ChannelDataSet(SlotMain, chunk, slot);
         EventWait::until([slot] { return SlotStates[slot] == SlotStateActive; }, kChunkAnswerWaitMs);
     }
+    return true;
 }
 
 void AllComSend(int slot, const QStringList& words) {

@@ -14,7 +14,8 @@ QString ProgramFileName(int slot);
 // True when the program of the slot runs, starting it when needed: at most
 // 5000 ms for its "Active" (2000 ms during start-up, when a time-out counts
 // as started). A slot counted active that nobody holds any more counts as
-// not running.
+// not running. A companion that cannot be started is named in a notice
+// with what it was asked for (the background ones once a run).
 bool TaskActiveChkAndStart(int slot);
 
 // True when a visible window whose title holds the program name exists;
@@ -23,7 +24,8 @@ bool TaskWindowChk(const QString& programName, int bringToFront);
 
 // Sends a line to a program, starting it first: in chunks of at most 512
 // characters, each waited for (1000 ms at most) until the program answers.
-void TaskDataSend(int slot, const QString& text);
+// False when the program could not be started (nothing was sent).
+bool TaskDataSend(int slot, const QString& text);
 
 // "All" and the words, to a program that already runs; nothing (and no start)
 // for a program in state 0.

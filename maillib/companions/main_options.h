@@ -71,18 +71,17 @@ struct ProxyOptions {
     int mailboxShown = 1;
     int logShown = 0;
     int topMost = 0;
-    // Read at start and never written back by the main program: the mailbox
-    // window keeps "未処理メール処理モード" (1: mail of no user is deleted
-    // automatically) and "気ままなペット使用フラグ" (1: the desktop pet is in use).
+    // The mailbox window's options (section "TreeForm", MailboxOptionStore):
+    // "未処理メール処理モード" (1: mail of no user is deleted automatically),
+    // "気ままなペット使用フラグ" (1: the desktop pet is in use), "圧縮メール表示
+    // モード" (mail due for packing listed in the normal folders) and the
+    // desktop pet's kind, size factor (a fraction), position mode (0 follows
+    // the cursor, 1 to 4 a corner), roaming and flicker switches.
     int unownedDelete = 0;
     int petUse = 0;
-    // The mailbox window's other settings that the settings dialogs edit:
-    // "圧縮メール表示モード" (mail due for packing listed in the normal
-    // folders) and the desktop pet's kind, size factor, position mode (0
-    // follows the cursor, 1 to 4 a corner), roaming and flicker switches.
     bool packedShown = false;
     QString petKind = QStringLiteral("BEAR");
-    float petSize = 1;
+    double petSize = 1;
     int petCursorMode = 4;
     int petTrainMode = 1;
     int petFlickerMode = 0;

@@ -16,6 +16,7 @@ MainProgramHooks& installed() {
     HookRegistry::Add("MainProgramHooks::trayBlinkStop", [] { return bool(installed().trayBlinkStop); }),
     HookRegistry::Add("MainProgramHooks::beep", [] { return bool(installed().beep); }),
     HookRegistry::Add("MainProgramHooks::msgOk", [] { return bool(installed().msgOk); }),
+    HookRegistry::Add("MainProgramHooks::notice", [] { return bool(installed().notice); }),
     HookRegistry::Add("MainProgramHooks::msgYesNo", [] { return bool(installed().msgYesNo); }),
 };
 
@@ -49,6 +50,10 @@ void Beep() {
 
 void MsgOk(const QString& text, int icon) {
     if (installed().msgOk) installed().msgOk(text, icon);
+}
+
+void Notice(const QString& text) {
+    if (installed().notice) installed().notice(text);
 }
 
 int MsgYesNo(const QString& text, int defaultButton, int icon) {

@@ -24,6 +24,8 @@ struct MainProgramHooks {
     std::function<void()> beep;
     // An OK message box with the given icon.
     std::function<void(const QString& text, int icon)> msgOk;
+    // A caution that does not wait for its OK (the caller goes on).
+    std::function<void(const QString& text)> notice;
     // A yes/no message box; 6 for yes, 7 for no.
     std::function<int(const QString& text, int defaultButton, int icon)> msgYesNo;
 };
@@ -39,6 +41,7 @@ void MarkMailRead(int box, int row);
 void TrayBlinkStop();
 void Beep();
 void MsgOk(const QString& text, int icon);
+void Notice(const QString& text);
 // 7 (no) when no message box is installed.
 int MsgYesNo(const QString& text, int defaultButton, int icon);
 

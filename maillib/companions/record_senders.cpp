@@ -45,6 +45,12 @@ bool speechOn() { return DTalkerModule::DTalkerChk() != 0 && MainOptions::Curren
 
 // The number form that puts a blank before a number that is not negative.
 QString blankNumber(int n) { return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n); }
+// A size factor keeps its fraction (" 2.5"); a whole number or a window
+// handle is written whole.
+QString blankNumber(double n) {
+    const QString text = QString::number(n, 'g', 15);
+    return n < 0 ? text : QLatin1Char(' ') + text;
+}
 
 QString senderOfMail(int direction, int row, Table& table) {
     const int found = MainProgramCall::MailUserLookup(direction, row, table);
@@ -156,7 +162,7 @@ void PostPetReq(const QString& petKind, const QString& petName, const QString& p
     TaskDataSend(SlotMopsel, SockProtocol::Line({ChannelWord::PostPet, petKind, petName, programPath}));
 }
 
-void WandrelReq(int flags, int value, int walkMode, int fourth, int fifth, const QString& petKind,
+void WandrelReq(int flags, double value, int walkMode, int fourth, int fifth, const QString& petKind,
                 const QString& petFolder, int lastNumber) {
     const QStringList fields{ChannelWord::Wandrel, blankNumber(flags), blankNumber(value), blankNumber(walkMode),
                              blankNumber(fourth), blankNumber(fifth), petKind, petFolder,

@@ -30,7 +30,7 @@ void PopUpReq(const QString& folder, const QString& tableFile, int listKind, con
 // The pet switcher wakes a pet before the PostPet client starts.
 void PostPetReq(const QString& petKind, const QString& petName, const QString& programPath);
 // A request to the desktop pet.
-void WandrelReq(int flags, int value, int walkMode, int fourth, int fifth, const QString& petKind,
+void WandrelReq(int flags, double value, int walkMode, int fourth, int fifth, const QString& petKind,
                 const QString& petFolder, int lastNumber);
 
 // The record the viewer gets for a mail-table row (the file checked by the caller).

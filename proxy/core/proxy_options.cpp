@@ -3,6 +3,7 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/settings_store.h"
+#include "maillib/companions/mailbox_options.h"
 #include "proxy/core/proxy_settings_names.h"
 
 namespace ProxyOptionStore {
@@ -92,19 +93,25 @@ void ReadMain(ProxyOptions& o) {
 void ReadPopUpMode(ProxyOptions& o) { o.popUpMode = Int(S::kPopUpMode, 0); }
 void ReadVirusScan(ProxyOptions& o) { o.virusScan = Int(S::kVirusScan, 0); }
 
-void ReadPorts(ProxyOptions& o) {
-    o.smtpPort = Int(S::kSmtpPort, 25);
-    if (o.smtpPort == 0) o.smtpPort = 25;
-    o.pop3Port = Int(S::kPop3Port, 110);
-    if (o.pop3Port == 0) o.pop3Port = 110;
+QList<PortRefusal> ReadPorts(ProxyOptions& o) {
+    QList<PortRefusal> refused;
+    const auto read = [&refused](const QString& key, int fallback) {
+        const int port = Int(key, fallback);
+        if (port == 0) return fallback;
+        if (port < 1 || port > 65535) {
+            refused.append({key, Text(key, QString()), fallback});
+            return fallback;
+        }
+        return port;
+    };
+    o.smtpPort = read(S::kSmtpPort, 25);
+    o.pop3Port = read(S::kPop3Port, 110);
+    return refused;
 }
 
 int ReadMailboxShown() { return Int(S::kMailboxShown, 1); }
 
-void ReadMailboxOptions(ProxyOptions& o) {
-    o.unownedDelete = int(SettingsStore::GetNumberSetting(S::kApp, S::kSection, S::kUnownedDelete, 0));
-    o.petUse = int(SettingsStore::GetNumberSetting(S::kApp, S::kSection, S::kPetUse, 0));
-}
+void ReadMailboxOptions(ProxyOptions& o) { MailboxOptionStore::Read(o); }
 
 void SaveFirst(const ProxyOptions& o) {
     Save(S::kDtalk, o.dtalk);

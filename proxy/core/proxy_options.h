@@ -4,6 +4,7 @@
 
 #include "maillib/companions/main_options.h"
 
+#include <QList>
 #include <QString>
 
 namespace ProxyOptionStore {
@@ -16,10 +17,21 @@ void ReadFolders(ProxyOptions& options);
 void ReadMain(ProxyOptions& options);
 void ReadPopUpMode(ProxyOptions& options);
 void ReadVirusScan(ProxyOptions& options);
-void ReadPorts(ProxyOptions& options);
+// A stored local server port outside 1 to 65535: its key, its text and the
+// port that serves instead.
+struct PortRefusal {
+    QString key;
+    QString value;
+    int port = 0;
+};
+// "SMTPポート番号" and "POP3ポート番号"; 0 or none reads as 25 and 110. A
+// value outside 1 to 65535 is refused, never cut to 16 bits: the default
+// serves and the refusal is in the result.
+QList<PortRefusal> ReadPorts(ProxyOptions& options);
 int ReadMailboxShown();
-// "未処理メール処理モード" and "気ままなペット使用フラグ", which the main
-// program reads but does not write back (0 when missing or not a number).
+// The mailbox window's options of section "TreeForm" (the packed-mail and
+// no-user modes, the desktop pet), read before the start-up's settings
+// dialog may edit them; the mailbox window writes them back at its end.
 void ReadMailboxOptions(ProxyOptions& options);
 
 // The three groups the shut-down writes, each in its own order.

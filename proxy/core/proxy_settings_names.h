@@ -47,7 +47,5 @@ inline const QString kDefaultWinEml = QStringLiteral("DefaultWinEML");
 inline const QString kMailboxShown = QStringLiteral("サブ画面表示");
 inline const QString kLogShown = QStringLiteral("ログ画面表示");
 inline const QString kTopMost = QStringLiteral("先頭表示");
-inline const QString kUnownedDelete = QStringLiteral("未処理メール処理モード");
-inline const QString kPetUse = QStringLiteral("気ままなペット使用フラグ");
 
 }  // namespace ProxySettings

@@ -2,6 +2,7 @@
 // the station; without a display it runs on the offscreen platform so the
 // engine and the local servers still serve the family's mail clients.
 #include "foundation/ui/no_display.h"
+#include "foundation/ui/qt_texts.h"
 #include "platform/program_start.h"
 #include "proxy/core/main_state.h"
 #include "proxy/programs/station.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     NoDisplay::ChoosePlatform("KivoMail");
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    // The standard dialogs speak the user's language.
+    QtTexts::Install(app);
     if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
     NoDisplay::Apply();
     Station station;

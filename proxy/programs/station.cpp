@@ -72,6 +72,9 @@ LocalServerCalls LocalCalls(StationCompanionServices& services) {
     return calls;
 }
 
+// A caution that stays until read and lets the caller go on.
+void CautionNotice(const QString& text) { MsgOutModule::MsgOk(text, MsgIcon::kCaution, 0, MsgMode::kModeless); }
+
 }  // namespace
 
 Station::Station()
@@ -121,6 +124,7 @@ void Station::Wire() {
     hooks.beep = [] { QApplication::beep(); };
     hooks.trayBlinkStop = [] { ProxyModule::FlashTimerStop(); };
     hooks.msgOk = [](const QString& text, int icon) { MsgOutModule::MsgOk(text, icon, 0, -1); };
+    hooks.notice = CautionNotice;
     hooks.msgYesNo = [](const QString& text, int defaultButton, int icon) {
         return MsgOutModule::MsgYesNo(text, defaultButton, MsgAlign::kLeft, icon, 0);
     };
@@ -180,6 +184,7 @@ void Station::Wire() {
     // The runs.
     SendRun::Links links;
     links.errorBox = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 15, 0); };
+    links.waitingNotice = CautionNotice;
     links.sendButtonsEnable = [this](bool enabled) {
         form_.SENDCOM->setEnabled(enabled);
         mailbox_->treeWindow().toolButtonEnable(QStringLiteral("MAILSEND"), enabled);
@@ -239,8 +244,8 @@ void Station::WireSettings() {
     calls.chooseWavFile = [](const QString& folder) {
         return CommonModule::FileDialogShow(0, SettingsDialogs::MailchkWindow(), folder, 4, QString());
     };
-    calls.wandrelNotice = [](int mask, float size, int place, int roaming, int flicker, const QString& kind) {
-        TreeModule::WandrelNotice(mask, qint64(size), place, roaming, flicker, kind, -1);
+    calls.wandrelNotice = [](int mask, double size, int place, int roaming, int flicker, const QString& kind) {
+        TreeModule::WandrelNotice(mask, size, place, roaming, flicker, kind, -1);
     };
     calls.openColumns = [](int listKind) { OutSetForm::Open(listKind); };
     SettingsDialogs::Install(std::move(calls), &SettingsAvailability::Current);

@@ -2,7 +2,9 @@
 
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/disk_room.h"
 #include "foundation/files/plain_file_name.h"
+#include "foundation/files/program_folder.h"
 #include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/row_copy.h"
@@ -145,7 +147,10 @@ void ReceiveRun::CPOP3ActiveSet(const QString& word, const QString& sockNo, cons
     if ((status & kStatusError) != 0 || (status & kStatusLoggedIn) == 0) {
         const QString text = T::kErrorOpen + domain + T::kErrorClose;
         services_.StatusMsgSet(0, text);
-        services_.ErrorMessage(text);
+        const QString folder = ProgramFolder();
+        services_.ErrorMessage(DiskRoom::Short(folder)
+                                   ? text + T::kDiskFull.arg(DiskRoom::FreeBytes(folder) / (1024 * 1024))
+                                   : text);
     } else if (Table* accounts = TableList(MailBoxes::kAcounts); accounts && account > 0) {
         accounts->setCell(account, AcountRow::kLastConnect,
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));

@@ -9,6 +9,10 @@ inline const QString kReceiving = QStringLiteral("メール受信中");
 // "［" + domain + "］受信エラーです"
 inline const QString kErrorOpen = QStringLiteral("［");
 inline const QString kErrorClose = QStringLiteral("］受信エラーです");
+// Added when the station's disk is full or nearly so (%1: megabytes left).
+inline const QString kDiskFull = QStringLiteral(
+    "\r\nディスクの空きが足りないため、メールを保存できません（空き %1 MB）。"
+    "不要なファイルを消して空きを作ってから、もう一度受信してください。メールはサーバーに残っています。");
 inline const QString kUnread = QStringLiteral("未開封");
 inline const QString kPopUpRunStart = QStringLiteral("RS");
 inline const QString kPopUpRunEnd = QStringLiteral("RE");

@@ -11,6 +11,8 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
+#include "foundation/text/mail_address.h"
+#include "foundation/truth.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/headers/header_build.h"
 #include "maillib/rows/row_addresses.h"
@@ -28,6 +30,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 #include <QVector>
 
 #include <map>
@@ -45,6 +48,11 @@ constexpr qint64 kScriptListBase = 70000;
 const QString kSendState = QStringLiteral("送信");
 const QString kDeleted = QStringLiteral("削除");
 const QString kSending = QStringLiteral("メール送信中");
+// %1 the subject, %2 the sender as written, %3 its bare address.
+const QString kNoAccountWaits = QStringLiteral(
+    "送信できないメールが［送信］で待っています。\r\n\r\n件名：%1\r\n差出人：%2\r\n\r\n"
+    "差出人のアドレス「%3」のアカウントが登録されていないため、どのプロバイダーにも送れません。"
+    "メールソフトの差出人のアドレスを、登録したアカウントのアドレス（ユーザー名@ドメイン名）にしてから送り直してください。");
 
 // The staging list (SmtpLV) and the script (SmtpLT) of one account's run.
 struct AccountLists {
@@ -63,6 +71,7 @@ Links links;
     HookRegistry::Add("SendRun::Links::mailBoxCountSet", [] { return bool(links.mailBoxCountSet); }),
     HookRegistry::Add("SendRun::Links::newMailNotify", [] { return bool(links.newMailNotify); }),
     HookRegistry::Add("SendRun::Links::errorBox", [] { return bool(links.errorBox); }),
+    HookRegistry::Add("SendRun::Links::waitingNotice", [] { return bool(links.waitingNotice); }),
 };
 std::map<int, std::unique_ptr<AccountLists>> lists;
 
@@ -138,6 +147,19 @@ void CloseWhenIdle() {
     SendPendingCount = 0;
     SendRunning = 0;
     SendRunEnd();
+}
+
+// The mails already named as waiting for want of an account, by ﾒｯｾｰｼﾞID:
+// each is named once while the program runs, not at every send run.
+QSet<QString> toldWaiting;
+
+void TellNoAccount(const Table& send, int row) {
+    const QString msid = send.cell(row, MailRow::kMessageId);
+    if (toldWaiting.contains(msid) || !links.waitingNotice) return;
+    toldWaiting.insert(msid);
+    const QString from = send.cell(row, MailRow::kFrom);
+    links.waitingNotice(kNoAccountWaits.arg(send.cell(row, MailRow::kTitle), from,
+                                            AllDEF::MailAddressGet(from, kTrue)));
 }
 
 // "ERR" for a send-box row that cannot go, and the log line why.
@@ -263,6 +285,7 @@ void AcountSendRun(const QString& aid) {
         const int mailMasterRow = MasterOfRow(*send, row, mailMaster);
         if (mailMasterRow == 0) {
             RowError(*send, row, QString());
+            TellNoAccount(*send, row);
             continue;
         }
         if ((aid == s.standardAccount && !PopBeforeSmtp(mailMasterRow)) || mailMaster == aid) {

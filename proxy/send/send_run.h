@@ -29,6 +29,9 @@ struct Links {
     std::function<void(int sendSide, int quiet)> newMailNotify;
     // The send error in a message box that closes itself after 15 seconds.
     std::function<void(const QString& text)> errorBox;
+    // A message that stays until read and does not wait for its OK: a mail
+    // that cannot go and waits in the send box.
+    std::function<void(const QString& text)> waitingNotice;
 };
 
 // The options ("標準アカウント名", "起動アカウントナンバー", "分割送信モード",

@@ -72,6 +72,14 @@ inline const QString kNoAccountHowTo = QStringLiteral(
     "もう一度起動してください（書き方は README にあります）。パスワードは最初の保存で保護されます。"
     "\r\n受信するアカウントと標準のアカウントは、設定ファイル「%2」の [%3] の「%4」と「%5」に"
     "アカウントIDで書きます（書かなければ \"0001\"）。");
+// No master account has the standard id and no display shows the settings.
+inline const QString kNoStandardAccount = QStringLiteral(
+    "標準アカウントが見つかりません！\r\n\r\n画面がないため、メールチェック設定の画面は出せません。"
+    "設定ファイル「%1」の [%2] の「%3」（今は \"%4\"）に、アカウントファイル「%5」の親アカウント"
+    "（ﾏｽﾀｰ情報が \"0000\"）のアカウントIDを書いてから、もう一度起動してください。");
+// A stored port the local servers cannot use.
+inline const QString kPortRefused = QStringLiteral(
+    "設定ファイル「%1」の [%2] の「%3」= \"%4\" はポート番号として使えません（1～65535）。%5 番で待ち受けます。");
 constexpr int kVkShift = 16;
 constexpr int kLeftoverQuitWaitMs = 5000;
 // How long the end waits for the composer to hand over its windows' memos.
@@ -141,6 +149,14 @@ bool ProxyForm::StandardAcountChk() {
                                            QStringLiteral("0000")});
     };
     int row = find();
+    if (row == 0 && NoDisplay::Active()) {
+        // Nobody could answer the settings dialog: say what to write and end.
+        MsgOutModule::MsgOk(kNoStandardAccount.arg(SettingsStore::SettingsFilePath(ProxySettings::kApp),
+                                                   ProxySettings::kSection, ProxySettings::kStandardAccount,
+                                                   options.standardAccount, TableFileName(MailBoxes::kAcounts)),
+                            MsgIcon::kStop, 0, MsgMode::kModal);
+        return false;
+    }
     if (row == 0) {
         TreeModule::MailchkFormShow(1);
         row = find();
@@ -186,7 +202,16 @@ void ProxyForm::AllTaskActiveChkAndClose() {
 }
 
 void ProxyForm::StartLocalServers() {
-    ProxyOptionStore::ReadPorts(options);
+    const QList<ProxyOptionStore::PortRefusal> refused = ProxyOptionStore::ReadPorts(options);
+    // Said once a run: the engine's restart reads the ports again.
+    if (!portsRefusedTold_) {
+        for (const ProxyOptionStore::PortRefusal& r : refused)
+            MsgOutModule::MsgOk(kPortRefused.arg(SettingsStore::SettingsFilePath(ProxySettings::kApp),
+                                                 ProxySettings::kSection, r.key, r.value)
+                                    .arg(r.port),
+                                MsgIcon::kCaution, 0, MsgMode::kModeless);
+        portsRefusedTold_ = !refused.isEmpty();
+    }
     ProxyModule::ServerStartReq(true, options.smtpPort);
     ProxyModule::ServerStartReq(false, options.pop3Port);
 }
@@ -252,6 +277,9 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
     // Without a usable account the program cannot work.
     if (!AcountExistChk() || !StandardAcountChk()) {
         ProxyModule::EndingFlag = 1;
+        // The tables are saved and let go now, not by the program's exit,
+        // when what they need on their way out is gone.
+        SharedData::Unload();
         return false;
     }
     UnopenedPasswordChk();

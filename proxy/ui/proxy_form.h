@@ -165,4 +165,5 @@ private:
     bool unloaded_ = false;
     bool loadedFully_ = false;
     bool startRefused_ = false;
+    bool portsRefusedTold_ = false;
 };

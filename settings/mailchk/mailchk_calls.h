@@ -44,7 +44,7 @@ struct SettingsCalls {
 
     // Tells the desktop pet: the bit set, the size factor, the position
     // mode, the roaming and flicker switches and the kind.
-    std::function<void(int mask, float size, int place, int roaming, int flicker, const QString& kind)>
+    std::function<void(int mask, double size, int place, int roaming, int flicker, const QString& kind)>
         wandrelNotice;
 
     // The dialogs the pages open.

@@ -34,7 +34,7 @@ void PetSetDialog::start() {
     corner = follow ? 0 : options_.petCursorMode;
     roaming = options_.petTrainMode != 0;
     flicker = options_.petFlickerMode != 0;
-    sizeText = QString::number(double(options_.petSize * 10));
+    sizeText = QString::number(options_.petSize * 10);
     sizeTyped(sizeText);
     follow_();
 }
@@ -63,7 +63,7 @@ void PetSetDialog::sizeTyped(const QString& text) {
 }
 
 bool PetSetDialog::confirm() {
-    const float size = float(SettingsNumbers::NumericValue(sizeText) / 10);
+    const double size = SettingsNumbers::NumericValue(sizeText) / 10;
     if (!postPet_ && kind != kBear) {
         calls_.MsgOk(kOnlyBear, 4);
         return false;

@@ -1,5 +1,6 @@
 #include "settings/ui/mailchk_form.h"
 
+#include "foundation/ui/form_place.h"
 #include "settings/ui/up_down_field.h"
 
 #include <QCloseEvent>
@@ -88,9 +89,10 @@ MailchkForm::MailchkForm(std::unique_ptr<MailchkDialog> dialog, QWidget* parent)
         if (dialog_->sliderValue != before) sync();
     });
     Timer1->start();
+    BaseModule::FormPlaceLoad(this, 0, 0);
 }
 
-MailchkForm::~MailchkForm() = default;
+MailchkForm::~MailchkForm() { BaseModule::FormPlaceSave(this); }
 
 void MailchkForm::start(int tag) {
     dialog_->start(tag);

@@ -1,5 +1,7 @@
 #include "settings/ui/meiwaku_set_form.h"
 
+#include "foundation/ui/form_place.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 
@@ -62,7 +64,10 @@ MeiwakuSetForm::MeiwakuSetForm(std::unique_ptr<MeiwakuSetDialog> dialog, QWidget
         dialog_->cancel();
         reject();
     });
+    BaseModule::FormPlaceLoad(this, 0, 0);
 }
+
+MeiwakuSetForm::~MeiwakuSetForm() { BaseModule::FormPlaceSave(this); }
 
 void MeiwakuSetForm::start(int mode) {
     for (int i = 0; i < 2; ++i) MeiwakuText[i]->setText(dialog_->lists[i].text);

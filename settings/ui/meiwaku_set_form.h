@@ -14,7 +14,9 @@
 class MeiwakuSetForm : public QDialog {
     Q_OBJECT
 public:
+    // Opens where it was last closed, and keeps that place when it goes.
     explicit MeiwakuSetForm(std::unique_ptr<MeiwakuSetDialog> dialog, QWidget* parent = nullptr);
+    ~MeiwakuSetForm() override;
 
     MeiwakuSetDialog& rules() { return *dialog_; }
     // Start_Com: the texts as the opener filled them, then the lists.

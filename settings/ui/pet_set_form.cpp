@@ -1,5 +1,6 @@
 #include "settings/ui/pet_set_form.h"
 
+#include "foundation/ui/form_place.h"
 #include "settings/ui/up_down_field.h"
 
 #include <QGridLayout>
@@ -79,7 +80,10 @@ PetSetForm::PetSetForm(std::unique_ptr<PetSetDialog> dialog, QWidget* parent)
         if (dialog_->confirm()) accept();
     });
     connect(EXE_Com[1], &QPushButton::clicked, this, &QDialog::reject);
+    BaseModule::FormPlaceLoad(this, 0, 0);
 }
+
+PetSetForm::~PetSetForm() { BaseModule::FormPlaceSave(this); }
 
 void PetSetForm::start() {
     dialog_->start();

@@ -18,7 +18,9 @@ class UpDownField;
 class PetSetForm : public QDialog {
     Q_OBJECT
 public:
+    // Opens where it was last closed, and keeps that place when it goes.
     explicit PetSetForm(std::unique_ptr<PetSetDialog> dialog, QWidget* parent = nullptr);
+    ~PetSetForm() override;
 
     PetSetDialog& rules() { return *dialog_; }
     void start();

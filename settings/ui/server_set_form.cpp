@@ -1,5 +1,7 @@
 #include "settings/ui/server_set_form.h"
 
+#include "foundation/ui/form_place.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +42,10 @@ ServerSetForm::ServerSetForm(std::unique_ptr<ServerSetDialog> dialog, QWidget* p
         show_();
     });
     connect(End_Com, &QPushButton::clicked, this, &QDialog::reject);
+    BaseModule::FormPlaceLoad(this, 0, 0);
 }
+
+ServerSetForm::~ServerSetForm() { BaseModule::FormPlaceSave(this); }
 
 void ServerSetForm::start(int mode) {
     dialog_->start(mode);

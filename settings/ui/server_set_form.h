@@ -12,7 +12,9 @@
 class ServerSetForm : public QDialog {
     Q_OBJECT
 public:
+    // Opens where it was last closed, and keeps that place when it goes.
     explicit ServerSetForm(std::unique_ptr<ServerSetDialog> dialog, QWidget* parent = nullptr);
+    ~ServerSetForm() override;
 
     ServerSetDialog& rules() { return *dialog_; }
     void start(int mode);

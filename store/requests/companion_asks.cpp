@@ -143,7 +143,7 @@ void FaceWindowShow() {
         ProxyModule::TaskActiveChkAndStart(SlotFace);
 }
 
-void WandrelNotice(int flags, qint64 value, int cursorMode, int trainingMode, int flickerMode, const QString& text,
+void WandrelNotice(int flags, double value, int cursorMode, int trainingMode, int flickerMode, const QString& text,
                    int mode) {
     const bool postPet = PostPetExistChk() != 0;
     if (!postPet && BaseModule::FolderExists(ProgramFolder() + kPlugInFolder) == 0) return;
@@ -157,7 +157,7 @@ void WandrelNotice(int flags, qint64 value, int cursorMode, int trainingMode, in
         if (saved.petUse == 0) return;
         if (!petRuns) {
             // The pet starts with its saved settings and hears the notice.
-            WandrelNotice(kPetStart | kPetMailNotice, qRound64(saved.petSize), saved.petCursorMode,
+            WandrelNotice(kPetStart | kPetMailNotice, saved.petSize, saved.petCursorMode,
                           saved.petTrainMode, saved.petFlickerMode, saved.petKind, int(value));
             return;
         }
@@ -167,8 +167,14 @@ void WandrelNotice(int flags, qint64 value, int cursorMode, int trainingMode, in
     if (cursorMode == -1) cursorMode = saved.petCursorMode;
     if (trainingMode == -1) trainingMode = saved.petTrainMode;
     if (flickerMode == -1) flickerMode = saved.petFlickerMode;
-    ProxyModule::WandrelReq(flags, static_cast<int>(value), cursorMode, trainingMode, flickerMode, text, petFolder,
+    ProxyModule::WandrelReq(flags, value, cursorMode, trainingMode, flickerMode, text, petFolder,
                             mode);
+}
+
+void WandrelStartSaved() {
+    const ProxyOptions& saved = MainOptions::Current();
+    WandrelNotice(kPetStart, saved.petSize, saved.petCursorMode, saved.petTrainMode, saved.petFlickerMode,
+                  saved.petKind, -1);
 }
 
 int PostPetExistChk() {

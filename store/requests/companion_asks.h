@@ -40,9 +40,13 @@ void FaceWindowShow();
 // notice) goes only while the pet is in use (MainOptions) and, when the pet
 // does not run, starts it with the saved settings (flags 3, value as the
 // last field); other requests go only to a running pet. -1 in a mode takes
-// the saved setting.
-void WandrelNotice(int flags, qint64 value, int cursorMode, int trainingMode, int flickerMode, const QString& text,
+// the saved setting. value: a start's size factor (a fraction), a window
+// handle, or a notice's 0 or 1.
+void WandrelNotice(int flags, double value, int cursorMode, int trainingMode, int flickerMode, const QString& text,
                    int mode);
+
+// Starts or shows the desktop pet with its saved settings (MainOptions).
+void WandrelStartSaved();
 
 // -1 when the PostPet mail client is installed (found on the program path).
 int PostPetExistChk();

@@ -5,6 +5,7 @@
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
 #include "mailbox/frame/tree_form.h"
+#include "maillib/companions/mailbox_options.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/regist/regist_prompts.h"
 #include "proxy/core/work_lock.h"
@@ -100,7 +101,6 @@ TEST_F(FrameFixture, AFirstStartTakesTheDefaultsAndWritesThemOnceAtTheEnd) {
     EXPECT_EQ(s.chartUnitCounts, (std::array<int, 3>{30, 15, 12}));
     EXPECT_TRUE(s.treeSpeedMode);
     EXPECT_FALSE(s.findOutWindowMode);
-    EXPECT_FALSE(s.packedMailShowMode);
     EXPECT_EQ(view.bars, std::make_pair(true, true));
     EXPECT_EQ(view.viewMode, 2) << "report view";
     EXPECT_TRUE(view.calls.contains(QStringLiteral("receiveOpen")));
@@ -269,9 +269,42 @@ TEST_F(FrameFixture, KeysAndTheRefreshThatNeverRunsBesideTheWorkLockHolder) {
     ProxyModule::WorkLockTickSourceSet({});
 }
 
+TEST_F(FrameFixture, TheDialogsEditsOfTheSectionOutliveARestart) {
+    // The settings dialogs edit the one copy the main program read at its
+    // start; the window's end writes it, and the next start reads it back.
+    store(QStringLiteral("気ままなペット表示サイズ"), QStringLiteral("0.5"));
+    MailboxOptionStore::Read(MainOptions::Current());
+    EXPECT_EQ(MainOptions::Current().petSize, 0.5) << "a fraction, not cut to a whole number";
+    EXPECT_EQ(MainOptions::Current().petUse, 1) << "in use when never stored";
+    form.Load(0);
+    ProxyOptions& edited = MainOptions::Current();
+    edited.packedShown = true;
+    edited.unownedDelete = 1;
+    edited.petUse = 0;
+    edited.petKind = QStringLiteral("CAT");
+    edited.petSize = 2.5;
+    edited.petCursorMode = 0;
+    edited.petTrainMode = 0;
+    edited.petFlickerMode = 1;
+    form.Unload();
+    EXPECT_EQ(stored(QStringLiteral("圧縮メール表示モード")), QStringLiteral("True"));
+    EXPECT_EQ(stored(QStringLiteral("気ままなペット表示サイズ")), QStringLiteral("2.5"));
+
+    ProxyOptions restarted;
+    MailboxOptionStore::Read(restarted);
+    EXPECT_TRUE(restarted.packedShown);
+    EXPECT_EQ(restarted.unownedDelete, 1);
+    EXPECT_EQ(restarted.petUse, 0);
+    EXPECT_EQ(restarted.petKind, QStringLiteral("CAT"));
+    EXPECT_EQ(restarted.petSize, 2.5);
+    EXPECT_EQ(restarted.petCursorMode, 0);
+    EXPECT_EQ(restarted.petTrainMode, 0);
+    EXPECT_EQ(restarted.petFlickerMode, 1);
+}
+
 TEST(FramePetStart, TheLoadStartsThePetWithItsStoredValues) {
     // The pet hears its start line (slot 8) when it is in use and PostPet's
-    // plug-in folder is there.
+    // plug-in folder is there; its size factor keeps its fraction.
     QTemporaryDir settingsDir;
     ScopedEnvironment settingsEnv{"KIVO_SETTINGS_DIR"};
     settingsEnv.set(settingsDir.path());
@@ -281,14 +314,15 @@ TEST(FramePetStart, TheLoadStartsThePetWithItsStoredValues) {
     SettingsStore::SaveSetting(SettingsNames::kAppOstrel, TreeFormStore::kSection, QStringLiteral("気ままなペット名"),
                                QStringLiteral("KUMA"));
     SettingsStore::SaveSetting(SettingsNames::kAppOstrel, TreeFormStore::kSection,
-                               QStringLiteral("気ままなペット表示サイズ"), QStringLiteral("2"));
+                               QStringLiteral("気ままなペット表示サイズ"), QStringLiteral("2.5"));
+    MailboxOptionStore::Read(MainOptions::Current());
     ScriptedFrameView view;
     TreeForm form{view};
     form.Load(0);
     ASSERT_TRUE(main.waitGot(SlotWandrel, 1));
     // Without the PostPet client the pet folder is the program folder.
     EXPECT_EQ(main.got(SlotWandrel).first(),
-              QStringLiteral("Wandrel\t 1\t 2\t 4\t 1\t 0\tKUMA\t%1\t-1").arg(ProgramFolder()));
+              QStringLiteral("Wandrel\t 1\t 2.5\t 4\t 1\t 0\tKUMA\t%1\t-1").arg(ProgramFolder()));
     ProxyModule::EndingFlag = 0;
     MainOptions::Current() = ProxyOptions{};
 }

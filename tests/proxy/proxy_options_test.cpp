@@ -85,3 +85,43 @@ TEST_F(ProxyOptionsTest, EveryGroupIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProxyOptionPorts, APortOutsideItsRangeIsRefusedByKeyNotCutTo16Bits) {
+    struct Case {
+        const char* smtp;
+        const char* pop3;
+        int smtpPort;
+        int pop3Port;
+        QStringList refusedKeys;
+    };
+    const Case cases[] = {
+        {"2525", "1100", 2525, 1100, {}},
+        {"65535", "1", 65535, 1, {}},
+        {"0", "", 25, 110, {}},
+        {"99999", "110", 25, 110, {S::kSmtpPort}},
+        {"25", "65536", 25, 110, {S::kPop3Port}},
+        {"-25", "99999999999", 25, 110, {S::kSmtpPort, S::kPop3Port}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.smtp) + " " + c.pop3);
+        Put(S::kSmtpPort, QString::fromLatin1(c.smtp));
+        Put(S::kPop3Port, QString::fromLatin1(c.pop3));
+        ProxyOptions o;
+        const QList<ProxyOptionStore::PortRefusal> refused = ProxyOptionStore::ReadPorts(o);
+        EXPECT_EQ(o.smtpPort, c.smtpPort);
+        EXPECT_EQ(o.pop3Port, c.pop3Port);
+        QStringList keys;
+        for (const ProxyOptionStore::PortRefusal& r : refused) {
+            keys << r.key;
+            EXPECT_EQ(r.value, Get(r.key));
+            EXPECT_EQ(r.port, r.key == S::kSmtpPort ? 25 : 110);
+        }
+        EXPECT_EQ(keys, c.refusedKeys);
+    }
+    SettingsStore::DeleteSetting(S::kApp, S::kSection, S::kSmtpPort);
+    SettingsStore::DeleteSetting(S::kApp, S::kSection, S::kPop3Port);
+}
+
+}  // namespace

@@ -16,8 +16,8 @@ namespace {
 SettingsCalls PetCalls(QStringList& messages) {
     SettingsCalls calls;
     calls.msgOk = [&messages](const QString& text, int) { messages << text; };
-    calls.wandrelNotice = [](int mask, float size, int place, int roaming, int flicker, const QString& kind) {
-        TreeModule::WandrelNotice(mask, qint64(size), place, roaming, flicker, kind, -1);
+    calls.wandrelNotice = [](int mask, double size, int place, int roaming, int flicker, const QString& kind) {
+        TreeModule::WandrelNotice(mask, size, place, roaming, flicker, kind, -1);
     };
     return calls;
 }
@@ -39,6 +39,7 @@ TEST(PetSettings, EachConfirmTellsThePetItsBitSet) {
     } steps[] = {
         {"switched on", [](PetSetDialog& d) { d.useClicked(true); }, " 229", 1, "BEAR"},
         {"flicker only", [](PetSetDialog& d) { d.flicker = true; }, " 128", 1, "BEAR"},
+        {"a size of 2.5", [](PetSetDialog& d) { d.sizeTyped(QStringLiteral("25")); }, " 229", 1, "BEAR"},
         {"switched off with a new size", [](PetSetDialog& d) {
              d.useClicked(false);
              d.sizeTyped(QStringLiteral("20"));
@@ -66,7 +67,9 @@ TEST(PetSettings, EachConfirmTellsThePetItsBitSet) {
     // A start names the pet folder: the program folder without the PostPet client.
     EXPECT_EQ(main.got(SlotWandrel).first(),
               QStringLiteral("Wandrel\t 229\t 1\t 4\t 1\t 0\tBEAR\t%1\t-1").arg(ProgramFolder()));
-    EXPECT_EQ(options.petSize, 1.0f);
+    // The size factor keeps its fraction on its way to the pet.
+    EXPECT_EQ(main.got(SlotWandrel).at(2).section(QLatin1Char('\t'), 2, 2), QStringLiteral(" 2.5"));
+    EXPECT_EQ(options.petSize, 2.5);
     EXPECT_EQ(SettingsWindows::PetSetFormOpen, 0);
     EXPECT_TRUE(messages.isEmpty());
     options = ProxyOptions();
@@ -78,7 +81,7 @@ TEST(PetSettings, WithoutPostPetOnlyTheBearMayBeChosen) {
     QStringList messages;
     int told = 0;
     SettingsCalls calls = PetCalls(messages);
-    calls.wandrelNotice = [&told](int, float, int, int, int, const QString&) { ++told; };
+    calls.wandrelNotice = [&told](int, double, int, int, int, const QString&) { ++told; };
     PetSetDialog dialog(options, calls, false);
     dialog.start();
     dialog.kind = QStringLiteral("CAT");

@@ -11,6 +11,7 @@
 #include "mailbox/menus/window_menus.h"
 #include "mailbox/ui/chart/chart_menu_bar.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
+#include "maillib/companions/main_options.h"
 #include "proxy/core/main_form_port.h"
 #include "proxy/core/work_lock.h"
 #include "settings/mailchk/mailchk_dialog.h"
@@ -65,8 +66,9 @@ void TreeFormWindow::windowMenusMake() {
     connect(fileRenew_, &QAction::triggered, this, [] { TreeModule::SaveTreeLists(); });
     connect(AddEntry(f, QStringLiteral("M_F_Backup"), QStringLiteral("ﾒｰﾙ自動振分(&D)")), &QAction::triggered, this,
             [this] { form_.MailFuriwakeMenu(); });
+    // As the tool bar's settings button: the page the dialog last closed on.
     connect(AddEntry(f, QStringLiteral("M_F_Set"), QStringLiteral("設定(&M)")), &QAction::triggered, this,
-            [] { TreeModule::MailchkFormShow(std::max(0, MailchkState::ReopenPage - 1)); });
+            [] { TreeModule::MailchkFormShow(MailchkState::ReopenPage); });
     f->addSeparator();
     connect(AddEntry(f, QStringLiteral("M_F_NewAcount"), QStringLiteral("ｱｶｳﾝﾄ新規登録(&A)")), &QAction::triggered,
             this, listCommand(ListCommand::AcountNew));
@@ -137,7 +139,7 @@ void TreeFormWindow::windowMenusMake() {
     for (QAction* flag : {viewSpeed_, viewPacked_, viewFindOut_}) flag->setCheckable(true);
     connect(viewSpeed_, &QAction::triggered, this, [this] { viewFlagToggle(form_.settings().treeSpeedMode, true); });
     connect(viewPacked_, &QAction::triggered, this,
-            [this] { viewFlagToggle(form_.settings().packedMailShowMode, true); });
+            [this] { viewFlagToggle(MainOptions::Current().packedShown, true); });
     connect(viewFindOut_, &QAction::triggered, this,
             [this] { viewFlagToggle(form_.settings().findOutWindowMode, false); });
     viewMenu_->addSeparator();
@@ -174,7 +176,8 @@ void TreeFormWindow::viewMenuOpen() {
     const TreeFormSettings& settings = form_.settings();
     viewSpeed_->setChecked(settings.treeSpeedMode);
     viewFindOut_->setChecked(settings.findOutWindowMode);
-    viewPacked_->setChecked(settings.packedMailShowMode);
+    // The mail-check settings change this one too.
+    viewPacked_->setChecked(MainOptions::Current().packedShown);
 }
 
 void TreeFormWindow::viewFlagToggle(bool& flag, bool refills) {

@@ -580,8 +580,9 @@ ToolbarCalls TreeFormWindow::toolbarCalls() {
         if (form_.hooks().logButton) form_.hooks().logButton(pressed);
     };
     calls.faceWindowShow = [] { TreeModule::FaceWindowShow(); };
-    // The page shown when the dialog last closed.
-    calls.settingsShow = [] { TreeModule::MailchkFormShow(std::max(0, MailchkState::ReopenPage - 1)); };
+    // The page shown when the dialog last closed; the opener's tag is that
+    // page + 1, so a dialog never closed (0) opens modeless.
+    calls.settingsShow = [] { TreeModule::MailchkFormShow(MailchkState::ReopenPage); };
     calls.newMail = [] { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); };
     calls.printShown = [this] { CommonModule::TextPrint(panes_->PrintTextGet(), 1, 9999, 1); };
     calls.listViewModeSet = [this](int mode) { listViewModeSet(mode); };

@@ -1,6 +1,7 @@
 #include "tests/mailbox/lists/node_lists_fixture.h"
 
 #include "foundation/tables/table_store.h"
+#include "maillib/companions/main_options.h"
 #include "store/tree/tree_nodes.h"
 
 #include <QTimer>
@@ -135,11 +136,12 @@ TEST(NodeListKinds, FolderBelowCountsOnlyWithoutSpeedModeAndPackedMailOnlyWhenAs
     f.open(QStringLiteral("TH-1000"));
     EXPECT_EQ(f.titles(), (QStringList{"家族宛", "父宛"}));
 
-    f.settings.packedMailShowMode = true;
+    MainOptions::Current().packedShown = true;
     f.open(QStringLiteral("TH-0005"));
     EXPECT_EQ(f.titles(), (QStringList{"削除受信", "圧縮受信", "家族宛", "父宛"}));
     f.open(QStringLiteral("TH-0006"));
     EXPECT_EQ(f.titles(), (QStringList{"圧縮送信"}));
+    MainOptions::Current().packedShown = false;
 }
 
 TEST(NodeListKinds, RootAndSettingsShowNoColumns) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using kivotest::MainSide;
@@ -104,6 +106,36 @@ TEST(CompanionLauncherTest, NoProgramFileOrEndingMeansNoStart) {
     ProxyModule::EndingFlag = 0;
     EventWait::pumpFor(300);
     EXPECT_EQ(KivoMapActiveChk(SlotMailH), 0);
+}
+
+TEST(CompanionLauncherTest, ACompanionThatCannotStartIsNamedWithWhatItWasAsked) {
+    // Never reported as done: nothing is logged as sent, the notice names
+    // the program and the request.
+    struct Case {
+        const char* name;
+        int slot;
+        const char* line;
+        const char* delay;  // the stand-in's answer delay, null for the default
+        QString said;
+    };
+    const Case cases[] = {
+        {"no program file", SlotFace, "Face\tshow", nullptr,
+         QStringLiteral("顔文字の表示ができません。プログラム「QOR_Face」が見つからないため起動できません（")},
+        {"a program that never answers", SlotMailS, "Send\tto=taro@example.jp", "-1",
+         QStringLiteral("メールの作成ができません。プログラム「QOR_MailS」を起動しましたが応答がありません。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        std::optional<StandInSetting> delay;
+        if (c.delay) delay.emplace("KIVO_STANDIN_ACTIVE_DELAY_MS", QString::fromLatin1(c.delay));
+        EXPECT_FALSE(ProxyModule::TaskDataSend(c.slot, QString::fromUtf8(c.line)));
+        ASSERT_EQ(main.noticed.size(), 1);
+        EXPECT_TRUE(main.noticed.first().startsWith(c.said)) << main.noticed.first().toStdString();
+        EXPECT_EQ(main.logged, main.noticed) << "the log holds the notice, not the request";
+        EXPECT_TRUE(main.got(c.slot).isEmpty());
+    }
 }
 
 TEST(CompanionLauncherTest, UnansweredCompanionThatStillHoldsItsSlotIsNotStartedTwice) {

@@ -34,6 +34,7 @@ public:
         ProxyModule::SetCompanionFolderForTest(StandInFolder());
         MainProgramHooks hooks;
         hooks.logLine = [this](const QString& text) { logged.append(text); };
+        hooks.notice = [this](const QString& text) { noticed.append(text); };
         InstallMainProgramHooks(hooks);
         held_ = QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotMain, &window_);
         QObject::connect(&window_, &KivoMapWindow::keyDown, [this](int keyCode) {
@@ -93,6 +94,7 @@ public:
 
     std::array<QStringList, kChannelSlotCount> lines;
     QStringList logged;
+    QStringList noticed;
 
 private:
     TempProgramFolder folder_;

@@ -133,7 +133,7 @@ TEST_F(HousekeepingTest, SettingsThatAreNoNumbers) {
     const QString& app = ProxySettings::kApp;
     SettingsStore::SaveSetting(app, ProxySettings::kSection, ProxySettings::kPackRule, QStringLiteral("abc"));
     SettingsStore::SaveSetting(app, ProxySettings::kSection, ProxySettings::kEraseRule, QStringLiteral("1x"));
-    SettingsStore::SaveSetting(app, ProxySettings::kSection, QStringLiteral("未処理メール処理モード"), QStringLiteral("yes"));
+    SettingsStore::SaveSetting(app, QStringLiteral("TreeForm"), QStringLiteral("未処理メール処理モード"), QStringLiteral("yes"));
     ProxyOptionStore::ReadMain(MainOptions::Current());
     ProxyOptionStore::ReadMailboxOptions(MainOptions::Current());
     EXPECT_EQ(MainOptions::Current().packRule.on, 0);

@@ -3,8 +3,13 @@
 #include "foundation/text/md5.h"
 #include "platform/cp932.h"
 #include "tests/proxy/receive/receive_fixture.h"
+#include "tests/support/temp_program_folder.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +95,32 @@ TEST_F(ReceiveRunTest, EndReportsShowErrorsAndStartTheSendRunAsTheStatusSays) {
         EXPECT_EQ(services.calls.contains("send 0001"), c.send);
     }
     EXPECT_EQ(Box(7).cell(1, 17).left(4), QDateTime::currentDateTime().toString("yyyy"));
+}
+
+TEST_F(ReceiveRunTest, AnErrorWhileTheDiskIsFullSaysSo) {
+    // The station's folder on a small disk of its own, filled to the last byte.
+    if (::getuid() != 0) GTEST_SKIP() << "only root mounts the small disk";
+    QTemporaryDir disk;
+    const QByteArray point = QFile::encodeName(disk.path());
+    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=2m,mode=0700") != 0)
+        GTEST_SKIP() << "no tmpfs may be mounted here";
+    {
+        QFile filler(disk.path() + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    kivotest::ScopedEnvironment station{"KIVO_PROGRAM_FOLDER"};
+    station.set(disk.path());
+    services.calls.clear();
+    run.CPOP3ActiveSet("SingleEnd", "1", "0001", 0x8000);
+    ::umount(point.constData());
+    const QStringList errors = services.calls.filter(QStringLiteral("error "));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("error ［example.jp］受信エラーです\r\nディスクの空きが足りない")))
+        << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("空き 0 MB"))) << errors.first().toStdString();
 }
 
 TEST_F(ReceiveRunTest, TheUidlListingKeepsLinesWithABlankOnly) {

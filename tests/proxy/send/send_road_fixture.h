@@ -68,6 +68,7 @@ protected:
         SendRun::Links links;
         links.receivePendingAdd = [this] { ++loginsStarted; };
         links.errorBox = [this](const QString& text) { errors << text; };
+        links.waitingNotice = [this](const QString& text) { waiting << text; };
         SendRun::Install(std::move(links));
         options = ProxyOptions{};
     }
@@ -104,6 +105,7 @@ protected:
     ProxyOptions& options = MainOptions::Current();
     QStringList engineLines;
     QStringList errors;
+    QStringList waiting;
     int loginsStarted = 0;
 };
 

@@ -116,6 +116,7 @@ TEST_F(SendRoad, MailsWithoutRecipientsOrAccountStayMarked) {
     const int none = putSendMail("NONE", "From: taro@example.jp\r\n\r\nx\r\n", "none", "");
     const int stray = putSendMail("STRAY", "From: x@y.jp\r\nTo: a@example.com\r\n\r\nx\r\n", "stray", "a@example.com",
                                   "0099");
+    station.box(MailBoxes::kSend).setCell(stray, MailRow::kFrom, QStringLiteral("x@y.jp"));
     ASSERT_TRUE(sendAndWait());
     EXPECT_EQ(peer.received(), 0);
     const Table& send = station.box(MailBoxes::kSend);
@@ -123,6 +124,14 @@ TEST_F(SendRoad, MailsWithoutRecipientsOrAccountStayMarked) {
     EXPECT_GT(send.smallImage(stray), 0);
     EXPECT_TRUE(inBox(MailBoxes::kSend, "NONE"));
     EXPECT_TRUE(inBox(MailBoxes::kSend, "STRAY"));
+
+    // The mail of a sender no account has is named once, with why it waits;
+    // the next run says nothing more of it.
+    ASSERT_TRUE(sendAndWait());
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_TRUE(waiting.first().contains(QStringLiteral("件名：stray"))) << waiting.first().toStdString();
+    EXPECT_TRUE(waiting.first().contains(QStringLiteral("「x@y.jp」のアカウントが登録されていない")))
+        << waiting.first().toStdString();
 }
 
 // A child account's mail goes out under its master's address, its own

@@ -110,6 +110,44 @@ TEST_F(KivoMailStartTest, WithoutAnAccountTheStartSaysHowToAddOneAndEndsWithoutA
     EXPECT_TRUE(said.contains(QStringLiteral("README")));
 }
 
+// Headless, a standard account that no master account has would wait in a
+// settings dialog nobody sees: the start says which key to mend and ends.
+TEST_F(KivoMailStartTest, WithoutADisplayAMissingStandardAccountIsNamedAndTheStartEnds) {
+    Save(ProxySettings::kStandardAccount, QStringLiteral("9999"));
+    QString said;
+    EXPECT_EQ(RunWithoutDisplay(&said), 0) << "it did not end by itself: " << said.toStdString();
+    EXPECT_TRUE(said.contains(ProxySettings::kStandardAccount + QStringLiteral("」（今は \"9999\"）")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(folder.file(QStringLiteral("acount.ini")))) << said.toStdString();
+    EXPECT_FALSE(EngineHeld(true, 0));
+}
+
+// A port setting outside 1 to 65535 is refused by its key, never used cut to
+// 16 bits; the other server serves on its own port.
+TEST_F(KivoMailStartTest, APortSettingOutOfRangeIsRefusedByItsKey) {
+    Save(ProxySettings::kSmtpPort, QStringLiteral("99999"));
+    kivotest::ScopedEnvironment platform("QT_QPA_PLATFORM"), display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    platform.unset();
+    display.unset();
+    wayland.unset();
+    kivotest::StationProcess main;
+    main.keepStandardError();
+    ASSERT_TRUE(main.start(QStringLiteral("KivoMail")));
+    QString said;
+    EXPECT_TRUE(EventWait::until(
+        [&] {
+            said = main.standardError();
+            return kivotest::Greeting(pop3Port).startsWith("+OK");
+        },
+        30000))
+        << said.toStdString();
+    EXPECT_TRUE(kivotest::Greeting(99999 & 0xFFFF).isEmpty()) << "the port cut to 16 bits serves";
+    ::kill(pid_t(main.processId()), SIGTERM);
+    ASSERT_TRUE(main.waitForExit(30000));
+    said = main.standardError();
+    EXPECT_TRUE(said.contains(ProxySettings::kSmtpPort + QStringLiteral("」= \"99999\""))) << said.toStdString();
+}
+
 // The row the README gives a new user makes a working station, and the
 // password written there in clear is protected by its first save.
 TEST_F(KivoMailStartTest, TheReadmeAccountRowStartsTheStationAndItsPasswordIsProtected) {

@@ -19,6 +19,7 @@
 #include "mailbox/ui/toolbar/tree_toolbar_bar.h"
 #include "maillib/companions/main_options.h"
 #include "proxy/core/work_lock.h"
+#include "settings/mailchk/mailchk_dialog.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
 #include "store/tree/node_keys.h"
@@ -250,14 +251,14 @@ TEST_F(WindowMenusFixture, TheViewEntriesSetTheListViewTheFlagsAndTheBars) {
     }
 
     // The packed-mail flag refills a list under 受信済, not 受信.
-    const bool packedBefore = window.form().settings().packedMailShowMode;
+    const bool packedBefore = MainOptions::Current().packedShown;
     Table& received = boxes.box(MailBoxes::kReceived);
     window.nodeOpen(window.folders().tree().fixedIndex(FixedNodes::kReceived));
     const int shownBefore = window.shownList()->rowCount();
     const int row = received.addRow(QStringLiteral("arrived meanwhile"));
     received.setCell(row, MailRow::kMessageId, QStringLiteral("WM-LATE"));
     entry(QStringLiteral("M_H_PressHyouji"))->trigger();
-    EXPECT_NE(window.form().settings().packedMailShowMode, packedBefore);
+    EXPECT_NE(MainOptions::Current().packedShown, packedBefore);
     EXPECT_EQ(window.shownList()->rowCount(), shownBefore + 1) << "refilled";
     window.nodeOpen(window.folders().tree().fixedIndex(FixedNodes::kReceive));
     const int receiveShown = window.shownList()->rowCount();
@@ -281,6 +282,24 @@ TEST_F(WindowMenusFixture, TheViewEntriesSetTheListViewTheFlagsAndTheBars) {
     entry(QStringLiteral("M_H_TSB1"))->trigger();
     EXPECT_TRUE(window.statusBar()->isVisible());
     EXPECT_EQ(window.splitterPosition(), laidOut);
+}
+
+TEST_F(WindowMenusFixture, TheSettingsEntryAndButtonReopenThePageLastClosed) {
+    // The opener's tag is the page + 1 the dialog left (0: never closed,
+    // modeless); page 0 left reopens modal on page 0.
+    QList<int> tags;
+    kivotest::StorePortsScope show{[&tags](StorePorts& p) { p.mailchkFormShow = [&tags](int tag) { tags << tag; }; }};
+    TreeToolbar& bar = window.toolbar();
+    const int setting = bar.positionOfKey(QStringLiteral("SETTING"));
+    ASSERT_GT(setting, 0);
+    const int before = MailchkState::ReopenPage;
+    for (int reopen : {0, 1, 3}) {
+        MailchkState::ReopenPage = reopen;
+        entry(QStringLiteral("M_F_Set"))->trigger();
+        bar.ButtonClick(setting, false);
+    }
+    MailchkState::ReopenPage = before;
+    EXPECT_EQ(tags, (QList<int>{0, 0, 1, 1, 3, 3}));
 }
 
 TEST_F(WindowMenusFixture, HelpWithoutItsFileAndVersionWithoutItsToolShowTheirTexts) {
