@@ -121,8 +121,8 @@ TEST(CompanionLauncherTest, ACompanionThatCannotStartIsNamedWithWhatItWasAsked) 
     const Case cases[] = {
         {"no program file", SlotFace, "Face\tshow", nullptr,
          QStringLiteral("顔文字の表示ができません。プログラム「QOR_Face」が見つからないため起動できません（")},
-        {"a program that never answers", SlotMailS, "Send\tto=taro@example.jp", "-1",
-         QStringLiteral("メールの作成ができません。プログラム「QOR_MailS」を起動しましたが応答がありません。")},
+        {"a program that never answers", SlotMailH, "Mail\t/data/受信/abc", "-1",
+         QStringLiteral("メールの表示ができません。プログラム「QOR_MailH」を起動しましたが応答がありません。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
