@@ -142,7 +142,9 @@ TEST_F(KivoMailStartTest, APortSettingOutOfRangeIsRefusedByItsKey) {
         30000))
         << said.toStdString();
     EXPECT_TRUE(kivotest::Greeting(99999 & 0xFFFF).isEmpty()) << "the port cut to 16 bits serves";
-    ::kill(pid_t(main.processId()), SIGTERM);
+    const qint64 pid = main.processId();
+    ASSERT_GT(pid, 0) << "KivoMail ended by itself: " << main.standardError().toStdString();
+    ::kill(pid_t(pid), SIGTERM);
     ASSERT_TRUE(main.waitForExit(30000));
     said = main.standardError();
     EXPECT_TRUE(said.contains(ProxySettings::kSmtpPort + QStringLiteral("」= \"99999\""))) << said.toStdString();
