@@ -45,7 +45,7 @@ inline constexpr char16_t kWriteFailed[] = u"メールを書き込めません�
 inline constexpr char16_t kOpenQuote[] = u"『";
 inline constexpr char16_t kCloseQuote[] = u"』";
 
-// The forwarded mail's header block (the word as the system spells it).
+// The forwarded mail's header block (the word as the station has always spelt it).
 inline constexpr char16_t kForwardHeader[] = u"----- Orgianl Message -----";
 
 // The outgoing record.

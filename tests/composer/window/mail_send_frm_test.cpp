@@ -211,7 +211,7 @@ TEST(MailSendFrmClose, TheQuestionNamesTheSubjectUnlessHandedOverOrQuit) {
         {"unsent: asked, yes closes", false, false, 0, 6, false, true},
         {"handed over: no question", true, false, 0, 7, false, false},
         {"after Q: no question", false, true, 0, 7, false, false},
-        {"the system ending the session: no question", false, false, 2, 7, false, false},
+        {"the desktop session ending: no question", false, false, 2, 7, false, false},
     };
     for (const Case& c : cases) {
         ComposeFixture fx;
