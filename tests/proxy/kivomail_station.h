@@ -47,6 +47,9 @@ protected:
         Save(ProxySettings::kSmtpPort, QString::number(smtpPort));
         Save(ProxySettings::kPop3Port, QString::number(pop3Port));
         Save(ProxySettings::kProgramState, "0");
+        // The cases of a suite share one settings folder: a standard account an
+        // earlier case named must not follow the next one.
+        SettingsStore::DeleteSetting(ProxySettings::kApp, ProxySettings::kSection, ProxySettings::kStandardAccount);
         // No desktop tools: the default-mail-program step reads nothing.
         path.set(emptyBin.path());
     }

@@ -232,6 +232,8 @@ TEST(MailSendFrmClose, TheQuestionNamesTheSubjectUnlessHandedOverOrQuit) {
 TEST(MailSendFrmClose, OnlyTheLastWindowKeepsItsSettings) {
     ComposeFixture fx;
     const QString app = QStringLiteral("QOR_MailS"), section = QStringLiteral("MailSendFrm");
+    // Earlier cases of this program may have kept a window's settings already.
+    SettingsStore::DeleteSetting(app, section, QStringLiteral("送信詳細モード"));
     MailSendFrm first(fx.editor, fx.links());
     MailSendFrm second(fx.editor, fx.links());
     first.Load();
