@@ -187,6 +187,12 @@ TEST(HtmlPaneOnADisplay, AUtfEightMailShowsItsJapanese) {
     const QString png = qEnvironmentVariableIsSet("KIVO_SHOT_DIR")
                             ? qEnvironmentVariable("KIVO_SHOT_DIR") + QStringLiteral("/html_mail.png")
                             : dir.filePath(QStringLiteral("html_mail.png"));
+    // On a display the web view's process loads the X server's GL driver and
+    // unloads it before the leak check at exit: what the driver kept can no
+    // longer be named, so no suppression can take it. The shot is what this
+    // helper is for; its leaks are not looked for.
+    kivotest::ScopedEnvironment asan("ASAN_OPTIONS");
+    asan.set(qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
     const QString failed = display.runShotHelper(QStringLiteral("HtmlPaneOnADisplay.HelperWindow"), png);
     EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
     const QImage image(png);
