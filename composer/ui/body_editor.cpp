@@ -4,6 +4,7 @@
 #include "maillib/ui/mail_web_page.h"
 
 #include <QDir>
+#include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebChannel>
@@ -41,12 +42,13 @@ class LocalOnly : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     QString folder;
+    QSet<QString> files;  // chosen pictures elsewhere
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         const QUrl url = info.requestUrl();
         if (url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("qrc")) return;
-        if (url.isLocalFile() && !folder.isEmpty() &&
-            QDir::cleanPath(url.toLocalFile()).startsWith(QDir::cleanPath(folder) + QLatin1Char('/')))
-            return;
+        const QString file = url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
+        if (!file.isEmpty() && !folder.isEmpty() && file.startsWith(QDir::cleanPath(folder) + QLatin1Char('/'))) return;
+        if (!file.isEmpty() && files.contains(file)) return;
         info.block(true);
     }
 };
@@ -149,6 +151,10 @@ bool BodyEditor::edited() const { return edited_; }
 void BodyEditor::focus() {
     setFocus();
     run(QStringLiteral("__kivo.focus();"));
+}
+
+void BodyEditor::allowPicture(const QString& file) {
+    static_cast<LocalOnly*>(interceptor_)->files.insert(QDir::cleanPath(file));
 }
 
 void BodyEditor::execCommand(const QString& command, const QString& value) {

@@ -32,6 +32,7 @@ public:
     void setUseDivOnCarriageReturn(bool on) override;
     bool edited() const override;
     void focus() override;
+    void allowPicture(const QString& file) override;
 
     // One of the page's editing commands (bold, fontName, insertHTML ...);
     // the HTML commands do nothing in plain mode.

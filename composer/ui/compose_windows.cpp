@@ -1,21 +1,21 @@
 #include "composer/ui/compose_windows.h"
 
 #include "composer/ui/mail_send_window.h"
-#include "composer/writer/outgoing_mail.h"
+#include "composer/writer/html_capture.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/channel/channel_words.h"
-#include "maillib/msg_string.h"
 
 namespace ComposeWindows {
 
 ComposeWindowFactory Factory() {
     return [](ComposerShell& shell) -> ComposeWindowPort* {
         ComposeWindow::ComposeLinks links;
-        links.writeMail = [](CompanionRecord& record, const Table& attachments, const QString& htmlDocument,
+        links.writeMail = [](CompanionRecord& record, const Table& attachments, const ComposeWindow::HtmlMail& html,
                              QString* error) {
             if (record.HtmlFlag != 1) return OutgoingMail::MakeSendMailFile(attachments, record, nullptr, error);
-            OutgoingMail::HtmlBody html;
-            html.jisHtml = MsgString::JisTextChgBytes(htmlDocument);
-            return OutgoingMail::MakeSendMailFile(attachments, record, &html, error);
+            const OutgoingMail::HtmlBody body =
+                OutgoingMail::HtmlBodyMake(html.document, record.BoxNo, {html.insertedPictures, WorkFolder()});
+            return OutgoingMail::MakeSendMailFile(attachments, record, &body, error);
         };
         links.notifyMailWritten = [&shell](const CompanionRecord& record) {
             shell.NotifyMailWritten(SlotMailS, record);

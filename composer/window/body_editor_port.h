@@ -25,6 +25,9 @@ public:
     // True once the user changed the document (our own writes do not count).
     virtual bool edited() const = 0;
     virtual void focus() = 0;
+    // A picture file outside the base folder the page may show (one the
+    // family member chose).
+    virtual void allowPicture(const QString& file) = 0;
 };
 
 }  // namespace ComposeWindow

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,14 @@ namespace ComposeWindow {
 // The fields that can take the focus.
 enum class Field { Editor, To, Cc, Subject, Sender };
 
+// The body of an HTML mail as the writer gets it: the editor's document and
+// the picture files chosen in this window (the only files besides the
+// forwarded mail's own parts that may go out with it).
+struct HtmlMail {
+    QString document;
+    QStringList insertedPictures;
+};
+
 
 struct ComposeLinks {
     // MsgYesNo, centred, no time-out: 6 yes, 7 no (defaultButton 1 yes, 2 no).
@@ -27,11 +36,10 @@ struct ComposeLinks {
     std::function<void(Field field)> focus;
     std::function<QDateTime()> now;
     // Writes the mail ("SendMail", box 2 or 6, the body as JIS text, the
-    // attachment list, the HTML document for an HTML mail) into its box,
+    // attachment list, the HTML body for an HTML mail) into its box,
     // leaving the path in BodyText; false (and the reason in *error) when
     // nothing was written.
-    std::function<bool(CompanionRecord& record, const Table& attachments, const QString& htmlDocument,
-                       QString* error)>
+    std::function<bool(CompanionRecord& record, const Table& attachments, const HtmlMail& html, QString* error)>
         writeMail;
     // "SendMail", box, path to the main program.
     std::function<void(const CompanionRecord& record)> notifyMailWritten;

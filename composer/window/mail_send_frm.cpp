@@ -2,7 +2,7 @@
 
 #include "composer/rules/reply_rules.h"
 #include "composer/window/compose_texts.h"
-#include "composer/window/html_document.h"
+#include "composer/html/dhtml_module.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/image_list_file.h"
@@ -12,6 +12,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
+#include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/msg_string.h"
 #include "maillib/rows/row_addresses.h"
@@ -21,6 +22,10 @@
 #include <optional>
 
 namespace ComposeWindow {
+
+using DHTMLModule::DefaultFont;
+using DHTMLModule::HtmlDocMake;
+using DHTMLModule::StyleBlockMake;
 
 namespace {
 
@@ -110,10 +115,21 @@ void MailSendFrm::StartCom(const QString& requestLine) {
         // The body: a forward or a re-edit carries the mail's text (an HTML
         // mail's HTML part comes with the HTML editor); a reply starts empty
         // beside its reply pane.
-        if ((mode == 2 && StartRecord.SentFlag == 0) || StartRecord.SentFlag == 1)
+        const bool carried = (mode == 2 && StartRecord.SentFlag == 0) || StartRecord.SentFlag == 1;
+        if (carried && !baseHtmlFile_.isEmpty()) {
+            // The mail's own HTML, its pictures pointed at their extracted parts.
+            HtmlCheckClick(1);
+            QString html = QStringLiteral("-");
+            if (MailEasyOutModule::HtmlCidLinkChg(baseHtmlFile_, Attachments, html) == 0) html.clear();
+            const DHTMLModule::Prepared prepared =
+                DHTMLModule::HtmlDocPrepare(html, DHTMLModule::kSourceIsText, WorkFolder());
+            BasePath = prepared.baseFolder;
+            editor_.setDocument(prepared.document, BasePath);
+        } else if (carried) {
             editor_.setDocument(HtmlDocMake(ReplyPaneText, WorkFolder(), style, mode == 2), BasePath);
-        else
+        } else {
             editor_.setDocument(HtmlDocMake(QString(), WorkFolder(), style, false), BasePath);
+        }
         const QString subject = StartRecord.SentFlag == 0 ? ReplyRules::ReplySubject(StartRecord.SubjectText, mode)
                                                           : StartRecord.SubjectText;
         if (!subject.isEmpty()) SubjectText = subject;
@@ -157,6 +173,7 @@ void MailSendFrm::openBaseMail() {
     view.TmpList = &Attachments;
     MailEasyOutModule::MailFileOpen(view, StartRecord);
     // The pane shows lines ending in CR LF, as the mail's text file holds them.
+    baseHtmlFile_ = view.HtmlExists != 0 ? view.HtmlFile : QString();
     ReplyPaneText = boxes.body;
     HeaderSummary = boxes.header;
     BaseMailSender = StartRecord.FromText;
@@ -323,7 +340,9 @@ bool MailSendFrm::writeAndNotify(int box) {
     record.HtmlFlag = qint16(HtmlSend);
     QString error;
     const bool written = links_.writeMail &&
-                         links_.writeMail(record, Attachments, HtmlSend == 1 ? editor_.documentHtml() : QString(), &error);
+                         links_.writeMail(record, Attachments,
+                                          HtmlSend == 1 ? HtmlMail{editor_.documentHtml(), InsertedPictures} : HtmlMail{},
+                                          &error);
     if (!written) {
         // Nothing reached the box: the window stays open with the mail in it.
         if (links_.msgOk) links_.msgOk(error.isEmpty() ? T(Texts::kWriteFailed) : error);

@@ -72,6 +72,9 @@ public:
     QString QuotePrefix;
     QString BaseMailSender;
     QString BasePath;
+    // Picture files chosen in this window (images, the background): they go
+    // out with an HTML mail.
+    QStringList InsertedPictures;
     bool MailHandedOver = false;
     bool BodyEdited = false;
     int HtmlSend = 0;
@@ -89,6 +92,7 @@ private:
     BodyEditorPort& editor_;
     ComposeLinks links_;
     bool unloaded_ = false;
+    QString baseHtmlFile_;  // the HTML part of the mail the window started from
 };
 
 // The reply prefix of a kind (0 the sender's name, else its local part; 1 the

@@ -2,12 +2,26 @@
 // once, our own writes are no edit, plain mode refuses markup, and a mail's
 // scripts and remote pictures never run or load.
 #include "composer/ui/body_editor.h"
-#include "composer/window/html_document.h"
+#include "composer/html/dhtml_module.h"
+#include "composer/writer/html_capture.h"
+#include "foundation/channel/channel_words.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "maillib/msg_string.h"
 #include "platform/event_wait.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/temp_program_folder.h"
 #include "tests/support/web_engine_test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -32,7 +46,7 @@ protected:
 };
 
 QString Doc(const QString& text) {
-    return ComposeWindow::HtmlDocMake(text, QString(), ComposeWindow::StyleBlockMake({}), false);
+    return DHTMLModule::HtmlDocMake(text, QString(), DHTMLModule::StyleBlockMake({}), false);
 }
 
 TEST_F(BodyEditorTest, TheDocumentsTextIsTheBrowsersTextWithCrLfLines) {
@@ -94,6 +108,78 @@ TEST_F(BodyEditorTest, AMailsScriptNeverRunsAndNothingRemoteLoads) {
     EventWait::pumpFor(500);
     EXPECT_EQ(editor.plainText().trimmed(), QStringLiteral("元"));
     EXPECT_EQ(connections, 0);
+}
+
+TEST_F(BodyEditorTest, ADocumentTheBrowserGivesBackGoesOutWithItsPicturesAsParts) {
+    KIVO_SKIP_WITHOUT_TOOL("python3");
+    kivotest::TempProgramFolder folder;
+    ASSERT_TRUE(MailFolderSet(folder.path()));
+    QDir().mkpath(WorkFolder() + QStringLiteral("m.parts"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    QDir().mkpath(folder.file(QStringLiteral("絵")));
+    const QByteArray chosenBytes = QByteArray::fromBase64(
+        "R0lGODlhAQABAIAAAP8AAP///yH5BAAAAAAALAAAAAABAAEAAAICRAEAOw==");
+    const QString chosen = write(folder.file(QStringLiteral("絵/赤.gif")), chosenBytes);
+    const QString part = write(WorkFolder() + QStringLiteral("m.parts/p.gif"), chosenBytes + "x");
+
+    BodyEditor editor;
+    editor.resize(400, 300);
+    editor.show();
+    editor.allowPicture(chosen);
+    editor.setDocument(DHTMLModule::HtmlDocMake(QStringLiteral("写真を送ります"), WorkFolder(),
+                                                DHTMLModule::StyleBlockMake({}), false),
+                       WorkFolder());
+    ASSERT_TRUE(Settled(editor));
+    editor.focus();
+    editor.execCommand(QStringLiteral("insertImage"), QUrl::fromLocalFile(chosen).toString());
+    editor.execCommand(QStringLiteral("insertHTML"), QStringLiteral("<img src=\"m.parts/p.gif\">"));
+    ASSERT_TRUE(Settled(editor));
+    const QString html = editor.documentHtml();
+    ASSERT_TRUE(html.contains(QStringLiteral("<!-- HTMLEDITOR BASE ADD START -->"))) << html.toStdString();
+    ASSERT_TRUE(html.contains(QStringLiteral("<!-- STYLE ADD END -->")));
+
+    const OutgoingMail::HtmlBody body = OutgoingMail::HtmlBodyMake(html, 2, {{chosen}, WorkFolder()});
+    ASSERT_EQ(body.pictures.size(), 2u) << html.toStdString();
+    EXPECT_EQ(body.pictures[0].file, chosen);
+    EXPECT_EQ(body.pictures[1].file, part);
+    CompanionRecord r;
+    r.Kind = ChannelWord::SendMail;
+    r.BoxNo = 2;
+    r.SentFlag = 1;
+    r.FromText = QStringLiteral("taro@example.jp");
+    r.ToText = QStringLiteral("hanako@example.com");
+    r.SubjectText = QStringLiteral("写真");
+    r.BodyText = MsgString::JisTextChg(editor.plainText());
+    r.HtmlFlag = 1;
+    Table none;
+    AllDEF::SetTableColumns(TableKinds::kMailPart, none);
+    QString error;
+    ASSERT_TRUE(OutgoingMail::MakeSendMailFile(none, r, &body, &error)) << error.toStdString();
+    const auto out = kivotest::RunTool(QStringLiteral("python3"),
+                                       {QStringLiteral(KIVO_SOURCE_DIR "/tests/composer/writer/read_mail.py")},
+                                       r.BodyText.toUtf8());
+    ASSERT_TRUE(out);
+    const QJsonArray parts = QJsonDocument::fromJson(*out)
+                                 .array()[0]
+                                 .toObject()[u"body"]
+                                 .toObject()[u"parts"]
+                                 .toArray()[0]
+                                 .toObject()[u"parts"]
+                                 .toArray();
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_TRUE(parts[0].toObject()[u"text"].toString().contains(QStringLiteral("写真を送ります")));
+    const QString shown = parts[1].toObject()[u"text"].toString();
+    for (int i = 0; i < 2; ++i) {
+        const QString id = parts[i + 2].toObject()[u"cid"].toString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("\"cid:") + id.mid(1, id.size() - 2) + u'"')) << shown.toStdString();
+        EXPECT_EQ(parts[i + 2].toObject()[u"hex"].toString().toLatin1(), (i == 0 ? chosenBytes : chosenBytes + "x").toHex());
+    }
+    EXPECT_FALSE(shown.contains(QStringLiteral("HTMLEDITOR")));
 }
 
 }  // namespace

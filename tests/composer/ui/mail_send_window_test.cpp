@@ -35,9 +35,9 @@ TEST_F(MailSendWindowTest, SendTakesTheFieldsAndTheEditorsTextAndAFailedWriteKee
         links.msgYesNo = [](const QString&, int) { return 6; };
         links.msgOk = [&](const QString& text) { notices << text; };
         links.htmlComposeMode = [] { return 0; };
-        links.writeMail = [&](CompanionRecord& r, const Table&, const QString& html, QString* error) {
+        links.writeMail = [&](CompanionRecord& r, const Table&, const ComposeWindow::HtmlMail& html, QString* error) {
             written.push_back(r);
-            EXPECT_TRUE(html.isEmpty()) << "a plain mail has no HTML document";
+            EXPECT_TRUE(html.document.isEmpty()) << "a plain mail has no HTML document";
             if (!writeOk) *error = QStringLiteral("書き込めません");
             r.BodyText = QStringLiteral("/box/mail");
             return writeOk;
@@ -87,7 +87,7 @@ TEST_F(MailSendWindowTest, SwitchingTheModeKeepsWhatWasTypedInTheFields) {
     links.htmlComposeMode = [] { return 0; };
     links.quitOrdered = [] { return true; };
     links.msgOk = [](const QString&) {};
-    links.writeMail = [](CompanionRecord&, const Table&, const QString&, QString*) { return true; };
+    links.writeMail = [](CompanionRecord&, const Table&, const ComposeWindow::HtmlMail&, QString*) { return true; };
     QPointer<MailSendWindow> window = new MailSendWindow(links);
     window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
     window->findChildren<QLineEdit*>().value(0)->setText(QStringLiteral("mother@example.org"));

@@ -69,7 +69,7 @@ ComposeWindow::ComposeLinks ComposeFixture::links() {
     l.msgOk = [this](const QString& text) { seen.notices << text; };
     l.focus = [this](ComposeWindow::Field f) { seen.focused.push_back(f); };
     l.now = [] { return QDateTime(QDate(2026, 12, 15), QTime(9, 5)); };
-    l.writeMail = [this](CompanionRecord& r, const Table&, const QString&, QString*) {
+    l.writeMail = [this](CompanionRecord& r, const Table&, const ComposeWindow::HtmlMail&, QString*) {
         seen.written.push_back(r);
         r.BodyText = QStringLiteral("/box/written");
         return writeOk;

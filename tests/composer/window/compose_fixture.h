@@ -32,6 +32,7 @@ public:
     void setUseDivOnCarriageReturn(bool) override {}
     bool edited() const override { return userEdited; }
     void focus() override {}
+    void allowPicture(const QString&) override {}
 };
 
 // What the links saw.
