@@ -57,6 +57,7 @@ PexoForm::PexoForm(PexoLinks links) : links_(std::move(links)) {
     if (!links_.startProgram) links_.startProgram = startDetached;
     if (!links_.closeWindowOf) links_.closeWindowOf = X11Windows::CloseWindow;
     if (!links_.raiseWindow) links_.raiseWindow = X11Windows::ActivateWindow;
+    if (!links_.canSeeWindows) links_.canSeeWindows = [] { return !qEnvironmentVariableIsEmpty("DISPLAY"); };
     const auto nothing = [] {};
     if (!links_.msgOk) links_.msgOk = [](const QString&) {};
     if (!links_.askYesNo) links_.askYesNo = [](const QString&) { return false; };
@@ -177,7 +178,7 @@ int PexoForm::PetAccess(int& row, int mode) {
             row = find(mask);
             return reached(row);
         },
-        links_.accessWaitMs);
+        links_.canSeeWindows() ? links_.accessWaitMs : 0);
     return done ? -1 : 0;
 }
 

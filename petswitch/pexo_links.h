@@ -48,6 +48,9 @@ struct PexoLinks {
     std::function<bool(const QString& program)> startProgram;
     std::function<bool(quint64 handle)> closeWindowOf;
     std::function<bool(quint64 handle)> raiseWindow;
+    // Whether PostPet's windows can be seen at all (default: an X display
+    // is named); where they cannot, a wait for one ends at once.
+    std::function<bool()> canSeeWindows;
     // How long a wait for PostPet lasts (ms).
     int accessWaitMs = 20000;
 };

@@ -44,8 +44,8 @@ void setState(QWidget* form, qint64 state) {
     form->setWindowState(flags);
 }
 
-qint64 stored(const QString& section, const QString& key, qint64 present) {
-    return SettingsStore::GetNumberSetting(SettingsNames::kAppOstrel, section, key, present);
+qint64 stored(const QString& application, const QString& section, const QString& key, qint64 present) {
+    return SettingsStore::GetNumberSetting(application, section, key, present);
 }
 
 int toPixels(qint64 twips) { return static_cast<int>(twips / kTwipsPerPixel); }
@@ -60,14 +60,22 @@ QString FormSectionName(const QWidget* form) {
 }
 
 void FormPlaceLoad(QWidget* form, int withSize, int cascadeNo) {
+    FormPlaceLoadIn(SettingsNames::kAppOstrel, form, withSize, cascadeNo);
+}
+
+void FormPlaceSave(QWidget* form) { FormPlaceSaveIn(SettingsNames::kAppOstrel, form); }
+
+void FormPlaceLoadIn(const QString& application, QWidget* form, int withSize, int cascadeNo) {
     if (!form) return;
     using namespace SettingsNames;
     const QString section = FormSectionName(form);
     if (stateOf(form) == kStateNormal) {
         const QRect area = workArea(form);
         const qint64 cascade = qBound(0, cascadeNo, kCascadeMax);
-        const qint64 left = stored(section, kKeyLeft, form->x() * kTwipsPerPixel) + cascade * kCascadeLeftTwips;
-        const qint64 top = stored(section, kKeyTop, form->y() * kTwipsPerPixel) + cascade * kCascadeTopTwips;
+        const qint64 left =
+            stored(application, section, kKeyLeft, form->x() * kTwipsPerPixel) + cascade * kCascadeLeftTwips;
+        const qint64 top =
+            stored(application, section, kKeyTop, form->y() * kTwipsPerPixel) + cascade * kCascadeTopTwips;
         QPoint place = form->pos();
         // Each coordinate on its own: a place off the present screen keeps the
         // designed one, so the window stays visible.
@@ -79,26 +87,26 @@ void FormPlaceLoad(QWidget* form, int withSize, int cascadeNo) {
             place.setY(toPixels(top));
         form->move(place);
         if (withSize == 1) {
-            const qint64 width = stored(section, kKeyWidth, form->width() * kTwipsPerPixel);
-            const qint64 height = stored(section, kKeyHeight, form->height() * kTwipsPerPixel);
+            const qint64 width = stored(application, section, kKeyWidth, form->width() * kTwipsPerPixel);
+            const qint64 height = stored(application, section, kKeyHeight, form->height() * kTwipsPerPixel);
             form->resize(toPixels(width), toPixels(height));
         }
     }
-    const qint64 state = stored(section, kKeyWindowState, kStateNormal);
+    const qint64 state = stored(application, section, kKeyWindowState, kStateNormal);
     setState(form, state >= kStateNormal && state <= kStateMaximised ? state : kStateNormal);
 }
 
-void FormPlaceSave(QWidget* form) {
+void FormPlaceSaveIn(const QString& application, QWidget* form) {
     if (!form) return;
     using namespace SettingsNames;
     const QString section = FormSectionName(form);
     const int state = stateOf(form);
-    SettingsStore::SaveNumberSetting(kAppOstrel, section, kKeyWindowState, state);
+    SettingsStore::SaveNumberSetting(application, section, kKeyWindowState, state);
     if (state != kStateNormal) return;
-    SettingsStore::SaveNumberSetting(kAppOstrel, section, kKeyLeft, form->x() * kTwipsPerPixel);
-    SettingsStore::SaveNumberSetting(kAppOstrel, section, kKeyTop, form->y() * kTwipsPerPixel);
-    SettingsStore::SaveNumberSetting(kAppOstrel, section, kKeyWidth, form->width() * kTwipsPerPixel);
-    SettingsStore::SaveNumberSetting(kAppOstrel, section, kKeyHeight, form->height() * kTwipsPerPixel);
+    SettingsStore::SaveNumberSetting(application, section, kKeyLeft, form->x() * kTwipsPerPixel);
+    SettingsStore::SaveNumberSetting(application, section, kKeyTop, form->y() * kTwipsPerPixel);
+    SettingsStore::SaveNumberSetting(application, section, kKeyWidth, form->width() * kTwipsPerPixel);
+    SettingsStore::SaveNumberSetting(application, section, kKeyHeight, form->height() * kTwipsPerPixel);
 }
 
 }  // namespace BaseModule

@@ -22,9 +22,12 @@ QString FormSectionName(const QWidget* form);
 // height; cascadeNo n > 0 shifts the n-th extra window of a kind down and to
 // the right (400 and 300 twips a step, 0 to 81).
 void FormPlaceLoad(QWidget* form, int withSize, int cascadeNo);
+// The same under another program's settings (application).
+void FormPlaceLoadIn(const QString& application, QWidget* form, int withSize, int cascadeNo);
 
 // Saves a window's state, and its place when the state is normal.
 void FormPlaceSave(QWidget* form);
+void FormPlaceSaveIn(const QString& application, QWidget* form);
 
 // The desktop's work area (the screen without panels) in pixels. By default
 // the available geometry of the window's screen; tests put in their own.

@@ -62,6 +62,7 @@ protected:
             raised_ << handle;
             return true;
         };
+        l.canSeeWindows = [] { return true; };
         l.accessWaitMs = 300;
         return l;
     }

@@ -7,6 +7,9 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "maillib/headers/known_mailers.h"
+#include "foundation/settings/settings_store.h"
+#include "platform/cp932.h"
+#include "platform/event_wait.h"
 #include "platform/x11_windows.h"
 #include "tests/maillib/companions/main_side.h"
 
@@ -179,13 +182,37 @@ TEST_F(MailerFixture, OtherCopyWithoutAWindowLetsTheClientStart) {
 }
 
 TEST_F(MailerFixture, PostPetWithPetsGoesThroughThePetSwitcher) {
+    // The pet switcher knows the client and one pet, asleep in its folder.
+    putStartingClient(QStringLiteral("p"));
+    const QString program = folder(QStringLiteral("p")) + name_;
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Mopsel"), QStringLiteral("PexoForm"),
+                                           QStringLiteral("ペット実行"), program));
+    const QString petFolder = folder(QStringLiteral("p/ペットの部屋/ミミ"));
+    QFile settings(petFolder + QStringLiteral("PostPet設定.ppc"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("mimi");
+    settings.close();
+    QFile list(folder(QStringLiteral("p/ペットの部屋")) + QStringLiteral("Pexo.ini"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(Cp932::encode(QStringLiteral("\"ミミ\",\"BEAR\",\"") + petFolder + QStringLiteral("\",\"\"\r\n")));
+    list.close();
+
     kivotest::MainSide main;
     ASSERT_TRUE(main.holdsSlot());
-    const int row = addMailer(QStringLiteral("ぽすぺ"), QStringLiteral("p"), 1, 1);
+    // A client whose nickname names no pet: the switcher answers and wakes nothing.
+    const int other = addMailer(QStringLiteral("ぽすぺ"), QStringLiteral("p"), 1, 1);
+    EXPECT_EQ(MailModule::MailerExec(0, other), -1);
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMopsel, ChannelWord::Ack) >= 1; }, 15000));
+    EXPECT_FALSE(QFile::exists(folder(QStringLiteral("p")) + QStringLiteral("started")));
+
+    const int row = addMailer(QStringLiteral("ぽすぺ（ミミ）"), QStringLiteral("p"), 1, 1);
     EXPECT_EQ(MailModule::MailerExec(0, row), -1);
-    ASSERT_TRUE(main.waitGot(SlotMopsel, 1));
-    EXPECT_EQ(main.got(SlotMopsel),
-              QStringList{QStringLiteral("PostPet\tBEAR\tぽすぺ\t") + folder(QStringLiteral("p")) + name_});
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMopsel, ChannelWord::Ack) >= 2; }, 15000));
+    EXPECT_TRUE(started(QStringLiteral("p"))) << "the pet woke and its PostPet started";
+    QFile awake(folder(QStringLiteral("p")) + QStringLiteral("PostPet設定.ppc"));
+    ASSERT_TRUE(awake.open(QIODevice::ReadOnly));
+    EXPECT_EQ(awake.readAll(), "mimi");
+    EXPECT_FALSE(QFile::exists(petFolder + QStringLiteral("PostPet設定.ppc")));
 }
 
 TEST_F(MailerFixture, WindowSearchReportsTheLastUnregisteredClientWindow) {

@@ -1,0 +1,129 @@
+// The real Mopsel on an X display with a window manager, asked by the main
+// program's channel to wake two pets in turn around the fake PostPet client.
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/settings/settings_store.h"
+#include "platform/cp932.h"
+#include "platform/event_wait.h"
+#include "platform/kivo_map.h"
+#include "platform/x11_windows.h"
+#include "tests/petswitch/pet_test_files.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/temp_program_folder.h"
+#include "tests/support/x_screen.h"
+#include "tests/support/xvfb_display.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using pettest::get;
+using pettest::put;
+
+namespace {
+
+// Slot 0 of the test: every line Mopsel sends.
+class MainSlot {
+public:
+    MainSlot() {
+        held_ = QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotMain, &window_);
+        QObject::connect(&window_, &KivoMapWindow::keyDown, [this](int keyCode) {
+            int from = -1;
+            const QString line = QOR_Module::ChannelDataGet(keyCode, from, 1);
+            if (from == SlotMopsel) lines.append(line);
+        });
+    }
+    ~MainSlot() { QOR_Module::ChannelClose(SlotMain); }
+    bool held() const { return held_; }
+    bool waitFor(const QString& line, int count, int timeoutMs = 20000) {
+        return EventWait::until([&] { return lines.count(line) >= count; }, timeoutMs);
+    }
+    QStringList lines;
+
+private:
+    KivoMapWindow window_;
+    bool held_ = false;
+};
+
+}  // namespace
+
+TEST(PetSwitchOnADisplay, TheMainProgramsRequestsWakeEachPetAroundPostPet) {
+    if (!kivotest::XvfbDisplay::Installed() || !kivotest::XvfbDisplay::WindowManagerInstalled())
+        GTEST_SKIP() << "Xvfb or openbox is not installed";
+    kivotest::XvfbDisplay display;
+    ASSERT_FALSE(display.name().isEmpty());
+    ASSERT_TRUE(display.startWindowManager());
+    kivotest::XScreen screen(display.name());
+    ASSERT_TRUE(screen.connected());
+
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/So-net/";
+    const QString room = root + "ペットの部屋/";
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(QFile::copy(kivotest::TestProgram("fake_postpet"), root + "PostPet20.exe"));
+    QFile(root + "PostPet20.exe").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char* pet : {"Mimi", "Kuma"}) {
+        ASSERT_TRUE(put(room + pet + "/PostPet設定.ppc", pet));
+        ASSERT_TRUE(put(room + pet + "/おともだち帳", QByteArray(pet) + "'s friends"));
+        ASSERT_TRUE(put(room + pet + "/受信フォルダ/1.txt", QByteArray(pet) + "'s mail"));
+        ASSERT_TRUE(QDir().mkpath(room + pet + "/送信フォルダ"));
+    }
+    ASSERT_TRUE(put(room + "Pexo.ini", Cp932::encode("\"Mimi\",\"CAT\",\"" + room + "Mimi/\",\"\"\r\n\"Kuma\",\"BEAR\",\"" +
+                                                     room + "Kuma/\",\"\"\r\n")));
+    SettingsStore::SaveSetting("Mopsel", "PexoForm", "ペット実行", root + "PostPet20.exe");
+    SettingsStore::SaveSetting("Mopsel", "PexoForm", "おともだち帳管理", "0");
+    SettingsStore::SaveSetting("Mopsel", "PexoForm", "メールホルダー管理", "0");
+
+    MainSlot main;
+    ASSERT_TRUE(main.held());
+    QProcess mopsel;
+    mopsel.setProcessEnvironment(display.environment());
+    mopsel.start(kivotest::StationFolder() + "Mopsel", {});
+    ASSERT_TRUE(mopsel.waitForStarted(10000));
+    ASSERT_TRUE(main.waitFor("Active\t0007", 1));
+
+    // The window as the family sees it.
+    ASSERT_TRUE(EventWait::until([&] { return screen.find("Pexo") != 0; }, 10000)) << screen.titles().join("|").toStdString();
+    EventWait::pumpFor(500);
+    const QImage shot = screen.pixels(screen.place(screen.find("Pexo")));
+    kivotest::KeepShot(shot, "mopsel_window.png");
+    EXPECT_GT(kivotest::ShotColours(shot), 4);
+
+    const auto wake = [&](const QString& line, const QString& pet, int acks) {
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, line, SlotMopsel));
+        ASSERT_TRUE(main.waitFor("Ack", acks));
+        ASSERT_TRUE(EventWait::until([&] { return screen.find("PostPet（" + pet + "）") != 0; }, 30000))
+            << screen.titles().join("|").toStdString();
+    };
+    wake("PostPet\tCAT\tぽすぺ（Mimi）\t" + root + "PostPet20.exe", "Mimi", 1);
+    EXPECT_EQ(get(root + "PostPet設定.ppc"), "Mimi");
+    EXPECT_EQ(get(root + "受信フォルダ/1.txt"), "Mimi's mail");
+
+    wake("PostPet\tbear\tぽすぺ（kuma）\t" + root + "PostPet20.exe", "Kuma", 2);
+    EXPECT_EQ(screen.find("PostPet（Mimi）"), 0u) << "Mimi's PostPet was closed first";
+    EXPECT_EQ(get(root + "PostPet設定.ppc"), "Kuma");
+    EXPECT_EQ(get(root + "おともだち帳"), "Kuma's friends");
+    EXPECT_EQ(get(room + "Mimi/PostPet設定.ppc"), "Mimi");
+    EXPECT_EQ(get(room + "Mimi/受信フォルダ/1.txt"), "Mimi's mail");
+    EXPECT_TRUE(get(room + "Mimi/受信フォルダ/closed.txt").contains("PostPet（Mimi）"))
+        << "what PostPet wrote for Mimi went to sleep with her";
+
+    // PostPet closed by the family, then the main program ends Mopsel: the
+    // awake pet goes back to its folder.
+    {
+        kivotest::ScopedEnvironment onDisplay("DISPLAY");
+        onDisplay.set(display.name());
+        ASSERT_TRUE(X11Windows::CloseWindow(screen.find("PostPet（Kuma）")));
+    }
+    ASSERT_TRUE(EventWait::until([&] { return screen.find("PostPet（Kuma）") == 0; }, 10000));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, "Q", SlotMopsel));
+    ASSERT_TRUE(mopsel.waitForFinished(20000));
+    EXPECT_EQ(mopsel.exitCode(), 0);
+    EXPECT_EQ(main.lines.filter("Quit").size(), 0);
+    EXPECT_EQ(KivoMapActiveChk(SlotMopsel), 0);
+    EXPECT_FALSE(QFile::exists(root + "PostPet設定.ppc"));
+    EXPECT_EQ(get(room + "Kuma/PostPet設定.ppc"), "Kuma");
+    EXPECT_EQ(get(room + "Kuma/おともだち帳"), "Kuma's friends");
+    EXPECT_FALSE(QFile::exists(room + "PetExec.inf"));
+}
