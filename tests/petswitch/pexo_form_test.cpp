@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "tests/petswitch/pet_test_files.h"
 
@@ -259,4 +260,162 @@ TEST_F(PexoFixture, SharingIsChangedOnlyWhileNoPetIsOut) {
             EXPECT_EQ(opened, 1);
         }
     }
+}
+
+TEST_F(PexoFixture, AStoredAwakePetBeyondTheListIsForgottenAtStart) {
+    struct Case {
+        const char* stored;
+        int awake;
+    } cases[] = {{"5", 0}, {"-1", 0}, {"0", 0}, {"2", 2}};
+    for (const Case& c : cases) {
+        SettingsStore::SaveSetting("Mopsel", "PexoForm", "活動ペット", c.stored);
+        PexoForm form(links());
+        PexoForm lister(links());
+        ASSERT_TRUE(lister.load());
+        if (lister.petList().rowCount() == 0) {
+            twoPets(lister);
+            PexoModule::PetRowSet(lister.petList(), "HAM", "Hamu", root_ + "ペットの部屋/Hamu/", 0);
+            PexoModule::PetListSave(lister.petList(), lister.paths().petList, 0);
+        }
+        ASSERT_TRUE(form.load());
+        EXPECT_EQ(form.awakePet(), c.awake) << c.stored;
+        EXPECT_EQ(form.selectedRow(), c.awake) << c.stored;
+    }
+}
+
+TEST_F(PexoFixture, DeletingAPetTakesItsFolderAndItsAwakeRecord) {
+    struct Case {
+        int row;
+        bool yes;
+        bool running;  // Kuma's PostPet window is up
+        bool awakeFileGoes;
+        bool closes;
+    } cases[] = {
+        {2, false, false, false, true},  // No: everything stays
+        {2, true, true, false, false},   // the running pet: refused
+        {2, true, false, false, true},   // another pet than the recorded one
+        {1, true, false, true, true},    // the recorded pet
+    };
+    for (const Case& c : cases) {
+        QDir(root_).removeRecursively();
+        put(root_ + "PostPet20.exe", "program");
+        PexoForm form(links());
+        ASSERT_TRUE(form.load());
+        twoPets(form);
+        windows_.clear();
+        if (c.running) windows_.push_back({5, 0, "PostPet（Kuma）のお部屋", true});
+        yes_ = c.yes;
+        const QString folder = form.petList().cell(c.row, PexoRow::kPetFolder);
+        const QString name = form.petList().cell(c.row, PexoRow::kPetName);
+        put(folder + "受信フォルダ/1", "mail");
+        EXPECT_EQ(form.EditDelete(c.row), c.closes);
+        const bool gone = c.yes && !c.running;
+        EXPECT_EQ(QFile::exists(folder), !gone) << c.row;
+        EXPECT_EQ(form.petList().rowCount(), gone ? 1 : 2);
+        Table saved;
+        PexoModule::PetListColumns(saved);
+        PexoModule::PetListLoad(saved, form.paths().petList);
+        EXPECT_EQ(PexoModule::ListRowMatch(saved, PexoRow::kPetName, name, 0) == 0, gone);
+        EXPECT_EQ(QFile::exists(form.paths().awakeFile), !c.awakeFileGoes);
+    }
+}
+
+TEST_F(PexoFixture, AnEditSavesAndTellsOnlyWhatChanged) {
+    PexoForm form(links());
+    ASSERT_TRUE(form.load());
+    twoPets(form);
+    form.setRegistered(true);
+    QFile::remove(form.paths().petList);
+    const QString folder = form.petList().cell(1, PexoRow::kPetFolder);
+    form.EditRegister(1, "CAT", "Mimi", folder);
+    EXPECT_FALSE(QFile::exists(form.paths().petList));
+    EXPECT_EQ(sent_, QStringList());
+    form.EditRegister(1, "CAT", "Mimi", root_ + "elsewhere");
+    EXPECT_EQ(form.petList().cell(1, PexoRow::kPetFolder), root_ + "elsewhere/");
+    EXPECT_TRUE(QFile::exists(form.paths().petList));
+    EXPECT_EQ(sent_, QStringList{"PostPetEdit"});
+}
+
+TEST_F(PexoFixture, APetMovedInFromAnotherPostPetJoinsTheFriendBooks) {
+    PexoForm form(links());
+    ASSERT_TRUE(form.load());
+    const QString old = dir_.path() + "/old/";
+    put(old + "PostPet設定.ppc", "Old");
+    put(old + "おともだち帳", "old friends");
+    put(old + "受信フォルダ/1", "old mail");
+    put(old + "送信フォルダ/1", "old sent");
+    put(root_ + "おともだち帳", "our friends, ");
+    form.PetHolderMove(true, true, old + "PostPet設定.ppc", root_);
+    EXPECT_EQ(get(root_ + "PostPet設定.ppc"), "Old");
+    EXPECT_EQ(get(root_ + "おともだち帳"), "our friends, old friends");
+    EXPECT_EQ(get(root_ + "受信フォルダ/1"), "old mail");
+    EXPECT_EQ(get(root_ + "送信フォルダ/1"), "old sent");
+    EXPECT_FALSE(QFile::exists(old + "受信フォルダ"));
+    EXPECT_EQ(messages_, QStringList());
+
+    // Holders already here: they are not mixed.
+    put(old + "受信フォルダ/2", "more");
+    form.PetHolderMove(false, true, old + "PostPet設定.ppc", root_);
+    EXPECT_EQ(messages_, QStringList{"移動先にメールホルダーが存在しています。移動できません"});
+    EXPECT_EQ(get(old + "受信フォルダ/2"), "more");
+    EXPECT_EQ(get(root_ + "おともだち帳"), "our friends, old friends");
+}
+
+TEST_F(PexoFixture, ANewPetIsRegisteredAfterPostPetsSetUp) {
+    SettingsStore::SaveSetting("Mopsel", "PexoForm", "おともだち帳管理", "1");
+    SettingsStore::SaveSetting("Mopsel", "PexoForm", "メールホルダー管理", "1");
+    PexoLinks l = links();
+    int edited = 0;
+    l.openEdit = [&](int row) { edited = row; };
+    // PostPet without a pet: its set-up windows, then the new pet's.
+    l.startProgram = [this](const QString&) {
+        windows_ = {{1, 0, "PostPet for Windows 2.0 Setup1", true}};
+        QTimer::singleShot(150, [this] { windows_ = {{1, 0, "PostPet for Windows 2.0 Setup2", true}}; });
+        QTimer::singleShot(300, [this] {
+            put(root_ + "PostPet設定.ppc", "Pipi");
+            windows_ = {{2, 0, "PostPet for Windows 2.0", true}, {3, 0, "PostPet（Pipi）のお部屋", true}};
+        });
+        return true;
+    };
+    PexoForm form(l);
+    ASSERT_TRUE(form.load());
+    put(form.paths().shared + "おともだち帳", "shared friends");
+    put(form.paths().shared + "受信フォルダ/1", "shared mail");
+    put(form.paths().shared + "送信フォルダ/1", "shared sent");
+    form.PetNewCommand();
+    ASSERT_EQ(form.petList().rowCount(), 1);
+    EXPECT_EQ(form.petList().cell(1, PexoRow::kPetName), "Pipi");
+    EXPECT_EQ(form.petList().cell(1, PexoRow::kPetKind), "");
+    const QString folder = root_ + "ペットの部屋/Pipi/";
+    EXPECT_EQ(form.petList().cell(1, PexoRow::kPetFolder), folder);
+    EXPECT_EQ(messages_, QStringList{"新規ペットを登録しました。編集でペットを選択してください。"});
+    EXPECT_EQ(edited, 1);
+    EXPECT_EQ(form.awakePet(), 1);
+    // The shared items went to PostPet for the set-up; the new pet's folder
+    // keeps the spares.
+    EXPECT_EQ(get(root_ + "おともだち帳"), "shared friends");
+    EXPECT_EQ(get(folder + "おともだち帳"), "shared friends");
+    EXPECT_EQ(get(folder + "受信フォルダ/1"), "shared mail");
+    EXPECT_FALSE(QFile::exists(form.paths().shared + "おともだち帳"));
+    Table exec;
+    PexoModule::PetListColumns(exec);
+    PexoModule::PetListLoad(exec, form.paths().awakeFile);
+    ASSERT_EQ(exec.rowCount(), 1);
+    EXPECT_EQ(exec.cell(1, PexoRow::kPetName), "Pipi");
+}
+
+TEST_F(PexoFixture, AnUnrecordedPetInPostPetIsRegisteredInsteadOfAWake) {
+    PexoForm form(links());
+    ASSERT_TRUE(form.load());
+    twoPets(form);
+    QFile::remove(form.paths().awakeFile);
+    put(root_ + "PostPet設定.ppc", "Stray");
+    form.setSelectedRow(2);
+    form.PetCall();
+    EXPECT_EQ(messages_.value(0), "未確認のペットがいます。\r\nペットを実行して確認を行います");
+    EXPECT_EQ(get(root_ + "PostPet設定.ppc"), "Stray");
+    EXPECT_EQ(get(root_ + "ペットの部屋/Kuma/PostPet設定.ppc"), "Kuma") << "Kuma stays asleep";
+    ASSERT_EQ(form.petList().rowCount(), 3);
+    EXPECT_EQ(form.petList().cell(3, PexoRow::kPetName), "Stray");
+    EXPECT_EQ(form.awakePet(), 3);
 }

@@ -48,6 +48,30 @@ private:
 
 }  // namespace
 
+TEST(MopselProgram, ASecondStartOnlyAnnouncesAndOnlyAQAfterAPostPetLineEnds) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(put(dir.path() + "/pp/PostPet20.exe", "program"));
+    SettingsStore::SaveSetting("Mopsel", "PexoForm", "ペット実行", dir.path() + "/pp/PostPet20.exe");
+    MainSlot main;
+    ASSERT_TRUE(main.held());
+    QProcess first;
+    first.start(kivotest::StationFolder() + "Mopsel", {});
+    ASSERT_TRUE(main.waitFor("Active\t0007", 1));
+    EXPECT_EQ(QProcess::execute(kivotest::StationFolder() + "Mopsel", {}), 0);
+    ASSERT_TRUE(main.waitFor("Active\t0007", 2));
+
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, "Q", SlotMopsel));
+    EventWait::pumpFor(300);
+    EXPECT_EQ(first.state(), QProcess::Running) << "a Q before any PostPet line is ignored";
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, "PostPet\tCAT\tぽすぺ\tx", SlotMopsel));
+    ASSERT_TRUE(main.waitFor("Ack", 1));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, "Q", SlotMopsel));
+    ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(main.lines.filter("Quit").size(), 0);
+    EXPECT_EQ(KivoMapActiveChk(SlotMopsel), 0);
+}
+
 TEST(PetSwitchOnADisplay, TheMainProgramsRequestsWakeEachPetAroundPostPet) {
     if (!kivotest::XvfbDisplay::Installed() || !kivotest::XvfbDisplay::WindowManagerInstalled())
         GTEST_SKIP() << "Xvfb or openbox is not installed";
