@@ -81,7 +81,12 @@ PexoWindow::PexoWindow(std::function<bool(const QString&)> sendToMain, QWidget* 
     buildMenus();
 }
 
-PexoWindow::~PexoWindow() { form_->petList().setImageLists(nullptr, nullptr); }
+PexoWindow::~PexoWindow() {
+    // The view and its model go before the pet list they show.
+    delete petView_;
+    delete model_;
+    form_->petList().setImageLists(nullptr, nullptr);
+}
 
 void PexoWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(T::kMenuFile);

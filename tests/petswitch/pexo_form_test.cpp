@@ -419,3 +419,58 @@ TEST_F(PexoFixture, AnUnrecordedPetInPostPetIsRegisteredInsteadOfAWake) {
     EXPECT_EQ(form.petList().cell(3, PexoRow::kPetName), "Stray");
     EXPECT_EQ(form.awakePet(), 3);
 }
+
+TEST_F(PexoFixture, ARunningPetWithoutARowIsRegisteredAndPutAwayBeforeTheWake) {
+    PexoForm form(links());
+    ASSERT_TRUE(form.load());
+    twoPets(form);
+    QFile::remove(form.paths().awakeFile);
+    put(root_ + "PostPet設定.ppc", "Stray");
+    put(root_ + "受信フォルダ/1", "Stray's mail");
+    windows_.push_back({5, 0, "PostPet（Stray）のお部屋", true});
+    form.setSelectedRow(2);
+    form.PetCall();
+    ASSERT_EQ(form.petList().rowCount(), 3);
+    EXPECT_EQ(form.petList().cell(3, PexoRow::kPetName), "Stray");
+    const QString stray = root_ + "ペットの部屋/Stray/";
+    EXPECT_EQ(get(stray + "PostPet設定.ppc"), "Stray") << "the stray pet sleeps in its own folder";
+    EXPECT_EQ(get(stray + "受信フォルダ/1"), "Stray's mail");
+    EXPECT_EQ(get(root_ + "PostPet設定.ppc"), "Kuma");
+    EXPECT_EQ(form.awakePet(), 2);
+}
+
+TEST_F(PexoFixture, AnotherPostPetIsTakenOnlyAsAPostPetProgram) {
+    PexoForm form(links());
+    ASSERT_TRUE(form.load());
+    twoPets(form);
+    const QString before = form.paths().postPet;
+    struct Case {
+        QString chosen;
+        bool taken;
+    } cases[] = {
+        {QString(), false},                       // cancelled
+        {dir_.path() + "/new/mailer.exe", false},
+        {dir_.path() + "/new/postpet20.exe", false},  // letter case counts
+        {dir_.path() + "/new/PostPet20.exe", true},
+    };
+    for (const Case& c : cases) {
+        PexoLinks l = links();
+        l.chooseFile = [&](const QString& folder, const QString& name) {
+            EXPECT_EQ(folder, form.paths().postPet);
+            EXPECT_EQ(name, "PostPet*.exe");
+            return c.chosen;
+        };
+        PexoForm chooser(l);
+        ASSERT_TRUE(chooser.load());
+        messages_.clear();
+        chooser.HolderCommand();
+        EXPECT_EQ(messages_.size(), c.taken ? 0 : 1) << c.chosen.toStdString();
+        EXPECT_EQ(chooser.paths().postPet, c.taken ? dir_.path() + "/new/" : before);
+        EXPECT_EQ(SettingsStore::GetSetting("Mopsel", "PexoForm", "ペット実行"),
+                  c.taken ? c.chosen : root_ + "PostPet20.exe");
+        if (c.taken) {
+            EXPECT_EQ(chooser.petList().rowCount(), 2) << "the pets stay shown";
+            EXPECT_TRUE(QFileInfo(dir_.path() + "/new/ペットの部屋/共有").isDir());
+        }
+    }
+}
