@@ -1,9 +1,14 @@
 #include "composer/ui/body_editor.h"
 
 #include "composer/ui/body_editor_script.h"
+#include "composer/window/editor_commands.h"
 #include "maillib/ui/mail_web_page.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -157,6 +162,46 @@ void BodyEditor::allowPicture(const QString& file) {
     static_cast<LocalOnly*>(interceptor_)->files.insert(QDir::cleanPath(file));
 }
 
+void BodyEditor::contextMenuEvent(QContextMenuEvent* event) {
+    // The window's own menus, never the browser's; none while the left
+    // button is held as well.
+    event->accept();
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) return;
+    emit contextMenuWanted(event->globalPos());
+}
+
+void BodyEditor::controlExec(int number, const QString& input) {
+    const QString command = ComposeWindow::BrowserCommandOf(number);
+    if (command.isEmpty()) return;
+    if (command == QLatin1String("kivoFind")) {
+        // The page's own find: the next hit of the text asked for.
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, QStringLiteral("検索"), QStringLiteral("検索文字"),
+                                                   QLineEdit::Normal, QString(), &ok);
+        if (ok && !text.isEmpty()) page()->findText(text);
+        return;
+    }
+    execCommand(command, input);
+}
+
+int BodyEditor::controlStatus(int number) const {
+    const QString command = ComposeWindow::BrowserCommandOf(number);
+    return command.isEmpty() ? 0 : queryStatus(command);
+}
+
+QString BodyEditor::controlValue(int number) const {
+    return values_.value(ComposeWindow::BrowserCommandOf(number));
+}
+
+void BodyEditor::setBrowseMode(bool on) {
+    run(QStringLiteral("__kivo.browse(") + (on ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(");"));
+}
+
+void BodyEditor::setBodyAttribute(const QString& name, const QString& value) {
+    if (!htmlCommands_) return;
+    run(QStringLiteral("__kivo.bodyAttribute(") + JsText(name) + QStringLiteral(", ") + JsText(value) + QStringLiteral(");"));
+}
+
 void BodyEditor::execCommand(const QString& command, const QString& value) {
     if (!htmlCommands_ && !IsPlainCommand(command)) return;
     run(QStringLiteral("__kivo.command(") + JsText(command) + QStringLiteral(", ") + JsText(value) +
@@ -197,7 +242,13 @@ void BodyEditor::mirrorReport(const QString& html, const QString& text, const QV
     text_ = text;
     edited_ = edited;
     states_.clear();
-    for (auto it = states.begin(); it != states.end(); ++it) states_.insert(it.key(), it.value().toInt());
+    values_.clear();
+    for (auto it = states.begin(); it != states.end(); ++it) {
+        if (it.key().startsWith(QLatin1String("value:")))
+            values_.insert(it.key().mid(6), it.value().toString());
+        else
+            states_.insert(it.key(), it.value().toInt());
+    }
     emit mirrorChanged();
 }
 

@@ -33,6 +33,11 @@ public:
     bool edited() const override;
     void focus() override;
     void allowPicture(const QString& file) override;
+    void controlExec(int number, const QString& input = QString()) override;
+    int controlStatus(int number) const override;
+    QString controlValue(int number) const override;
+    void setBrowseMode(bool on) override;
+    void setBodyAttribute(const QString& name, const QString& value) override;
 
     // One of the page's editing commands (bold, fontName, insertHTML ...);
     // the HTML commands do nothing in plain mode.
@@ -49,6 +54,11 @@ signals:
     void documentComplete();
     // The mirror changed (a report of the page).
     void mirrorChanged();
+    // A right click with the left button up, at a global position.
+    void contextMenuWanted(const QPoint& globalPos);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     friend class EditorMirror;
@@ -62,6 +72,7 @@ private:
     QString html_;
     QString text_;
     QHash<QString, int> states_;
+    QHash<QString, QString> values_;  // the get commands' answers at the caret
     bool edited_ = false;
     bool ready_ = false;
     int pendingWrites_ = 0;

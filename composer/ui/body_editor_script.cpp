@@ -14,17 +14,119 @@ const char kEditorPart[] = R"JS(
   var own = false, edited = false, done = 0, plain = false, mirror = null;
   var watched = ['bold', 'italic', 'underline', 'strikeThrough', 'justifyLeft', 'justifyCenter',
                  'justifyRight', 'insertOrderedList', 'insertUnorderedList', 'indent', 'outdent',
-                 'undo', 'redo', 'copy', 'cut', 'paste', 'selectAll', 'fontName', 'fontSize', 'foreColor'];
+                 'undo', 'redo', 'copy', 'cut', 'paste', 'selectAll', 'fontName', 'fontSize', 'foreColor',
+                 'backColor', 'createLink', 'unlink', 'insertImage', 'removeFormat', 'delete', 'insertHTML'];
+  var cellCommands = ['kivoInsertRow', 'kivoInsertColumn', 'kivoInsertCell', 'kivoDeleteRow',
+                      'kivoDeleteColumn', 'kivoDeleteCell'];
+  // The text nodes the selection touches, for the mixed states.
+  function selectedTexts() {
+    var s = window.getSelection();
+    if (!s.rangeCount || s.isCollapsed) return [];
+    var r = s.getRangeAt(0), root = r.commonAncestorContainer, out = [];
+    if (root.nodeType === 3) return [root];
+    var w = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    for (var n = w.nextNode(); n; n = w.nextNode())
+      if (r.intersectsNode(n) && n.nodeValue.trim()) out.push(n);
+    return out;
+  }
+  function styled(c, el) {
+    var st = getComputedStyle(el);
+    if (c === 'bold') return parseInt(st.fontWeight, 10) >= 600;
+    if (c === 'italic') return st.fontStyle !== 'normal';
+    for (var a = el; a && a.nodeType === 1; a = a.parentNode)
+      if (getComputedStyle(a).textDecorationLine.indexOf('underline') >= 0) return true;
+    return false;
+  }
+  function mixed(c) {
+    var on = 0, off = 0;
+    selectedTexts().forEach(function (t) { if (styled(c, t.parentNode)) on++; else off++; });
+    return on > 0 && off > 0;
+  }
+  function cell() {
+    var s = window.getSelection();
+    if (!s.rangeCount) return null;
+    for (var n = s.anchorNode; n; n = n.parentNode)
+      if (n.nodeName === 'TD' || n.nodeName === 'TH') return n;
+    return null;
+  }
+  function hex(v) {
+    var m = /rgba?\((\d+),\s*(\d+),\s*(\d+)(,\s*([\d.]+))?\)/.exec(v || '');
+    if (!m) return v || '';
+    if (m[5] !== undefined && parseFloat(m[5]) === 0) return '';
+    return '#' + [m[1], m[2], m[3]].map(function (x) { return ('0' + parseInt(x, 10).toString(16)).slice(-2); }).join('').toUpperCase();
+  }
+  function sizeValue() {
+    var texts = selectedTexts(), first = null;
+    for (var i = 0; i < texts.length; i++) {
+      var px = getComputedStyle(texts[i].parentNode).fontSize;
+      if (first === null) first = px; else if (px !== first) return '';
+    }
+    return String(document.queryCommandValue('fontSize') || '');
+  }
   function states() {
     var r = {};
     watched.forEach(function (c) {
       var s = 1;
       try {
         if (document.queryCommandEnabled(c)) s = document.queryCommandState(c) ? 7 : 3;
+        if (s !== 1 && (c === 'bold' || c === 'italic' || c === 'underline') && mixed(c)) s = 11;
       } catch (e) {}
       r[c] = s;
     });
+    var inCell = cell() ? 3 : 1;
+    cellCommands.forEach(function (c) { r[c] = inCell; });
+    var picked = selectedElement();
+    r.kivoBringForward = r.kivoSendBackward = picked ? 3 : 1;
+    r.kivoFont = r.kivoFind = 3;
+    try {
+      r['value:fontName'] = String(document.queryCommandValue('fontName') || '').replace(/^["']|["']$/g, '');
+      r['value:fontSize'] = sizeValue();
+      r['value:foreColor'] = hex(document.queryCommandValue('foreColor'));
+      r['value:backColor'] = hex(document.queryCommandValue('backColor'));
+    } catch (e) {}
     return r;
+  }
+  function selectedElement() {
+    var s = window.getSelection();
+    if (!s.rangeCount) return null;
+    var r = s.getRangeAt(0);
+    if (r.startContainer === r.endContainer && r.endOffset - r.startOffset === 1) {
+      var n = r.startContainer.childNodes[r.startOffset];
+      if (n && n.nodeType === 1 && n.nodeName === 'IMG') return n;
+    }
+    return null;
+  }
+  function tableCommand(op) {
+    var c = cell();
+    if (!c) return;
+    var row = c.parentNode, table = row;
+    while (table && table.nodeName !== 'TABLE') table = table.parentNode;
+    if (!table) return;
+    var ci = c.cellIndex, ri = row.rowIndex;
+    function blank(td) { td.innerHTML = '&nbsp;'; }
+    if (op === 'kivoInsertRow') {
+      var added = table.insertRow(ri + 1);
+      for (var i = 0; i < row.cells.length; i++) blank(added.insertCell(-1));
+    } else if (op === 'kivoInsertColumn') {
+      for (var j = 0; j < table.rows.length; j++) {
+        var r = table.rows[j];
+        blank(r.insertCell(Math.min(ci + 1, r.cells.length)));
+      }
+    } else if (op === 'kivoInsertCell') {
+      blank(row.insertCell(ci + 1));
+    } else if (op === 'kivoDeleteRow') {
+      table.deleteRow(ri);
+    } else if (op === 'kivoDeleteColumn') {
+      for (var k = 0; k < table.rows.length; k++)
+        if (table.rows[k].cells.length > ci) table.rows[k].deleteCell(ci);
+    } else if (op === 'kivoDeleteCell') {
+      row.deleteCell(ci);
+    }
+    if (!table.rows.length || !table.querySelector('td,th')) table.parentNode.removeChild(table);
+  }
+  function layer(step) {
+    var el = selectedElement();
+    if (el) el.style.zIndex = String((parseInt(el.style.zIndex, 10) || 0) + step);
   }
   function html() {
     var d = document.doctype ? new XMLSerializer().serializeToString(document.doctype) + '\r\n' : '';
@@ -43,12 +145,25 @@ const char kEditorPart[] = R"JS(
     exec: exec,
     setPlain: function (on) { plain = on; },
     insertText: function (t) { document.execCommand('insertText', false, t); },
-    command: function (c, v) { document.execCommand(c, false, v); },
+    command: function (c, v) {
+      if (cellCommands.indexOf(c) >= 0) tableCommand(c);
+      else if (c === 'kivoBringForward') layer(1);
+      else if (c === 'kivoSendBackward') layer(-1);
+      else document.execCommand(c, false, v);
+    },
+    browse: function (on) { document.designMode = on ? 'off' : 'on'; },
+    bodyAttribute: function (n, v) { if (document.body) document.body.setAttribute(n, v); },
     divOnEnter: function (on) { document.execCommand('defaultParagraphSeparator', false, on ? 'div' : 'p'); },
     focus: function () { if (document.body) document.body.focus(); }
   };
   document.designMode = 'on';
   document.addEventListener('input', function () { if (!own) edited = true; report(); }, true);
+  // Tab puts eight blanks at the caret.
+  document.addEventListener('keydown', function (e) {
+    if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey || document.designMode !== 'on') return;
+    e.preventDefault();
+    document.execCommand('insertText', false, '        ');
+  }, true);
   document.addEventListener('selectionchange', function () { if (mirror) mirror.caret(states()); });
   document.addEventListener('paste', function (e) {
     if (!plain || !e.clipboardData) return;

@@ -26,6 +26,12 @@ ComposeWindowFactory Factory() {
         // Asked while the closing window still counts.
         links.lastWindow = [&shell] { return shell.ComposeWindowCount() <= 1; };
         links.otherWindows = [&shell] { return shell.ComposeWindowCount(); };
+        links.templateFolder = [&shell](int which) {
+            return which == 0 ? shell.state().StationeryFolder : shell.state().RegistFolder;
+        };
+        links.setTemplateFolder = [&shell](int which, const QString& folder) {
+            (which == 0 ? shell.state().StationeryFolder : shell.state().RegistFolder) = folder;
+        };
         auto* window = new ComposeWindowUi::MailSendWindow(std::move(links));
         window->unloaded = [&shell, window] { shell.windowUnloaded(window); };
         shell.windowLoaded(window);

@@ -1,6 +1,7 @@
 #include "composer/ui/mail_send_window.h"
 
 #include "composer/ui/body_editor.h"
+#include "composer/ui/html_dialogs.h"
 #include "composer/ui/window_texts.h"
 #include "composer/window/compose_texts.h"
 #include "foundation/ui/form_place.h"
@@ -11,6 +12,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QInputDialog>
+#include <QMenu>
+#include <QTextCursor>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,18 +35,25 @@ namespace {
 
 QString T(const char16_t* text) { return QString::fromUtf16(text); }
 
-// The editor command behind a tool bar key.
-QString EditorCommand(const QByteArray& key) {
-    static const QHash<QByteArray, QString> commands = {
-        {"UNDO", QStringLiteral("undo")},           {"REDO", QStringLiteral("redo")},
-        {"COPY", QStringLiteral("copy")},           {"CUT", QStringLiteral("cut")},
-        {"PASTE", QStringLiteral("paste")},         {"BOLD", QStringLiteral("bold")},
-        {"ITALIC", QStringLiteral("italic")},       {"UNDERLINE", QStringLiteral("underline")},
-        {"LEFT", QStringLiteral("justifyLeft")},    {"CENTER", QStringLiteral("justifyCenter")},
-        {"RIGHT", QStringLiteral("justifyRight")},  {"INDENT", QStringLiteral("indent")},
-        {"OUTDENT", QStringLiteral("outdent")},
+using namespace ComposeWindow;
+
+// The editor command behind a tool bar key; -1 for none.
+int EditorCommandOf(const QByteArray& key) {
+    static const QHash<QByteArray, int> commands = {
+        {"UNDO", kCmdUndo},           {"REDO", kCmdRedo},          {"COPY", kCmdCopy},
+        {"CUT", kCmdCut},             {"PASTE", kCmdPaste},        {"BOLD", kCmdBold},
+        {"ITALIC", kCmdItalic},       {"UNDERLINE", kCmdUnderline}, {"LEFT", kCmdAlignLeft},
+        {"CENTER", kCmdAlignCenter},  {"RIGHT", kCmdAlignRight},   {"INDENT", kCmdIndent},
+        {"OUTDENT", kCmdOutdent},     {"FONT", kCmdFont},          {"COLOR", kCmdFontColor},
+        {"IMAGE", kCmdInsertImage},   {"URL", kCmdInsertHyperlink}, {"FRONT", kCmdBringForward},
+        {"BACK", kCmdSendBackward},   {"FIND", kCmdFind},
     };
-    return commands.value(key);
+    return commands.value(key, -1);
+}
+
+// The buttons that show a command's on state.
+bool IsCheckKey(const QByteArray& key) {
+    return key == "BOLD" || key == "ITALIC" || key == "UNDERLINE" || key == "LEFT" || key == "CENTER" || key == "RIGHT";
 }
 
 // A group of the tool bar ends after these keys.
@@ -63,6 +75,26 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
         };
     if (!links.msgOk) links.msgOk = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 0, -1); };
     links.focus = [this](ComposeWindow::Field field) { focusField(field); };
+    if (!links.imageDialog) links.imageDialog = [this](const QString& base) { return HtmlDialogs::ImageDialog(this, base); };
+    if (!links.urlDialog) links.urlDialog = [this](const QString& base) { return HtmlDialogs::UrlDialog(this, base); };
+    if (!links.tableDialog) links.tableDialog = [this] { return HtmlDialogs::TableDialog(this); };
+    if (!links.colorDialog) links.colorDialog = [this](int color) { return HtmlDialogs::ColorPick(this, color); };
+    if (!links.fontDialog)
+        links.fontDialog = [this](const ComposeWindow::FontChoice& font) { return HtmlDialogs::FontPick(this, font); };
+    if (!links.findForm)
+        links.findForm = [this](int) {
+            bool ok = false;
+            const QString text = QInputDialog::getText(this, QStringLiteral("検索"), QStringLiteral("検索文字"),
+                                                       QLineEdit::Normal, sourceBox_->textCursor().selectedText(), &ok);
+            if (ok && !text.isEmpty() && !sourceBox_->find(text)) {
+                sourceBox_->moveCursor(QTextCursor::Start);
+                sourceBox_->find(text);
+            }
+        };
+    if (!links.htmlFileDialog)
+        links.htmlFileDialog = [this](bool save, const QString& folder) {
+            return HtmlDialogs::HtmlFileDialog(this, save, folder);
+        };
     lastWindow_ = links.lastWindow;
     const int others = links.otherWindows ? links.otherWindows() : 0;
     form_ = std::make_unique<ComposeWindow::MailSendFrm>(*editor_, std::move(links));
@@ -70,6 +102,8 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
     buildMenus();
     buildFrame();
     form_->Load();
+    connect(editor_, &BodyEditor::mirrorChanged, this, &MailSendWindow::refreshTools);
+    connect(editor_, &BodyEditor::contextMenuWanted, this, &MailSendWindow::showContextMenu);
     resize(760, 620);
     // Where the last one was closed, each further window a step down.
     BaseModule::FormPlaceLoad(this, 1, others);
@@ -95,30 +129,86 @@ void MailSendWindow::buildToolbar() {
             connect(action, &QAction::triggered, this, &MailSendWindow::send);
         } else if (key == "MAILMEMO") {
             connect(action, &QAction::triggered, this, &MailSendWindow::memo);
+        } else if (key == "PREVIEW") {
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this](bool on) { form_->Preview(on); });
+        } else if (key == "SOURSE") {
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, &MailSendWindow::switchSource);
+        } else if (key == "TABLE") {
+            // In any view, straight to the table dialog.
+            connect(action, &QAction::triggered, this, [this] {
+                form_->DHComExec(kCmdCreateTable);
+            });
         } else {
-            const QString command = EditorCommand(key);
-            connect(action, &QAction::triggered, this, [this, command] { editor_->execCommand(command); });
+            const int command = EditorCommandOf(key);
+            action->setCheckable(IsCheckKey(key));
+            connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
         }
-        if (entry.html) htmlOnly_ << action;
         if (EndsGroup(key)) toolbar_->addSeparator();
     }
+    // The font boxes.
+    fontCombo_ = new QComboBox;
+    fontCombo_->setObjectName(QStringLiteral("FontCombo"));
+    fontCombo_->addItems(QFontDatabase::families());
+    form_->FontItems = QFontDatabase::families();
+    fontCombo_->setMinimumContentsLength(10);
+    fontCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    sizeCombo_ = new QComboBox;
+    sizeCombo_->setObjectName(QStringLiteral("SizeCombo"));
+    for (const char16_t* size : kSizeBoxEntries) sizeCombo_->addItem(QString::fromUtf16(size));
+    connect(fontCombo_, &QComboBox::activated, this, [this](int index) {
+        form_->FontIndex = index;
+        form_->FontComboClick();
+    });
+    connect(sizeCombo_, &QComboBox::activated, this, [this](int index) {
+        form_->SizeIndex = index;
+        form_->SizeComboClick();
+    });
+    toolbar_->addWidget(fontCombo_)->setObjectName(QStringLiteral("FontCombo"));
+    toolbar_->addWidget(sizeCombo_)->setObjectName(QStringLiteral("SizeCombo"));
 }
 
 void MailSendWindow::buildMenus() {
+    const auto modeItem = [this](QAction* action, const QString& item) {
+        action->setObjectName(item);
+        modeItems_ << action;
+        return action;
+    };
     QMenu* file = menuBar()->addMenu(T(Texts::kMenuFile));
     connect(file->addAction(T(Texts::kMenuSend)), &QAction::triggered, this, &MailSendWindow::send);
     connect(file->addAction(T(Texts::kMenuMemo)), &QAction::triggered, this, &MailSendWindow::memo);
     file->addSeparator();
+    connect(modeItem(file->addAction(T(Texts::kMenuTemplateLoad)), QStringLiteral("M_F_Template")), &QAction::triggered,
+            this, [this] { runCommand(kCmdTemplateLoad); });
+    connect(modeItem(file->addAction(T(Texts::kMenuTemplateSave)), QStringLiteral("M_F_Template")), &QAction::triggered,
+            this, [this] { runCommand(kCmdTemplateSave); });
+    file->addSeparator();
     connect(file->addAction(T(Texts::kMenuEnd)), &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(T(Texts::kMenuEdit));
-    const std::pair<const char16_t*, const char*> editItems[] = {
-        {Texts::kMenuUndo, "undo"}, {Texts::kMenuRedo, "redo"}, {Texts::kMenuCopy, "copy"},
-        {Texts::kMenuCut, "cut"},   {Texts::kMenuPaste, "paste"}};
-    for (const auto& [caption, command] : editItems) {
-        const QString name = QString::fromLatin1(command);
-        connect(edit->addAction(T(caption)), &QAction::triggered, this, [this, name] { editor_->execCommand(name); });
-    }
+    editMenu_ = edit;
+    const std::pair<const char16_t*, int> editItems[] = {
+        {Texts::kMenuUndo, kCmdUndo}, {Texts::kMenuRedo, kCmdRedo}, {Texts::kMenuCopy, kCmdCopy},
+        {Texts::kMenuCut, kCmdCut},   {Texts::kMenuPaste, kCmdPaste}, {Texts::kMenuFind, kCmdFind}};
+    for (const auto& [caption, command] : editItems)
+        connect(edit->addAction(T(caption)), &QAction::triggered, this, [this, c = command] { runCommand(c); });
+    QAction* replace = modeItem(edit->addAction(T(Texts::kMenuReplace)), QStringLiteral("M_F_Rep"));
+    connect(replace, &QAction::triggered, this, [this] {
+        takeSource();
+        if (form_->SourceView) {
+            // The find window comes with the find dialog of the source box.
+            runCommand(kCmdFind);
+        }
+    });
+    edit->addSeparator();
+    connect(edit->addAction(T(Texts::kMenuClean)), &QAction::triggered, this, [this] {
+        if (form_->MailClear()) layoutParts();
+    });
+    connect(edit->addAction(T(Texts::kMenuDivChg)), &QAction::triggered, this, [this] { form_->DivChg(); });
+    sourceAction_ = modeItem(edit->addAction(T(Texts::kMenuSource)), QStringLiteral("M_M_Source"));
+    sourceAction_->setCheckable(true);
+    connect(sourceAction_, &QAction::triggered, this, &MailSendWindow::switchSource);
     menuBar()->addMenu(T(Texts::kMenuAttach));
 
     QMenu* settings = menuBar()->addMenu(T(Texts::kMenuSettings));
@@ -144,6 +234,34 @@ void MailSendWindow::buildMenus() {
             form_->Settings.*m = on ? 1 : 0;
             layoutParts();
         });
+    }
+
+    settings->addSeparator();
+    QList<QAction*> notInSource;
+    notInSource << settings->addAction(T(Texts::kMenuBImage));
+    connect(notInSource.last(), &QAction::triggered, this, [this] { form_->BackgroundImage(); });
+    notInSource << settings->addAction(T(Texts::kMenuFont));
+    connect(notInSource.last(), &QAction::triggered, this, [this] { form_->DefaultFontCom(); });
+    for (int i = 0; i < 3; ++i) {
+        notInSource << settings->addAction(T(Texts::kMenuColor[i]));
+        connect(notInSource.last(), &QAction::triggered, this, [this, i] { form_->ColorMenu(i); });
+    }
+    connect(settings, &QMenu::aboutToShow, this, [this, notInSource] {
+        for (QAction* action : notInSource) action->setEnabled(!form_->SourceView && form_->HtmlSend == 1);
+    });
+
+    // The editor's context menu.
+    contextMenu_ = new QMenu(QString::fromUtf16(kContextMenuCaption), this);
+    contextMenu_->setObjectName(QStringLiteral("M_DH"));
+    for (const ContextEntry& entry : kContextMenu) {
+        if (entry.command < 0) {
+            contextEntries_ << contextMenu_->addSeparator();
+            continue;
+        }
+        QAction* action = contextMenu_->addAction(QString::fromUtf16(entry.caption));
+        action->setObjectName(QStringLiteral("DH%1").arg(entry.command));
+        connect(action, &QAction::triggered, this, [this, c = entry.command] { runCommand(c); });
+        contextEntries_ << action;
     }
 
     QMenu* window = menuBar()->addMenu(T(Texts::kMenuWindow));
@@ -229,6 +347,10 @@ void MailSendWindow::buildFrame() {
     splitter_ = new QSplitter(Qt::Vertical);
     splitter_->addWidget(replyPane_);
     splitter_->addWidget(editor_);
+    sourceBox_ = new QPlainTextEdit;
+    sourceBox_->setObjectName(QStringLiteral("MailMainTxt2"));
+    sourceBox_->hide();
+    splitter_->addWidget(sourceBox_);
     splitter_->addWidget(attachments_);
     splitter_->setChildrenCollapsible(false);
 
@@ -273,7 +395,7 @@ void MailSendWindow::showFields() {
     from_[1]->setVisible(f.Settings.DetailMode == 1);
     htmlCheck_->setChecked(f.HtmlCheck == 1);
     htmlAction_->setChecked(f.HtmlSend == 1);
-    for (QAction* action : htmlOnly_) action->setEnabled(f.HtmlSend == 1);
+    applyEditMode();
     if (replyPane_->toPlainText() != QString(f.ReplyPaneText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
         replyPane_->setPlainText(QString(f.ReplyPaneText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     layoutParts();
@@ -298,6 +420,126 @@ void MailSendWindow::layoutParts() {
         splitter_->setSizes({h / 3, h - h / 3, attachments_->isVisible() ? h / 5 : 0});
         splitter_->setProperty("kivoPlaced", true);
     }
+}
+
+QAction* MailSendWindow::toolAction(const char* key) const {
+    return toolbar_->findChild<QAction*>(QString::fromLatin1(key), Qt::FindDirectChildrenOnly);
+}
+
+void MailSendWindow::takeSource() {
+    if (!form_->SourceView) return;
+    form_->SourceText = sourceBox_->toPlainText();
+    const QTextCursor cursor = sourceBox_->textCursor();
+    form_->SourceSelStart = cursor.selectionStart();
+    form_->SourceSelLength = cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void MailSendWindow::putSource() {
+    sourceBox_->setPlainText(form_->SourceText);
+    QTextCursor cursor = sourceBox_->textCursor();
+    cursor.setPosition(qBound(0, form_->SourceSelStart, int(form_->SourceText.size())));
+    sourceBox_->setTextCursor(cursor);
+}
+
+void MailSendWindow::runCommand(int command) {
+    if (command < 0) return;
+    if (form_->SourceView) {
+        takeSource();
+        switch (command) {
+        case kCmdUndo: sourceBox_->undo(); return;
+        case kCmdCopy: sourceBox_->copy(); return;
+        case kCmdCut: sourceBox_->cut(); return;
+        case kCmdPaste: sourceBox_->paste(); return;
+        default: break;
+        }
+        if (form_->SourceComExec(command) && command != kCmdFind) putSource();
+        return;
+    }
+    if (form_->DHComExec(command) && (command == kCmdTemplateLoad || command == kCmdTemplateSave))
+        form_->BodyEdited = true;
+}
+
+void MailSendWindow::refreshTools() {
+    form_->HtmlToolStateSet();
+    // A selection made here raises the box's click, which the skip eats.
+    if (form_->FontIndex >= 0 && fontCombo_->currentIndex() != form_->FontIndex) {
+        fontCombo_->setCurrentIndex(form_->FontIndex);
+        form_->FontComboClick();
+    }
+    if (form_->SizeIndex >= 0 && sizeCombo_->currentIndex() != form_->SizeIndex) {
+        sizeCombo_->setCurrentIndex(form_->SizeIndex);
+        form_->SizeComboClick();
+    }
+    applyEditMode();
+}
+
+void MailSendWindow::applyEditMode() {
+    const EditMode mode = form_->CurrentEditMode();
+    const bool check = EditModeCheckButtons(mode);
+    for (QAction* action : toolbar_->actions()) {
+        const QString key = action->objectName();
+        if (key.isEmpty()) continue;
+        bool enabled = EditModeEnabled(mode, key);
+        const auto tool = form_->Tools.constFind(key);
+        if (tool != form_->Tools.constEnd() && mode != EditMode::Source) {
+            enabled = enabled && tool->enabled;
+            if (IsCheckKey(key.toLatin1())) action->setChecked(tool->pressed && !tool->mixed);
+            if (QWidget* button = toolbar_->widgetForAction(action))
+                button->setStyleSheet(tool->mixed ? QStringLiteral("QToolButton { border: 1px dashed palette(mid); }")
+                                                  : QString());
+        }
+        if (IsCheckKey(key.toLatin1())) {
+            action->setCheckable(check);
+            if (!check) action->setChecked(false);
+        }
+        action->setEnabled(enabled);
+    }
+    for (QAction* action : modeItems_) action->setEnabled(EditModeEnabled(mode, action->objectName()));
+    sourceAction_->setChecked(form_->SourceView);
+    if (QAction* source = toolAction("SOURSE")) {
+        source->setChecked(form_->SourceView);
+        if (!form_->SourceTip.isEmpty()) source->setToolTip(form_->SourceTip);
+    }
+    postCom_->setEnabled(EditModeEnabled(mode, QStringLiteral("PostCom")));
+    memoCom_->setEnabled(EditModeEnabled(mode, QStringLiteral("Memo_Com")));
+    htmlCheck_->setEnabled(!form_->SourceView);
+    htmlAction_->setEnabled(!form_->SourceView);
+}
+
+void MailSendWindow::showContextMenu(const QPoint& globalPos) {
+    if (form_->SourceView) return;
+    if (form_->HtmlSend != 1) {
+        editMenu_->popup(globalPos);
+        return;
+    }
+    const EditMode mode = form_->CurrentEditMode();
+    for (int id = 0; id < contextEntries_.size(); ++id) {
+        QAction* action = contextEntries_[id];
+        if (action->isSeparator()) continue;
+        bool enabled = EditModeEnabled(mode, QStringLiteral("DH%1").arg(id));
+        const auto known = form_->ContextEnabled.constFind(id);
+        if (known != form_->ContextEnabled.constEnd()) enabled = enabled && *known;
+        action->setEnabled(enabled);
+    }
+    const std::pair<int, int> refreshed[] = {{kCmdCreateTable, 5022}, {kCmdInsertColumn, 5020}, {kCmdInsertRow, 5021},
+                                             {kCmdInsertCell, 5019},   {kCmdDeleteColumn, 5006}, {kCmdDeleteRow, 5007},
+                                             {kCmdDeleteCell, 5005},   {kCmdInsertHyperlink, 5016}, {kCmdRemoveHyperlink, 5050}};
+    for (const auto& [id, number] : refreshed) {
+        bool enabled = contextEntries_[id]->isEnabled();
+        DHMenuStateSet(editor_->controlStatus(number), enabled);
+        contextEntries_[id]->setEnabled(enabled);
+    }
+    contextMenu_->popup(globalPos);
+}
+
+void MailSendWindow::switchSource() {
+    takeSource();
+    form_->SourceSwitch();
+    if (form_->SourceView) putSource();
+    sourceBox_->setVisible(form_->SourceView);
+    editor_->setVisible(!form_->SourceView);
+    applyEditMode();
+    layoutParts();
 }
 
 void MailSendWindow::focusField(ComposeWindow::Field field) {
@@ -328,11 +570,13 @@ void MailSendWindow::startCom(const QString& sendLine) {
 }
 
 void MailSendWindow::send() {
+    if (form_->SourceView) return;
     takeFields();
     if (form_->PostCom()) close();
 }
 
 void MailSendWindow::memo() {
+    if (form_->SourceView) return;
     takeFields();
     if (form_->MemoCom()) close();
 }

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
@@ -61,6 +62,15 @@ private:
     void send();
     void memo();
     void layoutParts();
+    // HTML editing.
+    void runCommand(int command);
+    void refreshTools();
+    void applyEditMode();
+    void showContextMenu(const QPoint& globalPos);
+    void switchSource();
+    void takeSource();
+    void putSource();
+    QAction* toolAction(const char* key) const;
 
     BodyEditor* editor_ = nullptr;
     std::unique_ptr<ComposeWindow::MailSendFrm> form_;
@@ -79,6 +89,14 @@ private:
     QTableView* attachments_ = nullptr;
     TableModel* attachmentModel_ = nullptr;
     QAction* htmlAction_ = nullptr;
+    QPlainTextEdit* sourceBox_ = nullptr;  // MailMainTxt(2)
+    QComboBox* fontCombo_ = nullptr;
+    QComboBox* sizeCombo_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* contextMenu_ = nullptr;          // M_DH
+    QList<QAction*> contextEntries_;        // by identifier
+    QAction* sourceAction_ = nullptr;       // M_M_Source
+    QList<QAction*> modeItems_;             // enabled by mode (objectName = item)
     QAction* replyPaneAction_ = nullptr;
     QList<QAction*> htmlOnly_;
     std::function<bool()> lastWindow_;

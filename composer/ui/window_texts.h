@@ -35,6 +35,22 @@ inline constexpr char16_t kMenuWindow[] = u"ｳｲﾝﾄﾞｳ(&W)";
 inline constexpr char16_t kMenuReplyPane[] = u"返信ﾒｰﾙ表示(&A)";
 inline constexpr char16_t kMenuToolbar[] = u"ﾂｰﾙﾊﾞｰ表示(&T)";
 
+// HTML editing.
+inline constexpr char16_t kMenuTemplateLoad[] = u"HTML雛型読込(&T)";
+inline constexpr char16_t kMenuTemplateSave[] = u"HTML雛型登録(&R)";
+inline constexpr char16_t kMenuFind[] = u"検索(&F)";
+inline constexpr char16_t kMenuReplace[] = u"置換(&H)";
+inline constexpr char16_t kMenuClean[] = u"ﾒｰﾙｸﾘｱ";
+inline constexpr char16_t kMenuDivChg[] = u"段落修正(P→DIV)";
+inline constexpr char16_t kMenuSource[] = u"ｿｰｽ編集(&E)";
+inline constexpr char16_t kMenuBImage[] = u"背景画像設定(&I)";
+inline constexpr char16_t kMenuFont[] = u"標準フォント(&F)";
+inline constexpr char16_t kMenuColor[3][16] = {u"ﾊﾞｯｸｶﾗｰ設定(&B)", u"ﾌｫﾝﾄﾌｫｱｶﾗｰ設定", u"ﾌｫﾝﾄﾊﾞｯｸｶﾗｰ設定"};
+inline constexpr char16_t kImageDialog[] = u"イメージ入力";
+inline constexpr char16_t kUrlDialog[] = u"ﾊｲﾊﾟｰﾘﾝｸ入力";
+inline constexpr char16_t kTableDialog[] = u"テーブル作成";
+inline constexpr char16_t kUrlLabel[] = u"URL";
+
 // Tool bar entries: key, caption, tip. The HTML ones are off in plain mode.
 struct ToolEntry {
     const char* key;
@@ -58,6 +74,13 @@ inline constexpr ToolEntry kTools[] = {
     {"RIGHT", u"右", u"右揃え", true},
     {"INDENT", u"字下", u"インデント", true},
     {"OUTDENT", u"字上", u"インデント解除", true},
+    {"FONT", u"字体", u"フォント", true},
+    {"COLOR", u"色", u"文字色", true},
+    {"IMAGE", u"画像", u"画像挿入", true},
+    {"URL", u"ﾘﾝｸ", u"ハイパーリンク", true},
+    {"TABLE", u"表", u"テーブル作成", true},
+    {"PREVIEW", u"ﾌﾟﾚﾋﾞｭｰ", u"プレビュー", true},
+    {"SOURSE", u"ｿｰｽ", u"ソースコード表示", true},
 };
 
 }  // namespace ComposeWindowUi::Texts

@@ -28,6 +28,17 @@ public:
     // A picture file outside the base folder the page may show (one the
     // family member chose).
     virtual void allowPicture(const QString& file) = 0;
+
+    // The control's commands by number (editor_commands.h): run one, its
+    // status at the caret (1, 3, 7, 11; 0 unknown), a get command's answer
+    // (5010, 5013, 5014, 5015; "" when there is none).
+    virtual void controlExec(int number, const QString& input = QString()) = 0;
+    virtual int controlStatus(int number) const = 0;
+    virtual QString controlValue(int number) const = 0;
+    // Preview: the page shown, not edited.
+    virtual void setBrowseMode(bool on) = 0;
+    // An attribute of the document's body ("background", "bgColor").
+    virtual void setBodyAttribute(const QString& name, const QString& value) = 0;
 };
 
 }  // namespace ComposeWindow

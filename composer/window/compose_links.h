@@ -4,6 +4,7 @@
 // them; tests record them. An empty question answers its default button.
 #pragma once
 
+#include "composer/window/source_markup.h"
 #include "foundation/channel/companion_record.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class Table;
 
@@ -27,6 +29,15 @@ struct HtmlMail {
     QStringList insertedPictures;
 };
 
+
+// The table dialog's answer.
+struct TableRequest {
+    int rows = 2;
+    int columns = 3;
+    int border = 1;
+    int cellSpacing = 1;
+    QString caption;
+};
 
 struct ComposeLinks {
     // MsgYesNo, centred, no time-out: 6 yes, 7 no (defaultButton 1 yes, 2 no).
@@ -53,6 +64,21 @@ struct ComposeLinks {
     std::function<bool()> lastWindow;
     // The compose windows open before this one (a new one cascades by it).
     std::function<int()> otherWindows;
+
+    // The HTML dialogs; an empty answer is a cancel. The picture and link
+    // dialogs start from the document's base folder.
+    std::function<std::optional<QString>(const QString& basePath)> imageDialog;
+    std::function<std::optional<QString>(const QString& basePath)> urlDialog;
+    std::function<std::optional<TableRequest>()> tableDialog;
+    std::function<std::optional<int>(int color)> colorDialog;
+    std::function<std::optional<FontChoice>(const FontChoice& initial)> fontDialog;
+    // The open (save false) or save dialog for an HTML file, in folder.
+    std::function<QString(bool save, const QString& folder)> htmlFileDialog;
+    // The composer's template folders: 0 the one to load from, 1 to save in.
+    std::function<QString(int which)> templateFolder;
+    std::function<void(int which, const QString& folder)> setTemplateFolder;
+    // The find window on the source box (mode 0 find, 1 replace).
+    std::function<void(int mode)> findForm;
 };
 
 }  // namespace ComposeWindow

@@ -59,3 +59,13 @@ inline constexpr int kYes = 6;
 inline constexpr int kNo = 7;
 
 }  // namespace ComposeWindow::Texts
+
+namespace ComposeWindow::Texts {
+
+// HTML editing.
+inline constexpr char16_t kAskClearMail[] = u"新規メールにします（メール内容を消去します）";
+inline constexpr char16_t kSourceTipToHtml[] = u"ＨＴＭＬ表示へ";
+inline constexpr char16_t kSourceTipToSource[] = u"ソースコード表示へ";
+inline constexpr char16_t kSourceTipFirst[] = u"ソースコード表示";
+
+}  // namespace ComposeWindow::Texts

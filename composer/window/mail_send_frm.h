@@ -8,9 +8,11 @@
 #include "composer/window/body_editor_port.h"
 #include "composer/window/compose_links.h"
 #include "composer/window/compose_settings.h"
+#include "composer/window/editor_commands.h"
 #include "foundation/channel/companion_record.h"
 #include "foundation/tables/table.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +52,31 @@ public:
     QString ShownSender() const { return FromText[Settings.DetailMode == 1 ? 1 : 0]; }
     void SetShownSender(const QString& text) { FromText[Settings.DetailMode == 1 ? 1 : 0] = text; }
 
+    // HTML editing. One command of the editor command set in the HTML view:
+    // true when a control command ran or a template was loaded or saved.
+    bool DHComExec(int command);
+    // The source view's commands: the font, colour and markup wraps and find;
+    // false for the ones the window does itself (undo and the clipboard) or
+    // that do nothing there.
+    bool SourceComExec(int command);
+    // The tool bar, the context menu and the font boxes follow the caret.
+    void HtmlToolStateSet();
+    EditMode CurrentEditMode() const;
+    // The font boxes' clicks (FontIndex, SizeIndex chosen).
+    void FontComboClick();
+    void SizeComboClick();
+    // ｿｰｽ編集: to the source view and back.
+    void SourceSwitch();
+    // The document commands.
+    bool TemplateLoad();
+    bool TemplateSave();
+    void DivChg();
+    bool MailClear();
+    void ColorMenu(int index);
+    void BackgroundImage();
+    void DefaultFontCom();
+    void Preview(bool on);
+
     bool ChkAndSendMail();
     bool MailEditedChk(int forMemo) const;
 
@@ -76,6 +103,21 @@ public:
     // out with an HTML mail.
     QStringList InsertedPictures;
     bool MailHandedOver = false;
+    // The editor's controls as the caret leaves them.
+    QHash<QString, ToolState> Tools;  // by tool bar key
+    QHash<int, bool> ContextEnabled;  // by command identifier
+    QStringList FontItems;            // the installed fonts
+    int FontIndex = -1;
+    int SizeIndex = -1;
+    int FontBoxSkip = 0;
+    int SizeBoxSkip = 0;
+    // The source view: its text and selection (0-based), the SOURSE key.
+    bool SourceView = false;
+    QString SourceText;
+    int SourceSelStart = 0;
+    int SourceSelLength = 0;
+    QString SourcePicture = QStringLiteral("TEXT");
+    QString SourceTip;
     bool BodyEdited = false;
     int HtmlSend = 0;
 
@@ -88,6 +130,9 @@ private:
     int ask(const QString& text, int defaultButton) const;
     void focus(Field field) const;
     bool typedSomething() const;
+    void applyTool(int number, const QString& key);
+    void wrapSource(const Markup& markup);
+    void notePicture(const QString& source);
 
     BodyEditorPort& editor_;
     ComposeLinks links_;

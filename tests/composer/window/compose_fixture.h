@@ -6,6 +6,7 @@
 #include "composer/window/mail_send_frm.h"
 #include "tests/support/temp_program_folder.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <ostream>
@@ -32,7 +33,21 @@ public:
     void setUseDivOnCarriageReturn(bool) override {}
     bool edited() const override { return userEdited; }
     void focus() override {}
-    void allowPicture(const QString&) override {}
+    void allowPicture(const QString& file) override { allowed << file; }
+    // The control commands run, as "number input"; statuses and values to answer.
+    QStringList commands;
+    QHash<int, int> statuses;
+    QHash<int, QString> values;
+    QStringList allowed;
+    bool browse = false;
+    QHash<QString, QString> bodyAttributes;
+    void controlExec(int number, const QString& input) override {
+        commands << (input.isEmpty() ? QString::number(number) : QString::number(number) + u' ' + input);
+    }
+    int controlStatus(int number) const override { return statuses.value(number, 0); }
+    QString controlValue(int number) const override { return values.value(number); }
+    void setBrowseMode(bool on) override { browse = on; }
+    void setBodyAttribute(const QString& name, const QString& value) override { bodyAttributes[name] = value; }
 };
 
 // What the links saw.
