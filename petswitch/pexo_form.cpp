@@ -276,6 +276,7 @@ void PexoForm::PetCall() {
     const int r = selected_;
     const QString name = petList_.cell(r, PexoRow::kPetName);
     const QString folder = petList_.cell(r, PexoRow::kPetFolder);
+    QString sleeper;
     if (find(W::kPetWindow) == 0) {
         const int u = PetUnkownChk();
         if (u == 1) return;
@@ -302,13 +303,17 @@ void PexoForm::PetCall() {
                 return;
             }
             if (!closePostPet(runningWindowRow())) return;
-            if (!sleepPet(petList_.cell(listed, PexoRow::kPetFolder))) return;
+            sleeper = petList_.cell(listed, PexoRow::kPetFolder);
         }
     }
+    // The running pet's sleep and the chosen pet's wake are one piece of
+    // work: when a step fails, every pet is where it was.
     SwapJournal journal(paths_.journal);
-    const bool woke = journal.begin() && PetSwap::PetInfoChg(journal, paths_.postPet, folder, sharing_, paths_) &&
-                      journal.remove(paths_.awakeFile) &&
-                      journal.write(paths_.awakeFile, PetListBytes(petList_, r)) && journal.commit();
+    const bool woke =
+        journal.begin() &&
+        (sleeper.isEmpty() || PetSwap::PetInfoChg(journal, sleeper, paths_.postPet, sharing_, paths_)) &&
+        PetSwap::PetInfoChg(journal, paths_.postPet, folder, sharing_, paths_) && journal.remove(paths_.awakeFile) &&
+        journal.write(paths_.awakeFile, PetListBytes(petList_, r)) && journal.commit();
     if (!woke) {
         journal.rollback();
         links_.msgOk(T::kSwapUndone + journal.failure());

@@ -58,20 +58,18 @@ struct Station {
         placePet(paths.postPet, "A");
         placePet(folderB, "B");
     }
-    // The awake pet sleeps into its folder and the other comes, each as one
-    // piece of work; false when one failed (and was undone).
+    // The awake pet sleeps into its folder and the other comes, as one piece
+    // of work; false when a step failed (and all was undone).
     bool swap(const PetSwap::Sharing& sharing) {
         const bool aAwake = get(paths.postPet + "PostPet設定.ppc").startsWith("A");
         const QString sleeper = aAwake ? folderA : folderB;
         const QString waker = aAwake ? folderB : folderA;
-        for (const auto& [d, s] : {std::pair{sleeper, paths.postPet}, std::pair{paths.postPet, waker}}) {
-            SwapJournal j(paths.journal);
-            if (!j.begin() || !PetSwap::PetInfoChg(j, d, s, sharing, paths) || !j.commit()) {
-                j.rollback();
-                return false;
-            }
-        }
-        return true;
+        SwapJournal j(paths.journal);
+        if (j.begin() && PetSwap::PetInfoChg(j, sleeper, paths.postPet, sharing, paths) &&
+            PetSwap::PetInfoChg(j, paths.postPet, waker, sharing, paths) && j.commit())
+            return true;
+        j.rollback();
+        return false;
     }
 };
 
@@ -124,17 +122,7 @@ TEST(PetSwap, AFailureAtAnyStepLeavesEverythingAsItWas) {
             const bool done = st.swap(sharing);
             SwapJournal::SetStepCheck({});
             if (done) break;  // no step left to fail
-            // The sleep is one piece of work and the wake another: a failed
-            // wake leaves the first pet asleep, whole.
-            const auto after = snapshot(st.dir.path());
-            if (after != before) {
-                EXPECT_EQ(get(st.folderA + "PostPet設定.ppc"), "A:PostPet設定.ppc") << failAt;
-                EXPECT_EQ(get(st.folderB + "PostPet設定.ppc"), "B:PostPet設定.ppc") << failAt;
-                EXPECT_FALSE(QFile::exists(st.paths.postPet + "PostPet設定.ppc")) << failAt;
-                ASSERT_TRUE(st.swap(sharing)) << "the wake goes through once the disk lets it";
-            } else {
-                EXPECT_EQ(after, before) << "step " << failAt;
-            }
+            EXPECT_EQ(snapshot(st.dir.path()), before) << "step " << failAt;
             ASSERT_LT(failAt, 100);
         }
     }

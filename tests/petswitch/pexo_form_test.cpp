@@ -2,6 +2,7 @@
 #include "foundation/tables/rows/pexo_row.h"
 #include "petswitch/pet_list.h"
 #include "petswitch/pexo_form.h"
+#include "petswitch/swap_journal.h"
 #include "platform/x11_windows.h"
 
 #include <QDir>
@@ -472,5 +473,35 @@ TEST_F(PexoFixture, AnotherPostPetIsTakenOnlyAsAPostPetProgram) {
             EXPECT_EQ(chooser.petList().rowCount(), 2) << "the pets stay shown";
             EXPECT_TRUE(QFileInfo(dir_.path() + "/new/ペットの部屋/共有").isDir());
         }
+    }
+}
+
+TEST_F(PexoFixture, AWakeThatCannotBeFinishedLeavesEveryPetWhereItWas) {
+    for (const int failAt : {1, 3, 6}) {
+        QDir(root_).removeRecursively();
+        put(root_ + "PostPet20.exe", "program");
+        PexoForm form(links());
+        ASSERT_TRUE(form.load());
+        twoPets(form);
+        windows_ = {{5, 0, "PostPet（Mimi）のお部屋", true}};
+        messages_.clear();
+        started_.clear();
+        SwapJournal::SetStepCheck([failAt](int step) { return step != failAt; });
+        form.setSelectedRow(2);
+        form.PetCall();
+        SwapJournal::SetStepCheck({});
+        ASSERT_EQ(messages_.size(), 1) << failAt;
+        EXPECT_TRUE(messages_[0].startsWith("ペットの入れ替えができませんでした。")) << failAt;
+        EXPECT_EQ(get(root_ + "PostPet設定.ppc"), "Mimi") << failAt;
+        EXPECT_EQ(get(root_ + "受信フォルダ/1"), "Mimi's");
+        EXPECT_EQ(get(root_ + "ペットの部屋/Kuma/PostPet設定.ppc"), "Kuma");
+        EXPECT_EQ(get(root_ + "ペットの部屋/Kuma/受信フォルダ/1"), "Kuma's");
+        EXPECT_FALSE(QFile::exists(root_ + "ペットの部屋/Mimi/PostPet設定.ppc"));
+        EXPECT_TRUE(started_.isEmpty());
+        Table exec;
+        PexoModule::PetListColumns(exec);
+        PexoModule::PetListLoad(exec, form.paths().awakeFile);
+        ASSERT_EQ(exec.rowCount(), 1);
+        EXPECT_EQ(exec.cell(1, PexoRow::kPetName), "Mimi") << "the record still names the pet in PostPet";
     }
 }
