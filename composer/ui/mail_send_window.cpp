@@ -165,8 +165,13 @@ void MailSendWindow::buildToolbar() {
         form_->SizeIndex = index;
         form_->SizeComboClick();
     });
-    toolbar_->addWidget(fontCombo_)->setObjectName(QStringLiteral("FontCombo"));
-    toolbar_->addWidget(sizeCombo_)->setObjectName(QStringLiteral("SizeCombo"));
+    // On a row of their own, so the keys keep their room.
+    addToolBarBreak();
+    QToolBar* fonts = addToolBar(QStringLiteral("FontBar"));
+    fonts->setObjectName(QStringLiteral("FontBar"));
+    fonts->setMovable(false);
+    fonts->addWidget(fontCombo_);
+    fonts->addWidget(sizeCombo_);
 }
 
 void MailSendWindow::buildMenus() {
@@ -494,6 +499,8 @@ void MailSendWindow::applyEditMode() {
         }
         action->setEnabled(enabled);
     }
+    fontCombo_->setEnabled(EditModeEnabled(mode, QStringLiteral("FontCombo")));
+    sizeCombo_->setEnabled(EditModeEnabled(mode, QStringLiteral("SizeCombo")));
     for (QAction* action : modeItems_) action->setEnabled(EditModeEnabled(mode, action->objectName()));
     sourceAction_->setChecked(form_->SourceView);
     if (QAction* source = toolAction("SOURSE")) {

@@ -23,6 +23,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QTcpSocket>
 
 namespace {
@@ -180,6 +182,66 @@ TEST_F(BodyEditorTest, ADocumentTheBrowserGivesBackGoesOutWithItsPicturesAsParts
         EXPECT_EQ(parts[i + 2].toObject()[u"hex"].toString().toLatin1(), (i == 0 ? chosenBytes : chosenBytes + "x").toHex());
     }
     EXPECT_FALSE(shown.contains(QStringLiteral("HTMLEDITOR")));
+}
+
+TEST_F(BodyEditorTest, TheCaretInBoldMixedAndPlainTextGivesTheStatuses) {
+    BodyEditor editor;
+    editor.resize(400, 300);
+    editor.show();
+    ASSERT_TRUE(Load(editor, QStringLiteral("<html><body><div id=p>plain</div><div><b id=b>bold</b> and "
+                                            "<u id=u>under</u></div><table border=1><tr><td id=c>x</td></tr></table>"
+                                            "</body></html>")));
+    editor.focus();
+    ASSERT_TRUE(Settled(editor));
+    struct Case {
+        const char* name;
+        const char* select;
+        int bold, underline, cell;
+    };
+    const Case cases[] = {
+        {"caret in plain text", "s.collapse(document.getElementById('p').firstChild, 2)", 3, 3, 1},
+        {"bold selected", "s.selectAllChildren(document.getElementById('b'))", 7, 3, 1},
+        {"bold and plain selected",
+         "s.setBaseAndExtent(document.getElementById('b').firstChild, 1, document.getElementById('u').firstChild, 2)",
+         11, 11, 1},
+        {"caret in a cell", "s.collapse(document.getElementById('c').firstChild, 0)", 3, 3, 3},
+    };
+    for (const Case& c : cases) {
+        const int before = editor.controlStatus(5019);
+        editor.page()->runJavaScript(QStringLiteral("(function(){ var s = window.getSelection(); ") +
+                                         QLatin1String(c.select) + QStringLiteral("; })();"),
+                                     QWebEngineScript::ApplicationWorld);
+        // The page reports the caret; a command round trip makes sure it came.
+        editor.setHtmlCommandsEnabled(true);
+        EventWait::pumpFor(300);
+        ASSERT_TRUE(Settled(editor));
+        EXPECT_EQ(editor.controlStatus(5000), c.bold) << c.name;
+        EXPECT_EQ(editor.controlStatus(5048), c.underline) << c.name;
+        EXPECT_EQ(editor.controlStatus(5019), c.cell) << c.name << " was " << before;
+    }
+}
+
+TEST_F(BodyEditorTest, TableCommandsAndTabWorkInThePage) {
+    BodyEditor editor;
+    editor.resize(400, 300);
+    editor.show();
+    ASSERT_TRUE(Load(editor, QStringLiteral("<html><body><div id=p>a</div></body></html>")));
+    editor.focus();
+    editor.page()->runJavaScript(
+        QStringLiteral("window.getSelection().collapse(document.getElementById('p').firstChild, 1);"),
+        QWebEngineScript::ApplicationWorld);
+    editor.controlExec(5022, DHTMLModule::TableMarkup(1, 2, 1, 1, QString()));
+    ASSERT_TRUE(Settled(editor));
+    editor.page()->runJavaScript(
+        QStringLiteral("window.getSelection().collapse(document.querySelector('td').firstChild, 0);"),
+        QWebEngineScript::ApplicationWorld);
+    for (const int number : {5021, 5020, 5005}) editor.controlExec(number);
+    ASSERT_TRUE(Settled(editor));
+    const QString html = editor.documentHtml();
+    EXPECT_EQ(html.count(QStringLiteral("<tr")), 2) << html.toStdString();
+    EXPECT_EQ(html.count(QStringLiteral("<td")), 5) << "2, a row of 2, a column of 2, one cell less: " << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("cellspacing=\"1\"")) || html.contains(QStringLiteral("cellSpacing=\"1\"")))
+        << html.toStdString();
 }
 
 }  // namespace

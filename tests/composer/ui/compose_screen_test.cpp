@@ -51,7 +51,12 @@ private:
     QProcess& p_;
 };
 
-TEST(ComposerOnADisplay, AJapaneseReplyIsDrawnWholeUnderAWindowManager) {
+struct ShotCase {
+    const char* name;
+    QStringList arguments;
+};
+
+void ShowsWhole(const ShotCase& shotCase) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
     KIVO_SKIP_WITHOUT_TOOL("xwd");
     KIVO_SKIP_WITHOUT_TOOL("openbox");
@@ -77,7 +82,7 @@ TEST(ComposerOnADisplay, AJapaneseReplyIsDrawnWholeUnderAWindowManager) {
     QProcess shot;
     shot.setProcessEnvironment(env);
     shot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    shot.start(kivotest::TestProgram(QStringLiteral("composer_shot")), {});
+    shot.start(kivotest::TestProgram(QStringLiteral("composer_shot")), shotCase.arguments);
     Ended shotEnded(shot);
     QString printed;
     const QDeadlineTimer deadline(120000);
@@ -91,7 +96,10 @@ TEST(ComposerOnADisplay, AJapaneseReplyIsDrawnWholeUnderAWindowManager) {
     QImage screen = kivotest::XwdRootShot(env);
     ASSERT_FALSE(screen.isNull()) << "xwd gave no picture";
     const QString keep = qEnvironmentVariable("KIVO_KEEP_SHOTS");
-    if (!keep.isEmpty()) screen.save(keep + QStringLiteral("/compose.png"));
+    if (!keep.isEmpty()) screen.save(keep + QStringLiteral("/compose-") + QLatin1String(shotCase.name) + QStringLiteral(".png"));
+    if (!shotCase.arguments.isEmpty()) {
+        EXPECT_TRUE(printed.contains(QStringLiteral("html-pictures 1"))) << printed.toStdString();
+    }
 
     EXPECT_TRUE(printed.contains(QStringLiteral("to-text 母 <mother@example.org>"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("cc-text hanako@example.jp,\"次郎\" <jiro@example.jp>")))
@@ -113,6 +121,12 @@ TEST(ComposerOnADisplay, AJapaneseReplyIsDrawnWholeUnderAWindowManager) {
         EXPECT_GE(Colours(screen.copy(r)), 3) << part;
     }
     EXPECT_GE(Colours(screen.copy(window)), 24) << "the window came out blank";
+}
+
+TEST(ComposerOnADisplay, AJapaneseReplyIsDrawnWholeUnderAWindowManager) { ShowsWhole({"plain", {}}); }
+
+TEST(ComposerOnADisplay, AnHtmlAnswerWithStyledTextAPictureAndATableIsDrawnWhole) {
+    ShowsWhole({"html", {QStringLiteral("html")}});
 }
 
 }  // namespace

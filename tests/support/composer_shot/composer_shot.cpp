@@ -3,9 +3,13 @@
 // places of the window and its parts ("name x,y wxh", screen pixels) once the
 // editor shows its document. Started by a test under Xvfb with a window
 // manager, in a program folder of the test's own, which takes the screen.
+// With the argument "html" the answer is an HTML mail with styled text, a
+// picture and a table.
+#include "composer/html/dhtml_module.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/mail_send_window.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
@@ -15,6 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolBar>
@@ -65,7 +71,8 @@ int main(int argc, char** argv) {
 
     ComposeWindow::ComposeLinks links;
     links.msgYesNo = [](const QString&, int) { return 6; };  // reply to everyone
-    links.htmlComposeMode = [] { return 0; };
+    const bool html = argc > 1 && QByteArray(argv[1]) == "html";
+    links.htmlComposeMode = [html] { return html ? 1 : 0; };
     auto* window = new ComposeWindowUi::MailSendWindow(links);
     window->resize(900, 640);
     window->move(40, 30);
@@ -76,6 +83,19 @@ int main(int argc, char** argv) {
     ComposeWindowUi::BodyEditor* editor = window->editor();
     if (!EventWait::until([&] { return !editor->busy(); }, 60000)) return 4;
     editor->pasteText(QStringLiteral("了解です。十時に駅で待っています。"));
+    if (html) {
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(QColor(40, 120, 200));
+        QPainter painter(&picture);
+        painter.fillRect(20, 20, 80, 40, QColor(250, 200, 40));
+        painter.end();
+        if (!picture.save(WorkFolder() + QStringLiteral("shot.png"))) return 6;
+        editor->execCommand(QStringLiteral("insertHTML"),
+                            QStringLiteral("<div><b>太字</b>と<i>斜体</i>と<u>下線</u>、"
+                                           "<font color=\"#C00000\" size=\"5\">赤い大きな字</font></div>"
+                                           "<div align=\"center\"><img src=\"shot.png\"></div>") +
+                                DHTMLModule::TableMarkup(2, 3, 1, 1, QStringLiteral("予定表")));
+    }
     if (!EventWait::until([&] { return !editor->busy(); }, 60000)) return 5;
     EventWait::pumpFor(1500);
 
@@ -87,6 +107,8 @@ int main(int argc, char** argv) {
     Print("subject", window->findChildren<QLineEdit*>().value(2));
     Print("pane", window->findChild<QPlainTextEdit*>(QStringLiteral("MailMainTxt0")));
     Print("editor", editor);
+    if (html)
+        std::printf("html-pictures %d\n", int(editor->documentHtml().count(QStringLiteral("<img"))));
     std::printf("to-text %s\ncc-text %s\nsubject-text %s\n", window->form().ToText.toUtf8().constData(),
                 window->form().CcText.toUtf8().constData(), window->form().SubjectText.toUtf8().constData());
     std::fflush(stdout);
