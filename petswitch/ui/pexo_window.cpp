@@ -79,6 +79,7 @@ PexoWindow::PexoWindow(std::function<bool(const QString&)> sendToMain, QWidget* 
     connect(petView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { form_->setSelectedRow(index.isValid() ? index.row() + 1 : 0); });
     buildMenus();
+    setFixedSize(sizeHint());
 }
 
 PexoWindow::~PexoWindow() {

@@ -13,6 +13,8 @@
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
+#include <X11/keysym.h>
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -67,6 +69,7 @@ TEST(MopselProgram, ASecondStartOnlyAnnouncesAndOnlyAQAfterAPostPetLineEnds) {
     ASSERT_TRUE(main.waitFor("Ack", 1));
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, "Q", SlotMopsel));
     ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_EQ(main.lines.filter("Quit").size(), 0);
     EXPECT_EQ(KivoMapActiveChk(SlotMopsel), 0);
@@ -98,6 +101,7 @@ TEST(PetSwitchOnADisplay, TheMainProgramsRequestsWakeEachPetAroundPostPet) {
     SettingsStore::SaveSetting("Mopsel", "PexoForm", "ペット実行", root + "PostPet20.exe");
     SettingsStore::SaveSetting("Mopsel", "PexoForm", "おともだち帳管理", "0");
     SettingsStore::SaveSetting("Mopsel", "PexoForm", "メールホルダー管理", "0");
+    SettingsStore::SaveSetting("Mopsel", "PexoForm", "活動ペット", "1");
 
     MainSlot main;
     ASSERT_TRUE(main.held());
@@ -113,6 +117,18 @@ TEST(PetSwitchOnADisplay, TheMainProgramsRequestsWakeEachPetAroundPostPet) {
     const QImage shot = screen.pixels(screen.place(screen.find("Pexo")));
     kivotest::KeepShot(shot, "mopsel_window.png");
     EXPECT_GT(kivotest::ShotColours(shot), 4);
+
+    // ﾍﾟｯﾄ操作 › ﾍﾟｯﾄ情報編集 opens the selected pet's edit dialog.
+    ASSERT_TRUE(screen.activate(screen.find("Pexo")));
+    ASSERT_TRUE(screen.key(XK_p, {XK_Alt_L}));
+    ASSERT_TRUE(screen.key(XK_e));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find("編集") != 0; }, 10000)) << screen.titles().join("|").toStdString();
+    EventWait::pumpFor(500);
+    const QImage edit = screen.pixels(screen.place(screen.find("編集")));
+    kivotest::KeepShot(edit, "mopsel_edit.png");
+    EXPECT_GT(kivotest::ShotColours(edit), 4);
+    ASSERT_TRUE(screen.key(XK_Escape));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find("編集") == 0; }, 10000));
 
     const auto wake = [&](const QString& line, const QString& pet, int acks) {
         ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, line, SlotMopsel));
@@ -143,6 +159,7 @@ TEST(PetSwitchOnADisplay, TheMainProgramsRequestsWakeEachPetAroundPostPet) {
     ASSERT_TRUE(EventWait::until([&] { return screen.find("PostPet（Kuma）") == 0; }, 10000));
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, "Q", SlotMopsel));
     ASSERT_TRUE(mopsel.waitForFinished(20000));
+    EXPECT_EQ(mopsel.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(mopsel.exitCode(), 0);
     EXPECT_EQ(main.lines.filter("Quit").size(), 0);
     EXPECT_EQ(KivoMapActiveChk(SlotMopsel), 0);
