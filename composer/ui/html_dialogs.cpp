@@ -3,9 +3,15 @@
 #include "composer/html/path_module.h"
 #include "composer/ui/window_texts.h"
 #include "foundation/files/base_paths.h"
+#include "foundation/ui/msg_out_module.h"
 
 #include <QColorDialog>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -41,13 +47,6 @@ QString OpenFile(QWidget* parent, const QString& folder, const QString& filter) 
 }
 
 }  // namespace
-
-QString SchemeApply(const QString& text, const QString& scheme) {
-    const qsizetype at = text.indexOf(QStringLiteral("://"));
-    const QString rest = at < 0 ? text : text.mid(at + 3);
-    if (scheme == T(kSchemes[0])) return rest;
-    return scheme + QStringLiteral("//") + rest;
-}
 
 std::optional<QString> ImageDialog(QWidget* parent, const QString& basePath) {
     QDialog dialog(parent);
@@ -86,23 +85,21 @@ std::optional<QString> UrlDialog(QWidget* parent, const QString& basePath) {
     dialog.setWindowTitle(T(Texts::kUrlDialog));
     auto* kind = new QComboBox;
     kind->setObjectName(QStringLiteral("KindCombo"));
-    for (const char16_t* scheme : kSchemes) kind->addItem(T(scheme));
+    for (const char16_t* scheme : ComposeWindow::kUrlSchemes) kind->addItem(T(scheme));
     auto* text = new QLineEdit;
     text->setObjectName(QStringLiteral("URLText"));
     auto* browse = new QPushButton(QStringLiteral("参照"));
     browse->setObjectName(QStringLiteral("RefCom"));
     browse->setEnabled(false);
     QObject::connect(kind, &QComboBox::currentTextChanged, &dialog, [&](const QString& scheme) {
-        text->setText(SchemeApply(text->text(), scheme));
+        text->setText(ComposeWindow::SchemeApply(text->text(), scheme));
         browse->setEnabled(true);
     });
     kind->setCurrentText(QStringLiteral("http:"));
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&] {
         const QString file = OpenFile(&dialog, basePath, QStringLiteral("HTML Files(*.html *.htm)"));
         if (file.isEmpty()) return;
-        const QString relative =
-            PathModule::RelativePathGet(basePath, BaseModule::PathFolderGet(file)) + BaseModule::PathFileGet(file);
-        text->setText(kind->currentIndex() == 0 ? relative : kind->currentText() + QStringLiteral("//") + relative);
+        text->setText(ComposeWindow::UrlOfChosenFile(kind->currentText(), basePath, file));
     });
     auto* row = new QHBoxLayout;
     row->addWidget(kind);
@@ -123,31 +120,25 @@ std::optional<ComposeWindow::TableRequest> TableDialog(QWidget* parent) {
     auto* caption = new QLineEdit(QStringLiteral("新規"));
     caption->setObjectName(QStringLiteral("Text1"));
     // Index 0 columns, 1 rows, 2 cell spacing, 3 border width.
-    const struct {
-        const char16_t* label;
-        int low, value;
-    } numbers[] = {{u"列数", 1, 3}, {u"行数", 1, 2}, {u"ｾﾙ間隔", 0, 1}, {u"罫線太さ", 0, 1}};
+    const char16_t* labels[] = {u"列数", u"行数", u"ｾﾙ間隔", u"罫線太さ"};
+    ComposeWindow::TableSetForm rules;
     QSpinBox* boxes[4];
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("ﾀｲﾄﾙ"), caption);
     for (int i = 0; i < 4; ++i) {
         boxes[i] = new QSpinBox;
         boxes[i]->setObjectName(QStringLiteral("Text2_%1").arg(i));
-        boxes[i]->setRange(numbers[i].low, 99);
-        boxes[i]->setValue(numbers[i].value);
-        form->addRow(T(numbers[i].label), boxes[i]);
+        boxes[i]->setRange(ComposeWindow::TableSetForm::kLow[i], ComposeWindow::TableSetForm::kHigh);
+        boxes[i]->setValue(rules.Value[i]);
+        form->addRow(T(labels[i]), boxes[i]);
     }
     auto* all = new QVBoxLayout(&dialog);
     all->addLayout(form);
     all->addWidget(Buttons(dialog, QStringLiteral("作成")));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    ComposeWindow::TableRequest request;
-    request.columns = boxes[0]->value();
-    request.rows = boxes[1]->value();
-    request.cellSpacing = boxes[2]->value();
-    request.border = boxes[3]->value();
-    request.caption = caption->text();
-    return request;
+    for (int i = 0; i < 4; ++i) rules.Typed(i, QString::number(boxes[i]->value()));
+    rules.Caption = caption->text();
+    return rules.Create();
 }
 
 std::optional<int> ColorPick(QWidget* parent, int color) {
@@ -176,6 +167,34 @@ std::optional<ComposeWindow::FontChoice> FontPick(QWidget* parent, const Compose
     return out;
 }
 
+QString RepSetDialog(QWidget* parent, int kind, const QString& separator) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("RepSetForm"));
+    dialog.setWindowTitle(QStringLiteral("返信文字設定"));
+    QRadioButton* options[3];
+    const char16_t* captions[] = {u"ﾆｯｸﾈｰﾑ", u"ﾕｰｻﾞｰﾈｰﾑ", u"なし"};
+    auto* row = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        options[i] = new QRadioButton(T(captions[i]));
+        options[i]->setObjectName(QStringLiteral("RepOpt%1").arg(i));
+        row->addWidget(options[i]);
+    }
+    options[qBound(0, kind, 2)]->setChecked(true);
+    auto* text = new QLineEdit(separator);
+    text->setObjectName(QStringLiteral("RepText"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("区切文字"), text);
+    auto* all = new QVBoxLayout(&dialog);
+    all->addLayout(row);
+    all->addLayout(form);
+    all->addWidget(Buttons(dialog, QStringLiteral("確定")));
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    int chosen = 0;
+    for (int i = 0; i < 3; ++i)
+        if (options[i]->isChecked()) chosen = i;
+    return ComposeWindow::RepSetValue(chosen, text->text(), confirmed);
+}
+
 QString HtmlFileDialog(QWidget* parent, bool save, const QString& folder) {
     const QString filter = QStringLiteral("HTML Files(*.html *.htm)");
     if (save)
@@ -184,3 +203,87 @@ QString HtmlFileDialog(QWidget* parent, bool save, const QString& folder) {
 }
 
 }  // namespace ComposeWindowUi::HtmlDialogs
+
+namespace ComposeWindowUi {
+
+FindWindow::FindWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FindForm"));
+    setModal(false);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    findCombo_ = new QComboBox;
+    findCombo_->setObjectName(QStringLiteral("FindCombo"));
+    findCombo_->setEditable(true);
+    repCombo_ = new QComboBox;
+    repCombo_->setObjectName(QStringLiteral("RepCombo"));
+    repCombo_->setEditable(true);
+    repLabel_ = new QLabel(QStringLiteral("置換文字"));
+    auto* caseCheck = new QCheckBox(QStringLiteral("大文字と小文字を区別する"));
+    caseCheck->setObjectName(QStringLiteral("FindModeCheck1"));
+    auto* wordCheck = new QCheckBox(QStringLiteral("完全に一致する単語だけを検索する"));
+    wordCheck->setObjectName(QStringLiteral("FindModeCheck0"));
+    wordCheck->setEnabled(false);
+    connect(caseCheck, &QCheckBox::toggled, this, [this](bool on) { form_.Options = on ? 4 : 0; });
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("検索文字")), 0, 0);
+    grid->addWidget(findCombo_, 0, 1);
+    grid->addWidget(repLabel_, 1, 0);
+    grid->addWidget(repCombo_, 1, 1);
+    grid->addWidget(wordCheck, 2, 0, 1, 2);
+    grid->addWidget(caseCheck, 3, 0, 1, 2);
+    auto* search = new QPushButton(QStringLiteral("検索"));
+    search->setObjectName(QStringLiteral("Exe_Com0"));
+    search->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"));
+    cancel->setObjectName(QStringLiteral("Exe_Com1"));
+    connect(search, &QPushButton::clicked, this, &FindWindow::search);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(search);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto* all = new QHBoxLayout(this);
+    all->addLayout(grid, 1);
+    all->addLayout(buttons);
+}
+
+void FindWindow::open(QPlainTextEdit* box, int mode) {
+    ComposeWindow::FindForm::Box b;
+    b.text = [box] { return box->toPlainText(); };
+    b.selStart = [box] { return box->textCursor().selectionStart(); };
+    b.selectedText = [box] { return box->textCursor().selectedText(); };
+    b.select = [box](int start, int length) {
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+    };
+    b.replaceSelection = [box](const QString& text) { box->textCursor().insertText(text); };
+    form_.mFindCntlSet(b);
+    form_.mFindDataSet(box->textCursor().selectedText());
+    const int start = box->textCursor().selectionStart();
+    form_.mFindPointSet(start == 0 ? 1 : start);
+    form_.mFindCom(mode);
+    setWindowTitle(form_.Caption);
+    findCombo_->setCurrentText(form_.FindText);
+    repCombo_->setEnabled(form_.ReplaceEnabled);
+    repLabel_->setEnabled(form_.ReplaceEnabled);
+    show();
+    raise();
+}
+
+void FindWindow::search() {
+    form_.FindText = findCombo_->currentText();
+    form_.ReplaceText = repCombo_->currentText();
+    form_.Search([this](const QString& question) {
+        hide();
+        const int answer = MsgOutModule::MsgYesNo(question, 1, 1, 2, 0);
+        show();
+        return answer;
+    });
+    findCombo_->clear();
+    findCombo_->addItems(form_.FindHistory);
+    repCombo_->clear();
+    repCombo_->addItems(form_.ReplaceHistory);
+}
+
+}  // namespace ComposeWindowUi

@@ -3,12 +3,18 @@
 #pragma once
 
 #include "composer/window/compose_links.h"
+#include "composer/window/insert_dialog_rules.h"
 
 #include <QString>
 
 #include <optional>
 
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
 class QWidget;
+
+#include <QDialog>
 
 namespace ComposeWindowUi::HtmlDialogs {
 
@@ -25,11 +31,28 @@ std::optional<ComposeWindow::FontChoice> FontPick(QWidget* parent, const Compose
 // An HTML file to open or to save as, starting in folder; "" when cancelled.
 QString HtmlFileDialog(QWidget* parent, bool save, const QString& folder);
 
-// The schemes of the link dialog, in order; "http:" is chosen at open.
-inline constexpr const char16_t* kSchemes[] = {u"(その他)", u"file:", u"ftp:", u"geopher:", u"http:",
-                                               u"https:", u"mailto:", u"news:", u"telnet:", u"wais:"};
-// The text after choosing a scheme: what followed the first "://", with the
-// scheme and "//" in front unless the choice is "(その他)".
-QString SchemeApply(const QString& text, const QString& scheme);
+// "返信文字設定": the reply-prefix value after 確定 ("" after ｷｬﾝｾﾙ).
+QString RepSetDialog(QWidget* parent, int kind, const QString& separator);
 
 }  // namespace ComposeWindowUi::HtmlDialogs
+
+namespace ComposeWindowUi {
+
+// "検索" / "置換": the find window over a text box, shown without blocking.
+class FindWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit FindWindow(QWidget* parent);
+    // Opens on the box in mode 0 (find) or 1 (replace).
+    void open(QPlainTextEdit* box, int mode);
+    ComposeWindow::FindForm& form() { return form_; }
+
+private:
+    void search();
+    ComposeWindow::FindForm form_;
+    QComboBox* findCombo_;
+    QComboBox* repCombo_;
+    QLabel* repLabel_;
+};
+
+}  // namespace ComposeWindowUi

@@ -13,7 +13,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QInputDialog>
 #include <QMenu>
 #include <QTextCursor>
 #include <QGridLayout>
@@ -82,14 +81,9 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
     if (!links.fontDialog)
         links.fontDialog = [this](const ComposeWindow::FontChoice& font) { return HtmlDialogs::FontPick(this, font); };
     if (!links.findForm)
-        links.findForm = [this](int) {
-            bool ok = false;
-            const QString text = QInputDialog::getText(this, QStringLiteral("検索"), QStringLiteral("検索文字"),
-                                                       QLineEdit::Normal, sourceBox_->textCursor().selectedText(), &ok);
-            if (ok && !text.isEmpty() && !sourceBox_->find(text)) {
-                sourceBox_->moveCursor(QTextCursor::Start);
-                sourceBox_->find(text);
-            }
+        links.findForm = [this](int mode) {
+            if (!findWindow_) findWindow_ = new FindWindow(this);
+            findWindow_->open(sourceBox_, mode);
         };
     if (!links.htmlFileDialog)
         links.htmlFileDialog = [this](bool save, const QString& folder) {
@@ -200,11 +194,8 @@ void MailSendWindow::buildMenus() {
         connect(edit->addAction(T(caption)), &QAction::triggered, this, [this, c = command] { runCommand(c); });
     QAction* replace = modeItem(edit->addAction(T(Texts::kMenuReplace)), QStringLiteral("M_F_Rep"));
     connect(replace, &QAction::triggered, this, [this] {
-        takeSource();
-        if (form_->SourceView) {
-            // The find window comes with the find dialog of the source box.
-            runCommand(kCmdFind);
-        }
+        if (!findWindow_) findWindow_ = new FindWindow(this);
+        findWindow_->open(sourceBox_, 1);
     });
     edit->addSeparator();
     connect(edit->addAction(T(Texts::kMenuClean)), &QAction::triggered, this, [this] {

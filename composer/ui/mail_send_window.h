@@ -26,6 +26,7 @@ class TableModel;
 namespace ComposeWindowUi {
 
 class BodyEditor;
+class FindWindow;
 
 class MailSendWindow : public QMainWindow, public ComposeWindowPort {
     Q_OBJECT
@@ -91,6 +92,7 @@ private:
     QAction* htmlAction_ = nullptr;
     QPlainTextEdit* sourceBox_ = nullptr;  // MailMainTxt(2)
     QComboBox* fontCombo_ = nullptr;
+    FindWindow* findWindow_ = nullptr;
     QComboBox* sizeCombo_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* contextMenu_ = nullptr;          // M_DH
