@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -99,4 +100,24 @@ TEST_F(PetDialogs, ASharingChangeNotConfirmedPutsTheBoxesBack) {
     // No change: it closes at once.
     dialog.findChild<QPushButton*>("Exe_Com_0")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(PetDialogs, AMoveNeedsAnotherFolderThanPostPetsOwn) {
+    IdouDialog dialog;
+    // While the dialog runs: 確定 with both holders alike is refused and the
+    // dialog stays; a source that is no PostPet settings file is refused;
+    // ｷｬﾝｾﾙ ends it.
+    bool stayed = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.findChild<QPushButton*>("ExeCom_0")->click();
+        dialog.findChild<QPushButton*>("FindCom")->click();
+        stayed = dialog.isVisible();
+        dialog.findChild<QPushButton*>("ExeCom_1")->click();
+    });
+    const MoveChoice choice = dialog.pStart(root_);
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(choice.ok);
+    EXPECT_TRUE(choice.friendBook) << "the friend book moves along unless unticked";
+    EXPECT_FALSE(choice.holders);
+    EXPECT_EQ(choice.settingsFile, QString());
 }
