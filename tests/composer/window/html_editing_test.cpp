@@ -6,6 +6,7 @@
 #include "composer/window/editor_commands.h"
 #include "composer/window/mail_send_frm.h"
 #include "composer/window/source_markup.h"
+#include "composer/writer/html_capture.h"
 #include "foundation/tables/folder_layout.h"
 #include "platform/cp932.h"
 #include "tests/composer/window/compose_fixture.h"
@@ -383,6 +384,46 @@ TEST(DocumentCommands, ColoursAndTheBackgroundPicture) {
     w.form->BackgroundImage();
     EXPECT_EQ(f.editor.bodyAttributes.value(QStringLiteral("background")), QStringLiteral("bg.gif"));
     EXPECT_EQ(w.form->InsertedPictures, QStringList{QDir::cleanPath(w.form->BasePath + QStringLiteral("bg.gif"))});
+}
+
+}  // namespace
+
+namespace {
+
+// An HTML mail with a picture it shows by its Content-ID.
+QByteArray HtmlMailWithPicture() {
+    return "From: mother@example.org\r\nTo: taro@example.jp\r\nSubject: photo\r\n"
+           "Date: Mon, 14 Dec 2026 09:00:00 +0900\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/related; boundary=\"R\"\r\n\r\n"
+           "--R\r\nContent-Type: multipart/alternative; boundary=\"A\"\r\n\r\n"
+           "--A\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\nsee the photo\r\n"
+           "--A\r\nContent-Type: text/html; charset=us-ascii\r\n\r\n"
+           "<html><head><title>t</title></head><body><p>see</p><img src=\"cid:pic1@x\"></body></html>\r\n"
+           "--A--\r\n"
+           "--R\r\nContent-Type: image/gif; name=\"p.gif\"\r\nContent-ID: <pic1@x>\r\n"
+           "Content-Transfer-Encoding: base64\r\n\r\nR0lGODlhAQABAIAAAP8AAP///yH5BAAAAAAALAAAAAABAAEAAAICRAEAOw==\r\n"
+           "--R--\r\n";
+}
+
+TEST(DocumentCommands, AForwardedHtmlMailOpensAsHtmlWithItsPicturesToGoOutAgain) {
+    ComposeFixture f;
+    f.composeMode = 0;
+    MailSendFrm form(f.editor, f.links());
+    form.Load();
+    form.StartCom(ComposeFixture::SendLine(f.putMail(QStringLiteral("HTML1"), HtmlMailWithPicture()), 2, 0));
+    EXPECT_EQ(form.HtmlSend, 1) << "an HTML mail is forwarded as HTML";
+    const QString doc = f.editor.html;
+    EXPECT_TRUE(doc.contains(QStringLiteral("<!-- HTMLEDITOR BASE ADD START -->"))) << doc.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("charset=\"Shift_JIS\""), Qt::CaseInsensitive)) << doc.toStdString();
+    EXPECT_FALSE(doc.contains(QStringLiteral("cid:pic1@x"))) << "the picture points at its extracted part";
+    EXPECT_EQ(form.BasePath, WorkFolder());
+
+    const OutgoingMail::HtmlBody body = OutgoingMail::HtmlBodyMake(doc, 2, {form.InsertedPictures, WorkFolder()});
+    ASSERT_EQ(body.pictures.size(), 1u) << doc.toStdString();
+    EXPECT_TRUE(body.pictures[0].file.startsWith(WorkFolder()));
+    QFile picture(body.pictures[0].file);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), QByteArray::fromBase64("R0lGODlhAQABAIAAAP8AAP///yH5BAAAAAAALAAAAAABAAEAAAICRAEAOw=="));
 }
 
 }  // namespace
