@@ -3,7 +3,7 @@
 // floor of showing a bare WebEngine view with an empty page in the same
 // process. Five rounds after one warm-up of each; prints each round and the
 // median of the rounds' ratios (wanted at most 1.5).
-#include "bench/bench_rounds.h"
+#include "bench/composer/web_view_race.h"
 #include "composer/companion/companion_link.h"
 #include "composer/shell/composer_shell.h"
 #include "composer/ui/body_editor.h"
@@ -22,7 +22,6 @@
 #include <QWebEngineView>
 
 #include <cstdio>
-#include <unistd.h>
 
 // Chromium, inside this process, deletes some of its objects through a base
 // of another size; the address checker of a sanitized build would stop it.
@@ -74,10 +73,7 @@ double ComposeSeconds(ComposerShell& shell, const QString& line, bool keepOpen =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-gpu-compositing");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebViewRace::PrepareBrowser();
     QApplication app(argc, argv);
     kivotest::TempProgramFolder folder;
     Table acounts;
@@ -104,23 +100,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the warm-up did not show a page (floor %.3f, compose %.3f)\n", warmFloor, warmCompose);
         return 1;
     }
-    Rounds floor, compose;
-    for (int r = 0; r < kRounds; ++r) {
-        const double f = FloorSeconds();
-        const double c = ComposeSeconds(shell, line);
-        if (f < 0 || c < 0) {
-            std::fprintf(stderr, "round %d: no page shown (floor %.3f, compose %.3f)\n", r + 1, f, c);
-            return 1;
-        }
-        floor.add(f);
-        compose.add(c);
-        std::printf("round %d: compose window %.1f ms, bare view %.1f ms\n", r + 1, c * 1000, f * 1000);
-        std::fflush(stdout);
-    }
-    const Rounds ratio = compose.over(floor);
-    std::printf("compose window %.1f ms, bare view %.1f ms (medians); ratio %.2f .. %.2f\n", compose.median() * 1000,
-                floor.median() * 1000, ratio.min(), ratio.max());
-    std::printf("median ratio %.2f (target at most 1.5)\n", ratio.median());
+    const int result = WebViewRace::Race(
+        kRounds, "compose window", [&] { return ComposeSeconds(shell, line); }, [&] { return FloorSeconds(); });
     RegisterTable(MailBoxes::kAcounts, nullptr);
-    return 0;
+    return result;
 }

@@ -3,7 +3,7 @@
 // loading the same file into a bare WebEngine view in the same process. Five
 // rounds after one warm-up of each; prints each round and the median of the
 // rounds' ratios (wanted at most 1.5).
-#include "bench/bench_rounds.h"
+#include "bench/composer/web_view_race.h"
 #include "composer/html/dhtml_module.h"
 #include "composer/ui/body_editor.h"
 #include "platform/cp932.h"
@@ -16,7 +16,6 @@
 #include <QWebEngineView>
 
 #include <cstdio>
-#include <unistd.h>
 
 // Chromium, inside this process, deletes some of its objects through a base
 // of another size; the address checker of a sanitized build would stop it.
@@ -84,10 +83,7 @@ double ReEditSeconds(const QString& file, const QString& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-gpu-compositing");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebViewRace::PrepareBrowser();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
@@ -101,22 +97,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the warm-up did not show the page\n");
         return 1;
     }
-    Rounds floor, reedit;
-    for (int r = 0; r < kRounds; ++r) {
-        const double f = FloorSeconds(file);
-        const double e = ReEditSeconds(file, folder);
-        if (f < 0 || e < 0) {
-            std::fprintf(stderr, "round %d: no page shown (floor %.3f, re-edit %.3f)\n", r + 1, f, e);
-            return 1;
-        }
-        floor.add(f);
-        reedit.add(e);
-        std::printf("round %d: re-edit %.1f ms, bare view %.1f ms\n", r + 1, e * 1000, f * 1000);
-        std::fflush(stdout);
-    }
-    const Rounds ratio = reedit.over(floor);
-    std::printf("re-edit %.1f ms, bare view %.1f ms (medians); ratio %.2f .. %.2f\n", reedit.median() * 1000,
-                floor.median() * 1000, ratio.min(), ratio.max());
-    std::printf("median ratio %.2f (target at most 1.5)\n", ratio.median());
-    return 0;
+    const int result = WebViewRace::Race(
+        kRounds, "re-edit", [&] { return ReEditSeconds(file, folder); }, [&] { return FloorSeconds(file); });
+    return result;
 }
