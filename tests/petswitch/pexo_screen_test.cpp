@@ -102,6 +102,8 @@ TEST(PetSwitchOnADisplay, TheMainProgramsRequestsWakeEachPetAroundPostPet) {
     SettingsStore::SaveSetting("Mopsel", "PexoForm", "おともだち帳管理", "0");
     SettingsStore::SaveSetting("Mopsel", "PexoForm", "メールホルダー管理", "0");
     SettingsStore::SaveSetting("Mopsel", "PexoForm", "活動ペット", "1");
+    // A Mopsel that the main program minimized and ended opens minimized.
+    SettingsStore::DeleteSetting("Mopsel", "PexoForm", "WindowState");
 
     MainSlot main;
     ASSERT_TRUE(main.held());
