@@ -26,7 +26,7 @@ RANKS = [
     ("store", 5),
     ("proxy", 6),
     ("mailbox", 7),
-    ("composer/ui", 10), ("petswitch/ui", 10),
+    ("composer/ui", 10), ("viewer/ui", 10), ("petswitch/ui", 10),
     ("composer", 10), ("viewer", 10), ("popup", 10), ("speech", 10), ("face", 10),
     ("petswitch", 10), ("pet", 10), ("version", 10),
     ("tools", 11),

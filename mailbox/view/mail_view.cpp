@@ -19,7 +19,7 @@
 #include "foundation/tables/table_store.h"
 #include "foundation/text/base_texts.h"
 #include "foundation/text/mail_address.h"
-#include "mailbox/view/mail_view_links.h"
+#include "maillib/html/mail_view_links.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/companions/record_senders.h"
 #include "maillib/headers/header_fields.h"

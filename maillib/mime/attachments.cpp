@@ -84,9 +84,11 @@ QString htmlEscaped(const QString& path) { return path.toHtmlEscaped(); }
 
 void InstallAttachmentUi(AttachmentUi ui) { attachmentUi = std::move(ui); }
 
-QString PartWorkPath(const QString& mailPath, const QString& partFileName) {
+QString PartWorkPath(const QString& mailPath, const QString& partFileName, qint64 partStart) {
     QString name = PlainFileName::Reduce(partFileName);
     if (name.isEmpty()) name = text(MimeTexts::kDummyFileName);
+    if (partStart >= 0 && name != partFileName)
+        name = PlainFileName::Reduce(QString::number(partStart) + u'_' + name);
     return PartFolderOf(mailPath) + name;
 }
 
@@ -137,10 +139,14 @@ int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, 
     QString target;
     if (intoWork) {
         if (partFileName.isEmpty()) return kFalse;
-        target = PartWorkPath(mailPath, partFileName);
+        target = PartWorkPath(mailPath, partFileName, headerStart);
         QDir().mkpath(BaseModule::PathFolderGet(target));
     } else {
-        target = chooseTarget(partFileName);
+        // The dialog is offered the plain name only: a name from the mail
+        // never points the dialog at another folder.
+        QString name = PlainFileName::Reduce(partFileName);
+        if (name.isEmpty()) name = text(MimeTexts::kDummyFileName);
+        target = chooseTarget(name);
         if (target.isEmpty()) return kFalse;
     }
 
@@ -205,8 +211,9 @@ int HtmlCidLinkChg(const QString& htmlFile, Table& parts, QString& text) {
         int replaced = 0;
         if (!id.isEmpty()) {
             const QString reference = QStringLiteral("cid:") + id;
-            const QString local = htmlEscaped(
-                PartWorkPath(parts.cell(row, MailPartRow::kMailFile), parts.cell(row, MailPartRow::kFileName)));
+            const QString local = htmlEscaped(PartWorkPath(parts.cell(row, MailPartRow::kMailFile),
+                                                           parts.cell(row, MailPartRow::kFileName),
+                                                           numberOf(parts.cell(row, MailPartRow::kDataStart))));
             qsizetype at = html.indexOf(reference, 0, Qt::CaseInsensitive);
             while (at >= 0) {
                 const bool quoted = at > 0 && html[at - 1] == u'"';

@@ -44,8 +44,11 @@ int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, 
 // Opens a file with its program (through the installed windows).
 void FileAssocExec(const QString& path);
 
-// Where TmpFileSave puts a part of this mail in the work folder.
-QString PartWorkPath(const QString& mailPath, const QString& partFileName);
+// Where TmpFileSave puts a part of this mail in the work folder: its plain
+// file name. A name that had to be made plain (a path, control characters, too
+// long) is marked with the part's place in the mail (partStart, when known),
+// so it cannot take the file of another part of the mail.
+QString PartWorkPath(const QString& mailPath, const QString& partFileName, qint64 partStart = -1);
 
 // Replaces "cid:" references of the HTML file by the paths of the extracted
 // parts and extracts them; text receives the new text when not empty.

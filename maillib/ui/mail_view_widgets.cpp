@@ -160,17 +160,34 @@ void MailPartList::openRow(const QModelIndex& index) {
     if (index.isValid()) TmpFileExec(*parts_, 1, index.row() + 1);
 }
 
+QTextEdit* ReadOnlyPane(QWidget* parent, const char* name) {
+    auto* pane = new QTextEdit(parent);
+    pane->setObjectName(QLatin1String(name));
+    pane->setReadOnly(true);
+    pane->setAcceptRichText(false);
+    pane->setLineWrapMode(QTextEdit::WidgetWidth);
+    pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return pane;
+}
+
+QString SelectedPlainText(const QTextEdit* pane) {
+    QString text = pane->textCursor().selectedText();
+    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
+void BusyCursorSet(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 void InstallAttachmentWindows() {
     AttachmentUi ui;
     ui.saveDialog = saveDialog;
     ui.openFile = openWithProgram;
     ui.notice = [](const QString& message) { MsgOutModule::MsgOk(message, 1, 0, -1); };
-    ui.busyCursor = [](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
+    ui.busyCursor = BusyCursorSet;
     InstallAttachmentUi(ui);
     InstallPartIconSetter(IconModule::FileIconSet);
 }

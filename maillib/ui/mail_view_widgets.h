@@ -55,6 +55,14 @@ private:
     TableModel* model_;
 };
 
+// A read-only text pane of a shown mail: plain text, wrapped at its width,
+// selectable by mouse and keyboard (so a reader can select an address).
+QTextEdit* ReadOnlyPane(QWidget* parent, const char* name);
+// The pane's selected text with its paragraph and line separators as "\n".
+QString SelectedPlainText(const QTextEdit* pane);
+// The busy cursor over the whole program, on or off.
+void BusyCursorSet(bool busy);
+
 // Installs the windows the attachment code asks through: the save dialog,
 // opening a file with its program (xdg-open; a program the user names when
 // none is associated), the message box, the busy cursor, and the icons of

@@ -18,7 +18,7 @@
 #include "proxy/ui/log_form.h"
 #include "proxy/ui/proxy_form.h"
 #include "proxy/ui/proxy_toolbar.h"
-#include "proxy/ui/station_pictures.h"
+#include "foundation/ui/station_pictures.h"
 #include "proxy/ui/tray_icon.h"
 #include "proxy/ui/tray_menu.h"
 #include "store/requests/companion_asks.h"

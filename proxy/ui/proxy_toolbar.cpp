@@ -1,6 +1,6 @@
 #include "proxy/ui/proxy_toolbar.h"
 
-#include "proxy/ui/station_pictures.h"
+#include "foundation/ui/station_pictures.h"
 
 #include <QAction>
 #include <QIcon>

@@ -76,7 +76,8 @@ TEST(CompanionAsksViewer, AMailFileGoesToTheViewerAndAMissingOneIsTold) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     QStringList told;
-    MainProgramHooks hooks;
+    // The main side's hooks stay: its log shows what the viewer took.
+    MainProgramHooks hooks = InstalledMainProgramHooks();
     hooks.msgOk = [&told](const QString& text, int icon) { told << QStringLiteral("%1 %2").arg(text).arg(icon); };
     InstallMainProgramHooks(hooks);
     QTemporaryDir dir;
@@ -89,9 +90,9 @@ TEST(CompanionAsksViewer, AMailFileGoesToTheViewerAndAMissingOneIsTold) {
     EXPECT_FALSE(TreeModule::MailFileViewReq(dir.filePath(QStringLiteral("gone.eml"))));
     EXPECT_EQ(told, QStringList{QStringLiteral("ファイルが存在しません！ 3")});
     EXPECT_TRUE(TreeModule::MailFileViewReq(eml));
-    ASSERT_TRUE(main.waitGot(SlotMailH, 1));
+    ASSERT_TRUE(main.waitTook(SlotMailH, 1));
     // The default definition as the renderer builds it (see the architecture notes).
-    EXPECT_EQ(main.got(SlotMailH),
+    EXPECT_EQ(main.took(SlotMailH),
               QStringList{QStringLiteral("Mail\t%1\t0\t\t0\t%2\t\t\t\t0").arg(eml, ChannelWord::DefaultHtmlInfo)});
     InstallMainProgramHooks({});
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/tables/image_list_file.h"
 #include "foundation/text/station_clock.h"
-#include "proxy/ui/station_pictures.h"
+#include "foundation/ui/station_pictures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "foundation/tables/image_list_file.h"
 #include "foundation/tables/item_form.h"
-#include "proxy/ui/station_pictures.h"
+#include "foundation/ui/station_pictures.h"
 
 #include <QComboBox>
 #include <QStyle>

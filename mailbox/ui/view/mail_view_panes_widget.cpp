@@ -6,7 +6,7 @@
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/table_model.h"
 #include "foundation/ui/text_print.h"
-#include "mailbox/ui/view/mail_html_pane.h"
+#include "maillib/ui/web/mail_html_pane.h"
 #include "maillib/mime/work_paths.h"
 
 #include <QApplication>
@@ -21,24 +21,11 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-#include <unistd.h>
-
 namespace MailViewing {
 
 namespace {
 
 constexpr int kShiftKey = 16;
-
-QTextEdit* readOnlyPane(QWidget* parent, const char* name) {
-    auto* pane = new QTextEdit(parent);
-    pane->setObjectName(QLatin1String(name));
-    pane->setReadOnly(true);
-    pane->setAcceptRichText(false);
-    pane->setLineWrapMode(QTextEdit::WidgetWidth);
-    // Keyboard selection and copying stay, so a reader can select a link.
-    pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    return pane;
-}
 
 // Opens a web link in the desktop's browser.
 void openInBrowser(const QUrl& url) { QDesktopServices::openUrl(url); }
@@ -47,9 +34,9 @@ void openInBrowser(const QUrl& url) { QDesktopServices::openUrl(url); }
 
 MailViewPanesWidget::MailViewPanesWidget(MailViewHost& host, QWidget* parent)
     : QWidget(parent),
-      header_(readOnlyPane(this, "MailHeadText")),
-      text_(readOnlyPane(this, "MailTextBox")),
-      source_(readOnlyPane(this, "MailSRCBox")),
+      header_(MailEasyOutModule::ReadOnlyPane(this, "MailHeadText")),
+      text_(MailEasyOutModule::ReadOnlyPane(this, "MailTextBox")),
+      source_(MailEasyOutModule::ReadOnlyPane(this, "MailSRCBox")),
       html_(nullptr),
       page_(nullptr),
       body_(new QStackedWidget(this)),
@@ -176,12 +163,11 @@ void MailViewPanesWidget::showSourcePane() {
 }
 
 // The browser engine starts with the first HTML mail, not with the window the
-// station loads at start-up. Run as root it refuses to start with its sandbox
-// on and ends the program; the station never turns the sandbox off, so for
-// root HTML mail stays in the text pane.
+// station loads at start-up; where it cannot start, HTML mail stays in the
+// text pane.
 bool MailViewPanesWidget::htmlReady() {
     if (html_) return true;
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) return false;
+    if (!MailHtmlPage::EngineCanStart()) return false;
     auto* view = new QWebEngineView(this);
     view->setObjectName(QStringLiteral("HtmlText"));
     page_ = new MailHtmlPage(view);
@@ -216,18 +202,10 @@ void MailViewPanesWidget::clearPanes() {
 
 QString MailViewPanesWidget::headerText() const { return header_->toPlainText(); }
 QString MailViewPanesWidget::bodyText() const { return text_->toPlainText(); }
-QString MailViewPanesWidget::bodySelection() const {
-    QString text = text_->textCursor().selectedText();
-    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
-}
+QString MailViewPanesWidget::bodySelection() const { return MailEasyOutModule::SelectedPlainText(text_); }
 
 bool MailViewPanesWidget::shiftPressed() { return BaseModule::KeyPressChk(kShiftKey) != 0; }
 
-void MailViewPanesWidget::setBusy(bool busy) {
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
+void MailViewPanesWidget::setBusy(bool busy) { MailEasyOutModule::BusyCursorSet(busy); }
 
 }  // namespace MailViewing

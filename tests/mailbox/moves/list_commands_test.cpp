@@ -217,9 +217,9 @@ TEST_F(CommandStation, MemoAndSaveFolderEntries) {
     ListCommands::SaveListCmd(scene, -1, 2);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("columnChooser 19"), QStringLiteral("fontDialog 0"),
                                   QStringLiteral("chooseFolder 12 ") + tree.key(saveNode)}));
-    const int before = int(main.got(SlotMailH).size());
+    const int before = int(main.took(SlotMailH).size());
     ListCommands::SaveListCmd(scene, -1, 0);
-    EXPECT_TRUE(main.waitGot(SlotMailH, before + 1));
+    EXPECT_TRUE(main.waitTook(SlotMailH, before + 1));
     answers = {6};
     ListCommands::SaveListCmd(scene, -1, 3);
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("a.eml")));

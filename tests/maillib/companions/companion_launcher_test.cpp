@@ -22,17 +22,28 @@ QString lineOf(qsizetype length) {
 TEST(CompanionLauncherTest, StartsTheCompanionOnDemandAndLogsTheLine) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
+    const QString line = QStringLiteral("Wandrel\tくま\t1");
+    ProxyModule::TaskDataSend(SlotWandrel, line);
+    EXPECT_EQ(ProxyModule::SlotStates[SlotWandrel], SlotStateActive);
+    ASSERT_TRUE(main.waitGot(SlotWandrel, 1));
+    EXPECT_EQ(main.got(SlotWandrel), QStringList{line});
+    EXPECT_EQ(main.lines[SlotWandrel].first(), QStringLiteral("Active\t0008"));
+    EXPECT_EQ(main.logged, QStringList{line});
+    // Running now: the next line goes without a second start.
+    ProxyModule::TaskDataSend(SlotWandrel, QStringLiteral("Wandrel\tsecond"));
+    ASSERT_TRUE(main.waitGot(SlotWandrel, 2));
+    EXPECT_EQ(main.count(SlotWandrel, QStringLiteral("Active\t0008")), 1);
+}
+
+TEST(CompanionLauncherTest, TheRealViewerIsStartedOnDemandAndTakesTheRecord) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
     const QString line = QStringLiteral("Mail\t/data/受信/abc\t0\tnormal@local\t0\t\t\t\t\t0");
     ProxyModule::TaskDataSend(SlotMailH, line);
     EXPECT_EQ(ProxyModule::SlotStates[SlotMailH], SlotStateActive);
-    ASSERT_TRUE(main.waitGot(SlotMailH, 1));
-    EXPECT_EQ(main.got(SlotMailH), QStringList{line});
+    ASSERT_TRUE(main.waitTook(SlotMailH, 1));
+    EXPECT_EQ(main.took(SlotMailH), QStringList{line});
     EXPECT_EQ(main.lines[SlotMailH].first(), QStringLiteral("Active\t0001"));
-    EXPECT_EQ(main.logged, QStringList{line});
-    // Running now: the next line goes without a second start.
-    ProxyModule::TaskDataSend(SlotMailH, QStringLiteral("Mail\tsecond"));
-    ASSERT_TRUE(main.waitGot(SlotMailH, 2));
-    EXPECT_EQ(main.count(SlotMailH, QStringLiteral("Active\t0001")), 1);
 }
 
 struct ChunkCase {
@@ -83,18 +94,18 @@ TEST(CompanionLauncherTest, AfterStartUpASilentCompanionIsNotStartedAndGetsNothi
     StandInSetting silent("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("-1"));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotMailH));
+    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotWandrel));
     EXPECT_GE(clock.elapsed(), 4900);
     ProxyModule::StartupPhase = 0;
-    EXPECT_TRUE(main.got(SlotMailH).isEmpty());
+    EXPECT_TRUE(main.got(SlotWandrel).isEmpty());
 }
 
 TEST(CompanionLauncherTest, ALateActiveWithinTheWaitCounts) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     StandInSetting late("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("1000"));
-    EXPECT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotMailH));
-    EXPECT_EQ(ProxyModule::SlotStates[SlotMailH], SlotStateActive);
+    EXPECT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotWandrel));
+    EXPECT_EQ(ProxyModule::SlotStates[SlotWandrel], SlotStateActive);
 }
 
 TEST(CompanionLauncherTest, NoProgramFileOrEndingMeansNoStart) {
@@ -102,10 +113,10 @@ TEST(CompanionLauncherTest, NoProgramFileOrEndingMeansNoStart) {
     ASSERT_TRUE(main.holdsSlot());
     EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotFace)) << "no stand-in of that name";
     ProxyModule::EndingFlag = 1;
-    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotMailH));
+    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotWandrel));
     ProxyModule::EndingFlag = 0;
     EventWait::pumpFor(300);
-    EXPECT_EQ(KivoMapActiveChk(SlotMailH), 0);
+    EXPECT_EQ(KivoMapActiveChk(SlotWandrel), 0);
 }
 
 TEST(CompanionLauncherTest, ACompanionThatCannotStartIsNamedWithWhatItWasAsked) {
@@ -121,8 +132,9 @@ TEST(CompanionLauncherTest, ACompanionThatCannotStartIsNamedWithWhatItWasAsked) 
     const Case cases[] = {
         {"no program file", SlotFace, "Face\tshow", nullptr,
          QStringLiteral("顔文字の表示ができません。プログラム「QOR_Face」が見つからないため起動できません（")},
-        {"a program that never answers", SlotMailH, "Mail\t/data/受信/abc", "-1",
-         QStringLiteral("メールの表示ができません。プログラム「QOR_MailH」を起動しましたが応答がありません。")},
+        // The speech reader is told once a run: no other case of this program asks it.
+        {"a program that never answers", SlotSpeak, "Speak\tこんにちは", "-1",
+         QStringLiteral("メールの読み上げができません。プログラム「QOR_Speak」を起動しましたが応答がありません。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,12 +154,12 @@ TEST(CompanionLauncherTest, UnansweredCompanionThatStillHoldsItsSlotIsNotStarted
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     StandInSetting noAck("KIVO_STANDIN_NO_ACK", QStringLiteral("1"));
-    ProxyModule::TaskDataSend(SlotMailH, QStringLiteral("Mail\tfirst"));
-    ASSERT_TRUE(main.waitGot(SlotMailH, 1));
-    EXPECT_EQ(ProxyModule::SlotStates[SlotMailH], SlotStateWait);
-    ProxyModule::TaskDataSend(SlotMailH, QStringLiteral("Mail\tsecond"));
-    ASSERT_TRUE(main.waitGot(SlotMailH, 2));
-    EXPECT_EQ(main.count(SlotMailH, QStringLiteral("Active\t0001")), 1);
+    ProxyModule::TaskDataSend(SlotWandrel, QStringLiteral("Wandrel\tfirst"));
+    ASSERT_TRUE(main.waitGot(SlotWandrel, 1));
+    EXPECT_EQ(ProxyModule::SlotStates[SlotWandrel], SlotStateWait);
+    ProxyModule::TaskDataSend(SlotWandrel, QStringLiteral("Wandrel\tsecond"));
+    ASSERT_TRUE(main.waitGot(SlotWandrel, 2));
+    EXPECT_EQ(main.count(SlotWandrel, QStringLiteral("Active\t0008")), 1);
 }
 
 TEST(CompanionLauncherTest, BroadcastReachesOnlyARunningCompanion) {

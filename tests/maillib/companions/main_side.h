@@ -1,8 +1,8 @@
 // Plays the main program's receiving side for the launcher tests: holds slot
 // 0, keeps SlotStates as the main program's receiver does, records every
 // line by sender, and starts companions from the stand-in folder, where the
-// composer is the real QOR_MailS. At its end every companion it met is told
-// to quit and waited for.
+// composer and the viewer are the real QOR_MailS and QOR_MailH. At its end
+// every companion it met is told to quit and waited for.
 #pragma once
 
 #include "foundation/channel/channel_words.h"
@@ -77,19 +77,24 @@ public:
         return EventWait::until([&] { return got(slot).size() >= n; }, timeoutMs);
     }
 
-    // The records the real composer took: the "Send" lines the launcher
-    // logged as sent, as many as the composer has answered.
-    QStringList composerTook() const {
-        const QStringList sent = logged.filter(QRegularExpression(QStringLiteral("^Send\t")));
-        return sent.mid(0, count(SlotMailS, ChannelWord::Ack));
+    // The records a real companion took: the lines of its kind ("Send" for
+    // the composer, "Mail" for the viewer) the launcher logged as sent, as
+    // many as the companion has answered.
+    QStringList realTook(int slot) const {
+        const QString kind = slot == SlotMailS ? ChannelWord::Send : ChannelWord::Mail;
+        const QStringList sent = logged.filter(QRegularExpression(QStringLiteral("^") + kind + QStringLiteral("\t")));
+        return sent.mid(0, count(slot, ChannelWord::Ack));
     }
+    QStringList composerTook() const { return realTook(SlotMailS); }
     bool waitComposerTook(int n, int timeoutMs = 15000) const {
         return EventWait::until([&] { return composerTook().size() >= n; }, timeoutMs);
     }
-    // What a companion took: the composer's records, another's "Got" lines.
-    QStringList took(int slot) const { return slot == SlotMailS ? composerTook() : got(slot); }
-    bool waitTook(int slot, int n) const {
-        return slot == SlotMailS ? waitComposerTook(n) : waitGot(slot, n);
+    static bool IsReal(int slot) { return slot == SlotMailS || slot == SlotMailH; }
+    // What a companion took: the real companions' records, another's "Got" lines.
+    QStringList took(int slot) const { return IsReal(slot) ? realTook(slot) : got(slot); }
+    bool waitTook(int slot, int n, int timeoutMs = 15000) const {
+        return IsReal(slot) ? EventWait::until([&] { return realTook(slot).size() >= n; }, timeoutMs)
+                            : waitGot(slot, n);
     }
 
     std::array<QStringList, kChannelSlotCount> lines;

@@ -28,6 +28,30 @@ using kivotest::MainSide;
 
 const QString kMsid = QStringLiteral("0123456789abcdef0123456789abcdef");
 
+// Holds the viewer's slot in this process and keeps what arrives there, so
+// a relayed "Mail" record is read back exactly as it was sent.
+class HeldViewerSlot {
+public:
+    HeldViewerSlot() {
+        held_ = QOR_Module::ChannelUseSet(SlotMailH, &window_);
+        QObject::connect(&window_, &KivoMapWindow::keyDown, [this](int keyCode) {
+            int from = 0;
+            const QString line = QOR_Module::ChannelDataGet(keyCode, from, 1);
+            if (!line.isEmpty()) lines << line;
+        });
+    }
+    ~HeldViewerSlot() { QOR_Module::ChannelClose(SlotMailH); }
+    HeldViewerSlot(const HeldViewerSlot&) = delete;
+    HeldViewerSlot& operator=(const HeldViewerSlot&) = delete;
+    bool held() const { return held_; }
+    bool wait(int n) const { return EventWait::until([&] { return lines.size() >= n; }, 10000); }
+    QStringList lines;
+
+private:
+    KivoMapWindow window_;
+    bool held_ = false;
+};
+
 class RelayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,9 +103,11 @@ protected:
 };
 
 TEST_F(RelayFixture, MailRelayOfAnUnknownMailGoesOnWithTheDefaultCode) {
+    HeldViewerSlot viewer;
+    ASSERT_TRUE(viewer.held());
     ProxyModule::TranRelay(QStringLiteral("Tran\tMail\t/x/abc\t0\t\t1\tabc\t\t\t\t0"));
-    ASSERT_TRUE(main_.waitGot(SlotMailH, 1));
-    EXPECT_EQ(main_.got(SlotMailH), QStringList{QStringLiteral("Mail\t/x/abc\t0\t") + AllDEF::DefaultDomainGet() +
+    ASSERT_TRUE(viewer.wait(1));
+    EXPECT_EQ(viewer.lines, QStringList{QStringLiteral("Mail\t/x/abc\t0\t") + AllDEF::DefaultDomainGet() +
                                                 QStringLiteral("\t1\t") + ChannelWord::DefaultHtmlInfo +
                                                 QStringLiteral("\t\t\t\t0")});
     EXPECT_TRUE(main_.logged.isEmpty()) << "a relay goes at once, outside the logged send";
@@ -95,9 +121,11 @@ TEST_F(RelayFixture, MailRelayOfAStoredMailTakesItsUsersCodeAndMarksItRead) {
     hooks.trayBlinkStop = [&] { ++blinkStops; };
     hooks.markMailRead = [&](int box, int r) { reads.emplace_back(box, r); };
     InstallMainProgramHooks(hooks);
+    HeldViewerSlot viewer;
+    ASSERT_TRUE(viewer.held());
     ProxyModule::TranRelay(QStringLiteral("Tran\tMail\t/x/m\t0\tme@example.jp\t0\t") + kMsid + QStringLiteral("\t\t\t\t0"));
-    ASSERT_TRUE(main_.waitGot(SlotMailH, 1));
-    EXPECT_EQ(main_.got(SlotMailH), QStringList{QStringLiteral("Mail\t/x/m\t0\tme@example.jp\t0\tOWNCODE\t\t\t\t0")});
+    ASSERT_TRUE(viewer.wait(1));
+    EXPECT_EQ(viewer.lines, QStringList{QStringLiteral("Mail\t/x/m\t0\tme@example.jp\t0\tOWNCODE\t\t\t\t0")});
     EXPECT_EQ(blinkStops, 1);
     EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{{0, row}}));
 }
@@ -172,9 +200,9 @@ TEST_F(RelayFixture, ViewRequestOfARowNeedsItsFile) {
     const int row = storeMail(QStringLiteral("CODE"));
     ProxyModule::MailViewReqRow(0, receive_, QStringLiteral("/nowhere/"), row, -1);
     ProxyModule::MailViewReqRow(0, receive_, MailBoxPath(0), row, 3);
-    ASSERT_TRUE(main_.waitGot(SlotMailH, 1));
+    ASSERT_TRUE(main_.waitTook(SlotMailH, 1));
     EventWait::pumpFor(200);
-    EXPECT_EQ(main_.got(SlotMailH), QStringList{QStringLiteral("Mail\t") + MailBoxPath(0) + kMsid +
+    EXPECT_EQ(main_.took(SlotMailH), QStringList{QStringLiteral("Mail\t") + MailBoxPath(0) + kMsid +
                                                 QStringLiteral("\t3\tNormal@local\t1\tCODE\t\t\t\t0")});
 }
 

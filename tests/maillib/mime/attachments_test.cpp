@@ -1,5 +1,6 @@
 // Attachments back out of their mail: where they are written, byte for byte,
 // never runnable; the single-part and packed cases; the cid: rewrite.
+#include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/tables/table.h"
 #include "maillib/html/html_charset.h"
 #include "maillib/lha/mail_easy_out_module.h"
@@ -88,20 +89,25 @@ TEST_F(Attachments, UnencodedPartIsExtractedByteForByte) {
 }
 
 TEST_F(Attachments, NamesFromTheMailCannotLeaveThePartFolder) {
+    // A name made plain is marked with the part's place in the mail, so it
+    // cannot take the file of a part that is named so plainly.
     struct Case {
         QByteArray name;
         QString written;
+        bool marked;
     } cases[] = {
-        {"../../../escape.txt", QStringLiteral("escape.txt")},
-        {"/etc/cron.d/evil", QStringLiteral("evil")},
-        {"..", QStringLiteral("DummyTmpFile")},
-        {"0123456789abcdef.txt", QStringLiteral("0123456789abcdef.txt")},
+        {"../../../escape.txt", QStringLiteral("escape.txt"), true},
+        {"/etc/cron.d/evil", QStringLiteral("evil"), true},
+        {"..", QStringLiteral("DummyTmpFile"), true},
+        {"0123456789abcdef.txt", QStringLiteral("0123456789abcdef.txt"), false},
     };
     for (const Case& c : cases) {
         OpenedMail mail = open(mailOf({base64Part(c.name, "payload")}));
         ASSERT_EQ(mail.parts->rowCount(), 1) << c.name.toStdString();
         TmpFileExec(*mail.parts, 2, 1);
-        EXPECT_EQ(fileBytes(partPath(c.written)), "payload") << c.name.toStdString();
+        const QString written =
+            c.marked ? mail.parts->cell(1, MailPartRow::kDataStart).trimmed() + u'_' + c.written : c.written;
+        EXPECT_EQ(fileBytes(partPath(written)), "payload") << c.name.toStdString();
         EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("escape.txt"))));
         QFile::remove(mail.view.TxtFile);
     }

@@ -193,9 +193,9 @@ TEST_F(RoutingWindow, TheDeleteKeyAndADoubleClickActOnTheShownList) {
     window->show();
     show(FixedNodes::kReceive, {a});
     QCoreApplication::processEvents();
-    const int opened = int(main.got(SlotMailH).size());
+    const int opened = int(main.took(SlotMailH).size());
     doubleClickFirstRow();
-    ASSERT_TRUE(main.waitGot(SlotMailH, opened + 1)) << "the double click opened the mail in the viewer";
+    ASSERT_TRUE(main.waitTook(SlotMailH, opened + 1)) << "the double click opened the mail in the viewer";
 
     show(FixedNodes::kReceive, {b});
     keyDelete();
@@ -205,12 +205,12 @@ TEST_F(RoutingWindow, TheDeleteKeyAndADoubleClickActOnTheShownList) {
     // Another job holds the token: both are dropped.
     show(FixedNodes::kReceive, {a});
     holdToken();
-    const int before = int(main.got(SlotMailH).size());
+    const int before = int(main.took(SlotMailH).size());
     doubleClickFirstRow();
     keyDelete();
     choose(ListCommand::MailDelete);
     QCoreApplication::processEvents();
-    EXPECT_EQ(main.got(SlotMailH).size(), before);
+    EXPECT_EQ(main.took(SlotMailH).size(), before);
     EXPECT_GT(rowOf(0, a), 0);
     window->hide();
 }

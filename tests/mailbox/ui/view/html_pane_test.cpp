@@ -3,7 +3,7 @@
 // of every kind clicked in the page; and the Japanese of HTML mails in each
 // charset, with and without their own declaration, as the pane reads it and
 // as a window on an X display shows it.
-#include "mailbox/ui/view/mail_html_pane.h"
+#include "maillib/ui/web/mail_html_pane.h"
 #include "platform/event_wait.h"
 #include "tests/maillib/mime/opened_mail.h"
 #include "tests/support/helper_screenshot.h"

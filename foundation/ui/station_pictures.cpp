@@ -1,4 +1,4 @@
-#include "proxy/ui/station_pictures.h"
+#include "foundation/ui/station_pictures.h"
 
 #include "foundation/tables/image_list.h"
 

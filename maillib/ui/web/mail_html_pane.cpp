@@ -1,12 +1,14 @@
-#include "mailbox/ui/view/mail_html_pane.h"
+#include "maillib/ui/web/mail_html_pane.h"
 
-#include "mailbox/view/mail_view_links.h"
+#include "maillib/html/mail_view_links.h"
 #include "maillib/ui/mail_web_page.h"
 
 #include <QFileInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
+
+#include <unistd.h>
 
 namespace MailViewing {
 
@@ -45,6 +47,10 @@ bool LocalPartsOnly::allows(const QUrl& url) const {
 
 void LocalPartsOnly::interceptRequest(QWebEngineUrlRequestInfo& info) {
     if (!allows(info.requestUrl())) info.block(true);
+}
+
+bool MailHtmlPage::EngineCanStart() {
+    return ::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
 }
 
 MailHtmlPage::MailHtmlPage(QObject* parent)

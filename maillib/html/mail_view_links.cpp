@@ -1,4 +1,4 @@
-#include "mailbox/view/mail_view_links.h"
+#include "maillib/html/mail_view_links.h"
 
 #include "foundation/text/base_texts.h"
 #include "foundation/text/mail_address.h"

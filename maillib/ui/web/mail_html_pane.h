@@ -30,6 +30,11 @@ private:
 
 class MailHtmlPage : public QWebEnginePage {
 public:
+    // Whether the browser engine may start in this process. Run as root it
+    // refuses to start with its sandbox on and ends the program; the station
+    // never turns the sandbox off, so for root HTML mail stays unshown.
+    static bool EngineCanStart();
+
     // A private profile in memory: nothing of a mail is kept on disk.
     explicit MailHtmlPage(QObject* parent = nullptr);
 

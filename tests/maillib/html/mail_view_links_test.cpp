@@ -1,6 +1,6 @@
 // The link rule of the mail view: what a navigation in the HTML pane and a
 // selection in the text pane may reach.
-#include "mailbox/view/mail_view_links.h"
+#include "maillib/html/mail_view_links.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "composer/shell/child_tiling.h"
+#include "composer/companion/child_tiling.h"
 
 #include <gtest/gtest.h>
 

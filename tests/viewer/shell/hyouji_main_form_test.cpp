@@ -1,0 +1,145 @@
+#include "viewer/shell/hyouji_main_form.h"
+
+#include "composer/companion/companion_link.h"
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/settings/settings_store.h"
+#include "foundation/text/mail_address.h"
+#include "platform/event_wait.h"
+#include "tests/maillib/companions/main_side.h"
+#include "viewer/shell/viewer_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using kivotest::MainSide;
+
+// Mail windows that only record what the start window asks of them.
+class RecordingForm : public MailFormPort {
+public:
+    explicit RecordingForm(HyoujiMainForm& main) : main_(main) { main_.windowLoaded(this); }
+    void startCom(const QString& line) override { startLine = line; }
+    void unload() override { close(); }
+    void close() {
+        if (open) main_.windowUnloaded(this);
+        open = false;
+    }
+    QString startLine;
+    bool open = true;
+
+private:
+    HyoujiMainForm& main_;
+};
+
+class HyoujiMainFormTest : public ::testing::Test {
+protected:
+    void start() {
+        ASSERT_TRUE(main_.holdsSlot());
+        QObject::connect(&form_, &HyoujiMainForm::finished, [this] { finished_ = true; });
+        ASSERT_TRUE(form_.Load());
+        ASSERT_TRUE(EventWait::until([this] { return count(QStringLiteral("Active\t0001")) == 1; }, 5000));
+    }
+    void fromMain(const QString& line) { ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, line, SlotMailH)); }
+    int count(const QString& line) const { return main_.count(SlotMailH, line); }
+    bool waitWindows(size_t n) {
+        return EventWait::until([&] { return windows_.size() >= n; }, 5000);
+    }
+    MailFormFactory factory() {
+        return [this](HyoujiMainForm& main) {
+            windows_.push_back(std::make_unique<RecordingForm>(main));
+            return windows_.back().get();
+        };
+    }
+
+    MainSide main_;
+    std::vector<std::unique_ptr<RecordingForm>> windows_;
+    CompanionLink link_{SlotMailH};
+    HyoujiMainForm form_{link_, factory()};
+    bool finished_ = false;
+};
+
+const QString kMailLine = QStringLiteral("Mail\t/x/abc\t0\tme@example.jp\t0\tCODE\t\t\t\t0");
+
+TEST_F(HyoujiMainFormTest, OnlyAnExactCapitalMOpensAWindowAndIsAcknowledged) {
+    start();
+    struct Case {
+        const char* line;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Mail\t/x/abc\t0\ta@b.jp\t0\t\t\t\t\t0", true},
+        {"  Mail\t/x/abc\t0\ta@b.jp\t0\t\t\t\t\t0  ", true},
+        {"mail\t/x/abc\t0\ta@b.jp\t0\t\t\t\t\t0", false},
+        {"xyz\tsomething", false},
+        {"  ", false},
+        {"All\tReFlesh", false},
+    };
+    size_t windows = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        fromMain(QString::fromUtf8(c.line));
+        if (c.opens) {
+            ++windows;
+            ASSERT_TRUE(waitWindows(windows));
+            EXPECT_EQ(windows_.back()->startLine, QString::fromUtf8(c.line)) << "the whole line, untrimmed";
+        }
+        EventWait::pumpFor(100);
+        EXPECT_EQ(windows_.size(), windows);
+        EXPECT_EQ(count(ChannelWord::Ack), int(windows));
+    }
+    EXPECT_FALSE(finished_);
+}
+
+TEST_F(HyoujiMainFormTest, TwoRecordsOfOneMailOpenTwoWindowsAndTheSendersDomainIsKept) {
+    start();
+    fromMain(kMailLine);
+    fromMain(kMailLine);
+    ASSERT_TRUE(waitWindows(2));
+    EXPECT_EQ(form_.state().MailWindowCount, 2);
+    EXPECT_EQ(AllDEF::DefaultDomain, QStringLiteral("example.jp"));
+}
+
+TEST_F(HyoujiMainFormTest, WithoutARecordTheProgramWaitsAndTheLastWindowEndsItWithQuit) {
+    start();
+    EventWait::pumpFor(3 * HyoujiMainForm::kTickMs);
+    EXPECT_FALSE(finished_) << "no window yet: it waits for the first record";
+    EXPECT_FALSE(form_.timerActive());
+    fromMain(kMailLine);
+    ASSERT_TRUE(waitWindows(1));
+    EXPECT_TRUE(form_.timerActive());
+    windows_.back()->close();
+    ASSERT_TRUE(EventWait::until([this] { return finished_; }, 4 * HyoujiMainForm::kTickMs));
+    ASSERT_TRUE(EventWait::until([this] { return count(QStringLiteral("Quit\t0001")) == 1; }, 5000));
+    EXPECT_FALSE(link_.registered());
+}
+
+TEST_F(HyoujiMainFormTest, QClosesEveryWindowWritesTheSettingsAndSendsNoQuit) {
+    SettingsStore::SaveNumberSetting(ViewerTexts::kApp, ViewerTexts::kShellSection, ViewerTexts::kKeyHeaderPaneMode,
+                                     2);
+    SettingsStore::SaveSetting(ViewerTexts::kApp, ViewerTexts::kShellSection, ViewerTexts::kKeyAttachFolder,
+                               QStringLiteral("/tmp/saved"));
+    start();
+    EXPECT_EQ(form_.state().HeaderPaneMode, 2);
+    EXPECT_EQ(form_.state().AttachFolder, QStringLiteral("/tmp/saved/")) << "a slash is added";
+    fromMain(kMailLine);
+    fromMain(kMailLine);
+    ASSERT_TRUE(waitWindows(2));
+    fromMain(QStringLiteral("Q"));
+    ASSERT_TRUE(EventWait::until([this] { return finished_; }, 5000));
+    for (const auto& w : windows_) EXPECT_FALSE(w->open);
+    EventWait::pumpFor(200);
+    EXPECT_EQ(count(QStringLiteral("Quit\t0001")), 0);
+    EXPECT_EQ(SettingsStore::GetNumberSetting(ViewerTexts::kApp, ViewerTexts::kShellSection,
+                                              ViewerTexts::kKeyHeaderPaneMode, 1),
+              2)
+        << "kept as read when no window toggled the pane";
+    EXPECT_EQ(SettingsStore::GetSetting(ViewerTexts::kApp, ViewerTexts::kShellSection, ViewerTexts::kKeyAttachFolder,
+                                        QString()),
+              QStringLiteral("/tmp/saved/"));
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include "viewer/window/mail_form.h"
+
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/files/base_file_data.h"
+#include "foundation/files/base_files.h"
+#include "foundation/files/base_paths.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/text/base_texts.h"
+#include "foundation/text/mail_address.h"
+#include "maillib/headers/header_fields.h"
+#include "maillib/html/html_info.h"
+#include "maillib/html/html_template.h"
+#include "maillib/html/mail_view_links.h"
+#include "maillib/html/text_to_html.h"
+#include "maillib/mime/attachments.h"
+#include "maillib/mime/work_paths.h"
+#include "platform/cp932.h"
+#include "viewer/shell/viewer_state.h"
+#include "viewer/shell/viewer_texts.h"
+#include "viewer/window/mail_form_texts.h"
+
+#include <QFileInfo>
+
+using namespace MailFormTexts;
+
+namespace {
+
+constexpr int kWholeFile = 2;
+constexpr int kHtmlSource = 3;
+
+QString tab() { return QStringLiteral("\t"); }
+
+}  // namespace
+
+MailForm::MailForm(MailFormView& view, ViewerState& state, std::function<void(const QString&)> sendToMain)
+    : view_(view), state_(state), sendToMain_(std::move(sendToMain)) {
+    AllDEF::SetTableColumns(TableKinds::kMailPart, parts_);
+}
+
+void MailForm::Open() {
+    mailRecord_ = {};
+    QOR_Module::CompanionRecordRead(startText_, mailRecord_, -1);
+    const QString path = mailRecord_.FilePath;
+    // A window without its mail is not left standing empty: the reader is
+    // told which file is missing.
+    if (path.isEmpty() || !BaseModule::FileExists(path) || QFileInfo(path).size() == 0) {
+        const bool missing = path.isEmpty() || !QFileInfo::exists(path);
+        view_.notice((missing ? kMailMissing : kMailEmpty).arg(path));
+        view_.unloadSelf();
+        return;
+    }
+    htmlAvailable_ = false;
+    htmlShown_ = 0;
+    sourceToggle_ = 1;
+    view_.setBusy(true);
+    headerPaneApply(state_.HeaderPaneMode == 1);
+    view_.TextSizeChg();
+
+    view_.showTextView();
+    view_.setChgCaption(kShowHtml);
+    viewRecord_ = {};
+    viewRecord_.SrcFile = path;
+    viewRecord_.LinePrefix.clear();
+    viewRecord_.Views = view_.boxes();
+    viewRecord_.SrcViewMode = kWholeFile;
+    viewRecord_.ShowIcons = -1;
+    viewRecord_.TmpList = &parts_;
+    viewRecord_.NoUI = 0;
+    parts_.clearRows();
+    if (MailEasyOutModule::MailFileOpen(viewRecord_, mailRecord_) == -1) htmlAvailable_ = viewRecord_.HtmlExists != 0;
+
+    view_.setCaption(mailRecord_.SubjectText);
+    view_.TextSizeChg();
+
+    htmlRecord_ = {};
+    htmlRecord_.TextFile = viewRecord_.TxtFile;
+    // ".html" becomes ".htm": the converted page never overwrites the mail's
+    // own HTML part.
+    htmlRecord_.HtmlFile = viewRecord_.HtmlFile.isEmpty()
+                               ? QString()
+                               : viewRecord_.HtmlFile.chopped(1);
+    QString sender = AllDEF::AddressNameGet(mailRecord_.FromText);
+    if (sender.isEmpty()) sender = AllDEF::AddressLocalGet(mailRecord_.FromText);
+    htmlRecord_.SenderText = sender;
+    htmlRecord_.DateLine = mailRecord_.DateText;
+    htmlRecord_.TitleText = mailRecord_.SubjectText;
+    htmlRecord_.HTMLInfo = mailRecord_.OptionText;
+    htmlRecord_.HtmlMode = -1;
+
+    if (mailRecord_.Mode == 1) M_H_Html();
+    view_.buttonEnabledSet(kKeyHtml, htmlAvailable_);
+    viewButtonsSet();
+    view_.toFront();
+    view_.setBusy(false);
+}
+
+void MailForm::viewButtonsSet() {
+    view_.buttonPressedSet(kKeyText, htmlShown_ == 0);
+    view_.buttonPressedSet(kKeyHtml, htmlShown_ == 1);
+}
+
+void MailForm::headerPaneApply(bool shown) {
+    headerPaneShown_ = shown;
+    view_.headerPaneSet(shown);
+}
+
+void MailForm::showHtml() {
+    view_.showHtmlView(viewRecord_.HtmlFile, MailEasyOutModule::PartFolderOf(viewRecord_.MailFile));
+}
+
+void MailForm::M_F_Chg() {
+    if (htmlShown_ == 1) {
+        htmlShown_ = 0;
+        view_.setChgCaption(kShowHtml);
+        view_.showTextView();
+    } else if (htmlAvailable_) {
+        htmlShown_ = 1;
+        view_.setChgCaption(kShowText);
+        if (viewRecord_.HtmlLinked == 0) {
+            QString unused;
+            MailEasyOutModule::HtmlCidLinkChg(viewRecord_.HtmlFile, parts_, unused);
+        }
+        showHtml();
+    }
+    viewButtonsSet();
+}
+
+void MailForm::M_H_Html() {
+    if (htmlRecord_.TextFile.isEmpty() || htmlRecord_.HtmlFile.isEmpty()) return;
+    HtmlChngeModule::HtmlTemplateRead(state_.TemplateFile, htmlRecord_.TemplatePart);
+    HtmlChngeModule::HTMLInfoSet(htmlRecord_);
+    HtmlChngeModule::TextToHtml(htmlRecord_, -1);
+    viewRecord_.HtmlFile = htmlRecord_.HtmlFile;
+    if (!BaseModule::FileExists(viewRecord_.HtmlFile)) return;
+    viewRecord_.HtmlExists = -1;
+    htmlShown_ = 1;
+    htmlAvailable_ = true;
+    view_.setChgCaption(kShowText);
+    showHtml();
+    view_.buttonEnabledSet(kKeyHtml, true);
+    viewButtonsSet();
+}
+
+void MailForm::SourceSwitch() {
+    QString text;
+    if (sourceToggle_ == 1) {
+        sourceToggle_ = 2;
+        text = MailEasyOutModule::MailFileTextGet(viewRecord_.MailFile, kWholeFile);
+    } else {
+        sourceToggle_ = 1;
+        text = MailEasyOutModule::MailFileTextGet(viewRecord_.HtmlFile, kHtmlSource);
+    }
+    if (MailEasyOutModule::MailViewBoxes* boxes = view_.boxes()) {
+        boxes->setSourceText(text);
+        boxes->moveSourceCaretToStart();
+    }
+    view_.buttonPressedSet(kKeySource, true);
+}
+
+void MailForm::AttachmentOpen(int row) {
+    MailEasyOutModule::LastSaveFolder = state_.AttachFolder;
+    MailEasyOutModule::TmpFileExec(parts_, 1, row);
+}
+
+void MailForm::M_T_Save(int index) {
+    for (int row = 1; row <= parts_.rowCount(); ++row) {
+        if (!parts_.isSelected(row)) continue;
+        MailEasyOutModule::LastSaveFolder = state_.AttachFolder;
+        MailEasyOutModule::TmpFileExec(parts_, index == 1 ? 1 : 0, row);
+        if (!MailEasyOutModule::LastSaveFolder.isEmpty()) state_.AttachFolder = MailEasyOutModule::LastSaveFolder;
+    }
+}
+
+void MailForm::HtmlLinkFollow(const QUrl& url) {
+    if (MailViewLinks::IsWebLink(url)) view_.openInBrowser(url);
+}
+
+void MailForm::ToolbarClick(const QString& key) {
+    if (key == kKeyReply) {
+        M_F_Send(0);
+    } else if (key == kKeyForward) {
+        M_F_Send(1);
+    } else if (key == kKeyPrinter) {
+        Print();
+    } else if (key == kKeyMailer) {
+        MailerStartReq();
+    } else if (key == kKeySave) {
+        SaveText();
+    } else if (key == kKeyText) {
+        htmlShown_ = 1;
+        M_F_Chg();
+    } else if (key == kKeyHtml) {
+        htmlShown_ = 0;
+        M_F_Chg();
+    } else if (key == kKeySource) {
+        if (view_.shiftPressed() && headerPaneShown_ && htmlAvailable_)
+            SourceSwitch();
+        else
+            M_W_H();
+    }
+}
+
+void MailForm::sendTran(const QString& kind, const CompanionRecord& record) {
+    if (sendToMain_) sendToMain_(ChannelWord::Tran + tab() + QOR_Module::CompanionRecordMake(kind, record));
+}
+
+void MailForm::M_F_Send(int index) {
+    mailRecord_.Kind = ChannelWord::Send;
+    mailRecord_.Mode = qint16(index + 1);
+    sendTran(ChannelWord::Send, mailRecord_);
+}
+
+void MailForm::M_F_Speak() {
+    CompanionRecord record;
+    record.Kind = ChannelWord::Speak;
+    record.FilePath = mailRecord_.FilePath;
+    sendTran(ChannelWord::Speak, record);
+}
+
+MailForm::FileMenuState MailForm::FileMenuGet() const {
+    const QString selected = BaseModule::TrimChars(view_.bodySelection(), 0);
+    FileMenuState menu;
+    menu.speak = state_.SpeechAvailable;
+    // Only a web address goes to the browser: "file:" and "\\" paths are not
+    // handed to the desktop.
+    menu.browser = !MailViewLinks::BrowserTargetOf(selected).isEmpty();
+    menu.writeMail = selected.contains(QLatin1Char('@'));
+    menu.saveAsFile = !view_.bodyText().isEmpty();
+    menu.viewSwitch = htmlAvailable_;
+    return menu;
+}
+
+void MailForm::BrowserOpen() {
+    const QString target = MailViewLinks::BrowserTargetOf(view_.bodySelection());
+    if (!target.isEmpty()) view_.openInBrowser(QUrl(target, QUrl::StrictMode));
+}
+
+void MailForm::MailWrite() {
+    const QString lower = BaseModule::TrimChars(view_.bodySelection(), 0).toLower();
+    if (!lower.contains(QLatin1Char('@'))) return;
+    CompanionRecord record;
+    record.Kind = ChannelWord::Send;
+    record.ToText = AllDEF::MailAddressGet(lower, -1);
+    sendTran(ChannelWord::Send, record);
+}
+
+void MailForm::SaveText() {
+    view_.buttonPressedSet(kKeySave, true);
+    const QString path = view_.saveDialog(state_.AttachFolder, MailViewLinks::SaveAsName(mailRecord_.SubjectText));
+    if (!path.isEmpty()) {
+        state_.AttachFolder = BaseModule::PathFolderGet(path);
+        QString text = view_.bodyText();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        BaseModule::MyFileWrite(path, Cp932::encode(text));
+    }
+    view_.buttonPressedSet(kKeySave, false);
+}
+
+void MailForm::Print() {
+    view_.buttonPressedSet(kKeyPrinter, true);
+    view_.printText(view_.headerText(), view_.bodyText());
+    view_.buttonPressedSet(kKeyPrinter, false);
+}
+
+QString MailForm::MailIdGet(const QString& path) {
+    QString name = BaseModule::PathFileGet(path);
+    const QString ext = BaseModule::PathExtGet(name);
+    if (!ext.isEmpty()) name.chop(ext.size() + 1);
+    return name;
+}
+
+void MailForm::MailerStartReq() {
+    if (sendToMain_)
+        sendToMain_(ChannelWord::Command + tab() + ViewerTexts::kMailerWord + tab() +
+                    MailIdGet(mailRecord_.FilePath));
+}
+
+void MailForm::M_W_H() {
+    const bool shown = !headerPaneShown_;
+    headerPaneApply(shown);
+    state_.HeaderPaneMode = shown ? 1 : 0;
+    view_.TextSizeChg();
+}
