@@ -11,6 +11,7 @@
 #include "foundation/tables/table_registry.h"
 #include "maillib/msg_string.h"
 #include "platform/event_wait.h"
+#include "tests/composer/writer/sent_html_mail.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/web_engine_test_env.h"
@@ -149,22 +150,12 @@ TEST_F(BodyEditorTest, ADocumentTheBrowserGivesBackGoesOutWithItsPicturesAsParts
     ASSERT_EQ(body.pictures.size(), 2u) << html.toStdString();
     EXPECT_EQ(body.pictures[0].file, chosen);
     EXPECT_EQ(body.pictures[1].file, part);
-    CompanionRecord r;
-    r.Kind = ChannelWord::SendMail;
-    r.BoxNo = 2;
-    r.SentFlag = 1;
-    r.FromText = QStringLiteral("taro@example.jp");
-    r.ToText = QStringLiteral("hanako@example.com");
-    r.SubjectText = QStringLiteral("写真");
-    r.BodyText = MsgString::JisTextChg(editor.plainText());
-    r.HtmlFlag = 1;
-    Table none;
-    AllDEF::SetTableColumns(TableKinds::kMailPart, none);
     QString error;
-    ASSERT_TRUE(OutgoingMail::MakeSendMailFile(none, r, &body, &error)) << error.toStdString();
+    const QString mail = composetest::WriteHtmlMail(editor.plainText(), body, &error);
+    ASSERT_FALSE(mail.isEmpty()) << error.toStdString();
     const auto out = kivotest::RunTool(QStringLiteral("python3"),
                                        {QStringLiteral(KIVO_SOURCE_DIR "/tests/composer/writer/read_mail.py")},
-                                       r.BodyText.toUtf8());
+                                       mail.toUtf8());
     ASSERT_TRUE(out);
     const QJsonArray parts = QJsonDocument::fromJson(*out)
                                  .array()[0]

@@ -2,6 +2,15 @@
 // window manager, taken from the X server with xwd: the window lies wholly on
 // the screen, its fields, reply pane, editor and tool bar are drawn inside it
 // and the Japanese texts show their glyphs.
+#include "composer/html/dhtml_module.h"
+#include "composer/writer/html_capture.h"
+#include "foundation/channel/channel_words.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "maillib/msg_string.h"
+#include "tests/composer/writer/sent_html_mail.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
@@ -12,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QUrl>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -127,6 +139,82 @@ TEST(ComposerOnADisplay, AJapaneseReplyIsDrawnWholeUnderAWindowManager) { ShowsW
 
 TEST(ComposerOnADisplay, AnHtmlAnswerWithStyledTextAPictureAndATableIsDrawnWhole) {
     ShowsWhole({"html", {QStringLiteral("html")}});
+}
+
+// The share of a picture's pixels near a colour.
+double Share(const QImage& image, const QColor& colour) {
+    int near = 0, all = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            ++all;
+            if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 60)
+                ++near;
+        }
+    return all ? double(near) / all : 0;
+}
+
+TEST(ComposerOnADisplay, ASentHtmlMailIsShownWithItsPicturesByABrowserNobodyHereWrote) {
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("xwd");
+    KIVO_SKIP_WITHOUT_TOOL("chromium");
+    KIVO_SKIP_WITHOUT_TOOL("python3");
+    kivotest::TempProgramFolder folder;
+    ASSERT_TRUE(MailFolderSet(folder.path()));
+    QDir().mkpath(WorkFolder() + QStringLiteral("M.parts"));
+    // A red picture chosen from the family's folder, a blue one forwarded.
+    QImage red(240, 160, QImage::Format_RGB32);
+    red.fill(QColor(230, 20, 20));
+    const QString chosen = folder.file(QStringLiteral("写真.jpg"));
+    ASSERT_TRUE(red.save(chosen, "JPG"));
+    QImage blue(120, 80, QImage::Format_RGB32);
+    blue.fill(QColor(20, 40, 220));
+    ASSERT_TRUE(blue.save(WorkFolder() + QStringLiteral("M.parts/b.gif"), "GIF") ||
+                blue.save(WorkFolder() + QStringLiteral("M.parts/b.gif"), "BMP"));
+    QString document = DHTMLModule::HtmlDocMake(QStringLiteral("写真を送ります"), WorkFolder(),
+                                                DHTMLModule::StyleBlockMake({}), false);
+    document.replace(QStringLiteral("</BODY>"), QStringLiteral("<DIV><IMG src=\"file://") + chosen +
+                                                    QStringLiteral("\"></DIV><DIV><IMG src=\"M.parts/b.gif\"></DIV></BODY>"));
+    const OutgoingMail::HtmlBody body = OutgoingMail::HtmlBodyMake(document, 2, {{chosen}, WorkFolder()});
+    ASSERT_EQ(body.pictures.size(), 2u);
+    QString error;
+    const QString mail = composetest::WriteHtmlMail(QStringLiteral("写真を送ります\r\n"), body, &error);
+    ASSERT_FALSE(mail.isEmpty()) << error.toStdString();
+
+    QTemporaryDir page;
+    const auto pointed = kivotest::RunTool(
+        QStringLiteral("python3"), {QStringLiteral(KIVO_SOURCE_DIR "/tests/composer/writer/show_mail.py"), mail, page.path()});
+    ASSERT_TRUE(pointed);
+    EXPECT_EQ(pointed->trimmed(), QByteArray("2")) << "every picture found by its Content-ID";
+
+    kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
+    ASSERT_FALSE(display.name().isEmpty());
+    QProcessEnvironment env = display.environment();
+    QTemporaryDir profile;
+    QProcess browser;
+    browser.setProcessEnvironment(env);
+    browser.setStandardOutputFile(QProcess::nullDevice());
+    browser.setStandardErrorFile(QProcess::nullDevice());
+    browser.start(QStringLiteral("chromium"),
+                  {QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
+                   QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--window-position=0,0"),
+                   QStringLiteral("--window-size=1000,740"), QStringLiteral("--app=") +
+                   QUrl::fromLocalFile(page.path() + QStringLiteral("/index.html")).toString()});
+    Ended browserEnded(browser);
+    ASSERT_TRUE(browser.waitForStarted(10000));
+    QImage screen;
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        browser.waitForFinished(1000);
+        screen = kivotest::XwdRootShot(env);
+        if (!screen.isNull() && Share(screen, QColor(230, 20, 20)) > 0.03 && Share(screen, QColor(20, 40, 220)) > 0.008)
+            break;
+    }
+    const QString keep = qEnvironmentVariable("KIVO_KEEP_SHOTS");
+    if (!keep.isEmpty()) screen.save(keep + QStringLiteral("/sent-in-chromium.png"));
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_GT(Share(screen, QColor(230, 20, 20)), 0.03) << "the chosen picture is drawn";
+    EXPECT_GT(Share(screen, QColor(20, 40, 220)), 0.008) << "the forwarded picture is drawn";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "maillib/msg_string.h"
+#include "tests/composer/writer/sent_html_mail.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -36,7 +37,6 @@ public:
     void SetUp() override {
         ASSERT_TRUE(MailFolderSet(folder_.path()));
         QDir().mkpath(WorkFolder());
-        AllDEF::SetTableColumns(TableKinds::kMailPart, none_);
     }
 
     QString write(const QString& path, const QByteArray& bytes) {
@@ -58,21 +58,7 @@ public:
                bodyAttributes + u'>' + body + QStringLiteral("</body></html>");
     }
 
-    CompanionRecord record(int box) const {
-        CompanionRecord r;
-        r.Kind = ChannelWord::SendMail;
-        r.BoxNo = qint16(box);
-        r.SentFlag = 1;
-        r.FromText = QStringLiteral("taro@example.jp");
-        r.ToText = QStringLiteral("hanako@example.com");
-        r.SubjectText = QStringLiteral("写真です");
-        r.BodyText = MsgString::JisTextChg(QStringLiteral("写真です。\r\n"));
-        r.HtmlFlag = 1;
-        return r;
-    }
-
     kivotest::TempProgramFolder folder_;
-    Table none_;
 };
 
 QString Html(const HtmlBody& body) { return MsgString::JisRangeToText(body.jisHtml, 0, -1); }
@@ -139,12 +125,12 @@ TEST_F(HtmlCaptureTest, OnlyThisMailsPicturesGoOutAsPartsAPythonReaderShows) {
     EXPECT_EQ(files, (std::vector<QString>{background, inserted, fromMail, insertedPng}))
         << "background first, then the images in order, one part a file";
 
-    CompanionRecord r = record(2);
     QString error;
-    ASSERT_TRUE(MakeSendMailFile(none_, r, &html, &error)) << error.toStdString();
+    const QString path = composetest::WriteHtmlMail(QStringLiteral("写真です。\r\n"), html, &error);
+    ASSERT_FALSE(path.isEmpty()) << error.toStdString();
     const auto out = kivotest::RunTool(QStringLiteral("python3"),
                                        {QStringLiteral(KIVO_SOURCE_DIR "/tests/composer/writer/read_mail.py")},
-                                       r.BodyText.toUtf8());
+                                       path.toUtf8());
     ASSERT_TRUE(out);
     const QJsonObject mail = QJsonDocument::fromJson(*out).array()[0].toObject();
     const QJsonObject related = mail[u"body"].toObject();
