@@ -9,7 +9,12 @@
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "maillib/mime/attachments.h"
+#include "maillib/mime/display_files.h"
+#include "maillib/mime/work_paths.h"
 #include "maillib/msg_string.h"
+#include "maillib/ui/web/mail_html_pane.h"
+#include "platform/event_wait.h"
 #include "tests/composer/writer/sent_html_mail.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/outside_tool.h"
@@ -21,7 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QImage>
 #include <QUrl>
 #include <QProcess>
@@ -154,32 +163,35 @@ double Share(const QImage& image, const QColor& colour) {
     return all ? double(near) / all : 0;
 }
 
+// An HTML mail sent with a red picture chosen from the family's folder and a
+// blue one of a forwarded mail; its path in the send box, "" on failure.
+QString SentPictureMail(const kivotest::TempProgramFolder& folder) {
+    if (!MailFolderSet(folder.path())) return {};
+    QDir().mkpath(WorkFolder() + QStringLiteral("M.parts"));
+    QImage red(240, 160, QImage::Format_RGB32);
+    red.fill(QColor(230, 20, 20));
+    const QString chosen = folder.file(QStringLiteral("写真.jpg"));
+    QImage blue(120, 80, QImage::Format_RGB32);
+    blue.fill(QColor(20, 40, 220));
+    if (!red.save(chosen, "JPG") || !blue.save(WorkFolder() + QStringLiteral("M.parts/b.bmp"), "BMP")) return {};
+    QString document = DHTMLModule::HtmlDocMake(QStringLiteral("写真を送ります"), WorkFolder(),
+                                                DHTMLModule::StyleBlockMake({}), false);
+    document.replace(QStringLiteral("</BODY>"), QStringLiteral("<DIV><IMG src=\"file://") + chosen +
+                                                    QStringLiteral("\"></DIV><DIV><IMG src=\"M.parts/b.bmp\"></DIV></BODY>"));
+    const OutgoingMail::HtmlBody body = OutgoingMail::HtmlBodyMake(document, 2, {{chosen}, WorkFolder()});
+    if (body.pictures.size() != 2) return {};
+    QString error;
+    return composetest::WriteHtmlMail(QStringLiteral("写真を送ります\r\n"), body, &error);
+}
+
 TEST(ComposerOnADisplay, ASentHtmlMailIsShownWithItsPicturesByABrowserNobodyHereWrote) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
     KIVO_SKIP_WITHOUT_TOOL("xwd");
     KIVO_SKIP_WITHOUT_TOOL("chromium");
     KIVO_SKIP_WITHOUT_TOOL("python3");
     kivotest::TempProgramFolder folder;
-    ASSERT_TRUE(MailFolderSet(folder.path()));
-    QDir().mkpath(WorkFolder() + QStringLiteral("M.parts"));
-    // A red picture chosen from the family's folder, a blue one forwarded.
-    QImage red(240, 160, QImage::Format_RGB32);
-    red.fill(QColor(230, 20, 20));
-    const QString chosen = folder.file(QStringLiteral("写真.jpg"));
-    ASSERT_TRUE(red.save(chosen, "JPG"));
-    QImage blue(120, 80, QImage::Format_RGB32);
-    blue.fill(QColor(20, 40, 220));
-    ASSERT_TRUE(blue.save(WorkFolder() + QStringLiteral("M.parts/b.gif"), "GIF") ||
-                blue.save(WorkFolder() + QStringLiteral("M.parts/b.gif"), "BMP"));
-    QString document = DHTMLModule::HtmlDocMake(QStringLiteral("写真を送ります"), WorkFolder(),
-                                                DHTMLModule::StyleBlockMake({}), false);
-    document.replace(QStringLiteral("</BODY>"), QStringLiteral("<DIV><IMG src=\"file://") + chosen +
-                                                    QStringLiteral("\"></DIV><DIV><IMG src=\"M.parts/b.gif\"></DIV></BODY>"));
-    const OutgoingMail::HtmlBody body = OutgoingMail::HtmlBodyMake(document, 2, {{chosen}, WorkFolder()});
-    ASSERT_EQ(body.pictures.size(), 2u);
-    QString error;
-    const QString mail = composetest::WriteHtmlMail(QStringLiteral("写真を送ります\r\n"), body, &error);
-    ASSERT_FALSE(mail.isEmpty()) << error.toStdString();
+    const QString mail = SentPictureMail(folder);
+    ASSERT_FALSE(mail.isEmpty());
 
     QTemporaryDir page;
     const auto pointed = kivotest::RunTool(
@@ -215,6 +227,63 @@ TEST(ComposerOnADisplay, ASentHtmlMailIsShownWithItsPicturesByABrowserNobodyHere
     ASSERT_FALSE(screen.isNull());
     EXPECT_GT(Share(screen, QColor(230, 20, 20)), 0.03) << "the chosen picture is drawn";
     EXPECT_GT(Share(screen, QColor(20, 40, 220)), 0.008) << "the forwarded picture is drawn";
+}
+
+// The same mail opened as the station opens mail (display files, its cid
+// references pointed at the extracted parts) in the station's HTML view on a
+// display; the picture is taken from the X server.
+TEST(ComposerOnADisplay, ASentHtmlMailIsShownWithItsPicturesInTheStationsOwnView) {
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("xwd");
+    kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
+    ASSERT_FALSE(display.name().isEmpty());
+    QTemporaryDir dir;
+    const QString keep = qEnvironmentVariable("KIVO_KEEP_SHOTS");
+    const QString png = (keep.isEmpty() ? dir.path() : keep) + QStringLiteral("/sent-in-station.png");
+    kivotest::ScopedEnvironment asan("ASAN_OPTIONS");
+    asan.set(qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+    const QString failed = display.runShotHelper(QStringLiteral("ComposerOnADisplay.StationViewHelper"), png);
+    EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(Share(image, QColor(230, 20, 20)), 0.03) << "the chosen picture is drawn";
+    EXPECT_GT(Share(image, QColor(20, 40, 220)), 0.008) << "the forwarded picture is drawn";
+}
+
+// Runs inside the child above, on the X display.
+TEST(ComposerOnADisplay, StationViewHelper) {
+    QString target;
+    for (const QString& a : QCoreApplication::arguments())
+        if (a.startsWith(QStringLiteral("--screenshot="))) target = a.mid(13);
+    if (target.isEmpty()) GTEST_SKIP() << "run by ASentHtmlMailIsShownWithItsPicturesInTheStationsOwnView";
+    kivotest::WebEngineTestEnvironment();
+    kivotest::TempProgramFolder folder;
+    const QString mail = SentPictureMail(folder);
+    ASSERT_FALSE(mail.isEmpty());
+    MailEasyOutModule::MailViewRecord view;
+    Table parts;
+    CompanionRecord record;
+    view.SrcFile = mail;
+    view.NoUI = -1;
+    view.TmpList = &parts;
+    ASSERT_EQ(MailEasyOutModule::MailFileOpen(view, record), -1);
+    ASSERT_TRUE(QFileInfo::exists(view.HtmlFile));
+    QString unused;
+    ASSERT_EQ(MailEasyOutModule::HtmlCidLinkChg(view.HtmlFile, parts, unused), -1);
+    QWebEngineView window;
+    auto* page = new MailViewing::MailHtmlPage(&window);
+    window.setPage(page);
+    window.resize(640, 400);
+    window.move(0, 0);
+    window.show();
+    bool loaded = false;
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
+    page->showFile(view.HtmlFile, MailEasyOutModule::PartFolderOf(view.MailFile));
+    ASSERT_TRUE(EventWait::until([&] { return loaded; }, 60000));
+    EventWait::pumpFor(1500);
+    const QImage screen = kivotest::XwdRootShot(QProcessEnvironment::systemEnvironment());
+    ASSERT_FALSE(screen.isNull());
+    ASSERT_TRUE(screen.copy(0, 0, 640, 400).save(target));
 }
 
 }  // namespace
