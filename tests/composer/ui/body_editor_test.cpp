@@ -212,7 +212,7 @@ TEST_F(BodyEditorTest, TheCaretInBoldMixedAndPlainTextGivesTheStatuses) {
     }
 }
 
-TEST_F(BodyEditorTest, TableCommandsAndTabWorkInThePage) {
+TEST_F(BodyEditorTest, TableCommandsWorkOnTheCellAtTheCaretAndTabPutsEightBlanks) {
     BodyEditor editor;
     editor.resize(400, 300);
     editor.show();
@@ -233,6 +233,14 @@ TEST_F(BodyEditorTest, TableCommandsAndTabWorkInThePage) {
     EXPECT_EQ(html.count(QStringLiteral("<td")), 5) << "2, a row of 2, a column of 2, one cell less: " << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("cellspacing=\"1\"")) || html.contains(QStringLiteral("cellSpacing=\"1\"")))
         << html.toStdString();
+
+    editor.page()->runJavaScript(
+        QStringLiteral("window.getSelection().collapse(document.getElementById('p').firstChild, 1);"
+                       "document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'Tab', bubbles: true}));"),
+        QWebEngineScript::ApplicationWorld);
+    editor.setHtmlCommandsEnabled(true);
+    ASSERT_TRUE(Settled(editor));
+    EXPECT_TRUE(editor.plainText().startsWith(QStringLiteral("a        "))) << editor.plainText().toStdString();
 }
 
 }  // namespace
