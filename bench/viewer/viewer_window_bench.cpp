@@ -57,10 +57,10 @@ QByteArray NoisePicture(int size) {
 QByteArray BigMail() {
     viewertest::MailParts parts;
     parts.pictures = kPictures;
-    for (int i = 0; i < kPictures; ++i) parts.pictureBytes << NoisePicture(110);
+    for (int i = 0; i < kPictures; ++i) parts.pictureBytes << NoisePicture(128);
     QString html = viewertest::JapaneseHtml(kPictures);
     QString text;
-    for (int i = 0; i < 1800; ++i)
+    for (int i = 0; i < 2400; ++i)
         text += QStringLiteral("<p>%1行目：春の遠足は四月十日です。お弁当と水筒を忘れずに持ってきてください。</p>").arg(i);
     html.replace(QStringLiteral("</body>"), text + QStringLiteral("</body>"));
     parts.html = html;
@@ -96,6 +96,7 @@ double ViewerSeconds(HyoujiMainForm& main, const QString& line, QString& page, b
         std::fprintf(stderr, "no mail window with an HTML page opened\n");
         return -1;
     }
+    const double opened = timer.nsecsElapsed() / 1e9;
     window->form().M_F_Chg();
     bool loaded = false;
     if (window->htmlPage())
@@ -103,6 +104,7 @@ double ViewerSeconds(HyoujiMainForm& main, const QString& line, QString& page, b
     EventWait::until([&] { return loaded; }, kWaitMs);
     const double seconds = timer.nsecsElapsed() / 1e9;
     page = window->form().viewRecord().HtmlFile;
+    std::printf("  opened in %.1f ms\n", opened * 1000);
     if (!keepOpen) window->unload();
     EventWait::pumpFor(50);
     return loaded ? seconds : -1;
@@ -175,6 +177,10 @@ int main(int argc, char** argv) {
     std::printf("viewer window %.1f ms, bare view %.1f ms (medians); ratio %.2f .. %.2f\n", viewer.median() * 1000,
                 floor.median() * 1000, ratio.min(), ratio.max());
     std::printf("median ratio %.2f (target at most 1.3)\n", ratio.median());
+    // The warm window goes with its page before the profile it uses.
+    for (MailFormPort* w : std::vector<MailFormPort*>(main.windows())) w->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EventWait::pumpFor(200);
     PublishImageLists({});
     return 0;
 }

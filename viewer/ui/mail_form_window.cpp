@@ -12,6 +12,7 @@
 #include "foundation/ui/station_pictures.h"
 #include "foundation/ui/table_model.h"
 #include "foundation/ui/text_print.h"
+#include "maillib/ui/mail_web_page.h"
 #include "maillib/ui/web/mail_html_pane.h"
 #include "viewer/shell/hyouji_main_form.h"
 #include "viewer/shell/viewer_texts.h"
@@ -47,6 +48,13 @@ constexpr int kFindComboWidth = 2000 / BaseModule::kTwipsPerPixel;
 
 // A button without a picture shows its tip's first part as text.
 QString shortText(const QString& tip) { return tip.section(u'／', 0, 0); }
+
+// One private profile for all mail windows of the program: the second
+// window's page does not start a browser context of its own.
+QWebEngineProfile* sharedProfile() {
+    static QWebEngineProfile* profile = MailWebPage::PrivateProfile(qApp);
+    return profile;
+}
 
 }  // namespace
 
@@ -252,7 +260,7 @@ bool MailFormWindow::htmlReady() {
     if (!MailViewing::MailHtmlPage::EngineCanStart()) return false;
     html_ = new QWebEngineView(area_);
     html_->setObjectName(QStringLiteral("WebBrowser1"));
-    page_ = new MailViewing::MailHtmlPage(html_);
+    page_ = new MailViewing::MailHtmlPage(sharedProfile(), html_);
     html_->setPage(page_);
     html_->setContextMenuPolicy(Qt::NoContextMenu);
     page_->webLinkFollowed = [this](const QUrl& url) { form_->HtmlLinkFollow(url); };

@@ -53,12 +53,15 @@ bool MailHtmlPage::EngineCanStart() {
     return ::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
 }
 
-MailHtmlPage::MailHtmlPage(QObject* parent)
-    : QWebEnginePage(MailWebPage::PrivateProfile(), parent) {
-    // Deleted with the page, after it; the interceptor with the profile.
+MailHtmlPage::MailHtmlPage(QObject* parent) : MailHtmlPage(MailWebPage::PrivateProfile(), parent) {
+    // Deleted with the page, after it.
     profile()->setParent(this);
-    interceptor_ = new LocalPartsOnly(profile());
-    profile()->setUrlRequestInterceptor(interceptor_);
+}
+
+MailHtmlPage::MailHtmlPage(QWebEngineProfile* sharedProfile, QObject* parent)
+    : QWebEnginePage(sharedProfile, parent) {
+    interceptor_ = new LocalPartsOnly(this);
+    setUrlRequestInterceptor(interceptor_);
     MailWebPage::LockDown(settings());
 }
 

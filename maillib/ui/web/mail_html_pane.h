@@ -37,6 +37,9 @@ public:
 
     // A private profile in memory: nothing of a mail is kept on disk.
     explicit MailHtmlPage(QObject* parent = nullptr);
+    // On a private profile that several pages share (MailWebPage::
+    // PrivateProfile); each page keeps its own rule of what may load.
+    MailHtmlPage(QWebEngineProfile* sharedProfile, QObject* parent);
 
     // Shows the page file; its mail's parts (partFolder) may be loaded.
     void showFile(const QString& htmlFile, const QString& partFolder);

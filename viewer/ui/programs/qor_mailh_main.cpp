@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     if (!main.Load()) return 0;
     const int code = QApplication::exec();
+    // The closed windows go, and their pages with them, before the profile
+    // they share goes with the application.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PublishImageLists({});
     return code;
 }
