@@ -104,6 +104,9 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
 }
 
 MailSendWindow::~MailSendWindow() {
+    // The rules go before the editor: nothing the editor still reports may
+    // reach them.
+    disconnect(editor_, nullptr, this, nullptr);
     if (!closed_) {
         form_->Unload();
         if (unloaded) unloaded();
