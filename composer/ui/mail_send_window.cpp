@@ -98,6 +98,10 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
     form_->Load();
     connect(editor_, &BodyEditor::mirrorChanged, this, &MailSendWindow::refreshTools);
     connect(editor_, &BodyEditor::contextMenuWanted, this, &MailSendWindow::showContextMenu);
+    connect(editor_, &BodyEditor::documentComplete, this, [this] {
+        form_->DocumentComplete();
+        refreshTools();
+    });
     resize(760, 620);
     // Where the last one was closed, each further window a step down.
     BaseModule::FormPlaceLoad(this, 1, others);

@@ -76,6 +76,10 @@ public:
     void BackgroundImage();
     void DefaultFontCom();
     void Preview(bool on);
+    // The editor finished loading a document: the first time, the default
+    // font goes to the caret and the tool bar follows it.
+    void DocumentComplete();
+    bool DocumentReady = false;
 
     bool ChkAndSendMail();
     bool MailEditedChk(int forMemo) const;

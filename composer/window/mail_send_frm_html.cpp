@@ -307,4 +307,14 @@ void MailSendFrm::DefaultFontCom() {
 
 void MailSendFrm::Preview(bool on) { editor_.setBrowseMode(on); }
 
+void MailSendFrm::DocumentComplete() {
+    if (DocumentReady) return;
+    DocumentReady = true;
+    const DHTMLModule::DefaultFont font = DHTMLModule::DefaultFont::Load();
+    editor_.controlExec(5044, font.Name);
+    editor_.controlExec(5045, QString::number(font.Size));
+    editor_.controlExec(5046, font.Color);
+    HtmlToolStateSet();
+}
+
 }  // namespace ComposeWindow

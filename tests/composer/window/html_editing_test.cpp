@@ -7,6 +7,7 @@
 #include "composer/window/mail_send_frm.h"
 #include "composer/window/source_markup.h"
 #include "composer/writer/html_capture.h"
+#include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
 #include "platform/cp932.h"
 #include "tests/composer/window/compose_fixture.h"
@@ -173,6 +174,21 @@ TEST(EditorCommands, TheToolBarFollowsTheCaretInBoldMixedAndPlainText) {
         EXPECT_TRUE(f.editor.commands.isEmpty()) << c.name;
         EXPECT_EQ(w.form->FontBoxSkip + w.form->SizeBoxSkip, 0);
     }
+}
+
+TEST(EditorCommands, TheFirstDocumentTakesTheDefaultFontAtTheCaretOnce) {
+    ComposeFixture f;
+    const QString app = QString::fromUtf16(Texts::kApplication), section = QString::fromUtf16(Texts::kStartSection);
+    SettingsStore::SaveSetting(app, section, QString::fromUtf16(Texts::kKeyFontName), QStringLiteral("IPAGothic"));
+    SettingsStore::SaveSetting(app, section, QString::fromUtf16(Texts::kKeyFontSize), QStringLiteral("5"));
+    SettingsStore::SaveSetting(app, section, QString::fromUtf16(Texts::kKeySelColor), QStringLiteral("#123456"));
+    HtmlWindow w(f);
+    w.form->DocumentComplete();
+    w.form->DocumentComplete();
+    EXPECT_EQ(f.editor.commands, (QStringList{QStringLiteral("5044 IPAGothic"), QStringLiteral("5045 5"),
+                                              QStringLiteral("5046 #123456")}));
+    for (const char16_t* key : {Texts::kKeyFontName, Texts::kKeyFontSize, Texts::kKeySelColor})
+        SettingsStore::DeleteSetting(app, section, QString::fromUtf16(key));
 }
 
 TEST(EditorCommands, TheSizeBoxAppliesHtmlSizes) {
