@@ -12,7 +12,7 @@ packages=(
   libsodium-dev liblhasa-dev libespeak-ng-dev
   libxcb1-dev libxcb-ewmh-dev libxcb-xtest0-dev libxcb-icccm4-dev
   fonts-ipafont-gothic
-  nkf python3 lhasa jlha-utils python3-aiosmtpd xvfb x11-apps openbox shared-mime-info poppler-utils
+  nkf python3 lhasa jlha-utils python3-aiosmtpd xvfb x11-apps x11-utils openbox shared-mime-info poppler-utils
   dovecot-pop3d fetchmail safecat libcap2-bin xdg-utils chromium msmtp
   adwaita-icon-theme trayer
   libpython3.11-testsuite

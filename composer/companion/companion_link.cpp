@@ -26,6 +26,12 @@ void CompanionLink::AnnounceActiveOnly(int slot) {
     QOR_Module::ChannelDataSet(slot, CompanionTexts::AnnounceLine(ChannelWord::Active, slot), SlotMain);
 }
 
+bool CompanionLink::SecondStart(int slot) {
+    if (!OtherInstanceRunning(slot)) return false;
+    AnnounceActiveOnly(slot);
+    return true;
+}
+
 bool CompanionLink::announceActive() {
     if (!QOR_Module::ChannelCreate() || !QOR_Module::ChannelUseSet(slot_, &window_)) {
         if (notice_)

@@ -28,6 +28,9 @@ public:
     // A second start: only the "Active" line goes, sent as the slot; nothing
     // is registered.
     static void AnnounceActiveOnly(int slot);
+    // The start of a companion program: when another instance holds the
+    // slot, only announces and gives true (the program then ends).
+    static bool SecondStart(int slot);
 
     // What the user is told when the slot cannot be taken (the main program
     // does not run); a window program shows a plain message box. Without a

@@ -319,9 +319,9 @@ TEST(FramePetStart, TheLoadStartsThePetWithItsStoredValues) {
     ScriptedFrameView view;
     TreeForm form{view};
     form.Load(0);
-    ASSERT_TRUE(main.waitGot(SlotWandrel, 1));
+    ASSERT_TRUE(main.waitPetTook(1));
     // Without the PostPet client the pet folder is the program folder.
-    EXPECT_EQ(main.got(SlotWandrel).first(),
+    EXPECT_EQ(main.petTook().first(),
               QStringLiteral("Wandrel\t 1\t 2.5\t 4\t 1\t 0\tKUMA\t%1\t-1").arg(ProgramFolder()));
     ProxyModule::EndingFlag = 0;
     MainOptions::Current() = ProxyOptions{};

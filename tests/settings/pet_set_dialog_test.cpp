@@ -1,11 +1,13 @@
-// The desktop-pet settings tell the pet (slot 8, a recording stand-in) one
-// bit set per 確定; a pet that is off is told only to hide.
+// The desktop-pet settings tell the pet (slot 8, the real pet, with motion
+// files of its own) one bit set per 確定; a pet that is off is told only to
+// hide.
 #include "foundation/files/program_folder.h"
 #include "maillib/companions/main_options.h"
 #include "settings/pet/pet_set_dialog.h"
 #include "settings/windows/settings_windows.h"
 #include "store/requests/companion_asks.h"
 #include "tests/maillib/companions/main_side.h"
+#include "tests/support/pet_motion_file.h"
 
 #include <QDir>
 
@@ -25,7 +27,8 @@ SettingsCalls PetCalls(QStringList& messages) {
 TEST(PetSettings, EachConfirmTellsThePetItsBitSet) {
     kivotest::MainSide main;
     ASSERT_TRUE(main.holdsSlot());
-    ASSERT_TRUE(QDir().mkpath(ProgramFolder() + QStringLiteral("プラグインフォルダ")));
+    // The bear's files: the pet stays until it is switched off.
+    ASSERT_TRUE(kivotest::PetMotionFilesWrite(ProgramFolder(), QStringLiteral("lpf"), {3, 4}));
     ProxyOptions& options = MainOptions::Current();
     options = ProxyOptions();
     QStringList messages;
@@ -55,20 +58,20 @@ TEST(PetSettings, EachConfirmTellsThePetItsBitSet) {
         EXPECT_TRUE(dialog.confirm()) << s.step;
         if (s.sent) {
             ++lines;
-            ASSERT_TRUE(main.waitGot(SlotWandrel, lines)) << s.step;
-            EXPECT_EQ(main.got(SlotWandrel).last().section(QLatin1Char('\t'), 1, 1), QLatin1String(s.sent)) << s.step;
+            ASSERT_TRUE(main.waitPetTook(lines)) << s.step;
+            EXPECT_EQ(main.petTook().last().section(QLatin1Char('\t'), 1, 1), QLatin1String(s.sent)) << s.step;
         } else {
             EventWait::pumpFor(300);
-            EXPECT_EQ(main.got(SlotWandrel).size(), lines) << s.step;
+            EXPECT_EQ(main.petTook().size(), lines) << s.step;
         }
         EXPECT_EQ(options.petUse, s.use) << s.step;
         EXPECT_EQ(options.petKind, QLatin1String(s.storedKind)) << s.step;
     }
     // A start names the pet folder: the program folder without the PostPet client.
-    EXPECT_EQ(main.got(SlotWandrel).first(),
+    EXPECT_EQ(main.petTook().first(),
               QStringLiteral("Wandrel\t 229\t 1\t 4\t 1\t 0\tBEAR\t%1\t-1").arg(ProgramFolder()));
     // The size factor keeps its fraction on its way to the pet.
-    EXPECT_EQ(main.got(SlotWandrel).at(2).section(QLatin1Char('\t'), 2, 2), QStringLiteral(" 2.5"));
+    EXPECT_EQ(main.petTook().at(2).section(QLatin1Char('\t'), 2, 2), QStringLiteral(" 2.5"));
     EXPECT_EQ(options.petSize, 2.5);
     EXPECT_EQ(SettingsWindows::PetSetFormOpen, 0);
     EXPECT_TRUE(messages.isEmpty());

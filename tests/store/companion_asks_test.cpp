@@ -1,4 +1,4 @@
-// The store's requests to the companions, heard by the stand-in composer and
+// The store's requests to the companions, heard by the real composer and
 // pet: a mailto text becomes exactly one "Send" line (nothing from outside
 // can split it), and the pet hears only the requests its state lets through.
 #include "store/requests/companion_asks.h"
@@ -9,6 +9,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "tests/maillib/companions/main_side.h"
+#include "tests/support/pet_motion_file.h"
 
 #include <gtest/gtest.h>
 
@@ -111,10 +112,11 @@ protected:
         QDir(plugInFolder()).removeRecursively();
     }
     static QString plugInFolder() { return ProgramFolder() + QStringLiteral("プラグインフォルダ"); }
-    // Starts the pet and waits until it runs.
+    // Starts the pet (the bear, with files to show) and waits until it runs.
     void petStarted() {
+        ASSERT_TRUE(kivotest::PetMotionFilesWrite(ProgramFolder(), QStringLiteral("lpf"), {3}));
         TreeModule::WandrelNotice(1, 1, -1, -1, -1, QStringLiteral("BEAR"), -1);
-        ASSERT_TRUE(main.waitGot(SlotWandrel, 1));
+        ASSERT_TRUE(main.waitPetTook(1));
         ASSERT_TRUE(EventWait::until([] { return ProxyModule::SlotStates[SlotWandrel] != SlotStateNone; }, 5000));
     }
 
@@ -126,8 +128,8 @@ TEST_F(PetGatingFixture, AMailNoticeStartsAStoppedPetWithItsSavedSettings) {
     MainOptions::Current().petCursorMode = 3;
     MainOptions::Current().petKind = QStringLiteral("CAT");
     TreeModule::WandrelNotice(2, 1, -1, -1, -1, QString(), -1);
-    ASSERT_TRUE(main.waitGot(SlotWandrel, 1));
-    EXPECT_EQ(main.got(SlotWandrel),
+    ASSERT_TRUE(main.waitPetTook(1));
+    EXPECT_EQ(main.petTook(),
               QStringList{QStringLiteral("Wandrel\t 3\t 1\t 3\t 1\t 0\tCAT\t") + ProgramFolder() + QStringLiteral("\t1")});
 }
 
@@ -135,8 +137,8 @@ TEST_F(PetGatingFixture, ARunningPetHearsEveryRequestWithTheSavedModesFilledIn) 
     petStarted();
     TreeModule::WandrelNotice(2, 0, -1, -1, -1, QString(), -1);
     TreeModule::WandrelNotice(16, 4242, -1, 2, -1, QString(), -1);
-    ASSERT_TRUE(main.waitGot(SlotWandrel, 3));
-    EXPECT_EQ(main.got(SlotWandrel).mid(1), (QStringList{QStringLiteral("Wandrel\t 2\t 0\t 4\t 1\t 0\t\t\t-1"),
+    ASSERT_TRUE(main.waitPetTook(3));
+    EXPECT_EQ(main.petTook().mid(1), (QStringList{QStringLiteral("Wandrel\t 2\t 0\t 4\t 1\t 0\t\t\t-1"),
                                                          QStringLiteral("Wandrel\t 16\t 4242\t 4\t 2\t 0\t\t\t-1")}));
 }
 

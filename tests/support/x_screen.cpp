@@ -94,6 +94,12 @@ QString XScreen::title(xcb_window_t window) {
     if (p && xcb_get_property_value_length(p.get()) > 0)
         return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(p.get())),
                                  xcb_get_property_value_length(p.get()));
+    // Programs of the X toolkit (xmessage) name their windows in WM_NAME only.
+    auto plain = Owned(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 1024), nullptr));
+    if (plain && xcb_get_property_value_length(plain.get()) > 0)
+        return QString::fromLatin1(static_cast<const char*>(xcb_get_property_value(plain.get())),
+                                   xcb_get_property_value_length(plain.get()));
     return {};
 }
 

@@ -29,10 +29,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
     const bool silent = NoDisplay::Apply();
-    if (CompanionLink::OtherInstanceRunning(SlotMailS)) {
-        CompanionLink::AnnounceActiveOnly(SlotMailS);
-        return 0;
-    }
+    if (CompanionLink::SecondStart(SlotMailS)) return 0;
     CompanionLink link(SlotMailS);
     if (!silent) {
         link.setRefusalNotice([](const QString& text) {

@@ -1,8 +1,9 @@
 // Plays the main program's receiving side for the launcher tests: holds slot
 // 0, keeps SlotStates as the main program's receiver does, records every
 // line by sender, and starts companions from the stand-in folder, where the
-// composer and the viewer are the real QOR_MailS and QOR_MailH. At its end
-// every companion it met is told to quit and waited for.
+// composer, the viewer, the pet switcher and the pet are the real QOR_MailS,
+// QOR_MailH, Mopsel and Wandrel. At its end every companion it met is told to
+// quit and waited for.
 #pragma once
 
 #include "foundation/channel/channel_words.h"
@@ -89,12 +90,25 @@ public:
     bool waitComposerTook(int n, int timeoutMs = 15000) const {
         return EventWait::until([&] { return composerTook().size() >= n; }, timeoutMs);
     }
+    // The lines the real pet took: it answers none, so they are the pet
+    // commands the launcher logged as sent once the pet had announced itself.
+    QStringList petTook() const {
+        if (count(SlotWandrel, QStringLiteral("Active\t0008")) == 0) return {};
+        return logged.filter(QRegularExpression(QStringLiteral("^Wandrel\t")));
+    }
+    bool waitPetTook(int n, int timeoutMs = 15000) const {
+        return EventWait::until([&] { return petTook().size() >= n; }, timeoutMs);
+    }
     static bool IsReal(int slot) { return slot == SlotMailS || slot == SlotMailH; }
-    // What a companion took: the real companions' records, another's "Got" lines.
-    QStringList took(int slot) const { return IsReal(slot) ? realTook(slot) : got(slot); }
+    // What a companion took: the real companions' records, the pet's
+    // commands, another's "Got" lines.
+    QStringList took(int slot) const {
+        return IsReal(slot) ? realTook(slot) : slot == SlotWandrel ? petTook() : got(slot);
+    }
     bool waitTook(int slot, int n, int timeoutMs = 15000) const {
-        return IsReal(slot) ? EventWait::until([&] { return realTook(slot).size() >= n; }, timeoutMs)
-                            : waitGot(slot, n);
+        return IsReal(slot)            ? EventWait::until([&] { return realTook(slot).size() >= n; }, timeoutMs)
+               : slot == SlotWandrel ? waitPetTook(n, timeoutMs)
+                                     : waitGot(slot, n);
     }
 
     std::array<QStringList, kChannelSlotCount> lines;

@@ -224,9 +224,8 @@ TEST_F(RelayFixture, ReplyToAMissingOriginalBeepsAndSendsNothing) {
 TEST_F(RelayFixture, PetLinesWriteTheirNumbersAsThePetReadsThem) {
     MainOptions::Current().packRule = AgeRules::Parse(QStringLiteral("130"));
     ProxyModule::WandrelReq(2, -1, 0, 5, -3, QStringLiteral("BEAR"), QStringLiteral("/pets/bear/"), 7);
-    ASSERT_TRUE(main_.waitGot(SlotWandrel, 1));
-    EXPECT_EQ(main_.got(SlotWandrel),
-              QStringList{QStringLiteral("Wandrel\t 2\t-1\t 0\t 5\t-3\tBEAR\t/pets/bear/\t7")});
+    ASSERT_TRUE(main_.waitPetTook(1));
+    EXPECT_EQ(main_.petTook(), QStringList{QStringLiteral("Wandrel\t 2\t-1\t 0\t 5\t-3\tBEAR\t/pets/bear/\t7")});
 }
 
 TEST_F(RelayFixture, PopUpRequestNamesTheListAndThePackingRule) {

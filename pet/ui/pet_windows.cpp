@@ -1,0 +1,129 @@
+#include "pet/ui/pet_windows.h"
+
+#include "composer/companion/companion_link.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+PetRect rectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+std::mt19937::result_type clockSeed() {
+    return std::mt19937::result_type(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+PetWindows::PetWindows(CompanionLink& link, QObject* parent) : QObject(parent), link_(link), random_(clockSeed()) {
+    startTime_.setSingleShot(false);
+    timer1_.setSingleShot(true);
+    connect(&startTime_, &QTimer::timeout, this, [this] { form_->StartTimeTick(); });
+    connect(&timer1_, &QTimer::timeout, this, [this] { form_->Timer1Tick(); });
+    form_ = std::make_unique<PetForm>(ports());
+    connect(&link_, &CompanionLink::lineArrived, this, [this](const QString& line) { form_->LineArrived(line); });
+    move_.pressed = [this](bool right) { form_->MousePress(right); };
+    move_.dragStarted = [this] { form_->MouseDrag(); };
+    move_.dragEnded = [this] { form_->MouseDragEnd(); };
+    move_.released = [this] { form_->MouseRelease(); };
+    move_.closeAsked = [this] {
+        if (!form_->QueryUnload(false)) return false;
+        form_->Unload();
+        return true;
+    };
+}
+
+PetWindows::~PetWindows() = default;
+
+bool PetWindows::start() {
+    form_->Load();
+    if (!link_.announceActive()) {
+        // Another pet took the slot meanwhile: it is the one the main program
+        // talks to, so no "Quit" goes in its name.
+        form_->ending = true;
+        form_->quitByRequest = true;
+        form_->Unload();
+        return false;
+    }
+    return true;
+}
+
+void PetWindows::syncTimers() {
+    const PetForm::TimerState& s = form_->startTime();
+    if (!s.enabled)
+        startTime_.stop();
+    else if (!startTime_.isActive())
+        startTime_.start(s.interval);
+    const PetForm::TimerState& t = form_->timer1();
+    if (!t.enabled || t.interval <= 0)
+        timer1_.stop();
+    else if (!timer1_.isActive())
+        timer1_.start(t.interval);
+}
+
+PetPorts PetWindows::ports() {
+    PetPorts p;
+    p.random = [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); };
+    p.randomize = [this] { random_.seed(clockSeed()); };
+    p.desktopRect = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? rectOf(screen->availableGeometry()) : PetRect{0, 0, 640, 480};
+    };
+    p.cursorPos = [] { return QCursor::pos(); };
+    p.activeWindow = [this] { return front_.active(); };
+    p.petWindowHandle = [this] { return front_.connected() ? quint64(move_.winId()) : quint64(0); };
+    p.windowRect = [this](quint64 w) -> std::optional<PetRect> {
+        const std::optional<QRect> r = front_.frameRect(w);
+        if (!r) return std::nullopt;
+        return rectOf(*r);
+    };
+    p.clientOrigin = [this](quint64 w) {
+        const std::optional<QRect> r = front_.clientRect(w);
+        return r ? r->topLeft() : QPoint();
+    };
+    p.petWindowPos = [this] { return move_.pos(); };
+    p.petWindowPlace = [this](const PetRect& r) { move_.setGeometry(r.left, r.top, r.width(), r.height()); };
+    p.petWindowShow = [this] { move_.show(); };
+    p.petWindowEnable = [this](bool on) { move_.setEnabled(on); };
+    p.stripPaint = [this](const QByteArray& bytes, const MotionFile::Scan& scan, int w, int h) {
+        move_.stripPaint(bytes, scan, w, h);
+    };
+    p.draw = [this](const PetDraw& d) { move_.draw(d); };
+    p.textSize = [](const QString& text) {
+        const QFontMetrics fm(PetMsgBox::BalloonFont());
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        int width = 0;
+        for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
+        return QSize(width, fm.height() * int(lines.size()));
+    };
+    p.lineWidth = [](const QString& line) { return QFontMetrics(PetMsgBox::BalloonFont()).horizontalAdvance(line); };
+    p.balloonShow = [this](const PetBalloon& b) {
+        if (!balloon_) {
+            balloon_ = std::make_unique<PetMsgBox>();
+            balloon_->entryChosen = [this](int index) { form_->PetMenuAction(index); };
+        }
+        balloon_->Start_Com(b);
+    };
+    p.balloonUnload = [this] {
+        // The list's own double click is still on the stack: the balloon goes
+        // once it has returned.
+        if (balloon_) balloon_.release()->deleteLater();
+    };
+    p.beep = [] { QApplication::beep(); };
+    p.sendToMain = [this](const QString& line) { link_.sendToMain(line); };
+    p.announceQuit = [this] { link_.announceQuit(); };
+    p.timersChanged = [this] { syncTimers(); };
+    p.pumpEvents = [] { QCoreApplication::processEvents(); };
+    p.finished = [this] {
+        move_.hide();
+        emit finished();
+    };
+    p.log = [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
+    return p;
+}

@@ -1,0 +1,70 @@
+#include "platform/x11_front_window.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <cstdlib>
+
+struct X11FrontWindow::Connection {
+    xcb_connection_t* c = nullptr;
+    xcb_ewmh_connection_t ewmh{};
+    bool ewmhReady = false;
+    int screen = 0;
+    xcb_window_t root = 0;
+    ~Connection() {
+        if (ewmhReady) xcb_ewmh_connection_wipe(&ewmh);
+        if (c) xcb_disconnect(c);
+    }
+};
+
+X11FrontWindow::X11FrontWindow() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return;
+    auto conn = std::make_unique<Connection>();
+    conn->c = xcb_connect(nullptr, &conn->screen);
+    if (xcb_connection_has_error(conn->c)) return;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(conn->c));
+    for (int i = 0; i < conn->screen && screens.rem; ++i) xcb_screen_next(&screens);
+    if (!screens.rem) return;
+    conn->root = screens.data->root;
+    xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(conn->c, &conn->ewmh);
+    conn->ewmhReady = cookies && xcb_ewmh_init_atoms_replies(&conn->ewmh, cookies, nullptr);
+    conn_ = std::move(conn);
+}
+
+X11FrontWindow::~X11FrontWindow() = default;
+
+bool X11FrontWindow::connected() const { return conn_ != nullptr; }
+
+quint64 X11FrontWindow::active() {
+    if (!conn_ || !conn_->ewmhReady) return 0;
+    xcb_window_t window = 0;
+    if (!xcb_ewmh_get_active_window_reply(&conn_->ewmh, xcb_ewmh_get_active_window(&conn_->ewmh, conn_->screen),
+                                          &window, nullptr))
+        return 0;
+    return window;
+}
+
+std::optional<QRect> X11FrontWindow::clientRect(quint64 window) {
+    if (!conn_ || window == 0 || window > 0xFFFFFFFFu) return std::nullopt;
+    const auto w = static_cast<xcb_window_t>(window);
+    xcb_get_geometry_cookie_t g = xcb_get_geometry(conn_->c, w);
+    xcb_translate_coordinates_cookie_t t = xcb_translate_coordinates(conn_->c, w, conn_->root, 0, 0);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(conn_->c, g, nullptr);
+    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(conn_->c, t, nullptr);
+    std::optional<QRect> rect;
+    if (geometry && place) rect = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(place);
+    return rect;
+}
+
+std::optional<QRect> X11FrontWindow::frameRect(quint64 window) {
+    std::optional<QRect> rect = clientRect(window);
+    if (!rect || !conn_->ewmhReady) return rect;
+    xcb_ewmh_get_extents_reply_t extents{};
+    if (xcb_ewmh_get_frame_extents_reply(
+            &conn_->ewmh, xcb_ewmh_get_frame_extents(&conn_->ewmh, static_cast<xcb_window_t>(window)), &extents,
+            nullptr))
+        rect = rect->adjusted(-int(extents.left), -int(extents.top), int(extents.right), int(extents.bottom));
+    return rect;
+}

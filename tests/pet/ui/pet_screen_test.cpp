@@ -1,0 +1,115 @@
+// The pet on a real X server (Xvfb) under a window manager: it walks to the
+// top-left corner of the window in front and says good-bye in its balloon;
+// what the X server shows is looked at, never the widgets' own painting.
+#include "foundation/channel/qor_module.h"
+#include "foundation/files/program_folder.h"
+#include "platform/event_wait.h"
+#include "tests/maillib/companions/main_side.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/pet_motion_file.h"
+#include "tests/support/station_process.h"
+#include "tests/support/x_screen.h"
+#include "tests/support/xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace {
+
+// The pixels of the area that have the colour.
+int PixelsOf(const QImage& image, const QRect& area, QRgb colour) {
+    int n = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+    return n;
+}
+
+TEST(PetOnADisplay, ThePetSitsAtTheCornerOfTheWindowInFrontAndSaysGoodBye) {
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    KIVO_SKIP_WITHOUT_TOOL("xmessage");
+    kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display.startWindowManager());
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    // Pictures of one colour (0x3080F0, then brighter), a border of one pixel
+    // outside the pet in the masks; a pet of 80 × 60 at size 2.
+    ASSERT_TRUE(kivotest::PetMotionFilesWrite(ProgramFolder(), QStringLiteral("row"),
+                                              {1, 2, 3, 4, 5, 6, 7, 9, 10, 21, 31}, 1));
+
+    QProcess front;
+    front.setProcessEnvironment(display.environment());
+    front.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("400x300+250+200"),
+                                             QStringLiteral("-title"), QStringLiteral("front"),
+                                             QStringLiteral("The window in front")});
+    ASSERT_TRUE(front.waitForStarted(10000));
+    kivotest::XScreen screen(display.name());
+    ASSERT_TRUE(screen.connected());
+    xcb_window_t frontWindow = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (frontWindow = screen.find(QStringLiteral("front"))) != 0; }, 10000));
+    ASSERT_TRUE(screen.activate(frontWindow));
+
+    kivotest::ScopedEnvironment displayEnv("DISPLAY");
+    displayEnv.set(display.name());
+    kivotest::ScopedEnvironment platformEnv("QT_QPA_PLATFORM");
+    platformEnv.set(QStringLiteral("xcb"));
+    kivotest::StationProcess pet;
+    ASSERT_TRUE(pet.start(QStringLiteral("Wandrel")));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, QStringLiteral("Active\t0008")) == 1; },
+                                 15000));
+    // Top-left corner of the window in front, size 2.
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(
+        SlotMain, QStringLiteral("Wandrel\t 1\t 2\t 1\t 0\t 0\tCAT\t%1\t 0").arg(ProgramFolder()), SlotWandrel));
+
+    xcb_window_t petWindow = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (petWindow = screen.find(QStringLiteral("Wandrel"))) != 0; }, 10000))
+        << screen.titles().join(QLatin1Char(',')).toStdString();
+    // The pet's centre comes to stand half the pet and 10 pixels in from the
+    // top-left corner of the window in front with its frame: the pet sits
+    // on the title bar the window manager put above the window. It stops
+    // within a sixth of its size of that point.
+    const QRect client = screen.place(frontWindow);
+    QRect place;
+    const bool arrived = EventWait::until(
+        [&] {
+            place = screen.place(petWindow);
+            return std::abs(place.center().x() - (client.left() + 50)) <= 14 && place.top() < client.top() &&
+                   place.bottom() > client.top();
+        },
+        30000);
+    ASSERT_TRUE(arrived) << "pet at " << place.x() << "," << place.y() << ", window at " << client.x() << ","
+                         << client.y();
+    EXPECT_EQ(place.size(), QSize(80, 60));
+    EventWait::pumpFor(1200);
+    place = screen.place(petWindow);
+
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Wandrel\t 256\t 0\t 1\t 0\t 0\t\t\t 0"),
+                                           SlotWandrel));
+    EventWait::pumpFor(1200);
+    const QImage shot = kivotest::XServerShot(display.name());
+    ASSERT_FALSE(shot.isNull());
+    kivotest::KeepShot(shot, QStringLiteral("pet.png"));
+
+    // The pet is drawn where its window stands, cut out by its mask: its
+    // inside shows the picture, its one-pixel border what lies below.
+    const QRgb petColour = qRgb(0x30, 0x80, 0xF0);
+    EXPECT_GT(PixelsOf(shot, place.adjusted(1, 1, -1, -1), petColour), 78 * 58 / 2);
+    EXPECT_EQ(PixelsOf(shot, QRect(place.topLeft(), QSize(place.width(), 1)), petColour), 0);
+    // The balloon stands above the pet in one of the farewells' colours.
+    const QRect above(place.left() - 200, place.top() - 120, place.width() + 400, 120);
+    int balloon = 0;
+    for (QRgb fill : {qRgb(0, 192, 0), qRgb(255, 128, 255), qRgb(0, 0, 255), qRgb(255, 0, 0)})
+        balloon = std::max(balloon, PixelsOf(shot, above, fill));
+    EXPECT_GT(balloon, 2000) << "no balloon above the pet";
+
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, QStringLiteral("Quit\t0008")) == 1; }, 10000));
+    ASSERT_TRUE(pet.waitForExit(5000));
+    front.kill();
+    front.waitForFinished(5000);
+}
+
+}  // namespace

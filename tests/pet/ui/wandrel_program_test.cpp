@@ -1,0 +1,113 @@
+// The pet program itself, started as the main program starts it, and its
+// windows' requests heard on a recording main program's slot.
+#include "composer/companion/companion_link.h"
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/files/program_folder.h"
+#include "pet/ui/pet_windows.h"
+#include "platform/event_wait.h"
+#include "platform/kivo_map.h"
+#include "tests/maillib/companions/main_side.h"
+#include "tests/support/pet_motion_file.h"
+#include "tests/support/station_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+namespace {
+
+using kivotest::MainSide;
+
+const QString kActive = QStringLiteral("Active\t0008");
+const QString kQuit = QStringLiteral("Quit\t0008");
+
+QString startLine() {
+    return QStringLiteral("Wandrel\t 1\t 1\t 4\t 0\t 0\tCAT\t%1\t 0").arg(ProgramFolder());
+}
+
+TEST(WandrelProgram, ASecondStartOnlyAnnouncesAndQEndsWithoutQuit) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    kivotest::StationProcess first;
+    ASSERT_TRUE(first.start(QStringLiteral("Wandrel")));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kActive) == 1; }, 15000));
+    EXPECT_EQ(kivotest::runStationProgram(QStringLiteral("Wandrel"), {}, 15000), 0);
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kActive) == 2; }, 5000));
+    EXPECT_TRUE(first.running());
+
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral(" Q"), SlotWandrel));
+    ASSERT_TRUE(first.waitForExit(10000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(KivoMapActiveChk(SlotWandrel), 0);
+    EXPECT_EQ(main.count(SlotWandrel, kQuit), 0) << "no Quit after the main program's Q";
+}
+
+TEST(WandrelProgram, ThePetSaysGoodByeAndEndsAboutThreeSecondsLater) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    ASSERT_TRUE(kivotest::PetMotionFilesWrite(ProgramFolder(), QStringLiteral("row"), {1, 2, 3, 4, 5, 6, 7, 9, 10,
+                                                                                        21, 31}));
+    kivotest::StationProcess pet;
+    ASSERT_TRUE(pet.start(QStringLiteral("Wandrel")));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kActive) == 1; }, 15000));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, startLine(), SlotWandrel));
+    EventWait::pumpFor(1000);
+    ASSERT_TRUE(pet.running()) << "a pet with its motion files stays";
+
+    // Only the main program gives the pet work: a Q from another slot is dropped.
+    KivoMapWindow other;
+    ASSERT_TRUE(QOR_Module::ChannelUseSet(SlotPopUp, &other));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotPopUp, QStringLiteral("Q"), SlotWandrel));
+    EventWait::pumpFor(500);
+    EXPECT_TRUE(pet.running());
+    QOR_Module::ChannelClose(SlotPopUp);
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Wandrel\t 256\t 0\t 4\t 0\t 0\t\t\t 0"),
+                                           SlotWandrel));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kQuit) == 1; }, 10000));
+    EXPECT_GE(clock.elapsed(), 2500) << "the farewell plays for about three seconds";
+    ASSERT_TRUE(pet.waitForExit(5000));
+    EXPECT_EQ(pet.exitCode(), 0);
+    EXPECT_FALSE(pet.crashed());
+}
+
+TEST(WandrelProgram, WithoutMotionFilesThePetEndsAtOnceWithQuit) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    kivotest::StationProcess pet;
+    ASSERT_TRUE(pet.start(QStringLiteral("Wandrel")));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kActive) == 1; }, 15000));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, startLine(), SlotWandrel));
+    ASSERT_TRUE(pet.waitForExit(10000));
+    EXPECT_EQ(main.count(SlotWandrel, kQuit), 1);
+}
+
+TEST(WandrelWindows, MenuEntriesReachTheMainProgramAsRequestLines) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    ASSERT_TRUE(kivotest::PetMotionFilesWrite(ProgramFolder(), QStringLiteral("row"), {1, 2, 3, 9}));
+    CompanionLink link(SlotWandrel);
+    PetWindows pet(link);
+    ASSERT_TRUE(pet.start());
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kActive) == 1; }, 5000));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, startLine(), SlotWandrel));
+    ASSERT_TRUE(EventWait::until([&] { return pet.form().frameCount > 0 && pet.moveForm().isVisible(); }, 5000));
+    EXPECT_EQ(pet.moveForm().framesLoaded(), 8);
+    EXPECT_EQ(pet.moveForm().size(), QSize(40, 30));
+
+    const QStringList expected = {QStringLiteral("Wandrel\tMAILSEND\t 0"), QStringLiteral("Wandrel\tPOPUPREQ\t 0"),
+                                  QStringLiteral("Wandrel\tPOPUPREQ\t 1"), QStringLiteral("Wandrel\tPOPUPREQ\t 2"),
+                                  QStringLiteral("Wandrel\tPOPUPREQ\t 3"), QStringLiteral("Wandrel\tDETAILREQ\t 0"),
+                                  QStringLiteral("Wandrel\tSET\t 0"),      QStringLiteral("Wandrel\tENDREQ\t 0")};
+    for (int entry : {1, 2, 3, 4, 5, 6, 7, 9}) {
+        pet.form().PetMenuCall(0);
+        pet.form().PetMenuAction(entry);
+    }
+    ASSERT_TRUE(EventWait::until([&] { return main.lines[SlotWandrel].size() >= 1 + expected.size(); }, 5000));
+    EXPECT_EQ(main.lines[SlotWandrel].mid(1), expected);
+}
+
+}  // namespace
