@@ -15,10 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
     const bool silent = NoDisplay::Apply();
-    if (CompanionLink::OtherInstanceRunning(SlotMopsel)) {
-        CompanionLink::AnnounceActiveOnly(SlotMopsel);
-        return 0;
-    }
+    if (CompanionLink::SecondStart(SlotMopsel)) return 0;
     CompanionLink link(SlotMopsel);
     if (!silent) {
         link.setRefusalNotice([](const QString& text) {

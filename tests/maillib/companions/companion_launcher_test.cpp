@@ -1,5 +1,6 @@
 // The companion launcher against real stand-in programs: starting on demand,
-// the wait for "Active", long lines in answered chunks, broadcasts.
+// the wait for "Active", long lines in answered chunks, broadcasts. The cases
+// that need a stand-in's answers ask the pop-up's, a stand-in still.
 #include "maillib/companions/companion_launcher.h"
 
 #include "tests/maillib/companions/main_side.h"
@@ -22,17 +23,17 @@ QString lineOf(qsizetype length) {
 TEST(CompanionLauncherTest, StartsTheCompanionOnDemandAndLogsTheLine) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
-    const QString line = QStringLiteral("Wandrel\tくま\t1");
-    ProxyModule::TaskDataSend(SlotWandrel, line);
-    EXPECT_EQ(ProxyModule::SlotStates[SlotWandrel], SlotStateActive);
-    ASSERT_TRUE(main.waitGot(SlotWandrel, 1));
-    EXPECT_EQ(main.got(SlotWandrel), QStringList{line});
-    EXPECT_EQ(main.lines[SlotWandrel].first(), QStringLiteral("Active\t0008"));
+    const QString line = QStringLiteral("PopUp\tくま\t1");
+    ProxyModule::TaskDataSend(SlotPopUp, line);
+    EXPECT_EQ(ProxyModule::SlotStates[SlotPopUp], SlotStateActive);
+    ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
+    EXPECT_EQ(main.got(SlotPopUp), QStringList{line});
+    EXPECT_EQ(main.lines[SlotPopUp].first(), QStringLiteral("Active\t0005"));
     EXPECT_EQ(main.logged, QStringList{line});
     // Running now: the next line goes without a second start.
-    ProxyModule::TaskDataSend(SlotWandrel, QStringLiteral("Wandrel\tsecond"));
-    ASSERT_TRUE(main.waitGot(SlotWandrel, 2));
-    EXPECT_EQ(main.count(SlotWandrel, QStringLiteral("Active\t0008")), 1);
+    ProxyModule::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tsecond"));
+    ASSERT_TRUE(main.waitGot(SlotPopUp, 2));
+    EXPECT_EQ(main.count(SlotPopUp, QStringLiteral("Active\t0005")), 1);
 }
 
 TEST(CompanionLauncherTest, TheRealViewerIsStartedOnDemandAndTakesTheRecord) {
@@ -94,18 +95,18 @@ TEST(CompanionLauncherTest, AfterStartUpASilentCompanionIsNotStartedAndGetsNothi
     StandInSetting silent("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("-1"));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotWandrel));
+    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
     EXPECT_GE(clock.elapsed(), 4900);
     ProxyModule::StartupPhase = 0;
-    EXPECT_TRUE(main.got(SlotWandrel).isEmpty());
+    EXPECT_TRUE(main.got(SlotPopUp).isEmpty());
 }
 
 TEST(CompanionLauncherTest, ALateActiveWithinTheWaitCounts) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     StandInSetting late("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("1000"));
-    EXPECT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotWandrel));
-    EXPECT_EQ(ProxyModule::SlotStates[SlotWandrel], SlotStateActive);
+    EXPECT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
+    EXPECT_EQ(ProxyModule::SlotStates[SlotPopUp], SlotStateActive);
 }
 
 TEST(CompanionLauncherTest, NoProgramFileOrEndingMeansNoStart) {
@@ -113,10 +114,10 @@ TEST(CompanionLauncherTest, NoProgramFileOrEndingMeansNoStart) {
     ASSERT_TRUE(main.holdsSlot());
     EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotFace)) << "no stand-in of that name";
     ProxyModule::EndingFlag = 1;
-    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotWandrel));
+    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
     ProxyModule::EndingFlag = 0;
     EventWait::pumpFor(300);
-    EXPECT_EQ(KivoMapActiveChk(SlotWandrel), 0);
+    EXPECT_EQ(KivoMapActiveChk(SlotPopUp), 0);
 }
 
 TEST(CompanionLauncherTest, ACompanionThatCannotStartIsNamedWithWhatItWasAsked) {
@@ -154,12 +155,12 @@ TEST(CompanionLauncherTest, UnansweredCompanionThatStillHoldsItsSlotIsNotStarted
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     StandInSetting noAck("KIVO_STANDIN_NO_ACK", QStringLiteral("1"));
-    ProxyModule::TaskDataSend(SlotWandrel, QStringLiteral("Wandrel\tfirst"));
-    ASSERT_TRUE(main.waitGot(SlotWandrel, 1));
-    EXPECT_EQ(ProxyModule::SlotStates[SlotWandrel], SlotStateWait);
-    ProxyModule::TaskDataSend(SlotWandrel, QStringLiteral("Wandrel\tsecond"));
-    ASSERT_TRUE(main.waitGot(SlotWandrel, 2));
-    EXPECT_EQ(main.count(SlotWandrel, QStringLiteral("Active\t0008")), 1);
+    ProxyModule::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tfirst"));
+    ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
+    EXPECT_EQ(ProxyModule::SlotStates[SlotPopUp], SlotStateWait);
+    ProxyModule::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tsecond"));
+    ASSERT_TRUE(main.waitGot(SlotPopUp, 2));
+    EXPECT_EQ(main.count(SlotPopUp, QStringLiteral("Active\t0005")), 1);
 }
 
 TEST(CompanionLauncherTest, BroadcastReachesOnlyARunningCompanion) {

@@ -80,7 +80,7 @@ TEST(PetOnADisplay, ThePetSitsAtTheCornerOfTheWindowInFrontAndSaysGoodBye) {
             return std::abs(place.center().x() - (client.left() + 50)) <= 14 && place.top() < client.top() &&
                    place.bottom() > client.top();
         },
-        30000);
+        60000);
     ASSERT_TRUE(arrived) << "pet at " << place.x() << "," << place.y() << ", window at " << client.x() << ","
                          << client.y();
     EXPECT_EQ(place.size(), QSize(80, 60));

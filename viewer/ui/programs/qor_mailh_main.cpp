@@ -34,10 +34,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
     const bool silent = NoDisplay::Apply();
-    if (CompanionLink::OtherInstanceRunning(SlotMailH)) {
-        CompanionLink::AnnounceActiveOnly(SlotMailH);
-        return 0;
-    }
+    if (CompanionLink::SecondStart(SlotMailH)) return 0;
     CompanionLink link(SlotMailH);
     if (!silent) {
         link.setRefusalNotice([](const QString& text) {
