@@ -25,11 +25,6 @@ WorkAreaSource& workAreaSource() {
     return source;
 }
 
-QRect workArea(const QWidget* form) {
-    if (workAreaSource()) return workAreaSource()(form);
-    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
 
 int stateOf(const QWidget* form) {
     if (form->windowState() & Qt::WindowMinimized) return kStateMinimised;
@@ -54,6 +49,12 @@ int toPixels(qint64 twips) { return static_cast<int>(twips / kTwipsPerPixel); }
 
 void SetWorkAreaSource(WorkAreaSource source) { workAreaSource() = std::move(source); }
 
+QRect WorkArea(const QWidget* form) {
+    if (workAreaSource()) return workAreaSource()(form);
+    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 QString FormSectionName(const QWidget* form) {
     return form->objectName().isEmpty() ? QString::fromLatin1(form->metaObject()->className())
                                         : form->objectName();
@@ -70,7 +71,7 @@ void FormPlaceLoadIn(const QString& application, QWidget* form, int withSize, in
     using namespace SettingsNames;
     const QString section = FormSectionName(form);
     if (stateOf(form) == kStateNormal) {
-        const QRect area = workArea(form);
+        const QRect area = WorkArea(form);
         const qint64 cascade = qBound(0, cascadeNo, kCascadeMax);
         const qint64 left =
             stored(application, section, kKeyLeft, form->x() * kTwipsPerPixel) + cascade * kCascadeLeftTwips;

@@ -33,5 +33,7 @@ void FormPlaceSaveIn(const QString& application, QWidget* form);
 // the available geometry of the window's screen; tests put in their own.
 using WorkAreaSource = std::function<QRect(const QWidget*)>;
 void SetWorkAreaSource(WorkAreaSource source);  // empty: back to the screen's
+// The work area of the window's screen, as the source gives it.
+QRect WorkArea(const QWidget* form);
 
 }  // namespace BaseModule

@@ -31,7 +31,6 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
@@ -434,7 +433,7 @@ void MailFormWindow::Tile() {
     for (MailFormPort* port : main_.windows())
         if (auto* w = dynamic_cast<QWidget*>(port); w && w->property("kivoTag").toString() == kWindowTag)
             windows.append(w);
-    const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect area = BaseModule::WorkArea(this);
     const QList<QRect> places = ChildTiling::Places(int(windows.size()), area);
     for (int i = 0; i < windows.size() && i < places.size(); ++i) {
         windows[i]->showNormal();

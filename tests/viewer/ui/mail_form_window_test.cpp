@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/files/program_folder.h"
+#include "foundation/ui/common_dialogs.h"
+#include "foundation/ui/form_place.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -175,6 +177,45 @@ TEST_F(MailFormWindowTest, FindMarksTheMatchAndGoesOnBehindIt) {
     w->findCombo()->setEditText(QStringLiteral("ありません"));
     w->FindStart();
     EXPECT_EQ(w->findPosition(), 0) << "not found: the next search starts at the beginning";
+}
+
+TEST_F(MailFormWindowTest, AFurtherWindowOpensAStepDownAndTilingIsUndoneByAnyWindowForItselfOnly) {
+    BaseModule::SetWorkAreaSource([](const QWidget*) { return QRect(0, 0, 1600, 1200); });
+    struct Reset {
+        ~Reset() { BaseModule::SetWorkAreaSource({}); }
+    } reset;
+    // The place the last mail window was closed at.
+    QWidget last;
+    last.setObjectName(QStringLiteral("MailForm"));
+    last.setGeometry(100, 100, 600, 500);
+    BaseModule::FormPlaceSave(&last);
+    MailFormWindow* a = openMail({});
+    MailFormWindow* b = openMail({});
+    ASSERT_TRUE(a && b && a != b);
+    const QRect placeA = a->geometry();
+    const QRect placeB = b->geometry();
+    EXPECT_EQ(placeA.size(), QSize(600, 500)) << "where the last one closed";
+    EXPECT_EQ(placeB.topLeft() - placeA.topLeft(), QPoint(400 / 15, 300 / 15)) << "400 and 300 twips a window";
+    a->Tile();
+    EXPECT_TRUE(form_.state().WindowsTiled);
+    EXPECT_FALSE(a->geometry().intersects(b->geometry())) << "side by side";
+    const QRect tiledA = a->geometry();
+    b->Tile();
+    EXPECT_FALSE(form_.state().WindowsTiled);
+    EXPECT_EQ(b->geometry(), placeB) << "the window that undid it is back in its place";
+    EXPECT_EQ(a->geometry(), tiledA) << "the other stays where the tiling put it";
+}
+
+TEST_F(MailFormWindowTest, TheChosenFontHoldsForEveryLaterWindow) {
+    QTextEdit chosen;
+    QFont font = chosen.font();
+    font.setPointSize(17);
+    chosen.setFont(font);
+    // What the font dialog keeps under the start window's name.
+    CommonModule::FontSettingSave(&start_, &chosen);
+    MailFormWindow* w = openMail({});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->textView()->font().pointSize(), 17);
 }
 
 TEST_F(MailFormWindowTest, ClosingTheLastWindowEndsTheProgramWithQuit) {
