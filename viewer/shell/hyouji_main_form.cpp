@@ -56,7 +56,10 @@ bool HyoujiMainForm::Load() {
     folder.chop(1);
     state_.AttachFolder = withSlash(SettingsStore::GetSetting(kApp, kShellSection, kKeyAttachFolder, folder));
     if (!link_.announceActive()) {
-        Unload();
+        // Another viewer took the slot meanwhile: it is the one the main
+        // program talks to, so no "Quit" goes in its name.
+        state_.Unloading = true;
+        emit finished();
         return false;
     }
     return true;

@@ -30,7 +30,8 @@ public:
     ~HyoujiMainForm() override;
 
     // The start: tables, settings, the slot and "Active". False when the slot
-    // was refused; the end has then run (finished is emitted).
+    // was refused (finished is emitted; no "Quit" goes for a slot another
+    // viewer holds).
     bool Load();
 
     // Handles one line from the main program (as the link delivers it).

@@ -6,6 +6,7 @@
 #include "foundation/settings/settings_store.h"
 #include "foundation/text/mail_address.h"
 #include "platform/event_wait.h"
+#include "platform/kivo_map.h"
 #include "tests/maillib/companions/main_side.h"
 #include "viewer/shell/viewer_texts.h"
 
@@ -140,6 +141,23 @@ TEST_F(HyoujiMainFormTest, QClosesEveryWindowWritesTheSettingsAndSendsNoQuit) {
     EXPECT_EQ(SettingsStore::GetSetting(ViewerTexts::kApp, ViewerTexts::kShellSection, ViewerTexts::kKeyAttachFolder,
                                         QString()),
               QStringLiteral("/tmp/saved/"));
+}
+
+TEST(HyoujiMainFormRefused, ASlotTakenMeanwhileEndsWithoutQuit) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    KivoMapWindow other;
+    ASSERT_TRUE(QOR_Module::ChannelUseSet(SlotMailH, &other)) << "another viewer won the slot";
+    CompanionLink link(SlotMailH);
+    HyoujiMainForm form(link, {});
+    bool finished = false;
+    QObject::connect(&form, &HyoujiMainForm::finished, [&] { finished = true; });
+    EXPECT_FALSE(form.Load());
+    EXPECT_TRUE(finished);
+    EventWait::pumpFor(200);
+    EXPECT_EQ(main.count(SlotMailH, QStringLiteral("Quit\t0001")), 0);
+    EXPECT_NE(KivoMapActiveChk(SlotMailH), 0) << "the other keeps its slot";
+    QOR_Module::ChannelClose(SlotMailH);
 }
 
 }  // namespace
