@@ -26,7 +26,7 @@ RANKS = [
     ("store", 5),
     ("proxy", 6),
     ("mailbox", 7),
-    ("composer/ui", 10), ("viewer/ui", 10), ("petswitch/ui", 10),
+    ("composer/ui", 10), ("viewer/ui", 10), ("petswitch/ui", 10), ("speech/ui", 10),
     ("composer", 10), ("viewer", 10), ("popup", 10), ("speech", 10), ("face", 10),
     ("pet/ui", 10),
     ("petswitch", 10), ("pet", 10), ("version", 10),
@@ -36,7 +36,7 @@ RANKS = [
 APART = {("maillib", "foundation/ui"), ("foundation/ui", "maillib"), ("engine", "maillib/ui"),
          ("settings/columns", "maillib"), ("settings/columns", "maillib/ui"), ("settings/columns", "engine")}
 WINDOWLESS = {"platform", "foundation", "maillib", "engine", "entities", "settings", "store", "proxy", "mailbox",
-              "composer", "petswitch", "pet", "tools"}
+              "composer", "petswitch", "pet", "speech", "tools"}
 GUI_MODULES = ("QtGui", "QtWidgets", "QtCharts", "QtMultimedia", "QtMultimediaWidgets",
                "QtPrintSupport", "QtOpenGL", "QtOpenGLWidgets")
 

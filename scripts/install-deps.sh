@@ -9,10 +9,10 @@ packages=(
   qt6-5compat-dev qt6-webengine-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libvulkan-dev
   qt6-translations-l10n
   libgtest-dev libgmock-dev
-  libsodium-dev liblhasa-dev libespeak-ng-dev
+  libsodium-dev liblhasa-dev libespeak-ng-dev libmecab-dev mecab-ipadic-utf8
   libxcb1-dev libxcb-ewmh-dev libxcb-xtest0-dev libxcb-icccm4-dev
   fonts-ipafont-gothic
-  nkf python3 lhasa jlha-utils python3-aiosmtpd xvfb x11-apps x11-utils openbox shared-mime-info poppler-utils
+  nkf sox python3 lhasa jlha-utils python3-aiosmtpd xvfb x11-apps x11-utils openbox shared-mime-info poppler-utils
   dovecot-pop3d fetchmail safecat libcap2-bin xdg-utils chromium msmtp
   adwaita-icon-theme trayer
   libpython3.11-testsuite

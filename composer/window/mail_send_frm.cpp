@@ -14,6 +14,7 @@
 #include "foundation/text/mail_address.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
+#include "maillib/mime/mail_text_boxes.h"
 #include "maillib/msg_string.h"
 #include "maillib/rows/row_addresses.h"
 
@@ -30,26 +31,6 @@ using DHTMLModule::StyleBlockMake;
 namespace {
 
 QString T(const char16_t* text) { return QString::fromUtf16(text); }
-
-// The mail being answered, opened into the reply pane and the header summary.
-class PaneBoxes : public MailEasyOutModule::MailViewBoxes {
-public:
-    QString body;
-    QString header;
-    bool bodyEnabled() const override { return true; }
-    void setBodyEnabled(bool) override {}
-    bool headerEnabled() const override { return true; }
-    void setHeaderEnabled(bool) override {}
-    void setHeaderText(const QString& text) override { header = text; }
-    void clearBody() override { body.clear(); }
-    void insertBodyText(const QString& text) override { body += text; }
-    void setBodyRichText(const QString& text) override { body = text; }
-    void moveBodyCaretToStart() override {}
-    void setSourceText(const QString&) override {}
-    void setSourceEnabled(bool) override {}
-    void moveSourceCaretToStart() override {}
-    void showError(const QString&) override {}
-};
 
 bool IsRegisteredAcount(const QString& address) {
     return !address.isEmpty() && LVModule::AcountRowFind(AllDEF::MailAddressGet(address, 0), 1) > 0;
@@ -164,7 +145,8 @@ QString MailSendFrm::proposedNewSender() const {
 
 void MailSendFrm::openBaseMail() {
     Attachments.clearRows();
-    PaneBoxes boxes;
+    // The mail being answered, opened into the reply pane and the header summary.
+    MailEasyOutModule::MailTextBoxes boxes;
     MailEasyOutModule::MailViewRecord view;
     view.SrcFile = StartRecord.FilePath;
     view.LinePrefix = QuotePrefix;

@@ -7,6 +7,16 @@ QString BinaryFolder() {
     return WithSlash(StationPath::binaryFolder());
 }
 
+namespace {
+QString companionFolderOverride;
+}  // namespace
+
+QString CompanionFolder() {
+    return companionFolderOverride.isEmpty() ? BinaryFolder() : companionFolderOverride;
+}
+
+void SetCompanionFolder(const QString& folder) { companionFolderOverride = folder; }
+
 QString StationShareFolder() {
     return BinaryFolder() + QStringLiteral("share/");
 }

@@ -15,6 +15,11 @@ QString ProgramFolder();
 // programs lie side by side and companions are started from.
 QString BinaryFolder();
 
+// The folder the station's companion programs are started from: the binary
+// folder, or the folder a test names (empty: the binary folder again).
+QString CompanionFolder();
+void SetCompanionFolder(const QString& folder);
+
 // BinaryFolder() + "share/": the station's own read-only files (pictures,
 // sounds, templates that a first start copies into the program folder).
 QString StationShareFolder();

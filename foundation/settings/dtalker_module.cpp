@@ -1,10 +1,12 @@
 #include "foundation/settings/dtalker_module.h"
 
+#include "foundation/files/program_folder.h"
 #include "foundation/settings/registry_names.h"
 #include "foundation/truth.h"
 #include "platform/cp932.h"
 #include "platform/registry_store.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace DTalkerModule {
@@ -95,7 +97,10 @@ int RegValueSet(quint32 root, const QString& keyPath, const QString& valueName, 
 }
 
 int DTalkerChk() {
-    return valueExists(RegistryStore::kCurrentUser, RegistryNames::kDTalkerKey, QString());
+    // The voice comes with the reader: where the reader is installed beside
+    // the station's programs, the station may speak.
+    const QFileInfo reader(CompanionFolder() + RegistryNames::kSpeechReaderProgram);
+    return Truth(reader.isFile() && reader.isExecutable());
 }
 
 int RasApiChk() {

@@ -1,7 +1,8 @@
 // Single registry values, and what the registry tells about the computer:
 // the speech engine's registration, dial-up networking and the virus
 // scanner's mail scan. On this platform the registry is our own stand-in
-// (platform/registry_store.h); on a new machine every check answers 0.
+// (platform/registry_store.h); on a new machine the registry's checks answer
+// 0. The speech engine comes with the speech reader.
 #pragma once
 
 #include <QString>
@@ -23,7 +24,8 @@ int RegValueGet(quint32 root, const QString& keyPath, const QString& valueName, 
 int RegValueSet(quint32 root, const QString& keyPath, const QString& valueName, int type,
                 const QVariant& value);
 
-// -1 when the speech engine is registered, else 0.
+// -1 when the speech reader is installed among the companion programs
+// (CompanionFolder()), else 0.
 int DTalkerChk();
 // -1 when dial-up networking is present, else 0.
 int RasApiChk();

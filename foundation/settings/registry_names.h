@@ -11,8 +11,9 @@ inline const QString kHexPrefix = QStringLiteral("&H");
 // How a value of any other type reads.
 inline const QString kUnknownType = QStringLiteral("（不明）");
 
-// The speech engine's registration (HKEY_CURRENT_USER, default value).
-inline const QString kDTalkerKey = QStringLiteral("DTALKER\\protocol\\stdFileEditing\\server");
+// The speech reader, whose program file stands for the speech engine's
+// registration.
+inline const QString kSpeechReaderProgram = QStringLiteral("QOR_Speak");
 
 // Dial-up networking (HKEY_LOCAL_MACHINE).
 inline const QString kKnownDllsKey = QStringLiteral("System\\CurrentControlSet\\Control\\SessionManager\\KnownDLLs");

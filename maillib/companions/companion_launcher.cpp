@@ -25,13 +25,9 @@ constexpr int kStartupStartWaitMs = 2000;
 constexpr int kChunkAnswerWaitMs = 1000;
 constexpr int kBroadcastWaitMs = 2000;
 
-QString companionFolderOverride;
-
 bool validSlot(int slot) { return slot >= 0 && slot < kChannelSlotCount; }
 
-QString companionFolder() {
-    return companionFolderOverride.isEmpty() ? BinaryFolder() : companionFolderOverride;
-}
+QString companionFolder() { return CompanionFolder(); }
 
 QString askOf(int slot) {
     switch (slot) {
@@ -149,6 +145,6 @@ void AllComSend(int slot, const QStringList& words) {
     TaskDataSend(slot, SockProtocol::Line(line));
 }
 
-void SetCompanionFolderForTest(const QString& folder) { companionFolderOverride = folder; }
+void SetCompanionFolderForTest(const QString& folder) { SetCompanionFolder(folder); }
 
 }  // namespace ProxyModule

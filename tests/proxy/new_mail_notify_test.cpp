@@ -1,13 +1,12 @@
 #include "foundation/channel/channel_words.h"
 #include "foundation/settings/dtalker_module.h"
-#include "foundation/settings/registry_names.h"
 #include "foundation/tables/image_list.h"
 #include "foundation/tables/image_list_file.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "platform/event_wait.h"
-#include "platform/registry_store.h"
+#include "platform/kivo_map.h"
 #include "proxy/notice/new_mail_notify.h"
 #include "store/sound/event_sound.h"
 #include "tests/maillib/companions/main_side.h"
@@ -25,7 +24,8 @@ const QString kRecvMail = QStringLiteral("MAILNRECV");
 const QString kRecvEmpty = QStringLiteral("MAIL0RECV");
 
 // The receive, send and spam boxes over the stand-ins' station: the pop-up
-// notifier and the speech reader hand back every line they get.
+// notifier hands back every line it gets; the real speech reader answers
+// every record it takes.
 class NoticeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,12 +36,12 @@ protected:
             QFile f(TableFileName(box));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
-        MainProgramHooks hooks;
+        // The station's log stays with the main side, which reads the
+        // reader's records from it.
+        MainProgramHooks hooks = InstalledMainProgramHooks();
         hooks.beep = [this] { ++beeps; };
         InstallMainProgramHooks(hooks);
-        ASSERT_EQ(DTalkerModule::RegValueSet(RegistryStore::kCurrentUser, RegistryNames::kDTalkerKey, QString(), 1,
-                                             QStringLiteral("dtalker")),
-                  -1);
+        ASSERT_EQ(DTalkerModule::DTalkerChk(), -1) << "the reader is installed in the stand-ins' folder";
         MainOptions::Current().dtalk = 1;
         form.options.popUpMode = 1;
         ProxyModule::LastRecvCount = ProxyModule::LastSendCount = ProxyModule::LastSpamCount = 0;
@@ -59,9 +59,9 @@ protected:
         }
     }
     QStringList spoken(int n) {
-        EXPECT_TRUE(main.waitGot(SlotSpeak, n));
+        EXPECT_TRUE(main.waitReaderTook(n));
         QStringList texts;
-        for (const QString& line : main.got(SlotSpeak)) texts << line.section(QLatin1Char('\t'), 1, 1);
+        for (const QString& line : main.readerTook()) texts << line.section(QLatin1Char('\t'), 1, 1);
         return texts;
     }
 
@@ -175,7 +175,8 @@ TEST_F(NoticeFixture, AQuietCallAnnouncesNothingAndKeepsTheCounts) {
     EXPECT_EQ(ProxyModule::LastRecvCount, 0);
     EXPECT_EQ(ProxyModule::LastSendCount, 0);
     EventWait::pumpFor(300);
-    EXPECT_TRUE(main.got(SlotSpeak).isEmpty());
+    EXPECT_TRUE(main.readerTook().isEmpty());
+    EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0) << "the reader is not even started";
     EXPECT_TRUE(main.got(SlotPopUp).isEmpty());
 }
 

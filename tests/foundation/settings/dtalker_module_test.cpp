@@ -1,10 +1,13 @@
 #include "foundation/settings/dtalker_module.h"
+#include "foundation/files/program_folder.h"
 #include "foundation/settings/registry_names.h"
 #include "platform/registry_store.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -111,10 +114,38 @@ TEST_F(RegistryTest, EnvironmentChecksAreOffOnANewMachine) {
     EXPECT_EQ(DTalkerModule::MailScanOnChk(), 0);
 }
 
+TEST(SpeechCheck, AnswersYesWhereTheReaderIsInstalledAmongTheCompanions) {
+    const struct {
+        const char* name;
+        bool file;
+        bool executable;
+        int result;
+    } cases[] = {
+        {"installed", true, true, -1},
+        {"a file that cannot run", true, false, 0},
+        {"a folder of that name", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString reader = folder.filePath(RegistryNames::kSpeechReaderProgram);
+        if (c.file) {
+            QFile f(reader);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            if (c.executable) f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(reader));
+        }
+        SetCompanionFolder(folder.path() + QLatin1Char('/'));
+        EXPECT_EQ(DTalkerModule::DTalkerChk(), c.result);
+        SetCompanionFolder({});
+    }
+    EXPECT_EQ(DTalkerModule::DTalkerChk(), 0) << "the tests' own folder has no reader";
+}
+
 TEST_F(RegistryTest, EnvironmentChecksFollowTheRegistry) {
     using namespace RegistryNames;
-    ASSERT_EQ(DTalkerModule::RegValueSet(kCurrentUser, kDTalkerKey, QString(), 1, QStringLiteral("dtalker")), -1);
-    EXPECT_EQ(DTalkerModule::DTalkerChk(), -1);
     ASSERT_EQ(DTalkerModule::RegValueSet(kLocalMachine, kKnownDllsKey, kRasApiValue, 1, QStringLiteral("rasapi32.dll")), -1);
     EXPECT_EQ(DTalkerModule::RasApiChk(), -1);
 

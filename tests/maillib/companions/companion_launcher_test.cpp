@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <optional>
 
 namespace {
@@ -60,11 +63,13 @@ TEST_P(LongLineTest, CompanionGetsTheWholeLineOnceAndEveryChunkIsAnswered) {
     ASSERT_TRUE(main.holdsSlot());
     const QString text = lineOf(GetParam().length);
     ProxyModule::TaskDataSend(SlotSpeak, text);
-    ASSERT_TRUE(main.waitGot(SlotSpeak, 1));
+    const int answers = GetParam().chunkAnswers + 1;
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, ChannelWord::Ack) >= answers; }, 15000));
     EventWait::pumpFor(100);
-    EXPECT_EQ(main.got(SlotSpeak), QStringList{text});
-    // The held chunks are answered by the channel layer, the line by the companion.
-    EXPECT_EQ(main.count(SlotSpeak, ChannelWord::Ack), GetParam().chunkAnswers + 1);
+    // The held chunks are answered by the channel layer, the whole line once
+    // by the reader: a piece taken as a line of its own would be answered too.
+    EXPECT_EQ(main.count(SlotSpeak, ChannelWord::Ack), answers);
+    EXPECT_EQ(main.readerTook(), QStringList{text});
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongLineTest,
@@ -133,7 +138,8 @@ TEST(CompanionLauncherTest, ACompanionThatCannotStartIsNamedWithWhatItWasAsked) 
     const Case cases[] = {
         {"no program file", SlotFace, "Face\tshow", nullptr,
          QStringLiteral("顔文字の表示ができません。プログラム「QOR_Face」が見つからないため起動できません（")},
-        // The speech reader is told once a run: no other case of this program asks it.
+        // The speech reader is told once a run: no other case of this program
+        // asks it. A stand-in takes its place here, as the real one answers.
         {"a program that never answers", SlotSpeak, "Speak\tこんにちは", "-1",
          QStringLiteral("メールの読み上げができません。プログラム「QOR_Speak」を起動しましたが応答がありません。")},
     };
@@ -142,7 +148,13 @@ TEST(CompanionLauncherTest, ACompanionThatCannotStartIsNamedWithWhatItWasAsked) 
         MainSide main;
         ASSERT_TRUE(main.holdsSlot());
         std::optional<StandInSetting> delay;
-        if (c.delay) delay.emplace("KIVO_STANDIN_ACTIVE_DELAY_MS", QString::fromLatin1(c.delay));
+        QTemporaryDir silentFolder;
+        if (c.delay) {
+            delay.emplace("KIVO_STANDIN_ACTIVE_DELAY_MS", QString::fromLatin1(c.delay));
+            const QString program = silentFolder.filePath(ProxyModule::ProgramFileName(c.slot));
+            ASSERT_TRUE(QFile::copy(kivotest::StandInFolder() + QStringLiteral("companion_stand_in"), program));
+            ProxyModule::SetCompanionFolderForTest(silentFolder.path() + QLatin1Char('/'));
+        }
         EXPECT_FALSE(ProxyModule::TaskDataSend(c.slot, QString::fromUtf8(c.line)));
         ASSERT_EQ(main.noticed.size(), 1);
         EXPECT_TRUE(main.noticed.first().startsWith(c.said)) << main.noticed.first().toStdString();

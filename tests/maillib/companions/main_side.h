@@ -1,9 +1,9 @@
 // Plays the main program's receiving side for the launcher tests: holds slot
 // 0, keeps SlotStates as the main program's receiver does, records every
 // line by sender, and starts companions from the stand-in folder, where the
-// composer, the viewer, the pet switcher and the pet are the real QOR_MailS,
-// QOR_MailH, Mopsel and Wandrel. At its end every companion it met is told to
-// quit and waited for.
+// composer, the viewer, the speech reader, the pet switcher and the pet are
+// the real QOR_MailS, QOR_MailH, QOR_Speak, Mopsel and Wandrel. At its end
+// every companion it met is told to quit and waited for.
 #pragma once
 
 #include "foundation/channel/channel_words.h"
@@ -79,14 +79,20 @@ public:
     }
 
     // The records a real companion took: the lines of its kind ("Send" for
-    // the composer, "Mail" for the viewer) the launcher logged as sent, as
-    // many as the companion has answered.
+    // the composer, "Mail" for the viewer, "Speak" for the speech reader) the
+    // launcher logged as sent, as many as the companion has answered.
     QStringList realTook(int slot) const {
-        const QString kind = slot == SlotMailS ? ChannelWord::Send : ChannelWord::Mail;
+        const QString kind = slot == SlotMailS ? ChannelWord::Send
+                             : slot == SlotSpeak ? ChannelWord::Speak
+                                                 : ChannelWord::Mail;
         const QStringList sent = logged.filter(QRegularExpression(QStringLiteral("^") + kind + QStringLiteral("\t")));
         return sent.mid(0, count(slot, ChannelWord::Ack));
     }
     QStringList composerTook() const { return realTook(SlotMailS); }
+    QStringList readerTook() const { return realTook(SlotSpeak); }
+    bool waitReaderTook(int n, int timeoutMs = 15000) const {
+        return EventWait::until([&] { return readerTook().size() >= n; }, timeoutMs);
+    }
     bool waitComposerTook(int n, int timeoutMs = 15000) const {
         return EventWait::until([&] { return composerTook().size() >= n; }, timeoutMs);
     }
@@ -99,7 +105,7 @@ public:
     bool waitPetTook(int n, int timeoutMs = 15000) const {
         return EventWait::until([&] { return petTook().size() >= n; }, timeoutMs);
     }
-    static bool IsReal(int slot) { return slot == SlotMailS || slot == SlotMailH; }
+    static bool IsReal(int slot) { return slot == SlotMailS || slot == SlotMailH || slot == SlotSpeak; }
     // What a companion took: the real companions' records, the pet's
     // commands, another's "Got" lines.
     QStringList took(int slot) const {

@@ -1,11 +1,11 @@
-// The record senders and the relay of companions' "Tran" lines, against real
-// stand-in companions: what each companion gets, and what is never sent.
+// The record senders and the relay of companions' "Tran" lines, against the
+// real composer and speech reader and stand-ins of the other companions: what
+// each companion gets, and what is never sent.
 #include "maillib/companions/record_senders.h"
 #include "maillib/companions/tran_relay.h"
 
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/dtalker_module.h"
-#include "foundation/settings/registry_names.h"
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/table.h"
@@ -13,7 +13,6 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
-#include "platform/registry_store.h"
 #include "tests/maillib/companions/main_side.h"
 
 #include <gtest/gtest.h>
@@ -72,9 +71,7 @@ protected:
         MainOptions::Current().dtalk = 0;
     }
     void speechOn() {
-        ASSERT_EQ(DTalkerModule::RegValueSet(RegistryStore::kCurrentUser, RegistryNames::kDTalkerKey, QString(), 1,
-                                             QStringLiteral("dtalker")),
-                  -1);
+        ASSERT_EQ(DTalkerModule::DTalkerChk(), -1) << "the reader is installed in the stand-ins' folder";
         MainOptions::Current().dtalk = 1;
     }
     // A stored mail of the receive box whose user has an HTML code of his own.
@@ -138,17 +135,24 @@ TEST_F(RelayFixture, SendRelayGoesToTheComposerUnchanged) {
     EXPECT_EQ(ProxyModule::SlotStates[SlotMailS], SlotStateActive);
 }
 
-TEST_F(RelayFixture, SpeakRelayWaitsForTheSpeechEngineAndItsUse) {
+TEST_F(RelayFixture, SpeakRelayWaitsForTheSpeechReaderAndItsUse) {
     const QString record = QStringLiteral("Speak\tこんにちは\t0\t\t1\t\t\t\t\t0");
-    ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);
+    ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);  // speech not chosen
     MainOptions::Current().dtalk = 1;
-    ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);  // engine still missing
+    {
+        // A station without the reader: its folder of companions lacks it.
+        QTemporaryDir withoutReader;
+        ProxyModule::SetCompanionFolderForTest(withoutReader.path() + QLatin1Char('/'));
+        ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);
+        ProxyModule::SetCompanionFolderForTest(kivotest::StandInFolder());
+    }
     EventWait::pumpFor(300);
     EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0) << "dropped: the speech reader is not even started";
     speechOn();
     ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);
-    ASSERT_TRUE(main_.waitGot(SlotSpeak, 1));
-    EXPECT_EQ(main_.got(SlotSpeak), QStringList{record});
+    // The relay logs nothing; the real reader's answer shows it took the record.
+    ASSERT_TRUE(EventWait::until([&] { return main_.count(SlotSpeak, ChannelWord::Ack) == 1; }, 15000));
+    EXPECT_EQ(ProxyModule::SlotStates[SlotSpeak], SlotStateActive);
 }
 
 TEST_F(RelayFixture, MailerRelayStartsTheUsersMailClientAndSendsNothing) {
@@ -191,8 +195,8 @@ TEST_F(RelayFixture, SpeakRequestTellsAFileFromAText) {
     f.close();
     ProxyModule::SpeakReq(QStringLiteral("メールを読みます"));
     ProxyModule::SpeakReq(file);
-    ASSERT_TRUE(main_.waitGot(SlotSpeak, 2));
-    EXPECT_EQ(main_.got(SlotSpeak), (QStringList{QStringLiteral("Speak\tメールを読みます\t0\t\t1\t\t\t\t\t0"),
+    ASSERT_TRUE(main_.waitReaderTook(2));
+    EXPECT_EQ(main_.readerTook(), (QStringList{QStringLiteral("Speak\tメールを読みます\t0\t\t1\t\t\t\t\t0"),
                                                   QStringLiteral("Speak\t") + file + QStringLiteral("\t0\t\t0\t\t\t\t\t0")}));
 }
 
