@@ -158,18 +158,19 @@ void MailForm::SourceSwitch() {
     view_.buttonPressedSet(kKeySource, true);
 }
 
-void MailForm::AttachmentOpen(int row) {
+// The attachment code's save dialog starts in the viewer's folder and hands
+// back the folder chosen (a program is only ever offered for saving).
+void MailForm::attachmentExec(int mode, int row) {
     MailEasyOutModule::LastSaveFolder = state_.AttachFolder;
-    MailEasyOutModule::TmpFileExec(parts_, 1, row);
+    MailEasyOutModule::TmpFileExec(parts_, mode, row);
+    if (!MailEasyOutModule::LastSaveFolder.isEmpty()) state_.AttachFolder = MailEasyOutModule::LastSaveFolder;
 }
 
+void MailForm::AttachmentOpen(int row) { attachmentExec(1, row); }
+
 void MailForm::M_T_Save(int index) {
-    for (int row = 1; row <= parts_.rowCount(); ++row) {
-        if (!parts_.isSelected(row)) continue;
-        MailEasyOutModule::LastSaveFolder = state_.AttachFolder;
-        MailEasyOutModule::TmpFileExec(parts_, index == 1 ? 1 : 0, row);
-        if (!MailEasyOutModule::LastSaveFolder.isEmpty()) state_.AttachFolder = MailEasyOutModule::LastSaveFolder;
-    }
+    for (int row = 1; row <= parts_.rowCount(); ++row)
+        if (parts_.isSelected(row)) attachmentExec(index == 1 ? 1 : 0, row);
 }
 
 void MailForm::HtmlLinkFollow(const QUrl& url) {

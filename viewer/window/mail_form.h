@@ -79,6 +79,7 @@ public:
 
 private:
     void showHtml();
+    void attachmentExec(int mode, int row);
     void viewButtonsSet();
     void headerPaneApply(bool shown);
     void sendTran(const QString& kind, const CompanionRecord& record);
