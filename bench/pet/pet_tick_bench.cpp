@@ -1,7 +1,9 @@
-// The pet's 200 ms tick on the window thread: 200 ticks of a 40 × 30 pet
-// with the window watch against 200 repaints of the same window, five
+// The pet's 200 ms tick on the window thread: 2,000 ticks of a 40 × 30 pet
+// with the window watch against 2,000 repaints of the same window, five
 // rounds, the median ratio printed (target at most 3.0); then the pet left
 // running on its own timers for five seconds and its share of one core.
+// Without a display of its own it runs on an X server it starts (Xvfb, with
+// a window manager), so that the repaints and the watch reach a server.
 #include "bench/bench_rounds.h"
 #include "composer/companion/companion_link.h"
 #include "foundation/channel/channel_words.h"
@@ -9,6 +11,7 @@
 #include "platform/event_wait.h"
 #include "tests/support/pet_motion_file.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/xvfb_display.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,10 +19,11 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
-constexpr int kTicks = 200;
+constexpr int kTicks = 2000;
 constexpr int kRounds = 5;
 
 double cpuSeconds() {
@@ -31,8 +35,19 @@ double cpuSeconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<kivotest::XvfbDisplay> display;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        if (kivotest::XvfbDisplay::Installed()) {
+            display = std::make_unique<kivotest::XvfbDisplay>(QStringLiteral("1024x768x24"));
+            display->startWindowManager();
+            qputenv("DISPLAY", display->name().toLocal8Bit());
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+    }
     QApplication app(argc, argv);
+    std::printf("on %s\n", qPrintable(QGuiApplication::platformName()));
     kivotest::TempProgramFolder folder;
     if (!kivotest::PetMotionFilesWrite(folder.path(), QStringLiteral("row"), {1, 2, 3, 9, 21})) {
         std::fprintf(stderr, "cannot write the motion files\n");
