@@ -56,6 +56,13 @@ function(kivo_use_pch target kind)
   endif()
 endfunction()
 
+# mold links the many programs in a fraction of ld's time; without it the
+# compiler's default linker links them.
+find_program(KIVO_MOLD mold)
+if(KIVO_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 # kivo_library(NAME [GUI] [EXCLUDE regex] DEPS libs...)
 # Sources are the .cpp and .h files of the calling folder and its sub-folders
 # (programs/ and whatever EXCLUDE matches left out). Without GUI the library

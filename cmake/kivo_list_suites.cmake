@@ -4,7 +4,9 @@
 # side. Suites whose name matches PEERS (the end-to-end ones with real peers)
 # are labelled "peers", the others "unit".
 #
-# Input variables: EXE, OUT, PEERS, TIMEOUT, WORKDIR.
+# Each runs through WRAP, which ends the output with the suite's processor time.
+#
+# Input variables: EXE, OUT, PEERS, TIMEOUT, WORKDIR, WRAP.
 execute_process(
   COMMAND "${EXE}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKDIR}"
@@ -33,7 +35,7 @@ foreach(line IN LISTS lines)
       set(label "unit")
     endif()
     string(APPEND script
-      "add_test([==[${suite}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "add_test([==[${suite}]==] bash [==[${WRAP}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${suite}]==] PROPERTIES LABELS ${label} TIMEOUT ${TIMEOUT}"
       " WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
   endif()

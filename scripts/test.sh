@@ -42,11 +42,15 @@ failed_cases() {
 # system, in minutes) its programs took since the last note.
 cpu_before=0
 times_file=$(mktemp)
-trap 'rm -f "$times_file"' EXIT
-stamp() {
-  local t=$(($(date +%s) - started)) cpu
+# Sets cpu to the processor seconds of the programs run so far (in this shell:
+# a subshell's count starts at nought).
+cpu_seconds() {
   times > "$times_file"
   cpu=$(awk 'END { split($1, u, /[ms]/); split($2, s, /[ms]/); print (u[1] + s[1]) * 60 + u[2] + s[2] }' "$times_file")
+}
+stamp() {
+  local t=$(($(date +%s) - started)) cpu
+  cpu_seconds
   summary+=("$(awk -v t="$t" -v what="$1" -v cpu="$cpu" -v before="$cpu_before" \
     'BEGIN { printf "%3d:%02d  %-28s %6.1f CPU-min", t / 60, t % 60, what, (cpu - before) / 60 }')")
   cpu_before=$cpu
@@ -56,6 +60,16 @@ stamp() {
 skipped() {
   awk '/^\[ RUN      \] / { test = $4 }
        /: Skipped$/ { getline reason; print "  skipped " test ": " reason }' "$1" | sort -u
+}
+
+# Notes each suite's processor and wall seconds from a ctest log (the suites
+# end their output with the former), for the list of the costliest.
+suite_times=$(mktemp)
+trap 'rm -f "$times_file" "$suite_times"' EXIT
+note_suite_times() {
+  awk -v phase="$2" '/^[0-9]+\/[0-9]+ Test: / { suite = $3; cpu = "?" }
+       /^Suite CPU seconds: / { cpu = $4 }
+       /^Test time = / { printf "%8s %8.1f  %-9s %s\n", cpu, $4, phase, suite }' "$1" >> "$suite_times"
 }
 
 # run_suites DIR NAME LABELS: runs the suites of DIR whose label matches LABELS
@@ -68,6 +82,7 @@ run_suites() {
   (cd "$dir" && ctest -L "$labels" --no-tests=error --output-on-failure --parallel "$test_jobs") || status=$?
   cp "$dir/Testing/Temporary/LastTest.log" "$first"
   skipped "$first"
+  note_suite_times "$first" "$name"
   if [ "$status" = 0 ]; then
     summary+=("$name: every suite passed")
     return
@@ -110,7 +125,7 @@ if [ "${KIVO_SKIP_SANITIZE:-0}" = 1 ]; then
   ctest_labels='^(unit|peers)$'
 fi
 stamp "packages checked"
-bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" \
   -DKIVO_WERROR=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 stamp "normal build done"
 run_suites build-test normal "$ctest_labels"
@@ -134,5 +149,9 @@ echo
 echo "== Summary"
 printf '%s\n' "${summary[@]}"
 grep -q "NEEDED A SECOND RUN" <(printf '%s\n' "${summary[@]}") || echo "No test needed a second run."
-printf 'The test command took %d min %02d s.\n' $((elapsed / 60)) $((elapsed % 60))
+echo "The ten costliest suites (processor seconds, wall seconds, phase, suite):"
+sort -rn "$suite_times" | head -10
+cpu_seconds
+total_cpu=$(awk -v cpu="$cpu" 'BEGIN { printf "%.1f", cpu / 60 }')
+printf 'The test command took %d min %02d s, %s CPU-minutes (user and system).\n' $((elapsed / 60)) $((elapsed % 60)) "$total_cpu"
 exit "$failed"
