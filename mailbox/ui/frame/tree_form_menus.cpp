@@ -57,11 +57,7 @@ void TreeFormWindow::windowMenusMake() {
     fileMenu_->setObjectName(QStringLiteral("M_F"));
     menuBar()->insertMenu(treeMenu_->menuAction(), fileMenu_);
     QMenu* f = fileMenu_;
-    auto listCommand = [this](ListCommand which) {
-        return [this, which] {
-            if (const auto& hook = listCommands_[size_t(which)]) hook();
-        };
-    };
+    auto listCommand = [this](ListCommand which) { return [this, which] { routines_.Run(which); }; };
     fileRenew_ = AddEntry(f, QStringLiteral("M_F_Renew"), QStringLiteral("更新(&R)"));
     connect(fileRenew_, &QAction::triggered, this, [] { TreeModule::SaveTreeLists(); });
     connect(AddEntry(f, QStringLiteral("M_F_Backup"), QStringLiteral("ﾒｰﾙ自動振分(&D)")), &QAction::triggered, this,

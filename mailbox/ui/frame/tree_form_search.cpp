@@ -2,15 +2,13 @@
 // FIND button and F3, and the jump to a hit or the hits for the pop-up.
 #include "mailbox/ui/frame/tree_form_window.h"
 
-#include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/ui/find_module.h"
+#include "mailbox/search/mail_find.h"
 #include "mailbox/search/mail_search.h"
 #include "mailbox/ui/toolbar/tree_toolbar_bar.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
-#include "store/status/status_msg.h"
 #include "store/tree/folder_tree.h"
-#include "store/tree/tree_nodes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,7 +23,7 @@ constexpr int kFindOptions = 1;
 
 void TreeFormWindow::searchItemsRebuild() {
     QComboBox* items = bar_ ? bar_->itemCombo() : nullptr;
-    listSearchPos_ = 0;
+    finder_.ListPositionReset();
     if (!items) return;
     const QString keptText = items->count() > 0 ? items->currentText() : QString();
     const QList<MailSearch::Target> targets = MailSearch::Targets(lists_.OpenNodeKind, shown_);
@@ -56,63 +54,40 @@ void TreeFormWindow::findButtonSet(bool idle) {
 void TreeFormWindow::FindStart() {
     QComboBox* find = bar_ ? bar_->findCombo() : nullptr;
     const QString text = find ? find->currentText() : QString();
-    if (text.isEmpty()) {
-        findButtonSet(true);
-        return;
-    }
-    findButtonSet(false);
-    FindModule::FindHistoryAdd(find, text);
-    const int item = bar_->itemCombo()->currentData().isValid() ? bar_->itemCombo()->currentData().toInt() : 0;
+    const QVariant item = bar_ ? bar_->itemCombo()->currentData() : QVariant();
     const bool backwards = (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
-    if (item == MailSearch::kTreeItem) {
-        FolderTree& tree = folders_.tree();
-        const int node = TreeModule::FindNodeByTag(tree, text, treeSearchPos_, backwards);
-        if (node > 0) {
-            TreeModule::ExpandSelectNode(tree, node);
-            lists_.NodeListSet(-1);
-        }
-    } else if (item == MailSearch::kShownMailItem) {
-        QTextEdit* pane = panes_->mailView().viewMode() == MailViewing::kTextView ? panes_->textPane()
-                                                                                           : panes_->sourcePane();
-        textFindPos_ = FindModule::FindInText(pane, text, textFindPos_, kFindOptions);
-    } else {
-        ListSearch(text, item, backwards ? -1 : 1);
-    }
-    findButtonSet(true);
+    MailFindScene scene;
+    scene.tree = &folders_.tree();
+    scene.list = &shown_;
+    scene.collect = form_.settings().findOutWindowMode && lists_.ShownMailBox != -1;
+    finder_.FindStart(text, item.isValid() ? item.toInt() : 0, backwards, scene);
 }
 
-void TreeFormWindow::ListSearch(const QString& text, int item, int direction) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    listSearching_ = true;
-    const bool collect = form_.settings().findOutWindowMode && lists_.ShownMailBox != -1;
-    MailSearch::ListSearchLinks links;
-    links.stopAsked = [this] {
-        QCoreApplication::processEvents();
-        return searchStop_;
+MailFindCalls TreeFormWindow::findCalls() {
+    MailFindCalls calls;
+    calls.findButtonSet = [this](bool idle) { findButtonSet(idle); };
+    calls.historyAdd = [this](const QString& text) {
+        if (QComboBox* find = bar_ ? bar_->findCombo() : nullptr) FindModule::FindHistoryAdd(find, text);
     };
-    Table hits;
-    if (collect) {
-        AllDEF::SetTableColumns(TableKinds::kMailView, hits);
-        links.hitCounted = [](int count) {
-            TreeModule::StatusMsgSet(1, QStringLiteral("検索ヒット数[ %1]").arg(count));
-        };
-        TreeModule::StatusMsgSet(1, QStringLiteral("検索ヒット数[ 0]"));
-    }
-    const int hit = MailSearch::ListSearch(shown_, text, item, direction, listSearchPos_, collect ? &hits : nullptr,
-                                           links);
-    if (collect) {
-        MailSearch::HitsPublish(hits, text);
-        TreeModule::StatusMsgSet(3, QString());
-    } else if (hit > 0) {
+    calls.nodeListFill = [this] { lists_.NodeListSet(-1); };
+    calls.textFind = [this](const QString& text, int offset) {
+        QTextEdit* pane =
+            panes_->mailView().viewMode() == MailViewing::kTextView ? panes_->textPane() : panes_->sourcePane();
+        return FindModule::FindInText(pane, text, offset, kFindOptions);
+    };
+    calls.hitShow = [this](int row) {
         if (!form_.ctrlHeld()) list_.clearSelection();
-        LVBaseModule::SelectRow(shown_, hit, -1);
-        list_.setCurrentRow(hit);
-        listView_->currentRowSet(hit);
+        LVBaseModule::SelectRow(shown_, row, -1);
+        list_.setCurrentRow(row);
+        listView_->currentRowSet(row);
         panes_->mailView().MailListSelShow(0);
-    }
-    searchStop_ = false;
-    listSearching_ = false;
-    QApplication::restoreOverrideCursor();
+    };
+    calls.busyPointer = [](bool busy) {
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    };
+    calls.pump = [] { QCoreApplication::processEvents(); };
+    return calls;
 }
 
 void TreeFormWindow::findHistorySet(const QStringList& history) {

@@ -260,88 +260,49 @@ void TreeFormWindow::menusMake() {
         treeView_->nodeModel()->setLabelEditing(false);
         TreeMenu::AfterLabelEdit(folders_.tree(), node, lists_.OpenNodeKind, text, lists_.NodeListBusy);
     });
-
-    listCommandsFill();
 }
 
-namespace {
-
-bool Within(ListCommand command, ListCommand first, ListCommand last) {
-    return int(command) >= int(first) && int(command) <= int(last);
-}
-
-bool IsUserCommand(ListCommand command) {
-    return Within(command, ListCommand::UserMailerStart, ListCommand::UserMove);
-}
-
-}  // namespace
-
-// Each entry runs its list's routine with the index its menu gave it; the
-// routing decides the work token.
-void TreeFormWindow::listCommandsFill() {
-    for (int c = 1; c < int(ListCommand::Count); ++c) {
-        const auto command = ListCommand(c);
-        if (Within(command, ListCommand::HeldKeep, ListCommand::HeldRegistCheck))
-            listCommands_[size_t(c)] = [this, command] { heldListCommand(command); };
-        else
-            listCommands_[size_t(c)] = [this, command] { routineRun(command, menus_.MenuIndex(command), shown_); };
-    }
-    // One column chooser entry for every list menu: the shown list's routine.
-    listCommands_[size_t(ListCommand::Columns)] = [this] {
-        const int kind = lists_.OpenNodeKind;
-        if (kind == NodeKinds::kJunk) return heldListCommand(ListCommand::Columns);
-        // The user and address-book lists' columns (list kinds 10 and 17).
-        if (kind == NodeKinds::kUsers || kind == NodeKinds::kAddressBook) {
-            OutSetForm::Open(kind == NodeKinds::kUsers ? 10 : 17);
-            return;
-        }
-        const ListCommand family = kind == NodeKinds::kMemo          ? ListCommand::MemoNew
-                                   : kind == NodeKinds::kSaveFolder  ? ListCommand::SaveOpen
-                                   : kind == NodeKinds::kPostPetBox || kind == NodeKinds::kOutlookBox
-                                       ? ListCommand::OutOpen
-                                   : kind == NodeKinds::kAccounts    ? ListCommand::AcountNew
-                                   : kind == NodeKinds::kMailers     ? ListCommand::MailerStart
-                                   : ListRouting::TakesToken(kind)   ? ListCommand::MailOpen
-                                                                     : ListCommand::None;
-        routineRun(family, menus_.MenuIndex(ListCommand::Columns), shown_);
-    };
-}
-
-// The routine of the command's list: TreeForm::MailListCmd, MemoListCmd,
-// SaveListCmd, OutMailListCmd and the settings lists' routines.
-void TreeFormWindow::routineRun(ListCommand command, int index, Table& userList) {
-    const TreeFormHooks& hooks = form_.hooks();
-    if (Within(command, ListCommand::MailOpen, ListCommand::MailFont)) {
+// The routines the list commands reach: the windowless lists' commands
+// with the window's scene, the window's own settings-list commands unless a
+// caller lent its own.
+ListRoutineCalls TreeFormWindow::routineCalls() {
+    ListRoutineCalls calls;
+    calls.openNodeKind = [this] { return lists_.OpenNodeKind; };
+    calls.mailList = [this](int index) {
         ListCommandScene scene = commandScene();
         ListCommands::MailListCmd(scene, -1, index);
-    } else if (Within(command, ListCommand::MemoNew, ListCommand::MemoFont)) {
+    };
+    calls.memoList = [this](int index) {
         ListCommandScene scene = commandScene();
         ListCommands::MemoListCmd(scene, -1, index);
-    } else if (Within(command, ListCommand::SaveOpen, ListCommand::SaveFont)) {
+    };
+    calls.saveList = [this](int index) {
         ListCommandScene scene = commandScene();
         ListCommands::SaveListCmd(scene, -1, index);
-    } else if (Within(command, ListCommand::OutToReceive, ListCommand::OutFont)) {
-        outMail_.OutMailListCmd(-1, lists_.OpenNodeKind, index);
-    } else if (Within(command, ListCommand::AcountNew, ListCommand::AcountMailNew)) {
-        if (hooks.acountListCmd) hooks.acountListCmd(index);
+    };
+    calls.outMailList = [this](int index) { outMail_.OutMailListCmd(-1, lists_.OpenNodeKind, index); };
+    calls.acountList = [this](int index) {
+        if (form_.hooks().acountListCmd) form_.hooks().acountListCmd(index);
         else AcountListCmd(index);
-    } else if (IsUserCommand(command)) {
-        const int user = userCommandOf(command);
-        if (hooks.userListCmd) hooks.userListCmd(index, userList);
-        else if (user >= 0) userListCommand(user, &userList == &subList_);
-    } else if (Within(command, ListCommand::MailerStart, ListCommand::MailerDelete)) {
-        if (hooks.mailerListCmd) hooks.mailerListCmd(index);
+    };
+    calls.userList = [this](int user, int index, bool sub) {
+        if (form_.hooks().userListCmd) form_.hooks().userListCmd(index, sub ? subList_ : shown_);
+        else if (user >= 0) userListCommand(user, sub);
+    };
+    calls.mailerList = [this](int index) {
+        if (form_.hooks().mailerListCmd) form_.hooks().mailerListCmd(index);
         else MailerListCmd(index);
-    } else if (Within(command, ListCommand::AddressEdit, ListCommand::AddressMailNew)) {
-        const auto address = addressCommandOf(command);
-        if (hooks.addressListCmd) hooks.addressListCmd(index);
+    };
+    calls.addressList = [this](std::optional<AddressListCommand> address, int index) {
+        if (form_.hooks().addressListCmd) form_.hooks().addressListCmd(index);
         else if (address) addressListCommand(*address);
-    }
-}
-
-void TreeFormWindow::runCommand(ListCommand command, bool onSubList) {
-    if (onSubList && IsUserCommand(command)) return routineRun(command, menus_.MenuIndex(command), subList_);
-    if (const auto& hook = listCommands_[size_t(command)]) hook();
+    };
+    if (form_.hooks().heldListCommand)
+        calls.heldList = [this](int index) { form_.hooks().heldListCommand(shown_, index); };
+    calls.lockTake = [] { return TreeForm::WorkLockGet(); };
+    calls.lockFree = [] { ProxyModule::WorkLockFree(TreeForm::kWorkOwner); };
+    calls.columnsOpen = [](int listKind) { OutSetForm::Open(listKind); };
+    return calls;
 }
 
 ListMenuInputs TreeFormWindow::menuInputs() const {
@@ -392,7 +353,7 @@ ListRouteCalls TreeFormWindow::routeCalls() {
     ListRouteCalls calls;
     calls.lockTake = [] { return TreeForm::WorkLockGet(); };
     calls.lockFree = [] { ProxyModule::WorkLockFree(TreeForm::kWorkOwner); };
-    calls.run = [this](ListCommand command, bool onSubList) { runCommand(command, onSubList); };
+    calls.run = [this](ListCommand command, bool onSubList) { routines_.Run(command, onSubList); };
     calls.nodeCountSet = [this] {
         TreeModule::SetNodeCount(folders_.tree(), lists_.OpenNodeIndex, &shown_, 0, -1);
     };
@@ -422,92 +383,33 @@ void TreeFormWindow::saveFileOpen() {
     else QDesktopServices::openUrl(QUrl::fromLocalFile(folder + name));
 }
 
-ListCommandScene TreeFormWindow::commandScene() {
-    ListCommandScene scene;
-    scene.tree = &folders_.tree();
-    scene.list = &shown_;
-    scene.openNode = lists_.OpenNodeIndex;
-    scene.openNodeKey = lists_.OpenNodeKey;
-    scene.openFixed = lists_.OpenFixedIndex;
-    scene.popUpBox = MainState::PopUpShownBox;
-    scene.shownPath = shownMailPath();
-    scene.hooks = MailActDialogs::Hooks();
-    scene.hooks.mailPaneReset = [this] { mailPaneReset(true, false); };
-    scene.hooks.viewButtonSet = [this] {
+ListCommandScene TreeFormWindow::commandScene() { return scenes_.Make(); }
+
+// The widgets' part of the commands' scene.
+CommandSceneCalls TreeFormWindow::sceneCalls() {
+    CommandSceneCalls calls;
+    calls.acts = MailActDialogs::Hooks();
+    calls.acts.mailPaneReset = [this] { mailPaneReset(true, false); };
+    calls.acts.viewButtonSet = [this] {
         const MailViewing::MailView& view = panes_->mailView();
         viewButtonsSet(view.viewMode(), view.record().HtmlExists != 0, !view.shownFile().isEmpty());
     };
-    scene.hooks.busyPointer = [this](bool busy) { setBusyPointer(busy); };
-
-    ListMenuIndexes& at = scene.indexes;
-    auto index = [this](ListCommand command) { return menus_.MenuIndex(command); };
-    using C = ListCommand;
-    at.open = index(C::MailOpen), at.htmlShow = index(C::MailHtml), at.markDone = index(C::MailMarkRead);
-    at.reply = index(C::MailReply), at.forward = index(C::MailForward), at.newMail = index(C::MailNew);
-    at.postPetReply = index(C::MailPetReply), at.speakMail = index(C::MailSpeak), at.speakTitles = index(C::TitleSpeak);
-    at.mailerStart = index(C::MailMailerStart), at.addressOpen = index(C::MailAddressBook);
-    at.userRegist = index(C::MailUserRegist), at.spamRule = index(C::MailSpamRegist), at.move = index(C::MailMove);
-    at.remove = index(C::MailDelete), at.pack = index(C::MailPack), at.join = index(C::MailJoin);
-    at.rebuild = index(C::MailRebuild), at.autoFile = index(C::MailAutoSort);
-    at.autoDelete = index(C::MailDeletedProcess), at.autoErase = index(C::MailDeletedErase), at.font = index(C::MailFont);
-    at.memoNew = index(C::MemoNew), at.memoEdit = index(C::MemoEdit), at.memoDelete = index(C::MemoDelete);
-    at.memoMove = index(C::MemoMove), at.memoJoin = index(C::MemoJoin), at.memoFont = index(C::MemoFont);
-    at.saveOpen = index(C::SaveOpen), at.saveMove = index(C::SaveMove), at.saveDelete = index(C::SaveDelete);
-    at.saveFont = index(C::SaveFont), at.columns = index(C::Columns);
-
-    ListCommandHooks& h = scene.commands;
-    const TreeFormHooks& hooks = form_.hooks();
-    h.currentRow = [this] { return list_.currentRow(); };
-    h.chooseFolder = [&hooks](int mode, const QString& start) {
-        QString key = start;
-        return hooks.chooseFolder && hooks.chooseFolder(mode, key) ? key : QString();
-    };
-    h.askYesNo = [this](const QString& text) { return askYesNo(text, 6, 0); };
-    h.nodeListRefill = [this] { lists_.NodeListSet(-1); };
-    h.windowEnable = [this](bool enabled) { setEnabled(enabled); };
-    h.mailHtmlShow = [this] { panes_->mailView().MailHtmlShow(-1); };
-    h.newMailReq = [] { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); };
-    h.mailPartial = [this] { form_.mailPartial(shown_, list_.currentRow()); };
-    h.mailRowRebuild = [this] {
-        TreeModule::MailRowRebuild(shown_);
-        panes_->mailView().MailListSelShow(-1);
-    };
-    h.userFuriwakeSet = [this] { TreeModule::UserFuriwakeSet(shown_, list_.currentRow()); };
-    h.mailUserRegist = [this](int row, int sent, int) {
-        MailUserInfo info;
-        MailModule::MailUserChk(info, 1, sent, row, shown_);
-    };
-    h.meiwakuSetFormOpen = [this, &hooks] {
-        if (hooks.spamListsFromMail) hooks.spamListsFromMail(shown_);
-    };
-    h.viewMode = [this] { return panes_->mailView().viewMode(); };
-    h.consistencyCheck = [&hooks](int box) {
-        RebuildCalls calls;
-        calls.cancelAsk = hooks.cancelAsk;
-        calls.pump = [] { QCoreApplication::processEvents(); };
-        ConsistencyRebuild check(std::move(calls));
-        return check.MailFileChk(box) == -1 && check.MailListChk(box) == -1;
-    };
-    h.columnChooser = [](int mode) { OutSetForm::Open(mode); };
-    h.addressFormOpen = [&hooks](int row) {
-        if (const Table* book = TableList(MailBoxes::kAddressBook); book && hooks.addressFormOpen)
-            hooks.addressFormOpen(*book, row, 3);
-    };
-    h.mainWindowHandle = [this] { return quint64(winId()); };
-    h.fontDialog = [this](bool sourceFirst) {
+    calls.acts.busyPointer = [this](bool busy) { setBusyPointer(busy); };
+    calls.currentRow = [this] { return list_.currentRow(); };
+    calls.askYesNo = [this](const QString& text) { return askYesNo(text, 6, 0); };
+    calls.windowEnable = [this](bool enabled) { setEnabled(enabled); };
+    calls.mailHtmlShow = [this] { panes_->mailView().MailHtmlShow(-1); };
+    calls.rowShow = [this] { panes_->mailView().MailListSelShow(-1); };
+    calls.viewMode = [this] { return panes_->mailView().viewMode(); };
+    calls.shownPath = [this] { return shownMailPath(); };
+    calls.windowHandle = [this] { return quint64(winId()); };
+    calls.fontDialog = [this](bool sourceFirst) {
         QWidget* chosen = sourceFirst ? panes_->sourcePane() : panes_->textPane();
         QWidget* other = sourceFirst ? panes_->textPane() : panes_->sourcePane();
         if (CommonModule::FontDialogShow(this, chosen)) CommonModule::FontSettingLoad(this, other);
     };
-    return scene;
-}
-
-// The held list's commands change the held tables: they run under the work lock.
-void TreeFormWindow::heldListCommand(ListCommand command) {
-    const auto& run = form_.hooks().heldListCommand;
-    if (!run || !form_.WorkLockGet()) return;
-    run(shown_, menus_.MenuIndex(command));
-    ProxyModule::WorkLockFree(TreeForm::kWorkOwner);
+    calls.columnChooser = [](int mode) { OutSetForm::Open(mode); };
+    return calls;
 }
 
 void TreeFormWindow::treeMenuChosen(int entry) {
@@ -673,7 +575,7 @@ TreeFormHooks TreeFormWindow::withOwnParts(TreeFormHooks hooks) {
     if (!bar.mailListCmd)
         bar.mailListCmd = [this](const QString& entry) {
             const ListCommand command = ListRouting::MailCommandOfCaption(entry);
-            if (command != ListCommand::None) routineRun(command, menus_.MenuIndex(command), shown_);
+            if (command != ListCommand::None) routines_.RoutineRun(command, menus_.MenuIndex(command));
         };
     // A joined mail's parts go as the list's delete sends them.
     if (!hooks.mailDelete)
@@ -690,10 +592,10 @@ TreeFormHooks TreeFormWindow::withOwnParts(TreeFormHooks hooks) {
         };
     if (!bar.findStart)
         bar.findStart = [this] {
-            searchStop_ = false;
+            finder_.StopClear();
             FindStart();
         };
-    if (!bar.findStop) bar.findStop = [this] { searchStop_ = true; };
+    if (!bar.findStop) bar.findStop = [this] { finder_.StopAsk(); };
     if (!bar.helpContents) bar.helpContents = [this] { M_Help_Out_Click(0); };
     return hooks;
 }
@@ -956,7 +858,7 @@ void TreeFormWindow::keyPressEvent(QKeyEvent* event) {
         code = TreeForm::kKeyEsc;
         // A press and its release may both pass while the search serves
         // events: the stop is kept until the search sees it.
-        if (listSearching_) searchStop_ = true;
+        finder_.EscPressed();
     }
     else if (event->key() == Qt::Key_F5) code = TreeForm::kKeyF5;
     else if (event->key() == Qt::Key_F3) code = TreeForm::kKeyF3;

@@ -6,7 +6,9 @@
 
 #include "foundation/controls/list_control.h"
 #include "foundation/tables/table.h"
+#include "mailbox/commands/command_scene.h"
 #include "mailbox/commands/list_commands.h"
+#include "mailbox/commands/list_routines.h"
 #include "mailbox/external/out_mail_commands.h"
 #include "mailbox/frame/pane_layout.h"
 #include "mailbox/commands/entity_commands.h"
@@ -16,12 +18,14 @@
 #include "mailbox/menus/list_menus.h"
 #include "mailbox/settings/station_settings_lists.h"
 #include "mailbox/routing/list_routing.h"
+#include "mailbox/search/mail_find.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "mailbox/ui/lists/node_list_view.h"
 #include "mailbox/view/mail_view_panes.h"
 #include "entities/addressbook/address_list_cmd.h"
 #include "mailbox/usercmds/user_change_apply.h"
 #include "mailbox/usercmds/user_list_cmd.h"
+#include "mailbox/usercmds/user_list_scenes.h"
 
 #include <QMainWindow>
 
@@ -44,10 +48,6 @@ class WindowDrag;
 namespace MailViewing {
 class MailViewPanesWidget;
 }
-
-// One hook per menu command, run with the index its menu gave it; an empty
-// one does nothing. (The list commands' own hooks are ListCommandHooks.)
-using ListMenuHooks = std::array<std::function<void()>, size_t(ListCommand::Count)>;
 
 class TreeFormWindow : public QMainWindow,
                        public TreeFormView,
@@ -117,7 +117,8 @@ public:
     QMenu* subMenu() const { return subMenu_; }
     QMenu* treeMenu() const { return treeMenu_; }
     ListMenus& menus() { return menus_; }
-    ListMenuHooks& listCommands() { return listCommands_; }
+    // The routines the list commands reach.
+    ListRoutines& routines() { return routines_; }
     // The list's state the menus read now.
     ListMenuInputs menuInputs() const;
     // The right click on the main list: the menu of the node kind, laid out
@@ -195,10 +196,7 @@ public:
     void layoutPanes() override { relayout(); }
     void viewButtonsSet(int mode, bool htmlEnabled, bool enabled) override;
     // A shown mail row: the list search and the text search go on from it.
-    void searchPositionSet(int row, int offset) override {
-        listSearchPos_ = row;
-        textFindPos_ = offset;
-    }
+    void searchPositionSet(int row, int offset) override { finder_.PositionSet(row, offset); }
 
     // NodeListWindow
     void clearMailText() override;
@@ -215,7 +213,7 @@ public:
     // target (FIND, Enter in the field, F3; Shift held searches backwards).
     void FindStart();
     // Where the list search stands (1-based row, 0 before the first).
-    int listSearchPos() const { return listSearchPos_; }
+    int listSearchPos() const { return finder_.listPosition(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -242,26 +240,20 @@ private:
     void viewFlagToggle(bool& flag, bool refills);
     void listMenuFill();
     void subMenuFill();
-    void heldListCommand(ListCommand command);
     // The user, group and address-book lists' commands.
-    static int userCommandOf(ListCommand command);
-    static std::optional<AddressListCommand> addressCommandOf(ListCommand command);
-    UserListScene userListScene(bool sub);
-    UserChangeLinks userChangeLinks();
+    UserSceneCalls userSceneCalls();
     void userListCommand(int command, bool sub);
     void addressListCommand(AddressListCommand command);
     // "ﾌｧｲﾙ(&F)": the new-entry commands and the address-book imports.
     void importCommand(const std::function<void()>& open);
     void newEntryCommand(int command);
-    void listCommandsFill();
+    ListRoutineCalls routineCalls();
+    CommandSceneCalls sceneCalls();
     ListRouteCalls routeCalls();
-    // A command's routine with its index; subList: a user command on the sub list.
-    void runCommand(ListCommand command, bool subList);
-    void routineRun(ListCommand command, int index, Table& userList);
     void saveFileOpen();
     void treeMenuChosen(int entry);
     void findButtonSet(bool idle);
-    void ListSearch(const QString& text, int item, int direction);
+    MailFindCalls findCalls();
     // The tree's events: a picked node, expand and collapse, the Delete key.
     void treeNodeClick(int node);
     void treeExpandChange(int node, bool expanded);
@@ -298,7 +290,9 @@ private:
     int viewMode_ = 2;
     bool mailPanesShown_ = false;
     ListMenus menus_;
-    ListMenuHooks listCommands_;
+    ListRoutines routines_{menus_, routineCalls()};
+    CommandScenes scenes_{folders_.tree(), shown_, lists_, menus_, form_, sceneCalls()};
+    UserListScenes userScenes_{folders_, shown_, subList_, lists_, form_, userSceneCalls()};
     QMenu* listMenu_ = nullptr;
     QMenu* subMenu_ = nullptr;
     QMenu* treeMenu_ = nullptr;
@@ -319,9 +313,5 @@ private:
     bool speechEngine_ = false;
     bool subListShown_ = false;
     ListRouting routing_{routeCalls()};
-    int listSearchPos_ = 0;
-    int treeSearchPos_ = 0;
-    int textFindPos_ = 0;
-    bool searchStop_ = false;
-    bool listSearching_ = false;
+    MailFind finder_{findCalls()};
 };
