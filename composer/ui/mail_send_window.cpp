@@ -1,10 +1,16 @@
 #include "composer/ui/mail_send_window.h"
 
+#include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/html_dialogs.h"
 #include "composer/ui/window_texts.h"
 #include "composer/window/compose_texts.h"
+#include "composer/window/send_toolbar.h"
+#include "foundation/files/program_folder.h"
 #include "foundation/ui/form_place.h"
+#include "foundation/tables/rows/mail_part_row.h"
+#include "foundation/ui/icon_module.h"
+#include "maillib/ui/mail_view_widgets.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/table_model.h"
 
@@ -12,11 +18,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QTextCursor>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -25,6 +33,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
+#include <QUrl>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -55,9 +64,60 @@ bool IsCheckKey(const QByteArray& key) {
     return key == "BOLD" || key == "ITALIC" || key == "UNDERLINE" || key == "LEFT" || key == "CENTER" || key == "RIGHT";
 }
 
-// A group of the tool bar ends after these keys.
-bool EndsGroup(const QByteArray& key) {
-    return key == "MAILMEMO" || key == "PASTE" || key == "UNDERLINE" || key == "RIGHT";
+}  // namespace
+
+// The installed fonts for the font box: those that write Japanese first, then
+// the others; outline fonts only (a bitmap font does not scale in a mail).
+QStringList FontListFill() {
+    QStringList fonts;
+    for (const QFontDatabase::WritingSystem system : {QFontDatabase::Japanese, QFontDatabase::Any}) {
+        for (const QString& family : QFontDatabase::families(system)) {
+            if (fonts.contains(family) || !QFontDatabase::isSmoothlyScalable(family)) continue;
+            fonts << family;
+        }
+    }
+    return fonts;
+}
+
+namespace {
+
+// A key's caption, shown where it has no picture.
+QString ToolCaption(const QByteArray& key) {
+    for (const Texts::ToolEntry& entry : Texts::kTools)
+        if (key == entry.key) return T(entry.caption);
+    return QString::fromLatin1(key);
+}
+
+// The desktop theme's picture for a picture key.
+QString ThemeIconOf(const QString& pictureKey) {
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("MAILSEND"), QStringLiteral("mail-send")},
+        {QStringLiteral("MAILMEMO"), QStringLiteral("document-save")},
+        {QStringLiteral("PREVIEW"), QStringLiteral("document-print-preview")},
+        {QStringLiteral("TEXT"), QStringLiteral("text-html")},
+        {QStringLiteral("UNDO"), QStringLiteral("edit-undo")},
+        {QStringLiteral("REDO"), QStringLiteral("edit-redo")},
+        {QStringLiteral("COPY"), QStringLiteral("edit-copy")},
+        {QStringLiteral("CUT"), QStringLiteral("edit-cut")},
+        {QStringLiteral("PASTE"), QStringLiteral("edit-paste")},
+        {QStringLiteral("FIND"), QStringLiteral("edit-find")},
+        {QStringLiteral("FONT"), QStringLiteral("preferences-desktop-font")},
+        {QStringLiteral("COLOR"), QStringLiteral("applications-graphics")},
+        {QStringLiteral("BOLD"), QStringLiteral("format-text-bold")},
+        {QStringLiteral("ITALIC"), QStringLiteral("format-text-italic")},
+        {QStringLiteral("UNDERLINE"), QStringLiteral("format-text-underline")},
+        {QStringLiteral("IMAGE"), QStringLiteral("insert-image")},
+        {QStringLiteral("URL"), QStringLiteral("insert-link")},
+        {QStringLiteral("LEFT"), QStringLiteral("format-justify-left")},
+        {QStringLiteral("CENTER"), QStringLiteral("format-justify-center")},
+        {QStringLiteral("RIGHT"), QStringLiteral("format-justify-right")},
+        {QStringLiteral("INDENT"), QStringLiteral("format-indent-more")},
+        {QStringLiteral("OUTDENT"), QStringLiteral("format-indent-less")},
+        {QStringLiteral("FRONT"), QStringLiteral("go-top")},
+        {QStringLiteral("BACK"), QStringLiteral("go-bottom")},
+        {QStringLiteral("TABLE"), QStringLiteral("x-office-spreadsheet")},
+    };
+    return names.value(pictureKey);
 }
 
 }  // namespace
@@ -88,6 +148,17 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
     if (!links.htmlFileDialog)
         links.htmlFileDialog = [this](bool save, const QString& folder) {
             return HtmlDialogs::HtmlFileDialog(this, save, folder);
+        };
+    // Opening an attachment: the desktop's program, never a program from a mail.
+    MailEasyOutModule::InstallAttachmentWindows();
+    if (!links.attachDialog)
+        links.attachDialog = [this](const QString& folder) { return AttachFileDialog(this, folder); };
+    // The desktop's editor for the file's type, never a command line.
+    if (!links.editTextFile)
+        links.editTextFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    if (!links.repSetDialog)
+        links.repSetDialog = [this](int kind, const QString& separator) {
+            return HtmlDialogs::RepSetDialog(this, kind, separator);
         };
     lastWindow_ = links.lastWindow;
     const int others = links.otherWindows ? links.otherWindows() : 0;
@@ -121,39 +192,13 @@ void MailSendWindow::buildToolbar() {
     toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setMovable(false);
-    for (const Texts::ToolEntry& entry : Texts::kTools) {
-        QAction* action = toolbar_->addAction(T(entry.caption));
-        action->setObjectName(QString::fromLatin1(entry.key));
-        action->setToolTip(T(entry.tip));
-        const QByteArray key(entry.key);
-        if (key == "MAILSEND") {
-            connect(action, &QAction::triggered, this, &MailSendWindow::send);
-        } else if (key == "MAILMEMO") {
-            connect(action, &QAction::triggered, this, &MailSendWindow::memo);
-        } else if (key == "PREVIEW") {
-            action->setCheckable(true);
-            connect(action, &QAction::triggered, this, [this](bool on) { form_->Preview(on); });
-        } else if (key == "SOURSE") {
-            action->setCheckable(true);
-            connect(action, &QAction::triggered, this, &MailSendWindow::switchSource);
-        } else if (key == "TABLE") {
-            // In any view, straight to the table dialog.
-            connect(action, &QAction::triggered, this, [this] {
-                form_->DHComExec(kCmdCreateTable);
-            });
-        } else {
-            const int command = EditorCommandOf(key);
-            action->setCheckable(IsCheckKey(key));
-            connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
-        }
-        if (EndsGroup(key)) toolbar_->addSeparator();
-    }
-    // The font boxes.
+    toolbar_->setIconSize(QSize(16, 16));
+    // The font boxes stand in their places on the bar.
     fontCombo_ = new QComboBox;
     fontCombo_->setObjectName(QStringLiteral("FontCombo"));
-    fontCombo_->addItems(QFontDatabase::families());
-    form_->FontItems = QFontDatabase::families();
-    fontCombo_->setMinimumContentsLength(10);
+    form_->FontItems = FontListFill();
+    fontCombo_->addItems(form_->FontItems);
+    fontCombo_->setMinimumContentsLength(8);
     fontCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     sizeCombo_ = new QComboBox;
     sizeCombo_->setObjectName(QStringLiteral("SizeCombo"));
@@ -166,13 +211,48 @@ void MailSendWindow::buildToolbar() {
         form_->SizeIndex = index;
         form_->SizeComboClick();
     });
-    // On a row of their own, so the keys keep their room.
-    addToolBarBreak();
-    QToolBar* fonts = addToolBar(QStringLiteral("FontBar"));
-    fonts->setObjectName(QStringLiteral("FontBar"));
-    fonts->setMovable(false);
-    fonts->addWidget(fontCombo_);
-    fonts->addWidget(sizeCombo_);
+
+    QHash<QString, QString> pictures;
+    for (const auto& [key, path] : ToolbarImagesLoad(ProgramFolder())) pictures.insert(key, path);
+    for (const ToolButton& button : kToolbarButtons) {
+        const QByteArray key(button.key);
+        if (button.style == ToolStyle::Separator) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        if (button.style == ToolStyle::Placeholder) {
+            QComboBox* box = key == "FONTNAME" ? fontCombo_ : sizeCombo_;
+            box->setToolTip(T(button.tip));
+            toolbar_->addWidget(box);
+            continue;
+        }
+        QAction* action = toolbar_->addAction(ToolCaption(key));
+        action->setObjectName(QString::fromLatin1(key));
+        action->setToolTip(T(button.tip));
+        const QString pictureKey = QString::fromLatin1(button.pictureKey);
+        // A picture the list names, else the desktop theme's, else the caption.
+        QIcon icon = pictures.contains(pictureKey) ? QIcon(pictures.value(pictureKey)) : QIcon();
+        if (icon.isNull()) icon = QIcon::fromTheme(ThemeIconOf(pictureKey));
+        if (!icon.isNull()) action->setIcon(icon);
+        if (key == "MAILSEND") {
+            connect(action, &QAction::triggered, this, &MailSendWindow::send);
+        } else if (key == "MAILMEMO") {
+            connect(action, &QAction::triggered, this, &MailSendWindow::memo);
+        } else if (key == "PREVIEW") {
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this](bool on) { form_->Preview(on); });
+        } else if (key == "SOURSE") {
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, &MailSendWindow::switchSource);
+        } else if (key == "TABLE") {
+            // In any view, straight to the table dialog.
+            connect(action, &QAction::triggered, this, [this] { form_->DHComExec(kCmdCreateTable); });
+        } else {
+            const int command = EditorCommandOf(key);
+            action->setCheckable(IsCheckKey(key));
+            connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+        }
+    }
 }
 
 void MailSendWindow::buildMenus() {
@@ -189,6 +269,15 @@ void MailSendWindow::buildMenus() {
             this, [this] { runCommand(kCmdTemplateLoad); });
     connect(modeItem(file->addAction(T(Texts::kMenuTemplateSave)), QStringLiteral("M_F_Template")), &QAction::triggered,
             this, [this] { runCommand(kCmdTemplateSave); });
+    file->addSeparator();
+    for (int i = 0; i < 2; ++i) {
+        QAction* sign = file->addAction(T(Texts::kMenuSign[i]));
+        sign->setObjectName(QStringLiteral("M_F_Sign%1").arg(i));
+        connect(sign, &QAction::triggered, this, [this, i] {
+            takeFields();
+            form_->SignEdit(i);
+        });
+    }
     file->addSeparator();
     connect(file->addAction(T(Texts::kMenuEnd)), &QAction::triggered, this, &QWidget::close);
 
@@ -212,7 +301,28 @@ void MailSendWindow::buildMenus() {
     sourceAction_ = modeItem(edit->addAction(T(Texts::kMenuSource)), QStringLiteral("M_M_Source"));
     sourceAction_->setCheckable(true);
     connect(sourceAction_, &QAction::triggered, this, &MailSendWindow::switchSource);
-    menuBar()->addMenu(T(Texts::kMenuAttach));
+    QAction* repSet = edit->addAction(T(Texts::kMenuRepSet));
+    repSet->setObjectName(QStringLiteral("M_E_RepSet"));
+    connect(repSet, &QAction::triggered, this, [this] {
+        form_->RepMojiChg(-1);
+        showFields();
+    });
+
+    attachMenu_ = menuBar()->addMenu(T(Texts::kMenuAttach));
+    attachMenu_->setObjectName(QStringLiteral("M_T"));
+    QAction* add = attachMenu_->addAction(T(Texts::kMenuAttachAdd));
+    add->setObjectName(QStringLiteral("M_T_Apend"));
+    connect(add, &QAction::triggered, this, &MailSendWindow::addAttachments);
+    QAction* del = attachMenu_->addAction(T(Texts::kMenuAttachDel));
+    del->setObjectName(QStringLiteral("M_T_Del"));
+    connect(del, &QAction::triggered, this, &MailSendWindow::removeAttachments);
+    QAction* open = attachMenu_->addAction(T(Texts::kMenuAttachOpen));
+    open->setObjectName(QStringLiteral("M_T_Open"));
+    connect(open, &QAction::triggered, this, &MailSendWindow::openAttachments);
+    connect(attachMenu_, &QMenu::aboutToShow, this, [this, del, open] {
+        del->setEnabled(form_->AttachMenuItemsEnabled());
+        open->setEnabled(form_->AttachMenuItemsEnabled());
+    });
 
     QMenu* settings = menuBar()->addMenu(T(Texts::kMenuSettings));
     htmlAction_ = settings->addAction(T(Texts::kMenuHtml));
@@ -343,10 +453,21 @@ void MailSendWindow::buildFrame() {
 
     replyPane_ = new QPlainTextEdit;
     replyPane_->setObjectName(QStringLiteral("MailMainTxt0"));
-    attachments_ = new QTableView;
+    attachments_ = new AttachmentList;
     attachmentModel_ = new TableModel(&form_->Attachments, this);
     attachments_->setModel(attachmentModel_);
-    attachments_->verticalHeader()->hide();
+    // The family sees each file as its name and size; the other columns are
+    // what the writer needs.
+    connect(attachmentModel_, &QAbstractItemModel::modelReset, attachments_, &AttachmentList::showTitlesOnly);
+    connect(attachmentModel_, &QAbstractItemModel::rowsInserted, attachments_, &AttachmentList::showTitlesOnly);
+    attachments_->showTitlesOnly();
+    connect(attachments_, &AttachmentList::filesDropped, this, &MailSendWindow::dropAttachments);
+    connect(attachments_, &AttachmentList::deletePressed, this, &MailSendWindow::removeAttachments);
+    connect(attachments_, &AttachmentList::rowOpened, this, [this](int row) { form_->TmpFileOpen(row); });
+    connect(attachments_, &AttachmentList::menuWanted, this, [this](const QPoint& at) { attachMenu_->popup(at); });
+    // Files dropped onto the text boxes join the list as well.
+    for (QWidget* box : {static_cast<QWidget*>(replyPane_->viewport()), static_cast<QWidget*>(subject_)})
+        new FileDropCatcher(box, [this](const QList<QUrl>& urls) { dropAttachments(urls); });
     splitter_ = new QSplitter(Qt::Vertical);
     splitter_->addWidget(replyPane_);
     splitter_->addWidget(editor_);
@@ -412,11 +533,53 @@ void MailSendWindow::takeFields() {
     for (int i = 0; i < 2; ++i) f.FromText[i] = from_[i]->currentText();
 }
 
+void MailSendWindow::addAttachments() {
+    const int before = form_->Attachments.rowCount();
+    if (form_->AppendTmpFile(form_->Settings.AttachFolder) == 0) return;
+    attachmentsAdded(before);
+}
+
+void MailSendWindow::dropAttachments(const QList<QUrl>& urls) {
+    const int before = form_->Attachments.rowCount();
+    if (form_->FilesDropped(urls) == 0) return;
+    attachmentsAdded(before);
+}
+
+void MailSendWindow::attachmentsAdded(int before) {
+    Table& rows = form_->Attachments;
+    for (int row = before + 1; row <= rows.rowCount(); ++row)
+        IconModule::FileIconSet(rows, row, rows.cell(row, MailPartRow::kFileName));
+    layoutParts();
+}
+
+void MailSendWindow::removeAttachments() {
+    attachments_->takeSelection(form_->Attachments);
+    form_->TmpFileDel();
+    layoutParts();
+}
+
+void MailSendWindow::openAttachments() {
+    attachments_->takeSelection(form_->Attachments);
+    form_->TmpFilesOpenMarked();
+}
+
 void MailSendWindow::layoutParts() {
     const ComposeWindow::MailSendFrm& f = *form_;
     replyPaneAction_->setChecked(f.ReplyPaneShown);
     replyPane_->setVisible(f.ReplyPaneShown);
-    attachments_->setVisible(f.Attachments.rowCount() > 0 || f.Settings.ForceAttachList == 1);
+    const bool listShown = f.Attachments.rowCount() > 0 || f.Settings.ForceAttachList == 1;
+    const bool listAppears = listShown && !attachments_->isVisibleTo(this);
+    attachments_->setVisible(listShown);
+    // The list comes in with room for a few rows, taken from the editor.
+    if (listAppears) {
+        QList<int> sizes = splitter_->sizes();
+        const int want = attachments_->verticalHeader()->defaultSectionSize() * 4;
+        if (sizes.size() == 4 && sizes[3] < want) {
+            sizes[1] = qMax(sizes[1] - (want - sizes[3]), 60);
+            sizes[3] = want;
+            splitter_->setSizes(sizes);
+        }
+    }
     // The reply pane takes a third of the room at first.
     if (f.ReplyPaneShown && splitter_->property("kivoPlaced").isNull()) {
         const int h = qMax(splitter_->height(), 300);

@@ -23,8 +23,14 @@ class QTableView;
 class QToolBar;
 class TableModel;
 
+class QUrl;
+
 namespace ComposeWindowUi {
 
+// The font box's entries: the installed outline fonts, Japanese ones first.
+QStringList FontListFill();
+
+class AttachmentList;
 class BodyEditor;
 class FindWindow;
 
@@ -47,6 +53,8 @@ public:
     ComposeWindow::MailSendFrm& form() { return *form_; }
     BodyEditor* editor() const { return editor_; }
     QToolBar* toolbar() const { return toolbar_; }
+    AttachmentList* attachmentList() const { return attachments_; }
+    QMenu* attachMenu() const { return attachMenu_; }
     // Called once the window has unloaded (the shell's count).
     std::function<void()> unloaded;
 
@@ -63,6 +71,12 @@ private:
     void send();
     void memo();
     void layoutParts();
+    // The attachment list.
+    void addAttachments();
+    void dropAttachments(const QList<QUrl>& urls);
+    void removeAttachments();
+    void attachmentsAdded(int before);
+    void openAttachments();
     // HTML editing.
     void runCommand(int command);
     void refreshTools();
@@ -87,7 +101,8 @@ private:
     QCheckBox* detail_ = nullptr;
     QPlainTextEdit* replyPane_ = nullptr;
     QSplitter* splitter_ = nullptr;
-    QTableView* attachments_ = nullptr;
+    AttachmentList* attachments_ = nullptr;
+    QMenu* attachMenu_ = nullptr;  // M_T
     TableModel* attachmentModel_ = nullptr;
     QAction* htmlAction_ = nullptr;
     QPlainTextEdit* sourceBox_ = nullptr;  // MailMainTxt(2)

@@ -25,6 +25,12 @@ inline constexpr char16_t kMenuCopy[] = u"ｺﾋﾟｰ(&C)";
 inline constexpr char16_t kMenuCut[] = u"削除(&D)";
 inline constexpr char16_t kMenuPaste[] = u"貼付け(&P)";
 inline constexpr char16_t kMenuAttach[] = u"添付ﾌｧｲﾙ(&T)";
+inline constexpr char16_t kMenuAttachAdd[] = u"追加(&A)";
+inline constexpr char16_t kMenuAttachDel[] = u"削除(&D)";
+inline constexpr char16_t kMenuAttachOpen[] = u"開く(&R)";
+inline constexpr char16_t kAttachDialog[] = u"添付ファイルの追加";
+inline constexpr char16_t kMenuSign[2][24] = {u"共通署名ﾌｧｲﾙ編集(&S)", u"ｱｶｳﾝﾄ別署名ﾌｧｲﾙ編集(&A)"};
+inline constexpr char16_t kMenuRepSet[] = u"返信文字設定(&R)";
 inline constexpr char16_t kMenuSettings[] = u"設定(&S)";
 inline constexpr char16_t kMenuHtml[] = u"HTML送信(&H)";
 inline constexpr char16_t kMenuListMode[] = u"宛先にﾕｰｻﾞｰ登録のみ表示(&U)";
@@ -81,6 +87,9 @@ inline constexpr ToolEntry kTools[] = {
     {"TABLE", u"表", u"テーブル作成", true},
     {"PREVIEW", u"ﾌﾟﾚﾋﾞｭｰ", u"プレビュー", true},
     {"SOURSE", u"ｿｰｽ", u"ソースコード表示", true},
+    {"FIND", u"検索", u"検索", false},
+    {"FRONT", u"前面", u"前面へ", true},
+    {"BACK", u"背面", u"背面へ", true},
 };
 
 }  // namespace ComposeWindowUi::Texts

@@ -79,6 +79,14 @@ struct ComposeLinks {
     std::function<void(int which, const QString& folder)> setTemplateFolder;
     // The find window on the source box (mode 0 find, 1 replace).
     std::function<void(int mode)> findForm;
+
+    // The attachment dialog opened in folder, several files at once: the
+    // chosen files, none when cancelled.
+    std::function<QStringList(const QString& folder)> attachDialog;
+    // Opens a text file in the desktop's text editor.
+    std::function<void(const QString& path)> editTextFile;
+    // "返信文字設定": the kind digit followed by the separator, "" when cancelled.
+    std::function<QString(int kind, const QString& separator)> repSetDialog;
 };
 
 }  // namespace ComposeWindow

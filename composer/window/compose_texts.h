@@ -28,6 +28,12 @@ inline constexpr char16_t kKeyFontSize[] = u"FontSize";
 inline constexpr char16_t kKeySelColor[] = u"SelColor";
 inline constexpr char16_t kDefaultFontName[] = u"ＭＳ ゴシック";
 
+// Signatures: the common one in the program folder, one per account in the
+// signature folder ("Sign" + the account's id + ".txt").
+inline constexpr char16_t kCommonSignFile[] = u"Sign.ini";
+inline constexpr char16_t kSignPrefix[] = u"Sign";
+inline constexpr char16_t kSignSuffix[] = u".txt";
+
 // Captions.
 inline constexpr char16_t kFormCaption[] = u"送信データ作成";
 inline constexpr char16_t kNewMailCaption[] = u"新規作成";

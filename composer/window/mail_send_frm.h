@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace ComposeWindow {
 
@@ -80,6 +81,31 @@ public:
     // font goes to the caret and the tool bar follows it.
     void DocumentComplete();
     bool DocumentReady = false;
+
+    // The attachment list. One file as a row: the number of rows after it.
+    int TmpFileAppendMailSend(const QString& path);
+    // The dialog (several files at once): every chosen file becomes a row and
+    // folder becomes the folder of the choice; the number of files added.
+    int AppendTmpFile(QString& folder);
+    // Files dropped from the file manager; the number added.
+    int FilesDropped(const QList<QUrl>& urls);
+    // Removes the selected rows: true when the list is to disappear.
+    bool TmpFileDel();
+    // Opens one row (0: the selected one) with the desktop's program.
+    void TmpFileOpen(int row);
+    // 開く: every selected row in turn; the number opened.
+    int TmpFilesOpenMarked();
+    // The list's menu: 削除 and 開く only with rows.
+    bool AttachMenuItemsEnabled() const { return Attachments.rowCount() > 0; }
+
+    // Signatures: 0 the common file, 1 the sending account's (made from the
+    // common one when missing); the path.
+    QString GetSignFileName(int index);
+    // Hands a signature file to the desktop's text editor.
+    void SignEdit(int index);
+    // The reply prefix: -1 asks for kind and separator first; then the pane
+    // takes the prefix.
+    void RepMojiChg(int askMode);
 
     bool ChkAndSendMail();
     bool MailEditedChk(int forMemo) const;

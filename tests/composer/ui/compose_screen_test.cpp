@@ -1,7 +1,7 @@
 // A compose window with a Japanese reply on a real X server (Xvfb) under a
 // window manager, taken from the X server with xwd: the window lies wholly on
-// the screen, its fields, reply pane, editor and tool bar are drawn inside it
-// and the Japanese texts show their glyphs.
+// the screen, its fields, reply pane, editor, tool bar and attachment list
+// are drawn inside it and the Japanese texts show their glyphs.
 #include "composer/html/dhtml_module.h"
 #include "composer/writer/html_capture.h"
 #include "foundation/channel/channel_words.h"
@@ -133,7 +133,8 @@ void ShowsWhole(const ShotCase& shotCase) {
     ASSERT_FALSE(window.isEmpty()) << printed.toStdString();
     EXPECT_TRUE(screen.rect().contains(window)) << printed.toStdString();
     EXPECT_GT(window.top(), 30 - 1) << "the window manager's frame is there";
-    for (const char* part : {"toolbar", "to", "cc", "subject", "pane", "editor"}) {
+    EXPECT_TRUE(printed.contains(QStringLiteral("attach-rows 2"))) << printed.toStdString();
+    for (const char* part : {"toolbar", "to", "cc", "subject", "pane", "editor", "attachments"}) {
         const QRect r = PrintedPlace(printed, QString::fromLatin1(part));
         ASSERT_FALSE(r.isEmpty()) << part;
         EXPECT_TRUE(window.contains(r)) << part;

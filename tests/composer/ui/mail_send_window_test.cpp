@@ -1,9 +1,11 @@
 // The compose window over its rules: a new mail typed into the window goes
 // to the writer with the window's fields and the editor's text, and the
 // window closes; a failed write keeps it open.
+#include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/mail_send_window.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/tables/rows/mail_part_row.h"
 #include "maillib/msg_string.h"
 #include "platform/event_wait.h"
 #include "tests/support/temp_program_folder.h"
@@ -12,8 +14,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QSet>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QPointer>
 #include <QToolBar>
 
@@ -126,6 +141,127 @@ TEST_F(MailSendWindowTest, TheMainProgramsEndWhileTheSetUpAsksClosesTheWindowAft
     EXPECT_TRUE(unloaded) << "closed once the set-up was done";
     EventWait::pumpFor(50);
     EXPECT_TRUE(window.isNull());
+}
+
+// The file manager's drag: a file list of file:// addresses.
+bool DropFiles(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPointF at(5, 5);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(MailSendWindowTest, FilesComeFromTheDialogAndFromADropAndLeaveBySelection) {
+    kivotest::TempProgramFolder folder;
+    for (const char* name : {"c.txt", "a.txt", "b.txt", "d.txt"}) folder.put(QStringLiteral("files/") + name, "12345");
+    folder.put(QStringLiteral("files/写真.jpg"), QByteArray(1500, 'x'));
+    ComposeWindow::ComposeLinks links;
+    links.htmlComposeMode = [] { return 0; };
+    links.quitOrdered = [] { return true; };
+    links.msgOk = [](const QString&) {};
+    QPointer<MailSendWindow> window = new MailSendWindow(links);
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
+    ComposeWindowUi::AttachmentList* list = window->attachmentList();
+    EXPECT_FALSE(list->isVisible()) << "no rows, no list";
+
+    // The menu offers removing and opening only with rows.
+    QMenu* menu = window->attachMenu();
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("M_T_Del"))->isEnabled());
+    EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("M_T_Open"))->isEnabled());
+
+    // The dialog, three files chosen at once.
+    window->form().Settings.AttachFolder = folder.file(QStringLiteral("files/"));
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) dialog = window->findChild<QFileDialog*>(QStringLiteral("AttachFileDialog"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->directory().absolutePath() + u'/', folder.file(QStringLiteral("files/")));
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"c.txt\" \"a.txt\" \"b.txt\""));
+        answered = true;
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    menu->findChild<QAction*>(QStringLiteral("M_T_Apend"))->trigger();
+    EXPECT_TRUE(answered);
+    Table& rows = window->form().Attachments;
+    ASSERT_EQ(rows.rowCount(), 3);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(rows.cell(row, MailPartRow::kFileName).section(u'/', -1),
+                  (QStringList{QStringLiteral("c.txt"), QStringLiteral("a.txt"), QStringLiteral("b.txt")}[row - 1]));
+    EXPECT_TRUE(list->isVisibleTo(window));
+
+    // A drop from the file manager onto the list and onto the reply pane; a web address is no file.
+    EXPECT_TRUE(DropFiles(list->viewport(), {QUrl::fromLocalFile(folder.file(QStringLiteral("files/写真.jpg")))}));
+    EXPECT_FALSE(DropFiles(list->viewport(), {QUrl(QStringLiteral("https://example.org/x.txt"))}));
+    auto* pane = window->findChild<QPlainTextEdit*>(QStringLiteral("MailMainTxt0"));
+    EXPECT_TRUE(DropFiles(pane->viewport(), {QUrl::fromLocalFile(folder.file(QStringLiteral("files/d.txt")))}));
+    ASSERT_EQ(rows.rowCount(), 5);
+    EXPECT_EQ(list->model()->index(3, 0).data().toString(), QStringLiteral("写真.jpg(1.465KB)"));
+    EXPECT_TRUE(pane->toPlainText().isEmpty()) << "the drop did not become text";
+
+    // Removing the selected rows with the Delete key, adjacent ones too.
+    list->selectRow(1);
+    list->selectionModel()->select(list->model()->index(2, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &del);
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.cell(2, MailPartRow::kFileName).section(u'/', -1), QStringLiteral("写真.jpg"));
+    list->selectAll();
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("M_T_Open"))->isEnabled());
+    menu->findChild<QAction*>(QStringLiteral("M_T_Del"))->trigger();
+    EXPECT_EQ(rows.rowCount(), 0);
+    EXPECT_FALSE(list->isVisibleTo(window)) << "the last row gone, the list goes";
+    window->closeForQuit();
+    EventWait::pumpFor(50);
+}
+
+TEST_F(MailSendWindowTest, TheToolBarHoldsItsThirtyThreePlacesWithTheFontBoxesInTheirs) {
+    kivotest::TempProgramFolder folder;
+    folder.put(QStringLiteral("画像/Bld.bmp"), QByteArray());  // unreadable: the theme's or the caption
+    ComposeWindow::ComposeLinks links;
+    links.htmlComposeMode = [] { return 1; };
+    links.quitOrdered = [] { return true; };
+    links.msgOk = [](const QString&) {};
+    QPointer<MailSendWindow> window = new MailSendWindow(links);
+    QStringList places;
+    for (QAction* action : window->toolbar()->actions()) {
+        if (action->isSeparator())
+            places << QStringLiteral("|");
+        else if (QWidget* box = window->toolbar()->widgetForAction(action); box && !action->objectName().size())
+            places << box->objectName();
+        else
+            places << action->objectName();
+    }
+    const QString expected =
+        QStringLiteral("MAILSEND MAILMEMO PREVIEW SOURSE | UNDO REDO COPY CUT PASTE FIND | FONT COLOR BOLD ITALIC "
+                       "UNDERLINE FontCombo SizeCombo | IMAGE URL | LEFT CENTER RIGHT INDENT OUTDENT | FRONT BACK | "
+                       "TABLE");
+    EXPECT_EQ(places.join(u' '), expected);
+    EXPECT_EQ(places.size(), 33);
+    EXPECT_EQ(window->toolbar()->findChild<QAction*>(QStringLiteral("MAILMEMO"))->toolTip(),
+              QStringLiteral("メールをメモ帳に退避する"));
+    EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("FontCombo"))->toolTip(), QStringLiteral("フォント名"));
+    EXPECT_TRUE(folder.get(QStringLiteral("sendimage.ini")).startsWith("\"MAILSEND\",\"Mail16a.ico\""));
+    // The font box: no family twice, those that write Japanese first.
+    const QStringList fonts = ComposeWindowUi::FontListFill();
+    EXPECT_EQ(QSet<QString>(fonts.begin(), fonts.end()).size(), fonts.size());
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    bool others = false;
+    for (const QString& font : fonts) {
+        if (!japanese.contains(font)) others = true;
+        else EXPECT_FALSE(others) << font.toStdString() << " after a font without Japanese";
+    }
+    window->closeForQuit();
+    EventWait::pumpFor(50);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // editor shows its document. Started by a test under Xvfb with a window
 // manager, in a program folder of the test's own, which takes the screen.
 // With the argument "html" the answer is an HTML mail with styled text, a
-// picture and a table.
+// picture and a table. Both carry two attachments chosen in the dialog.
 #include "composer/html/dhtml_module.h"
+#include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/mail_send_window.h"
 #include "foundation/channel/qor_module.h"
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolBar>
 
@@ -73,6 +75,13 @@ int main(int argc, char** argv) {
     links.msgYesNo = [](const QString&, int) { return 6; };  // reply to everyone
     const bool html = argc > 1 && QByteArray(argv[1]) == "html";
     links.htmlComposeMode = [html] { return html ? 1 : 0; };
+    QDir().mkpath(WorkFolder());
+    const QStringList files = {WorkFolder() + QStringLiteral("旅行の写真.jpg"), WorkFolder() + QStringLiteral("x.bin")};
+    for (const QString& name : files) {
+        QFile attachment(name);
+        if (!attachment.open(QIODevice::WriteOnly) || attachment.write(QByteArray(1500, 'x')) != 1500) return 7;
+    }
+    links.attachDialog = [files](const QString&) { return files; };
     auto* window = new ComposeWindowUi::MailSendWindow(links);
     window->resize(900, 640);
     window->move(40, 30);
@@ -81,6 +90,7 @@ int main(int argc, char** argv) {
     request.Mode = 1;
     window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), request));
     ComposeWindowUi::BodyEditor* editor = window->editor();
+    window->attachMenu()->findChild<QAction*>(QStringLiteral("M_T_Apend"))->trigger();
     if (!EventWait::until([&] { return !editor->busy(); }, 60000)) return 4;
     editor->pasteText(QStringLiteral("了解です。十時に駅で待っています。"));
     if (html) {
@@ -107,6 +117,8 @@ int main(int argc, char** argv) {
     Print("subject", window->findChildren<QLineEdit*>().value(2));
     Print("pane", window->findChild<QPlainTextEdit*>(QStringLiteral("MailMainTxt0")));
     Print("editor", editor);
+    Print("attachments", window->attachmentList());
+    std::printf("attach-rows %d\n", window->form().Attachments.rowCount());
     if (html)
         std::printf("html-pictures %d\n", int(editor->documentHtml().count(QStringLiteral("<img"))));
     std::printf("to-text %s\ncc-text %s\nsubject-text %s\n", window->form().ToText.toUtf8().constData(),
