@@ -20,6 +20,7 @@ ComposeWindowFactory Factory() {
         links.notifyMailWritten = [&shell](const CompanionRecord& record) {
             shell.NotifyMailWritten(SlotMailS, record);
         };
+        links.faceRequest = [&shell] { shell.FaceExecReq(SlotMailS); };
         links.quitOrdered = [&shell] { return shell.state().QuitOrdered; };
         links.htmlComposeMode = [&shell] { return shell.state().HtmlComposeMode; };
         links.setHtmlComposeMode = [&shell](int mode) { shell.state().HtmlComposeMode = mode; };

@@ -1,5 +1,6 @@
 #include "composer/ui/mail_send_window.h"
 
+#include "composer/builds/composer_builds.h"
 #include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/html_dialogs.h"
@@ -160,6 +161,7 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
         links.repSetDialog = [this](int kind, const QString& separator) {
             return HtmlDialogs::RepSetDialog(this, kind, separator);
         };
+    faceRequest_ = links.faceRequest;
     lastWindow_ = links.lastWindow;
     const int others = links.otherWindows ? links.otherWindows() : 0;
     form_ = std::make_unique<ComposeWindow::MailSendFrm>(*editor_, std::move(links));
@@ -301,6 +303,12 @@ void MailSendWindow::buildMenus() {
     sourceAction_ = modeItem(edit->addAction(T(Texts::kMenuSource)), QStringLiteral("M_M_Source"));
     sourceAction_->setCheckable(true);
     connect(sourceAction_, &QAction::triggered, this, &MailSendWindow::switchSource);
+    QAction* face = edit->addAction(T(Texts::kMenuFace));
+    face->setObjectName(QStringLiteral("M_E_FACE"));
+    face->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(face, &QAction::triggered, this, [this] {
+        if (faceRequest_) faceRequest_();
+    });
     QAction* repSet = edit->addAction(T(Texts::kMenuRepSet));
     repSet->setObjectName(QStringLiteral("M_E_RepSet"));
     connect(repSet, &QAction::triggered, this, [this] {
@@ -388,6 +396,9 @@ void MailSendWindow::buildMenus() {
     bar->setCheckable(true);
     bar->setChecked(true);
     connect(bar, &QAction::triggered, toolbar_, &QToolBar::setVisible);
+    // The program's version in place of a command.
+    window->addSeparator();
+    window->addAction(ComposerBuilds::VersionCaption())->setObjectName(QStringLiteral("M_W_Version"));
 }
 
 void MailSendWindow::buildFrame() {

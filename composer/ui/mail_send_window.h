@@ -117,6 +117,7 @@ private:
     QAction* replyPaneAction_ = nullptr;
     QList<QAction*> htmlOnly_;
     std::function<bool()> lastWindow_;
+    std::function<void()> faceRequest_;
     bool quitting_ = false;
     bool starting_ = false;
     bool quitAfterStart_ = false;

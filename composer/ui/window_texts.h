@@ -30,6 +30,7 @@ inline constexpr char16_t kMenuAttachDel[] = u"削除(&D)";
 inline constexpr char16_t kMenuAttachOpen[] = u"開く(&R)";
 inline constexpr char16_t kAttachDialog[] = u"添付ファイルの追加";
 inline constexpr char16_t kMenuSign[2][24] = {u"共通署名ﾌｧｲﾙ編集(&S)", u"ｱｶｳﾝﾄ別署名ﾌｧｲﾙ編集(&A)"};
+inline constexpr char16_t kMenuFace[] = u"顔文字(&K)";
 inline constexpr char16_t kMenuRepSet[] = u"返信文字設定(&R)";
 inline constexpr char16_t kMenuSettings[] = u"設定(&S)";
 inline constexpr char16_t kMenuHtml[] = u"HTML送信(&H)";

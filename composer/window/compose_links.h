@@ -85,6 +85,8 @@ struct ComposeLinks {
     std::function<QStringList(const QString& folder)> attachDialog;
     // Opens a text file in the desktop's text editor.
     std::function<void(const QString& path)> editTextFile;
+    // "顔文字": asks the main program for the emoticon picker.
+    std::function<void()> faceRequest;
     // "返信文字設定": the kind digit followed by the separator, "" when cancelled.
     std::function<QString(int kind, const QString& separator)> repSetDialog;
 };

@@ -1,6 +1,7 @@
 // The compose window over its rules: a new mail typed into the window goes
 // to the writer with the window's fields and the editor's text, and the
 // window closes; a failed write keeps it open.
+#include "composer/builds/composer_builds.h"
 #include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/mail_send_window.h"
@@ -260,6 +261,27 @@ TEST_F(MailSendWindowTest, TheToolBarHoldsItsThirtyThreePlacesWithTheFontBoxesIn
         if (!japanese.contains(font)) others = true;
         else EXPECT_FALSE(others) << font.toStdString() << " after a font without Japanese";
     }
+    window->closeForQuit();
+    EventWait::pumpFor(50);
+}
+
+TEST_F(MailSendWindowTest, TheEditMenuAsksForEmoticonsAndTheWindowMenuShowsTheVersion) {
+    kivotest::TempProgramFolder folder;
+    int asked = 0;
+    ComposeWindow::ComposeLinks links;
+    links.htmlComposeMode = [] { return 0; };
+    links.quitOrdered = [] { return true; };
+    links.msgOk = [](const QString&) {};
+    links.faceRequest = [&] { ++asked; };
+    QPointer<MailSendWindow> window = new MailSendWindow(links);
+    QAction* face = window->findChild<QAction*>(QStringLiteral("M_E_FACE"));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    face->trigger();
+    EXPECT_EQ(asked, 1);
+    QAction* version = window->findChild<QAction*>(QStringLiteral("M_W_Version"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), ComposerBuilds::VersionCaption());
     window->closeForQuit();
     EventWait::pumpFor(50);
 }
