@@ -10,19 +10,23 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace TreeModule {
 
 namespace {
+
+constexpr int kCountMax = std::numeric_limits<int>::max();
 
 // The count at the end of "tag[12]"; false when the text shows none.
 bool ShownCount(const QString& text, int& count) {
     if (!text.endsWith(u']')) return false;
     const qsizetype open = text.lastIndexOf(u'[');
     if (open < 0) return false;
-    count = 0;
+    qint64 shown = 0;
     for (qsizetype i = open + 1; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i)
-        count = std::min(count * 10 + text[i].digitValue(), 32767);
+        shown = std::min<qint64>(shown * 10 + text[i].digitValue(), kCountMax);
+    count = int(shown);
     return true;
 }
 
@@ -39,7 +43,7 @@ void NodeCountShow(FolderTree& tree, int node, int n, int withCaption) {
     QString path = tree.tag(node) + u'\\';
     if (withCaption == -1)
         for (int up = tree.parent(node); up != 0; up = tree.parent(up)) path.prepend(tree.tag(up) + u'\\');
-    n = std::clamp(n, 0, 32767);
+    n = std::max(n, 0);
     if (ShowsNoCount(tree, node)) {
         if (withCaption == -1) Window().setCaption(QStringLiteral("詳細表示［") + path + u'］');
         return;
@@ -57,7 +61,7 @@ void SetNodeCount(FolderTree& tree, int node, const Table* list, int count, int 
 void AddNodeCount(FolderTree& tree, int node, int delta, int withCaption, int upward) {
     for (bool first = true; tree.isNode(node); first = false) {
         int count = 0;
-        if (ShownCount(tree.text(node), count)) NodeCountShow(tree, node, std::max(0, count + delta), first ? withCaption : 0);
+        if (ShownCount(tree.text(node), count)) NodeCountShow(tree, node, int(std::clamp<qint64>(qint64(count) + delta, 0, kCountMax)), first ? withCaption : 0);
         if (upward != -1 || TreeSpeedMode) return;
         node = tree.parent(node);
         if (node == 0 || tree.parent(node) == 0 || node == tree.topMailNode()) return;

@@ -166,6 +166,27 @@ TEST(FolderTreeModel, CountsOnTheFixedTree) {
     EXPECT_EQ(window.calls.last(), QStringLiteral("caption 詳細表示［Kivo Mail\\メール\\受信\\ ： 0］"));
 }
 
+// A family's box holds far more than 32,767 mails: counts are shown whole
+// and a count lowered from a large one stays right.
+TEST(FolderTreeModel, CountsPastSixteenBits) {
+    kivotest::LoadedTreeWindow window;
+    FixedFolderTree f;
+    struct Case {
+        int shown;
+        int delta;
+        const char* text;
+    };
+    const Case cases[] = {{98000, 0, "受信[98000]"}, {98000, -1000, "受信[97000]"}, {32767, 1, "受信[32768]"},
+                          {2147483000, 1000, "受信[2147483647]"}, {5, -9, "受信[0]"}};
+    for (const Case& c : cases) {
+        TreeModule::NodeCountShow(f.t, FixedNodes::kReceive, c.shown, -1);
+        TreeModule::AddNodeCount(f.t, FixedNodes::kReceive, c.delta, -1, 0);
+        EXPECT_EQ(f.t.text(FixedNodes::kReceive), QString::fromUtf8(c.text)) << c.shown << " " << c.delta;
+        EXPECT_TRUE(window.calls.last().endsWith(f.t.text(FixedNodes::kReceive).mid(3).chopped(1) + u'］'))
+            << window.calls.last().toStdString();
+    }
+}
+
 TEST(FolderTreeModel, FindNodeByTagWalksCreationOrderAndWraps) {
     FixedFolderTree f;
     const int last = f.t.count();  // 父
