@@ -4,11 +4,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace IniFile {
@@ -71,11 +75,78 @@ QString unescapeValue(QStringView text) {
     return out;
 }
 
-QList<Line> parse(const QString& path) {
+// What tells one state of a file from another: any write changes its
+// change time at least, once the file system's clock has ticked.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+
+    explicit FileState(const struct stat& st)
+        : device(st.st_dev), inode(st.st_ino), size(st.st_size), modified(st.st_mtim), changed(st.st_ctim) {}
+    bool operator==(const FileState& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// The parsed form of each file read, kept while the file's state stands: a
+// read costs one stat() instead of reading and parsing the file again.
+struct Parsed {
+    FileState state;
     QList<Line> lines;
+};
+QMutex parsedMutex;
+QHash<QString, Parsed>& parsedFiles() {
+    static QHash<QString, Parsed> files;
+    return files;
+}
+
+QList<Line> parseText(const QString& text);
+
+// A file changed within the last moments may change again within the same
+// tick of the file system's coarse clock, leaving its times as they are: its
+// parsed form is not kept until its times lie safely in the past.
+bool settled(const struct stat& st) {
+    constexpr qint64 kTickMarginNs = 100'000'000;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto ns = [](const struct timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    const qint64 latest = qMax(ns(st.st_mtim), ns(st.st_ctim));
+    return ns(now) - latest > kTickMarginNs;
+}
+
+QList<Line> parse(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        const QMutexLocker locker(&parsedMutex);
+        parsedFiles().remove(path);
+        return {};
+    }
+    {
+        const QMutexLocker locker(&parsedMutex);
+        const auto kept = parsedFiles().constFind(path);
+        if (kept != parsedFiles().cend() && kept->state == FileState(st)) return kept->lines;
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return lines;
-    const QString text = QString::fromUtf8(file.readAll());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    // The state of the bytes read, taken before reading: a change while
+    // they are read shows at the next look.
+    if (::fstat(file.handle(), &st) != 0) return parseText(QString::fromUtf8(file.readAll()));
+    const FileState state(st);
+    QList<Line> lines = parseText(QString::fromUtf8(file.readAll()));
+    const QMutexLocker locker(&parsedMutex);
+    if (settled(st)) parsedFiles().insert(path, Parsed{state, lines});
+    else parsedFiles().remove(path);
+    return lines;
+}
+
+QList<Line> parseText(const QString& text) {
+    QList<Line> lines;
     const QStringList rawLines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < rawLines.size(); ++i) {
         QString raw = rawLines[i];

@@ -3,8 +3,10 @@
 // names match without regard to letter case, as Windows INI files do. A value is
 // written as it stands; one with a line break, a leading double quote or
 // blanks at an end is written in double quotes with "\\", "\r", "\n" escapes.
-// Reading drops the blanks around a value and its double quotes. Nothing is cached: every call reads or
-// writes the file.
+// Reading drops the blanks around a value and its double quotes. A file's
+// parsed form is kept while its inode, size and times stand (and only once
+// those times lie past the file system clock's tick), so every call sees
+// the file's last write and a read costs one stat() when nothing changed.
 #pragma once
 
 #include <QString>

@@ -1,7 +1,8 @@
 // The per-user settings store: text values addressed by application, section
 // and key. Each application is one INI file in the settings folder; every
-// call reads or writes the file, so programs that run side by side see each
-// other's last write.
+// call sees the file's last write (its parsed form is kept only while the
+// file stands unchanged), so programs that run side by side see each other's
+// last write.
 #pragma once
 
 #include <QString>

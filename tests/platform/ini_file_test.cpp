@@ -7,7 +7,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -139,6 +146,53 @@ INSTANTIATE_TEST_SUITE_P(
                       RewriteCase{"value_with_inner_cr", "[S]\nk=a\rb\r\n"},
                       RewriteCase{"equals_in_value", "[S]\nk==x\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A read after any change on disk sees it, however the change was made and
+// however little it altered the file's size and times.
+TEST_F(IniFileTest, AChangeOnDiskIsSeenByTheNextRead) {
+    const QString section = QStringLiteral("S");
+    const QString key = QStringLiteral("k");
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> change;
+        std::optional<QString> seen;
+    };
+    const auto sameTimes = [](const QString& path, const std::function<void()>& change) {
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+        change();
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    const Case cases[] = {
+        {"rewritten in place, same size, same modification time",
+         [&](const QString& p) { sameTimes(p, [&] { writeAll(p, "[S]\nk=2\n"); }); }, QStringLiteral("2")},
+        {"replaced by another file of the same size and times",
+         [&](const QString& p) {
+             sameTimes(p, [&] {
+                 writeAll(p + QStringLiteral(".new"), "[S]\nk=3\n");
+                 ASSERT_EQ(::rename(QFile::encodeName(p + QStringLiteral(".new")).constData(),
+                                    QFile::encodeName(p).constData()), 0);
+             });
+         },
+         QStringLiteral("3")},
+        {"removed", [](const QString& p) { QFile::remove(p); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        writeAll(path, "[S]\nk=1\n");
+        // Past the file system clock's tick, the parsed file is kept.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ASSERT_EQ(IniFile::read(path, section, key), QStringLiteral("1")) << c.what;
+        ASSERT_EQ(IniFile::read(path, section, key), QStringLiteral("1")) << c.what;
+        c.change(path);
+        EXPECT_EQ(IniFile::read(path, section, key), c.seen) << c.what;
+    }
+    // Writes in quick succession, of one size, within one tick of the clock.
+    for (int i = 10; i < 40; ++i) {
+        ASSERT_TRUE(IniFile::write(path, section, key, QString::number(i)));
+        EXPECT_EQ(IniFile::read(path, section, key), QString::number(i));
+    }
+}
 
 // Two writers of different keys of one file both keep their change.
 TEST_F(IniFileTest, ConcurrentWritersLoseNothing) {
