@@ -10,6 +10,7 @@
 #include "foundation/tables/rows/mail_row.h"
 #include "platform/cp932.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -22,6 +23,12 @@ inline QString FolderPattern(const QString& name) {
     const QString pattern = name + QStringLiteral("-bench-XXXXXX");
     return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/") + pattern
                                                      : QDir::tempPath() + u'/' + pattern;
+}
+
+// The pattern of a QTemporaryDir beside the benchmark program, on the file
+// system of the build tree: a real disk, as a station's data folder is on.
+inline QString DiskFolderPattern(const QString& name) {
+    return QCoreApplication::applicationDirPath() + u'/' + name + QStringLiteral("-bench-XXXXXX");
 }
 
 // Mail i of the set: a header of a few fields and 20 to 100 lines of body.

@@ -1,6 +1,10 @@
-// The body search over 10,000 stored mails for a Japanese word (its JIS
-// bytes, as the search looks for it in ISO-2022-JP mail) against
-// `grep -F -l` over the same files for the same bytes.
+// The body search over 10,000 stored mails of a family's kinds (ISO-2022-JP,
+// base64 UTF-8, HTML, attachments) on the build tree's disk, for a Japanese
+// word one mail in 25 holds, against `grep -F -r -l` over the same files for
+// its JIS bytes and `doveadm search body` over the same mails in a maildir.
+// Every round all three run side by side; the search must find every mail
+// that holds the word, as Dovecot does.
+#include "bench/bench_family_mails.h"
 #include "bench/bench_regist_floor.h"
 #include "bench/bench_rounds.h"
 #include "foundation/files/base_file_data.h"
@@ -13,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,28 +25,87 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kSearchMails = 10000;
 constexpr int kSearchRounds = 5;
-// One mail in 50 holds the word.
-constexpr int kSearchHitEvery = 50;
+// Dovecot drops root for this user when the bench runs as root.
+constexpr uid_t kMailUser = 65534;
 
-QByteArray BenchMail(int n, bool hit) {
-    QByteArray body;
-    for (int line = 0; line < 30; ++line)
-        body += "\x1b$B$3$s$K$A$O!\"$-$g$&$O$$$$E7$-$G$9$M!#\x1b(B line " + QByteArray::number(line) + "\r\n";
-    if (hit) body += "\x1b$B1X$G2q$$$^$7$g$&\x1b(B\r\n";
-    return "From: mother@family.example.jp\r\nTo: child@family.example.jp\r\nMessage-Id: <bench" +
-           QByteArray::number(n) + "@family.example.jp>\r\nSubject: bench\r\nMIME-Version: 1.0\r\n"
-           "Content-Type: text/plain; charset=ISO-2022-JP\r\n\r\n" + body;
+// The set-up's files are written without waiting for the disk.
+void PlainWrite(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
 }
+
+// The process's output lines, or -1 when it failed.
+int LinesOf(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {}) {
+    QProcess run;
+    if (!environment.isEmpty()) run.setProcessEnvironment(environment);
+    run.start(program, arguments);
+    if (!run.waitForFinished(300000) || run.exitStatus() != QProcess::NormalExit) return -1;
+    // grep ends 1 when nothing is found.
+    if (run.exitCode() > 1) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program), run.readAllStandardError().constData());
+        return -1;
+    }
+    return int(run.readAllStandardOutput().count('\n'));
+}
+
+// A maildir of the mails and the Dovecot set-up that searches it; the
+// folder tree is handed to Dovecot's mail user when run as root.
+class DovecotSearch {
+public:
+    DovecotSearch(const QString& folder) : folder_(folder) {
+        for (const char* sub : {"cur", "new", "tmp"}) QDir().mkpath(folder_ + QStringLiteral("Maildir/") + sub);
+    }
+    void add(int n, const QByteArray& mail) {
+        PlainWrite(folder_ + QStringLiteral("Maildir/cur/%1.M%1P1.bench:2,S").arg(n), mail);
+    }
+    bool ready() {
+        const bool root = ::geteuid() == 0;
+        QByteArray conf = "mail_location = maildir:" + folder_.toUtf8() + "Maildir\nssl = no\nlog_path = /dev/stderr\n";
+        if (root) {
+            conf += "mail_uid = " + QByteArray::number(kMailUser) + "\nmail_gid = " + QByteArray::number(kMailUser) + "\n";
+            // Dovecot's mail user passes through the bench's folder to the maildir.
+            QDir up(folder_);
+            up.cdUp();
+            ::chmod(QFile::encodeName(up.absolutePath()).constData(), 0711);
+            ::chmod(QFile::encodeName(folder_).constData(), 0755);
+            QProcess chown;
+            chown.start(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("%1:%1").arg(kMailUser),
+                                                  folder_ + QStringLiteral("Maildir")});
+            if (!chown.waitForFinished(120000) || chown.exitCode() != 0) return false;
+        }
+        BaseModule::MyFileWrite(folder_ + QStringLiteral("dovecot.conf"), conf);
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert(QStringLiteral("USER"), root ? QStringLiteral("nobody") : environment_.value("USER", "bench"));
+        environment_.insert(QStringLiteral("HOME"), folder_);
+        // The first search builds Dovecot's index of the box, kept for the timed ones.
+        return search(QString()) >= 0;
+    }
+    int search(const QString& word) const {
+        const QString doveadm = QStandardPaths::findExecutable(QStringLiteral("doveadm"));
+        QStringList arguments{QStringLiteral("-c"), folder_ + QStringLiteral("dovecot.conf"), QStringLiteral("search"),
+                              QStringLiteral("mailbox"), QStringLiteral("INBOX")};
+        if (!word.isEmpty()) arguments << QStringLiteral("body") << word;
+        else arguments << QStringLiteral("all");
+        return LinesOf(doveadm, arguments, environment_);
+    }
+
+private:
+    QString folder_;
+    QProcessEnvironment environment_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(BenchRegist::FolderPattern(QStringLiteral("search")));
+    QTemporaryDir dir(BenchRegist::DiskFolderPattern(QStringLiteral("search")));
     const QString station = dir.filePath(QStringLiteral("station/"));
     qputenv("KIVO_PROGRAM_FOLDER", station.toUtf8());
     QDir().mkpath(station);
@@ -53,45 +117,68 @@ int main(int argc, char** argv) {
         RegisterTable(box, tables[box].get());
         QDir().mkpath(MailBoxPath(box));
     }
+    const bool withDovecot = !QStandardPaths::findExecutable(QStringLiteral("doveadm")).isEmpty();
+    DovecotSearch dovecot(dir.filePath(QStringLiteral("dovecot/")));
     Table list;
     AllDEF::SetTableColumns(TableKinds::kMailView, list);
+    QRandomGenerator random(56);
+    int expected = 0;
     for (int n = 1; n <= kSearchMails; ++n) {
         const QString msid = QStringLiteral("BENCH%1").arg(n, 6, 10, QLatin1Char('0'));
-        BaseModule::MyFileWrite(MailBoxPath(MailBoxes::kReceived) + msid, BenchMail(n, n % kSearchHitEvery == 0));
+        const QByteArray mail = BenchFamilyMails::Mail(n, random);
+        PlainWrite(MailBoxPath(MailBoxes::kReceived) + msid, mail);
+        if (withDovecot) dovecot.add(n, mail);
         list.setCell(list.addRow(msid), MailRow::kMessageId, msid);
+        expected += BenchFamilyMails::Holds(n) ? 1 : 0;
     }
-    const QString word = QStringLiteral("駅で会い");
-    const int expected = kSearchMails / kSearchHitEvery;
-
-    const double ours = BenchRounds::Median(
-        kSearchRounds, [] { return true; },
-        [&] {
-            Table hits;
-            AllDEF::SetTableColumns(TableKinds::kMailView, hits);
-            int position = 0;
-            return MailSearch::ListSearch(list, word, MailSearch::kBodyItem, 1, position, &hits, {}) == expected;
-        });
-
+    if (withDovecot && !dovecot.ready()) {
+        std::printf("Dovecot cannot search the maildir\n");
+        return 1;
+    }
+    const QString word = BenchFamilyMails::kWord;
     const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
     const QString patternFile = dir.filePath(QStringLiteral("pattern"));
     BaseModule::MyFileWrite(patternFile, MailSearch::SearchTextJis(word));
-    const double peer = grep.isEmpty() ? -1
-                                       : BenchRounds::Median(kSearchRounds, [] { return true; }, [&] {
-                                             QProcess run;
-                                             run.start(grep, {QStringLiteral("-F"), QStringLiteral("-l"),
-                                                              QStringLiteral("-r"), QStringLiteral("-f"), patternFile,
-                                                              MailBoxPath(MailBoxes::kReceived)});
-                                             if (!run.waitForFinished(120000)) return false;
-                                             return run.readAllStandardOutput().count('\n') == expected;
-                                         });
+
+    Rounds ours, byGrep, byDovecot;
+    int oursFound = 0, grepFound = 0, dovecotFound = 0;
+    for (int round = 0; round < kSearchRounds; ++round) {
+        ours.add(BenchRounds::Seconds([&] {
+            Table hits;
+            AllDEF::SetTableColumns(TableKinds::kMailView, hits);
+            int position = 0;
+            oursFound = MailSearch::ListSearch(list, word, MailSearch::kBodyItem, 1, position, &hits, {});
+        }));
+        if (!grep.isEmpty())
+            byGrep.add(BenchRounds::Seconds([&] {
+                grepFound = LinesOf(grep, {QStringLiteral("-F"), QStringLiteral("-r"), QStringLiteral("-l"),
+                                           QStringLiteral("-f"), patternFile, MailBoxPath(MailBoxes::kReceived)});
+            }));
+        if (withDovecot) byDovecot.add(BenchRounds::Seconds([&] { dovecotFound = dovecot.search(word); }));
+    }
     for (int box = 0; box <= MailBoxes::kLastMail; ++box) RegisterTable(box, nullptr);
 
-    std::printf("body search: %d stored mails, %d with the word; median of %d rounds\n", kSearchMails, expected,
-                kSearchRounds);
-    if (ours < 0 || peer < 0) {
-        std::printf("search failed (ours %.3f s, grep %.3f s)\n", ours, peer);
+    std::printf("body search: %d stored mails on the build tree's disk, %d holding %s; %d rounds\n", kSearchMails,
+                expected, qPrintable(word), kSearchRounds);
+    std::printf("found: ours %d, grep -F -r -l %d (the JIS bytes only), doveadm search body %d\n", oursFound,
+                grepFound, withDovecot ? dovecotFound : -1);
+    std::printf("search %.3f s", ours.median());
+    if (!grep.isEmpty()) std::printf("  grep -F -r -l %.3f s", byGrep.median());
+    if (withDovecot) std::printf("  doveadm search body %.3f s", byDovecot.median());
+    std::printf("\n");
+    if (!grep.isEmpty()) {
+        const Rounds ratio = ours.over(byGrep);
+        std::printf("search / grep -F -r -l: median ratio %.2f over %d rounds, spread %.2f-%.2f  (goal <= 1.50)\n",
+                    ratio.median(), kSearchRounds, ratio.min(), ratio.max());
+    }
+    if (withDovecot) {
+        const Rounds ratio = ours.over(byDovecot);
+        std::printf("search / doveadm search body: median ratio %.2f over %d rounds, spread %.2f-%.2f  (goal <= 0.30)\n",
+                    ratio.median(), kSearchRounds, ratio.min(), ratio.max());
+    }
+    if (oursFound != expected || (withDovecot && dovecotFound != expected)) {
+        std::printf("not every mail holding the word was found\n");
         return 1;
     }
-    std::printf("search %.3f s  grep -F -l %.3f s  ratio %.2f\n", ours, peer, ours / peer);
     return 0;
 }

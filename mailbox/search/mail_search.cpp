@@ -12,12 +12,23 @@
 #include "foundation/tables/table_registry.h"
 #include "maillib/companions/record_senders.h"
 #include "maillib/lha/mail_easy_out_module.h"
+#include "maillib/mime/shown_text.h"
 #include "maillib/msg_string.h"
 #include "platform/cp932.h"
+#include "platform/jconv/jconv.h"
 #include "platform/my_file_data.h"
+#include "platform/native_path.h"
 #include "store/tree/node_keys.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace MailSearch {
 
@@ -26,9 +37,77 @@ namespace {
 constexpr char kEsc = '\x1b';
 const QString kFindOutList = QStringLiteral("FindOutList.inf");
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+constexpr std::array<char, 256> kAsciiLower = [] {
+    std::array<char, 256> lower{};
+    for (int c = 0; c < 256; ++c) lower[size_t(c)] = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower;
+}();
+
+char AsciiLower(char c) { return kAsciiLower[static_cast<unsigned char>(c)]; }
 
 bool HasWildcard(const QString& text) { return text.contains(u'*') || text.contains(u'?'); }
+
+// The stored mails read for a search: each box folder is opened once and a
+// mail is opened by its name there (a path walk of one name instead of the
+// whole path, for each box tried).
+enum class Stored { Read, Missing, Packed };
+
+class BoxMailReader {
+public:
+    BoxMailReader() {
+        for (int box = 0; box <= MailBoxes::kLastMail; ++box)
+            folders_[size_t(box)] = ::open(NativePath(MailBoxPath(box)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    ~BoxMailReader() {
+        for (int fd : folders_)
+            if (fd >= 0) ::close(fd);
+    }
+    BoxMailReader(const BoxMailReader&) = delete;
+    BoxMailReader& operator=(const BoxMailReader&) = delete;
+
+    // As MailTextRead for the plain boxes: the first box that holds the
+    // mail. A mail of the packed box is left to the caller (it is unpacked
+    // into WORK/ first).
+    Stored readPlain(const QString& msid, QByteArray& text) const {
+        if (!PlainFileName::IsMailId(msid)) return Stored::Missing;
+        const QByteArray name = NativePath(msid);
+        for (int box = 0; box <= MailBoxes::kLastMail; ++box) {
+            const int folder = folders_[size_t(box)];
+            if (folder < 0) continue;
+            if (box == MailBoxes::kPacked) {
+                struct stat st {};
+                if (::fstatat(folder, (name + ".lzh").constData(), &st, 0) == 0 && S_ISREG(st.st_mode))
+                    return Stored::Packed;
+                continue;
+            }
+            const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            const bool done = readAll(fd, text);
+            ::close(fd);
+            if (done) return Stored::Read;
+        }
+        return Stored::Missing;
+    }
+
+private:
+    static bool readAll(int fd, QByteArray& text) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        text.resize(qsizetype(st.st_size));
+        qsizetype at = 0;
+        while (at < text.size()) {
+            const ssize_t n = ::pread(fd, text.data() + at, size_t(text.size() - at), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            at += n;
+        }
+        text.resize(at);  // a file cut meanwhile is read as far as it goes
+        return true;
+    }
+
+    std::array<int, MailBoxes::kLastMail + 1> folders_{};
+};
+
 
 }  // namespace
 
@@ -102,11 +181,15 @@ bool MailTextRead(const QString& msid, QByteArray& text) {
     return false;
 }
 
-BodyPattern::BodyPattern(const QString& text) {
+BodyPattern::BodyPattern(const QString& text)
+    : text_(text), contentField_(QByteArray("content-")), parts_(std::make_unique<Table>()) {
+    for (const char* name : {"base64", "quoted-printable", "html", "enriched", "richtext", "binhex"})
+        codingNames_.emplace_back(QByteArray(name));
     if (HasWildcard(text)) {
         wildcard_ = QString::fromLatin1(SearchTextJis(text));
         return;
     }
+    if (!text.isEmpty() && Cp932::canEncode(text)) shownForm_.emplace(Cp932::encode(text));
     std::vector<QByteArray> seen;
     for (QByteArray form : {SearchTextJis(text), Cp932::encode(text), text.toUtf8()}) {
         if (form.isEmpty() || std::find(seen.begin(), seen.end(), form) != seen.end()) continue;
@@ -117,6 +200,8 @@ BodyPattern::BodyPattern(const QString& text) {
 
 BodyPattern::FoldedForm::FoldedForm(const QByteArray& needle) : needle_(needle) {
     for (char& c : needle_) c = AsciiLower(c);
+    for (qsizetype i = 0; i < needle_.size() && anchor_ < 0; ++i)
+        if (static_cast<unsigned char>(needle_[i]) >= 0x80) anchor_ = i;
     const qsizetype last = needle_.size() - 1;
     skip_.fill(needle_.size());
     for (qsizetype i = 0; i < last; ++i) {
@@ -126,32 +211,80 @@ BodyPattern::FoldedForm::FoldedForm(const QByteArray& needle) : needle_(needle) 
     }
 }
 
-// Horspool's search with ASCII letters folded.
-bool BodyPattern::FoldedForm::foundIn(const QByteArray& haystack) const {
+// A needle with an 8-bit byte is looked for where that byte is (memchr runs
+// through 7-bit mail at memory speed); any other by Horspool's search, ASCII
+// letters folded either way.
+bool BodyPattern::FoldedForm::foundIn(const QByteArray& haystack) const { return indexIn(haystack, 0) >= 0; }
+
+qsizetype BodyPattern::FoldedForm::indexIn(const QByteArray& haystack, qsizetype from) const {
     const qsizetype m = needle_.size();
     const char* text = haystack.constData();
     const char* needle = needle_.constData();
-    for (qsizetype at = 0; at + m <= haystack.size();) {
+    if (anchor_ >= 0) {
+        const char* const end = text + haystack.size();
+        for (const char* at = text + from + anchor_; at < end;) {
+            const auto* hit = static_cast<const char*>(std::memchr(at, needle[anchor_], size_t(end - at)));
+            if (!hit) return -1;
+            const char* start = hit - anchor_;
+            if (end - start < m) return -1;
+            qsizetype i = 0;
+            while (i < m && AsciiLower(start[i]) == needle[i]) ++i;
+            if (i == m) return start - text;
+            at = hit + 1;
+        }
+        return -1;
+    }
+    for (qsizetype at = from; at + m <= haystack.size();) {
         const char lastByte = text[at + m - 1];
         if (AsciiLower(lastByte) == needle[m - 1]) {
             qsizetype i = m - 2;
             while (i >= 0 && AsciiLower(text[at + i]) == needle[i]) --i;
-            if (i < 0) return true;
+            if (i < 0) return at;
         }
         at += skip_[static_cast<unsigned char>(lastByte)];
     }
-    return false;
+    return -1;
+}
+
+BodyPattern::~BodyPattern() = default;
+
+bool BodyPattern::bytesMatch(const QByteArray& mail) const {
+    if (!wildcard_.isEmpty()) return AllDEF::PatternMatchChk(QString::fromLatin1(mail), wildcard_) != 0;
+    return std::any_of(forms_.begin(), forms_.end(), [&mail](const FoldedForm& form) { return form.foundIn(mail); });
+}
+
+// Whether the text a mail shows may differ from its bytes in a way the stored
+// forms of a word do not cover: a transfer coding or markup named in a
+// "Content-" field, 8-bit bytes (a charset that is told by its bytes), or
+// quoted-printable that is told by its escapes. A mail of 7-bit text shows
+// its JIS as it lies.
+bool BodyPattern::mayHideText(const QByteArray& mail) const {
+    constexpr qsizetype kFieldReach = 160;  // a field's value, folded lines included
+    for (qsizetype at = contentField_.indexIn(mail, 0); at >= 0; at = contentField_.indexIn(mail, at + 1)) {
+        const QByteArray field = mail.mid(at, kFieldReach);
+        if (std::any_of(codingNames_.begin(), codingNames_.end(),
+                        [&field](const FoldedForm& name) { return name.foundIn(field); }))
+            return true;
+    }
+    if (std::any_of(mail.begin(), mail.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return true;
+    return JConv::QuotedCheck(mail) != 0;
 }
 
 bool BodyPattern::matches(const QByteArray& mail) const {
-    if (!wildcard_.isEmpty()) return AllDEF::PatternMatchChk(QString::fromLatin1(mail), wildcard_) != 0;
-    return std::any_of(forms_.begin(), forms_.end(), [&mail](const FoldedForm& form) { return form.foundIn(mail); });
+    if (bytesMatch(mail)) return true;
+    if ((wildcard_.isEmpty() && !shownForm_) || !mayHideText(mail)) return false;
+    const QByteArray shown = MailEasyOutModule::ShownText(mail, *parts_);
+    if (!wildcard_.isEmpty()) return AllDEF::PatternMatchChk(Cp932::decode(shown), text_) != 0;
+    return shownForm_->foundIn(shown);
 }
 
 int ListSearch(const Table& list, const QString& text, int item, int direction, int& position, Table* hits,
                const ListSearchLinks& links) {
     const int rows = list.rowCount();
     const BodyPattern body(item == kBodyItem ? text : QString());
+    std::optional<BoxMailReader> reader;
+    if (item == kBodyItem) reader.emplace();
     int found = 0;
     QByteArray mail;
     for (int step = 0; step < rows; ++step) {
@@ -161,7 +294,12 @@ int ListSearch(const Table& list, const QString& text, int item, int direction, 
         if (position < 1) position = rows;
         bool match = false;
         if (item == kBodyItem) {
-            match = MailTextRead(list.cell(position, MailRow::kMessageId), mail) && body.matches(mail);
+            const QString msid = list.cell(position, MailRow::kMessageId);
+            switch (reader->readPlain(msid, mail)) {
+            case Stored::Read: match = body.matches(mail); break;
+            case Stored::Packed: match = MailTextRead(msid, mail) && body.matches(mail); break;
+            case Stored::Missing: break;
+            }
         } else {
             match = AllDEF::PatternMatchChk(list.cell(position, item), text) != 0;
         }

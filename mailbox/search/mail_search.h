@@ -10,6 +10,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class Table;
@@ -48,25 +50,42 @@ bool MailTextRead(const QString& msid, QByteArray& text);
 
 // What a body is searched for: a wildcard pattern over the JIS form, or the
 // word in each of its stored forms (JIS, Shift-JIS, UTF-8), ASCII letters
-// without regard to case.
+// without regard to case. A mail whose bytes do not hold it is looked at as
+// it is shown: the decoded text of its text parts and its HTML without
+// markup (where base64, quoted-printable and markup hide the word from the
+// bytes), searched in the Shift-JIS form, or the wildcard over that text.
 class BodyPattern {
 public:
     explicit BodyPattern(const QString& text);
+    ~BodyPattern();
+    BodyPattern(const BodyPattern&) = delete;
+    BodyPattern& operator=(const BodyPattern&) = delete;
     bool matches(const QByteArray& mail) const;
 
 private:
+    bool bytesMatch(const QByteArray& mail) const;
+    bool mayHideText(const QByteArray& mail) const;
+
     class FoldedForm {
     public:
         explicit FoldedForm(const QByteArray& needle);
         bool foundIn(const QByteArray& haystack) const;
+        // Where it first is at or after from; -1 nowhere.
+        qsizetype indexIn(const QByteArray& haystack, qsizetype from) const;
 
     private:
         QByteArray needle_;
+        qsizetype anchor_ = -1;  // the needle's first 8-bit byte, where there is one
         std::array<qsizetype, 256> skip_{};
     };
 
+    QString text_;
     QString wildcard_;
     std::vector<FoldedForm> forms_;
+    std::optional<FoldedForm> shownForm_;  // none when Shift-JIS cannot hold the word
+    std::vector<FoldedForm> codingNames_;
+    FoldedForm contentField_;
+    std::unique_ptr<Table> parts_;  // the scan's scratch table
 };
 
 struct ListSearchLinks {

@@ -9,7 +9,6 @@
 #include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
-#include "foundation/tables/table_kind.h"
 #include "foundation/truth.h"
 #include "maillib/headers/header_fields.h"
 #include "maillib/headers/header_summary.h"
@@ -109,12 +108,6 @@ private:
 // The first 128 characters of Shift-JIS text, decoding no more than needed.
 QString digestOf(QByteArrayView bytes) { return Cp932::decode(bytes.first(qMin<qsizetype>(bytes.size(), 258))).left(128); }
 
-void prepareTable(Table& table) {
-    if (table.kind() != TableKinds::kMailPart || table.columnCount() == 0)
-        AllDEF::SetTableColumns(TableKinds::kMailPart, table);
-    table.clearRows();
-}
-
 void showSource(MailViewRecord& view, const QByteArray& mail, const QString& header) {
     if (!hasViews(view) || view.SrcViewMode == 0) return;
     view.Views->setSourceText(view.SrcViewMode == 2 ? Cp932::decode(mail) : header);
@@ -140,7 +133,7 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
 
     Table localParts;
     Table& parts = view.TmpList ? *view.TmpList : localParts;
-    prepareTable(parts);
+    PartTableReady(parts);
 
     MimePartRecord part;
     part.MailFile = view.MailFile;
@@ -160,13 +153,8 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
         return fail(QString());
     if (mail.size() > std::numeric_limits<std::int32_t>::max()) return fail(QString());
 
-    part.LineEnd = LineEndDetect(mail);
     QString mailHeader;
-    part.ScanPos = static_cast<std::int32_t>(MailHeaderSplit(mail, part.LineEnd, mailHeader));
-    part.PartHeader = mailHeader;
-    part.Boundary[0] = BoundaryGet(mailHeader);
-    if (!part.Boundary[0].isEmpty()) part.MultipartMode = -1;
-
+    int step = MimeScanStart(mail, part, mailHeader, false);
     // 0 for a part of a split mail (message/partial).
     const int whole = HeaderFieldsGet(mailHeader, record);
     if (views) view.Views->setHeaderText(HeaderSummaryText(record));
@@ -187,14 +175,10 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
             view.Views->insertBodyText(view.LinePrefix);
             view.Views->setBodyEnabled(false);
         }
-        const bool postPet = HeaderValueGet(mailHeader, text(MimeTexts::kXMailer), kFalse)
-                                 .contains(text(MimeTexts::kPostPet), Qt::CaseInsensitive);
-        int step = postPet ? 0 : 1;
         ScratchFile htmlFile(view.HtmlFile);
 
-        while (part.ScanPos != -1) {
+        for (; part.ScanPos != -1; ++step) {
             if (views) view.Views->partDone();
-            ++step;
             if (MimePartNext(mail, part, parts, step) == kTrue) {
                 switch (part.ContentCode) {
                 case McText:
@@ -365,7 +349,7 @@ int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record) {
     view.Digest = body.left(128);
     if (views && view.TmpList) {
         Table& parts = *view.TmpList;
-        prepareTable(parts);
+        PartTableReady(parts);
         if (BaseModule::FileExists(view.InfFile)) {
             LVBaseModule::LoadTableFile(parts, view.InfFile, 0, 0);
             if (partIconSetter)

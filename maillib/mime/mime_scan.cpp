@@ -3,6 +3,7 @@
 #include "foundation/files/base_paths.h"
 #include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
 #include "foundation/text/base_texts.h"
 #include "foundation/text/mime_word_decode.h"
 #include "foundation/text/msg_string_text.h"
@@ -416,6 +417,12 @@ int MimePartClassify(MimePartRecord& record) {
     return code;
 }
 
+void PartTableReady(Table& table) {
+    if (table.kind() != TableKinds::kMailPart || table.columnCount() == 0)
+        AllDEF::SetTableColumns(TableKinds::kMailPart, table);
+    table.clearRows();
+}
+
 int PartRowAdd(Table& parts, const MimePartRecord& record) {
     const int row = parts.addRow(record.DispName + u'(' + kiloBytesText(record.Size) + QStringLiteral("KB)"));
     parts.setCell(row, MailPartRow::kFileName, record.FileName);
@@ -464,6 +471,18 @@ int DecodedSizeGet(int& encodedLength, int transferCode, const QString& lineEnd)
     const qint64 payload = n - lines * (lineEnd.size() + extra);
     encodedLength = static_cast<int>(payload);
     return static_cast<int>(payload * 3 / 4);
+}
+
+int MimeScanStart(const QByteArray& mail, MimePartRecord& record, QString& header, bool classifySingle) {
+    record.LineEnd = LineEndDetect(mail);
+    record.ScanPos = static_cast<std::int32_t>(MailHeaderSplit(mail, record.LineEnd, header));
+    record.PartHeader = header;
+    record.Boundary[0] = BoundaryGet(header);
+    if (!record.Boundary[0].isEmpty()) record.MultipartMode = -1;
+    if (classifySingle && record.MultipartMode == 0) record.ContentCode = MimePartClassify(record);
+    const bool postPet =
+        HeaderValueGet(header, text(MimeTexts::kXMailer), kFalse).contains(text(MimeTexts::kPostPet), Qt::CaseInsensitive);
+    return postPet ? 1 : 2;
 }
 
 int MimePartNext(const QByteArray& mail, MimePartRecord& record, Table& parts, int step) {

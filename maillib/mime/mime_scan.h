@@ -12,6 +12,13 @@ class Table;
 
 namespace MailEasyOutModule {
 
+// Readies record to read mail's parts from the top: its line end, where its
+// body starts, its header (given back in header) and top boundary. A mail of
+// one part is classified only with classifySingle. The first step for
+// MimePartNext comes back: a PostPet mail starts one earlier, so that its
+// text before the first boundary is read.
+int MimeScanStart(const QByteArray& mail, MimePartRecord& record, QString& header, bool classifySingle);
+
 // One step. -1 when record.DecodedText holds text to show (record.ContentCode
 // tells its kind), else 0. step is the caller's counter: step 1 of a PostPet
 // mail also looks at the text before the first boundary.
@@ -32,6 +39,9 @@ QString ParamValueGet(const QString& text);
 // The boundary of a multipart header: "Boundary=" anywhere in it, else its
 // RFC 2231 form ("boundary*=..."); "" when there is none.
 QString BoundaryGet(const QString& header);
+
+// Makes table an empty part table.
+void PartTableReady(Table& table);
 
 // Appends the row of the current part; returns its row number.
 int PartRowAdd(Table& parts, const MimePartRecord& record);

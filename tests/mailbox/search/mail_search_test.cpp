@@ -173,6 +173,45 @@ TEST_F(BodySearchWithPeers, TheBodySearchFindsTheWordInEachStoredFormAndInsidePa
     EXPECT_TRUE(hitsOf(QStringLiteral("taro*"), kBodyItem).isEmpty()) << "a wildcard covers the whole text";
 }
 
+// Mails whose bytes hide the word: the search looks at the text they show.
+TEST_F(SearchStation, TheBodySearchFindsTheWordInTheTextAMailShows) {
+    const QByteArray base64 = kSearchBodyText.toUtf8().toBase64();
+    struct Case {
+        const char* msid;
+        QByteArray mail;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"KS-B64", "Content-Type: text/plain; charset=\"utf-8\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64, true},
+        {"KS-HTML",
+         "Content-Type: text/html; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+         "<p>=E9=A7=85=E3=81=A7<b>=E4=BC=9A=E3=81=84</b></p>\r\n",
+         true},
+        // Quoted-printable that no header names, told by its escapes.
+        {"KS-QP-UNNAMED", "Content-Type: text/plain\r\n\r\n=E9=A7=85=E3=81=A7=E4=BC=9A=E3=81=84\r\n", true},
+        {"KS-ATTACHED",
+         "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nplain\r\n--b\r\n"
+         "Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64 +
+             "\r\n--b--\r\n",
+         false},
+        {"KS-OTHER-B64",
+         "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+             QStringLiteral("駅ではない話").toUtf8().toBase64(),
+         false},
+    };
+    QStringList expected;
+    for (const Case& c : cases) {
+        addMail(MailBoxes::kReceived, QString::fromLatin1(c.msid), "From: taro@example.jp\r\n" + c.mail);
+        if (c.hit) expected << QString::fromLatin1(c.msid);
+    }
+    EXPECT_EQ(hitsOf(kSearchWord, kBodyItem), expected);
+    // A wildcard covers the whole shown text as it covers the whole file.
+    EXPECT_EQ(hitsOf(QStringLiteral("*駅で会い*"), kBodyItem), expected);
+    EXPECT_TRUE(hitsOf(QStringLiteral("会い*"), kBodyItem).isEmpty());
+    // The stored bytes are searched as before: the sender's address is in every header.
+    EXPECT_EQ(hitsOf(QStringLiteral("TARO@EXAMPLE"), kBodyItem).size(), std::size(cases));
+}
+
 TEST_F(SearchStation, AnArchiveThatCannotBeUnpackedIsSkipped) {
     write(MailBoxPath(MailBoxes::kPacked) + QStringLiteral("KS-BROKEN.lzh"), "not an archive 1X");
     const int row = list.addRow(QStringLiteral("KS-BROKEN"));
