@@ -123,6 +123,18 @@ void Table::removeRow(int row) {
     for (TableObserver* o : observers_) o->rowsRemoved();
 }
 
+void Table::removeRows(const std::vector<bool>& drop) {
+    const size_t rows = std::min(drop.size(), rows_.size());
+    const auto first = std::find(drop.begin(), drop.begin() + qsizetype(rows), true);
+    if (first == drop.begin() + qsizetype(rows)) return;
+    for (TableObserver* o : observers_) o->aboutToReset();
+    size_t kept = size_t(first - drop.begin());
+    for (size_t i = kept; i < rows_.size(); ++i)
+        if (i >= rows || !drop[i]) rows_[kept++] = std::move(rows_[i]);
+    rows_.erase(rows_.begin() + qsizetype(kept), rows_.end());
+    for (TableObserver* o : observers_) o->resetDone();
+}
+
 void Table::clearRows() {
     if (rows_.empty()) return;
     for (TableObserver* o : observers_) o->aboutToReset();

@@ -82,6 +82,9 @@ public:
     int insertRow(int at, const QString& itemText);     // 1..rowCount()+1, else 0
     void appendRows(std::vector<TableRow>&& rows);      // one notification for all
     void removeRow(int row);
+    // Removes every row whose flag is set (drop[i] for row i + 1) in one
+    // pass, the others keeping their order; one reset for the views.
+    void removeRows(const std::vector<bool>& drop);
     void clearRows();
     const TableRow* row(int row) const;                 // null when out of range
     int largeImage(int row) const;

@@ -25,6 +25,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QString kPackedSuffix = QStringLiteral(".lzh");
@@ -353,25 +356,43 @@ int ConsistencyRebuild::MailListChk(int box) {
         if (!table) continue;
         if (table->rowCount() > 0) LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);
         const QString boxNumber = QLatin1Char(' ') + QString::number(b);
-        for (int row = 1; row <= table->rowCount();) {
-            if (calls_.cancelAsk && calls_.cancelAsk()) return 0;
+        // The box's files, listed once: a row's file is looked up here, not
+        // asked of the file system row by row.
+        QSet<QString> stored;
+        for (QString name : FolderFiles(MailBoxPath(b), TableFileName(b))) {
+            if (b == MailBoxes::kPacked) {
+                if (!name.endsWith(kPackedSuffix)) continue;
+                name.chop(kPackedSuffix.size());
+            }
+            stored.insert(name);
+        }
+        // Of the rows of one id (next to each other once sorted) the first
+        // stays while its file is there; the rows go in one pass at the end,
+        // or where a cancel stops the check.
+        std::vector<bool> drop(size_t(table->rowCount()), false);
+        const auto dropRows = [&] {
+            if (std::find(drop.begin(), drop.end(), true) == drop.end()) return;
+            table->removeRows(drop);
+            MarkChanged(b);
+        };
+        for (int row = 1; row <= table->rowCount(); ++row) {
+            if (calls_.cancelAsk && calls_.cancelAsk()) {
+                dropRows();
+                return 0;
+            }
+            const QString id = table->cell(row, MailRow::kMessageId);
+            if (row > 1 && table->cell(row - 1, MailRow::kMessageId) == id) {
+                drop[size_t(row - 1)] = true;
+                continue;
+            }
             const QString original = table->cell(row, MailRow::kOriginalBox);
             if (original.trimmed().isEmpty() || qint64(LVBaseModule::CellNumber(original)) != b) {
                 table->setCell(row, MailRow::kOriginalBox, boxNumber);
                 MarkChanged(b);
             }
-            const QString id = table->cell(row, MailRow::kMessageId);
-            while (row < table->rowCount() && table->cell(row + 1, MailRow::kMessageId) == id) {
-                table->removeRow(row + 1);
-                MarkChanged(b);
-            }
-            if (id.isEmpty() || !QFileInfo::exists(MailFileOf(b, id))) {
-                table->removeRow(row);
-                MarkChanged(b);
-                continue;
-            }
-            ++row;
+            if (id.isEmpty() || !stored.contains(id)) drop[size_t(row - 1)] = true;
         }
+        dropRows();
         ProxyModule::MailBoxCountSet(b, -1);
     }
     return -1;

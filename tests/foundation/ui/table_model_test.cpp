@@ -35,6 +35,35 @@ TEST(TableModel, FollowsTheTableThroughEveryChange) {
     EXPECT_EQ(model.columnCount(), 0);
 }
 
+// Many rows go in one pass: the others keep their order and cells, and the
+// views see one reset with the rows that stay.
+TEST(TableModel, RowsDroppedInOnePassKeepTheOthersInOrder) {
+    struct Case {
+        std::vector<bool> drop;
+        const char* left;
+    };
+    const Case cases[] = {{{true, false, true, false, true}, "bd"}, {{false, false, false, false, false}, "abcde"},
+                          {{true, true, true, true, true}, ""},       {{false, true}, "acde"},
+                          {{false, false, false, false, false, true, true}, "abcde"}};
+    for (const Case& c : cases) {
+        Table t;
+        TableModel model(&t);
+        AllDEF::SetTableColumns(15, t);
+        for (const char* item : {"a", "b", "c", "d", "e"}) {
+            const int row = t.addRow(QString::fromLatin1(item));
+            t.setCell(row, 1, QString::fromLatin1(item) + QStringLiteral(".txt"));
+        }
+        t.removeRows(c.drop);
+        QString left;
+        for (int row = 1; row <= t.rowCount(); ++row) {
+            left += t.cell(row, 0);
+            EXPECT_EQ(t.cell(row, 1), t.cell(row, 0) + QStringLiteral(".txt"));
+        }
+        EXPECT_EQ(left, QString::fromLatin1(c.left));
+        EXPECT_EQ(model.rowCount(), t.rowCount()) << c.left;
+    }
+}
+
 TEST(TableModel, OutlivesItsTable) {
     auto t = std::make_unique<Table>();
     AllDEF::SetTableColumns(14, *t);
