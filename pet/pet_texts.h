@@ -19,9 +19,6 @@ inline const QStringList kRequestWords = {QStringLiteral("SET"), QStringLiteral(
 inline const QString kPluginFolder = QStringLiteral("プラグインフォルダ/");
 inline const QString kMotionExtension = QStringLiteral(".pmo");
 
-// The hidden start window's caption.
-inline const QString kPetFormCaption = QStringLiteral("Pet");
-
 // The menu: its title, then the entries.
 inline const QString kMenuTitle = QStringLiteral("なにか用ですか？");
 inline const QStringList kMenuEntries = {

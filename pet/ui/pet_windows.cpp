@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -52,6 +53,15 @@ bool PetWindows::start() {
         return false;
     }
     return true;
+}
+
+void PetWindows::systemEnd() {
+    if (form_->QueryUnload(true)) form_->Unload();
+}
+
+bool PetWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) systemEnd();
+    return false;
 }
 
 void PetWindows::syncTimers() {

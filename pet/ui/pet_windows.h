@@ -25,11 +25,22 @@ public:
     // (the program then ends at once).
     bool start();
 
+    // The system ends the pet (shut-down, the desktop session's end, a kill
+    // signal): it ends at once, without its farewell, and tells the main
+    // program it quit unless the main program asked for the end.
+    void systemEnd();
+
     PetForm& form() { return *form_; }
     MoveForm& moveForm() { return move_; }
 
 signals:
     void finished();
+
+protected:
+    // Installed on the application: a quit asked of the application (the
+    // desktop session ending) is the system's end, not a close of the pet
+    // window that the farewell would cancel.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     PetPorts ports();

@@ -5,6 +5,7 @@
 #include "foundation/channel/channel_words.h"
 #include "foundation/ui/no_display.h"
 #include "pet/ui/pet_windows.h"
+#include "platform/end_signals.h"
 #include "platform/program_start.h"
 
 #include <QApplication>
@@ -25,6 +26,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     PetWindows pet(link);
     QObject::connect(&pet, &PetWindows::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The system's end of the program: SIGTERM or SIGINT, the session's quit,
+    // or the event loop told to stop by anything else.
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::arrived, &pet, &PetWindows::systemEnd);
+    app.installEventFilter(&pet);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &pet, &PetWindows::systemEnd);
     if (!pet.start()) return 0;
     return QApplication::exec();
 }

@@ -15,6 +15,8 @@
 
 #include <QElapsedTimer>
 
+#include <csignal>
+
 namespace {
 
 using kivotest::MainSide;
@@ -83,6 +85,53 @@ TEST(WandrelProgram, WithoutMotionFilesThePetEndsAtOnceWithQuit) {
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, startLine(), SlotWandrel));
     ASSERT_TRUE(pet.waitForExit(10000));
     EXPECT_EQ(main.count(SlotWandrel, kQuit), 1);
+}
+
+// The system's end (a shut-down's SIGTERM) ends the pet at once, without its
+// farewell, and the main program hears "Quit" unless it had asked for the end.
+TEST(WandrelProgram, SigtermEndsThePetAtOnce) {
+    struct Case {
+        const char* name;
+        bool petShown;
+        bool askedToQuit;
+        int quits;
+    };
+    const Case cases[] = {
+        {"registered, no pet shown yet", false, false, 1},
+        {"the pet walking", true, false, 1},
+        {"during the farewell the main program asked for", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        ASSERT_TRUE(kivotest::PetMotionFilesWrite(ProgramFolder(), QStringLiteral("row"),
+                                                  {1, 2, 3, 4, 5, 6, 7, 9, 10, 21, 31}));
+        kivotest::StationProcess pet;
+        ASSERT_TRUE(pet.start(QStringLiteral("Wandrel")));
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kActive) == 1; }, 15000));
+        if (c.petShown) {
+            ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, startLine(), SlotWandrel));
+            EventWait::pumpFor(1000);
+            ASSERT_TRUE(pet.running());
+        }
+        if (c.askedToQuit) {
+            // Nothing on the channel tells that the Q was read: give it the time.
+            ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Q"), SlotWandrel));
+            EventWait::pumpFor(500);
+        }
+
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(::kill(pid_t(pet.processId()), SIGTERM), 0);
+        ASSERT_TRUE(pet.waitForExit(10000));
+        EXPECT_LT(clock.elapsed(), 2500) << "no farewell on the system's end";
+        EXPECT_FALSE(pet.crashed()) << "the signal is handled, not the process killed by it";
+        EXPECT_EQ(pet.exitCode(), 0);
+        EventWait::pumpFor(200);
+        EXPECT_EQ(main.count(SlotWandrel, kQuit), c.quits);
+        EXPECT_EQ(KivoMapActiveChk(SlotWandrel), 0) << "the slot is let go";
+    }
 }
 
 TEST(WandrelWindows, MenuEntriesReachTheMainProgramAsRequestLines) {
