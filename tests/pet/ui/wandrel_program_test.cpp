@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 
 #include <csignal>
 
@@ -23,6 +25,11 @@ using kivotest::MainSide;
 
 const QString kActive = QStringLiteral("Active\t0008");
 const QString kQuit = QStringLiteral("Quit\t0008");
+
+// A walking pet with every motion its farewells play.
+bool walkingPetWrite() {
+    return kivotest::PetMotionFilesWrite(ProgramFolder(), QStringLiteral("row"), {1, 2, 3, 4, 5, 6, 7, 9, 10, 21, 31});
+}
 
 QString startLine() {
     return QStringLiteral("Wandrel\t 1\t 1\t 4\t 0\t 0\tCAT\t%1\t 0").arg(ProgramFolder());
@@ -48,8 +55,7 @@ TEST(WandrelProgram, ASecondStartOnlyAnnouncesAndQEndsWithoutQuit) {
 TEST(WandrelProgram, ThePetSaysGoodByeAndEndsAboutThreeSecondsLater) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
-    ASSERT_TRUE(kivotest::PetMotionFilesWrite(ProgramFolder(), QStringLiteral("row"), {1, 2, 3, 4, 5, 6, 7, 9, 10,
-                                                                                        21, 31}));
+    ASSERT_TRUE(walkingPetWrite());
     kivotest::StationProcess pet;
     ASSERT_TRUE(pet.start(QStringLiteral("Wandrel")));
     ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kActive) == 1; }, 15000));
@@ -105,8 +111,7 @@ TEST(WandrelProgram, SigtermEndsThePetAtOnce) {
         SCOPED_TRACE(c.name);
         MainSide main;
         ASSERT_TRUE(main.holdsSlot());
-        ASSERT_TRUE(kivotest::PetMotionFilesWrite(ProgramFolder(), QStringLiteral("row"),
-                                                  {1, 2, 3, 4, 5, 6, 7, 9, 10, 21, 31}));
+        ASSERT_TRUE(walkingPetWrite());
         kivotest::StationProcess pet;
         ASSERT_TRUE(pet.start(QStringLiteral("Wandrel")));
         ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kActive) == 1; }, 15000));
@@ -157,6 +162,47 @@ TEST(WandrelWindows, MenuEntriesReachTheMainProgramAsRequestLines) {
     }
     ASSERT_TRUE(EventWait::until([&] { return main.lines[SlotWandrel].size() >= 1 + expected.size(); }, 5000));
     EXPECT_EQ(main.lines[SlotWandrel].mid(1), expected);
+}
+
+// The desktop session's end reaches the program as a quit asked of the
+// application, before Qt closes the windows: the pet ends at once and says
+// "Quit". A close of the pet window itself plays the farewell instead.
+TEST(WandrelWindows, TheSessionsQuitEndsAtOnceAWindowClosePlaysTheFarewell) {
+    struct Case {
+        const char* name;
+        bool sessionQuit;
+        bool endedAtOnce;
+        int quits;
+    };
+    const Case cases[] = {
+        {"the application asked to quit", true, true, 1},
+        {"the pet window closed", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        ASSERT_TRUE(walkingPetWrite());
+        CompanionLink link(SlotWandrel);
+        PetWindows pet(link);
+        ASSERT_TRUE(pet.start());
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, startLine(), SlotWandrel));
+        ASSERT_TRUE(EventWait::until([&] { return pet.form().frameCount > 0 && pet.moveForm().isVisible(); }, 5000));
+
+        if (c.sessionQuit) {
+            // The filter the program installs on the application, called as Qt
+            // would; a real Quit event would end this test's own event loops.
+            QEvent quit(QEvent::Quit);
+            QObject& filter = pet;
+            EXPECT_FALSE(filter.eventFilter(QCoreApplication::instance(), &quit)) << "the quit itself goes on";
+        } else {
+            pet.moveForm().close();
+        }
+        EventWait::pumpFor(300);
+        EXPECT_EQ(pet.form().ended, c.endedAtOnce);
+        EXPECT_TRUE(pet.form().ending);
+        EXPECT_EQ(main.count(SlotWandrel, kQuit), c.quits);
+    }
 }
 
 }  // namespace
