@@ -22,6 +22,7 @@ ComposeWindowFactory Factory() {
         };
         links.faceRequest = [&shell] { shell.FaceExecReq(SlotMailS); };
         links.quitOrdered = [&shell] { return shell.state().QuitOrdered; };
+        links.shellClosing = [&shell] { return shell.state().ShellClosing; };
         links.htmlComposeMode = [&shell] { return shell.state().HtmlComposeMode; };
         links.setHtmlComposeMode = [&shell](int mode) { shell.state().HtmlComposeMode = mode; };
         // Asked while the closing window still counts.

@@ -3,11 +3,17 @@
 #include "composer/html/path_module.h"
 #include "composer/ui/window_texts.h"
 #include "foundation/files/base_paths.h"
+#include "foundation/text/search_text.h"
+#include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_out_module.h"
 
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QStringListModel>
 #include <QGridLayout>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -46,7 +52,46 @@ QString OpenFile(QWidget* parent, const QString& folder, const QString& filter) 
     return QFileDialog::getOpenFileName(parent, QString(), folder, filter, nullptr, QFileDialog::DontUseNativeDialog);
 }
 
+// The link addresses entered while the composer runs, newest first.
+QStringList& EnteredUrls() {
+    static QStringList urls;
+    return urls;
+}
+
+QStringList FolderEntries(const QString& folder) {
+    QStringList out;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) out << entry.fileName() + (entry.isDir() ? QStringLiteral("/") : QString());
+    return out;
+}
+
+// The link box completes from the addresses entered before and the local
+// folders a path names.
+void UrlCompletion(QLineEdit* text) {
+    auto* model = new QStringListModel(text);
+    auto* completer = new QCompleter(model, text);
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    text->setCompleter(completer);
+    QObject::connect(text, &QLineEdit::textEdited, text, [model, completer](const QString& typed) {
+        model->setStringList(ComposeWindow::UrlCompletions(typed, EnteredUrls(), FolderEntries));
+        if (model->rowCount() > 0) completer->complete();
+    });
+}
+
 }  // namespace
+
+void PlaceLoad(QDialog& dialog) {
+    if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
+    // Never placed before: over the middle of its window, as a dialog opens.
+    if (QWidget* owner = dialog.parentWidget()) {
+        const QRect frame = owner->window()->frameGeometry();
+        dialog.move(frame.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    }
+    BaseModule::FormPlaceLoad(&dialog, 0, 0);
+}
+
+void PlaceSave(QDialog& dialog) { BaseModule::FormPlaceSave(&dialog); }
 
 std::optional<QString> ImageDialog(QWidget* parent, const QString& basePath) {
     QDialog dialog(parent);
@@ -75,7 +120,10 @@ std::optional<QString> ImageDialog(QWidget* parent, const QString& basePath) {
     all->addWidget(preview, 0, Qt::AlignHCenter);
     all->addWidget(Buttons(dialog, QStringLiteral("決定")));
     dialog.resize(420, 200);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    PlaceLoad(dialog);
+    const bool decided = dialog.exec() == QDialog::Accepted;
+    PlaceSave(dialog);
+    if (!decided) return std::nullopt;
     return text->text();
 }
 
@@ -96,6 +144,7 @@ std::optional<QString> UrlDialog(QWidget* parent, const QString& basePath) {
         browse->setEnabled(true);
     });
     kind->setCurrentText(QStringLiteral("http:"));
+    UrlCompletion(text);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&] {
         const QString file = OpenFile(&dialog, basePath, QStringLiteral("HTML Files(*.html *.htm)"));
         if (file.isEmpty()) return;
@@ -109,7 +158,11 @@ std::optional<QString> UrlDialog(QWidget* parent, const QString& basePath) {
     all->addLayout(row);
     all->addWidget(Buttons(dialog, QStringLiteral("決定")));
     dialog.resize(460, 100);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    PlaceLoad(dialog);
+    const bool decided = dialog.exec() == QDialog::Accepted;
+    PlaceSave(dialog);
+    if (!decided) return std::nullopt;
+    FindModule::HistoryAdd(EnteredUrls(), text->text());
     return text->text();
 }
 
@@ -135,7 +188,10 @@ std::optional<ComposeWindow::TableRequest> TableDialog(QWidget* parent) {
     auto* all = new QVBoxLayout(&dialog);
     all->addLayout(form);
     all->addWidget(Buttons(dialog, QStringLiteral("作成")));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    PlaceLoad(dialog);
+    const bool created = dialog.exec() == QDialog::Accepted;
+    PlaceSave(dialog);
+    if (!created) return std::nullopt;
     for (int i = 0; i < 4; ++i) rules.Typed(i, QString::number(boxes[i]->value()));
     rules.Caption = caption->text();
     return rules.Create();
@@ -188,7 +244,9 @@ QString RepSetDialog(QWidget* parent, int kind, const QString& separator) {
     all->addLayout(row);
     all->addLayout(form);
     all->addWidget(Buttons(dialog, QStringLiteral("確定")));
+    PlaceLoad(dialog);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
+    PlaceSave(dialog);
     int chosen = 0;
     for (int i = 0; i < 3; ++i)
         if (options[i]->isChecked()) chosen = i;
@@ -206,7 +264,8 @@ QString HtmlFileDialog(QWidget* parent, bool save, const QString& folder) {
 
 namespace ComposeWindowUi {
 
-FindWindow::FindWindow(QWidget* parent) : QDialog(parent) {
+FindWindow::FindWindow(QWidget* parent, std::function<bool()> shellClosing)
+    : QDialog(parent), shellClosing_(std::move(shellClosing)) {
     setObjectName(QStringLiteral("FindForm"));
     setModal(false);
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -244,6 +303,20 @@ FindWindow::FindWindow(QWidget* parent) : QDialog(parent) {
     auto* all = new QHBoxLayout(this);
     all->addLayout(grid, 1);
     all->addLayout(buttons);
+    HtmlDialogs::PlaceLoad(*this);
+}
+
+FindWindow::~FindWindow() { HtmlDialogs::PlaceSave(*this); }
+
+void FindWindow::closeEvent(QCloseEvent* event) {
+    // The close box only hides it until the composer ends.
+    if (!shellClosing_ || !shellClosing_()) {
+        hide();
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+    deleteLater();
 }
 
 void FindWindow::open(QPlainTextEdit* box, int mode) {

@@ -7,8 +7,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -31,6 +33,11 @@ std::optional<ComposeWindow::FontChoice> FontPick(QWidget* parent, const Compose
 // An HTML file to open or to save as, starting in folder; "" when cancelled.
 QString HtmlFileDialog(QWidget* parent, bool save, const QString& folder);
 
+// A dialog opens where it was closed last (its place only), the first time
+// over the middle of its window; its place is kept when it closes.
+void PlaceLoad(QDialog& dialog);
+void PlaceSave(QDialog& dialog);
+
 // "返信文字設定": the reply-prefix value after 確定 ("" after ｷｬﾝｾﾙ).
 QString RepSetDialog(QWidget* parent, int kind, const QString& separator);
 
@@ -38,17 +45,24 @@ QString RepSetDialog(QWidget* parent, int kind, const QString& separator);
 
 namespace ComposeWindowUi {
 
-// "検索" / "置換": the find window over a text box, shown without blocking.
+// "検索" / "置換": the find window over a text box, shown without blocking,
+// above the other windows. Its close box hides it until the composer ends
+// (shellClosing true); it keeps its place.
 class FindWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit FindWindow(QWidget* parent);
+    FindWindow(QWidget* parent, std::function<bool()> shellClosing);
+    ~FindWindow() override;
     // Opens on the box in mode 0 (find) or 1 (replace).
     void open(QPlainTextEdit* box, int mode);
     ComposeWindow::FindForm& form() { return form_; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void search();
+    std::function<bool()> shellClosing_;
     ComposeWindow::FindForm form_;
     QComboBox* findCombo_;
     QComboBox* repCombo_;

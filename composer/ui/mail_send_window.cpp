@@ -143,8 +143,7 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
         links.fontDialog = [this](const ComposeWindow::FontChoice& font) { return HtmlDialogs::FontPick(this, font); };
     if (!links.findForm)
         links.findForm = [this](int mode) {
-            if (!findWindow_) findWindow_ = new FindWindow(this);
-            findWindow_->open(sourceBox_, mode);
+            findWindow()->open(sourceBox_, mode);
         };
     if (!links.htmlFileDialog)
         links.htmlFileDialog = [this](bool save, const QString& folder) {
@@ -162,6 +161,7 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
             return HtmlDialogs::RepSetDialog(this, kind, separator);
         };
     faceRequest_ = links.faceRequest;
+    shellClosing_ = links.shellClosing;
     lastWindow_ = links.lastWindow;
     const int others = links.otherWindows ? links.otherWindows() : 0;
     form_ = std::make_unique<ComposeWindow::MailSendFrm>(*editor_, std::move(links));
@@ -292,8 +292,7 @@ void MailSendWindow::buildMenus() {
         connect(edit->addAction(T(caption)), &QAction::triggered, this, [this, c = command] { runCommand(c); });
     QAction* replace = modeItem(edit->addAction(T(Texts::kMenuReplace)), QStringLiteral("M_F_Rep"));
     connect(replace, &QAction::triggered, this, [this] {
-        if (!findWindow_) findWindow_ = new FindWindow(this);
-        findWindow_->open(sourceBox_, 1);
+        findWindow()->open(sourceBox_, 1);
     });
     edit->addSeparator();
     connect(edit->addAction(T(Texts::kMenuClean)), &QAction::triggered, this, [this] {
@@ -709,6 +708,11 @@ void MailSendWindow::showContextMenu(const QPoint& globalPos) {
         contextEntries_[id]->setEnabled(enabled);
     }
     contextMenu_->popup(globalPos);
+}
+
+FindWindow* MailSendWindow::findWindow() {
+    if (!findWindow_) findWindow_ = new FindWindow(this, shellClosing_);
+    return findWindow_;
 }
 
 void MailSendWindow::switchSource() {

@@ -6,6 +6,7 @@
 #include "composer/window/mail_send_frm.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -83,6 +84,8 @@ private:
     void applyEditMode();
     void showContextMenu(const QPoint& globalPos);
     void switchSource();
+    // The find window, made on first use (it may have closed for good).
+    FindWindow* findWindow();
     void takeSource();
     void putSource();
     QAction* toolAction(const char* key) const;
@@ -107,7 +110,7 @@ private:
     QAction* htmlAction_ = nullptr;
     QPlainTextEdit* sourceBox_ = nullptr;  // MailMainTxt(2)
     QComboBox* fontCombo_ = nullptr;
-    FindWindow* findWindow_ = nullptr;
+    QPointer<FindWindow> findWindow_;
     QComboBox* sizeCombo_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* contextMenu_ = nullptr;          // M_DH
@@ -118,6 +121,7 @@ private:
     QList<QAction*> htmlOnly_;
     std::function<bool()> lastWindow_;
     std::function<void()> faceRequest_;
+    std::function<bool()> shellClosing_;
     bool quitting_ = false;
     bool starting_ = false;
     bool quitAfterStart_ = false;

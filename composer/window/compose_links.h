@@ -59,6 +59,8 @@ struct ComposeLinks {
     // end; the mode a new window starts with (1 HTML) and the last window
     // leaves; whether this is the only compose window left.
     std::function<bool()> quitOrdered;
+    // The composer is ending: its dialogs close for good.
+    std::function<bool()> shellClosing;
     std::function<int()> htmlComposeMode;
     std::function<void(int mode)> setHtmlComposeMode;
     std::function<bool()> lastWindow;

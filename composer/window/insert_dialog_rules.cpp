@@ -38,6 +38,28 @@ QString UrlOfChosenFile(const QString& scheme, const QString& basePath, const QS
     return scheme == QString::fromUtf16(kUrlSchemes[0]) ? relative : scheme + QStringLiteral("//") + relative;
 }
 
+QStringList UrlCompletions(const QString& typed, const QStringList& entered,
+                           const std::function<QStringList(const QString& folder)>& folderEntries) {
+    QStringList out;
+    if (typed.isEmpty()) return out;
+    for (const QString& url : entered)
+        if (url.size() > typed.size() && url.startsWith(typed, Qt::CaseInsensitive) && !out.contains(url)) out << url;
+    const QString fileScheme = QStringLiteral("file://");
+    const bool fileUrl = typed.startsWith(fileScheme, Qt::CaseInsensitive);
+    const QString path = fileUrl ? typed.mid(fileScheme.size()) : typed;
+    if (!path.startsWith(u'/') || !folderEntries) return out;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = path.left(slash + 1);
+    const QString start = path.mid(slash + 1);
+    // Names on disk are told apart by case.
+    for (const QString& name : folderEntries(folder)) {
+        if (!name.startsWith(start) || name == start) continue;
+        const QString candidate = (fileUrl ? typed.left(fileScheme.size()) : QString()) + folder + name;
+        if (!out.contains(candidate)) out << candidate;
+    }
+    return out;
+}
+
 void FindForm::mFindCntlSet(const Box& box) {
     HasBox = box.text && !box.text().isEmpty();
     box_ = HasBox ? box : Box{};

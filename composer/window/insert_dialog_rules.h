@@ -41,6 +41,14 @@ QString SchemeApply(const QString& text, const QString& scheme);
 // The text for a file chosen with 参照: relative to the base folder.
 QString UrlOfChosenFile(const QString& scheme, const QString& basePath, const QString& file);
 
+// The link box's completions for the typed text: the addresses entered
+// before (newest first) that go on from it, then, for a local path (a
+// "file://" address or a path from "/"), the entries of its folder whose
+// names go on from its last name. folderEntries lists a folder (given with
+// its closing "/"), sub-folders with a closing "/".
+QStringList UrlCompletions(const QString& typed, const QStringList& entered,
+                           const std::function<QStringList(const QString& folder)>& folderEntries);
+
 // "検索" / "置換" over a text box's text.
 class FindForm {
 public:

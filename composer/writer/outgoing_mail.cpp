@@ -12,8 +12,12 @@
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#include <vector>
 
 namespace OutgoingMail {
 
@@ -71,6 +75,27 @@ bool appendStoredPart(QByteArray& out, const Table& list, int row) {
     return true;
 }
 
+// The rows that go out as attachments: not the forwarded mail's HTML body,
+// and not a part of the stored mail that the HTML already carries as one of
+// its pictures (the work-folder file it was extracted into).
+std::vector<int> attachedRows(const Table& list, const HtmlBody* html) {
+    QSet<QString> pictures;
+    if (html)
+        for (const HtmlPicture& picture : html->pictures) pictures.insert(QDir::cleanPath(picture.file));
+    std::vector<int> rows;
+    for (int row = 1; row <= list.rowCount(); ++row) {
+        if (list.cell(row, MailPartRow::kDataKind) == QLatin1String("1")) continue;
+        const qint64 start = list.cell(row, MailPartRow::kDataStart).toLongLong();
+        if (start > 0 && !pictures.isEmpty()) {
+            const QString extracted = MailEasyOutModule::PartWorkPath(list.cell(row, MailPartRow::kMailFile),
+                                                                      list.cell(row, MailPartRow::kFileName), start);
+            if (pictures.contains(QDir::cleanPath(extracted))) continue;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 QString partName(const Table& list, int row) {
     const QString file = list.cell(row, MailPartRow::kFileName);
     return file.isEmpty() ? list.cell(row, MailPartRow::kTitle) : file;
@@ -100,8 +125,9 @@ bool MakeSendMailFile(const Table& attachList, CompanionRecord& record, const Ht
     const QString header = OutgoingHeader::MakeMailHeader(record, folder);
     if (record.MessageIdText.isEmpty()) return fail(error, kNoMessageId);
 
-    const int attachments = AttachmentCount(attachList);
     const bool htmlMail = record.HtmlFlag == 1;
+    const std::vector<int> attached = attachedRows(attachList, htmlMail ? html : nullptr);
+    const qsizetype attachments = qsizetype(attached.size());
     const QString level0 = OutgoingHeader::MakeBoundary(0);
     const QString level1 = OutgoingHeader::MakeBoundary(1);
     const QString textPart = kTextPartType + kCrLf + k7Bit + kCrLf;
@@ -147,17 +173,14 @@ bool MakeSendMailFile(const Table& attachList, CompanionRecord& record, const Ht
         out += closing(level1);
     }
 
-    if (attachments > 0) {
-        for (int row = 1; row <= attachList.rowCount(); ++row) {
-            if (attachList.cell(row, MailPartRow::kDataKind) == QLatin1String("1")) continue;
-            out += delimiter(level0);
-            const bool ownFile = attachList.cell(row, MailPartRow::kDataStart).toLongLong() <= 0;
-            if (ownFile) {
-                const QString source = attachList.cell(row, MailPartRow::kFileName);
-                if (!appendFilePart(out, source, QString())) return fail(error, kAttachUnreadable + source);
-            } else if (!appendStoredPart(out, attachList, row)) {
-                return fail(error, kPartUnreadable + partName(attachList, row));
-            }
+    for (const int row : attached) {
+        out += delimiter(level0);
+        const bool ownFile = attachList.cell(row, MailPartRow::kDataStart).toLongLong() <= 0;
+        if (ownFile) {
+            const QString source = attachList.cell(row, MailPartRow::kFileName);
+            if (!appendFilePart(out, source, QString())) return fail(error, kAttachUnreadable + source);
+        } else if (!appendStoredPart(out, attachList, row)) {
+            return fail(error, kPartUnreadable + partName(attachList, row));
         }
     }
     if (attachments > 0 || htmlMail) out += closing(level0);

@@ -49,7 +49,9 @@ QString ContentTypeOf(const QString& fileName);
 // Writes the record's mail (FromText, ToText, CcText, SubjectText; BodyText
 // the text in ISO-2022-JP; HtmlFlag; BoxNo 2 or 6) with the attachments of
 // the list. html is the HTML body for an HTML mail (null: none; an HTML
-// mail then has an empty text/html part). True when the file was written:
+// mail then has an empty text/html part). A part of the stored mail whose
+// extracted file the HTML shows as a picture goes out only as that picture,
+// not again as an attachment. True when the file was written:
 // BodyText then holds its path and MessageIdText is empty. False when
 // nothing was written: *error (when given) says why, for the user.
 bool MakeSendMailFile(const Table& attachList, CompanionRecord& record, const HtmlBody* html,

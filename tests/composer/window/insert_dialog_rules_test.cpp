@@ -50,6 +50,38 @@ TEST(UrlForm, SchemesAndChosenFiles) {
               QStringLiteral("file://x.htm"));
 }
 
+TEST(UrlForm, CompletionsFromEnteredAddressesAndLocalFolders) {
+    const QStringList entered = {QStringLiteral("http://example.jp/b"), QStringLiteral("HTTP://example.jp/a"),
+                                 QStringLiteral("ftp://files.example.jp/"), QStringLiteral("http://example.jp/b")};
+    QStringList listed;
+    const auto folder = [&](const QString& path) -> QStringList {
+        listed << path;
+        if (path == QLatin1String("/home/taro/")) return {QStringLiteral("Pics/"), QStringLiteral("page.htm"), QStringLiteral("pics.htm")};
+        return {};
+    };
+    struct Case {
+        const char* typed;
+        QStringList expected;
+        const char* listedFolder;  // "" when no folder is read
+    };
+    const Case cases[] = {
+        {"http://example.jp/", {QStringLiteral("http://example.jp/b"), QStringLiteral("HTTP://example.jp/a")}, ""},
+        {"ftp:", {QStringLiteral("ftp://files.example.jp/")}, ""},
+        {"http://example.jp/b", {}, ""},
+        {"", {}, ""},
+        {"file:///home/taro/p", {QStringLiteral("file:///home/taro/page.htm"), QStringLiteral("file:///home/taro/pics.htm")},
+         "/home/taro/"},
+        {"/home/taro/P", {QStringLiteral("/home/taro/Pics/")}, "/home/taro/"},
+        {"file://taro/p", {}, ""},
+        {"news://home/taro/p", {}, ""},
+    };
+    for (const Case& c : cases) {
+        listed.clear();
+        EXPECT_EQ(UrlCompletions(QString::fromLatin1(c.typed), entered, folder), c.expected) << c.typed;
+        EXPECT_EQ(listed.join(u'|'), QString::fromLatin1(c.listedFolder)) << c.typed;
+    }
+}
+
 // A text box over a string.
 struct TextBox {
     QString text;

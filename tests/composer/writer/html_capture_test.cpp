@@ -3,6 +3,10 @@
 // nothing else on disk read.
 #include "composer/writer/html_capture.h"
 
+#include "composer/html/dhtml_module.h"
+#include "maillib/mime/attachments.h"
+#include "maillib/mime/display_files.h"
+
 #include "foundation/channel/channel_words.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
@@ -21,6 +25,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -183,6 +189,70 @@ TEST_F(HtmlCaptureTest, AForwardedDocumentNamingLocalFilesAttachesNothing) {
     const HtmlBody html = HtmlBodyMake(doc, 2, {{}, WorkFolder()});
     EXPECT_TRUE(html.pictures.empty());
     EXPECT_FALSE(Html(html).contains(QStringLiteral("cid:")));
+}
+
+// A received HTML mail forwarded as it came: its pictures go out once, as
+// the parts the HTML shows; the attachment list keeps only what the HTML does
+// not show.
+TEST_F(HtmlCaptureTest, AForwardedMailsPicturesGoOutOnceAsItsHtmlParts) {
+    KIVO_SKIP_WITHOUT_TOOL("python3");
+    const QByteArray picture = Bytes(600, 7), other = Bytes(400, 8), archive = Bytes(300, 9);
+    const auto part = [](const QByteArray& type, const QByteArray& name, const QByteArray& id, const QByteArray& data) {
+        return "Content-Type: " + type + "; name=\"" + name + "\"\r\nContent-Transfer-Encoding: base64\r\n" +
+               (id.isEmpty() ? QByteArray() : "Content-ID: <" + id + ">\r\n") + "\r\n" + data.toBase64() + "\r\n";
+    };
+    const QByteArray related = "Content-Type: multipart/related; boundary=\"rr\"\r\n\r\n--rr\r\n"
+                               "Content-Type: text/html\r\n\r\n<html><body>trip<img src=\"cid:p@x\">"
+                               "<img src=\"cid:p@x\"></body></html>\r\n--rr\r\n" +
+                               part("image/gif", "p.gif", "p@x", picture) + "--rr\r\n" +
+                               part("image/jpeg", "q.jpg", "q@x", other) + "--rr--\r\n";
+    const QByteArray stored = "From: jiro@example.jp\r\nSubject: pics\r\nMIME-Version: 1.0\r\n"
+                              "Content-Type: multipart/mixed; boundary=\"mm\"\r\n\r\n--mm\r\n" +
+                              related + "\r\n--mm\r\n" + part("application/zip", "a.zip", {}, archive) + "--mm--\r\n";
+    const QString mailPath = folder_.file(QStringLiteral("受信/0123456789abcdef0123456789abcdef"));
+    folder_.put(QStringLiteral("受信/0123456789abcdef0123456789abcdef"), stored);
+
+    // The compose window's way in: the mail opened, its cids pointed at the
+    // extracted parts, the document prepared for the editor.
+    Table parts;
+    MailEasyOutModule::MailViewRecord view;
+    view.SrcFile = mailPath;
+    view.NoUI = -1;
+    view.TmpList = &parts;
+    CompanionRecord opened;
+    ASSERT_EQ(MailEasyOutModule::MailFileOpen(view, opened), -1);
+    ASSERT_EQ(parts.rowCount(), 3) << "two pictures and the archive";
+    QString source = QStringLiteral("-");
+    ASSERT_EQ(MailEasyOutModule::HtmlCidLinkChg(view.HtmlFile, parts, source), -1);
+    const DHTMLModule::Prepared prepared = DHTMLModule::HtmlDocPrepare(source, DHTMLModule::kSourceIsText, WorkFolder());
+    const HtmlBody html = HtmlBodyMake(prepared.document, 2, {{}, WorkFolder()});
+    ASSERT_EQ(html.pictures.size(), 1u);
+
+    QString error;
+    const QString path = composetest::WriteHtmlMail(QStringLiteral("転送します。\r\n"), html, &error, &parts);
+    ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+    const auto out = kivotest::RunTool(QStringLiteral("python3"),
+                                       {QStringLiteral(KIVO_SOURCE_DIR "/tests/composer/writer/read_mail.py")},
+                                       path.toUtf8());
+    ASSERT_TRUE(out);
+    const QJsonObject mixed = QJsonDocument::fromJson(*out).array()[0].toObject()[u"body"].toObject();
+    ASSERT_EQ(mixed[u"type"].toString(), QStringLiteral("multipart/mixed"));
+    // Every leaf part's bytes, in order.
+    QStringList leaves;
+    std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& p) {
+        if (p.contains(u"parts"))
+            for (const QJsonValue& child : p[u"parts"].toArray()) walk(child.toObject());
+        else if (p.contains(u"hex"))
+            leaves << p[u"hex"].toString();
+        for (const QJsonValue& d : p[u"defects"].toArray()) ADD_FAILURE() << d.toString().toStdString();
+    };
+    walk(mixed);
+    EXPECT_EQ(leaves, (QStringList{QString::fromLatin1(picture.toHex()), QString::fromLatin1(other.toHex()),
+                                   QString::fromLatin1(archive.toHex())}))
+        << "the shown picture once as the HTML's part; the unshown picture and the archive attached";
+    const QJsonArray top = mixed[u"parts"].toArray();
+    ASSERT_EQ(top.size(), 3);
+    EXPECT_EQ(top[0].toObject()[u"type"].toString(), QStringLiteral("multipart/alternative"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // An HTML mail from taro to hanako ("写真") written into the send box, as the
-// compose window sends one: its path, "" when nothing was written.
+// compose window sends one (with the rows of an attachment list when given):
+// its path, "" when nothing was written.
 #pragma once
 
 #include "composer/writer/outgoing_mail.h"
@@ -11,7 +12,8 @@
 
 namespace composetest {
 
-inline QString WriteHtmlMail(const QString& text, const OutgoingMail::HtmlBody& body, QString* error) {
+inline QString WriteHtmlMail(const QString& text, const OutgoingMail::HtmlBody& body, QString* error,
+                             const Table* attachments = nullptr) {
     CompanionRecord r;
     r.Kind = ChannelWord::SendMail;
     r.BoxNo = 2;
@@ -23,7 +25,7 @@ inline QString WriteHtmlMail(const QString& text, const OutgoingMail::HtmlBody& 
     r.HtmlFlag = 1;
     Table none;
     AllDEF::SetTableColumns(TableKinds::kMailPart, none);
-    return OutgoingMail::MakeSendMailFile(none, r, &body, error) ? r.BodyText : QString();
+    return OutgoingMail::MakeSendMailFile(attachments ? *attachments : none, r, &body, error) ? r.BodyText : QString();
 }
 
 }  // namespace composetest
