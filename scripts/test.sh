@@ -150,7 +150,9 @@ echo "== Summary"
 printf '%s\n' "${summary[@]}"
 grep -q "NEEDED A SECOND RUN" <(printf '%s\n' "${summary[@]}") || echo "No test needed a second run."
 echo "The ten costliest suites (processor seconds, wall seconds, phase, suite):"
-sort -rn "$suite_times" | head -10
+# awk reads to the end: a head that stops early would end sort with SIGPIPE,
+# which pipefail makes the whole command's status.
+sort -rn "$suite_times" | awk 'NR <= 10'
 cpu_seconds
 total_cpu=$(awk -v cpu="$cpu" 'BEGIN { printf "%.1f", cpu / 60 }')
 printf 'The test command took %d min %02d s, %s CPU-minutes (user and system).\n' $((elapsed / 60)) $((elapsed % 60)) "$total_cpu"
