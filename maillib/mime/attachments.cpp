@@ -80,16 +80,41 @@ void notice(const QString& message) {
 
 QString htmlEscaped(const QString& path) { return path.toHtmlEscaped(); }
 
+QString plainPartName(const QString& partFileName) {
+    const QString name = PlainFileName::Reduce(partFileName);
+    return name.isEmpty() ? text(MimeTexts::kDummyFileName) : name;
+}
+
+// The part's place in the mail before its name keeps it apart from every
+// other part of the mail.
+QString markedPartName(const QString& plainName, qint64 partStart) {
+    return PlainFileName::Reduce(QString::number(partStart) + u'_' + plainName);
+}
+
 }  // namespace
 
 void InstallAttachmentUi(AttachmentUi ui) { attachmentUi = std::move(ui); }
 
 QString PartWorkPath(const QString& mailPath, const QString& partFileName, qint64 partStart) {
-    QString name = PlainFileName::Reduce(partFileName);
-    if (name.isEmpty()) name = text(MimeTexts::kDummyFileName);
-    if (partStart >= 0 && name != partFileName)
-        name = PlainFileName::Reduce(QString::number(partStart) + u'_' + name);
+    const QString name = plainPartName(partFileName);
+    if (partStart >= 0 && name != partFileName) return PartFolderOf(mailPath) + markedPartName(name, partStart);
     return PartFolderOf(mailPath) + name;
+}
+
+QString PartWorkPath(const Table& parts, int row) {
+    const QString mail = parts.cell(row, MailPartRow::kMailFile);
+    const QString folder = PartFolderOf(mail);
+    const qint64 start = numberOf(parts.cell(row, MailPartRow::kDataStart));
+    const QString path = PartWorkPath(mail, parts.cell(row, MailPartRow::kFileName), start);
+    // A name an earlier part of the same mail already has is marked as well.
+    for (int other = 1; other < row; ++other) {
+        if (PartFolderOf(parts.cell(other, MailPartRow::kMailFile)) != folder) continue;
+        const qint64 otherStart = numberOf(parts.cell(other, MailPartRow::kDataStart));
+        if (otherStart == start) continue;  // the same part listed twice
+        if (PartWorkPath(mail, parts.cell(other, MailPartRow::kFileName), otherStart) == path)
+            return folder + markedPartName(plainPartName(parts.cell(row, MailPartRow::kFileName)), start);
+    }
+    return path;
 }
 
 bool ExecutableFileChk(const QString& path) {
@@ -134,19 +159,18 @@ int MailFileLocate(QString& mailPath) {
 }
 
 int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, qint64 headerStart,
-                qint64 bodyStart, qint64 bodyEnd, int transferCode) {
+                qint64 bodyStart, qint64 bodyEnd, int transferCode, const QString& workPath) {
     const bool intoWork = mode == 1 || mode == 2;
+    // The dialog is offered the plain name only: a name from the mail never
+    // points the dialog at another folder.
+    const QString plainName = plainPartName(partFileName);
     QString target;
     if (intoWork) {
         if (partFileName.isEmpty()) return kFalse;
-        target = PartWorkPath(mailPath, partFileName, headerStart);
+        target = workPath.isEmpty() ? PartWorkPath(mailPath, partFileName, headerStart) : workPath;
         QDir().mkpath(BaseModule::PathFolderGet(target));
     } else {
-        // The dialog is offered the plain name only: a name from the mail
-        // never points the dialog at another folder.
-        QString name = PlainFileName::Reduce(partFileName);
-        if (name.isEmpty()) name = text(MimeTexts::kDummyFileName);
-        target = chooseTarget(name);
+        target = chooseTarget(plainName);
         if (target.isEmpty()) return kFalse;
     }
 
@@ -169,7 +193,7 @@ int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, 
         if (ExecutableFileChk(target)) {
             // A program from a mail is never started: it may only be saved.
             notice(text(MimeTexts::kExecutableRefused));
-            const QString chosen = chooseTarget(BaseModule::PathFileGet(target));
+            const QString chosen = chooseTarget(target == mailPath ? BaseModule::PathFileGet(target) : plainName);
             if (!chosen.isEmpty() && chosen != target) {
                 QByteArray bytes;
                 BaseModule::MyFileRead(target, bytes);
@@ -193,7 +217,7 @@ void TmpFileExec(Table& parts, int mode, int row) {
     TmpFileSave(mode, parts.cell(row, MailPartRow::kFileName), mailPath,
                 numberOf(parts.cell(row, MailPartRow::kDataStart)), numberOf(parts.cell(row, MailPartRow::kMsgStart)),
                 numberOf(parts.cell(row, MailPartRow::kMsgEnd)),
-                static_cast<int>(numberOf(parts.cell(row, MailPartRow::kConvertMode))));
+                static_cast<int>(numberOf(parts.cell(row, MailPartRow::kConvertMode))), PartWorkPath(parts, row));
     if (attachmentUi.busyCursor) attachmentUi.busyCursor(false);
 }
 
@@ -211,9 +235,7 @@ int HtmlCidLinkChg(const QString& htmlFile, Table& parts, QString& text) {
         int replaced = 0;
         if (!id.isEmpty()) {
             const QString reference = QStringLiteral("cid:") + id;
-            const QString local = htmlEscaped(PartWorkPath(parts.cell(row, MailPartRow::kMailFile),
-                                                           parts.cell(row, MailPartRow::kFileName),
-                                                           numberOf(parts.cell(row, MailPartRow::kDataStart))));
+            const QString local = htmlEscaped(PartWorkPath(parts, row));
             qsizetype at = html.indexOf(reference, 0, Qt::CaseInsensitive);
             while (at >= 0) {
                 const bool quoted = at > 0 && html[at - 1] == u'"';

@@ -37,9 +37,11 @@ int MailFileLocate(QString& mailPath);
 
 // Decodes bytes bodyStart..bodyEnd of the mail into the target; -1 when done,
 // 0 when no target was given. A part of a single-part mail (headerStart 0 or
-// below) is the mail file itself, unless it is a uuencoded block in it.
+// below) is the mail file itself, unless it is a uuencoded block in it. In
+// the work folder the part goes to workPath, by default the PartWorkPath of
+// its name.
 int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, qint64 headerStart,
-                qint64 bodyStart, qint64 bodyEnd, int transferCode);
+                qint64 bodyStart, qint64 bodyEnd, int transferCode, const QString& workPath = {});
 
 // Opens a file with its program (through the installed windows).
 void FileAssocExec(const QString& path);
@@ -49,6 +51,11 @@ void FileAssocExec(const QString& path);
 // long) is marked with the part's place in the mail (partStart, when known),
 // so it cannot take the file of another part of the mail.
 QString PartWorkPath(const QString& mailPath, const QString& partFileName, qint64 partStart = -1);
+// The same for a row of a part table, where a name that an earlier part of
+// the same mail already has is marked too (two pictures both "image.jpg"), so
+// each part of a mail has a file of its own. Extracting and the cid: rewrite
+// both go by this.
+QString PartWorkPath(const Table& parts, int row);
 
 // Replaces "cid:" references of the HTML file by the paths of the extracted
 // parts and extracts them; text receives the new text when not empty.

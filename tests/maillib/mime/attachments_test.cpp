@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -259,6 +260,77 @@ TEST_F(Attachments, UnnamedInlinePartsGetFilesOfTheirOwn) {
                         QStringLiteral("<img src=\"%1\"><img src=\"%2\">").arg(partPath(names[0]), partPath(names[1]))));
     EXPECT_EQ(fileBytes(partPath(names[0])), "PNG ONE");
     EXPECT_EQ(fileBytes(partPath(names[1])), "JPEG TWO");
+}
+
+// Parts of one mail under the same name (two phone pictures both
+// "image.jpg"): each comes out into a file of its own with its own bytes,
+// each cid: reference shows its own picture, a name no other part has stays
+// plain, and saving offers the plain name.
+TEST_F(Attachments, PartsSharingANameComeOutIntoFilesOfTheirOwn) {
+    struct Part {
+        QByteArray name;
+        QByteArray data;
+        QByteArray id;      // referred to by the HTML part when not empty
+        bool plain = false;  // written under its own name
+    };
+    const struct {
+        const char* what;
+        QList<Part> parts;
+    } cases[] = {
+        {"two attachments", {{"image.jpg", "FIRST", ""}, {"image.jpg", "SECOND", ""}, {"note.txt", "NOTE", "", true}}},
+        {"two inline pictures", {{"image.jpg", "FIRST", "a@x"}, {"image.jpg", "SECOND", "b@x"}}},
+        {"three, one made plain",
+         {{"image.jpg", "ONE", "a@x"}, {"DCIM/image.jpg", "TWO", "b@x"}, {"image.jpg", "THREE", "c@x"}}},
+        {"different names", {{"a.jpg", "A", "a@x", true}, {"b.jpg", "B", "b@x", true}}},
+        {"a script twice", {{"run.sh", "echo one\n", ""}, {"run.sh", "echo two\n", ""}}},
+    };
+    const QRegularExpression source(QStringLiteral("src=\"([^\"]*)\""));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray html;
+        QList<QByteArray> parts;
+        for (const Part& part : c.parts) {
+            if (!part.id.isEmpty()) html += "<img src=\"cid:" + part.id + "\">";
+            parts << base64Part(part.name, part.data, part.id.isEmpty() ? QByteArray() : "Content-ID: <" + part.id + ">\r\n");
+        }
+        parts.prepend(html.isEmpty() ? "Content-Type: text/plain\r\n\r\nfiles" : "Content-Type: text/html\r\n\r\n" + html);
+        OpenedMail mail = open(mailOf(parts, html.isEmpty() ? "mixed" : "related"));
+        ASSERT_EQ(mail.parts->rowCount(), c.parts.size());
+
+        if (!html.isEmpty()) {
+            QString text = QStringLiteral("x");
+            ASSERT_EQ(HtmlCidLinkChg(mail.view.HtmlFile, *mail.parts, text), -1);
+            QStringList shown;
+            for (const QRegularExpressionMatch& m : source.globalMatch(text)) shown << m.captured(1);
+            ASSERT_EQ(shown.size(), c.parts.size());
+            for (int i = 0; i < c.parts.size(); ++i) EXPECT_EQ(fileBytes(shown[i]), c.parts[i].data) << i;
+        }
+
+        QStringList files;
+        for (int row = 1; row <= c.parts.size(); ++row) {
+            const Part& part = c.parts[row - 1];
+            opened.clear();
+            asked.clear();
+            TmpFileExec(*mail.parts, 1, row);
+            const QString file = PartWorkPath(*mail.parts, row);
+            files << file;
+            EXPECT_EQ(QFileInfo(file).absolutePath() + u'/', partPath(QString()));
+            EXPECT_EQ(fileBytes(file), part.data) << row;
+            if (part.plain) {
+                EXPECT_EQ(file, partPath(QString::fromLatin1(part.name)));
+            }
+            const QString plainName = QFileInfo(QString::fromLatin1(part.name)).fileName();
+            // A program is offered for saving instead of being opened.
+            EXPECT_EQ(opened.isEmpty() ? asked : opened, QStringList{opened.isEmpty() ? plainName : file}) << row;
+            asked.clear();
+            TmpFileExec(*mail.parts, 0, row);  // cancelled
+            EXPECT_EQ(asked, QStringList{plainName}) << row;
+        }
+        files.removeDuplicates();
+        EXPECT_EQ(files.size(), c.parts.size()) << "each part a file of its own";
+        QFile::remove(mail.view.TxtFile);
+        QDir(partPath(QString())).removeRecursively();
+    }
 }
 
 // A mail forwarded as an attachment is listed under its name and opens with
