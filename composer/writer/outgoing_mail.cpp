@@ -87,8 +87,7 @@ std::vector<int> attachedRows(const Table& list, const HtmlBody* html) {
         if (list.cell(row, MailPartRow::kDataKind) == QLatin1String("1")) continue;
         const qint64 start = list.cell(row, MailPartRow::kDataStart).toLongLong();
         if (start > 0 && !pictures.isEmpty()) {
-            const QString extracted = MailEasyOutModule::PartWorkPath(list.cell(row, MailPartRow::kMailFile),
-                                                                      list.cell(row, MailPartRow::kFileName), start);
+            const QString extracted = MailEasyOutModule::PartWorkPath(list, row);
             if (pictures.contains(QDir::cleanPath(extracted))) continue;
         }
         rows.push_back(row);
