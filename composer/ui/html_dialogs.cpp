@@ -52,6 +52,28 @@ QString OpenFile(QWidget* parent, const QString& folder, const QString& filter) 
     return QFileDialog::getOpenFileName(parent, QString(), folder, filter, nullptr, QFileDialog::DontUseNativeDialog);
 }
 
+// Where a browse button starts; a chosen file's folder is kept there.
+QString BrowseFrom(const BrowseFolder& folder, const QString& basePath) {
+    const QString start = folder.get ? folder.get() : QString();
+    return start.isEmpty() ? basePath : start;
+}
+
+void BrowseChosen(const BrowseFolder& folder, const QString& file) {
+    if (folder.set) folder.set(BaseModule::PathFolderGet(file));
+}
+
+// The texts the picture and link dialogs had when they last closed, kept
+// while the composer runs.
+QString& LastImageText() {
+    static QString text;
+    return text;
+}
+
+QString& LastUrlText() {
+    static QString text;
+    return text;
+}
+
 // The link addresses entered while the composer runs, newest first.
 QStringList& EnteredUrls() {
     static QStringList urls;
@@ -93,11 +115,11 @@ void PlaceLoad(QDialog& dialog) {
 
 void PlaceSave(QDialog& dialog) { BaseModule::FormPlaceSave(&dialog); }
 
-std::optional<QString> ImageDialog(QWidget* parent, const QString& basePath) {
+std::optional<QString> ImageDialog(QWidget* parent, const QString& basePath, const BrowseFolder& folder) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("IMGForm"));
     dialog.setWindowTitle(T(Texts::kImageDialog));
-    auto* text = new QLineEdit;
+    auto* text = new QLineEdit(LastImageText());
     text->setObjectName(QStringLiteral("URLText"));
     auto* browse = new QPushButton(QStringLiteral("参照"));
     browse->setObjectName(QStringLiteral("RefCom"));
@@ -107,8 +129,10 @@ std::optional<QString> ImageDialog(QWidget* parent, const QString& basePath) {
     preview->setFrameShape(QFrame::Box);
     preview->setScaledContents(true);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&] {
-        const QString file = OpenFile(&dialog, basePath, QStringLiteral("Image (*.jpg *.gif *.bmp *.png)"));
+        const QString file =
+            OpenFile(&dialog, BrowseFrom(folder, basePath), QStringLiteral("Image (*.jpg *.gif *.bmp *.png)"));
         if (file.isEmpty()) return;
+        BrowseChosen(folder, file);
         preview->setPixmap(QPixmap(file));
         text->setText(PathModule::UniversalNameGet(file));
     });
@@ -123,11 +147,12 @@ std::optional<QString> ImageDialog(QWidget* parent, const QString& basePath) {
     PlaceLoad(dialog);
     const bool decided = dialog.exec() == QDialog::Accepted;
     PlaceSave(dialog);
+    LastImageText() = text->text();
     if (!decided) return std::nullopt;
     return text->text();
 }
 
-std::optional<QString> UrlDialog(QWidget* parent, const QString& basePath) {
+std::optional<QString> UrlDialog(QWidget* parent, const QString& basePath, const BrowseFolder& folder) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("URLForm"));
     dialog.setWindowTitle(T(Texts::kUrlDialog));
@@ -144,10 +169,13 @@ std::optional<QString> UrlDialog(QWidget* parent, const QString& basePath) {
         browse->setEnabled(true);
     });
     kind->setCurrentText(QStringLiteral("http:"));
+    if (!LastUrlText().isEmpty()) text->setText(LastUrlText());
     UrlCompletion(text);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&] {
-        const QString file = OpenFile(&dialog, basePath, QStringLiteral("HTML Files(*.html *.htm)"));
+        const QString file =
+            OpenFile(&dialog, BrowseFrom(folder, basePath), QStringLiteral("HTML Files(*.html *.htm)"));
         if (file.isEmpty()) return;
+        BrowseChosen(folder, file);
         text->setText(ComposeWindow::UrlOfChosenFile(kind->currentText(), basePath, file));
     });
     auto* row = new QHBoxLayout;
@@ -161,6 +189,7 @@ std::optional<QString> UrlDialog(QWidget* parent, const QString& basePath) {
     PlaceLoad(dialog);
     const bool decided = dialog.exec() == QDialog::Accepted;
     PlaceSave(dialog);
+    LastUrlText() = text->text();
     if (!decided) return std::nullopt;
     FindModule::HistoryAdd(EnteredUrls(), text->text());
     return text->text();

@@ -20,10 +20,19 @@ class QWidget;
 
 namespace ComposeWindowUi::HtmlDialogs {
 
-// "イメージ入力": a picture's path, typed or chosen (its full path).
-std::optional<QString> ImageDialog(QWidget* parent, const QString& basePath);
+// The folder a browse button starts in (the composer's template folder);
+// a chosen file's folder becomes it. Empty: the base folder, nothing kept.
+struct BrowseFolder {
+    std::function<QString()> get;
+    std::function<void(const QString& folder)> set;
+};
+
+// "イメージ入力": a picture's path, typed or chosen (its full path). It opens
+// with the text it had last while the composer runs.
+std::optional<QString> ImageDialog(QWidget* parent, const QString& basePath, const BrowseFolder& folder = {});
 // "ﾊｲﾊﾟｰﾘﾝｸ入力": a scheme and an address; a chosen file relative to the base.
-std::optional<QString> UrlDialog(QWidget* parent, const QString& basePath);
+// It opens with the text it had last while the composer runs.
+std::optional<QString> UrlDialog(QWidget* parent, const QString& basePath, const BrowseFolder& folder = {});
 // "テーブル作成".
 std::optional<ComposeWindow::TableRequest> TableDialog(QWidget* parent);
 // The colour chooser (red in the low byte).

@@ -135,8 +135,19 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
         };
     if (!links.msgOk) links.msgOk = [](const QString& text) { MsgOutModule::MsgOk(text, 3, 0, -1); };
     links.focus = [this](ComposeWindow::Field field) { focusField(field); };
-    if (!links.imageDialog) links.imageDialog = [this](const QString& base) { return HtmlDialogs::ImageDialog(this, base); };
-    if (!links.urlDialog) links.urlDialog = [this](const QString& base) { return HtmlDialogs::UrlDialog(this, base); };
+    // The picture and link browse buttons start in the template folder.
+    HtmlDialogs::BrowseFolder browseFolder;
+    if (links.templateFolder) browseFolder.get = [get = links.templateFolder] { return get(0); };
+    if (links.setTemplateFolder)
+        browseFolder.set = [set = links.setTemplateFolder](const QString& folder) { set(0, folder); };
+    if (!links.imageDialog)
+        links.imageDialog = [this, browseFolder](const QString& base) {
+            return HtmlDialogs::ImageDialog(this, base, browseFolder);
+        };
+    if (!links.urlDialog)
+        links.urlDialog = [this, browseFolder](const QString& base) {
+            return HtmlDialogs::UrlDialog(this, base, browseFolder);
+        };
     if (!links.tableDialog) links.tableDialog = [this] { return HtmlDialogs::TableDialog(this); };
     if (!links.colorDialog) links.colorDialog = [this](int color) { return HtmlDialogs::ColorPick(this, color); };
     if (!links.fontDialog)

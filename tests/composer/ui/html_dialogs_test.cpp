@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -22,6 +25,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -91,7 +95,7 @@ TEST_F(HtmlDialogsTest, TheLinkBoxCompletesAddressesEnteredBefore) {
               [](QDialog& d) {
                   auto* text = d.findChild<QLineEdit*>(QStringLiteral("URLText"));
                   ASSERT_NE(text->completer(), nullptr);
-                  EXPECT_EQ(text->text(), QStringLiteral("http://"));
+                  EXPECT_EQ(text->text(), QStringLiteral("http://example.jp/kazoku/")) << "its last text";
                   text->setText(QStringLiteral("http://ex"));
                   emit text->textEdited(text->text());
                   QCompleter* completer = text->completer();
@@ -99,6 +103,59 @@ TEST_F(HtmlDialogsTest, TheLinkBoxCompletesAddressesEnteredBefore) {
                   EXPECT_EQ(completer->completionModel()->index(0, 0).data().toString(),
                             QStringLiteral("http://example.jp/kazoku/"));
               });
+}
+
+TEST_F(HtmlDialogsTest, BrowseStartsInTheTemplateFolderAndKeepsTheChosenFilesFolderAndTheLastText) {
+    using Open = std::function<std::optional<QString>(QWidget*, const QString&, const HtmlDialogs::BrowseFolder&)>;
+    struct Case {
+        const char* name;
+        Open open;
+        const char* file;
+        QString expected;  // the text after the file is chosen
+    };
+    QTemporaryDir base;
+    QTemporaryDir stationery;
+    ASSERT_TRUE(base.isValid() && stationery.isValid());
+    const QString pictures = base.path() + QStringLiteral("/写真");
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    const Case cases[] = {
+        {"IMGForm", HtmlDialogs::ImageDialog, "家族.png", pictures + QStringLiteral("/家族.png")},
+        {"URLForm", HtmlDialogs::UrlDialog, "案内.html", QStringLiteral("file://写真/案内.html")},
+    };
+    for (const Case& c : cases) {
+        const QString file = pictures + QLatin1Char('/') + QString::fromUtf8(c.file);
+        QFile touch(file);
+        ASSERT_TRUE(touch.open(QIODevice::WriteOnly));
+        touch.close();
+        QString folder = stationery.path() + QLatin1Char('/');
+        const HtmlDialogs::BrowseFolder browse{[&] { return folder; }, [&](const QString& f) { folder = f; }};
+        QString startedIn;
+        std::optional<QString> answer;
+        whileOpen(
+            [&] { answer = c.open(&owner_, base.path() + QLatin1Char('/'), browse); },
+            [&](QDialog& d) {
+                EXPECT_EQ(d.objectName(), QLatin1String(c.name));
+                if (auto* kind = d.findChild<QComboBox*>(QStringLiteral("KindCombo")))
+                    kind->setCurrentText(QStringLiteral("file:"));
+                QTimer::singleShot(0, &owner_, [&] {
+                    auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                    ASSERT_NE(files, nullptr) << c.name;
+                    startedIn = files->directory().absolutePath();
+                    files->selectFile(file);
+                    static_cast<QDialog*>(files)->accept();  // its own accept takes the selection
+                });
+                d.findChild<QPushButton*>(QStringLiteral("RefCom"))->click();
+                d.accept();
+            });
+        EXPECT_EQ(QDir(startedIn), QDir(stationery.path())) << c.name << ": starts in the template folder";
+        EXPECT_EQ(folder, pictures + QLatin1Char('/')) << c.name << ": the chosen file's folder kept";
+        EXPECT_EQ(answer, c.expected) << c.name;
+        whileOpen([&] { (void)c.open(&owner_, base.path() + QLatin1Char('/'), browse); },
+                  [&](QDialog& d) {
+                      EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("URLText"))->text(), c.expected)
+                          << c.name << ": opens again with its last text";
+                  });
+    }
 }
 
 TEST_F(HtmlDialogsTest, TheFindWindowHidesOnItsCloseBoxUntilTheComposerEnds) {
