@@ -7,7 +7,8 @@
 struct ViewerState {
     QString ProgramFolder;  // ends in "/"
     QString TemplateFile;
-    // 1: new mail windows show the source pane; any other value hides it.
+    // Whether a new mail window opens with its header pane (1) or without it;
+    // the last window's choice is kept for the next run.
     int HeaderPaneMode = 1;
     // Start folder of every save dialog; ends in "/".
     QString AttachFolder;
