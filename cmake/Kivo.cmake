@@ -88,10 +88,22 @@ function(kivo_library name)
   endif()
 endfunction()
 
+# The file version every program carries (major.minor.revision.build), read
+# back by the version tool: the station's version and a build number the
+# release build sets.
+set(KIVO_BUILD_NUMBER 0 CACHE STRING "The build number in the programs' file version")
+set(KIVO_FILE_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${KIVO_BUILD_NUMBER}")
+set(KIVO_FILE_VERSION_SOURCE ${CMAKE_BINARY_DIR}/generated/file_version_stamp.cpp)
+file(CONFIGURE OUTPUT ${KIVO_FILE_VERSION_SOURCE} CONTENT "\
+// The program's file version, found in the file by the version tool.
+extern const char kKivoFileVersionStamp[];
+[[gnu::used]] const char kKivoFileVersionStamp[] = \"KivoFileVersion=@KIVO_FILE_VERSION@\";
+" @ONLY)
+
 # kivo_program(NAME [GUI] sources... DEPS libs...): a program of the station.
 function(kivo_program name)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
-  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS} ${KIVO_FILE_VERSION_SOURCE})
   target_compile_definitions(${name} PRIVATE KIVO_PROGRAM_NAME="${name}")
   kivo_sanitize(${name})
   if(ARG_GUI)

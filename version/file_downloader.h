@@ -1,0 +1,70 @@
+// Copies the resource at a URL into a local file (http, https) and reports
+// the course of the download as signals: start, progress, the server's
+// response, each block of data, and the end with its code (0 success).
+// download() returns only after the end, pumping events meanwhile, so the
+// owner's window stays live and may cancel.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSaveFile;
+
+class FileDownloader : public QObject {
+    Q_OBJECT
+public:
+    explicit FileDownloader(QObject* parent = nullptr);
+    ~FileDownloader() override;
+
+    // Changes while a download runs are ignored.
+    QString url() const { return url_; }
+    void setUrl(const QString& url);
+    QString fileName() const { return fileName_; }
+    void setFileName(const QString& path);
+    // Handed to a server that asks for credentials; an empty user name
+    // hands none, and the download fails with the server's refusal.
+    QString userName() const { return userName_; }
+    void setUserName(const QString& name);
+    QString password() const { return password_; }
+    void setPassword(const QString& password);
+
+    bool downloading() const { return reply_ != nullptr; }
+
+    // False at once while a download runs. Otherwise downloads and returns
+    // after downloadEnd: true when it succeeded. The file is written only
+    // when the whole resource arrived; a failure leaves no file.
+    bool download();
+    // Aborts a running download, which then ends with a failure code;
+    // nothing while idle.
+    void downloadCancel();
+
+signals:
+    void downloadStart();
+    // Bytes so far, bytes in all (0 while unknown), the server's status code
+    // (0 before its answer) and its reason text.
+    void downloadProgress(qint64 current, qint64 maximum, int statusCode, const QString& statusText);
+    // The server's status code and its response headers, one per line.
+    void downloadResponse(int statusCode, const QString& headers);
+    // One block of data arrived.
+    void downloadSuccess();
+    // code 0: the file is written; otherwise the failure's code and text.
+    void downloadEnd(int code, const QString& text);
+
+private:
+    void onMetaData();
+    void onReadyRead();
+    void onFinished();
+
+    QString url_;
+    QString fileName_;
+    QString userName_;
+    QString password_;
+    QNetworkAccessManager* manager_;
+    QNetworkReply* reply_ = nullptr;
+    std::unique_ptr<QSaveFile> file_;
+    bool writeFailed_ = false;
+};
