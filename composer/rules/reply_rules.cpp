@@ -55,7 +55,7 @@ QStringList elementsOf(const QString& list) {
 
 }  // namespace
 
-QString SubjectPrefixFold(const QString& subject, const QString& word, int addCount) {
+QString SubjectPrefixSet(const QString& subject, const QString& word, int addCount) {
     if (word.isEmpty()) return subject;
     qint64 count = 0;
     QString collected;
@@ -79,12 +79,12 @@ QString SubjectPrefixFold(const QString& subject, const QString& word, int addCo
 }
 
 QString ReplySubject(const QString& subject, int mode) {
-    if (mode == 1) return SubjectPrefixFold(SubjectPrefixFold(subject, kForwardWord, 0), kReplyWord, 1);
-    if (mode == 2) return SubjectPrefixFold(SubjectPrefixFold(subject, kReplyWord, 0), kForwardWord, 1);
+    if (mode == 1) return SubjectPrefixSet(SubjectPrefixSet(subject, kForwardWord, 0), kReplyWord, 1);
+    if (mode == 2) return SubjectPrefixSet(SubjectPrefixSet(subject, kReplyWord, 0), kForwardWord, 1);
     return subject;
 }
 
-QString AddressListRemove(const QString& list, const QString& address) {
+QString AddressRemove(const QString& list, const QString& address) {
     const QString drop = bareAddress(address);
     QStringList kept;
     for (const QString& element : elementsOf(list))
@@ -121,10 +121,10 @@ ReplyRecipients ReplyRecipientsOf(const ReplyBase& base, const ReplyLookups& loo
         if (!own.isEmpty()) others = joined(own, others);
     }
 
-    QString list = own.isEmpty() ? others : AddressListRemove(others, own);
-    if (!list.isEmpty() && !base.from.isEmpty()) list = AddressListRemove(list, base.from);
+    QString list = own.isEmpty() ? others : AddressRemove(others, own);
+    if (!list.isEmpty() && !base.from.isEmpty()) list = AddressRemove(list, base.from);
     if (!list.isEmpty() && !base.replyTo.isEmpty() && base.replyTo != base.from)
-        list = AddressListRemove(list, base.replyTo);
+        list = AddressRemove(list, base.replyTo);
     out.cc = list;
     out.askForCc = base.mode == 1 && !list.isEmpty();
     return out;

@@ -20,7 +20,7 @@ inline const QString kForwardWord = QStringLiteral("FW");
 // number, one without as 1, and addCount is added. The subject comes back
 // unchanged when the count stays 0. Counts are 32-bit and stop at the
 // largest value instead of wrapping.
-QString SubjectPrefixFold(const QString& subject, const QString& word, int addCount);
+QString SubjectPrefixSet(const QString& subject, const QString& word, int addCount);
 
 // The subject of a reply (mode 1: forward prefixes folded, then the reply
 // prefix counted up) or a forward (mode 2: the other way round); any other
@@ -30,7 +30,7 @@ QString ReplySubject(const QString& subject, int mode);
 // The comma-separated list without every element whose bare address equals
 // the bare address of the given text (letter case counts); the others in
 // their display form joined by ",". "" for an empty list.
-QString AddressListRemove(const QString& list, const QString& address);
+QString AddressRemove(const QString& list, const QString& address);
 
 // The base mail's header as the reader filled it, and what the main program
 // proposed.

@@ -29,7 +29,7 @@ TEST(ReplyRules, SubjectPrefixesAreFoldedAndCounted) {
         {u"x", u"", 1, u"x"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SubjectPrefixFold(QString::fromUtf16(c.subject), QString::fromUtf16(c.word), c.add),
+        EXPECT_EQ(SubjectPrefixSet(QString::fromUtf16(c.subject), QString::fromUtf16(c.word), c.add),
                   QString::fromUtf16(c.expected))
             << QString::fromUtf16(c.subject).toStdString() << " with " << QString::fromUtf16(c.word).toStdString();
     }
@@ -42,12 +42,12 @@ TEST(ReplyRules, ReplyAndForwardSubjects) {
     EXPECT_EQ(ReplySubject(QStringLiteral("x"), 0), QStringLiteral("x"));
 }
 
-TEST(ReplyRules, AddressListRemoveComparesBareAddressesExactly) {
+TEST(ReplyRules, AddressRemoveComparesBareAddressesExactly) {
     const QString list = QStringLiteral("\"山田\" <yamada@example.jp>,sato@example.jp,Kato <kato@example.jp>");
-    EXPECT_EQ(AddressListRemove(list, QStringLiteral("Sato <sato@example.jp>")),
+    EXPECT_EQ(AddressRemove(list, QStringLiteral("Sato <sato@example.jp>")),
               QStringLiteral("\"山田\" <yamada@example.jp>,\"Kato\" <kato@example.jp>"));
-    EXPECT_EQ(AddressListRemove(list, QStringLiteral("SATO@example.jp")).count(u','), 2) << "case counts";
-    EXPECT_EQ(AddressListRemove(QString(), QStringLiteral("a@b.jp")), QString());
+    EXPECT_EQ(AddressRemove(list, QStringLiteral("SATO@example.jp")).count(u','), 2) << "case counts";
+    EXPECT_EQ(AddressRemove(QString(), QStringLiteral("a@b.jp")), QString());
 }
 
 TEST(ReplyRules, ReplyRecipients) {
