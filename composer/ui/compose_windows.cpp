@@ -1,15 +1,37 @@
 #include "composer/ui/compose_windows.h"
 
 #include "composer/ui/mail_send_window.h"
+#include "composer/ui/send_list_window.h"
 #include "composer/writer/html_capture.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/channel/channel_words.h"
+#include "foundation/tables/table_registry.h"
+
+#include <memory>
 
 namespace ComposeWindows {
 
 ComposeWindowFactory Factory() {
-    return [](ComposerShell& shell) -> ComposeWindowPort* {
+    // One recipient picker for the process, made when first asked for.
+    auto picker = std::make_shared<std::unique_ptr<ComposeWindowUi::RecipientPicker>>();
+    return [picker](ComposerShell& shell) -> ComposeWindowPort* {
+        if (!*picker) {
+            ComposeWindowUi::RecipientPicker::Links pickerLinks;
+            pickerLinks.files = [&shell] {
+                return ComposePicker::PickerFiles{TableFileName(MailBoxes::kUsers),
+                                                  TableFileName(MailBoxes::kAddressBook), TreeFileName(1),
+                                                  shell.state().SendListFile, shell.state().MailingListFile};
+            };
+            pickerLinks.setState = [&shell](int state) { shell.state().SendListState = state; };
+            pickerLinks.shellClosing = [&shell] { return shell.state().ShellClosing; };
+            *picker = std::make_unique<ComposeWindowUi::RecipientPicker>(pickerLinks);
+            shell.setReFleshHook([picker] { (*picker)->restart(); });
+            QObject::connect(&shell, &ComposerShell::finished, &shell, [picker] { (*picker)->unload(); });
+        }
         ComposeWindow::ComposeLinks links;
+        links.sendListReq = [picker](int target, int scope, QString& to, QString& cc, int mode) {
+            return (*picker)->request(target, scope, to, cc, mode);
+        };
         links.writeMail = [](CompanionRecord& record, const Table& attachments, const ComposeWindow::HtmlMail& html,
                              QString* error) {
             if (record.HtmlFlag != 1) return OutgoingMail::MakeSendMailFile(attachments, record, nullptr, error);

@@ -1,9 +1,11 @@
 #include "composer/ui/mail_send_window.h"
 
 #include "composer/builds/composer_builds.h"
+#include "composer/companion/child_tiling.h"
 #include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/html_dialogs.h"
+#include "composer/ui/text_field.h"
 #include "composer/ui/window_texts.h"
 #include "composer/window/compose_texts.h"
 #include "composer/window/send_toolbar.h"
@@ -16,7 +18,9 @@
 #include "foundation/ui/table_model.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -121,6 +125,14 @@ QString ThemeIconOf(const QString& pictureKey) {
     return names.value(pictureKey);
 }
 
+// The compose windows in load order (the Window menu lists them; 再配置
+// tiles them in this order).
+QList<QPointer<MailSendWindow>>& OpenWindows() {
+    static QList<QPointer<MailSendWindow>> windows;
+    windows.removeAll(nullptr);
+    return windows;
+}
+
 }  // namespace
 
 MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* parent) : QMainWindow(parent) {
@@ -171,6 +183,16 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
         links.repSetDialog = [this](int kind, const QString& separator) {
             return HtmlDialogs::RepSetDialog(this, kind, separator);
         };
+    // The clipboard commands act on the box that has the focus.
+    links.textField = [this](int kind) -> ComposeWindow::TextFieldPort* {
+        QWidget* box = fieldOfKind(kind);
+        if (!box) return nullptr;
+        textField_ = std::make_unique<WidgetTextField>(box);
+        return textField_.get();
+    };
+    if (!links.clipboardText) links.clipboardText = [] { return QGuiApplication::clipboard()->text(); };
+    if (!links.setClipboardText)
+        links.setClipboardText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
     faceRequest_ = links.faceRequest;
     shellClosing_ = links.shellClosing;
     lastWindow_ = links.lastWindow;
@@ -186,6 +208,8 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
         form_->DocumentComplete();
         refreshTools();
     });
+    connect(qApp, &QApplication::focusChanged, this, &MailSendWindow::noteFocus);
+    OpenWindows() << this;
     resize(760, 620);
     // Where the last one was closed, each further window a step down.
     BaseModule::FormPlaceLoad(this, 1, others);
@@ -296,18 +320,57 @@ void MailSendWindow::buildMenus() {
 
     QMenu* edit = menuBar()->addMenu(T(Texts::kMenuEdit));
     editMenu_ = edit;
-    const std::pair<const char16_t*, int> editItems[] = {
-        {Texts::kMenuUndo, kCmdUndo}, {Texts::kMenuRedo, kCmdRedo}, {Texts::kMenuCopy, kCmdCopy},
-        {Texts::kMenuCut, kCmdCut},   {Texts::kMenuPaste, kCmdPaste}, {Texts::kMenuFind, kCmdFind}};
-    for (const auto& [caption, command] : editItems)
-        connect(edit->addAction(T(caption)), &QAction::triggered, this, [this, c = command] { runCommand(c); });
+    QAction* undo = edit->addAction(T(Texts::kMenuUndo));
+    undo->setObjectName(QStringLiteral("M_E_UNDO"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(undo, &QAction::triggered, this, [this] { runCommand(kCmdUndo); });
+    QAction* redo = edit->addAction(T(Texts::kMenuRedo));
+    redo->setObjectName(QStringLiteral("M_E_REDO"));
+    connect(redo, &QAction::triggered, this, [this] { runCommand(kCmdRedo); });
+    // The clipboard commands act on the field that has the focus.
+    const std::pair<const char16_t*, QKeyCombination> clipboardItems[] = {
+        {Texts::kMenuCopy, Qt::CTRL | Qt::Key_C},
+        {Texts::kMenuCut, Qt::CTRL | Qt::Key_X},
+        {Texts::kMenuPaste, Qt::CTRL | Qt::Key_V},
+        {Texts::kMenuQuotePaste, Qt::CTRL | Qt::Key_P}};
+    for (int i = 0; i < 4; ++i) {
+        QAction* item = edit->addAction(T(clipboardItems[i].first));
+        item->setObjectName(QStringLiteral("M_E_COM%1").arg(i));
+        item->setShortcut(QKeySequence(clipboardItems[i].second));
+        connect(item, &QAction::triggered, this, [this, i] { editComExec(i); });
+        if (i == 3) quotePaste_ = item;
+    }
+    QAction* find = edit->addAction(T(Texts::kMenuFind));
+    find->setObjectName(QStringLiteral("M_E_Find"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(find, &QAction::triggered, this, [this] { runCommand(kCmdFind); });
     QAction* replace = modeItem(edit->addAction(T(Texts::kMenuReplace)), QStringLiteral("M_F_Rep"));
     connect(replace, &QAction::triggered, this, [this] {
         findWindow()->open(sourceBox_, 1);
     });
     edit->addSeparator();
-    connect(edit->addAction(T(Texts::kMenuClean)), &QAction::triggered, this, [this] {
+    QAction* clean = edit->addAction(T(Texts::kMenuClean));
+    clean->setObjectName(QStringLiteral("M_E_Clean"));
+    connect(clean, &QAction::triggered, this, [this] {
         if (form_->MailClear()) layoutParts();
+    });
+    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo, clean] {
+        if (form_->SourceView) {
+            undo->setEnabled(sourceBox_->document()->isUndoAvailable());
+            redo->setEnabled(false);
+            clean->setEnabled(false);
+        } else {
+            bool undoOn = contextEntries_[kCmdUndo]->isEnabled();
+            DHMenuStateSet(editor_->controlStatus(5049), undoOn);
+            contextEntries_[kCmdUndo]->setEnabled(undoOn);
+            undo->setEnabled(undoOn);
+            bool redoOn = contextEntries_[kCmdRedo]->isEnabled();
+            DHMenuStateSet(editor_->controlStatus(5033), redoOn);
+            contextEntries_[kCmdRedo]->setEnabled(redoOn);
+            redo->setEnabled(redoOn);
+            clean->setEnabled(true);
+        }
+        quotePaste_->setEnabled(form_->QuotePasteEnabled());
     });
     connect(edit->addAction(T(Texts::kMenuDivChg)), &QAction::triggered, this, [this] { form_->DivChg(); });
     sourceAction_ = modeItem(edit->addAction(T(Texts::kMenuSource)), QStringLiteral("M_M_Source"));
@@ -344,26 +407,47 @@ void MailSendWindow::buildMenus() {
 
     QMenu* settings = menuBar()->addMenu(T(Texts::kMenuSettings));
     htmlAction_ = settings->addAction(T(Texts::kMenuHtml));
+    htmlAction_->setObjectName(QStringLiteral("M_A_Html"));
     htmlAction_->setCheckable(true);
     connect(htmlAction_, &QAction::triggered, this, [this](bool on) {
         takeFields();
         form_->HtmlCheckClick(on ? 1 : 0);
         showFields();
     });
-    const std::pair<const char16_t*, int ComposeWindow::ComposeSettings::*> flags[] = {
-        {Texts::kMenuListMode, &ComposeWindow::ComposeSettings::ListMode},
-        {Texts::kMenuAutoCheck, &ComposeWindow::ComposeSettings::AutoCheck},
-        {Texts::kMenuLastAcount, &ComposeWindow::ComposeSettings::LastAcountMode},
-        {Texts::kMenuForceAttach, &ComposeWindow::ComposeSettings::ForceAttachList}};
-    for (const auto& [caption, member] : flags) {
-        QAction* action = settings->addAction(T(caption));
+    // The flags: each item's check mark is its setting.
+    struct Flag {
+        const char16_t* caption;
+        const char* item;
+        int ComposeWindow::ComposeSettings::*member;
+    };
+    const Flag flags[] = {
+        {Texts::kMenuListMode, "M_A_MLChk", &ComposeWindow::ComposeSettings::ListMode},
+        {Texts::kMenuAutoCheck, "M_A_AutoChk", &ComposeWindow::ComposeSettings::AutoCheck},
+        {Texts::kMenuRecipientCheck, "M_A_Chk", nullptr},
+        {Texts::kMenuLastAcount, "M_A_LastAcount", &ComposeWindow::ComposeSettings::LastAcountMode},
+        {Texts::kMenuForceAttach, "M_A_TmpHyouji", &ComposeWindow::ComposeSettings::ForceAttachList}};
+    for (const Flag& flag : flags) {
+        QAction* action = settings->addAction(T(flag.caption));
+        action->setObjectName(QString::fromLatin1(flag.item));
+        if (!flag.member) {
+            // 宛先確認: offered while To or Cc holds text.
+            connect(settings, &QMenu::aboutToShow, action, [this, action] {
+                takeFields();
+                action->setEnabled(form_->RecipientCheckEnabled());
+            });
+            connect(action, &QAction::triggered, this, [this] {
+                takeFields();
+                if (form_->RecipientCheck()) showFields();
+            });
+            continue;
+        }
         action->setCheckable(true);
-        connect(settings, &QMenu::aboutToShow, action, [this, action, m = member] {
+        connect(settings, &QMenu::aboutToShow, action, [this, action, m = flag.member] {
             action->setChecked(form_->Settings.*m != 0);
         });
-        connect(action, &QAction::triggered, this, [this, m = member](bool on) {
+        connect(action, &QAction::triggered, this, [this, m = flag.member](bool on) {
             form_->Settings.*m = on ? 1 : 0;
-            layoutParts();
+            if (m == &ComposeWindow::ComposeSettings::ForceAttachList) layoutParts();
         });
     }
 
@@ -397,18 +481,59 @@ void MailSendWindow::buildMenus() {
 
     QMenu* window = menuBar()->addMenu(T(Texts::kMenuWindow));
     replyPaneAction_ = window->addAction(T(Texts::kMenuReplyPane));
+    replyPaneAction_->setObjectName(QStringLiteral("M_M_Apper"));
     replyPaneAction_->setCheckable(true);
     connect(replyPaneAction_, &QAction::triggered, this, [this](bool on) {
         form_->ReplyPaneShown = on;
         layoutParts();
     });
     QAction* bar = window->addAction(T(Texts::kMenuToolbar));
+    bar->setObjectName(QStringLiteral("M_M_ToolBar"));
     bar->setCheckable(true);
     bar->setChecked(true);
-    connect(bar, &QAction::triggered, toolbar_, &QToolBar::setVisible);
+    connect(bar, &QAction::triggered, toolbar_, [this](bool on) {
+        toolbar_->setVisible(on);
+        layoutParts();
+    });
+    QAction* tile = window->addAction(T(Texts::kMenuTile));
+    tile->setObjectName(QStringLiteral("MW_hyouji"));
+    connect(tile, &QAction::triggered, this, &MailSendWindow::tileWindows);
     // The program's version in place of a command.
     window->addSeparator();
     window->addAction(ComposerBuilds::VersionCaption())->setObjectName(QStringLiteral("M_W_Version"));
+    // Then the open compose windows, this one checked.
+    QAction* listStart = window->addSeparator();
+    connect(window, &QMenu::aboutToShow, this, [this, window, listStart] {
+        const QList<QAction*> all = window->actions();
+        for (qsizetype i = all.indexOf(listStart) + 1; i < all.size(); ++i) {
+            window->removeAction(all[i]);
+            all[i]->deleteLater();
+        }
+        int number = 0;
+        for (const QPointer<MailSendWindow>& open : OpenWindows()) {
+            QAction* entry = window->addAction(QStringLiteral("&%1 %2").arg(++number).arg(open->windowTitle()));
+            entry->setCheckable(true);
+            entry->setChecked(open == this);
+            connect(entry, &QAction::triggered, open, [open] {
+                open->raise();
+                open->activateWindow();
+            });
+        }
+    });
+}
+
+void MailSendWindow::tileWindows() {
+    QList<MailSendWindow*> shown;
+    for (const QPointer<MailSendWindow>& open : OpenWindows())
+        if (open->isVisible()) shown << open;
+    const QList<QRect> places = ChildTiling::Places(int(shown.size()), BaseModule::WorkArea(this));
+    for (int i = 0; i < shown.size() && i < places.size(); ++i) {
+        MailSendWindow* w = shown[i];
+        if (w->isMinimized() || w->isMaximized()) w->showNormal();
+        const QSize decoration = w->frameGeometry().size() - w->geometry().size();
+        w->move(places[i].topLeft());
+        w->resize(places[i].size() - decoration);
+    }
 }
 
 void MailSendWindow::buildFrame() {
@@ -437,19 +562,38 @@ void MailSendWindow::buildFrame() {
 
     auto* toButton = new QPushButton(T(Texts::kSendSelectTo));
     auto* ccButton = new QPushButton(T(Texts::kSendSelectCc));
-    // The recipient window comes with the recipient picker.
-    toButton->setEnabled(false);
-    ccButton->setEnabled(false);
     auto* toComplete = new QPushButton(T(Texts::kHokkan));
     auto* ccComplete = new QPushButton(T(Texts::kHokkan));
-    toComplete->setEnabled(false);
-    ccComplete->setEnabled(false);
+    QPushButton* select[2] = {toButton, ccButton};
+    QPushButton* complete[2] = {toComplete, ccComplete};
+    for (int i = 0; i < 2; ++i) {
+        select[i]->setObjectName(QStringLiteral("SendSelect%1").arg(i));
+        complete[i]->setObjectName(QStringLiteral("AddHokkanCom%1").arg(i));
+        complete[i]->setToolTip(T(Texts::kHokkanTip[i]));
+        connect(select[i], &QPushButton::clicked, this, [this, button = select[i], i] {
+            // The button is red while the picker is open.
+            button->setStyleSheet(QStringLiteral("QPushButton { background-color: #ff0000; }"));
+            takeFields();
+            if (form_->SendSelect(i)) showFields();
+            button->setStyleSheet(QString());
+            layoutParts();
+        });
+        connect(complete[i], &QPushButton::clicked, this, [this, i] {
+            takeFields();
+            if (form_->AddHokkanCom(i)) showFields();
+        });
+    }
     to_ = new QLineEdit;
+    to_->setObjectName(QStringLiteral("SendText0"));
     cc_ = new QLineEdit;
+    cc_->setObjectName(QStringLiteral("SendText1"));
     subject_ = new QLineEdit;
+    subject_->setObjectName(QStringLiteral("MailMainTxt1"));
     from_[0] = new QComboBox;
     from_[1] = new QComboBox;
     from_[1]->setToolTip(T(Texts::kFullSenderTip));
+    from_[0]->setObjectName(QStringLiteral("FromCombo0"));
+    from_[1]->setObjectName(QStringLiteral("FromCombo1"));
     for (QComboBox* box : from_) {
         box->setEditable(true);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -734,6 +878,39 @@ void MailSendWindow::switchSource() {
     editor_->setVisible(!form_->SourceView);
     applyEditMode();
     layoutParts();
+}
+
+QWidget* MailSendWindow::fieldOfKind(int kind) const {
+    using namespace ComposeWindow::FocusKinds;
+    switch (kind) {
+    case kReplyPane: return replyPane_;
+    case kSubject: return subject_;
+    case kSource: return sourceBox_;
+    case kTo: return to_;
+    case kCc: return cc_;
+    case kSender: return from_[form_->Settings.DetailMode == 1 ? 1 : 0];
+    default: return nullptr;
+    }
+}
+
+void MailSendWindow::noteFocus(QWidget*, QWidget* now) {
+    if (!now || now->window() != this) return;
+    using namespace ComposeWindow::FocusKinds;
+    for (const int kind : {kReplyPane, kSubject, kSource, kTo, kCc, kSender}) {
+        QWidget* field = fieldOfKind(kind);
+        if (field && (now == field || field->isAncestorOf(now))) {
+            form_->FocusKind = kind;
+            if (quotePaste_) quotePaste_->setEnabled(form_->QuotePasteEnabled());
+            return;
+        }
+    }
+    if (now == editor_ || editor_->isAncestorOf(now)) form_->FocusKind = kEditor;
+    if (quotePaste_) quotePaste_->setEnabled(form_->QuotePasteEnabled());
+}
+
+void MailSendWindow::editComExec(int command) {
+    takeSource();
+    form_->EditComExec(command);
 }
 
 void MailSendWindow::focusField(ComposeWindow::Field field) {

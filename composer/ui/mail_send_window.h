@@ -89,6 +89,12 @@ private:
     void takeSource();
     void putSource();
     QAction* toolAction(const char* key) const;
+    // The Edit menu's clipboard commands on the focused field.
+    QWidget* fieldOfKind(int kind) const;
+    void noteFocus(QWidget* old, QWidget* now);
+    void editComExec(int command);
+    // 再配置: the compose windows tiled in load order.
+    void tileWindows();
 
     BodyEditor* editor_ = nullptr;
     std::unique_ptr<ComposeWindow::MailSendFrm> form_;
@@ -118,6 +124,8 @@ private:
     QAction* sourceAction_ = nullptr;       // M_M_Source
     QList<QAction*> modeItems_;             // enabled by mode (objectName = item)
     QAction* replyPaneAction_ = nullptr;
+    QAction* quotePaste_ = nullptr;  // M_E_COM(3)
+    std::unique_ptr<ComposeWindow::TextFieldPort> textField_;
     QList<QAction*> htmlOnly_;
     std::function<bool()> lastWindow_;
     std::function<void()> faceRequest_;

@@ -9,6 +9,7 @@ inline constexpr char16_t kHtmlCheck[] = u"HTML";
 inline constexpr char16_t kSendSelectTo[] = u"宛   先";
 inline constexpr char16_t kSendSelectCc[] = u"Ｃ   Ｃ";
 inline constexpr char16_t kHokkan[] = u"補完";
+inline constexpr char16_t kHokkanTip[2][24] = {u"不完全な宛先を完全な宛先に変換します", u"不完全なCCを完全なCCに変換します"};
 inline constexpr char16_t kSubjectLabel[] = u"タイトル";
 inline constexpr char16_t kSenderLabel[] = u"送り主";
 inline constexpr char16_t kDetail[] = u"詳細";
@@ -24,6 +25,7 @@ inline constexpr char16_t kMenuRedo[] = u"やり直し(&R)";
 inline constexpr char16_t kMenuCopy[] = u"ｺﾋﾟｰ(&C)";
 inline constexpr char16_t kMenuCut[] = u"削除(&D)";
 inline constexpr char16_t kMenuPaste[] = u"貼付け(&P)";
+inline constexpr char16_t kMenuQuotePaste[] = u"ｶｯﾄ＆ﾍﾟｰｽﾄ";
 inline constexpr char16_t kMenuAttach[] = u"添付ﾌｧｲﾙ(&T)";
 inline constexpr char16_t kMenuAttachAdd[] = u"追加(&A)";
 inline constexpr char16_t kMenuAttachDel[] = u"削除(&D)";
@@ -38,9 +40,11 @@ inline constexpr char16_t kMenuListMode[] = u"宛先にﾕｰｻﾞｰ登録の�
 inline constexpr char16_t kMenuAutoCheck[] = u"送信時自動で宛先確認実行(&A)";
 inline constexpr char16_t kMenuLastAcount[] = u"送り主に前回のｱｶｳﾝﾄを使用（次回から有効）(&L)";
 inline constexpr char16_t kMenuForceAttach[] = u"添付ﾘｽﾄ強制表示(&P)";
+inline constexpr char16_t kMenuRecipientCheck[] = u"宛先確認(&C)";
 inline constexpr char16_t kMenuWindow[] = u"ｳｲﾝﾄﾞｳ(&W)";
 inline constexpr char16_t kMenuReplyPane[] = u"返信ﾒｰﾙ表示(&A)";
 inline constexpr char16_t kMenuToolbar[] = u"ﾂｰﾙﾊﾞｰ表示(&T)";
+inline constexpr char16_t kMenuTile[] = u"再配置(&R)";
 
 // HTML editing.
 inline constexpr char16_t kMenuTemplateLoad[] = u"HTML雛型読込(&T)";

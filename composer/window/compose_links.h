@@ -39,6 +39,28 @@ struct TableRequest {
     QString caption;
 };
 
+// The fields that hold the focus, as the clipboard commands know them.
+namespace FocusKinds {
+constexpr int kReplyPane = 0;
+constexpr int kSubject = 1;
+constexpr int kSource = 2;
+constexpr int kTo = 10;
+constexpr int kCc = 11;
+constexpr int kSender = 12;  // the sender box on show
+constexpr int kEditor = 20;
+}  // namespace FocusKinds
+
+// A text box as the clipboard commands see it.
+class TextFieldPort {
+public:
+    virtual ~TextFieldPort() = default;
+    virtual QString text() const = 0;
+    virtual QString selectedText() const = 0;
+    virtual void replaceSelection(const QString& text) = 0;
+    virtual void setText(const QString& text) = 0;
+    virtual void focus() = 0;
+};
+
 struct ComposeLinks {
     // MsgYesNo, centred, no time-out: 6 yes, 7 no (defaultButton 1 yes, 2 no).
     std::function<int(const QString& text, int defaultButton)> msgYesNo;
@@ -89,6 +111,16 @@ struct ComposeLinks {
     std::function<void(const QString& path)> editTextFile;
     // "顔文字": asks the main program for the emoticon picker.
     std::function<void()> faceRequest;
+    // The recipient picker: target 0 To, 1 Cc; scope 1 only ordinary users;
+    // the two texts, which take the picker's result; mode 0 the picker is
+    // shown, 1 it completes them unseen. True as the picker answers (a
+    // change; in mode 1 a completed field that is not empty).
+    std::function<bool(int target, int scope, QString& to, QString& cc, int mode)> sendListReq;
+    // The text box of a focus kind (null for the editor and unknown kinds).
+    std::function<TextFieldPort*(int focusKind)> textField;
+    // The clipboard as plain text.
+    std::function<QString()> clipboardText;
+    std::function<void(const QString& text)> setClipboardText;
     // "返信文字設定": the kind digit followed by the separator, "" when cancelled.
     std::function<QString(int kind, const QString& separator)> repSetDialog;
 };

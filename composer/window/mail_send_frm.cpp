@@ -340,6 +340,7 @@ bool MailSendFrm::PostCom() {
     // Handed over only once the mail goes: a window kept open by "No" still
     // asks before its text is thrown away.
     if (!MailEditedChk(0) && ask(T(Texts::kAskSendUnedited), 2) != Texts::kYes) return false;
+    if (Settings.AutoCheck == 1) RecipientCheck();
     MailHandedOver = true;
     if (!writeAndNotify(Texts::kSendBox)) {
         MailHandedOver = false;
@@ -350,6 +351,7 @@ bool MailSendFrm::PostCom() {
 
 bool MailSendFrm::MemoCom() {
     if (!MailEditedChk(1) && ask(T(Texts::kAskMemoUnedited), 2) != Texts::kYes) return false;
+    if (Settings.AutoCheck == 1) RecipientCheck();
     MailHandedOver = true;
     if (!writeAndNotify(Texts::kMemoBox)) {
         MailHandedOver = false;

@@ -107,6 +107,24 @@ public:
     // takes the prefix.
     void RepMojiChg(int askMode);
 
+    // The recipients. 宛先 / ＣＣ (0 To, 1 Cc): the picker on both texts;
+    // true when a field changed.
+    bool SendSelect(int index);
+    // 補完 beside To (0) or Cc (1): that field alone completed.
+    bool AddHokkanCom(int index);
+    // 宛先確認: both fields completed; also before sending and saving when
+    // the automatic check is on.
+    bool RecipientCheck();
+    // 宛先確認 is offered while To or Cc holds text.
+    bool RecipientCheckEnabled() const { return !ToText.isEmpty() || !CcText.isEmpty(); }
+
+    // The Edit menu's clipboard commands on the field that has the focus:
+    // 0 copy, 1 cut, 2 paste, 3 the reply pane's selection pasted into the
+    // editor (in the source view the clipboard into the source box).
+    void EditComExec(int command);
+    // ｶｯﾄ＆ﾍﾟｰｽﾄ is offered while the reply pane has the focus.
+    bool QuotePasteEnabled() const { return FocusKind == FocusKinds::kReplyPane; }
+
     bool ChkAndSendMail();
     bool MailEditedChk(int forMemo) const;
 
@@ -150,6 +168,7 @@ public:
     QString SourceTip;
     bool BodyEdited = false;
     int HtmlSend = 0;
+    int FocusKind = FocusKinds::kEditor;
 
 private:
     void openBaseMail();
@@ -163,6 +182,7 @@ private:
     void applyTool(int number, const QString& key);
     void wrapSource(const Markup& markup);
     void notePicture(const QString& source);
+    bool sendListReq(int target, QString& to, QString& cc, int mode);
 
     BodyEditorPort& editor_;
     ComposeLinks links_;

@@ -2,9 +2,15 @@
 // to the writer with the window's fields and the editor's text, and the
 // window closes; a failed write keeps it open.
 #include "composer/builds/composer_builds.h"
+#include "composer/companion/child_tiling.h"
 #include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/mail_send_window.h"
+#include "composer/ui/send_list_window.h"
+#include "foundation/settings/settings_store.h"
+#include "foundation/ui/form_place.h"
+#include "tests/composer/picker/picker_station.h"
+#include "tests/support/modal_driver.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/tables/rows/mail_part_row.h"
 #include "maillib/msg_string.h"
@@ -17,6 +23,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QListWidget>
+#include <QPushButton>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QSet>
@@ -36,6 +45,15 @@
 namespace {
 
 using ComposeWindowUi::MailSendWindow;
+
+// A plain-mail window whose closing asks nothing and whose notices go nowhere.
+ComposeWindow::ComposeLinks QuietLinks() {
+    ComposeWindow::ComposeLinks links;
+    links.htmlComposeMode = [] { return 0; };
+    links.quitOrdered = [] { return true; };
+    links.msgOk = [](const QString&) {};
+    return links;
+}
 
 class MailSendWindowTest : public ::testing::Test {
 protected:
@@ -99,10 +117,7 @@ TEST_F(MailSendWindowTest, SendTakesTheFieldsAndTheEditorsTextAndAFailedWriteKee
 
 TEST_F(MailSendWindowTest, SwitchingTheModeKeepsWhatWasTypedInTheFields) {
     kivotest::TempProgramFolder folder;
-    ComposeWindow::ComposeLinks links;
-    links.htmlComposeMode = [] { return 0; };
-    links.quitOrdered = [] { return true; };
-    links.msgOk = [](const QString&) {};
+    ComposeWindow::ComposeLinks links = QuietLinks();
     links.writeMail = [](CompanionRecord&, const Table&, const ComposeWindow::HtmlMail&, QString*) { return true; };
     QPointer<MailSendWindow> window = new MailSendWindow(links);
     window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
@@ -161,10 +176,7 @@ TEST_F(MailSendWindowTest, FilesComeFromTheDialogAndFromADropAndLeaveBySelection
     kivotest::TempProgramFolder folder;
     for (const char* name : {"c.txt", "a.txt", "b.txt", "d.txt"}) folder.put(QStringLiteral("files/") + name, "12345");
     folder.put(QStringLiteral("files/写真.jpg"), QByteArray(1500, 'x'));
-    ComposeWindow::ComposeLinks links;
-    links.htmlComposeMode = [] { return 0; };
-    links.quitOrdered = [] { return true; };
-    links.msgOk = [](const QString&) {};
+    ComposeWindow::ComposeLinks links = QuietLinks();
     QPointer<MailSendWindow> window = new MailSendWindow(links);
     window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
     ComposeWindowUi::AttachmentList* list = window->attachmentList();
@@ -268,10 +280,7 @@ TEST_F(MailSendWindowTest, TheToolBarHoldsItsThirtyThreePlacesWithTheFontBoxesIn
 TEST_F(MailSendWindowTest, TheEditMenuAsksForEmoticonsAndTheWindowMenuShowsTheVersion) {
     kivotest::TempProgramFolder folder;
     int asked = 0;
-    ComposeWindow::ComposeLinks links;
-    links.htmlComposeMode = [] { return 0; };
-    links.quitOrdered = [] { return true; };
-    links.msgOk = [](const QString&) {};
+    ComposeWindow::ComposeLinks links = QuietLinks();
     links.faceRequest = [&] { ++asked; };
     QPointer<MailSendWindow> window = new MailSendWindow(links);
     QAction* face = window->findChild<QAction*>(QStringLiteral("M_E_FACE"));
@@ -283,6 +292,175 @@ TEST_F(MailSendWindowTest, TheEditMenuAsksForEmoticonsAndTheWindowMenuShowsTheVe
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->text(), ComposerBuilds::VersionCaption());
     window->closeForQuit();
+    EventWait::pumpFor(50);
+}
+
+// The compose window with the real picker over a small family.
+struct PickerStation {
+    PickerStation() {
+        SettingsStore::SaveSetting(QStringLiteral("QOR_MailS"), QStringLiteral("MailSendFrm"),
+                                   QStringLiteral("宛先詳細モード"), QStringLiteral("0"));
+        pickertest::WriteFamily(folder);
+        ComposeWindowUi::RecipientPicker::Links pickerLinks;
+        pickerLinks.files = [this] {
+            return ComposePicker::PickerFiles{folder.file(QStringLiteral("user.ini")),
+                                              folder.file(QStringLiteral("address.ini")),
+                                              folder.file(QStringLiteral("TreeUserINF.inf")),
+                                              folder.file(QStringLiteral("sendlist.lst")),
+                                              folder.file(QStringLiteral("MLList.lst"))};
+        };
+        picker = std::make_unique<ComposeWindowUi::RecipientPicker>(pickerLinks);
+        links = QuietLinks();
+        links.sendListReq = [this](int target, int scope, QString& to, QString& cc, int mode) {
+            return picker->request(target, scope, to, cc, mode);
+        };
+    }
+    kivotest::TempProgramFolder folder;
+    std::unique_ptr<ComposeWindowUi::RecipientPicker> picker;
+    ComposeWindow::ComposeLinks links;
+};
+
+QListWidgetItem* ItemOf(QListWidget* list, const QString& nick) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().startsWith(nick + u' ')) return list->item(i);
+    return nullptr;
+}
+
+TEST_F(MailSendWindowTest, TheRecipientButtonsOpenThePickerAndCompletionOffersTheCandidates) {
+    PickerStation station;
+    QPointer<MailSendWindow> window = new MailSendWindow(station.links);
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
+    auto* to = window->findChild<QLineEdit*>(QStringLiteral("SendText0"));
+    auto* cc = window->findChild<QLineEdit*>(QStringLiteral("SendText1"));
+    ASSERT_TRUE(to && cc);
+
+    // 宛先: the picker shows for To; a tick and 確定 fill the field.
+    bool shown = false;
+    kivotest::OnNextModal([&](QWidget* modal) {
+        auto* picker = qobject_cast<ComposeWindowUi::SendListWindow*>(modal);
+        ASSERT_NE(picker, nullptr);
+        shown = true;
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("宛先：Ｔｏ"));
+        QListWidgetItem* mother = ItemOf(picker->sendList(), QStringLiteral("母"));
+        ASSERT_NE(mother, nullptr);
+        mother->setCheckState(Qt::Checked);
+        EXPECT_EQ(picker->selectedList(0)->count(), 1);
+        picker->findChild<QPushButton*>(QStringLiteral("Exe_Com"))->click();
+    });
+    window->findChild<QPushButton*>(QStringLiteral("SendSelect0"))->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(to->text(), QStringLiteral("\"母\" <mother@example.org>"));
+    EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("SendSelect0"))->styleSheet().isEmpty())
+        << "the button's colour comes back";
+
+    // 補完 beside Cc: two nicknames fit, the candidate window offers both.
+    cc->setText(QStringLiteral("たろ"));
+    QStringList offered;
+    kivotest::OnNextModal([&](QWidget* modal) {
+        EXPECT_EQ(modal->windowTitle(), QStringLiteral("候補選択"));
+        auto* list = modal->findChild<QListWidget*>(QStringLiteral("CompList"));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
+        list->setCurrentRow(1);
+        modal->findChild<QPushButton*>(QStringLiteral("Exe_Com"))->click();
+    });
+    window->findChild<QPushButton*>(QStringLiteral("AddHokkanCom1"))->click();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("\"たろう\" <taro@example.jp>"),
+                                    QStringLiteral("\"たろこ\" <taroko@example.jp>")}));
+    EXPECT_EQ(cc->text(), QStringLiteral("\"たろこ\" <taroko@example.jp>"));
+    EXPECT_EQ(to->text(), QStringLiteral("\"母\" <mother@example.org>")) << "completing Cc leaves To";
+
+    // 宛先確認 from the Settings menu completes what was typed.
+    to->setText(QStringLiteral("歯医"));
+    window->findChild<QAction*>(QStringLiteral("M_A_Chk"))->trigger();
+    EXPECT_EQ(to->text(), QStringLiteral("\"歯医者\" <clinic@example.com>"));
+    window->closeForQuit();
+    EventWait::pumpFor(50);
+}
+
+TEST_F(MailSendWindowTest, TheEditMenusClipboardItemsActOnTheFocusedBox) {
+    kivotest::TempProgramFolder folder;
+    ComposeWindow::ComposeLinks links = QuietLinks();
+    QPointer<MailSendWindow> window = new MailSendWindow(links);
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
+    QApplication::setActiveWindow(window);
+    auto* subject = window->findChild<QLineEdit*>(QStringLiteral("MailMainTxt1"));
+    auto* reply = window->findChild<QPlainTextEdit*>(QStringLiteral("MailMainTxt0"));
+    ASSERT_TRUE(subject && reply);
+    QAction* items[4];
+    for (int i = 0; i < 4; ++i) {
+        items[i] = window->findChild<QAction*>(QStringLiteral("M_E_COM%1").arg(i));
+        ASSERT_NE(items[i], nullptr);
+    }
+    EXPECT_EQ(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    subject->setText(QStringLiteral("週末の予定"));
+    subject->setFocus();
+    ASSERT_TRUE(EventWait::until([&] { return window->form().FocusKind == 1; }, 2000));
+    EXPECT_FALSE(items[3]->isEnabled()) << "quote-paste only from the reply pane";
+    subject->setSelection(0, 2);
+    items[1]->trigger();  // 削除: cut
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("週末"));
+    EXPECT_EQ(subject->text(), QStringLiteral("の予定"));
+    subject->setCursorPosition(3);
+    items[2]->trigger();  // paste
+    EXPECT_EQ(subject->text(), QStringLiteral("の予定週末"));
+    EXPECT_TRUE(subject->hasFocus());
+
+    window->form().ReplyPaneShown = true;
+    window->findChild<QAction*>(QStringLiteral("M_M_Apper"))->trigger();
+    reply->setPlainText(QStringLiteral("土曜は晴れ"));
+    reply->setFocus();
+    ASSERT_TRUE(EventWait::until([&] { return window->form().FocusKind == 0; }, 2000));
+    EXPECT_TRUE(items[3]->isEnabled());
+    reply->selectAll();
+    items[0]->trigger();  // copy
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("土曜は晴れ"));
+    window->closeForQuit();
+    EventWait::pumpFor(50);
+}
+
+TEST_F(MailSendWindowTest, TheSettingsAndWindowMenusHoldTheirItemsAndRetileTheWindows) {
+    kivotest::TempProgramFolder folder;
+    ComposeWindow::ComposeLinks links = QuietLinks();
+    BaseModule::SetWorkAreaSource([](const QWidget*) { return QRect(0, 0, 1200, 800); });
+    QPointer<MailSendWindow> first = new MailSendWindow(links);
+    QPointer<MailSendWindow> second = new MailSendWindow(links);
+    for (MailSendWindow* w : {first.data(), second.data()})
+        w->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
+    const std::pair<const char*, int ComposeWindow::ComposeSettings::*> flags[] = {
+        {"M_A_MLChk", &ComposeWindow::ComposeSettings::ListMode},
+        {"M_A_AutoChk", &ComposeWindow::ComposeSettings::AutoCheck},
+        {"M_A_LastAcount", &ComposeWindow::ComposeSettings::LastAcountMode},
+        {"M_A_TmpHyouji", &ComposeWindow::ComposeSettings::ForceAttachList}};
+    for (const auto& [item, member] : flags) {
+        QAction* action = first->findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        EXPECT_TRUE(action->isCheckable());
+        action->trigger();
+        EXPECT_EQ(first->form().Settings.*member, 1) << item;
+        action->trigger();
+        EXPECT_EQ(first->form().Settings.*member, 0) << item;
+    }
+    QAction* check = first->findChild<QAction*>(QStringLiteral("M_A_Chk"));
+    ASSERT_NE(check, nullptr);
+    QMenu* settings = qobject_cast<QMenu*>(check->parent());
+    ASSERT_NE(settings, nullptr);
+    emit settings->aboutToShow();
+    EXPECT_FALSE(check->isEnabled()) << "nothing to check without recipients";
+    first->findChild<QLineEdit*>(QStringLiteral("SendText1"))->setText(QStringLiteral("母"));
+    emit settings->aboutToShow();
+    EXPECT_TRUE(check->isEnabled());
+
+    QAction* tile = first->findChild<QAction*>(QStringLiteral("MW_hyouji"));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->text(), QStringLiteral("再配置(&R)"));
+    tile->trigger();
+    const QList<QRect> places = ChildTiling::Places(2, QRect(0, 0, 1200, 800));
+    EXPECT_EQ(first->frameGeometry().topLeft(), places[0].topLeft());
+    EXPECT_EQ(second->frameGeometry().topLeft(), places[1].topLeft());
+    EXPECT_EQ(first->frameGeometry().width(), places[0].width());
+    BaseModule::SetWorkAreaSource({});
+    for (MailSendWindow* w : {first.data(), second.data()}) w->closeForQuit();
     EventWait::pumpFor(50);
 }
 
