@@ -235,7 +235,8 @@ void SendListWindow::build() {
     frameLayout->setContentsMargins(6, 4, 6, 6);
     frameLayout->addLayout(head);
     frameLayout->addWidget(grpList_);
-    memberFrame_->resize(420, 160);
+    // A fixed size: its layout may not grow it past the lists it lies on.
+    memberFrame_->setFixedSize(420, 170);
     memberFrame_->hide();
     memberFrame_->installEventFilter(this);
 
@@ -337,15 +338,30 @@ void SendListWindow::refresh() {
         for (const QString& member : form_.GrpList) grpList_->addItem(Shown(member));
         memberCaption_->setText(form_.MemberCaption);
     }
-    if (form_.MemberShown && !memberFrame_->isVisible() && memberFrame_->pos().isNull()) {
-        // First shown at the foot of the main list.
-        const QRect area = sendList_->geometry();
-        memberFrame_->move(area.left() + 12, qMax(area.top(), area.bottom() - memberFrame_->height() - 12));
-    }
+    placeMemberFrame();
     memberFrame_->setVisible(form_.MemberShown);
     if (form_.MemberShown) memberFrame_->raise();
     memberImage_->setVisible(!form_.GrpList.isEmpty());
     updating_ = false;
+}
+
+void SendListWindow::placeMemberFrame() {
+    // Placed once the window is laid out: first at the foot of the main
+    // list, and always inside the window.
+    if (!isVisible()) return;
+    if (!framePlaced_) {
+        const QRect area = sendList_->geometry();
+        memberFrame_->move(area.left() + 12, area.bottom() - memberFrame_->height() - 12);
+        framePlaced_ = true;
+    }
+    const QRect inside = rect().adjusted(0, 0, -memberFrame_->width(), -memberFrame_->height());
+    memberFrame_->move(qBound(inside.left(), memberFrame_->x(), qMax(inside.left(), inside.right())),
+                       qBound(inside.top(), memberFrame_->y(), qMax(inside.top(), inside.bottom())));
+}
+
+void SendListWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    placeMemberFrame();
 }
 
 void SendListWindow::runModal() {

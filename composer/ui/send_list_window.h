@@ -42,6 +42,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -49,6 +50,7 @@ private:
     void build();
     void after();  // a button ran: show the result, hide when the form hid
     void search();
+    void placeMemberFrame();
 
     ComposePicker::SendListform& form_;
     std::function<bool()> shellClosing_;
@@ -66,6 +68,7 @@ private:
     QPoint dragStart_;
     QPoint frameStart_;
     bool dragging_ = false;
+    bool framePlaced_ = false;
 };
 
 // The picker of a composer process: the rules and the window come into being

@@ -24,6 +24,11 @@ void WriteTree(const kivotest::TempProgramFolder& folder, const QStringList& nam
 
 }  // namespace
 
+ComposePicker::PickerFiles FilesIn(const kivotest::TempProgramFolder& folder) {
+    return {folder.file(U("user.ini")), folder.file(U("address.ini")), folder.file(U("TreeUserINF.inf")),
+            folder.file(U("sendlist.lst")), folder.file(U("MLList.lst"))};
+}
+
 void WriteUsers(const kivotest::TempProgramFolder& folder, std::initializer_list<UserSpec> users) {
     Table table;
     AllDEF::SetTableColumns(TableKinds::kUser, table);

@@ -4,6 +4,7 @@
 // or a large station made up row by row.
 #pragma once
 
+#include "composer/picker/send_list_form.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <QString>
@@ -19,6 +20,9 @@ struct UserSpec {
     const char* members;
     const char* mailingList;
 };
+
+// The picker's files in the folder.
+ComposePicker::PickerFiles FilesIn(const kivotest::TempProgramFolder& folder);
 
 void WriteUsers(const kivotest::TempProgramFolder& folder, std::initializer_list<UserSpec> users);
 void WriteFamily(const kivotest::TempProgramFolder& folder);

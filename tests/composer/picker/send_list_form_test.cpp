@@ -37,9 +37,6 @@ protected:
     }
 
     std::unique_ptr<SendListform> make() {
-        PickerFiles files{folder.file(U("user.ini")), folder.file(U("address.ini")),
-                          folder.file(U("TreeUserINF.inf")), folder.file(U("sendlist.lst")),
-                          folder.file(U("MLList.lst"))};
         PickerLinks links;
         links.chooseCandidate = [this](const QStringList& candidates) {
             shownCandidates = candidates;
@@ -50,7 +47,7 @@ protected:
         };
         links.shiftDown = [this] { return shift; };
         links.setState = [this](int s) { state = s; };
-        return std::make_unique<SendListform>(files, links);
+        return std::make_unique<SendListform>(pickertest::FilesIn(folder), links);
     }
 
     int lineOf(const SendListform& form, const char* nick) const {

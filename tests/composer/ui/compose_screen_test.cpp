@@ -3,6 +3,7 @@
 // the screen, its fields, reply pane, editor, tool bar and attachment list
 // are drawn inside it and the Japanese texts show their glyphs.
 #include "composer/html/dhtml_module.h"
+#include "composer/ui/send_list_window.h"
 #include "composer/writer/html_capture.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/tables/folder_layout.h"
@@ -15,8 +16,10 @@
 #include "maillib/msg_string.h"
 #include "maillib/ui/web/mail_html_pane.h"
 #include "platform/event_wait.h"
+#include "tests/composer/picker/picker_station.h"
 #include "tests/composer/writer/sent_html_mail.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/modal_driver.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/web_engine_test_env.h"
@@ -26,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QListWidget>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -285,6 +290,94 @@ TEST(ComposerOnADisplay, StationViewHelper) {
     const QImage screen = kivotest::XwdRootShot(QProcessEnvironment::systemEnvironment());
     ASSERT_FALSE(screen.isNull());
     ASSERT_TRUE(screen.copy(0, 0, 640, 400).save(target));
+}
+
+// The recipient picker over a station of 200 users, 50 groups and 2,000
+// address-book rows, and the candidate window of a completion, on a display
+// with a window manager; both pictures are taken from the X server.
+TEST(ComposerOnADisplay, TheRecipientPickerAndTheCandidateWindowAreDrawnWhole) {
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("xwd");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
+    ASSERT_FALSE(display.name().isEmpty());
+    ASSERT_TRUE(display.startWindowManager());
+    QTemporaryDir dir;
+    const QString keep = qEnvironmentVariable("KIVO_KEEP_SHOTS");
+    const QString png = (keep.isEmpty() ? dir.path() : keep) + QStringLiteral("/recipient-picker.png");
+    const QString failed = display.runShotHelper(QStringLiteral("ComposerOnADisplay.RecipientPickerHelper"), png);
+    EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
+    for (const QString& name : {png, QString(png).replace(QStringLiteral(".png"), QStringLiteral("-candidates.png"))}) {
+        const QImage image(name);
+        ASSERT_FALSE(image.isNull()) << name.toStdString();
+        EXPECT_GE(Colours(image), 16) << name.toStdString() << " came out blank";
+    }
+}
+
+// Runs inside the child above, on the X display: prints each window's place
+// and fails when one is not wholly on the screen.
+TEST(ComposerOnADisplay, RecipientPickerHelper) {
+    QString target;
+    for (const QString& a : QCoreApplication::arguments())
+        if (a.startsWith(QStringLiteral("--screenshot="))) target = a.mid(13);
+    if (target.isEmpty()) GTEST_SKIP() << "run by TheRecipientPickerAndTheCandidateWindowAreDrawnWhole";
+    kivotest::TempProgramFolder folder;
+    pickertest::WriteLargeStation(folder, 200, 50, 2000);
+    ComposeWindowUi::RecipientPicker::Links links;
+    links.files = [&] {
+        return pickertest::FilesIn(folder);
+    };
+    ComposeWindowUi::RecipientPicker picker(links);
+    const auto shootWhole = [](QWidget* window, const QString& file) {
+        EventWait::pumpFor(800);
+        const QImage screen = kivotest::XwdRootShot(QProcessEnvironment::systemEnvironment());
+        ASSERT_FALSE(screen.isNull());
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen.rect().contains(frame)) << window->objectName().toStdString();
+        EXPECT_GT(window->geometry().top(), frame.top())
+            << window->objectName().toStdString() << ": the window manager's frame is there";
+        // Every part of the window lies inside it.
+        for (QWidget* part : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!part->isVisible()) continue;
+            EXPECT_TRUE(window->rect().contains(part->geometry())) << part->objectName().toStdString();
+        }
+        ASSERT_TRUE(screen.copy(frame.adjusted(-4, -4, 4, 4) & screen.rect()).save(file));
+    };
+
+    // The picker for To, with a group's members shown and two recipients ticked.
+    kivotest::OnNextModal([&](QWidget* modal) {
+        auto* window = qobject_cast<ComposeWindowUi::SendListWindow*>(modal);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->sendList()->count(), 2250);
+        QListWidget* list = window->sendList();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().startsWith(QStringLiteral("グループ03 "))) {
+                list->setCurrentRow(i);
+                emit list->itemClicked(list->item(i));
+            }
+        EXPECT_TRUE(window->memberFrame()->isVisible());
+        shootWhole(window, target);
+        window->findChild<QPushButton*>(QStringLiteral("Exe_Com"))->click();
+    });
+    QString to = QStringLiteral("ユーザー001,\"知人0002\" <friend2@example.net>");
+    QString cc = QStringLiteral("\"<グループ02>\":;");
+    picker.request(0, 0, to, cc, 0);
+    EXPECT_EQ(to, QStringLiteral("\"ユーザー001\" <user1@example.jp>,\"知人0002\" <friend2@example.net>"));
+    EXPECT_EQ(cc, QStringLiteral("\"<グループ02>\":;"));
+
+    // 補完 of a part that nine nicknames hold: the candidate window.
+    kivotest::OnNextModal([&](QWidget* modal) {
+        EXPECT_EQ(modal->windowTitle(), QStringLiteral("候補選択"));
+        auto* list = modal->findChild<QListWidget*>(QStringLiteral("CompList"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 9);
+        shootWhole(modal, QString(target).replace(QStringLiteral(".png"), QStringLiteral("-candidates.png")));
+        modal->findChild<QPushButton*>(QStringLiteral("END_Com"))->click();
+    });
+    to = QStringLiteral("ユーザー00");
+    cc.clear();
+    EXPECT_FALSE(picker.request(0, 0, to, cc, 1)) << "the cancelled choice drops the element";
+    picker.unload();
 }
 
 }  // namespace

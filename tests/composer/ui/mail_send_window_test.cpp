@@ -303,11 +303,7 @@ struct PickerStation {
         pickertest::WriteFamily(folder);
         ComposeWindowUi::RecipientPicker::Links pickerLinks;
         pickerLinks.files = [this] {
-            return ComposePicker::PickerFiles{folder.file(QStringLiteral("user.ini")),
-                                              folder.file(QStringLiteral("address.ini")),
-                                              folder.file(QStringLiteral("TreeUserINF.inf")),
-                                              folder.file(QStringLiteral("sendlist.lst")),
-                                              folder.file(QStringLiteral("MLList.lst"))};
+            return pickertest::FilesIn(folder);
         };
         picker = std::make_unique<ComposeWindowUi::RecipientPicker>(pickerLinks);
         links = QuietLinks();
