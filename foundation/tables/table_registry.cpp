@@ -1,9 +1,15 @@
 #include "foundation/tables/table_registry.h"
 
 #include "foundation/files/program_folder.h"
+#include "foundation/tables/table_busy.h"
 #include "foundation/tables/table_texts.h"
 
 std::int16_t TableChangedFlags[kMailBoxCount] = {};
+
+void TableRunFlagsClear() {
+    for (std::int16_t& f : TableChangedFlags) f = 0;
+    TableBusyFlag = 0;
+}
 
 namespace {
 Table* g_tables[kMailBoxCount] = {};

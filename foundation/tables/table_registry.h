@@ -42,3 +42,5 @@ void RegisterTable(int box, Table* table);
 
 // -1 when the shared table changed since its last save, else 0.
 extern std::int16_t TableChangedFlags[kMailBoxCount];
+// A run's start: no table changed, none busy.
+void TableRunFlagsClear();

@@ -4,10 +4,12 @@
 
 namespace ProxyModule {
 
-qint16 StartupPhase = 0;
-qint16 EndingFlag = 0;
+RunState& Run() {
+    static RunState state;
+    return state;
+}
+
 qint16 SlotStates[kChannelSlotCount] = {};
-quint64 MainWindowHandle = 0;
 
 }  // namespace ProxyModule
 

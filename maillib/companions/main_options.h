@@ -12,15 +12,20 @@
 
 namespace ProxyModule {
 
-// -1 from the start of the main form's load until companions left from an
-// earlier run were told to quit; then 0.
-extern qint16 StartupPhase;
-// 1 once the program has begun to end.
-extern qint16 EndingFlag;
+// What one run of the main program starts from; its start resets it whole.
+struct RunState {
+    // -1 from the start of the main program's start-up until companions left
+    // from an earlier run were told to quit; then 0.
+    qint16 startupPhase = 0;
+    // 1 once the program has begun to end.
+    qint16 endingFlag = 0;
+    // The main program's window: searches for other windows start there (0: none).
+    quint64 mainWindowHandle = 0;
+};
+RunState& Run();
+
 // The main program's SlotState of every slot.
 extern qint16 SlotStates[kChannelSlotCount];
-// The main program's window: searches for other windows start there (0: none).
-extern quint64 MainWindowHandle;
 
 }  // namespace ProxyModule
 

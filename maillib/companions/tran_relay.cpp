@@ -49,7 +49,7 @@ void TranRelay(const QString& line) {
         if (DTalkerModule::DTalkerChk() == 0 || MainOptions::Current().dtalk == 0) return;
         target = SlotSpeak;
     } else if (kind == u"Me") {
-        MailerOfMailExec(MainWindowHandle, record.FilePath);
+        MailerOfMailExec(Run().mainWindowHandle, record.FilePath);
         return;
     } else {
         return;

@@ -21,7 +21,7 @@ EngineWatch::EngineWatch(std::function<void()> runsEnded, std::function<void()> 
 
 bool EngineWatch::check() {
     qint16& state = ProxyModule::SlotStates[SockProtocol::kEngineSlot];
-    if (ProxyModule::EndingFlag != 0 || state == SlotStateNone) {
+    if (ProxyModule::Run().endingFlag != 0 || state == SlotStateNone) {
         unansweredLooks_ = 0;
         return false;
     }

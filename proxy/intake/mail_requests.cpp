@@ -78,7 +78,7 @@ void MailerOfRowExec(int box, int row) {
         const int found = MailModule::MailUserChk(info, 0, 0, row, *table);
         if (found > 0 && !(found & MailModule::kMailUserError)) mailerRow = rowOfMailer(mailerIdOfUserRow(found));
     }
-    MailModule::MailerExec(ProxyModule::MainWindowHandle, mailerRow);
+    MailModule::MailerExec(ProxyModule::Run().mainWindowHandle, mailerRow);
 }
 
 void PrintMail(const QString& msid, const QString& title) {

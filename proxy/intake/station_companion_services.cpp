@@ -109,6 +109,6 @@ void StationCompanionServices::MailboxShow() {
     if (MainFormPort* form = ProxyModule::MainForm()) form->MailboxShow();
 }
 void StationCompanionServices::DelayedEnd() {
-    ProxyModule::DelayJobBits = 0;
+    ProxyModule::MinuteWork().delayJobBits = 0;
     ProxyModule::DelayJobSet(ProxyModule::kDelayEnd);
 }

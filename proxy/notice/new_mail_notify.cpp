@@ -18,10 +18,17 @@
 
 namespace ProxyModule {
 
-int LastRecvCount = 0;
-int LastSpamCount = 0;
-int LastSendCount = 0;
-qint16 BlinkPhase = 0;
+NoticeState& Notice() {
+    static NoticeState state;
+    return state;
+}
+
+void NoticeCountsTake() {
+    NoticeState& n = Notice();
+    n.lastRecvCount = BoxRowCount(MailBoxes::kReceive);
+    n.lastSpamCount = BoxRowCount(MailBoxes::kSpam);
+    n.lastSendCount = BoxRowCount(MailBoxes::kSend);
+}
 
 namespace {
 
@@ -55,18 +62,18 @@ void NewMailNotify(int sendSide, int quiet) {
         n = BoxRowCount(MailBoxes::kSend);
         form->SendCaptionSet(NoticeTexts::CountCaption(word, n));
         if (announce) {
-            oldN = LastSendCount;
-            LastSendCount = n;
+            oldN = Notice().lastSendCount;
+            Notice().lastSendCount = n;
         }
     } else {
         n = BoxRowCount(MailBoxes::kReceive);
         m = BoxRowCount(MailBoxes::kSpam);
         if (announce) {
             form->RecvCaptionSet(NoticeTexts::CountCaption(word, n));
-            oldN = LastRecvCount;
-            oldM = LastSpamCount;
-            LastRecvCount = n;
-            LastSpamCount = m;
+            oldN = Notice().lastRecvCount;
+            oldM = Notice().lastSpamCount;
+            Notice().lastRecvCount = n;
+            Notice().lastSpamCount = m;
         }
     }
 
@@ -107,18 +114,18 @@ void FlashTimerStop() {
 
 void FlashTimerTick() {
     MainFormPort* form = MainForm();
-    if (!form || EndingFlag == 1) return;
+    if (!form || Run().endingFlag == 1) return;
     TickTimer& timer = form->FlashTimer();
     if (!timer.enabled()) return;
     timer.setEnabled(false);
     QString key;
     bool flash = false;
-    if (BlinkPhase != 0 || timer.interval() <= 0) {
-        BlinkPhase = 0;
+    if (Notice().blinkPhase != 0 || timer.interval() <= 0) {
+        Notice().blinkPhase = 0;
         key = timer.interval() == 0 && BoxRowCount(MailBoxes::kReceive) > 0 ? NoticeTexts::kRecvMail
                                                                      : NoticeTexts::kRecvEmpty;
     } else {
-        BlinkPhase = -1;
+        Notice().blinkPhase = -1;
         key = NoticeTexts::kRecvMail;
         flash = true;
     }

@@ -9,12 +9,18 @@
 
 namespace ProxyModule {
 
-// The counts the last announcing call saw (quiet calls leave them).
-extern int LastRecvCount;
-extern int LastSpamCount;
-extern int LastSendCount;
-// Which of the two tray pictures shows while the icon blinks.
-extern qint16 BlinkPhase;
+// The notice's state of one run.
+struct NoticeState {
+    // The counts the last announcing call saw (quiet calls leave them).
+    int lastRecvCount = 0;
+    int lastSpamCount = 0;
+    int lastSendCount = 0;
+    // Which of the two tray pictures shows while the icon blinks.
+    qint16 blinkPhase = 0;
+};
+NoticeState& Notice();
+// Start-up: the last counts become the boxes' counts now.
+void NoticeCountsTake();
 
 // sendSide 1 for 送信, 0 for the receive side; quiet -1 announces nothing
 // and leaves the last counts (the start-up's call).

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
                          char c;
                          [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
                          notifier.setEnabled(false);
-                         if (ProxyModule::StartupPhase == 0 && !form.loaded()) {
+                         if (ProxyModule::Run().startupPhase == 0 && !form.loaded()) {
                              endAfterLoad = true;
                              return;
                          }

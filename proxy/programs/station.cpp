@@ -189,7 +189,7 @@ void Station::Wire() {
         form_.SENDCOM->setEnabled(enabled);
         mailbox_->treeWindow().toolButtonEnable(QStringLiteral("MAILSEND"), enabled);
     };
-    links.sendSoonCounterReset = [] { ProxyModule::SendSoonCounter = 0; };
+    links.sendSoonCounterReset = [] { ProxyModule::MinuteWork().sendSoonCounter = 0; };
     links.newMailNotify = [](int sendSide, int quiet) { ProxyModule::NewMailNotify(sendSide, quiet); };
     links.mailBoxCountSet = [](int box, int boxNode) { ProxyModule::MailBoxCountSet(box, boxNode); };
     links.receiveRunOpen = [] { return ProxyReceive::Running(); };
@@ -216,7 +216,7 @@ void Station::WireSettings() {
     calls.playEventSound = [](int event) { TreeModule::PlayEventSound(event); };
     calls.defaultMailerApply = [this](bool) {
         const ProxyOptions& o = form_.options;
-        DefaultMailer::AtSettingsConfirmed(o.kivoMailerMode, o.defaultMailerMode, form_.previousMailers);
+        DefaultMailer::AtSettingsConfirmed(o.kivoMailerMode, o.defaultMailerMode, form_.start().previousMailers());
     };
     calls.logMenuRebuild = [this] {
         if (LogForm* log = form_.logForm()) log->Make_LogMenu();

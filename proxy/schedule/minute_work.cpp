@@ -25,11 +25,10 @@
 
 namespace ProxyModule {
 
-qint16 SendSoonCounter = 0;
-qint32 IntervalTickCount = 0;
-qint16 LastHour = 0;
-qint16 ReadMoveRow = 0;
-qint32 DelayJobBits = 0;
+MinuteWorkState& MinuteWork() {
+    static MinuteWorkState state;
+    return state;
+}
 
 namespace {
 
@@ -40,14 +39,15 @@ const QString kDateTimeForm = QStringLiteral("yyyy/MM/dd hh:mm:ss");
 
 // Moves one read mail of 受信 to 受信済, the next row each minute.
 void ReadMailMove(MainFormPort& form) {
+    MinuteWorkState& w = MinuteWork();
     const ProxyOptions& o = form.Options();
     if (o.unreadRule.on != 1 || o.unreadRule.days != 0) return;
     if (WorkLockGet(kMainWindowOwner) == 0) return;
     Table* recv = TableList(MailBoxes::kReceive);
     if (recv && recv->rowCount() > 0) {
-        ReadMoveRow = qint16(ReadMoveRow + 1);
-        if (ReadMoveRow > recv->rowCount()) ReadMoveRow = 1;
-        const int row = ReadMoveRow;
+        w.readMoveRow = qint16(w.readMoveRow + 1);
+        if (w.readMoveRow > recv->rowCount()) w.readMoveRow = 1;
+        const int row = w.readMoveRow;
         if (MailBaseModule::PostPetRowChk(*recv, row) < 2) {
             const QString limit = StationClock::Now().addSecs(-60LL * o.unreadMoveMinutes).toString(kDateTimeForm);
             const QString access = LVBaseModule::RowAccessTime(*recv, row, -1);
@@ -85,51 +85,48 @@ void AutomaticCheck(MainFormPort& form) {
 }  // namespace
 
 void MinuteWorkReset() {
-    SendSoonCounter = 0;
-    IntervalTickCount = 0;
-    ReadMoveRow = 0;
-    DelayJobBits = 0;
-    LastHour = qint16(StationClock::Now().time().hour());
+    MinuteWork() = MinuteWorkState{.lastHour = qint16(StationClock::Now().time().hour())};
 }
 
 void SendSoonCounterSet() {
-    if (MainFormPort* form = MainForm()) SendSoonCounter = qint16(form->Options().smtpSendMode);
+    if (MainFormPort* form = MainForm()) MinuteWork().sendSoonCounter = qint16(form->Options().smtpSendMode);
 }
 
 void DelayJobSet(qint32 job) {
-    DelayJobBits |= job;
+    MinuteWork().delayJobBits |= job;
     if (MainFormPort* form = MainForm()) form->DelayTimer().setEnabled(true);
 }
 
 void IntervalTimerTick() {
+    MinuteWorkState& w = MinuteWork();
     MainFormPort* form = MainForm();
-    if (!form || EndingFlag == 1) return;
+    if (!form || Run().endingFlag == 1) return;
     TickTimer& timer = form->IntervalTimer();
     const QString mode = form->Options().intervalMode;
-    IntervalTickCount += 1;
+    w.intervalTickCount += 1;
 
     // An automatic send that is due goes as soon as nothing else works.
-    if (SendSoonCounter >= 1 && SendSoonCounter < kSendGiveUp && WorkLockChk(0) != 0 &&
+    if (w.sendSoonCounter >= 1 && w.sendSoonCounter < kSendGiveUp && WorkLockChk(0) != 0 &&
         IntervalDecide(mode, 0) != 0) {
         timer.setEnabled(false);
         form->SendClick();
         timer.setInterval(kIntervalTickMs);
         timer.setEnabled(true);
-        if (SendSoonCounter > 0) SendSoonCounter = qint16(SendSoonCounter + 1);
+        if (w.sendSoonCounter > 0) w.sendSoonCounter = qint16(w.sendSoonCounter + 1);
         return;
     }
-    if (SendSoonCounter >= kSendGiveUp) SendSoonCounter = 0;
+    if (w.sendSoonCounter >= kSendGiveUp) w.sendSoonCounter = 0;
 
-    if (IntervalTickCount < kTicksPerMinute) return;
-    IntervalTickCount = 0;
+    if (w.intervalTickCount < kTicksPerMinute) return;
+    w.intervalTickCount = 0;
     TreeModule::DialUpStateChk(0);
     if (WorkLockChk(0) == 0) return;  // this minute's work is skipped
     timer.setEnabled(false);
 
     const int hour = StationClock::Now().time().hour();
-    if (hour != LastHour) {
+    if (hour != w.lastHour) {
         if (hour == 0) form->TreeRangeChange();
-        LastHour = qint16(hour);
+        w.lastHour = qint16(hour);
         TreeModule::PlayEventSound(kHourChime + hour);
     }
     ReadMailMove(*form);
@@ -140,21 +137,22 @@ void IntervalTimerTick() {
 }
 
 void DelayTimerTick() {
+    MinuteWorkState& w = MinuteWork();
     MainFormPort* form = MainForm();
     if (!form) return;
-    while (DelayJobBits != 0) {
+    while (w.delayJobBits != 0) {
         form->DelayTimer().setEnabled(false);
-        if (DelayJobBits & kDelayEnd) {
-            DelayJobBits = 0;
+        if (w.delayJobBits & kDelayEnd) {
+            w.delayJobBits = 0;
             form->EndClick();
         }
         const int autoUser = form->Options().autoUser;
-        if (DelayJobBits & kDelayRecvUsers) {
-            DelayJobBits &= ~kDelayRecvUsers;
+        if (w.delayJobBits & kDelayRecvUsers) {
+            w.delayJobBits &= ~kDelayRecvUsers;
             if (Table* recv = TableList(MailBoxes::kReceive)) MailUserSet(*recv, MailBoxes::kReceive, autoUser == 1 ? 1 : 2, 0, -1);
         }
-        if (DelayJobBits & kDelaySendUsers) {
-            DelayJobBits &= ~kDelaySendUsers;
+        if (w.delayJobBits & kDelaySendUsers) {
+            w.delayJobBits &= ~kDelaySendUsers;
             if (Table* send = TableList(MailBoxes::kSend))
                 MailUserSet(*send, MailBoxes::kSend, autoUser == 1 ? 1 : 3, 0, -1);
         }

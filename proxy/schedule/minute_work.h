@@ -9,22 +9,27 @@
 
 namespace ProxyModule {
 
-// 0 nothing pending; 1-4 an automatic send is due (send starts so far + 1);
-// 5 and above given up.
-extern qint16 SendSoonCounter;
-extern qint32 IntervalTickCount;
-// The hour at the last minute work.
-extern qint16 LastHour;
-// The 受信 row the read-mail move looks at next.
-extern qint16 ReadMoveRow;
-
 // Work deferred to the delay timer.
 enum DelayJob : qint32 {
     kDelayRecvUsers = 1,  // the 受信 rows get their users
     kDelaySendUsers = 2,  // the same for 送信
     kDelayEnd = 4,        // the program ends
 };
-extern qint32 DelayJobBits;
+
+// The timers' counters of one run.
+struct MinuteWorkState {
+    // 0 nothing pending; 1-4 an automatic send is due (send starts so far +
+    // 1); 5 and above given up.
+    qint16 sendSoonCounter = 0;
+    qint32 intervalTickCount = 0;
+    // The hour at the last minute work.
+    qint16 lastHour = 0;
+    // The 受信 row the read-mail move looks at next.
+    qint16 readMoveRow = 0;
+    // The DelayJob bits not yet done.
+    qint32 delayJobBits = 0;
+};
+MinuteWorkState& MinuteWork();
 
 // Start-up: counters cleared, the hour of now remembered.
 void MinuteWorkReset();

@@ -1,14 +1,13 @@
-// The hidden main window of the main program. Its load runs the whole
-// start-up of the station and its unload the whole shut-down; it holds the
-// channel receiver of slot 0, the tray icon and the log window.
+// The hidden main window of the main program: the view of the start-up
+// (StationStart, which its load runs) and the place of the shut-down, which
+// its unload runs; it holds the tray icon, the toolbar and the log window.
 #pragma once
 
 #include "platform/kivo_map.h"
 #include "proxy/core/main_form_port.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/core/tick_timer.h"
-#include "proxy/default_mailer/default_mailer.h"
-#include "proxy/startup/single_instance.h"
+#include "proxy/startup/station_start.h"
 
 #include <QIcon>
 #include <QPointer>
@@ -17,12 +16,9 @@
 
 #include <memory>
 
-#include <sysexits.h>
-
 class ChannelIntake;
 class CompanionServices;
 class EngineLineHandlers;
-class EngineWatch;
 class FrontRequest;
 class LogForm;
 class ProxyToolbar;
@@ -31,7 +27,7 @@ class TrayIcon;
 class TrayMenu;
 class frmSplash;
 
-class ProxyForm : public QWidget, public MainFormPort {
+class ProxyForm : public QWidget, public MainFormPort, private StartView {
     Q_OBJECT
 public:
     // Close-request reasons: the user, the program itself, the session end.
@@ -42,14 +38,12 @@ public:
     ProxyForm(TrayIcon& tray, EngineLineHandlers& engineHandlers, CompanionServices& services);
     ~ProxyForm() override;
 
-    // Exit code of a start that found the channel folder refused.
-    static constexpr int kChannelFolderRefused = EX_CONFIG;
-
     // The start-up. False when the process is to end now (a second instance
     // handed its argument over, no usable account, or a refused channel
     // folder); StartExitCode() then gives the process's exit code.
     bool Form_Load(const QString& commandLine, frmSplash* splash);
-    int StartExitCode() const { return startRefused_ ? kChannelFolderRefused : 0; }
+    int StartExitCode() const { return start_.ExitCode(); }
+    StationStart& start() { return start_; }
     // Whether a close request with that reason really unloads the window.
     bool QueryUnload(int reason);
     // The shut-down.
@@ -57,18 +51,11 @@ public:
     // The end button: ends the program.
     void END_Com_Click();
 
-    static QString GetMailURL(const QString& commandLine);
-    void EndMessegeOut();
-    bool AcountExistChk();
-    void AllTaskActiveChkAndClose();
-
-    KivoMapWindow GetMsgText;
     // The station's options (MainOptions::Current), read at load.
     ProxyOptions& options = MainOptions::Current();
-    DefaultMailer::Previous previousMailers;
     LogForm* logForm() const;
     // Loads the log window, hidden (once).
-    void LogFormLoad();
+    void LogFormLoad() override;
 
     // The toolbar, the tray menu and the window's own buttons.
     ProxyToolbar* Toolbar = nullptr;
@@ -78,7 +65,7 @@ public:
     QPushButton* MakeMailCom = nullptr;
     QPushButton* END_Com = nullptr;
 
-    void ToolbarSetUp();
+    void ToolbarSetUp() override;
     void ToolbarButtonClick(const QString& key);
     // Sets a toolbar button's value and runs its handler.
     void ToolbarButtonPress(const QString& key, int value);
@@ -92,9 +79,8 @@ public:
     // The tray's log item: the log window shows as by its toolbar button.
     void M_S_Log_Click();
     void MakeMailCom_Click();
-    // The log window hid; the pop-up notifier quit.
+    // The log window hid.
     void LogButtonsRelease();
-    void PopUpButtonRelease();
     // A second start without argument: the window last in use comes forward.
     void BringForward();
     QString trayPictureKey() const { return trayKey_; }
@@ -119,10 +105,10 @@ public:
     TickTimer& IntervalTimer() override { return intervalTimer_; }
     TickTimer& FlashTimer() override { return flashTimer_; }
     TickTimer& DelayTimer() override { return delayTimer_; }
-    ChannelIntake* intake() const { return intake_.get(); }
+    ChannelIntake* intake() const { return start_.intake(); }
     bool unloaded() const { return unloaded_; }
     // The start-up ran to its end.
-    bool loaded() const { return loadedFully_; }
+    bool loaded() const { return start_.finished(); }
 
 signals:
     // The shut-down has run; the process may end.
@@ -134,10 +120,23 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool StandardAcountChk();
-    // Tells the family of kept passwords their key did not open.
-    void UnopenedPasswordChk();
-    void StartLocalServers();
+    // StartView
+    void WindowStateReset() override;
+    bool ShiftHeld() const override;
+    bool NoDisplayActive() const override;
+    void Tell(const QString& text, int icon, int timeOutSeconds, int mode) override;
+    void Beep() override;
+    void AskRunningForward() override;
+    void SplashShow() override;
+    quint64 WindowHandle() override { return quint64(winId()); }
+    void PopUpButtonEnable(bool enabled) override;
+    void WindowEnable(bool enabled) override { setEnabled(enabled); }
+    void TrayShow() override;
+    void WindowPark() override { move(-width(), -height()); }
+    void ButtonPress(const QString& key, int value) override { ToolbarButtonPress(key, value); }
+    void FrontRequestListen() override;
+    void PopUpButtonRelease() override;
+
     void BuildControls();
     void StayHidden();
     // The tray's tip takes the caption when it differs.
@@ -147,23 +146,19 @@ private:
     QIcon TrayPicture(const QString& key) const;
 
     TrayIcon& tray_;
-    EngineLineHandlers& engineHandlers_;
     CompanionServices& services_;
-    SingleInstance instance_;
-    std::unique_ptr<ChannelIntake> intake_;
-    std::unique_ptr<EngineWatch> engineWatch_;
     QPointer<LogForm> logForm_;
     QtTickTimer intervalTimer_;
     QtTickTimer flashTimer_;
     QtTickTimer delayTimer_;
     std::unique_ptr<FrontRequest> frontRequest_;
+    frmSplash* splash_ = nullptr;
+    // Declared last: its steps reach the members above.
+    StationStart start_;
     QPointer<QWidget> lastActive_;
     QIcon trayIcon_;
     QString trayKey_;
     QString trayTip_;
     int closeReason_ = kReasonUser;
     bool unloaded_ = false;
-    bool loadedFully_ = false;
-    bool startRefused_ = false;
-    bool portsRefusedTold_ = false;
 };

@@ -38,7 +38,7 @@ public:
 class EngineWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProxyModule::EndingFlag = 0;
+        ProxyModule::Run().endingFlag = 0;
         MainState::ClearSlotStates();
     }
     void TearDown() override { MainState::ClearSlotStates(); }

@@ -40,9 +40,9 @@ protected:
         form = std::make_unique<LogForm>(list, [this] { return checked; }, [this] { ++released; });
     }
     void TearDown() override {
-        ProxyModule::EndingFlag = 1;  // let it unload
+        ProxyModule::Run().endingFlag = 1;  // let it unload
         form.reset();
-        ProxyModule::EndingFlag = 0;
+        ProxyModule::Run().endingFlag = 0;
         RegisterTable(7, nullptr);
     }
 

@@ -31,12 +31,11 @@ protected:
             RegisterTable(box, &tables[box]);
             QDir().mkpath(MailBoxPath(box));
         }
-        ProxyModule::EndingFlag = 0;
+        ProxyModule::Run().endingFlag = 0;
         ProxyModule::WorkLockReset();
         ProxyModule::WorkLockFree(0);
         ProxyModule::MinuteWorkReset();
-        ProxyModule::BlinkPhase = 0;
-        ProxyModule::LastRecvCount = ProxyModule::LastSendCount = ProxyModule::LastSpamCount = 0;
+        ProxyModule::Notice() = {};
     }
     void TearDown() override {
         for (int box : kBoxes) RegisterTable(box, nullptr);

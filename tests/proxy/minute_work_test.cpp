@@ -110,10 +110,10 @@ TEST_F(MinuteWorkFixture, ADueSendGoesAtMostFourTimes) {
         Start(QString::fromUtf8(c.mode), 10, -1);
         if (c.lockHeld) ProxyModule::WorkLockGet(77);
         ProxyModule::SendSoonCounterSet();
-        EXPECT_EQ(ProxyModule::SendSoonCounter, 1);
+        EXPECT_EQ(ProxyModule::MinuteWork().sendSoonCounter, 1);
         RunMinutes(3);
         EXPECT_EQ(form.sendClicks, c.sends) << c.label;
-        EXPECT_EQ(ProxyModule::SendSoonCounter, c.counterAfter) << c.label;
+        EXPECT_EQ(ProxyModule::MinuteWork().sendSoonCounter, c.counterAfter) << c.label;
         ProxyModule::WorkLockFree(77);
     }
 }
@@ -127,11 +127,11 @@ TEST_F(MinuteWorkFixture, ClockJumpsKeepTheMinuteWorkGoing) {
     clock.advanceSeconds(-3600);  // back to 22:35: outside the night hours
     RunMinutes(5);
     EXPECT_EQ(form.recvClicks, checks);
-    EXPECT_EQ(ProxyModule::LastHour, 22);
+    EXPECT_EQ(ProxyModule::MinuteWork().lastHour, 22);
     clock.advanceSeconds(86400 + 3600);  // a day on, 23:40
     RunMinutes(5);
     EXPECT_EQ(form.recvClicks, checks + 5);
-    EXPECT_EQ(ProxyModule::LastHour, 23);
+    EXPECT_EQ(ProxyModule::MinuteWork().lastHour, 23);
     EXPECT_TRUE(form.interval.enabled());
     EXPECT_EQ(form.interval.interval(), 10000);
 }
@@ -182,15 +182,15 @@ TEST_F(MinuteWorkFixture, TheDesktopPetsEndRequestEndsWithinOneDelayTick) {
     EXPECT_TRUE(form.delay.enabled());
     ProxyModule::DelayTimerTick();
     EXPECT_EQ(form.endClicks, 1);
-    EXPECT_EQ(ProxyModule::DelayJobBits, 0);
+    EXPECT_EQ(ProxyModule::MinuteWork().delayJobBits, 0);
     EXPECT_FALSE(form.delay.enabled());
 }
 
 TEST_F(MinuteWorkFixture, NothingRunsWhileTheProgramEnds) {
     Start(QStringLiteral("11"), 1);
-    ProxyModule::EndingFlag = 1;
+    ProxyModule::Run().endingFlag = 1;
     RunMinutes(3);
-    ProxyModule::EndingFlag = 0;
+    ProxyModule::Run().endingFlag = 0;
     EXPECT_EQ(form.recvClicks, 0);
 }
 

@@ -44,8 +44,7 @@ protected:
         ASSERT_EQ(DTalkerModule::DTalkerChk(), -1) << "the reader is installed in the stand-ins' folder";
         MainOptions::Current().dtalk = 1;
         form.options.popUpMode = 1;
-        ProxyModule::LastRecvCount = ProxyModule::LastSendCount = ProxyModule::LastSpamCount = 0;
-        ProxyModule::BlinkPhase = 0;
+        ProxyModule::Notice() = {};
         form.flash.setEnabled(true);  // enabled with interval 0, as after the start-up
     }
     void TearDown() override {
@@ -172,8 +171,8 @@ TEST_F(NoticeFixture, AQuietCallAnnouncesNothingAndKeepsTheCounts) {
     EXPECT_TRUE(form.trayPictures.isEmpty());
     EXPECT_EQ(form.flash.interval(), 0);
     EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(ProxyModule::LastRecvCount, 0);
-    EXPECT_EQ(ProxyModule::LastSendCount, 0);
+    EXPECT_EQ(ProxyModule::Notice().lastRecvCount, 0);
+    EXPECT_EQ(ProxyModule::Notice().lastSendCount, 0);
     EventWait::pumpFor(300);
     EXPECT_TRUE(main.readerTook().isEmpty());
     EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0) << "the reader is not even started";

@@ -100,7 +100,7 @@ QByteArray MailWithPart(const QByteArray& name, const QByteArray& bytes) {
 }
 
 TEST_F(StationParts, TheMailboxWindowLoadsHiddenShowsAndClosingReleasesItsButton) {
-    ProxyModule::EndingFlag = 0;
+    ProxyModule::Run().endingFlag = 0;
     station.form().ToolbarSetUp();
     ProxyCall::MailboxWindowLoad();
     EXPECT_TRUE(TreeModule::Window().loaded());
@@ -118,14 +118,14 @@ TEST_F(StationParts, TheMailboxWindowLoadsHiddenShowsAndClosingReleasesItsButton
     EXPECT_TRUE(TreeModule::Window().loaded()) << "closing only hides it";
     ProxyCall::MailboxWindowUnload();
     EXPECT_FALSE(TreeModule::Window().loaded());
-    ProxyModule::EndingFlag = 0;
+    ProxyModule::Run().endingFlag = 0;
 }
 
 TEST_F(StationParts, AnSmtpListenerReportOtherThanOkDefersTheSendBoxOwners) {
-    ProxyModule::DelayJobBits = 0;
+    ProxyModule::MinuteWork().delayJobBits = 0;
     station.localServers().SSMTPActiveSet(QStringLiteral("Error"), QStringLiteral("3"));
-    EXPECT_EQ(ProxyModule::DelayJobBits & ProxyModule::kDelaySendUsers, ProxyModule::kDelaySendUsers);
-    ProxyModule::DelayJobBits = 0;
+    EXPECT_EQ(ProxyModule::MinuteWork().delayJobBits & ProxyModule::kDelaySendUsers, ProxyModule::kDelaySendUsers);
+    ProxyModule::MinuteWork().delayJobBits = 0;
 }
 
 TEST_F(StationParts, SavingAPartAsksWhereAndWritesIt) {

@@ -172,7 +172,7 @@ TEST_F(TrayFormTest, TrayEvents) {
     auto recorder = std::make_unique<MailboxShowRecorder>();
     const QList<int>& shown = recorder->shown;
     tables[0].addRow("t");
-    ProxyModule::LastRecvCount = 0;
+    ProxyModule::Notice().lastRecvCount = 0;
     form.FlashTimer().setEnabled(true);
     ProxyModule::NewMailNotify(0, 0);
     ASSERT_EQ(form.FlashTimer().interval(), 1000);
@@ -216,9 +216,9 @@ TEST_F(TrayFormTest, TheTrayOpensTheLogWindow) {
     log->close();  // only hides it and releases the button
     EXPECT_FALSE(log->isVisible());
     EXPECT_EQ(form.Toolbar->value("MailLog"), 0);
-    ProxyModule::EndingFlag = 1;
+    ProxyModule::Run().endingFlag = 1;
     delete log;
-    ProxyModule::EndingFlag = 0;
+    ProxyModule::Run().endingFlag = 0;
 }
 
 TEST_F(TrayFormTest, ThePopUpButtonSpringsBackOnAnEmptyReceiveBox) {

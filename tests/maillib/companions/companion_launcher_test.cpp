@@ -82,7 +82,7 @@ TEST(CompanionLauncherTest, DuringStartUpASilentCompanionCountsAsStartedAfter200
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     StandInSetting silent("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("-1"));
-    ProxyModule::StartupPhase = -1;
+    ProxyModule::Run().startupPhase = -1;
     QElapsedTimer clock;
     clock.start();
     ProxyModule::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tlist"));
@@ -102,7 +102,7 @@ TEST(CompanionLauncherTest, AfterStartUpASilentCompanionIsNotStartedAndGetsNothi
     clock.start();
     EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
     EXPECT_GE(clock.elapsed(), 4900);
-    ProxyModule::StartupPhase = 0;
+    ProxyModule::Run().startupPhase = 0;
     EXPECT_TRUE(main.got(SlotPopUp).isEmpty());
 }
 
@@ -118,9 +118,9 @@ TEST(CompanionLauncherTest, NoProgramFileOrEndingMeansNoStart) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotFace)) << "no stand-in of that name";
-    ProxyModule::EndingFlag = 1;
+    ProxyModule::Run().endingFlag = 1;
     EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
-    ProxyModule::EndingFlag = 0;
+    ProxyModule::Run().endingFlag = 0;
     EventWait::pumpFor(300);
     EXPECT_EQ(KivoMapActiveChk(SlotPopUp), 0);
 }

@@ -30,8 +30,8 @@ class MainSide {
 public:
     MainSide() {
         for (auto& s : ProxyModule::SlotStates) s = SlotStateNone;
-        ProxyModule::StartupPhase = 0;
-        ProxyModule::EndingFlag = 0;
+        ProxyModule::Run().startupPhase = 0;
+        ProxyModule::Run().endingFlag = 0;
         ProxyModule::SetCompanionFolderForTest(StandInFolder());
         MainProgramHooks hooks;
         hooks.logLine = [this](const QString& text) { logged.append(text); };
@@ -57,7 +57,7 @@ public:
         InstallMainProgramHooks({});
         ProxyModule::SetCompanionFolderForTest({});
         for (auto& s : ProxyModule::SlotStates) s = SlotStateNone;
-        ProxyModule::StartupPhase = 0;
+        ProxyModule::Run().startupPhase = 0;
     }
     MainSide(const MainSide&) = delete;
     MainSide& operator=(const MainSide&) = delete;

@@ -92,7 +92,7 @@ protected:
                 note->close();
             });
             MainOptions::Current().standardAccount = QStringLiteral("0001");
-            EXPECT_TRUE(wired.form().AcountExistChk());
+            EXPECT_TRUE(wired.form().start().AcountExistChk());
             // The start-up goes on with the saved account as its standard one.
             EXPECT_EQ(MainOptions::Current().standardAccount, expectedId);
             SharedData::Unload();

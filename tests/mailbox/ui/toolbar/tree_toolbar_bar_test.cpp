@@ -27,7 +27,7 @@ namespace {
 class ToolbarWindow : public ::testing::Test {
 protected:
     ToolbarWindow() {
-        ProxyModule::EndingFlag = 0;
+        ProxyModule::Run().endingFlag = 0;
         ProxyModule::WorkLockReset();
         ProxyModule::WorkLockFree(0);
         TreeModule::DialUpReset();
