@@ -1,9 +1,6 @@
 #include "composer/window/send_toolbar.h"
 
-#include "foundation/files/base_file_data.h"
 #include "foundation/tables/image_list_file.h"
-
-#include <QFileInfo>
 
 namespace ComposeWindow {
 
@@ -28,16 +25,8 @@ const QList<QPair<QString, QString>>& SendImageDefaults() {
 }
 
 QList<QPair<QString, QString>> ToolbarImagesLoad(const QString& programFolder) {
-    const QString listFile = programFolder + QString::fromUtf16(kSendImageFile);
-    if (!QFileInfo::exists(listFile)) BaseModule::MyFileWrite(listFile, AllDEF::ImageListFileBytes(SendImageDefaults()));
-    QByteArray bytes;
-    QList<QPair<QString, QString>> pictures;
-    if (!BaseModule::MyFileRead(listFile, bytes)) return pictures;
-    for (const ImageListLine& line : AllDEF::ImageListFileRead(bytes)) {
-        const QString path = programFolder + QString::fromUtf16(kPictureFolder) + line.second;
-        if (!line.second.isEmpty() && QFileInfo(path).isFile()) pictures.append({line.first, path});
-    }
-    return pictures;
+    return AllDEF::PictureListLoad(programFolder + QString::fromUtf16(kSendImageFile), SendImageDefaults(),
+                                   programFolder + QString::fromUtf16(kPictureFolder));
 }
 
 }  // namespace ComposeWindow

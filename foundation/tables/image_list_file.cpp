@@ -178,6 +178,17 @@ QList<ImageListLine> ImageListFileRead(const QByteArray& bytes) {
     return lines;
 }
 
+QList<ImageListLine> PictureListLoad(const QString& listFile, const QList<ImageListLine>& defaults,
+                                     const QString& pictureFolder) {
+    if (!QFileInfo::exists(listFile)) BaseModule::MyFileWrite(listFile, ImageListFileBytes(defaults));
+    QList<ImageListLine> pictures;
+    for (const ImageListLine& line : fileLines(listFile)) {
+        const QString path = pictureFolder + line.second;
+        if (!line.second.isEmpty() && QFileInfo(path).isFile()) pictures.append({line.first, path});
+    }
+    return pictures;
+}
+
 bool ImageFileOld(const QString& path, const QString& dateText) {
     if (!BaseModule::FileExists(path)) return true;
     const QString written = QFileInfo(path).lastModified().toString(QStringLiteral("yyyy/MM/dd"));

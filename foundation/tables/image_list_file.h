@@ -27,6 +27,13 @@ QByteArray ImageListFileBytes(const QList<ImageListLine>& lines);
 // The (key, file) pairs of a definition file's bytes, field by field.
 QList<ImageListLine> ImageListFileRead(const QByteArray& bytes);
 
+// A toolbar's picture list: writes listFile from the defaults when missing,
+// then gives the (key, path) of every picture it names that lies in
+// pictureFolder; a line whose picture is missing is left out, an unreadable
+// list gives what was read.
+QList<ImageListLine> PictureListLoad(const QString& listFile, const QList<ImageListLine>& defaults,
+                                     const QString& pictureFolder);
+
 // True when the file is missing or its last write, as "yyyy/MM/dd", sorts
 // before dateText.
 bool ImageFileOld(const QString& path, const QString& dateText);

@@ -183,6 +183,12 @@ QString Table::columnText(int header) const {
     return header >= 1 && header <= columnCount() ? columns_[header - 1].text : QString();
 }
 
+void Table::setColumnText(int header, const QString& text) {
+    if (header < 1 || header > columnCount()) return;
+    columns_[header - 1].text = text;
+    columnsChanged();
+}
+
 double Table::columnWidth(int header) const {
     return header >= 1 && header <= columnCount() ? columns_[header - 1].width : 0;
 }

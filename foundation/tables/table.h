@@ -96,6 +96,7 @@ public:
     void addColumn(const QString& text);
     void clearColumns();
     QString columnText(int header) const;
+    void setColumnText(int header, const QString& text);
     double columnWidth(int header) const;
     void setColumnWidth(int header, double twips);
     // Display position 1..columnCount(), as set (two columns may share one).

@@ -59,7 +59,11 @@ void TableModel::rowsChanged(int first, int last) {
     emit dataChanged(index(first - 1, 0), index(last - 1, columnCount() - 1));
 }
 
-void TableModel::columnsChanged() { emit columnLayoutChanged(); }
+void TableModel::columnsChanged() {
+    // A header's text may have changed with its width.
+    if (table_ && table_->columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, table_->columnCount() - 1);
+    emit columnLayoutChanged();
+}
 void TableModel::displayStateChanged() { emit displayChanged(); }
 
 void TableModel::tableDestroyed() {
