@@ -2,7 +2,6 @@
 
 #include "face/paste/target_search.h"
 #include "platform/event_wait.h"
-#include "platform/x11_windows.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
@@ -152,7 +151,13 @@ bool X11Paste::bringToFront(quint64 window, int timeoutMs) {
         holder = at;
         if (std::find(top.begin(), top.end(), at) != top.end()) break;
     }
-    X11Windows::ActivateWindow(holder);
+    // As a pager asks: the family's own double-click chose the window, so
+    // the manager's guard against windows stealing the focus does not apply.
+    if (conn_->ewmhReady) {
+        xcb_ewmh_request_change_active_window(&conn_->ewmh, conn_->screen, holder, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
+                                              XCB_CURRENT_TIME, XCB_WINDOW_NONE);
+        xcb_flush(conn_->c);
+    }
     const bool active = EventWait::until([&] { return conn_->active() == holder; }, timeoutMs);
     if (active && holder != window) {
         xcb_set_input_focus(conn_->c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window), XCB_CURRENT_TIME);

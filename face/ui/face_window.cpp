@@ -210,6 +210,9 @@ void FaceWindow::buildToolbars() {
     QAction* del = bottom->addAction(picture(QStringLiteral("DEL")), QString());
     del->setToolTip(QStringLiteral("顔文字を削除する"));
     connect(del, &QAction::triggered, this, [this] { form_->delClick(); });
+
+    // Every button stays in sight: the window is never narrower than a toolbar.
+    setMinimumWidth(qMax(top->sizeHint().width(), bottom->sizeHint().width()) + 4);
 }
 
 void FaceWindow::load() {
@@ -257,9 +260,22 @@ void FaceWindow::showForm() {
     const bool report = form_->list().viewMode() == FaceForm::kFacesAndReadings;
     listView_->setHeaderHidden(!report);
     listView_->setColumnHidden(FaceRow::kReading, !report);
-    for (int column = 0; column < model_->columnCount(); ++column)
-        listView_->resizeColumnToContents(column);
+    if (font.pointSize() != fittedFontSize_ || form_->list().rowCount() != fittedRows_) fitColumns();
     showSelection();
+}
+
+void FaceWindow::fitColumns() {
+    // Each column as wide as its faces or readings; the long title is cut.
+    const Table& list = form_->list();
+    const QFontMetrics metrics(listView_->font());
+    for (int column = 0; column < list.columnCount(); ++column) {
+        int widest = 40;
+        for (int row = 1; row <= list.rowCount(); ++row)
+            widest = qMax(widest, metrics.horizontalAdvance(list.cell(row, column)));
+        listView_->setColumnWidth(column, widest + 16);
+    }
+    fittedFontSize_ = listView_->font().pointSize();
+    fittedRows_ = list.rowCount();
 }
 
 void FaceWindow::showSelection() {

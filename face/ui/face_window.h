@@ -49,6 +49,7 @@ private:
     void buildToolbars();
     void showForm();
     void showSelection();
+    void fitColumns();
     void listClicked();
     void lineArrived(const QString& line);
     QIcon picture(const QString& key) const;
@@ -67,5 +68,7 @@ private:
     QAction* detailAction_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     TargetWindow* target_ = nullptr;
+    int fittedFontSize_ = 0;
+    int fittedRows_ = -1;
     bool unloaded_ = false;
 };

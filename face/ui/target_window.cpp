@@ -59,9 +59,17 @@ void TargetWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TargetWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && !moved_) emit clicked();
+    if (event->button() != Qt::LeftButton) return;
+    // The release that ends a double-click gives the picker no focus: the
+    // paste is about to bring the window under the target to the front.
+    if (doubleClick_) {
+        doubleClick_ = false;
+        emit doubleClicked();
+        return;
+    }
+    if (!moved_) emit clicked();
 }
 
 void TargetWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit doubleClicked();
+    if (event->button() == Qt::LeftButton) doubleClick_ = true;
 }

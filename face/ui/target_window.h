@@ -31,4 +31,5 @@ private:
     QPoint grabOffset_;
     bool moved_ = false;
     bool systemMove_ = false;
+    bool doubleClick_ = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/x11_windows.h"
 #include "tests/petswitch/pet_test_files.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/companion_main_slot.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
@@ -23,38 +24,11 @@
 using pettest::get;
 using pettest::put;
 
-namespace {
-
-// Slot 0 of the test: every line Mopsel sends.
-class MainSlot {
-public:
-    MainSlot() {
-        held_ = QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotMain, &window_);
-        QObject::connect(&window_, &KivoMapWindow::keyDown, [this](int keyCode) {
-            int from = -1;
-            const QString line = QOR_Module::ChannelDataGet(keyCode, from, 1);
-            if (from == SlotMopsel) lines.append(line);
-        });
-    }
-    ~MainSlot() { QOR_Module::ChannelClose(SlotMain); }
-    bool held() const { return held_; }
-    bool waitFor(const QString& line, int count, int timeoutMs = 20000) {
-        return EventWait::until([&] { return lines.count(line) >= count; }, timeoutMs);
-    }
-    QStringList lines;
-
-private:
-    KivoMapWindow window_;
-    bool held_ = false;
-};
-
-}  // namespace
-
 TEST(MopselProgram, ASecondStartOnlyAnnouncesAndOnlyAQAfterAPostPetLineEnds) {
     QTemporaryDir dir;
     ASSERT_TRUE(put(dir.path() + "/pp/PostPet20.exe", "program"));
     SettingsStore::SaveSetting("Mopsel", "PexoForm", "ペット実行", dir.path() + "/pp/PostPet20.exe");
-    MainSlot main;
+    kivotest::CompanionMainSlot main(SlotMopsel);
     ASSERT_TRUE(main.held());
     QProcess first;
     first.start(kivotest::StationFolder() + "Mopsel", {});
@@ -105,7 +79,7 @@ TEST(PetSwitchOnADisplay, TheMainProgramsRequestsWakeEachPetAroundPostPet) {
     // A Mopsel that the main program minimized and ended opens minimized.
     SettingsStore::DeleteSetting("Mopsel", "PexoForm", "WindowState");
 
-    MainSlot main;
+    kivotest::CompanionMainSlot main(SlotMopsel);
     ASSERT_TRUE(main.held());
     QProcess mopsel;
     mopsel.setProcessEnvironment(display.environment());

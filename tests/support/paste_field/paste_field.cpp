@@ -1,9 +1,10 @@
 // A text field in a program of its own, for the emoticon picker's paste
 // test: a window "PasteField" at the place its arguments give (x y width
 // height) holding one line edit with the focus. At start it puts "BEFORE"
-// on the clipboard (it owns it until another program takes it). Each line
-// read from standard input is answered with one line on standard output:
-// "field=<the field's text>\tclip=<the clipboard's text>".
+// on the clipboard (it owns it until another program takes it). A line
+// "field" on standard input is answered with "field=<the field's text>", any
+// other line with "clip=<the clipboard's text>" (reading the clipboard asks
+// its owner, so a test asks only when the owner may be asked).
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -26,12 +27,16 @@ int main(int argc, char** argv) {
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[256];
-        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+        const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
             QCoreApplication::quit();
             return;
         }
         QTextStream out(stdout);
-        out << "field=" << field.text() << "\tclip=" << QGuiApplication::clipboard()->text() << "\n";
+        if (QByteArray(buffer, int(got)).startsWith("field"))
+            out << "field=" << field.text() << "\n";
+        else
+            out << "clip=" << QGuiApplication::clipboard()->text() << "\n";
         out.flush();
     });
     return QApplication::exec();
