@@ -153,7 +153,9 @@ TEST_F(KivoMapStallTest, TwoHundredReconnectsToAHungHolder) {
 
 // The receiving window goes, without closing its slot, while lines are on
 // their way: the slot is freed, the sender learns at once that nobody takes
-// its lines, and the next holder is served.
+// its lines (no line is dropped for want of room), and the next holder is
+// served. The sends are quick ones that never wait for room, so how long
+// they took says nothing on a loaded machine.
 TEST_F(KivoMapStallTest, WindowDeletedWhileHoldingItsSlot) {
     auto window = std::make_unique<KivoMapWindow>();
     ASSERT_TRUE(KivoMapCreate() && KivoMapUseSet(6, window.get()));
@@ -161,7 +163,7 @@ TEST_F(KivoMapStallTest, WindowDeletedWhileHoldingItsSlot) {
     const SendLog log = sendWhileTicking("line", 200, 6);
     EXPECT_FALSE(window);
     EXPECT_GT(log.dropped, 0);
-    EXPECT_TRUE(log.eventsRan());
+    EXPECT_FALSE(WarningLog::saw(QStringLiteral("took nothing")));
     EXPECT_FALSE(KivoMapActiveChk(6));
     EXPECT_TRUE(kivotest::newHolderGetsALine(6));
 }

@@ -52,6 +52,35 @@ bool Managed(const QString& display) {
     return managed;
 }
 
+// Waits (at most the given time) until the window manager takes a new window
+// into a frame of its own. A manager says it runs before it serves map
+// requests: a window mapped in that gap stays unmapped for good, so the probe
+// is mapped again until it is framed.
+bool FramesNewWindows(const QString& display, int waitMs) {
+    xcb_connection_t* c = xcb_connect(display.toLatin1().constData(), nullptr);
+    const auto closing = qScopeGuard([c] { xcb_disconnect(c); });
+    if (xcb_connection_has_error(c)) return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    bool framed = false;
+    for (int waited = 0; !framed && waited < waitMs; waited += 20) {
+        if (waited % 500 == 0) {
+            xcb_unmap_window(c, probe);
+            xcb_map_window(c, probe);
+            xcb_flush(c);
+        }
+        ::usleep(20 * 1000);
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, probe), nullptr);
+        framed = tree && tree->parent != screen->root;
+        std::free(tree);
+    }
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return framed;
+}
+
 }  // namespace
 
 XvfbDisplay::XvfbDisplay(const QString& screen) {
@@ -135,7 +164,7 @@ bool XvfbDisplay::startWindowManager() {
     manager_.start(managerProgram(), {QStringLiteral("--sm-disable")});
     if (!manager_.waitForStarted(10000)) return false;
     for (int i = 0; i < 200 && manager_.state() == QProcess::Running; ++i) {
-        if (Managed(name_)) return true;
+        if (Managed(name_)) return FramesNewWindows(name_, 10000);
         manager_.waitForFinished(50);
     }
     return false;

@@ -50,7 +50,8 @@ TEST(PetOnADisplay, ThePetSitsAtTheCornerOfTheWindowInFrontAndSaysGoodBye) {
     kivotest::XScreen screen(display.name());
     ASSERT_TRUE(screen.connected());
     xcb_window_t frontWindow = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (frontWindow = screen.find(QStringLiteral("front"))) != 0; }, 10000));
+    ASSERT_TRUE(EventWait::until([&] { return (frontWindow = screen.find(QStringLiteral("front"))) != 0; }, 10000))
+        << screen.titles().join(QLatin1Char(',')).toStdString() << " xmessage: " << front.readAllStandardError().toStdString();
     ASSERT_TRUE(screen.activate(frontWindow));
 
     kivotest::ScopedEnvironment displayEnv("DISPLAY");
@@ -89,22 +90,34 @@ TEST(PetOnADisplay, ThePetSitsAtTheCornerOfTheWindowInFrontAndSaysGoodBye) {
 
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Wandrel\t 256\t 0\t 1\t 0\t 0\t\t\t 0"),
                                            SlotWandrel));
-    EventWait::pumpFor(1200);
-    const QImage shot = kivotest::XServerShot(display.name());
+    // The balloon stands above the pet in one of the farewells' colours while
+    // the farewell lasts (six half-second ticks); a loaded machine may show
+    // it late, so the screen is read until it is there or the pet has gone.
+    const QRect above(place.left() - 200, place.top() - 120, place.width() + 400, 120);
+    const auto balloonPixels = [&](const QImage& image) {
+        int most = 0;
+        for (QRgb fill : {qRgb(0, 192, 0), qRgb(255, 128, 255), qRgb(0, 0, 255), qRgb(255, 0, 0)})
+            most = std::max(most, PixelsOf(image, above, fill));
+        return most;
+    };
+    QImage shot;
+    int balloon = 0;
+    for (int round = 0; round < 60 && balloon <= 2000; ++round) {
+        if (main.count(SlotWandrel, QStringLiteral("Quit\t0008")) > 0) break;
+        const QImage now = kivotest::XServerShot(display.name());
+        if (!now.isNull()) shot = now;
+        if (!shot.isNull()) balloon = balloonPixels(shot);
+        if (balloon <= 2000) EventWait::pumpFor(150);
+    }
     ASSERT_FALSE(shot.isNull());
     kivotest::KeepShot(shot, QStringLiteral("pet.png"));
+    EXPECT_GT(balloon, 2000) << "no balloon above the pet";
 
     // The pet is drawn where its window stands, cut out by its mask: its
     // inside shows the picture, its one-pixel border what lies below.
     const QRgb petColour = qRgb(0x30, 0x80, 0xF0);
     EXPECT_GT(PixelsOf(shot, place.adjusted(1, 1, -1, -1), petColour), 78 * 58 / 2);
     EXPECT_EQ(PixelsOf(shot, QRect(place.topLeft(), QSize(place.width(), 1)), petColour), 0);
-    // The balloon stands above the pet in one of the farewells' colours.
-    const QRect above(place.left() - 200, place.top() - 120, place.width() + 400, 120);
-    int balloon = 0;
-    for (QRgb fill : {qRgb(0, 192, 0), qRgb(255, 128, 255), qRgb(0, 0, 255), qRgb(255, 0, 0)})
-        balloon = std::max(balloon, PixelsOf(shot, above, fill));
-    EXPECT_GT(balloon, 2000) << "no balloon above the pet";
 
     ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, QStringLiteral("Quit\t0008")) == 1; }, 10000));
     ASSERT_TRUE(pet.waitForExit(5000));
