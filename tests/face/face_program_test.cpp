@@ -13,6 +13,7 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/companion_main_slot.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
@@ -78,14 +79,11 @@ QString ask(QProcess& field, const char* question) {
     return QString::fromUtf8(field.readLine()).trimmed();
 }
 
-TEST(FaceOnADisplay, ADoubleClickOnTheTargetPastesIntoAnotherProgramsFieldAndGivesTheClipboardBack) {
-    if (!kivotest::XvfbDisplay::Installed() || !kivotest::XvfbDisplay::WindowManagerInstalled())
-        GTEST_SKIP() << "Xvfb or openbox is not installed";
-    kivotest::XvfbDisplay display;
-    ASSERT_FALSE(display.name().isEmpty());
-    ASSERT_TRUE(display.startWindowManager());
-    kivotest::XScreen screen(display.name());
-    ASSERT_TRUE(screen.connected());
+class FaceOnADisplay : public kivotest::ScreenTest {};
+
+TEST_F(FaceOnADisplay, ADoubleClickOnTheTargetPastesIntoAnotherProgramsFieldAndGivesTheClipboardBack) {
+    kivotest::XvfbDisplay& display = this->display();
+    kivotest::XScreen& screen = this->screen();
     kivotest::TempProgramFolder data;
 
     ASSERT_TRUE(writeFaceFile(QStringLiteral("にこ\t(^_^)v\t顔文字\r\nえがお\t(＾▽＾)\t顔文字\r\nねこ\t(=^・^=)\t顔文字\r\n")));

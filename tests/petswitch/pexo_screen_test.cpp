@@ -11,6 +11,7 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/companion_main_slot.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
@@ -49,14 +50,11 @@ TEST(MopselProgram, ASecondStartOnlyAnnouncesAndOnlyAQAfterAPostPetLineEnds) {
     EXPECT_EQ(KivoMapActiveChk(SlotMopsel), 0);
 }
 
-TEST(PetSwitchOnADisplay, TheMainProgramsRequestsWakeEachPetAroundPostPet) {
-    if (!kivotest::XvfbDisplay::Installed() || !kivotest::XvfbDisplay::WindowManagerInstalled())
-        GTEST_SKIP() << "Xvfb or openbox is not installed";
-    kivotest::XvfbDisplay display;
-    ASSERT_FALSE(display.name().isEmpty());
-    ASSERT_TRUE(display.startWindowManager());
-    kivotest::XScreen screen(display.name());
-    ASSERT_TRUE(screen.connected());
+class PetSwitchOnADisplay : public kivotest::ScreenTest {};
+
+TEST_F(PetSwitchOnADisplay, TheMainProgramsRequestsWakeEachPetAroundPostPet) {
+    kivotest::XvfbDisplay& display = this->display();
+    kivotest::XScreen& screen = this->screen();
 
     QTemporaryDir dir;
     const QString root = dir.path() + "/So-net/";

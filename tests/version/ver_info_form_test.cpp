@@ -26,11 +26,15 @@ using versiontest::stamp;
 // A folder served over HTTP on loopback while the object lives.
 class FolderServer {
 public:
-    explicit FolderServer(const QString& folder) : port_(kivotest::FreeLoopbackPort()) {
+    // folder: served as it is; script: a server of the tests' own, given the port.
+    explicit FolderServer(const QString& folder, const QString& script = {}) : port_(kivotest::FreeLoopbackPort()) {
         // The server logs every request to standard error.
         server_.setStandardOutputFile(QProcess::nullDevice());
         server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.start("python3", {"-m", "http.server", QString::number(port_), "--bind", "127.0.0.1", "--directory", folder});
+        if (script.isEmpty())
+            server_.start("python3", {"-m", "http.server", QString::number(port_), "--bind", "127.0.0.1", "--directory", folder});
+        else
+            server_.start("python3", {script, QString::number(port_)});
         ready_ = port_ > 0 && server_.waitForStarted(10000) &&
                  EventWait::until([&] { return kivotest::LoopbackPortListenedBy(port_, server_.processId()); }, 15000);
     }
@@ -268,6 +272,38 @@ TEST(FileDownloaderTest, EventsComeInOrderAndARunningDownloadKeepsItsSettings) {
     EXPECT_EQ(events[0], "response 404");
     EXPECT_NE(events[1], "end 0");
     EXPECT_FALSE(QFile::exists(local.path() + "/got.txt") && QFile(local.path() + "/got.txt").size() != body.size());
+}
+
+TEST(FileDownloaderTest, CredentialsAreHandedOnceWhenTheServerAsks) {
+    KIVO_SKIP_WITHOUT_TOOL("python3");
+    FolderServer server({}, QStringLiteral(KIVO_SOURCE_DIR "/tests/version/auth_server.py"));
+    ASSERT_TRUE(server.ready());
+    QTemporaryDir local;
+    struct Case {
+        const char* name;
+        const char* user;
+        const char* password;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"the right pair", "family", "secret", true},
+        {"a wrong password is refused, not asked again", "family", "guess", false},
+        {"no user name hands nothing", "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDownloader download;
+        download.setUrl(server.url("list.txt"));
+        download.setFileName(local.path() + "/got.txt");
+        download.setUserName(c.user);
+        download.setPassword(c.password);
+        int end = -1;
+        QObject::connect(&download, &FileDownloader::downloadEnd, [&](int code) { end = code; });
+        EXPECT_EQ(download.download(), c.ok);
+        EXPECT_EQ(end == 0, c.ok);
+        EXPECT_EQ(QFile::exists(local.path() + "/got.txt"), c.ok);
+        QFile::remove(local.path() + "/got.txt");
+    }
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ void paint(QWidget* widget, QRgb value) {
 }  // namespace
 
 VerInfoWindow::VerInfoWindow(const QString& folder, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       form_(folder, ports()) {
     setObjectName(QStringLiteral("frmFileVerInfo"));
     setWindowTitle(VersionTexts::kCaption);

@@ -117,12 +117,24 @@ TEST(CompanionLauncherTest, ALateActiveWithinTheWaitCounts) {
 TEST(CompanionLauncherTest, NoProgramFileOrEndingMeansNoStart) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
-    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotFace)) << "no stand-in of that name";
+    QTemporaryDir empty;
+    ProxyModule::SetCompanionFolderForTest(empty.path() + QLatin1Char('/'));
+    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotFace)) << "no program of that name";
+    ProxyModule::SetCompanionFolderForTest(kivotest::StandInFolder());
     ProxyModule::Run().endingFlag = 1;
     EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
     ProxyModule::Run().endingFlag = 0;
     EventWait::pumpFor(300);
     EXPECT_EQ(KivoMapActiveChk(SlotPopUp), 0);
+}
+
+TEST(CompanionLauncherTest, TheFaceRequestStartsTheRealPicker) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    EXPECT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotFace));
+    EXPECT_EQ(ProxyModule::SlotStates[SlotFace], SlotStateActive);
+    EXPECT_EQ(main.lines[SlotFace].first(), QStringLiteral("Active\t0006"));
+    EXPECT_TRUE(main.noticed.isEmpty());
 }
 
 TEST(CompanionLauncherTest, ACompanionThatCannotStartIsNamedWithWhatItWasAsked) {
@@ -149,12 +161,13 @@ TEST(CompanionLauncherTest, ACompanionThatCannotStartIsNamedWithWhatItWasAsked) 
         ASSERT_TRUE(main.holdsSlot());
         std::optional<StandInSetting> delay;
         QTemporaryDir silentFolder;
+        // A folder without the program, or with a stand-in that answers late.
         if (c.delay) {
             delay.emplace("KIVO_STANDIN_ACTIVE_DELAY_MS", QString::fromLatin1(c.delay));
             const QString program = silentFolder.filePath(ProxyModule::ProgramFileName(c.slot));
             ASSERT_TRUE(QFile::copy(kivotest::StandInFolder() + QStringLiteral("companion_stand_in"), program));
-            ProxyModule::SetCompanionFolderForTest(silentFolder.path() + QLatin1Char('/'));
         }
+        ProxyModule::SetCompanionFolderForTest(silentFolder.path() + QLatin1Char('/'));
         EXPECT_FALSE(ProxyModule::TaskDataSend(c.slot, QString::fromUtf8(c.line)));
         ASSERT_EQ(main.noticed.size(), 1);
         EXPECT_TRUE(main.noticed.first().startsWith(c.said)) << main.noticed.first().toStdString();
