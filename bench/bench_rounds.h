@@ -48,6 +48,7 @@ inline double Median(int rounds, const std::function<bool()>& before, const std:
 class Rounds {
 public:
     void add(double value) { values_.push_back(value); }
+    double last() const { return values_.back(); }
     double median() const {
         std::vector<double> v = values_;
         std::sort(v.begin(), v.end());

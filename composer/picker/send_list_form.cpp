@@ -19,6 +19,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <set>
 
 namespace ComposePicker {
 
@@ -67,7 +68,17 @@ SendListform::SendListform(PickerFiles files, PickerLinks links) : files_(std::m
 
 SendListform::~SendListform() {
     if (TableList(MailBoxes::kUsers) == &Users) RegisterTable(MailBoxes::kUsers, nullptr);
-    if (TableList(MailBoxes::kAddressBook) == &AddressBook) RegisterTable(MailBoxes::kAddressBook, nullptr);
+}
+
+void SendListform::later(std::function<void()> work) {
+    if (!links_.later) {
+        work();
+        return;
+    }
+    // Work left for later does nothing once the picker is gone.
+    links_.later([alive = std::weak_ptr<bool>(alive_), work = std::move(work)] {
+        if (alive.lock()) work();
+    });
 }
 
 void SendListform::state(int value) {
@@ -77,7 +88,6 @@ void SendListform::state(int value) {
 void SendListform::Load() {
     // The compose windows read the user table loaded here.
     RegisterTable(MailBoxes::kUsers, &Users);
-    RegisterTable(MailBoxes::kAddressBook, &AddressBook);
     FindColumn = 0;
     FindOptClick(0);
     Mode = 0;
@@ -120,27 +130,35 @@ bool SendListform::SendListStart(int target, int scope, const QString& to, const
     return !RecipientTexts[to.isEmpty() ? 1 : 0].isEmpty();
 }
 
-// Reads a table file again when it is newer than at the last read: true
-// when it was read.
-static bool Reload(Table& table, const QString& path, QDateTime& readTime, int iconKind) {
+// Notes a file newer than when it was last seen: true when it is.
+static bool Newer(const QString& path, QDateTime& seen) {
     const QDateTime time = TimeOf(path);
-    if (!time.isValid() || (readTime.isValid() && time <= readTime)) return false;
-    table.clearRows();
-    LVBaseModule::LoadTableFile(table, path, iconKind, 0);
-    readTime = time;
+    if (!time.isValid() || (seen.isValid() && time <= seen)) return false;
+    seen = time;
     return true;
 }
 
-// The tables behind the list: true when one changed since it was read.
+static void Read(Table& table, const QString& path, int iconKind) {
+    table.clearRows();
+    LVBaseModule::LoadTableFile(table, path, iconKind, 0);
+}
+
+// The tables behind the list: true when one changed since it was seen. The
+// user table and the tree are read at once (the compose windows and the
+// typed texts want them); the address book only when the list is built.
 bool SendListform::refreshTables() {
-    const bool users = Reload(Users, files_.users, usersTime_, 2);
+    const bool users = Newer(files_.users, usersTime_);
     if (users) {
-        MailingList.clear();
-        ComposeLists::MLListLoad(MailingList, -1, files_.mailingList, &Users);
+        Read(Users, files_.users, 2);
+        // The mailing-list list follows the new table, written with the list file.
+        later([this] {
+            MailingList.clear();
+            ComposeLists::MLListLoad(MailingList, -1, files_.mailingList, &Users);
+        });
     }
-    // The address book and the affiliations show in the lines as well.
-    const bool book = Reload(AddressBook, files_.addressBook, addressTime_, 100);
-    const bool tree = Reload(UserTree, files_.userTree, treeTime_, 100);
+    const bool tree = Newer(files_.userTree, treeTime_);
+    if (tree) Read(UserTree, files_.userTree, 100);
+    const bool book = Newer(files_.addressBook, addressTime_);
     return users || book || tree;
 }
 
@@ -163,9 +181,12 @@ void SendListform::StartCom() {
             AllDEF::ListBoxFileLoad(cached, files_.sendList);
             SendList.clear();
             for (int i = 0; i < cached.count(); ++i) SendList.push_back({cached.text(i), cached.itemData(i), false, nextId_++});
-            std::stable_sort(SendList.begin(), SendList.end(), [](const PickerLine& a, const PickerLine& b) {
+            // Written in order; a file put together by hand is sorted here.
+            const auto less = [](const PickerLine& a, const PickerLine& b) {
                 return Table::compareText(a.text, b.text) < 0;
-            });
+            };
+            if (!std::is_sorted(SendList.begin(), SendList.end(), less))
+                std::stable_sort(SendList.begin(), SendList.end(), less);
             MailingList.clear();
             ComposeLists::MLListLoad(MailingList, 0, files_.mailingList, nullptr);
             rebuildDue = false;
@@ -195,15 +216,26 @@ QString SendListform::affiliationOf(const QString& treeId) const {
 }
 
 void SendListform::rebuild() {
+    if (Scope == 0 && addressTime_.isValid() && addressRead_ != addressTime_) {
+        Read(AddressBook, files_.addressBook, 100);
+        addressRead_ = addressTime_;
+    }
     SendList.clear();
     ListIndex = -1;
     QHash<QString, QString> affiliations;
     for (int row = UserTree.rowCount(); row >= 1; --row)  // the first node of a key wins
         affiliations.insert(UserTree.cell(row, TreeNodeRow::kMyKey), UserTree.cell(row, TreeNodeRow::kDisplayName));
+    // Gathered in a sorted set (no line moves while thousands come in),
+    // then listed in its order.
+    const auto less = [](const QString& a, const QString& b) { return Table::compareText(a, b) < 0; };
+    std::set<QString, decltype(less)> lines(less);
     const auto add = [&](const QString& nick, const QString& address, const QString& treeId, bool noWildcards) {
         const QString line = PickerLineText(nick, address, affiliations.value(treeId));
         if (noWildcards && AllDEF::WildCardChk(line) != 0) return;
-        if (FindPrefix(line) < 0) insertLine(line, Target);
+        // Not when a line already begins with it (they stand from where it would go).
+        const auto at = lines.lower_bound(line);
+        if (at != lines.end() && at->startsWith(line, Qt::CaseInsensitive)) return;
+        lines.insert(at, line);
     };
     for (int row = 1; row <= Users.rowCount(); ++row) {
         if (Scope == 1 && LVBaseModule::CellNumber(Users.cell(row, UserRow::kMailingList)) != 0) continue;
@@ -218,9 +250,16 @@ void SendListform::rebuild() {
             if (row % 10 == 0 && links_.pumpEvents) links_.pumpEvents();
         }
     }
+    SendList.reserve(lines.size());
+    for (const QString& line : lines) SendList.push_back({line, Target, false, nextId_++});
     ListBox cache;
     for (const PickerLine& line : SendList) cache.addItem(line.text, line.data);
-    AllDEF::ListBoxFileSave(cache, files_.sendList);
+    // The file holds its own copy: it is written also when the picker has gone.
+    auto save = [cache = std::move(cache), path = files_.sendList] { AllDEF::ListBoxFileSave(cache, path); };
+    if (links_.later)
+        links_.later(std::move(save));
+    else
+        save();
 }
 
 void SendListform::resetLines() {
@@ -344,8 +383,8 @@ int SendListform::ComplexChk(const QString& name, int startLine, int mode) {
 
 void SendListform::groupsSet() {
     groups_.clear();
-    int row = 0;
-    while ((row = LVBaseModule::FindRow(Users, UserRow::kUserName, QString(), row)) > 0) {
+    for (int row = 1; row <= Users.rowCount(); ++row) {
+        if (!Users.cell(row, UserRow::kUserName).isEmpty()) continue;  // a group has no address
         const QString line = PickerLineText(Users.cell(row, UserRow::kNickName), QString(),
                                       affiliationOf(Users.cell(row, UserRow::kUserTreeId)));
         const int found = FindPrefix(line);

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ComposePicker {
@@ -51,6 +52,9 @@ struct PickerLinks {
     std::function<void()> pumpEvents;
     // The Shift key is held (a search goes backwards).
     std::function<bool()> shiftDown;
+    // Runs work once the picker has shown (the list file is written then, so
+    // that opening does not wait for the disk); empty: at once.
+    std::function<void(std::function<void()> work)> later;
     // The shared state of the composer: 0 not loaded, 1 loaded, 2 confirmed.
     std::function<void(int state)> setState;
 };
@@ -131,7 +135,8 @@ public:
     QStringList FindHistory;
     bool Visible = false;
 
-    // The composer's tables, loaded here for every compose window.
+    // The composer's tables, loaded here for every compose window (the
+    // address book only when the list is built from it).
     Table Users;
     Table AddressBook;
     Table UserTree;
@@ -151,6 +156,7 @@ private:
     QString affiliationOf(const QString& treeId) const;
     QString confirmText(int list) const;
     void state(int value);
+    void later(std::function<void()> work);
 
     PickerFiles files_;
     PickerLinks links_;
@@ -160,9 +166,11 @@ private:
     int builtScope_ = 0;
     QDateTime usersTime_;
     QDateTime addressTime_;
+    QDateTime addressRead_;
     QDateTime treeTime_;
     std::vector<std::pair<QString, int>> groups_;  // members, line id
     int nextId_ = 1;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // A main-list line: the three columns, the first two padded to their widths.

@@ -5,6 +5,7 @@
 #include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -15,10 +16,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,6 +51,47 @@ QPushButton* Button(const QString& caption, const QString& name) {
     button->setAutoDefault(false);
     return button;
 }
+
+}  // namespace
+
+// The main list as the view sees it: the form's lines, shown as they are,
+// each with its tick.
+class SendListModel : public QAbstractListModel {
+public:
+    SendListModel(SendListform& form, QObject* parent) : QAbstractListModel(parent), form_(form) {}
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(form_.SendList.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= int(form_.SendList.size())) return {};
+        const PickerLine& line = form_.SendList[index.row()];
+        if (role == Qt::DisplayRole) return Shown(line.text);
+        if (role == Qt::CheckStateRole) return line.ticked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable : Qt::NoItemFlags;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::CheckStateRole || !index.isValid()) return false;
+        if (ticked) ticked(index.row(), value.toInt() == Qt::Checked);
+        return true;
+    }
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+    void ticksChanged() {
+        if (!form_.SendList.empty())
+            emit dataChanged(index(0), index(int(form_.SendList.size()) - 1), {Qt::CheckStateRole});
+    }
+    std::function<void(int line, bool on)> ticked;
+
+private:
+    SendListform& form_;
+};
+
+namespace {
 
 class CandidateWindow : public QDialog {
 public:
@@ -130,9 +174,13 @@ void SendListWindow::build() {
     searchRow->addWidget(findCombo_, 1);
     searchRow->addWidget(searchCom_);
 
-    sendList_ = new QListWidget;
+    sendList_ = new QListView;
     sendList_->setObjectName(QStringLiteral("SendList"));
+    model_ = new SendListModel(form_, this);
+    sendList_->setModel(model_);
     sendList_->setFont(ListFont());
+    // Thousands of lines of one height: no line is measured on its own.
+    sendList_->setUniformItemSizes(true);
     sendList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     const QString labels[2] = {PickerTexts::Text(PickerTexts::kToLabel), PickerTexts::Text(PickerTexts::kCcLabel)};
@@ -245,14 +293,14 @@ void SendListWindow::build() {
         after();
     });
     connect(searchCom_, &QPushButton::clicked, this, &SendListWindow::search);
-    connect(sendList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    model_->ticked = [this](int line, bool on) {
         if (updating_) return;
-        form_.SetTicked(sendList_->row(item), item->checkState() == Qt::Checked);
+        form_.SetTicked(line, on);
         after();
-    });
-    connect(sendList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    };
+    connect(sendList_, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (updating_) return;
-        form_.SendListClick(sendList_->row(item));
+        form_.SendListClick(index.row());
         after();
     });
     connect(grpList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -308,24 +356,17 @@ void SendListWindow::refresh() {
     }
 
     const int count = int(form_.SendList.size());
-    if (shownGeneration_ != form_.ListGeneration || sendList_->count() != count) {
-        sendList_->clear();
-        for (const PickerLine& line : form_.SendList) {
-            auto* item = new QListWidgetItem(Shown(line.text));
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(line.ticked ? Qt::Checked : Qt::Unchecked);
-            sendList_->addItem(item);
-        }
+    if (shownGeneration_ != form_.ListGeneration || count != shownCount_) {
+        model_->reset();
         shownGeneration_ = form_.ListGeneration;
+        shownCount_ = count;
     } else {
-        for (int i = 0; i < count; ++i) {
-            const Qt::CheckState state = form_.SendList[i].ticked ? Qt::Checked : Qt::Unchecked;
-            if (sendList_->item(i)->checkState() != state) sendList_->item(i)->setCheckState(state);
-        }
+        model_->ticksChanged();
     }
     if (form_.ListIndex >= 0 && form_.ListIndex < count) {
-        sendList_->setCurrentRow(form_.ListIndex);
-        sendList_->scrollToItem(sendList_->item(form_.ListIndex));
+        const QModelIndex current = model_->index(form_.ListIndex);
+        sendList_->setCurrentIndex(current);
+        sendList_->scrollTo(current);
     }
     for (int list = 0; list < 2; ++list) {
         selected_[list]->clear();
@@ -429,6 +470,7 @@ void RecipientPicker::make() {
     links.setState = links_.setState;
     links.shiftDown = [] { return QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier); };
     links.pumpEvents = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    links.later = [](std::function<void()> work) { QTimer::singleShot(0, qApp, std::move(work)); };
     links.chooseCandidate = [this](const QStringList& candidates) {
         return ChooseCandidate(window_ && window_->isVisible() ? window_.data() : QApplication::activeWindow(),
                                candidates);

@@ -15,6 +15,7 @@ class QButtonGroup;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QListView;
 class QListWidget;
 class QPushButton;
 class QToolButton;
@@ -24,6 +25,8 @@ namespace ComposeWindowUi {
 // 候補選択: the candidates, the first preselected. The 1-based number
 // chosen, -1 cancelled, 0 closed.
 int ChooseCandidate(QWidget* parent, const QStringList& candidates);
+
+class SendListModel;
 
 class SendListWindow : public QDialog {
     Q_OBJECT
@@ -36,7 +39,7 @@ public:
     void refresh();
     void runModal();
 
-    QListWidget* sendList() const { return sendList_; }
+    QListView* sendList() const { return sendList_; }
     QListWidget* selectedList(int i) const { return selected_[i]; }
     QFrame* memberFrame() const { return memberFrame_; }
 
@@ -54,7 +57,9 @@ private:
 
     ComposePicker::SendListform& form_;
     std::function<bool()> shellClosing_;
-    QListWidget* sendList_ = nullptr;
+    QListView* sendList_ = nullptr;
+    SendListModel* model_ = nullptr;
+    int shownCount_ = -1;
     QListWidget* selected_[2] = {nullptr, nullptr};
     QListWidget* grpList_ = nullptr;
     QFrame* memberFrame_ = nullptr;

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QCoreApplication>
@@ -348,13 +349,12 @@ TEST(ComposerOnADisplay, RecipientPickerHelper) {
     kivotest::OnNextModal([&](QWidget* modal) {
         auto* window = qobject_cast<ComposeWindowUi::SendListWindow*>(modal);
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->sendList()->count(), 2250);
-        QListWidget* list = window->sendList();
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->text().startsWith(QStringLiteral("グループ03 "))) {
-                list->setCurrentRow(i);
-                emit list->itemClicked(list->item(i));
-            }
+        QListView* list = window->sendList();
+        EXPECT_EQ(list->model()->rowCount(), 2250);
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            const QModelIndex line = list->model()->index(i, 0);
+            if (line.data().toString().startsWith(QStringLiteral("グループ03 "))) emit list->clicked(line);
+        }
         EXPECT_TRUE(window->memberFrame()->isVisible());
         shootWhole(window, target);
         window->findChild<QPushButton*>(QStringLiteral("Exe_Com"))->click();

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QComboBox>
@@ -316,10 +317,12 @@ struct PickerStation {
     ComposeWindow::ComposeLinks links;
 };
 
-QListWidgetItem* ItemOf(QListWidget* list, const QString& nick) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().startsWith(nick + u' ')) return list->item(i);
-    return nullptr;
+// The main-list line of a nickname.
+QModelIndex LineOf(QListView* list, const QString& nick) {
+    QAbstractItemModel* model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        if (model->index(i, 0).data().toString().startsWith(nick + u' ')) return model->index(i, 0);
+    return {};
 }
 
 TEST_F(MailSendWindowTest, TheRecipientButtonsOpenThePickerAndCompletionOffersTheCandidates) {
@@ -337,9 +340,10 @@ TEST_F(MailSendWindowTest, TheRecipientButtonsOpenThePickerAndCompletionOffersTh
         ASSERT_NE(picker, nullptr);
         shown = true;
         EXPECT_EQ(picker->windowTitle(), QStringLiteral("宛先：Ｔｏ"));
-        QListWidgetItem* mother = ItemOf(picker->sendList(), QStringLiteral("母"));
-        ASSERT_NE(mother, nullptr);
-        mother->setCheckState(Qt::Checked);
+        const QModelIndex mother = LineOf(picker->sendList(), QStringLiteral("母"));
+        ASSERT_TRUE(mother.isValid());
+        picker->sendList()->model()->setData(mother, Qt::Checked, Qt::CheckStateRole);
+        EXPECT_EQ(mother.data(Qt::CheckStateRole).toInt(), Qt::Checked);
         EXPECT_EQ(picker->selectedList(0)->count(), 1);
         picker->findChild<QPushButton*>(QStringLiteral("Exe_Com"))->click();
     });
