@@ -12,7 +12,7 @@
 namespace ComposeWindows {
 
 ComposeWindowFactory Factory() {
-    // One recipient picker for the process, made when first asked for.
+    // One recipient picker for the process.
     auto picker = std::make_shared<std::unique_ptr<ComposeWindowUi::RecipientPicker>>();
     return [picker](ComposerShell& shell) -> ComposeWindowPort* {
         if (!*picker) {
@@ -27,6 +27,9 @@ ComposeWindowFactory Factory() {
             *picker = std::make_unique<ComposeWindowUi::RecipientPicker>(pickerLinks);
             shell.setReFleshHook([picker] { (*picker)->restart(); });
             QObject::connect(&shell, &ComposerShell::finished, &shell, [picker] { (*picker)->unload(); });
+            // The user table the windows read comes with the picker's rules;
+            // its window is made when first asked for.
+            (*picker)->load();
         }
         ComposeWindow::ComposeLinks links;
         links.sendListReq = [picker](int target, int scope, QString& to, QString& cc, int mode) {

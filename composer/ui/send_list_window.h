@@ -76,8 +76,8 @@ private:
     bool framePlaced_ = false;
 };
 
-// The picker of a composer process: the rules and the window come into being
-// on the first request.
+// The picker of a composer process: its rules load with the first compose
+// window (or the first request), its window on the first request.
 class RecipientPicker {
 public:
     struct Links {
@@ -88,6 +88,9 @@ public:
     explicit RecipientPicker(Links links);
     ~RecipientPicker();
 
+    // The rules load (the tables the compose windows read, the list); the
+    // window waits for the first request.
+    void load() { make(); }
     // SendListStart: the texts take the result.
     bool request(int target, int scope, QString& to, QString& cc, int mode);
     // The main program's lists changed: read again, keeping the selection.

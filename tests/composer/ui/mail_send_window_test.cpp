@@ -6,7 +6,13 @@
 #include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/mail_send_window.h"
+#include "composer/companion/companion_link.h"
+#include "composer/shell/composer_shell.h"
+#include "composer/ui/compose_windows.h"
 #include "composer/ui/send_list_window.h"
+#include "foundation/channel/channel_words.h"
+#include "foundation/tables/table_registry.h"
+#include "tests/maillib/companions/main_side.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/ui/form_place.h"
 #include "tests/composer/picker/picker_station.h"
@@ -24,6 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -461,6 +468,38 @@ TEST_F(MailSendWindowTest, TheSettingsAndWindowMenusHoldTheirItemsAndRetileTheWi
     EXPECT_EQ(first->frameGeometry().width(), places[0].width());
     BaseModule::SetWorkAreaSource({});
     for (MailSendWindow* w : {first.data(), second.data()}) w->closeForQuit();
+    EventWait::pumpFor(50);
+}
+
+TEST_F(MailSendWindowTest, TheFirstWindowLoadsThePickersTablesAndTheMainProgramsALineReadsThemAgain) {
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    kivotest::TempProgramFolder folder;  // after the main side's own
+    pickertest::WriteFamily(folder);
+    CompanionLink link(SlotMailS);
+    ComposerShell shell(link, ComposeWindows::Factory());
+    ASSERT_TRUE(shell.start());
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(
+        SlotMain, QStringLiteral("Send\t\t0\tme@example.jp\t0\tsubject\tyou@example.jp\t\t\t0"), SlotMailS));
+    ASSERT_TRUE(EventWait::until([&] { return shell.ComposeWindowCount() == 1; }, 15000));
+    const Table* users = TableList(MailBoxes::kUsers);
+    ASSERT_NE(users, nullptr) << "the compose windows read the user table the picker loaded";
+    EXPECT_EQ(users->rowCount(), 6);
+    EXPECT_EQ(shell.state().SendListState, 1);
+    EXPECT_TRUE(EventWait::until([&] { return QFile::exists(folder.file(QStringLiteral("sendlist.lst"))); }, 5000))
+        << "the list file is written once the window shows";
+
+    // The main program changed the users: "A" reads them again.
+    pickertest::WriteUsers(folder, {{"父", "father@example.org", "", "", "0"}});
+    QFile file(folder.file(QStringLiteral("user.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("All\tReFlesh"), SlotMailS));
+    EXPECT_TRUE(EventWait::until([&] { return TableList(MailBoxes::kUsers) && TableList(MailBoxes::kUsers)->rowCount() == 1; },
+                                 5000));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotMailS));
+    EXPECT_TRUE(EventWait::until([&] { return shell.ComposeWindowCount() == 0; }, 15000));
     EventWait::pumpFor(50);
 }
 
