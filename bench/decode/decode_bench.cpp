@@ -1,12 +1,12 @@
 // Converts 50 MB each of ISO-2022-JP, EUC-JP and UTF-8 mail text to
 // Shift-JIS (CP932) with our converters and with glibc iconv doing the same
 // (ISO-2022-JP-3, EUC-JP-MS and UTF-8 to CP932, one descriptor reused), mail
-// by mail, and prints MB/s and the ratio of our time to iconv's (at most 1.0
-// is the goal).
+// by mail, and prints MB/s and the median ratio of our time to iconv's (at
+// most 1.0 is the goal).
+#include "bench/bench_rounds.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
 
-#include <QElapsedTimer>
 #include <QList>
 
 #include <iconv.h>
@@ -19,6 +19,8 @@ namespace {
 constexpr qsizetype kBytesPerCharset = 50 * 1000 * 1000;
 constexpr qsizetype kMailBytes = 16 * 1024;
 constexpr int kRounds = 3;
+// Our arithmetic converters should beat table-driven iconv.
+constexpr double kGoal = 1.0;
 
 // A mail body of everyday Japanese: kana, kanji, full-width and ASCII words,
 // and half-width kana, CR LF line ends (no NEC row 13: ISO-2022-JP-3 refuses
@@ -89,9 +91,10 @@ private:
     qsizetype refused_ = 0;
 };
 
+// The median seconds of the rounds, each side.
 struct Result {
-    double ours = 1e30;
-    double floor = 1e30;
+    double ours = 0;
+    double floor = 0;
 };
 
 Result measure(const char* label, const QList<QByteArray>& mails, QByteArray (*ours)(QByteArrayView),
@@ -101,25 +104,25 @@ Result measure(const char* label, const QList<QByteArray>& mails, QByteArray (*o
         std::printf("%-12s iconv has no %s\n", label, iconvName);
         return {};
     }
-    Result r;
+    Rounds oursRounds, floorRounds;
     qsizetype sink = 0;
     QByteArray out;
     for (int round = 0; round < kRounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (const QByteArray& mail : mails) sink += ours(mail).size();
-        r.ours = std::min(r.ours, timer.nsecsElapsed() / 1e9);
-        timer.restart();
-        for (const QByteArray& mail : mails) sink += floor.convert(mail, out);
-        r.floor = std::min(r.floor, timer.nsecsElapsed() / 1e9);
+        oursRounds.add(BenchRounds::Seconds([&] {
+            for (const QByteArray& mail : mails) sink += ours(mail).size();
+        }));
+        floorRounds.add(BenchRounds::Seconds([&] {
+            for (const QByteArray& mail : mails) sink += floor.convert(mail, out);
+        }));
     }
+    const Result r{oursRounds.median(), floorRounds.median()};
     // Both sides must give the same text for the first mail.
     QByteArray check;
     floor.convert(mails.first(), check);
     const bool same = Cp932::decode(ours(mails.first())) == Cp932::decode(check) &&
                       Cp932::decode(ours(mails.first())).startsWith(expected.left(20));
     const double mb = totalSize(mails) / 1e6;
-    std::printf("%-12s %6.1f MB  ours %7.1f MB/s  iconv %-13s %7.1f MB/s  ratio %.2f%s%s\n", label, mb,
+    std::printf("%-12s %6.1f MB  ours %7.1f MB/s  iconv %-13s %7.1f MB/s  median ratio %.2f%s%s\n", label, mb,
                 mb / r.ours, iconvName, mb / r.floor, r.ours / r.floor, same ? "" : "  (outputs differ!)",
                 floor.refused() ? "  (iconv refused bytes)" : "");
     if (sink == 42) std::printf(" ");
@@ -148,7 +151,7 @@ int main() {
     const QList<QByteArray> eucMails = makeMails(euc, kBytesPerCharset);
     const QList<QByteArray> utf8Mails = makeMails(text.toUtf8(), kBytesPerCharset);
 
-    std::printf("mail text to Shift-JIS (CP932), %lld KB mails, best of %d rounds\n",
+    std::printf("mail text to Shift-JIS (CP932), %lld KB mails, median of %d rounds\n",
                 static_cast<long long>(kMailBytes / 1024), kRounds);
     const Result jis = measure("ISO-2022-JP", jisMails, JConv::JisToSjis, "ISO-2022-JP-3", text);
     const Result eucR = measure("EUC-JP", eucMails, JConv::EucToSjis, "EUC-JP-MS", text);
@@ -156,7 +159,7 @@ int main() {
     const double ours = jis.ours + eucR.ours + utf.ours;
     const double floor = jis.floor + eucR.floor + utf.floor;
     const double mb = (totalSize(jisMails) + totalSize(eucMails) + totalSize(utf8Mails)) / 1e6;
-    std::printf("all          %6.1f MB  ours %7.1f MB/s  iconv               %7.1f MB/s  ratio %.2f (goal <= 1.0)\n",
-                mb, mb / ours, mb / floor, ours / floor);
+    std::printf("all          %6.1f MB  ours %7.1f MB/s  iconv               %7.1f MB/s  median ratio %.2f (goal <= %.2f)\n",
+                mb, mb / ours, mb / floor, ours / floor, kGoal);
     return 0;
 }

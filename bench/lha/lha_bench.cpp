@@ -24,6 +24,8 @@ namespace {
 
 constexpr qsizetype kMailboxBytes = 20 * 1000 * 1000;
 constexpr int kRounds = 5;
+// Packing and extracting alike: at most this many times the tool's time.
+constexpr double kGoal = 1.5;
 
 const char16_t* const kNames[] = {u"佐藤 一郎", u"鈴木 花子", u"高橋 健", u"田中 美咲", u"渡辺 翔太", u"伊藤 さくら"};
 const char* const kAddresses[] = {"sato@example.co.jp", "hanako.suzuki@example.ne.jp", "takahashi@mail.example.jp",
@@ -125,8 +127,8 @@ void report(const char* what, const char* tool, double ours, double theirs) {
         std::printf("%-8s failed (ours %.3f s, %s %.3f s)\n", what, ours, tool, theirs);
         return;
     }
-    std::printf("%-8s ours %6.3f s  %-5s %6.3f s  ratio %.2f (goal <= 1.5)\n", what, ours, tool, theirs,
-                ours / theirs);
+    std::printf("%-8s ours %6.3f s  %-5s %6.3f s  median ratio %.2f (goal <= %.2f)\n", what, ours, tool, theirs,
+                ours / theirs, kGoal);
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ using namespace SockProtocol;
 
 int kMails = 2000;  // a smaller count may be given for profiling
 constexpr int kRounds = 5;
+// The goals the fetch and the serve were given against their peers.
+constexpr double kFetchGoal = 1.0;
+constexpr double kServeGoal = 1.5;
 constexpr int kRoundTimeoutMs = 600000;
 const QString kUser = QStringLiteral("taro");
 const QString kPassword = QStringLiteral("secret");
@@ -72,7 +75,7 @@ void report(const char* what, const char* peer, double ours, double theirs, doub
         std::printf("%-6s failed (ours %.3f s, %s %.3f s)\n", what, ours, peer, theirs);
         return;
     }
-    std::printf("%-6s ours %7.3f s  %-9s %7.3f s  ratio %.2f (goal <= %.1f)\n", what, ours, peer, theirs,
+    std::printf("%-6s ours %7.3f s  %-9s %7.3f s  median ratio %.2f (goal <= %.2f)\n", what, ours, peer, theirs,
                 ours / theirs, goal);
 }
 
@@ -202,7 +205,7 @@ void Pop3Bench::fetch() {
     const double ours = BenchRounds::Median(kRounds, [&] { return clearWorkFolder(); }, engineRound, true);
     std::printf("fetch from Dovecot: fetchmail --bsmtp\n");
     const double theirs = BenchRounds::Median(kRounds, nothingToPrepare, [&] { return fetchmailRound(); }, true);
-    report("fetch", "fetchmail", ours, theirs, 1.0);
+    report("fetch", "fetchmail", ours, theirs, kFetchGoal);
 }
 
 bool Pop3Bench::poplibRound(int port) {
@@ -257,7 +260,7 @@ void Pop3Bench::serve() {
     std::printf("serve to poplib: Dovecot\n");
     const double theirs =
         BenchRounds::Median(kRounds, nothingToPrepare, [&] { return poplibRound(dovecot_.port()); }, true);
-    report("serve", "Dovecot", ours, theirs, 1.5);
+    report("serve", "Dovecot", ours, theirs, kServeGoal);
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ namespace {
 
 int kMails = 2000;
 constexpr int kRounds = 5;
+// At most this many times msmtp's time.
+constexpr double kGoal = 1.5;
 constexpr int kRoundTimeoutMs = 600000;
 
 // A mail of 18 to 22 KB to two recipients, its To folded.
@@ -194,8 +196,8 @@ int main(int argc, char** argv) {
     const Rounds ratio = ourTimes.over(peerTimes);
     std::printf("send run: %d mails in %.3f s (median of %d), msmtp %.3f s\n", kMails, ourTimes.median(), kRounds,
                 peerTimes.median());
-    std::printf("send ratio (send run / msmtp): %.3f (rounds %.3f to %.3f; goal <= 1.5)\n", ratio.median(),
-                ratio.min(), ratio.max());
+    std::printf("send run / msmtp: median ratio %.2f (rounds %.2f to %.2f; goal <= %.2f)\n", ratio.median(),
+                ratio.min(), ratio.max(), kGoal);
     QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Quit"), SlotSock);
     EventWait::until([] { return KivoMapActiveChk(SlotSock) == 0; }, 10000);
     QOR_Module::ChannelClose(SlotMain);
