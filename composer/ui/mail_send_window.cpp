@@ -287,7 +287,14 @@ void MailSendWindow::buildToolbar() {
         } else {
             const int command = EditorCommandOf(key);
             action->setCheckable(IsCheckKey(key));
-            connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+            connect(action, &QAction::triggered, this, [this, command] {
+                // A text box's own undo (REDO too) while it has the focus.
+                if (auto* box = qobject_cast<QLineEdit*>(fieldOfKind(form_->ToolUndoTarget(command)))) {
+                    box->undo();
+                    return;
+                }
+                runCommand(command);
+            });
         }
     }
 }

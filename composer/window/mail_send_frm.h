@@ -122,6 +122,9 @@ public:
     // 0 copy, 1 cut, 2 paste, 3 the reply pane's selection pasted into the
     // editor (in the source view the clipboard into the source box).
     void EditComExec(int command);
+    // The tool bar's UNDO and REDO while the subject, To or Cc box has the
+    // focus are that box's own undo: its focus kind; else -1 (the editor's).
+    int ToolUndoTarget(int command) const;
     // ｶｯﾄ＆ﾍﾟｰｽﾄ is offered while the reply pane has the focus.
     bool QuotePasteEnabled() const { return FocusKind == FocusKinds::kReplyPane; }
 

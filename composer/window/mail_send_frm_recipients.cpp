@@ -39,6 +39,12 @@ bool MailSendFrm::RecipientCheck() {
     return changed;
 }
 
+int MailSendFrm::ToolUndoTarget(int command) const {
+    if (command != kCmdUndo && command != kCmdRedo) return -1;
+    const bool textBox = FocusKind == FocusKinds::kSubject || FocusKind == FocusKinds::kTo || FocusKind == FocusKinds::kCc;
+    return textBox ? FocusKind : -1;
+}
+
 void MailSendFrm::EditComExec(int command) {
     const auto clipboard = [this] { return links_.clipboardText ? links_.clipboardText() : QString(); };
     const auto toClipboard = [this](const QString& text) {

@@ -412,6 +412,9 @@ TEST_F(MailSendWindowTest, TheEditMenusClipboardItemsActOnTheFocusedBox) {
     items[2]->trigger();  // paste
     EXPECT_EQ(subject->text(), QStringLiteral("の予定週末"));
     EXPECT_TRUE(subject->hasFocus());
+    // The tool bar's UNDO undoes in the subject box, not in the editor.
+    window->toolbar()->findChild<QAction*>(QStringLiteral("UNDO"))->trigger();
+    EXPECT_EQ(subject->text(), QStringLiteral("の予定"));
 
     window->form().ReplyPaneShown = true;
     window->findChild<QAction*>(QStringLiteral("M_M_Apper"))->trigger();

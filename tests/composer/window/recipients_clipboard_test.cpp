@@ -193,6 +193,25 @@ TEST(MailSendFrmClipboard, EachCommandActsOnTheFocusedField) {
     }
 }
 
+TEST(MailSendFrmClipboard, TheToolBarsUndoGoesToTheFocusedTextBox) {
+    ComposeFixture fx;
+    MailSendFrm form(fx.editor, fx.links());
+    const struct {
+        int focus, command, target;
+    } cases[] = {
+        {Kinds::kSubject, ComposeWindow::kCmdUndo, Kinds::kSubject},
+        {Kinds::kTo, ComposeWindow::kCmdRedo, Kinds::kTo},  // REDO undoes there as well
+        {Kinds::kCc, ComposeWindow::kCmdUndo, Kinds::kCc},
+        {Kinds::kEditor, ComposeWindow::kCmdUndo, -1},
+        {Kinds::kReplyPane, ComposeWindow::kCmdUndo, -1},
+        {Kinds::kSubject, ComposeWindow::kCmdCopy, -1},
+    };
+    for (const auto& c : cases) {
+        form.FocusKind = c.focus;
+        EXPECT_EQ(form.ToolUndoTarget(c.command), c.target) << c.focus << " " << c.command;
+    }
+}
+
 TEST(MailSendFrmClipboard, AnEmptyClipboardPastesNothing) {
     ComposeFixture fx;
     FakeField subject;
