@@ -3,27 +3,18 @@
 // engine and the local servers still serve the family's mail clients.
 #include "foundation/ui/no_display.h"
 #include "foundation/ui/qt_texts.h"
+#include "platform/end_signals.h"
 #include "platform/program_start.h"
 #include "proxy/core/main_state.h"
 #include "proxy/programs/station.h"
 #include "proxy/ui/splash_form.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
-}
 
 QString CommandLine(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
 
@@ -37,19 +28,14 @@ int main(int argc, char** argv) {
     QtTexts::Install(app);
     if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
     NoDisplay::Apply();
+    // SIGTERM and SIGINT end the program as its own end command does, at any
+    // moment: the signal pipe is heard by every event loop, the start-up's and
+    // a modal dialog's too. It lives past the station, so a signal during the
+    // station's teardown still takes this way.
+    EndSignals endSignals;
+    if (!endSignals.armed()) return 1;
     Station station;
     ProxyForm& form = station.form();
-
-    // SIGTERM and SIGINT end the program as its own end command does, at any
-    // moment: the notifier is heard by every event loop, the start-up's and a
-    // modal dialog's too.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return 1;
-    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
 
     // After the unload the process ends. From the main loop it returns through
     // exec(); from the start-up or a modal dialog there is no way back that
@@ -71,21 +57,21 @@ int main(int argc, char** argv) {
     // Once the left-over companions have been told to quit the start-up goes
     // on to its end, so that the shut-down finds all it undoes; before that
     // and after it the signal ends the program at once. Inside a dialog the
-    // end comes before the dialog could return to its caller.
+    // end comes before the dialog could return to its caller. The first
+    // signal is the one heard; later ones change nothing.
     bool endAfterLoad = false;
-    QObject::connect(&notifier, &QSocketNotifier::activated, &form,
-                     [&form, &notifier, &endAfterLoad, nested, endProcess] {
-                         char c;
-                         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
-                         notifier.setEnabled(false);
-                         if (ProxyModule::Run().startupPhase == 0 && !form.loaded()) {
-                             endAfterLoad = true;
-                             return;
-                         }
-                         const bool inside = nested();
-                         form.END_Com_Click();
-                         if (inside && form.unloaded()) endProcess();
-                     });
+    QObject::connect(
+        &endSignals, &EndSignals::arrived, &form,
+        [&form, &endAfterLoad, nested, endProcess] {
+            if (ProxyModule::Run().startupPhase == 0 && !form.loaded()) {
+                endAfterLoad = true;
+                return;
+            }
+            const bool inside = nested();
+            form.END_Com_Click();
+            if (inside && form.unloaded()) endProcess();
+        },
+        Qt::SingleShotConnection);
 
     auto* splash = new frmSplash;
     const bool running = form.Form_Load(CommandLine(app.arguments()), splash);
