@@ -259,33 +259,34 @@ void UserDialog::Build() {
 
 void UserDialog::Refresh() {
     refreshing_ = true;
-    setWindowTitle(form_.caption.isEmpty() ? UT::kCaption : form_.caption);
-    ExeCom[0]->setText(form_.exeCaption);
+    const UserForm::Controls& shown = form_.controls();
+    setWindowTitle(shown.caption.isEmpty() ? UT::kCaption : shown.caption);
+    ExeCom[0]->setText(shown.exeCaption);
     for (int i = 0; i < 2; ++i) {
-        ShowCombo(AccComb[i], form_.AccComb[i]);
-        ShowCombo(AliasComb[i], form_.AliasComb[i]);
+        ShowCombo(AccComb[i], shown.AccComb[i]);
+        ShowCombo(AliasComb[i], shown.AliasComb[i]);
     }
-    ShowCombo(MasterComb, form_.MasterComb);
-    ShowCombo(MailerCombo, form_.MailerCombo);
+    ShowCombo(MasterComb, shown.MasterComb);
+    ShowCombo(MailerCombo, shown.MailerCombo);
     for (int k = 0; k < 3; ++k) {
-        HolderINFO[k]->setText(form_.HolderINFO[k].caption);
-        HolderINFO[k]->setEnabled(form_.HolderINFO[k].enabled);
-        HolderCom[k]->setEnabled(form_.HolderINFO[k].enabled);
+        HolderINFO[k]->setText(shown.HolderINFO[k].caption);
+        HolderINFO[k]->setEnabled(shown.HolderINFO[k].enabled);
+        HolderCom[k]->setEnabled(shown.HolderINFO[k].enabled);
     }
     for (int i = 0; i < 2; ++i) {
-        MailModeOpt[i]->setChecked(form_.MailModeOpt[i]);
-        MailModeOpt[i]->setEnabled(form_.mailModeEnabled);
-        ShowPicture(Image1[i], form_.Image1[i].imageKey);
-        PetLabel[i]->setText(form_.Image1[i].label);
+        MailModeOpt[i]->setChecked(shown.MailModeOpt[i]);
+        MailModeOpt[i]->setEnabled(shown.mailModeEnabled);
+        ShowPicture(Image1[i], shown.Image1[i].imageKey);
+        PetLabel[i]->setText(shown.Image1[i].label);
     }
-    MLCheck->setChecked(form_.MLCheck.checked);
-    DelCheck->setChecked(form_.DelCheck.checked);
-    AutoHTMLCheck->setChecked(form_.AutoHTMLCheck.checked);
-    MailCom->setEnabled(form_.mailComEnabled);
+    MLCheck->setChecked(shown.MLCheck.checked);
+    DelCheck->setChecked(shown.DelCheck.checked);
+    AutoHTMLCheck->setChecked(shown.AutoHTMLCheck.checked);
+    MailCom->setEnabled(shown.mailComEnabled);
     if (form_.idleArmed() && !Waittimer->isActive()) Waittimer->start();
     if (!form_.idleArmed()) Waittimer->stop();
-    if (form_.inputTimerOn && !InputTimer->isActive()) InputTimer->start();
-    if (!form_.inputTimerOn) InputTimer->stop();
+    if (shown.inputTimerOn && !InputTimer->isActive()) InputTimer->start();
+    if (!shown.inputTimerOn) InputTimer->stop();
     refreshing_ = false;
 }
 

@@ -66,44 +66,49 @@ void UserForm::Combo::select(int i) {
 }
 
 UserForm::UserForm(UserFormLinks links) : links_(std::move(links)) {
-    for (Holder& h : HolderINFO) h.caption = T::kNoFolder;
+    for (Holder& h : controls_.HolderINFO) h.caption = T::kNoFolder;
 }
 
-void UserForm::Start() {
+void UserForm::Start(const Props& props) {
+    props_ = props;
+    Restart();
+}
+
+void UserForm::Restart() {
     populating_ = true;
     const Table& users = UserTables::Users();
-    if (UserNo <= 0 || UserNo > users.rowCount()) {
-        UserNo = 0;
-        if (EditMode == kDelete) {
+    if (props_.UserNo <= 0 || props_.UserNo > users.rowCount()) {
+        props_.UserNo = 0;
+        if (props_.EditMode == kDelete) {
             if (links_.notice) links_.notice(T::kNoListRow);
             populating_ = false;
             Close(0);
             return;
         }
-        if (EditMode == kUpdate) EditMode = kNew;
+        if (props_.EditMode == kUpdate) props_.EditMode = kNew;
     }
     const QString bracketed = QStringLiteral("[%1]");
-    switch (EditMode) {
+    switch (props_.EditMode) {
     case kNew:
         targetRow_ = 0;
-        exeCaption = T::kExeRegister;
-        caption = T::kCaptionNew;
+        controls_.exeCaption = T::kExeRegister;
+        controls_.caption = T::kCaptionNew;
         break;
     case kUpdate:
-        targetRow_ = UserNo;
-        exeCaption = T::kExeUpdate;
-        caption = T::kCaptionUpdate + bracketed.arg(users.cell(UserNo, UserRow::kUserName));
+        targetRow_ = props_.UserNo;
+        controls_.exeCaption = T::kExeUpdate;
+        controls_.caption = T::kCaptionUpdate + bracketed.arg(users.cell(props_.UserNo, UserRow::kUserName));
         break;
     case kDelete:
-        targetRow_ = UserNo;
-        exeCaption = T::kExeDelete;
-        caption = T::kCaptionDelete + bracketed.arg(users.cell(UserNo, UserRow::kUserName));
+        targetRow_ = props_.UserNo;
+        controls_.exeCaption = T::kExeDelete;
+        controls_.caption = T::kCaptionDelete + bracketed.arg(users.cell(props_.UserNo, UserRow::kUserName));
         break;
     default:
         populating_ = false;
         return;
     }
-    workMode_ = EditMode;
+    workMode_ = props_.EditMode;
     Populate();
     idleSeconds_ = 0;
     armed_ = true;
@@ -112,61 +117,61 @@ void UserForm::Start() {
 
 void UserForm::Populate() {
     const Table& users = UserTables::Users();
-    petInfo_ = {PetKind[0], PetName[0], PetKind[1], PetName[1]};
+    petInfo_ = {props_.PetKind[0], props_.PetName[0], props_.PetKind[1], props_.PetName[1]};
     petMode_ = std::any_of(petInfo_.begin(), petInfo_.end(), [](const QString& t) { return !t.isEmpty(); });
 
     QString offer;
-    if (UserNo >= 1) {
-        loadedWildcard_[0] = AllDEF::WildCardChk(users.cell(UserNo, UserRow::kUserName)) != 0;
-        loadedWildcard_[1] = AllDEF::WildCardChk(users.cell(UserNo, UserRow::kMasterHost)) != 0;
-        offer = LVModule::UserAddressGet(UserNo, 1, -1) + kListComma;
+    if (props_.UserNo >= 1) {
+        loadedWildcard_[0] = AllDEF::WildCardChk(users.cell(props_.UserNo, UserRow::kUserName)) != 0;
+        loadedWildcard_[1] = AllDEF::WildCardChk(users.cell(props_.UserNo, UserRow::kMasterHost)) != 0;
+        offer = LVModule::UserAddressGet(props_.UserNo, 1, -1) + kListComma;
     } else {
         loadedWildcard_ = {false, false};
     }
-    offer += AllUserName;
-    SetAcountCombo(AccComb[0], AliasComb[0], offer, AcountName[0], true);
+    offer += props_.AllUserName;
+    SetAcountCombo(controls_.AccComb[0], controls_.AliasComb[0], offer, props_.AcountName[0], true);
     // An address offered without a name keeps the nickname the opener knew.
-    if (AliasComb[0].text.isEmpty()) AliasComb[0].text = NicName[0];
+    if (controls_.AliasComb[0].text.isEmpty()) controls_.AliasComb[0].text = props_.NicName[0];
 
-    AccComb[1].clear();
-    AliasComb[1].clear();
-    if (EditMode == kNew) SetAcountCombo(AccComb[1], AliasComb[1], offer, AcountName[1], false);
+    controls_.AccComb[1].clear();
+    controls_.AliasComb[1].clear();
+    if (props_.EditMode == kNew) SetAcountCombo(controls_.AccComb[1], controls_.AliasComb[1], offer, props_.AcountName[1], false);
 
     newUserNo_ = IdHighWater::NextId(T::kUserIdMark, UserOpeners::NextIdNumber(users, UserRow::kUserId) - 1);
     FillOwnList();
     FillMasterList();
 
     QString mailerName = MailModule::PetNameCut(petInfo_[3]);
-    if (mailerName.isEmpty() || mailerName == T::kUnknownPetName) mailerName = MailerNicName;
-    UserOpeners::MailerComboSet(MailerCombo, mailerName, petInfo_[2]);
+    if (mailerName.isEmpty() || mailerName == T::kUnknownPetName) mailerName = props_.MailerNicName;
+    UserOpeners::MailerComboSet(controls_.MailerCombo, mailerName, petInfo_[2]);
 
-    MLCheck.checked = MLInfo != 0;
-    ApplyMailingList(UserNo > 0 ? LeadingNumber(users.cell(UserNo, UserRow::kMailingList)) == 1 : MLCheck.checked);
+    controls_.MLCheck.checked = props_.MLInfo != 0;
+    ApplyMailingList(props_.UserNo > 0 ? LeadingNumber(users.cell(props_.UserNo, UserRow::kMailingList)) == 1 : controls_.MLCheck.checked);
 
-    const bool editable = EditMode != kDelete;
-    for (Combo* c : {&AccComb[0], &AccComb[1], &AliasComb[0], &AliasComb[1], &MailerCombo, &MasterComb})
+    const bool editable = props_.EditMode != kDelete;
+    for (Combo* c : {&controls_.AccComb[0], &controls_.AccComb[1], &controls_.AliasComb[0], &controls_.AliasComb[1], &controls_.MailerCombo, &controls_.MasterComb})
         c->enabled = editable && c->enabled;
-    for (Holder& h : HolderINFO) h.enabled = editable && h.enabled;
+    for (Holder& h : controls_.HolderINFO) h.enabled = editable && h.enabled;
 
-    const std::array<QString, 3> keys{RecvTreeID, SendTreeID, UserTreeID};
+    const std::array<QString, 3> keys{props_.RecvTreeID, props_.SendTreeID, props_.UserTreeID};
     for (int k = 0; k < 3; ++k) {
         const QString path = links_.folderPath && !keys[size_t(k)].isEmpty()
                                  ? links_.folderPath(k, keys[size_t(k)])
                                  : QString();
-        HolderINFO[size_t(k)].tag = path.isEmpty() ? QString() : keys[size_t(k)];
-        HolderINFO[size_t(k)].caption = path.isEmpty() ? T::kNoFolder : path;
+        controls_.HolderINFO[size_t(k)].tag = path.isEmpty() ? QString() : keys[size_t(k)];
+        controls_.HolderINFO[size_t(k)].caption = path.isEmpty() ? T::kNoFolder : path;
     }
 
-    workMailId_ = MailID;
-    mailComEnabled = !MailID.isEmpty();
-    mailModeEnabled = !MailID.isEmpty() && EditMode != kDelete;
-    direction_ = mailModeEnabled ? (Kind == 1 ? 1 : 0) : 0;
-    if (mailModeEnabled) MailModeOpt = {direction_ == 0, direction_ == 1};
-    if (!addressEditing_) mailModeEnabled = false;
+    workMailId_ = props_.MailID;
+    controls_.mailComEnabled = !props_.MailID.isEmpty();
+    controls_.mailModeEnabled = !props_.MailID.isEmpty() && props_.EditMode != kDelete;
+    direction_ = controls_.mailModeEnabled ? (props_.Kind == 1 ? 1 : 0) : 0;
+    if (controls_.mailModeEnabled) controls_.MailModeOpt = {direction_ == 0, direction_ == 1};
+    if (!addressEditing_) controls_.mailModeEnabled = false;
 
-    DelCheck.checked = DelMode != 0;
-    AutoHTMLCheck.checked = HtmlMode != 0;
-    workHtml_ = HTMLInfo;
+    controls_.DelCheck.checked = props_.DelMode != 0;
+    controls_.AutoHTMLCheck.checked = props_.HtmlMode != 0;
+    workHtml_ = props_.HTMLInfo;
     UserLookup(direction_, true);
 }
 
@@ -216,53 +221,53 @@ int UserForm::SetAcountCombo(Combo& addresses, Combo& nicknames, const QString& 
 
 void UserForm::FillOwnList() {
     const Table& acounts = UserTables::Acounts();
-    const QString display = AllDEF::MailAddressFormat(NicName[1], AcountName[1], -1);
+    const QString display = AllDEF::MailAddressFormat(props_.NicName[1], props_.AcountName[1], -1);
     std::vector<std::pair<QString, QString>> own;  // address, nickname
     own.emplace_back(AllDEF::MailAddressGet(display, 0), AllDEF::AddressNameGet(display));
     for (int r = 1; r <= acounts.rowCount(); ++r)
         own.emplace_back(LVModule::AcountAddressGet(r), acounts.cell(r, AcountRow::kNickName));
     for (const auto& [address, nick] : own) {
         if (address.isEmpty()) continue;
-        const bool known = std::any_of(AccComb[1].items.begin(), AccComb[1].items.end(),
+        const bool known = std::any_of(controls_.AccComb[1].items.begin(), controls_.AccComb[1].items.end(),
                                        [&](const Entry& e) { return e.text == address; });
         if (known) continue;
-        const int a = AccComb[1].add(address);
-        if (!nick.isEmpty()) AccComb[1].items[size_t(a)].data = AliasComb[1].add(nick, a);
+        const int a = controls_.AccComb[1].add(address);
+        if (!nick.isEmpty()) controls_.AccComb[1].items[size_t(a)].data = controls_.AliasComb[1].add(nick, a);
     }
-    AccComb[1].text = AcountName[1];
-    AliasComb[1].text = NicName[1];
+    controls_.AccComb[1].text = props_.AcountName[1];
+    controls_.AliasComb[1].text = props_.NicName[1];
 }
 
 void UserForm::FillMasterList() {
     const Table& acounts = UserTables::Acounts();
-    MasterComb.clear();
-    const int own = LVBaseModule::FindRow(acounts, AcountRow::kAcountId, AcountID, 0);
+    controls_.MasterComb.clear();
+    const int own = LVBaseModule::FindRow(acounts, AcountRow::kAcountId, props_.AcountID, 0);
     int b = own > 0 ? LeadingNumber(acounts.cell(own, AcountRow::kMaster)) : 0;
     if (b == 0 && own > 0) b = LeadingNumber(acounts.cell(own, AcountRow::kAcountId));
     for (int r = 1; r <= acounts.rowCount(); ++r) {
         const QString address = LVModule::AcountAddressGet(r);
-        const bool known = std::any_of(MasterComb.items.begin(), MasterComb.items.end(),
+        const bool known = std::any_of(controls_.MasterComb.items.begin(), controls_.MasterComb.items.end(),
                                        [&](const Entry& e) { return e.text == address; });
-        if (!known) MasterComb.add(address, LeadingNumber(acounts.cell(r, AcountRow::kAcountId)));
+        if (!known) controls_.MasterComb.add(address, LeadingNumber(acounts.cell(r, AcountRow::kAcountId)));
     }
-    for (int i = 0; i < int(MasterComb.items.size()); ++i)
-        if (b > 0 && MasterComb.items[size_t(i)].data == b) {
-            MasterComb.select(i);
+    for (int i = 0; i < int(controls_.MasterComb.items.size()); ++i)
+        if (b > 0 && controls_.MasterComb.items[size_t(i)].data == b) {
+            controls_.MasterComb.select(i);
             return;
         }
     const QString standard = LVBaseModule::DefaultSenderAddress();
-    for (int i = 0; i < int(MasterComb.items.size()); ++i)
-        if (MasterComb.items[size_t(i)].text == standard) {
-            MasterComb.select(i);
+    for (int i = 0; i < int(controls_.MasterComb.items.size()); ++i)
+        if (controls_.MasterComb.items[size_t(i)].text == standard) {
+            controls_.MasterComb.select(i);
             return;
         }
 }
 
 void UserForm::ApplyMailingList(bool on) {
     addressEditing_ = !on;
-    HolderINFO[1].enabled = !on && EditMode != kDelete;
-    mailModeEnabled = !on && !workMailId_.isEmpty() && EditMode != kDelete;
-    for (Combo* c : {&AccComb[0], &AccComb[1], &AliasComb[0], &AliasComb[1]}) c->enabled = !on;
+    controls_.HolderINFO[1].enabled = !on && props_.EditMode != kDelete;
+    controls_.mailModeEnabled = !on && !workMailId_.isEmpty() && props_.EditMode != kDelete;
+    for (Combo* c : {&controls_.AccComb[0], &controls_.AccComb[1], &controls_.AliasComb[0], &controls_.AliasComb[1]}) c->enabled = !on;
 }
 
 void UserForm::Disarm() {
@@ -272,7 +277,7 @@ void UserForm::Disarm() {
 
 void UserForm::Close(int result) {
     armed_ = false;
-    inputTimerOn = false;
+    controls_.inputTimerOn = false;
     closed_ = true;
     result_ = result;
 }
@@ -293,48 +298,48 @@ void UserForm::WaitTimerTick() {
 
 void UserForm::CancelClick() { Close(0); }
 
-void UserForm::RestComClick() { Start(); }
+void UserForm::RestComClick() { Restart(); }
 
 void UserForm::MLCheckClick(bool checked) {
     if (populating_) return;
     Disarm();
-    MLCheck.checked = checked;
+    controls_.MLCheck.checked = checked;
     ApplyMailingList(checked);
 }
 
 void UserForm::DelCheckClick(bool checked) {
     Disarm();
-    DelCheck.checked = checked;
+    controls_.DelCheck.checked = checked;
 }
 
 void UserForm::AutoHTMLCheckClick(bool checked) {
     Disarm();
-    AutoHTMLCheck.checked = checked;
+    controls_.AutoHTMLCheck.checked = checked;
 }
 
 void UserForm::MailModeOptClick(int i) {
-    if (populating_ || (i != 0 && i != 1) || i == direction_ || !mailModeEnabled) return;
-    for (auto* pair : {&AcountName, &NicName, &PetName, &PetKind}) std::swap((*pair)[0], (*pair)[1]);
-    Kind = i;
-    Start();
+    if (populating_ || (i != 0 && i != 1) || i == direction_ || !controls_.mailModeEnabled) return;
+    for (auto* pair : {&props_.AcountName, &props_.NicName, &props_.PetName, &props_.PetKind}) std::swap((*pair)[0], (*pair)[1]);
+    props_.Kind = i;
+    Restart();
 }
 
 void UserForm::HolderComClick(int k) {
     if (k < 0 || k > 2) return;
     Disarm();
-    if (!HolderINFO[size_t(k)].enabled || !links_.chooseFolder) return;
-    QString key = HolderINFO[size_t(k)].tag;
+    if (!controls_.HolderINFO[size_t(k)].enabled || !links_.chooseFolder) return;
+    QString key = controls_.HolderINFO[size_t(k)].tag;
     if (!links_.chooseFolder(k, key)) return;
     const QString path = links_.folderPath ? links_.folderPath(k, key) : QString();
     if (path.isEmpty()) return;
-    HolderINFO[size_t(k)].caption = path;
-    HolderINFO[size_t(k)].tag = key;
+    controls_.HolderINFO[size_t(k)].caption = path;
+    controls_.HolderINFO[size_t(k)].tag = key;
 }
 
 void UserForm::AddressComClick() {
     Disarm();
-    const int row = UserTables::BookRowOf(AccComb[0].text.trimmed());
-    if (row == 0 || AccComb[0].text.trimmed().isEmpty()) {
+    const int row = UserTables::BookRowOf(controls_.AccComb[0].text.trimmed());
+    if (row == 0 || controls_.AccComb[0].text.trimmed().isEmpty()) {
         if (links_.beep) links_.beep();
         return;
     }
@@ -360,7 +365,7 @@ void UserForm::AcountComClick() {
 
 int UserForm::AcountOpen(bool fromButton) {
     const Table& acounts = UserTables::Acounts();
-    const QString address = petMode_ ? AccComb[1].text.trimmed() : MasterComb.text;
+    const QString address = petMode_ ? controls_.AccComb[1].text.trimmed() : controls_.MasterComb.text;
     const QString user = AllDEF::AddressLocalGet(address);
     const QString domain = AllDEF::AddressDomainGet(address, 0);
     AcountForm form(AcountFormLinks{links_.notice, links_.askYesNo, links_.beep, links_.eventSound,
@@ -389,7 +394,7 @@ int UserForm::AcountOpen(bool fromButton) {
                 masterRow = r;
         form.EditMode = AcountForm::kChild;
         form.AcountID = acounts.cell(masterRow, AcountRow::kAcountId);
-        form.AcountNicName = AllDEF::AddressNameGet(AliasComb[1].text);
+        form.AcountNicName = AllDEF::AddressNameGet(controls_.AliasComb[1].text);
         form.MyAcountName(LeadingNumber(acounts.cell(masterRow, AcountRow::kAcountUseFlag)),
                           acounts.cell(masterRow, AcountRow::kAcountName));
     }
@@ -406,7 +411,7 @@ int UserForm::AcountOpen(bool fromButton) {
         form.EditMode = AcountForm::kNew;
     }
     form.MailType = petMode_ ? 1 : 0;
-    form.MailerNicName = MailerCombo.text;
+    form.MailerNicName = controls_.MailerCombo.text;
     form.MailID = workMailId_;
     form.MyUserName = user;
     form.MyDomainName = domain;
@@ -414,11 +419,11 @@ int UserForm::AcountOpen(bool fromButton) {
     const int saved = links_.acountDialog ? links_.acountDialog(form) : 0;
     if (saved <= 0) return 0;
     if (fromButton) {
-        AcountID = acounts.cell(saved, AcountRow::kAcountId);
-        AcountName[1] = LVModule::AcountAddressGet(saved);
-        NicName[1] = acounts.cell(saved, AcountRow::kNickName);
-        MailerNicName = acounts.cell(saved, AcountRow::kMailerNickName);
-        Start();
+        props_.AcountID = acounts.cell(saved, AcountRow::kAcountId);
+        props_.AcountName[1] = LVModule::AcountAddressGet(saved);
+        props_.NicName[1] = acounts.cell(saved, AcountRow::kNickName);
+        props_.MailerNicName = acounts.cell(saved, AcountRow::kMailerNickName);
+        Restart();
     } else {
         const Table& users = UserTables::Users();
         ApplyMailingList(targetRow_ > 0 && LeadingNumber(users.cell(targetRow_, UserRow::kMailingList)) == 1);

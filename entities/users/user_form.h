@@ -1,6 +1,6 @@
-// The user dialog's rules without its window: the opener sets the
-// properties and calls Start; the window shows the controls' state, hands
-// every user action to the matching method and closes when closed() is true.
+// The user dialog's rules without its window: the opener starts it with its
+// properties; the window shows the controls' state (controls()), hands every
+// user action to the matching method and closes when closed() is true.
 // The user table (shared table 8) and the address book (10) are read and
 // written here; the search and live look-up are user_lookup.cpp, the
 // register button user_regist.cpp.
@@ -91,43 +91,52 @@ public:
     static constexpr int kIdleTicks = 30;     // the tick after this one cancels
     static constexpr int kInputRepeat = 10;   // ticks a served control waits before it is served again
 
+    // What the opener gives. Index 0 the friend, 1 the own side.
+    struct Props {
+        std::array<QString, 2> AcountName, NicName, PetName, PetKind;
+        QString AllUserName;
+        QString HTMLInfo;
+        QString MailerNicName;
+        int UserNo = 0;
+        QString MailID;
+        QString MailerID;  // accepted, not read
+        QString AcountID;
+        QString RecvTreeID, SendTreeID, UserTreeID;
+        int EditMode = kNew;
+        int Kind = 0;
+        int DelMode = 0;
+        int HtmlMode = 0;
+        int MLInfo = 0;
+    };
+    // The controls' state, which the window shows.
+    struct Controls {
+        QString caption;
+        QString exeCaption;
+        std::array<Combo, 2> AccComb, AliasComb;
+        Combo MasterComb;   // data: the account id
+        Combo MailerCombo;  // data: the MailerID
+        std::array<Holder, 3> HolderINFO;
+        std::array<bool, 2> MailModeOpt{true, false};
+        bool mailModeEnabled = true;
+        Check MLCheck, DelCheck, AutoHTMLCheck;
+        std::array<Picture, 2> Image1;  // 0 the friend (right), 1 the own side (left)
+        bool mailComEnabled = false;
+        bool inputTimerOn = false;
+    };
+
     explicit UserForm(UserFormLinks links = {});
 
-    // Properties, set before Start. Index 0 the friend, 1 the own side.
-    std::array<QString, 2> AcountName, NicName, PetName, PetKind;
-    QString AllUserName;
-    QString HTMLInfo;
-    QString MailerNicName;
-    int UserNo = 0;
-    QString MailID;
-    QString MailerID;  // accepted, not read
-    QString AcountID;
-    QString RecvTreeID, SendTreeID, UserTreeID;
-    int EditMode = kNew;
-    int Kind = 0;
-    int DelMode = 0;
-    int HtmlMode = 0;
-    int MLInfo = 0;
+    QString pGetAcountName(int i) const { return i == 0 || i == 1 ? props_.AcountName[size_t(i)] : QString(); }
+    QString pGetNicName(int i) const { return i == 0 || i == 1 ? props_.NicName[size_t(i)] : QString(); }
 
-    QString pGetAcountName(int i) const { return i == 0 || i == 1 ? AcountName[size_t(i)] : QString(); }
-    QString pGetNicName(int i) const { return i == 0 || i == 1 ? NicName[size_t(i)] : QString(); }
-
-    // Start_Com: captions, populate, the idle cancel armed.
-    void Start();
-
-    // The controls.
-    QString caption;
-    QString exeCaption;
-    std::array<Combo, 2> AccComb, AliasComb;
-    Combo MasterComb;   // data: the account id
-    Combo MailerCombo;  // data: the MailerID
-    std::array<Holder, 3> HolderINFO;
-    std::array<bool, 2> MailModeOpt{true, false};
-    bool mailModeEnabled = true;
-    Check MLCheck, DelCheck, AutoHTMLCheck;
-    std::array<Picture, 2> Image1;  // 0 the friend (right), 1 the own side (left)
-    bool mailComEnabled = false;
-    bool inputTimerOn = false;
+    // Start_Com with the opener's properties: captions, populate, the idle
+    // cancel armed.
+    void Start(const Props& props);
+    // The properties as the dialog now holds them (the direction switch and
+    // the account button change them).
+    const Props& props() const { return props_; }
+    // What the window shows.
+    const Controls& controls() const { return controls_; }
 
     // User actions.
     void AccCombChange(int i, const QString& text);
@@ -176,6 +185,8 @@ public:
     int lookupRuns() const { return lookupRuns_; }
 
 private:
+    // Start again from the properties held.
+    void Restart();
     void Populate();
     void FillOwnList();
     void FillMasterList();
@@ -195,6 +206,8 @@ private:
     void Refuse(const QString& message, int focus);
 
     UserFormLinks links_;
+    Props props_;
+    Controls controls_;
     std::array<QString, 4> petInfo_;  // friend kind, friend name, own kind, own name
     bool petMode_ = false;
     bool addressEditing_ = true;

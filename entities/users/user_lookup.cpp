@@ -26,8 +26,8 @@ constexpr int kExactFirstMode = 4;
 }  // namespace
 
 QString UserForm::SelectedMailerId() const {
-    const int id = MailerCombo.selectedData();
-    return MailerCombo.index < 0 ? QString() : QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0'));
+    const int id = controls_.MailerCombo.selectedData();
+    return controls_.MailerCombo.index < 0 ? QString() : QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0'));
 }
 
 int UserForm::UserRowFind(const QString& friendAddress, const QString& ownAddress, const QString& master,
@@ -57,21 +57,21 @@ void UserForm::UserLookup(int trigger, bool first) {
     ++lookupRuns_;
     const Table& users = UserTables::Users();
     const Table& mailers = UserTables::Mailers();
-    const QString friendAddress = AccComb[0].text.trimmed();
-    const QString ownAddress = AccComb[1].text.trimmed();
+    const QString friendAddress = controls_.AccComb[0].text.trimmed();
+    const QString ownAddress = controls_.AccComb[1].text.trimmed();
     const QString mailerId = SelectedMailerId();
 
     if ((trigger == kTypedMailer || first) && petMode_) {
         if (const int m = UserTables::MailerRowOfId(LeadingNumber(mailerId)); m > 0) {
             petInfo_[2] = mailers.cell(m, MailerRow::kPetKind);
-            petInfo_[3] = MailModule::PetNameGet(MailerCombo.text, 0);
+            petInfo_[3] = MailModule::PetNameGet(controls_.MailerCombo.text, 0);
         }
     }
     const int side = first ? direction_ : trigger;
     if ((first || trigger <= kTypedOwnAddress) && (side == 0 || side == 1))
-        SelectLinked(AccComb[size_t(side)], AliasComb[size_t(side)]);
+        SelectLinked(controls_.AccComb[size_t(side)], controls_.AliasComb[size_t(side)]);
 
-    const int found = UserRowFind(friendAddress, ownAddress, MasterComb.text, petInfo_[0], petInfo_[2], mailerId);
+    const int found = UserRowFind(friendAddress, ownAddress, controls_.MasterComb.text, petInfo_[0], petInfo_[2], mailerId);
     if (found > 0) {
         if (petMode_) {
             petInfo_[2] = users.cell(found, UserRow::kSubPetKind).trimmed();
@@ -83,30 +83,30 @@ void UserForm::UserLookup(int trigger, bool first) {
                     kind = T::kUnknownPet;
                     name = T::kUnknownPetName;
                 }
-                if (kind != T::kUnknownPet) AliasComb[size_t(s)].text = MailModule::PetNameCut(name);
+                if (kind != T::kUnknownPet) controls_.AliasComb[size_t(s)].text = MailModule::PetNameCut(name);
             }
         }
         if (const int m = UserTables::MailerRowOfId(LeadingNumber(users.cell(found, UserRow::kMailerId))); m > 0) {
-            for (int i = 0; i < int(MailerCombo.items.size()); ++i)
-                if (MailerCombo.items[size_t(i)].data == LeadingNumber(mailers.cell(m, MailerRow::kMailerId)))
-                    MailerCombo.select(i);
+            for (int i = 0; i < int(controls_.MailerCombo.items.size()); ++i)
+                if (controls_.MailerCombo.items[size_t(i)].data == LeadingNumber(mailers.cell(m, MailerRow::kMailerId)))
+                    controls_.MailerCombo.select(i);
         }
         static constexpr int kFolderColumns[] = {UserRow::kRecvTreeId, UserRow::kSendTreeId, UserRow::kUserTreeId};
         for (int k = 0; k < 3; ++k) {
             const QString key = users.cell(found, kFolderColumns[k]);
             const QString path = links_.folderPath && !key.isEmpty() ? links_.folderPath(k, key) : QString();
             if (path.isEmpty()) continue;
-            HolderINFO[size_t(k)].caption = path;
-            HolderINFO[size_t(k)].tag = key;
+            controls_.HolderINFO[size_t(k)].caption = path;
+            controls_.HolderINFO[size_t(k)].tag = key;
         }
     }
     for (int s = 0; s < 2; ++s) {
         if (petMode_) {
-            Image1[size_t(s)] = {petInfo_[size_t(2 * s)], petInfo_[size_t(2 * s + 1)]};
+            controls_.Image1[size_t(s)] = {petInfo_[size_t(2 * s)], petInfo_[size_t(2 * s + 1)]};
         } else if (found > 0) {
-            Image1[size_t(s)] = {T::kPostImage, T::kPostman};
+            controls_.Image1[size_t(s)] = {T::kPostImage, T::kPostman};
         } else {
-            Image1[size_t(s)] = {QString(), T::kUndefined};
+            controls_.Image1[size_t(s)] = {QString(), T::kUndefined};
         }
     }
 }
@@ -114,23 +114,23 @@ void UserForm::UserLookup(int trigger, bool first) {
 void UserForm::RequestLookup(int control) {
     if (populating_ || closed_) return;
     typed_ = control;
-    inputTimerOn = true;
+    controls_.inputTimerOn = true;
     Disarm();
 }
 
 void UserForm::InputTimerTick() {
-    if (!inputTimerOn || typed_ < 0) return;
-    inputTimerOn = false;
+    if (!controls_.inputTimerOn || typed_ < 0) return;
+    controls_.inputTimerOn = false;
     int& counter = counters_[size_t(typed_)];
     if (typed_ == processed_ && counter < kInputRepeat) {
         ++counter;
-        inputTimerOn = true;
+        controls_.inputTimerOn = true;
         return;
     }
     processed_ = typed_;
     if (typed_ == kTypedFriendNick || typed_ == kTypedOwnNick) {
         const size_t s = size_t(typed_ - kTypedFriendNick);
-        SelectLinked(AliasComb[s], AccComb[s]);
+        SelectLinked(controls_.AliasComb[s], controls_.AccComb[s]);
     } else {
         UserLookup(typed_, false);
     }
@@ -139,37 +139,37 @@ void UserForm::InputTimerTick() {
 
 void UserForm::AccCombChange(int i, const QString& text) {
     if (i != 0 && i != 1) return;
-    AccComb[size_t(i)].text = text;
-    AccComb[size_t(i)].index = -1;
+    controls_.AccComb[size_t(i)].text = text;
+    controls_.AccComb[size_t(i)].index = -1;
     if (i == 1) RequestLookup(kTypedOwnAddress);
 }
 
 void UserForm::AccCombClick(int i, int index) {
     if (i != 0 && i != 1) return;
-    AccComb[size_t(i)].select(index);
+    controls_.AccComb[size_t(i)].select(index);
     counters_[size_t(i)] = kInputRepeat;
     RequestLookup(i);
 }
 
 void UserForm::AliasCombChange(int i, const QString& text) {
     if (i != 0 && i != 1) return;
-    AliasComb[size_t(i)].text = text;
-    AliasComb[size_t(i)].index = -1;
+    controls_.AliasComb[size_t(i)].text = text;
+    controls_.AliasComb[size_t(i)].index = -1;
 }
 
 void UserForm::AliasCombClick(int i, int index) {
     if (i != 0 && i != 1) return;
-    AliasComb[size_t(i)].select(index);
+    controls_.AliasComb[size_t(i)].select(index);
     counters_[size_t(kTypedFriendNick + i)] = kInputRepeat;
     RequestLookup(kTypedFriendNick + i);
 }
 
 void UserForm::MailerComboClick(int index) {
-    MailerCombo.select(index);
+    controls_.MailerCombo.select(index);
     RequestLookup(kTypedMailer);
 }
 
 void UserForm::MasterCombClick(int index) {
-    MasterComb.select(index);
+    controls_.MasterComb.select(index);
     RequestLookup(kTypedMaster);
 }

@@ -40,8 +40,8 @@ bool openerGuard = false;
     HookRegistry::Add("UserOpeners::SetGroupFormOpener", [] { return bool(installedGroupFormOpener); });
 
 // Shows the form through the host and releases it; the saved row or 0.
-int StartAndShow(UserForm& form) {
-    form.Start();
+int StartAndShow(UserForm& form, const UserForm::Props& props) {
+    form.Start(props);
     if (!form.closed()) UserOpeners::Host()->show(form);
     return form.closed() ? form.result() : 0;
 }
@@ -119,61 +119,54 @@ int GroupFormOpen(int mode, int row, const QString& postName, const QString& pos
     return result;
 }
 
-void UserFormProps(UserForm& form, int mode, int row, const QString& address, const QString& nickname) {
+UserForm::Props UserFormPropsOf(int mode, int row, const QString& address, const QString& nickname) {
+    UserForm::Props props;
     const Table& users = UserTables::Users();
     const Table& acounts = UserTables::Acounts();
     const Table& mailers = UserTables::Mailers();
-    form.UserNo = row;
-    form.EditMode = mode;
-    form.MailID.clear();
-    form.Kind = 0;
+    props.UserNo = row;
+    props.EditMode = mode;
     if (row <= 0) {
-        form.AcountName = {address, LVBaseModule::DefaultSenderAddress()};
-        const int acount = LVModule::AcountRowFind(form.AcountName[1], 0);
-        form.NicName = {nickname, acount > 0 ? acounts.cell(acount, AcountRow::kNickName) : QString()};
-        form.PetKind = {QString(), QString()};
-        form.PetName = {QString(), QString()};
-        form.MailerNicName.clear();
-        form.RecvTreeID = form.SendTreeID = form.UserTreeID = QString();
-        form.AllUserName = address;
-        form.DelMode = form.HtmlMode = form.MLInfo = 0;
-        form.HTMLInfo.clear();
-        form.AcountID = MainOptions::Current().standardAccount;
-        return;
+        props.AcountName = {address, LVBaseModule::DefaultSenderAddress()};
+        const int acount = LVModule::AcountRowFind(props.AcountName[1], 0);
+        props.NicName = {nickname, acount > 0 ? acounts.cell(acount, AcountRow::kNickName) : QString()};
+        props.AllUserName = address;
+        props.AcountID = MainOptions::Current().standardAccount;
+        return props;
     }
     const auto cell = [&](int column) { return users.cell(row, column); };
-    form.AcountName = {cell(UserRow::kUserName), cell(UserRow::kMasterHost)};
-    form.NicName = {cell(UserRow::kNickName), cell(UserRow::kMasterNickName)};
-    form.PetKind = {cell(UserRow::kPetKind).trimmed(), cell(UserRow::kSubPetKind).trimmed()};
+    props.AcountName = {cell(UserRow::kUserName), cell(UserRow::kMasterHost)};
+    props.NicName = {cell(UserRow::kNickName), cell(UserRow::kMasterNickName)};
+    props.PetKind = {cell(UserRow::kPetKind).trimmed(), cell(UserRow::kSubPetKind).trimmed()};
     QString ownPet = cell(UserRow::kSubPetName);
     if (ownPet.isEmpty()) {
         const int m = UserTables::MailerRowOfId(LeadingNumber(cell(UserRow::kMailerId)));
         ownPet = m > 0 ? MailModule::PetNameGet(mailers.cell(m, MailerRow::kNickName), 1) : QString();
     }
-    form.PetName = {cell(UserRow::kPetName), ownPet};
-    form.MailerNicName = MailerNickGet(cell(UserRow::kSubPetName), ownPet);
-    form.RecvTreeID = cell(UserRow::kRecvTreeId);
-    form.SendTreeID = cell(UserRow::kSendTreeId);
-    form.UserTreeID = cell(UserRow::kUserTreeId);
+    props.PetName = {cell(UserRow::kPetName), ownPet};
+    props.MailerNicName = MailerNickGet(cell(UserRow::kSubPetName), ownPet);
+    props.RecvTreeID = cell(UserRow::kRecvTreeId);
+    props.SendTreeID = cell(UserRow::kSendTreeId);
+    props.UserTreeID = cell(UserRow::kUserTreeId);
     QStringList shown;
     const QString friendShown = AllDEF::MailAddressFormat(cell(UserRow::kNickName), cell(UserRow::kUserName), -1);
     const QString ownShown =
         AllDEF::MailAddressFormat(cell(UserRow::kMasterNickName), cell(UserRow::kMasterHost), -1);
     if (!cell(UserRow::kUserName).isEmpty()) shown << friendShown;
     if (!cell(UserRow::kMasterHost).isEmpty()) shown << ownShown;
-    form.AllUserName = shown.join(QLatin1Char(','));
-    form.DelMode = LeadingNumber(cell(UserRow::kAutoDelete));
-    form.HtmlMode = LeadingNumber(cell(UserRow::kAutoHtml));
-    form.HTMLInfo = cell(UserRow::kHtmlInfo);
-    form.AcountID = cell(UserRow::kAcountId);
-    form.MLInfo = LeadingNumber(cell(UserRow::kMailingList));
+    props.AllUserName = shown.join(QLatin1Char(','));
+    props.DelMode = LeadingNumber(cell(UserRow::kAutoDelete));
+    props.HtmlMode = LeadingNumber(cell(UserRow::kAutoHtml));
+    props.HTMLInfo = cell(UserRow::kHtmlInfo);
+    props.AcountID = cell(UserRow::kAcountId);
+    props.MLInfo = LeadingNumber(cell(UserRow::kMailingList));
+    return props;
 }
 
 int UserFormOpen(int mode, int row, const QString& address, const QString& nickname) {
     UserFormResult().row = 0;
     UserForm form(Host()->links());
-    UserFormProps(form, mode, row, address, nickname);
-    return StartAndShow(form);
+    return StartAndShow(form, UserFormPropsOf(mode, row, address, nickname));
 }
 
 int UserEditReq(int command, int selectedRow) {
@@ -189,7 +182,8 @@ int UserEditReq(int command, int selectedRow) {
     return GroupFormOpen(command <= 1 ? 0 : command - 1, row, {}, T::kGroupPet);
 }
 
-void MailUserFormProps(UserForm& form, const MailUserInfo& info, const Table& table, int row) {
+UserForm::Props MailUserFormPropsOf(const MailUserInfo& info, const Table& table, int row) {
+    UserForm::Props props;
     const Table& users = UserTables::Users();
     const Table& mailers = UserTables::Mailers();
     const auto cell = [&](int column) { return row > 0 ? users.cell(row, column) : QString(); };
@@ -197,8 +191,8 @@ void MailUserFormProps(UserForm& form, const MailUserInfo& info, const Table& ta
     QString ownAddress = cell(UserRow::kMasterHost);
     if (friendAddress.isEmpty()) friendAddress = AllDEF::MailAddressGet(info.FriendAddress, 0);
     if (ownAddress.isEmpty()) ownAddress = AllDEF::MailAddressGet(info.MyAddress, 0);
-    form.AcountName = {friendAddress, ownAddress};
-    form.NicName = {AllDEF::AddressNameGet(info.FriendAddress), AllDEF::AddressNameGet(info.MyAddress)};
+    props.AcountName = {friendAddress, ownAddress};
+    props.NicName = {AllDEF::AddressNameGet(info.FriendAddress), AllDEF::AddressNameGet(info.MyAddress)};
 
     const bool ownSideOther = info.PetColumn == 4;
     const QString otherKind = cell(ownSideOther ? UserRow::kSubPetKind : UserRow::kPetKind);
@@ -217,35 +211,36 @@ void MailUserFormProps(UserForm& form, const MailUserInfo& info, const Table& ta
         }
     }
     if (ownSideOther) {
-        form.PetKind = {info.PetKind.trimmed(), kind.trimmed()};
-        form.PetName = {info.PetName, name};
+        props.PetKind = {info.PetKind.trimmed(), kind.trimmed()};
+        props.PetName = {info.PetName, name};
     } else {
-        form.PetKind = {kind.trimmed(), info.PetKind.trimmed()};
-        form.PetName = {name, info.PetName};
+        props.PetKind = {kind.trimmed(), info.PetKind.trimmed()};
+        props.PetName = {name, info.PetName};
     }
-    form.MailerNicName = MailerNickGet(m > 0 ? mailers.cell(m, MailerRow::kNickName) : QString(), name);
-    form.UserNo = row;
+    props.MailerNicName = MailerNickGet(m > 0 ? mailers.cell(m, MailerRow::kNickName) : QString(), name);
+    props.UserNo = row;
     if (row != 0) {
-        form.EditMode = UserForm::kUpdate;
-        form.RecvTreeID = cell(UserRow::kRecvTreeId);
-        form.SendTreeID = cell(UserRow::kSendTreeId);
-        form.UserTreeID = cell(UserRow::kUserTreeId);
+        props.EditMode = UserForm::kUpdate;
+        props.RecvTreeID = cell(UserRow::kRecvTreeId);
+        props.SendTreeID = cell(UserRow::kSendTreeId);
+        props.UserTreeID = cell(UserRow::kUserTreeId);
     } else {
-        form.EditMode = UserForm::kNew;
+        props.EditMode = UserForm::kNew;
         const Table& book = UserTables::Addresses();
         const int bookRow = UserTables::BookRowOf(friendAddress);
-        form.RecvTreeID = book.cell(bookRow, AddressRow::kRecvTreeId);
-        form.SendTreeID = book.cell(bookRow, AddressRow::kSendTreeId);
-        form.UserTreeID = book.cell(bookRow, AddressRow::kUserTreeId);
+        props.RecvTreeID = book.cell(bookRow, AddressRow::kRecvTreeId);
+        props.SendTreeID = book.cell(bookRow, AddressRow::kSendTreeId);
+        props.UserTreeID = book.cell(bookRow, AddressRow::kUserTreeId);
     }
-    form.AllUserName = info.AllUserName;
-    form.DelMode = info.DelMode;
-    form.HtmlMode = info.HtmlMode;
-    form.HTMLInfo = info.HTMLInfo;
-    form.AcountID = info.AcountID;
-    form.MLInfo = info.MLInfo != 0 ? 1 : 0;
-    form.MailID = table.cell(info.MailNo, MailRow::kMessageId);
-    form.Kind = info.Kind;
+    props.AllUserName = info.AllUserName;
+    props.DelMode = info.DelMode;
+    props.HtmlMode = info.HtmlMode;
+    props.HTMLInfo = info.HTMLInfo;
+    props.AcountID = info.AcountID;
+    props.MLInfo = info.MLInfo != 0 ? 1 : 0;
+    props.MailID = table.cell(info.MailNo, MailRow::kMessageId);
+    props.Kind = info.Kind;
+    return props;
 }
 
 int MailUserFormOpen(const MailUserInfo& info, const Table& table, int row) {
@@ -256,8 +251,7 @@ int MailUserFormOpen(const MailUserInfo& info, const Table& table, int row) {
     GuardHold hold;
     UserFormResult().row = 0;
     UserForm form(Host()->links());
-    MailUserFormProps(form, info, table, row);
-    const int result = StartAndShow(form);
+    const int result = StartAndShow(form, MailUserFormPropsOf(info, table, row));
     if (result > 0) Host()->settingCountSet(1);
     return result;
 }

@@ -45,9 +45,10 @@ int GroupFormOpen(int mode, int row, const QString& postName, const QString& pos
 int UserFormOpen(int mode, int row, const QString& address, const QString& nickname);
 int MailUserFormOpen(const MailUserInfo& info, const Table& table, int row);
 
-// Fills the properties of a user dialog as UserFormOpen does, without opening it.
-void UserFormProps(UserForm& form, int mode, int row, const QString& address, const QString& nickname);
-void MailUserFormProps(UserForm& form, const MailUserInfo& info, const Table& table, int row);
+// The properties of a user dialog as UserFormOpen and MailUserFormOpen give
+// them, without opening it.
+UserForm::Props UserFormPropsOf(int mode, int row, const QString& address, const QString& nickname);
+UserForm::Props MailUserFormPropsOf(const MailUserInfo& info, const Table& table, int row);
 
 QString MailerNickGet(const QString& nickname, const QString& petName);
 void MailerComboSet(UserForm::Combo& combo, const QString& name, const QString& petKind);

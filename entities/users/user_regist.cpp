@@ -62,23 +62,23 @@ void UserForm::Register() {
     Table& users = UserTables::Users();
     std::array<QString, 2> address, nick;
     for (int s = 0; s < 2; ++s) {
-        address[size_t(s)] = CleanAddress(AccComb[size_t(s)].text);
+        address[size_t(s)] = CleanAddress(controls_.AccComb[size_t(s)].text);
         if (address[size_t(s)].isEmpty()) {
             Refuse(T::kNoAddress, s);
             return;
         }
-        Combo& alias = AliasComb[size_t(s)];
+        Combo& alias = controls_.AliasComb[size_t(s)];
         if (alias.text.trimmed().isEmpty()) alias.text = AllDEF::AddressLocalGet(address[size_t(s)]);
         nick[size_t(s)] = CleanNickName(alias.text);
     }
-    if (petMode_ && !MailerCombo.text.contains(QStringLiteral("postpet"), Qt::CaseInsensitive)) {
+    if (petMode_ && !controls_.MailerCombo.text.contains(QStringLiteral("postpet"), Qt::CaseInsensitive)) {
         Refuse(T::kNoPostPetMailer, 4);
         return;
     }
     const QString mailerId = SelectedMailerId();
     const std::array<bool, 2> wild{AllDEF::WildCardChk(address[0]) != 0, AllDEF::WildCardChk(address[1]) != 0};
 
-    QString master = MasterComb.text;
+    QString master = controls_.MasterComb.text;
     const int found = UserRowFind(address[0], address[1], master, petInfo_[0], petInfo_[2], mailerId);
     if (found > 0 && workMode_ == kUpdate) {
         if (wild != loadedWildcard_) {
@@ -91,7 +91,7 @@ void UserForm::Register() {
         if (!Ask(T::kAlreadyRegistered)) return;
         workMode_ = kUpdate;
         targetRow_ = found;
-    } else if (found == 0 && workMode_ == kUpdate && AllUserName.contains(address[0])) {
+    } else if (found == 0 && workMode_ == kUpdate && props_.AllUserName.contains(address[0])) {
         if (!Ask(T::kNotRegisteredToNew)) return;
         workMode_ = kNew;
     }
@@ -109,7 +109,7 @@ void UserForm::Register() {
         acountRow = AcountOpen(false);
         if (acountRow == 0) return;
         master = LVModule::AcountAddressGet(acountRow);
-        MasterComb.text = master;
+        controls_.MasterComb.text = master;
     }
 
     if (workMode_ == kUpdate && (targetRow_ <= 0 || targetRow_ > users.rowCount())) workMode_ = kNew;
@@ -137,8 +137,8 @@ void UserForm::Register() {
     for (const auto& [column, text] : cells) users.setCell(row, column, text);
     LVBaseModule::SetRowIcon(users, row, 2, 0);
 
-    const std::array<QString, 3> folders{HolderINFO[0].tag, mailingList ? QString() : HolderINFO[1].tag,
-                                         HolderINFO[2].tag};
+    const std::array<QString, 3> folders{controls_.HolderINFO[0].tag, mailingList ? QString() : controls_.HolderINFO[1].tag,
+                                         controls_.HolderINFO[2].tag};
     for (int k = 0; k < 3; ++k) users.setCell(row, UserRow::kRecvTreeId + k, folders[size_t(k)]);
     if (!wild[0]) {
         Table& book = UserTables::Addresses();
@@ -166,8 +166,8 @@ void UserForm::Register() {
     if (mailingList) {
         if (ListBox* list = MailingListBox(); list && list->findPrefix(address[1]) < 0) list->addItem(address[1]);
     }
-    users.setCell(row, UserRow::kAutoDelete, QString::number(DelCheck.checked ? 1 : 0));
-    users.setCell(row, UserRow::kAutoHtml, QString::number(AutoHTMLCheck.checked ? 1 : 0));
+    users.setCell(row, UserRow::kAutoDelete, QString::number(controls_.DelCheck.checked ? 1 : 0));
+    users.setCell(row, UserRow::kAutoHtml, QString::number(controls_.AutoHTMLCheck.checked ? 1 : 0));
     users.setCell(row, UserRow::kHtmlInfo, workHtml_.isEmpty() ? T::kDefaultHtmlInfo : workHtml_);
 
     if (appended) {

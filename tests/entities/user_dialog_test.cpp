@@ -49,12 +49,13 @@ public:
 
     // The form as a received mail from Ken opens it.
     static void fillForMail(UserForm& form) {
-        form.AcountName = {QStringLiteral("ken@example.jp"), QStringLiteral("taro@home.jp")};
-        form.NicName = {QStringLiteral("佐藤 健"), QStringLiteral("太郎")};
-        form.AllUserName = QStringLiteral("\"佐藤 健\" <ken@example.jp>,taro@home.jp");
-        form.AcountID = QStringLiteral("0001");
-        form.MailID = QStringLiteral("MSID0001");
-        form.Start();
+        UserForm::Props props;
+        props.AcountName = {QStringLiteral("ken@example.jp"), QStringLiteral("taro@home.jp")};
+        props.NicName = {QStringLiteral("佐藤 健"), QStringLiteral("太郎")};
+        props.AllUserName = QStringLiteral("\"佐藤 健\" <ken@example.jp>,taro@home.jp");
+        props.AcountID = QStringLiteral("0001");
+        props.MailID = QStringLiteral("MSID0001");
+        form.Start(props);
     }
 
     kivotest::StationBoxes boxes;

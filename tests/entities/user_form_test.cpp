@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -122,11 +124,14 @@ protected:
         };
         return l;
     }
-    // The dialog as the user list's "new" or a row's "change" opens it.
-    std::unique_ptr<UserForm> openForm(int mode, int row, const QString& address = {}, const QString& nick = {}) {
+    // The dialog as the user list's "new" or a row's "change" opens it; adjust
+    // changes the properties it is given.
+    std::unique_ptr<UserForm> openForm(int mode, int row, const QString& address = {}, const QString& nick = {},
+                                       const std::function<void(UserForm::Props&)>& adjust = {}) {
         auto f = std::make_unique<UserForm>(links());
-        UserOpeners::UserFormProps(*f, mode, row, address, nick);
-        f->Start();
+        UserForm::Props props = UserOpeners::UserFormPropsOf(mode, row, address, nick);
+        if (adjust) adjust(props);
+        f->Start(props);
         return f;
     }
 
@@ -145,9 +150,8 @@ TEST_F(UserFormTest, UserRowFindPrefersExactRowsAndFindsPetPairsOnLaterPasses) {
     const int pet = addUser(QStringLiteral("Pet"), QStringLiteral("pet@pp.jp"), QStringLiteral("0003"),
                             QStringLiteral("MOMO"), QStringLiteral("KUMA"), QStringLiteral("0002"));
     auto plain = openForm(UserForm::kNew, 0, QStringLiteral("x@y.jp"));
-    auto petForm = openForm(UserForm::kNew, 0, QStringLiteral("pet@pp.jp"));
-    petForm->PetKind[0] = QStringLiteral("MOMO");
-    petForm->Start();
+    auto petForm = openForm(UserForm::kNew, 0, QStringLiteral("pet@pp.jp"), {},
+                            [](UserForm::Props& p) { p.PetKind[0] = QStringLiteral("MOMO"); });
     ASSERT_TRUE(petForm->petMode());
     const QString own = QStringLiteral("taro@home.jp");
     struct Case {
@@ -185,7 +189,7 @@ TEST_F(UserFormTest, TypingTheOwnAddressLooksUpAtTheNextTickThenAtMostOnceASecon
     const int first = f->lookupRuns();
     EXPECT_EQ(first, 1) << "the populate runs the first look-up";
     f->AccCombChange(0, QStringLiteral("k"));
-    EXPECT_FALSE(f->inputTimerOn) << "typing the friend's address asks nothing";
+    EXPECT_FALSE(f->controls().inputTimerOn) << "typing the friend's address asks nothing";
 
     int runsAt[40] = {};
     for (int tick = 0; tick < 33; ++tick) {
@@ -200,7 +204,7 @@ TEST_F(UserFormTest, TypingTheOwnAddressLooksUpAtTheNextTickThenAtMostOnceASecon
     EXPECT_EQ(runsAt[32], 3);
     // The typing stops: one more look-up, within about a second.
     int ticks = 0;
-    while (f->inputTimerOn && ticks < 100) {
+    while (f->controls().inputTimerOn && ticks < 100) {
         f->InputTimerTick();
         ++ticks;
     }
@@ -211,24 +215,23 @@ TEST_F(UserFormTest, TypingTheOwnAddressLooksUpAtTheNextTickThenAtMostOnceASecon
 
 TEST_F(UserFormTest, AMailsDisplayNameBesideTheBookNicknameShowsTheAddressTwiceAndANicknameClickPicksIt) {
     addBookEntry(QStringLiteral("けんちゃん"), QStringLiteral("ken@example.jp"));
-    auto f = std::make_unique<UserForm>(links());
-    UserOpeners::UserFormProps(*f, UserForm::kNew, 0, QStringLiteral("ken@example.jp"), {});
-    f->AllUserName = QStringLiteral("\"Ken Sato\" <ken@example.jp>,taro@home.jp");
-    f->Start();
-    ASSERT_GE(f->AccComb[0].items.size(), 2u);
-    EXPECT_EQ(f->AccComb[0].items[0].text, QStringLiteral("ken@example.jp"));
-    EXPECT_EQ(f->AccComb[0].items[1].text, QStringLiteral("ken@example.jp"));
-    ASSERT_GE(f->AliasComb[0].items.size(), 2u);
-    EXPECT_EQ(f->AliasComb[0].items[0].text, QStringLiteral("Ken Sato"));
-    EXPECT_EQ(f->AliasComb[0].items[1].text, QStringLiteral("けんちゃん"));
-    EXPECT_EQ(f->AliasComb[0].text, QStringLiteral("Ken Sato"));
+    auto f = openForm(UserForm::kNew, 0, QStringLiteral("ken@example.jp"), {}, [](UserForm::Props& p) {
+        p.AllUserName = QStringLiteral("\"Ken Sato\" <ken@example.jp>,taro@home.jp");
+    });
+    ASSERT_GE(f->controls().AccComb[0].items.size(), 2u);
+    EXPECT_EQ(f->controls().AccComb[0].items[0].text, QStringLiteral("ken@example.jp"));
+    EXPECT_EQ(f->controls().AccComb[0].items[1].text, QStringLiteral("ken@example.jp"));
+    ASSERT_GE(f->controls().AliasComb[0].items.size(), 2u);
+    EXPECT_EQ(f->controls().AliasComb[0].items[0].text, QStringLiteral("Ken Sato"));
+    EXPECT_EQ(f->controls().AliasComb[0].items[1].text, QStringLiteral("けんちゃん"));
+    EXPECT_EQ(f->controls().AliasComb[0].text, QStringLiteral("Ken Sato"));
 
     const int runs = f->lookupRuns();
     f->AliasCombClick(0, 1);
     f->InputTimerTick();
-    EXPECT_EQ(f->AccComb[0].index, 1) << "the nickname's own address entry";
+    EXPECT_EQ(f->controls().AccComb[0].index, 1) << "the nickname's own address entry";
     EXPECT_EQ(f->lookupRuns(), runs) << "a nickname click runs no search";
-    EXPECT_EQ(f->Image1[0].label, UT::kUndefined) << "nobody registered yet";
+    EXPECT_EQ(f->controls().Image1[0].label, UT::kUndefined) << "nobody registered yet";
 }
 
 TEST_F(UserFormTest, RegisteringANewUserWritesOneLineAndTheBookEntry) {
@@ -237,9 +240,9 @@ TEST_F(UserFormTest, RegisteringANewUserWritesOneLineAndTheBookEntry) {
     addUser(QStringLiteral("Older"), QStringLiteral("older@else.jp"), QStringLiteral("0010"));
     ASSERT_TRUE(LVBaseModule::SaveTableFile(users_, TableFileName(MailBoxes::kUsers), 1, -1));
     auto f = openForm(UserForm::kNew, 0, QStringLiteral("ken@example.jp"));
-    EXPECT_EQ(f->caption, QStringLiteral("ユーザー新規登録画面"));
-    EXPECT_EQ(f->MasterComb.text, QStringLiteral("taro@home.jp"));
-    EXPECT_EQ(f->MailerCombo.text, QStringLiteral("Outlook")) << "no name: the first client";
+    EXPECT_EQ(f->controls().caption, QStringLiteral("ユーザー新規登録画面"));
+    EXPECT_EQ(f->controls().MasterComb.text, QStringLiteral("taro@home.jp"));
+    EXPECT_EQ(f->controls().MailerCombo.text, QStringLiteral("Outlook")) << "no name: the first client";
     f->HolderComClick(0);
     f->ExeClick();
     ASSERT_TRUE(f->closed()) << notices_.join(QLatin1Char('|')).toStdString();
@@ -289,46 +292,49 @@ TEST_F(UserFormTest, TheComposerHearsReFleshWhileItRuns) {
 TEST_F(UserFormTest, TheRegisterButtonsChecksAndQuestions) {
     struct Case {
         const char* what;
-        std::function<void(UserFormTest&, UserForm&)> arrange;  // after the dialog started
+        std::function<void(UserForm&)> arrange;  // the user's actions after the dialog started
         std::deque<int> answers;
         QString message;  // the notice or question shown first
         bool closes;
         int rowsAfter;
         int openRow = 0;  // the row a change opens on; 0 a new user
+        bool postPet = false;  // the friend's side a PostPet ("MOMO")
     };
     const Case cases[] = {
-        {"an empty friend address", [](UserFormTest&, UserForm& f) { f.AccComb[0].text.clear(); }, {},
+        {"an empty friend address", [](UserForm& f) { f.AccCombChange(0, {}); }, {},
          UT::kNoAddress, false, 1},
-        {"an empty own address", [](UserFormTest&, UserForm& f) { f.AccComb[1].text = QStringLiteral(" "); }, {},
+        {"an empty own address", [](UserForm& f) { f.AccCombChange(1, QStringLiteral(" ")); }, {},
          UT::kNoAddress, false, 1},
         {"a PostPet user without a PostPet client",
-         [](UserFormTest&, UserForm& f) {
-             f.PetKind[0] = QStringLiteral("MOMO");
-             f.Start();
-             f.MailerComboClick(0);
-         },
-         {}, UT::kNoPostPetMailer, false, 1},
-        {"already registered, No", [](UserFormTest&, UserForm& f) { f.AccComb[0].text = QStringLiteral("ken@example.jp"); },
+         [](UserForm& f) { f.MailerComboClick(0); }, {}, UT::kNoPostPetMailer, false, 1, 0, true},
+        {"already registered, No", [](UserForm& f) { f.AccCombChange(0, QStringLiteral("ken@example.jp")); },
          {7}, UT::kAlreadyRegistered, false, 1},
         {"already registered, Yes updates",
-         [](UserFormTest&, UserForm& f) { f.AccComb[0].text = QStringLiteral("ken@example.jp"); }, {6},
+         [](UserForm& f) { f.AccCombChange(0, QStringLiteral("ken@example.jp")); }, {6},
          UT::kAlreadyRegistered, true, 1},
         {"a typed pattern offers no member's row: a new row, no question",
-         [](UserFormTest&, UserForm& f) { f.AccComb[0].text = QStringLiteral("*@example.jp"); }, {}, QString(), true,
+         [](UserForm& f) { f.AccCombChange(0, QStringLiteral("*@example.jp")); }, {}, QString(), true,
          2},
         {"no account for the master: the account dialog, cancelled",
-         [](UserFormTest&, UserForm& f) { f.MasterComb.text = QStringLiteral("jiro@home.jp"); }, {},
+         [this](UserForm& f) {
+             // Chosen from the list while it had an account, which is gone by the click.
+             boxes_.addAccount(QStringLiteral("jiro"), QStringLiteral("home.jp"), QStringLiteral("0002"));
+             f.RestComClick();
+             const auto& masters = f.controls().MasterComb.items;
+             const auto jiro = std::find_if(masters.begin(), masters.end(), [](const UserForm::Entry& e) {
+                 return e.text == QStringLiteral("jiro@home.jp");
+             });
+             ASSERT_NE(jiro, masters.end());
+             f.MasterCombClick(int(jiro - masters.begin()));
+             boxes_.accounts().removeRow(boxes_.accounts().rowCount());
+         },
+         {},
          UT::kRegisterAcount.arg(QStringLiteral("jiro@home.jp")), false, 1},
         {"a changed address no row has, but one of the mail's: new? No",
-         [](UserFormTest&, UserForm& f) { f.AccComb[0].text = QStringLiteral("ken@example.j"); }, {7},
+         [](UserForm& f) { f.AccCombChange(0, QStringLiteral("ken@example.j")); }, {7},
          UT::kNotRegisteredToNew, false, 1, 1},
         {"a PostPet user on the master address itself: the child account first",
-         [](UserFormTest&, UserForm& f) {
-             f.PetKind[0] = QStringLiteral("MOMO");
-             f.Start();
-             f.MailerComboClick(1);
-         },
-         {}, UT::kPostPetChild, false, 1},
+         [](UserForm& f) { f.MailerComboClick(1); }, {}, UT::kPostPetChild, false, 1, 0, true},
     };
     for (const Case& c : cases) {
         users_.clearRows();
@@ -336,9 +342,12 @@ TEST_F(UserFormTest, TheRegisterButtonsChecksAndQuestions) {
         notices_.clear();
         questions_.clear();
         answers_ = c.answers;
-        auto f = c.openRow > 0 ? openForm(UserForm::kUpdate, c.openRow)
-                               : openForm(UserForm::kNew, 0, QStringLiteral("new@example.jp"));
-        c.arrange(*this, *f);
+        const auto pet = [&c](UserForm::Props& p) {
+            if (c.postPet) p.PetKind[0] = QStringLiteral("MOMO");
+        };
+        auto f = c.openRow > 0 ? openForm(UserForm::kUpdate, c.openRow, {}, {}, pet)
+                               : openForm(UserForm::kNew, 0, QStringLiteral("new@example.jp"), {}, pet);
+        c.arrange(*f);
         f->ExeClick();
         const QStringList shown = notices_ + questions_;
         EXPECT_EQ(shown.value(0), c.message) << c.what;
@@ -351,37 +360,38 @@ TEST_F(UserFormTest, TheRegisterButtonsChecksAndQuestions) {
 
 TEST_F(UserFormTest, TheDirectionSwitchExchangesTheSidesOnlyForAMail) {
     UserForm f(links());
-    UserOpeners::UserFormProps(f, UserForm::kNew, 0, QStringLiteral("ken@example.jp"), QStringLiteral("Ken"));
-    f.MailID = QStringLiteral("MSID9");
+    UserForm::Props props =
+        UserOpeners::UserFormPropsOf(UserForm::kNew, 0, QStringLiteral("ken@example.jp"), QStringLiteral("Ken"));
+    props.MailID = QStringLiteral("MSID9");
     // A receive folder kept under 送信済 is no receive folder: the tree gives it no path.
-    f.RecvTreeID = QStringLiteral("F0");
-    f.SendTreeID = QStringLiteral("F1");
-    f.Start();
-    EXPECT_TRUE(f.mailModeEnabled);
-    EXPECT_EQ(f.HolderINFO[0].tag, QStringLiteral("F0"));
+    props.RecvTreeID = QStringLiteral("F0");
+    props.SendTreeID = QStringLiteral("F1");
+    f.Start(props);
+    EXPECT_TRUE(f.controls().mailModeEnabled);
+    EXPECT_EQ(f.controls().HolderINFO[0].tag, QStringLiteral("F0"));
     f.MailModeOptClick(1);
-    EXPECT_EQ(f.Kind, 1);
-    EXPECT_EQ(f.AcountName[0], QStringLiteral("taro@home.jp"));
-    EXPECT_EQ(f.AcountName[1], QStringLiteral("ken@example.jp"));
-    EXPECT_EQ(f.AccComb[1].text, QStringLiteral("ken@example.jp"));
-    EXPECT_TRUE(f.MailModeOpt[1]);
+    EXPECT_EQ(f.props().Kind, 1);
+    EXPECT_EQ(f.props().AcountName[0], QStringLiteral("taro@home.jp"));
+    EXPECT_EQ(f.props().AcountName[1], QStringLiteral("ken@example.jp"));
+    EXPECT_EQ(f.controls().AccComb[1].text, QStringLiteral("ken@example.jp"));
+    EXPECT_TRUE(f.controls().MailModeOpt[1]);
 
     UserFormLinks strict = links();
     strict.folderPath = [](int k, const QString& key) { return k == 0 && key == QStringLiteral("F1") ? QString() : key; };
     UserForm listed(strict);
-    UserOpeners::UserFormProps(listed, UserForm::kNew, 0, QStringLiteral("ken@example.jp"), {});
-    listed.RecvTreeID = QStringLiteral("F1");
-    listed.Start();
-    EXPECT_FALSE(listed.mailModeEnabled) << "opened from a list";
-    EXPECT_TRUE(listed.HolderINFO[0].tag.isEmpty()) << "dropped at populate";
-    EXPECT_EQ(listed.HolderINFO[0].caption, UT::kNoFolder);
+    props = UserOpeners::UserFormPropsOf(UserForm::kNew, 0, QStringLiteral("ken@example.jp"), {});
+    props.RecvTreeID = QStringLiteral("F1");
+    listed.Start(props);
+    EXPECT_FALSE(listed.controls().mailModeEnabled) << "opened from a list";
+    EXPECT_TRUE(listed.controls().HolderINFO[0].tag.isEmpty()) << "dropped at populate";
+    EXPECT_EQ(listed.controls().HolderINFO[0].caption, UT::kNoFolder);
 }
 
 TEST_F(UserFormTest, ChangingAWildcardUserToAnAddressItCoversAsksAndMakesASecondRow) {
     const int wildcard = addUser(QStringLiteral("Example"), QStringLiteral("*@example.jp"), QStringLiteral("0004"));
     auto f = openForm(UserForm::kUpdate, wildcard);
-    EXPECT_EQ(f->caption, QStringLiteral("ユーザー登録変更画面[*@example.jp]"));
-    f->AccComb[0].text = QStringLiteral("ken@example.jp");
+    EXPECT_EQ(f->controls().caption, QStringLiteral("ユーザー登録変更画面[*@example.jp]"));
+    f->AccCombChange(0, QStringLiteral("ken@example.jp"));
     answers_ = {6};
     f->ExeClick();
     EXPECT_EQ(questions_, QStringList{UT::kWildcardToNew});
@@ -425,10 +435,10 @@ TEST_F(UserFormTest, TheBookFollowsTheFoldersAndNeverByPattern) {
 TEST_F(UserFormTest, AMailingListUserKeepsNoSendFolderAndNicknamesLoseQuotes) {
     auto f = openForm(UserForm::kNew, 0, QStringLiteral("list@ml.jp"));
     for (int k = 0; k < 3; ++k) f->HolderComClick(k);
-    EXPECT_EQ(f->HolderINFO[1].tag, QStringLiteral("F1"));
+    EXPECT_EQ(f->controls().HolderINFO[1].tag, QStringLiteral("F1"));
+    f->AliasCombChange(0, QStringLiteral("O'Neil \"ML\""));
     f->MLCheckClick(true);
-    EXPECT_FALSE(f->AccComb[0].enabled);
-    f->AliasComb[0].text = QStringLiteral("O'Neil \"ML\"");
+    EXPECT_FALSE(f->controls().AccComb[0].enabled);
     f->ExeClick();
     ASSERT_TRUE(f->closed());
     EXPECT_EQ(users_.cell(1, UserRow::kMailingList), QStringLiteral("1"));
@@ -442,8 +452,8 @@ TEST_F(UserFormTest, ADeleteReownsTheMailsAndItsIdIsNeverGivenAgain) {
     addUser(QStringLiteral("Ken"), QStringLiteral("ken@example.jp"), QStringLiteral("0003"));
     const int aki = addUser(QStringLiteral("Aki"), QStringLiteral("aki@example.jp"), QStringLiteral("0010"));
     auto f = openForm(UserForm::kDelete, aki);
-    EXPECT_EQ(f->exeCaption, QStringLiteral("削除"));
-    EXPECT_FALSE(f->AccComb[0].enabled);
+    EXPECT_EQ(f->controls().exeCaption, QStringLiteral("削除"));
+    EXPECT_FALSE(f->controls().AccComb[0].enabled);
     UserFormResult().row = 99;
     f->ExeClick();
     ASSERT_TRUE(f->closed());
@@ -567,8 +577,7 @@ TEST_F(UserFormTest, AMailsUnknownCorrespondentOpensTheDialogWithTheBookFoldersA
     info.FriendAddress = QStringLiteral("Ken <ken@example.jp>");
     info.MyAddress = QStringLiteral("taro@home.jp");
     info.AllUserName = info.FriendAddress;
-    UserForm f(links());
-    UserOpeners::MailUserFormProps(f, info, box, 0);
+    const UserForm::Props f = UserOpeners::MailUserFormPropsOf(info, box, 0);
     EXPECT_EQ(f.EditMode, UserForm::kNew);
     EXPECT_EQ(f.RecvTreeID, QStringLiteral("R1"));
     EXPECT_EQ(f.MailID, QStringLiteral("MSID1"));
@@ -586,8 +595,7 @@ TEST_F(UserFormTest, AMailsUnknownCorrespondentOpensTheDialogWithTheBookFoldersA
         pet.SentFlag = c.sent;
         pet.PetKind = QStringLiteral("MOMO");
         pet.PetName = QStringLiteral("モモ（けん）");
-        UserForm p(links());
-        UserOpeners::MailUserFormProps(p, pet, box, 0);
+        const UserForm::Props p = UserOpeners::MailUserFormPropsOf(pet, box, 0);
         EXPECT_EQ(p.PetKind[1], c.kind) << c.what;
         EXPECT_EQ(p.PetName[1], c.name) << c.what;
         EXPECT_EQ(p.PetKind[0], QStringLiteral("MOMO")) << c.what;
