@@ -9,6 +9,7 @@
 #include "foundation/ui/base_events.h"
 #include "foundation/ui/common_dialogs.h"
 #include "foundation/ui/form_place.h"
+#include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/table_model.h"
 
 #include <QActionGroup>
@@ -235,7 +236,8 @@ void FaceWindow::showRegistered() {
 void FaceWindow::FacePasteExe(bool restore) {
     if (!paste_.available()) {
         if (restore) BaseModule::ClipboardTextSet(form_->faceText[0]);
-        QMessageBox::information(this, FaceTexts::kFormTag, FaceTexts::kCannotPaste);
+        // The station's box: without a display it says its text on standard error.
+        MsgOutModule::MsgOk(FaceTexts::kCannotPaste, MsgIcon::kInformation, 0, 1);
         return;
     }
     paste_.FacePasteExe(restore, form_->faceText[0], target_);

@@ -1,12 +1,14 @@
 // The real picker QOR_Face: its channel, offscreen, and on an X display with
 // a window manager the paste of a face into another program's text field.
 #include "face/face_texts.h"
-#include "face/ui/face_paste.h"
+#include "composer/companion/companion_link.h"
+#include "face/ui/face_window.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
+#include "foundation/ui/no_display.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
@@ -19,7 +21,9 @@
 
 #include <X11/keysym.h>
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QProcess>
 
@@ -64,11 +68,19 @@ TEST(FaceProgram, ASecondStartOnlyAnnouncesAndAQEndsItWithoutAWord) {
               ProgramFolder() + FaceTexts::kFaceFile);
 }
 
-TEST(FaceProgram, WithoutAnXDisplayTheTargetCannotPaste) {
+TEST(FaceProgram, WithoutAnXDisplayAPasteLeavesTheFaceOnTheClipboardAndSaysSo) {
     kivotest::ScopedEnvironment display("DISPLAY");
     display.unset();
-    FacePaste paste;
-    EXPECT_FALSE(paste.available());
+    kivotest::TempProgramFolder data;
+    ASSERT_TRUE(writeFaceFile(QStringLiteral("にこ\t(^_^)\t顔文字\r\n")));
+    NoDisplay::SetActive(true);
+    CompanionLink link(SlotFace);
+    FaceWindow window(link, ProgramFolder());
+    window.load();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    window.FacePasteExe(true);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "(^_^)");
+    NoDisplay::SetActive(false);
 }
 
 // A line of the field program: what its field (question "field") or the
