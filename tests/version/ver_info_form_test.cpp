@@ -123,7 +123,10 @@ TEST_F(VerInfoFormTest, LoadListsTheLocalVersions) {
     EXPECT_EQ(form->buttonCaption(), "最新情報");
 }
 
-TEST_F(VerInfoFormTest, TheDownloadedListIsComparedAndAFailureSaysSo) {
+// The same form downloading its list from a local web server.
+class VersionListDownload : public VerInfoFormTest {};
+
+TEST_F(VersionListDownload, TheDownloadedListIsComparedAndAFailureSaysSo) {
     KIVO_SKIP_WITHOUT_TOOL("python3");
     QTemporaryDir site;
     ASSERT_TRUE(put(site.path() + "/news.txt", "KivoMail\t4.1.2\r\nExtra.dll\t1.0.0\r\n"));
@@ -192,7 +195,7 @@ TEST_F(VerInfoFormTest, TheDownloadedListIsComparedAndAFailureSaysSo) {
     EXPECT_FALSE(QFile::exists(FrmFileVerInfo::ListFilePath()));
 }
 
-TEST_F(VerInfoFormTest, AClickDuringTheDownloadCancelsIt) {
+TEST_F(VersionListDownload, AClickDuringTheDownloadCancelsIt) {
     KIVO_SKIP_WITHOUT_TOOL("python3");
     QTemporaryDir site;
     ASSERT_TRUE(put(site.path() + "/same.txt", "KivoMail\t4.1.2\r\n"));
