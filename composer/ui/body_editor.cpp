@@ -81,10 +81,11 @@ private:
 };
 
 BodyEditor::BodyEditor(QWidget* parent) : QWebEngineView(parent) {
-    QWebEngineProfile* profile = MailWebPage::PrivateProfile(this);
-    auto* interceptor = new LocalOnly(profile);
-    profile->setUrlRequestInterceptor(interceptor);
-    auto* page = new QWebEnginePage(profile, this);
+    // Every compose window's page on the program's one private profile, so a
+    // new window starts no browser context; what it may load is its own.
+    auto* interceptor = new LocalOnly(this);
+    auto* page = new QWebEnginePage(MailWebPage::SharedPrivateProfile(), this);
+    page->setUrlRequestInterceptor(interceptor);
     // Page scripts stay off (a forwarded mail's scripts never run); ours run
     // in the application world.
     MailWebPage::LockDown(page->settings());
@@ -107,7 +108,7 @@ BodyEditor::BodyEditor(QWidget* parent) : QWebEngineView(parent) {
 }
 
 BodyEditor::~BodyEditor() {
-    // The page goes before its profile.
+    // The page goes before its request filter.
     delete page();
 }
 
@@ -116,6 +117,7 @@ QString BodyEditor::documentHtml() const { return html_; }
 void BodyEditor::setDocument(const QString& html, const QString& baseFolder) {
     static_cast<LocalOnly*>(interceptor_)->folder = baseFolder;
     ready_ = false;
+    ++documents_;
     queued_.clear();
     html_ = html;
     edited_ = false;
@@ -216,25 +218,47 @@ int BodyEditor::queryStatus(const QString& command) const {
 bool BodyEditor::busy() const { return !ready_ || mirror_->done < mirror_->sent; }
 
 void BodyEditor::run(const QString& script) {
-    const QString call = QStringLiteral("__kivo.exec(") + QString::number(++mirror_->sent) +
-                         QStringLiteral(", function () {") + script + QStringLiteral("});");
-    if (!ready_) {
-        queued_ << call;
+    ++mirror_->sent;
+    if (!ready_ || holding_) {
+        queued_ << script;
         return;
     }
-    page()->runJavaScript(call, QWebEngineScript::ApplicationWorld);
+    send({script});
+}
+
+void BodyEditor::send(const QStringList& scripts) {
+    // One call and one report for them all; each runs even when one before
+    // it fails.
+    QString body;
+    for (const QString& script : scripts) body += QStringLiteral("try {") + script + QStringLiteral("} catch (e) {}");
+    page()->runJavaScript(QStringLiteral("__kivo.exec(") + QString::number(mirror_->sent) +
+                              QStringLiteral(", function () {") + body + QStringLiteral("});"),
+                          QWebEngineScript::ApplicationWorld);
 }
 
 void BodyEditor::pageReady() {
+    // What waited for the page and what the new document asks for at once
+    // (the default font) go to the page together.
+    const int document = documents_;
+    holding_ = true;
+    emit documentComplete();
+    holding_ = false;
+    // A new document set meanwhile waits for its own page.
+    if (document != documents_) return;
     ready_ = true;
     // A new document starts with the editor's modes; then what waited.
-    page()->runJavaScript(QStringLiteral("__kivo.setPlain(") + (htmlCommands_ ? "false" : "true") +
-                              QStringLiteral("); __kivo.divOnEnter(") + (divOnEnter_ ? "true" : "false") +
-                              QStringLiteral(");"),
-                          QWebEngineScript::ApplicationWorld);
-    const QStringList queued = std::exchange(queued_, {});
-    for (const QString& call : queued) page()->runJavaScript(call, QWebEngineScript::ApplicationWorld);
-    emit documentComplete();
+    const QString modes = QStringLiteral("__kivo.setPlain(") + (htmlCommands_ ? "false" : "true") +
+                          QStringLiteral("); __kivo.divOnEnter(") + (divOnEnter_ ? "true" : "false") +
+                          QStringLiteral(");");
+    QStringList queued = std::exchange(queued_, {});
+    if (queued.isEmpty()) {
+        // Nothing outstanding: the new page's count starts again at nought.
+        mirror_->done = mirror_->sent;
+        page()->runJavaScript(modes, QWebEngineScript::ApplicationWorld);
+        return;
+    }
+    queued.prepend(modes);
+    send(queued);
 }
 
 void BodyEditor::mirrorReport(const QString& html, const QString& text, const QVariantMap& states, bool edited) {

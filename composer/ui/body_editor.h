@@ -63,10 +63,11 @@ protected:
 private:
     friend class EditorMirror;
     void run(const QString& script);
+    void send(const QStringList& scripts);
     void pageReady();
     void mirrorReport(const QString& html, const QString& text, const QVariantMap& states, bool edited);
 
-    QObject* interceptor_;  // the profile's request filter
+    QObject* interceptor_;  // the page's request filter
     EditorMirror* mirror_;
     QWebChannel* channel_;
     QString html_;
@@ -75,6 +76,8 @@ private:
     QHash<QString, QString> values_;  // the get commands' answers at the caret
     bool edited_ = false;
     bool ready_ = false;
+    bool holding_ = false;  // writes wait to go with what is queued
+    int documents_ = 0;     // documents set so far
     int pendingWrites_ = 0;
     QStringList queued_;
     bool htmlCommands_ = true;

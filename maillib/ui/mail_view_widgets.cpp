@@ -58,10 +58,11 @@ QString paneLines(const QString& text) {
 }
 
 bool enabledOf(const QTextEdit* edit) { return edit && edit->isEnabled(); }
-void enable(QTextEdit* edit, bool on) {
+void enable(QWidget* edit, bool on) {
     if (edit) edit->setEnabled(on);
 }
-void caretToStart(QTextEdit* edit) {
+template <typename Edit>
+void caretToStart(Edit* edit) {
     if (edit) edit->moveCursor(QTextCursor::Start);
 }
 
@@ -91,6 +92,9 @@ QString saveDialog(const QString& initialFolder, const QString& fileName) {
 
 MailViewWidgets::MailViewWidgets(QTextEdit* body, QTextEdit* header, QTextEdit* source)
     : body_(body), header_(header), source_(source) {}
+
+MailViewWidgets::MailViewWidgets(QTextEdit* body, QTextEdit* header, QPlainTextEdit* source)
+    : body_(body), header_(header), plainSource_(source) {}
 
 bool MailViewWidgets::bodyEnabled() const { return enabledOf(body_); }
 void MailViewWidgets::setBodyEnabled(bool on) { enable(body_, on); }
@@ -134,14 +138,23 @@ void MailViewWidgets::setBodyRichText(const QString& text) {
     if (body_) body_->setHtml(text);
 }
 
-void MailViewWidgets::moveBodyCaretToStart() { caretToStart(body_); }
+void MailViewWidgets::moveBodyCaretToStart() { caretToStart(body_.data()); }
 
 void MailViewWidgets::setSourceText(const QString& text) {
     if (source_) source_->setPlainText(paneLines(text));
+    // One paragraph a line: a plain pane lays out whole paragraphs.
+    if (plainSource_) plainSource_->setPlainText(lines(text));
 }
 
-void MailViewWidgets::setSourceEnabled(bool on) { enable(source_, on); }
-void MailViewWidgets::moveSourceCaretToStart() { caretToStart(source_); }
+void MailViewWidgets::setSourceEnabled(bool on) {
+    enable(source_, on);
+    enable(plainSource_, on);
+}
+
+void MailViewWidgets::moveSourceCaretToStart() {
+    caretToStart(source_.data());
+    caretToStart(plainSource_.data());
+}
 
 void MailViewWidgets::partDone() { EventWait::pumpOnce(); }
 
@@ -166,6 +179,15 @@ QTextEdit* ReadOnlyPane(QWidget* parent, const char* name) {
     pane->setReadOnly(true);
     pane->setAcceptRichText(false);
     pane->setLineWrapMode(QTextEdit::WidgetWidth);
+    pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return pane;
+}
+
+QPlainTextEdit* SourcePane(QWidget* parent, const char* name) {
+    auto* pane = new QPlainTextEdit(parent);
+    pane->setObjectName(QLatin1String(name));
+    pane->setReadOnly(true);
+    pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return pane;
 }

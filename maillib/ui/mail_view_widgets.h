@@ -5,6 +5,7 @@
 
 #include "maillib/mime/mail_view_boxes.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTableView>
 #include <QTextEdit>
@@ -17,6 +18,8 @@ namespace MailEasyOutModule {
 class MailViewWidgets : public MailViewBoxes {
 public:
     MailViewWidgets(QTextEdit* body, QTextEdit* header, QTextEdit* source);
+    // A source pane that lays out only the lines it shows (SourcePane).
+    MailViewWidgets(QTextEdit* body, QTextEdit* header, QPlainTextEdit* source);
 
     bool bodyEnabled() const override;
     void setBodyEnabled(bool on) override;
@@ -39,6 +42,7 @@ private:
     QPointer<QTextEdit> body_;
     QPointer<QTextEdit> header_;
     QPointer<QTextEdit> source_;
+    QPointer<QPlainTextEdit> plainSource_;
 };
 
 // The list of a mail's listed parts; a double click (or Enter) opens the part
@@ -58,6 +62,9 @@ private:
 // A read-only text pane of a shown mail: plain text, wrapped at its width,
 // selectable by mouse and keyboard (so a reader can select an address).
 QTextEdit* ReadOnlyPane(QWidget* parent, const char* name);
+// The same for a whole mail's source: a megabyte of it is laid out a screen
+// at a time as it is scrolled, never all at once while the window opens.
+QPlainTextEdit* SourcePane(QWidget* parent, const char* name);
 // The pane's selected text with its paragraph and line separators as "\n".
 QString SelectedPlainText(const QTextEdit* pane);
 // The busy cursor over the whole program, on or off.

@@ -4,6 +4,7 @@
 // show mail in WebEngine include it and link WebEngine.
 #pragma once
 
+#include <QCoreApplication>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -14,6 +15,15 @@ inline QWebEngineProfile* PrivateProfile(QObject* parent = nullptr) {
     auto* profile = new QWebEngineProfile(parent);
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    return profile;
+}
+
+// One private profile for all the program's windows, made with the first
+// page: a further window's page starts no browser context of its own. Its
+// pages keep their own rules of what may load (page request filters) and go
+// before it; it goes with the application.
+inline QWebEngineProfile* SharedPrivateProfile() {
+    static QWebEngineProfile* profile = PrivateProfile(QCoreApplication::instance());
     return profile;
 }
 

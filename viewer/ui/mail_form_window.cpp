@@ -48,13 +48,6 @@ constexpr int kFindComboWidth = 2000 / BaseModule::kTwipsPerPixel;
 // A button without a picture shows its tip's first part as text.
 QString shortText(const QString& tip) { return tip.section(u'／', 0, 0); }
 
-// One private profile for all mail windows of the program: the second
-// window's page does not start a browser context of its own.
-QWebEngineProfile* sharedProfile() {
-    static QWebEngineProfile* profile = MailWebPage::PrivateProfile(qApp);
-    return profile;
-}
-
 }  // namespace
 
 MailFormWindow::MailFormWindow(HyoujiMainForm& main, QWidget* startWindow)
@@ -84,7 +77,7 @@ void MailFormWindow::buildPanes() {
     area_ = new QWidget(this);
     area_->setObjectName(QStringLiteral("MailArea"));
     setCentralWidget(area_);
-    source_ = MailEasyOutModule::ReadOnlyPane(area_, "HeaderText");
+    source_ = MailEasyOutModule::SourcePane(area_, "HeaderText");
     splitter_ = new QFrame(area_);
     splitter_->setObjectName(QStringLiteral("HV_SepaL"));
     splitter_->setFrameShape(QFrame::HLine);
@@ -259,7 +252,7 @@ bool MailFormWindow::htmlReady() {
     if (!MailViewing::MailHtmlPage::EngineCanStart()) return false;
     html_ = new QWebEngineView(area_);
     html_->setObjectName(QStringLiteral("WebBrowser1"));
-    page_ = new MailViewing::MailHtmlPage(sharedProfile(), html_);
+    page_ = new MailViewing::MailHtmlPage(MailWebPage::SharedPrivateProfile(), html_);
     html_->setPage(page_);
     html_->setContextMenuPolicy(Qt::NoContextMenu);
     page_->webLinkFollowed = [this](const QUrl& url) { form_->HtmlLinkFollow(url); };

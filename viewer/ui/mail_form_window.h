@@ -23,6 +23,7 @@ class QFrame;
 class QMenu;
 class QPrinter;
 class QTableView;
+class QPlainTextEdit;
 class QTextEdit;
 class QWebEngineView;
 class TableModel;
@@ -85,7 +86,7 @@ public:
     QComboBox* findCombo() const { return findCombo_; }
     QTextEdit* textView() const { return text_; }
     QTextEdit* summaryPane() const { return summary_; }
-    QTextEdit* sourcePane() const { return source_; }
+    QPlainTextEdit* sourcePane() const { return source_; }
     QWebEngineView* htmlView() const { return html_; }
     MailViewing::MailHtmlPage* htmlPage() const { return page_; }
     QTableView* attachmentList() const { return partsView_; }
@@ -112,7 +113,7 @@ private:
     std::unique_ptr<MailForm> form_;
     std::unique_ptr<MailEasyOutModule::MailViewWidgets> boxes_;
     QWidget* area_ = nullptr;
-    QTextEdit* source_ = nullptr;
+    QPlainTextEdit* source_ = nullptr;
     QFrame* splitter_ = nullptr;
     QFrame* dragBar_ = nullptr;
     QTextEdit* summary_ = nullptr;
