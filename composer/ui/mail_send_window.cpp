@@ -299,6 +299,20 @@ void MailSendWindow::buildToolbar() {
     }
 }
 
+template <std::size_t N>
+void MailSendWindow::addSignItems(QMenu* menu, const char16_t (&captions)[2][N], const char* item,
+                                  void (ComposeWindow::MailSendFrm::*command)(int)) {
+    // The common signature (0) and the sending account's (1).
+    for (int i = 0; i < 2; ++i) {
+        QAction* sign = menu->addAction(T(captions[i]));
+        sign->setObjectName(QString::fromLatin1(item) + QString::number(i));
+        connect(sign, &QAction::triggered, this, [this, i, command] {
+            takeFields();
+            ((*form_).*command)(i);
+        });
+    }
+}
+
 void MailSendWindow::buildMenus() {
     const auto modeItem = [this](QAction* action, const QString& item) {
         action->setObjectName(item);
@@ -314,14 +328,7 @@ void MailSendWindow::buildMenus() {
     connect(modeItem(file->addAction(T(Texts::kMenuTemplateSave)), QStringLiteral("M_F_Template")), &QAction::triggered,
             this, [this] { runCommand(kCmdTemplateSave); });
     file->addSeparator();
-    for (int i = 0; i < 2; ++i) {
-        QAction* sign = file->addAction(T(Texts::kMenuSign[i]));
-        sign->setObjectName(QStringLiteral("M_F_Sign%1").arg(i));
-        connect(sign, &QAction::triggered, this, [this, i] {
-            takeFields();
-            form_->SignEdit(i);
-        });
-    }
+    addSignItems(file, Texts::kMenuSign, "M_F_Sign", &ComposeWindow::MailSendFrm::SignEdit);
     file->addSeparator();
     connect(file->addAction(T(Texts::kMenuEnd)), &QAction::triggered, this, &QWidget::close);
 
@@ -389,6 +396,13 @@ void MailSendWindow::buildMenus() {
     connect(face, &QAction::triggered, this, [this] {
         if (faceRequest_) faceRequest_();
     });
+    QAction* replyCopy = edit->addAction(T(Texts::kMenuReplyCopy));
+    replyCopy->setObjectName(QStringLiteral("M_E_Rep"));
+    connect(replyCopy, &QAction::triggered, this, [this] {
+        form_->ReplyPaneText = replyPane_->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+        form_->ReplyCopy();
+    });
+    addSignItems(edit, Texts::kMenuSignInsert, "M_M_Sign", &ComposeWindow::MailSendFrm::SignInsert);
     QAction* repSet = edit->addAction(T(Texts::kMenuRepSet));
     repSet->setObjectName(QStringLiteral("M_E_RepSet"));
     connect(repSet, &QAction::triggered, this, [this] {

@@ -65,6 +65,9 @@ protected:
 private:
     void buildToolbar();
     void buildMenus();
+    template <std::size_t N>
+    void addSignItems(QMenu* menu, const char16_t (&captions)[2][N], const char* item,
+                      void (ComposeWindow::MailSendFrm::*command)(int));
     void buildFrame();
     void showFields();
     void takeFields();

@@ -103,6 +103,12 @@ public:
     QString GetSignFileName(int index);
     // Hands a signature file to the desktop's text editor.
     void SignEdit(int index);
+    // 共通署名挿入 / ｱｶｳﾝﾄ別署名挿入: a new line and the signature file at
+    // the editor's caret; the clipboard keeps what it held.
+    void SignInsert(int index);
+    // 返信のｺﾋﾟｰ: the mail being answered at the editor's caret, and on the
+    // clipboard.
+    void ReplyCopy();
     // The reply prefix: -1 asks for kind and separator first; then the pane
     // takes the prefix.
     void RepMojiChg(int askMode);

@@ -39,6 +39,11 @@ bool MailSendFrm::RecipientCheck() {
     return changed;
 }
 
+void MailSendFrm::ReplyCopy() {
+    if (links_.setClipboardText) links_.setClipboardText(ReplyPaneText);
+    editor_.pasteText(ReplyPaneText);
+}
+
 int MailSendFrm::ToolUndoTarget(int command) const {
     if (command != kCmdUndo && command != kCmdRedo) return -1;
     const bool textBox = FocusKind == FocusKinds::kSubject || FocusKind == FocusKinds::kTo || FocusKind == FocusKinds::kCc;

@@ -10,6 +10,7 @@
 #include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
 #include "maillib/rows/row_addresses.h"
+#include "platform/cp932.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,6 +40,18 @@ QString MailSendFrm::GetSignFileName(int index) {
 void MailSendFrm::SignEdit(int index) {
     const QString path = GetSignFileName(index);
     if (links_.editTextFile) links_.editTextFile(path);
+}
+
+void MailSendFrm::SignInsert(int index) {
+    const QString saved = links_.clipboardText ? links_.clipboardText() : QString();
+    QByteArray bytes;
+    const QString path = GetSignFileName(index);
+    // A missing signature inserts the empty line alone.
+    const QString sign = QFileInfo::exists(path) && BaseModule::MyFileRead(path, bytes) ? Cp932::decode(bytes) : QString();
+    const QString text = Texts::CrLf() + sign;
+    if (links_.setClipboardText) links_.setClipboardText(text);
+    editor_.pasteText(text);
+    if (links_.setClipboardText) links_.setClipboardText(saved);
 }
 
 void MailSendFrm::RepMojiChg(int askMode) {

@@ -1,6 +1,7 @@
 // The compose window's recipient buttons, completion and check with what the
 // picker answers, and the Edit menu's clipboard commands by the focused field.
 #include "composer/window/mail_send_frm.h"
+#include "platform/cp932.h"
 #include "tests/composer/window/compose_fixture.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,26 @@ TEST(MailSendFrmClipboard, TheToolBarsUndoGoesToTheFocusedTextBox) {
     for (const auto& c : cases) {
         form.FocusKind = c.focus;
         EXPECT_EQ(form.ToolUndoTarget(c.command), c.target) << c.focus << " " << c.command;
+    }
+}
+
+TEST(MailSendFrmClipboard, SignaturesAndTheAnsweredMailArePastedAtTheCaret) {
+    for (const bool withFile : {true, false}) {
+        ComposeFixture fx;
+        if (withFile) fx.folder.put(QStringLiteral("Sign.ini"), Cp932::encode(QStringLiteral("--\r\n山田 太郎\r\n")));
+        QString clipboard = QStringLiteral("前の内容");
+        ComposeWindow::ComposeLinks links = fx.links();
+        links.clipboardText = [&] { return clipboard; };
+        links.setClipboardText = [&](const QString& t) { clipboard = t; };
+        MailSendFrm form(fx.editor, links);
+        form.SignInsert(0);
+        EXPECT_EQ(fx.editor.pasted, QStringList{withFile ? QStringLiteral("\r\n--\r\n山田 太郎\r\n") : QStringLiteral("\r\n")})
+            << "a missing signature inserts an empty line";
+        EXPECT_EQ(clipboard, QStringLiteral("前の内容")) << "the clipboard gets its text back";
+        form.ReplyPaneText = QStringLiteral("> 土曜は晴れ。\r\n");
+        form.ReplyCopy();
+        EXPECT_EQ(fx.editor.pasted.last(), form.ReplyPaneText);
+        EXPECT_EQ(clipboard, form.ReplyPaneText) << "the clipboard keeps the answered mail";
     }
 }
 
