@@ -12,7 +12,7 @@
 #include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
-#include "mailbox/ui/lists/node_list_view.h"
+#include "foundation/ui/node_list_view.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "store/tree/folder_tree.h"
 

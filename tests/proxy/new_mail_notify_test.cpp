@@ -23,9 +23,8 @@ namespace {
 const QString kRecvMail = QStringLiteral("MAILNRECV");
 const QString kRecvEmpty = QStringLiteral("MAIL0RECV");
 
-// The receive, send and spam boxes over the stand-ins' station: the pop-up
-// notifier hands back every line it gets; the real speech reader answers
-// every record it takes.
+// The receive, send and spam boxes over the stand-ins' station: the real
+// pop-up notifier and speech reader answer every record they take.
 class NoticeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,8 +78,8 @@ TEST_F(NoticeFixture, NewUnreadMailBlinksListsBeepsAndSpeaks) {
     EXPECT_EQ(form.trayPictures, QStringList{kRecvMail});
     EXPECT_EQ(beeps, 1) << "no sound device: a beep";
     EXPECT_EQ(spoken(1), QStringList{QStringLiteral("受信メールが2件追加されています。")});
-    ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
-    const QStringList popUp = main.got(SlotPopUp).first().split(QLatin1Char('\t'));
+    ASSERT_TRUE(main.waitTook(SlotPopUp, 1));
+    const QStringList popUp = main.took(SlotPopUp).first().split(QLatin1Char('\t'));
     EXPECT_EQ(popUp.mid(0, 3), (QStringList{QStringLiteral("PopUp"), TableFileName(0), MailBoxPath(0)}));
     EXPECT_EQ(popUp.value(5), QStringLiteral("0"));
 
@@ -176,7 +175,7 @@ TEST_F(NoticeFixture, AQuietCallAnnouncesNothingAndKeepsTheCounts) {
     EventWait::pumpFor(300);
     EXPECT_TRUE(main.readerTook().isEmpty());
     EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0) << "the reader is not even started";
-    EXPECT_TRUE(main.got(SlotPopUp).isEmpty());
+    EXPECT_TRUE(main.took(SlotPopUp).isEmpty());
 }
 
 TEST(UnreadMailChk, AnAccessTimeOfFewerThanFourCharactersIsUnread) {

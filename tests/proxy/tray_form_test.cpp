@@ -69,7 +69,7 @@ private:
 };
 
 // The main window without its start-up: its controls, the tray and the
-// companions as stand-ins.
+// companions started from the stand-ins' folder.
 class TrayFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -225,7 +225,7 @@ TEST_F(TrayFormTest, ThePopUpButtonSpringsBackOnAnEmptyReceiveBox) {
     form.Toolbar->button(QStringLiteral("PopUpMail"))->trigger();
     EXPECT_EQ(form.Toolbar->value("PopUpMail"), 0);
     EventWait::pumpFor(200);
-    EXPECT_TRUE(main.got(SlotPopUp).isEmpty());
+    EXPECT_TRUE(main.took(SlotPopUp).isEmpty());
 }
 
 TEST_F(TrayFormTest, MenuItemsReachTheRunsAndTheCompanions) {
@@ -241,8 +241,8 @@ TEST_F(TrayFormTest, MenuItemsReachTheRunsAndTheCompanions) {
 
     tables[1].addRow("t");
     form.M_S->M_S_Popup_Sub[1]->trigger();
-    ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
-    const QStringList popUp = main.got(SlotPopUp).first().split(QLatin1Char('\t'));
+    ASSERT_TRUE(main.waitTook(SlotPopUp, 1));
+    const QStringList popUp = main.took(SlotPopUp).first().split(QLatin1Char('\t'));
     EXPECT_EQ(popUp.value(1), TableFileName(1));
     EXPECT_EQ(popUp.value(5), QStringLiteral("1"));
 }

@@ -67,7 +67,7 @@ protected:
     }
 
     // The boxes first: the main side's program folder (and its channel)
-    // is the one the stand-in pop-up notifier inherits.
+    // is the one the pop-up notifier inherits.
     kivotest::ChartStation station;
     kivotest::MainSide main;
     kivotest::FakeClock clock{QDateTime(QDate(2025, 2, 15), QTime(12, 0))};
@@ -95,10 +95,10 @@ TEST_F(ChartPickTest, APickedBarListsItsMailsForThePopUp) {
         form.pointPicked(c.series, c.point);
         EXPECT_EQ(ListedMsids(), c.listed) << c.series << "/" << c.point;
         EXPECT_EQ(form.StatusBar1->currentMessage(), QString::fromUtf8(c.status));
-        ASSERT_TRUE(main.waitGot(SlotPopUp, ++lines));
+        ASSERT_TRUE(main.waitTook(SlotPopUp, ++lines));
     }
     const QString file = WorkFolder() + "chartlist.inf";
-    EXPECT_EQ(main.got(SlotPopUp).first(), "PopUp\t" + file + "\t" + WorkFolder() +
+    EXPECT_EQ(main.took(SlotPopUp).first(), "PopUp\t" + file + "\t" + WorkFolder() +
                                                "\t1111\t0\t-1\t1\t30\t太郎-2025/02/15[土]-");
 }
 
@@ -114,7 +114,7 @@ TEST_F(ChartPickTest, ClickingABarOfTheChartPicksIt) {
     EXPECT_EQ(series->barSets()[1]->at(1), 1);
     emit series->barSets()[1]->clicked(0);
     EXPECT_EQ(ListedMsids(), (QStringList{"pick1", "pick3"}));
-    EXPECT_TRUE(main.waitGot(SlotPopUp, 1));
+    EXPECT_TRUE(main.waitTook(SlotPopUp, 1));
 }
 
 // The loaded flag and the closer the main program's shut-down uses.

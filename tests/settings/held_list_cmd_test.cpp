@@ -1,6 +1,6 @@
 // The held list's commands: the rows' decision, the copies in the held table
-// and "MeiwakuMail.inf", the lines to the pop-up notifier (slot 5, a
-// recording stand-in), and the spam lists opened from a mail.
+// and "MeiwakuMail.inf", the lines to the pop-up notifier (slot 5, the real
+// program), and the spam lists opened from a mail.
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/rows/meiwaku_row.h"
 #include "foundation/tables/table.h"
@@ -66,9 +66,9 @@ TEST_F(HeldListCommandTest, SelectedRowsTakeTheStateAndTheNotifierHearsEach) {
     TreeForm::MeiwakuListCmd(list, HeldListCommands::kDelete, calls);
     EXPECT_EQ(states(list), (QStringList{"削除待", "保留中", "削除待", "削除待", "削除待"}));
     EXPECT_EQ(states(held), (QStringList{"削除待", "保留中", "削除待", "削除待"}));
-    ASSERT_TRUE(main.waitGot(SlotPopUp, 3));
+    ASSERT_TRUE(main.waitTook(SlotPopUp, 3));
     EventWait::pumpFor(200);
-    EXPECT_EQ(main.got(SlotPopUp), (QStringList{"All\tSet\tm1\tMeiWaku\t削除待", "All\tSet\tm3\tMeiWaku\t削除待",
+    EXPECT_EQ(main.took(SlotPopUp), (QStringList{"All\tSet\tm1\tMeiWaku\t削除待", "All\tSet\tm3\tMeiWaku\t削除待",
                                                 "All\tSet\tm4\tMeiWaku\t削除待"}));
 
     Table saved;

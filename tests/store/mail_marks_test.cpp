@@ -65,7 +65,7 @@ TEST(RecvListSave, WritesOnlyAChangedTableAndKeepsDeletedRows) {
     EXPECT_EQ(counts, 2);
 }
 
-// The lines the pop-up notifier (a stand-in holding its slot) was sent.
+// The lines the pop-up notifier (the real program in its slot) took.
 class MarksNotifier : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,8 +79,8 @@ protected:
     }
     // Waits for n lines and gives them.
     QStringList popUpLines(int n) {
-        EXPECT_TRUE(main.waitGot(SlotPopUp, n));
-        return main.got(SlotPopUp);
+        EXPECT_TRUE(main.waitTook(SlotPopUp, n));
+        return main.took(SlotPopUp);
     }
     // The channel and the boxes follow the program folder the notifier side
     // makes last.
@@ -109,7 +109,7 @@ TEST_F(MarksNotifier, MarkMailDoneMovesTheFileOrNothing) {
         }
         int notices = 0;
         kivotest::StorePortsScope ports([&](StorePorts& p) { p.newMailNotify = [&](int) { ++notices; }; });
-        const int linesBefore = int(main.got(SlotPopUp).size());
+        const int linesBefore = int(main.took(SlotPopUp).size());
         const int receivedBefore = boxes.box(1).rowCount();
         TreeModule::MarkMailDone(c.msid, row);
         const Table& holder = c.withFile ? boxes.box(1) : boxes.box(0);
@@ -126,7 +126,7 @@ TEST_F(MarksNotifier, MarkMailDoneMovesTheFileOrNothing) {
             EXPECT_EQ(popUpLines(linesBefore + 1).value(linesBefore), QStringLiteral("All\tReFlesh\t") + c.msid + QStringLiteral("\t 1"));
         }
         TreeModule::MarkMailDone(c.msid, 99);  // no such row: nothing
-        EXPECT_FALSE(main.waitGot(SlotPopUp, linesBefore + (c.withFile ? 1 : 0) + 1, 300)) << "nothing more for the notifier";
+        EXPECT_FALSE(main.waitTook(SlotPopUp, linesBefore + (c.withFile ? 1 : 0) + 1, 300)) << "nothing more for the notifier";
     }
 }
 

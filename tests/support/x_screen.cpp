@@ -198,20 +198,20 @@ bool XScreen::activate(xcb_window_t window, int timeoutMs) {
     xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ask));
     xcb_flush(c_);
-    return EventWait::until(
-        [&] {
-            auto focus = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-            if (!focus) return false;
-            // The focus is the window or a window inside it.
-            for (xcb_window_t w = focus->focus; w != XCB_NONE && w != root_;) {
-                if (w == window) return true;
-                auto tree = Owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
-                if (!tree) return false;
-                w = tree->parent;
-            }
-            return false;
-        },
-        timeoutMs);
+    return EventWait::until([&] { return hasFocus(window); }, timeoutMs);
+}
+
+bool XScreen::hasFocus(xcb_window_t window) {
+    auto focus = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    if (!focus) return false;
+    // The focus is the window or a window inside it.
+    for (xcb_window_t w = focus->focus; w != XCB_NONE && w != root_;) {
+        if (w == window) return true;
+        auto tree = Owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+        if (!tree) return false;
+        w = tree->parent;
+    }
+    return false;
 }
 
 xcb_keycode_t XScreen::keycode(quint32 keysym) {

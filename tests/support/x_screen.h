@@ -56,6 +56,8 @@ public:
     // Asks the window manager to give the window the focus and waits until
     // it has it.
     bool activate(xcb_window_t window, int timeoutMs = 5000);
+    // Whether the window (or a window inside it) has the keyboard focus now.
+    bool hasFocus(xcb_window_t window);
     // A key pressed and released with the modifiers held (e.g. XK_Alt_L),
     // keysyms as X names them (XK_f); false when the keyboard has no key for one.
     bool key(quint32 keysym, std::initializer_list<quint32> modifiers = {});

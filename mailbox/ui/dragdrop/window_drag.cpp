@@ -5,7 +5,7 @@
 #include "foundation/tables/table.h"
 #include "foundation/ui/form_place.h"
 #include "mailbox/frame/tree_form.h"
-#include "mailbox/ui/lists/node_list_view.h"
+#include "foundation/ui/node_list_view.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "proxy/core/work_lock.h"

@@ -51,7 +51,7 @@
 #include "store/tree/save_folders.h"
 #include "store/tree/tree_nodes.h"
 #include "foundation/tables/rows/saved_mail_row.h"
-#include "mailbox/ui/lists/node_list_view.h"
+#include "foundation/ui/node_list_view.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
 #include "mailbox/ui/view/mail_view_panes_widget.h"
 #include "maillib/companions/main_options.h"

@@ -20,7 +20,7 @@
 #include "mailbox/routing/list_routing.h"
 #include "mailbox/search/mail_find.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
-#include "mailbox/ui/lists/node_list_view.h"
+#include "foundation/ui/node_list_view.h"
 #include "mailbox/view/mail_view_panes.h"
 #include "entities/addressbook/address_list_cmd.h"
 #include "mailbox/usercmds/user_change_apply.h"

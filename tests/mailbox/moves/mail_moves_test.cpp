@@ -207,8 +207,8 @@ TEST_F(MoveStation, DeleteAsksByModeMovesIntoDeletedOrErasesAndTellsTheNotifier)
     EXPECT_EQ(boxes.box(5).rowCount(), 2);
     EXPECT_EQ(boxes.box(5).cell(1, MailRow::kState), QStringLiteral(" 0"));
     EXPECT_TRUE(QFileInfo(MailBoxPath(5) + a).isFile());
-    EXPECT_TRUE(main.waitGot(SlotPopUp, 2));
-    EXPECT_TRUE(main.got(SlotPopUp).contains(QStringLiteral("All\tRM\t") + a));
+    EXPECT_TRUE(main.waitTook(SlotPopUp, 2));
+    EXPECT_TRUE(main.took(SlotPopUp).contains(QStringLiteral("All\tRM\t") + a));
 
     // In 削除: a question each; skip keeps, "all" erases the rest.
     open(FixedNodes::kDeleted, 5, {a, b});
@@ -373,11 +373,11 @@ TEST_F(MoveStation, ThePopUpHearsWhichMailLeftItsBoxAndWhenMailArrived) {
     scene.popUpBox = 0;
     open(FixedNodes::kReceive, 0, {id});
     ASSERT_EQ(MailMoves::MailFolderIdou(scene, key(FixedNodes::kReceived)), -1);
-    ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
+    ASSERT_TRUE(main.waitTook(SlotPopUp, 1));
     open(FixedNodes::kReceived, 1, {id});
     ASSERT_EQ(MailMoves::MailFolderIdou(scene, key(FixedNodes::kReceive)), -1);
-    ASSERT_TRUE(main.waitGot(SlotPopUp, 2));
-    EXPECT_EQ(main.got(SlotPopUp), (QStringList{QStringLiteral("All\tReFlesh\t") + id + QStringLiteral("\t 1"),
+    ASSERT_TRUE(main.waitTook(SlotPopUp, 2));
+    EXPECT_EQ(main.took(SlotPopUp), (QStringList{QStringLiteral("All\tReFlesh\t") + id + QStringLiteral("\t 1"),
                                                 QStringLiteral("All\tReFlesh\t\t 0")}));
 }
 

@@ -320,8 +320,8 @@ TEST_F(SearchStation, CollectedHitsGoToThePopUpAsFindOutList) {
     ASSERT_EQ(back.rowCount(), 2);
     EXPECT_EQ(back.cell(2, MailRow::kState), QStringLiteral("削除"));
 
-    ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
-    const QStringList popUp = main.got(SlotPopUp).first().split(u'\t');
+    ASSERT_TRUE(main.waitTook(SlotPopUp, 1));
+    const QStringList popUp = main.took(SlotPopUp).first().split(u'\t');
     ASSERT_EQ(popUp.size(), 9);
     EXPECT_EQ(popUp[0], QStringLiteral("PopUp"));
     EXPECT_EQ(popUp[1], MailSearch::FindOutListPath());

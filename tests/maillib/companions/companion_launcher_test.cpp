@@ -1,6 +1,7 @@
 // The companion launcher against real stand-in programs: starting on demand,
 // the wait for "Active", long lines in answered chunks, broadcasts. The cases
-// that need a stand-in's answers ask the pop-up's, a stand-in still.
+// that need a stand-in's answers (late, silent, handing back what it got)
+// start the stand-in in the pop-up's place.
 #include "maillib/companions/companion_launcher.h"
 
 #include "tests/maillib/companions/main_side.h"
@@ -26,6 +27,7 @@ QString lineOf(qsizetype length) {
 TEST(CompanionLauncherTest, StartsTheCompanionOnDemandAndLogsTheLine) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
+    main.standInFor(SlotPopUp);
     const QString line = QStringLiteral("PopUp\tくま\t1");
     ProxyModule::TaskDataSend(SlotPopUp, line);
     EXPECT_EQ(ProxyModule::SlotStates[SlotPopUp], SlotStateActive);
@@ -81,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LongLineTest,
 TEST(CompanionLauncherTest, DuringStartUpASilentCompanionCountsAsStartedAfter2000Ms) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
+    main.standInFor(SlotPopUp);
     StandInSetting silent("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("-1"));
     ProxyModule::Run().startupPhase = -1;
     QElapsedTimer clock;
@@ -97,6 +100,7 @@ TEST(CompanionLauncherTest, DuringStartUpASilentCompanionCountsAsStartedAfter200
 TEST(CompanionLauncherTest, AfterStartUpASilentCompanionIsNotStartedAndGetsNothing) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
+    main.standInFor(SlotPopUp);
     StandInSetting silent("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("-1"));
     QElapsedTimer clock;
     clock.start();
@@ -109,6 +113,7 @@ TEST(CompanionLauncherTest, AfterStartUpASilentCompanionIsNotStartedAndGetsNothi
 TEST(CompanionLauncherTest, ALateActiveWithinTheWaitCounts) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
+    main.standInFor(SlotPopUp);
     StandInSetting late("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("1000"));
     EXPECT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
     EXPECT_EQ(ProxyModule::SlotStates[SlotPopUp], SlotStateActive);
@@ -179,6 +184,7 @@ TEST(CompanionLauncherTest, ACompanionThatCannotStartIsNamedWithWhatItWasAsked) 
 TEST(CompanionLauncherTest, UnansweredCompanionThatStillHoldsItsSlotIsNotStartedTwice) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
+    main.standInFor(SlotPopUp);
     StandInSetting noAck("KIVO_STANDIN_NO_ACK", QStringLiteral("1"));
     ProxyModule::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tfirst"));
     ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
@@ -196,11 +202,12 @@ TEST(CompanionLauncherTest, BroadcastReachesOnlyARunningCompanion) {
     EXPECT_EQ(KivoMapActiveChk(SlotPopUp), 0) << "a broadcast never starts a program";
     EXPECT_EQ(ProxyModule::SlotStates[SlotPopUp], SlotStateNone);
 
+    // The real pop-up takes it and answers.
     ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
     ProxyModule::AllComSend(SlotPopUp, {QStringLiteral("Set"), QStringLiteral("abc"), QStringLiteral("Date"),
                                         QStringLiteral("2026/12/14 10:00:00")});
-    ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
-    EXPECT_EQ(main.got(SlotPopUp), QStringList{QStringLiteral("All\tSet\tabc\tDate\t2026/12/14 10:00:00")});
+    ASSERT_TRUE(main.waitTook(SlotPopUp, 1));
+    EXPECT_EQ(main.took(SlotPopUp), QStringList{QStringLiteral("All\tSet\tabc\tDate\t2026/12/14 10:00:00")});
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Plays the main program's receiving side for the launcher tests: holds slot
 // 0, keeps SlotStates as the main program's receiver does, records every
 // line by sender, and starts companions from the stand-in folder, where the
-// composer, the viewer, the speech reader, the pet switcher and the pet are
-// the real QOR_MailS, QOR_MailH, QOR_Speak, Mopsel and Wandrel. At its end
-// every companion it met is told to quit and waited for.
+// composer, the viewer, the speech reader, the pop-up, the pet switcher and
+// the pet are the real QOR_MailS, QOR_MailH, QOR_Speak, QOR_POPUP, Mopsel and
+// Wandrel. At its end every companion it met is told to quit and waited for.
 #pragma once
 
 #include "foundation/channel/channel_words.h"
@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -79,11 +81,13 @@ public:
     }
 
     // The records a real companion took: the lines of its kind ("Send" for
-    // the composer, "Mail" for the viewer, "Speak" for the speech reader) the
-    // launcher logged as sent, as many as the companion has answered.
+    // the composer, "Mail" for the viewer, "Speak" for the speech reader,
+    // "PopUp" and "All" for the pop-up) the launcher logged as sent, as many
+    // as the companion has answered.
     QStringList realTook(int slot) const {
-        const QString kind = slot == SlotMailS ? ChannelWord::Send
+        const QString kind = slot == SlotMailS   ? ChannelWord::Send
                              : slot == SlotSpeak ? ChannelWord::Speak
+                             : slot == SlotPopUp ? QStringLiteral("(PopUp|All)")
                                                  : ChannelWord::Mail;
         const QStringList sent = logged.filter(QRegularExpression(QStringLiteral("^") + kind + QStringLiteral("\t")));
         return sent.mid(0, count(slot, ChannelWord::Ack));
@@ -105,7 +109,9 @@ public:
     bool waitPetTook(int n, int timeoutMs = 15000) const {
         return EventWait::until([&] { return petTook().size() >= n; }, timeoutMs);
     }
-    static bool IsReal(int slot) { return slot == SlotMailS || slot == SlotMailH || slot == SlotSpeak; }
+    static bool IsReal(int slot) {
+        return slot == SlotMailS || slot == SlotMailH || slot == SlotSpeak || slot == SlotPopUp;
+    }
     // What a companion took: the real companions' records, the pet's
     // commands, another's "Got" lines.
     QStringList took(int slot) const {
@@ -114,7 +120,16 @@ public:
     bool waitTook(int slot, int n, int timeoutMs = 15000) const {
         return IsReal(slot)            ? EventWait::until([&] { return realTook(slot).size() >= n; }, timeoutMs)
                : slot == SlotWandrel ? waitPetTook(n, timeoutMs)
-                                     : waitGot(slot, n);
+                                     : waitGot(slot, n, timeoutMs);
+    }
+
+    // Starts the stand-in in the slot's place from now on (a companion that
+    // answers late or never, or hands back what it got).
+    void standInFor(int slot) {
+        const QString program = standIns_.filePath(ProxyModule::ProgramFileName(slot));
+        QFile::remove(program);
+        QFile::copy(StandInFolder() + QStringLiteral("companion_stand_in"), program);
+        ProxyModule::SetCompanionFolderForTest(standIns_.path() + QLatin1Char('/'));
     }
 
     std::array<QStringList, kChannelSlotCount> lines;
@@ -123,6 +138,7 @@ public:
 
 private:
     TempProgramFolder folder_;
+    QTemporaryDir standIns_;
     KivoMapWindow window_;
     bool held_ = false;
 };

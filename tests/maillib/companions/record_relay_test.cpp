@@ -239,9 +239,9 @@ TEST_F(RelayFixture, PopUpRequestNamesTheListAndThePackingRule) {
     index.close();
     ProxyModule::PopUpReq(MailBoxPath(0), QStringLiteral("/no/such.ini"), 0, QString());
     ProxyModule::PopUpReq(MailBoxPath(0), TableFileName(0), 0, QStringLiteral("x"));
-    ASSERT_TRUE(main_.waitGot(SlotPopUp, 1));
+    ASSERT_TRUE(main_.waitTook(SlotPopUp, 1));
     EventWait::pumpFor(200);
-    EXPECT_EQ(main_.got(SlotPopUp), QStringList{QStringLiteral("PopUp\t") + TableFileName(0) + QLatin1Char('\t') +
+    EXPECT_EQ(main_.took(SlotPopUp), QStringList{QStringLiteral("PopUp\t") + TableFileName(0) + QLatin1Char('\t') +
                                                 MailBoxPath(0) + QStringLiteral("\t1111\t0\t0\t1\t30\tx")});
 
     // The mail lists' columns: as stored by the mailbox window, and as a
@@ -258,8 +258,8 @@ TEST_F(RelayFixture, PopUpRequestNamesTheListAndThePackingRule) {
     SetMailListColumnSource(&shown);
     ProxyModule::PopUpReq(MailBoxPath(0), TableFileName(0), 0, QStringLiteral("x"));
     SetMailListColumnSource(nullptr);
-    ASSERT_TRUE(main_.waitGot(SlotPopUp, 3));
-    const QStringList lines = main_.got(SlotPopUp);
+    ASSERT_TRUE(main_.waitTook(SlotPopUp, 3));
+    const QStringList lines = main_.took(SlotPopUp);
     EXPECT_EQ(lines.value(1).section(QLatin1Char('\t'), 3, 3), QStringLiteral("1011"));
     EXPECT_EQ(lines.value(2).section(QLatin1Char('\t'), 3, 3), QStringLiteral("0111"));
 }

@@ -6,7 +6,7 @@
 #include "foundation/tables/table_registry.h"
 #include "mailbox/ui/dragdrop/window_drag.h"
 #include "mailbox/ui/frame/tree_form_window.h"
-#include "mailbox/ui/lists/node_list_view.h"
+#include "foundation/ui/node_list_view.h"
 #include "mailbox/ui/tree/folder_tree_view.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/companions/main_program_hooks.h"

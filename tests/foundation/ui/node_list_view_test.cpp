@@ -1,4 +1,4 @@
-#include "mailbox/ui/lists/node_list_view.h"
+#include "foundation/ui/node_list_view.h"
 
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"

@@ -1,4 +1,4 @@
-#include "mailbox/ui/lists/node_list_view.h"
+#include "foundation/ui/node_list_view.h"
 
 #include "foundation/controls/list_control.h"
 #include "foundation/tables/table.h"

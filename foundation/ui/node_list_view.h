@@ -1,8 +1,8 @@
-// The mailbox window's main list (and the accounts' sub list) on screen: the
-// list's Table in the view its view mode names (the report view with its
-// columns shown, sized and ordered as the table says; the icon and list views
-// with the first column alone), hidden while the table is (a long fill), and
-// sorted once by a click on a column header.
+// A list of records on screen (the mailbox window's main and sub lists, the
+// pop-up's lists): the list's Table in the view its view mode names (the
+// report view with its columns shown, sized and ordered as the table says;
+// the icon and list views with the first column alone), hidden while the
+// table is (a long fill), and sorted once by a click on a column header.
 #pragma once
 
 #include <QTableView>

@@ -1,0 +1,140 @@
+#include "popup/quick/view_form.h"
+
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/companion_record.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/files/base_file_data.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/text/base_texts.h"
+#include "foundation/text/mail_address.h"
+#include "platform/event_wait.h"
+#include "popup/popup_texts.h"
+#include "popup/quick/quick_texts.h"
+
+#include <QFileInfo>
+
+using namespace QuickTexts;
+
+namespace {
+
+constexpr int kNoTrimCode = 0;
+
+QString trimmedSelection(const QString& selection) { return BaseModule::TrimChars(selection, kNoTrimCode); }
+
+QString command(const QStringList& words) {
+    return ChannelWord::Command + QLatin1Char('\t') + words.join(QLatin1Char('\t'));
+}
+
+}  // namespace
+
+ViewForm::ViewForm(Links links, QObject* parent) : QObject(parent), links_(std::move(links)) {
+    AllDEF::SetTableColumns(TableKinds::kMailPart, TmpListView);
+    Caption = kCaption;
+    HtmlCaption = kHtmlEntry;
+}
+
+ViewForm::~ViewForm() = default;
+
+void ViewForm::mTextSet(const QString& msid, int splitFlag, const QString& textFile, const QString& title,
+                        const QString& headerText, int htmlMode) {
+    ViewMsid = msid;
+    ViewSplit = splitFlag;
+    HeaderText = headerText;
+    BodyText.clear();
+    if (ViewSplit != 0) {
+        BodyText = kSplitNotice;
+    } else if (!BaseModule::MyFileRead(textFile, BodyText)) {
+        BodyText.clear();
+    }
+    const QString parts = WorkFolder() + ViewMsid + kPartsEnding;
+    HasParts = QFileInfo(parts).isFile();
+    TmpListView.clearRows();
+    if (HasParts) LVBaseModule::LoadTableFile(TmpListView, parts, 0, -1);
+    const bool wasHtml = HtmlShown;
+    HtmlExists = HtmlRequested = HtmlShown = false;
+    HtmlCaption = kHtmlEntry;
+    ViewHtmlFile = WorkFolder() + ViewMsid + (htmlMode == 1 ? kHtmEnding : kHtmlEnding);
+    HtmlExists = QFileInfo(ViewHtmlFile).isFile();
+    Caption = QLatin1Char('[') + title + QLatin1Char(']');
+    setProperty("focusAfterHtml", wasHtml);
+    emit changed();
+    if (htmlMode == 1) HtmlSwitch();
+}
+
+void ViewForm::HtmlSwitch() {
+    if (!HtmlExists) return;
+    HtmlShown = !HtmlShown;
+    HtmlCaption = HtmlShown ? kToText : kToHtml;
+    if (!HtmlRequested) {
+        HtmlRequested = true;
+        links_.send(command({PopUpTexts::kReq, ViewMsid, PopUpTexts::kHtml}));
+    }
+    emit changed();
+}
+
+void ViewForm::mHtmlOut() {
+    emit htmlLoad(ViewHtmlFile);
+    emit changed();
+}
+
+void ViewForm::setShown(bool shown) {
+    Shown = shown;
+    emit changed();
+}
+
+void ViewForm::mQuit() { emit closeRequested(); }
+
+void ViewForm::unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    emit unloaded();
+}
+
+bool ViewForm::BrowserEnabled(const QString& selection) {
+    const QString text = trimmedSelection(selection);
+    for (const QString& mark : kLinkMarks)
+        if (text.contains(mark)) return true;
+    return false;
+}
+
+bool ViewForm::WriteEnabled(const QString& selection) { return trimmedSelection(selection).contains(QLatin1Char('@')); }
+
+QString ViewForm::BrowserAddress(const QString& selection) {
+    const QString text = trimmedSelection(selection);
+    const QString lower = text.toLower();
+    for (const QString& mark : kLinkMarks) {
+        const qsizetype at = lower.indexOf(mark);
+        if (at >= 0) return AllDEF::FirstLineAddressGet(text.mid(at));
+    }
+    return QString();
+}
+
+void ViewForm::Print() { links_.send(command({PopUpTexts::kPrint, ViewMsid, HeaderText})); }
+
+void ViewForm::Join() { links_.send(command({PopUpTexts::kReq, ViewMsid, PopUpTexts::kJoin})); }
+
+void ViewForm::Mailer() { links_.send(command({PopUpTexts::kMailer, ViewMsid})); }
+
+void ViewForm::BrowserStart(const QString& selection) {
+    const QString address = BrowserAddress(selection);
+    if (!address.isEmpty() && links_.shellOpen) links_.shellOpen(address);
+}
+
+void ViewForm::WriteMail(const QString& selection) {
+    CompanionRecord record;
+    record.ToText = AllDEF::MailAddressGet(trimmedSelection(selection).toLower(), -1);
+    links_.send(ChannelWord::Tran + QLatin1Char('\t') + QOR_Module::CompanionRecordMake(ChannelWord::Send, record));
+}
+
+void ViewForm::PartsExec(const std::vector<int>& rows, int mode) {
+    for (int row : rows) {
+        links_.send(command({PopUpTexts::kReq, ViewMsid, PopUpTexts::kExec, QString::number(row), QString::number(mode)}));
+        for (int i = 0; i < 5; ++i) EventWait::pumpOnce();
+    }
+}
+
+void ViewForm::PopUpOut(int index) {
+    if (links_.popUpOut) links_.popUpOut(index);
+}

@@ -1,0 +1,116 @@
+// The quick view on the pop-up's channel: the mail the main program's
+// "Digest" answer names, its parts and HTML form, and the requests of its
+// menus.
+#include "foundation/tables/folder_layout.h"
+#include "popup/quick/view_form.h"
+#include "tests/popup/shell/popup_harness.h"
+
+#include <QFile>
+
+namespace {
+
+using popuptest::PopUpChannel;
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+
+TEST_F(PopUpChannel, TheQuickViewShowsWhatTheMainProgramWrote) {
+    ASSERT_TRUE(start());
+    auto mails = ThreeMails();
+    mails[0].autoHtml = QStringLiteral("1");
+    showMails(mails);
+    put(WorkFolder() + QStringLiteral("m1.txt"), "\x82\xb1\x82\xea\x82\xcd\x96{\x95\xb6\r\n");  // これは本文
+    put(WorkFolder() + QStringLiteral("m1.htm"), "<p>html</p>");
+    put(WorkFolder() + QStringLiteral("m1.inf"),
+        "\"1\",\"a.txt\",\"text/plain\",\"10\"\r\n\"2\",\"b.jpg\",\"image/jpeg\",\"20\"\r\n\"3\",\"c.pdf\",\"application/pdf\",\"30\"\r\n");
+    put(WorkFolder() + QStringLiteral("m3.txt"), "split");
+    put(WorkFolder() + QStringLiteral("m3.html"), "<p>html</p>");
+
+    struct Case {
+        QString msid;
+        QString body;
+        bool parts;
+        bool htmlExists;
+        QStringList sent;  // requests after "SetDate"
+    };
+    const Case cases[] = {
+        {"m1", QStringLiteral("これは本文\r\n"), true, true, {"Command\tREQ\tm1\tHTML"}},
+        {"m3", QStringLiteral("分割メールです。\r\nメールの結合を実行してください！"), false, true, {}},
+        {"m2", QString(), false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.msid.toStdString());
+        select(rowOf(c.msid));
+        const int before = int(requests().size());
+        form_->MailListClick();
+        for (int i = 0; i < 3; ++i) form_->DBWaitTimerTick();
+        ASSERT_TRUE(waitRequests(before + 1));
+        EXPECT_EQ(requests().value(before), "Command\tREQ\t" + c.msid + "\tSetDate");
+        all("Set\t" + c.msid + "\tDigest\t" + WorkFolder() + c.msid + ".txt\tdigest");
+        ViewForm* view = form_->quickView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->BodyText, c.body);
+        EXPECT_EQ(view->HasParts, c.parts);
+        EXPECT_EQ(view->HtmlExists, c.htmlExists);
+        EXPECT_TRUE(view->HeaderText.startsWith(QStringLiteral("ﾀｲﾄﾙ　： ")));
+        EXPECT_EQ(view->Caption, "[" + form_->PopUpList.cell(rowOf(c.msid), 0) + "]");
+        EventWait::pumpFor(50);
+        EXPECT_EQ(requests().mid(before + 1), c.sent);
+    }
+    EXPECT_EQ(quickViews_, 1) << "one window for every mail";
+
+    // The split mail's join and the other requests of the menus.
+    select(rowOf(QStringLiteral("m3")));
+    form_->MailListClick();
+    for (int i = 0; i < 3; ++i) form_->DBWaitTimerTick();
+    all("Set\tm3\tDigest\t" + WorkFolder() + "m3.txt\tdigest");
+    ViewForm* view = form_->quickView();
+    EXPECT_TRUE(view->joinEnabled());
+    EXPECT_EQ(view->ViewHtmlFile, WorkFolder() + QStringLiteral("m3.html"));
+    const int before = int(requests().size());
+    view->Join();
+    view->Mailer();
+    view->Print();
+    view->HtmlSwitch();
+    view->HtmlSwitch();
+    view->PartsExec({1, 3}, 0);
+    view->PartsExec({2}, 1);
+    view->WriteMail(QStringLiteral("  宛先は MAILTO:Hanako@Example.JP まで\t"));
+    ASSERT_TRUE(waitRequests(before + 8));
+    EXPECT_EQ(requests().mid(before),
+              (QStringList{"Command\tREQ\tm3\tJoin", "Command\tMailer\tm3", "Command\tPrint\tm3\t" + view->HeaderText,
+                           "Command\tREQ\tm3\tHTML", "Command\tREQ\tm3\tExec\t1\t0", "Command\tREQ\tm3\tExec\t3\t0",
+                           "Command\tREQ\tm3\tExec\t2\t1", "Tran\tSend\t\t0\t\t0\t\thanako@example.jp\t\t\t0"}));
+    EXPECT_EQ(view->HtmlCaption, QStringLiteral("HTML表示へ(&H)")) << "switched there and back";
+
+    // The main program wrote the HTML file: it is shown.
+    all(QStringLiteral("Set\tm3\tHtml"));
+    EXPECT_EQ(htmlLoaded_, QStringList{WorkFolder() + QStringLiteral("m3.html")});
+}
+
+TEST_F(PopUpChannel, TheQuickViewOpensOnlyWebAddressesOfTheSelection) {
+    const struct {
+        QString selection;
+        bool browser;
+        bool write;
+        QString address;
+    } cases[] = {
+        {QStringLiteral("詳しくは http://example.jp/a?b=1 を見て\r\n次の行"), true, false, QStringLiteral("http://example.jp/a?b=1")},
+        {QStringLiteral("\tHTTPS://Example.JP/Path\t"), false, false, QString()},
+        {QStringLiteral("see (https://example.jp/x) now"), true, false, QStringLiteral("https://example.jp/x")},
+        {QStringLiteral("\\\\server\\share\\file.txt"), true, false, QStringLiteral("\\\\server\\share\\file.txt")},
+        {QStringLiteral("taro@example.jp"), false, true, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection.toStdString());
+        EXPECT_EQ(ViewForm::BrowserEnabled(c.selection), c.browser);
+        EXPECT_EQ(ViewForm::WriteEnabled(c.selection), c.write);
+        if (c.browser) EXPECT_EQ(ViewForm::BrowserAddress(c.selection), c.address);
+    }
+}
+
+}  // namespace
