@@ -110,9 +110,8 @@ inline const QString kTipList = QStringLiteral("リスト表示");
 inline const QString kTipDetail = QStringLiteral("詳細表示");
 inline const QString kTipEnd = QStringLiteral("終了");
 
-// The tool bar's picture file (program folder) and the pictures' folder.
+// The tool bar's picture file (program folder).
 inline const QString kImageFile = QStringLiteral("POPUPImage.ini");
-inline const QString kPictureFolder = QStringLiteral("画像/");
 
 // Menus of the pop-up window.
 inline const QString kMenuMail = QStringLiteral("メール操作");

@@ -32,4 +32,6 @@ inline const QString kMenuRun = QStringLiteral("実行(&E)");
 inline const QString kLinkMarks[4] = {QStringLiteral("http:"), QStringLiteral("https:"), QStringLiteral("file:"),
                                       QStringLiteral("\\\\")};
 
+inline const QString kMailtoScheme = QStringLiteral("mailto:");
+
 }  // namespace QuickTexts

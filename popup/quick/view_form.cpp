@@ -125,6 +125,8 @@ void ViewForm::BrowserStart(const QString& selection) {
 void ViewForm::WriteMail(const QString& selection) {
     CompanionRecord record;
     record.ToText = AllDEF::MailAddressGet(trimmedSelection(selection).toLower(), -1);
+    // A selected mailto link: the address without its scheme.
+    if (record.ToText.startsWith(kMailtoScheme)) record.ToText.remove(0, kMailtoScheme.size());
     links_.send(ChannelWord::Tran + QLatin1Char('\t') + QOR_Module::CompanionRecordMake(ChannelWord::Send, record));
 }
 

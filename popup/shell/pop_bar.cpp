@@ -1,5 +1,6 @@
 // The pop-up window's tool bar, its picture file and the status-bar digest.
 #include "foundation/files/base_file_data.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/image_list_file.h"
 #include "foundation/tables/table_store.h"
 #include "platform/cp932.h"
@@ -37,7 +38,8 @@ QList<QPair<QString, QString>> PopForm::ButtomImageListSet(const QString& progra
     QByteArray bytes;
     if (!BaseModule::MyFileRead(listFile, bytes)) return pictures;
     for (const ImageListLine& line : AllDEF::ImageListFileRead(bytes)) {
-        const QString path = programFolder + kPictureFolder + line.second;
+        // The pictures the user keeps in the program folder, else the station's.
+        const QString path = PictureFolder() + line.second;
         if (!line.second.isEmpty() && QFileInfo(path).isFile()) pictures.append({line.first, path});
     }
     return pictures;

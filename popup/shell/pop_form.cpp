@@ -42,6 +42,8 @@ PopForm::PopForm(CompanionLink* link, Ports ports, QObject* parent)
     connect(&scrollTimer_, &QTimer::timeout, this, &PopForm::ScrollTimerTick);
     if (link_) connect(link_, &CompanionLink::lineArrived, this, &PopForm::handleLine);
     Tag = kTag;
+    // The tool bar's buttons exist from the start; the window builds on them.
+    ToolBarSet();
 }
 
 PopForm::~PopForm() = default;
@@ -63,7 +65,6 @@ void PopForm::load(const QString& programFolder) {
     const int topMost = numberOr(settingText(SettingsNames::kAppOstrel, kKeyTopMostStored, QStringLiteral("1")), 1);
     ProxyRegistDataRead();
     MailFolderSet(programFolder);
-    ToolBarSet();
     ToolBarShown = numberOr(settingText(kApp, kKeyToolBar, QStringLiteral("1")), 1) != 0 ? 1 : 0;
     StatusBarShown = numberOr(settingText(kApp, kKeyStatusBar, QStringLiteral("1")), 1) != 0 ? 1 : 0;
     // The start reaches the stored state through the button's own toggle.

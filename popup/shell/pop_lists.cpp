@@ -77,10 +77,8 @@ void PopForm::ListLoad() {
     LVBaseModule::LoadTableFile(PopUpList, ListFile, kIconMail, -1);
     dropBrokenRows(PopUpList);
     if (ports_.front) ports_.front();
-    for (int row = 1; row <= PopUpList.rowCount(); ++row) {
-        PopUpList.setSelected(row, false);
-        LVBaseModule::SetRowIcon(PopUpList, row, kIconMail, -1);
-    }
+    // The rows come unselected, with their pictures chosen by the loader
+    // (SetRowIcon on every mail row).
     LVBaseModule::SortTable(-1, PopUpList, MailRow::kDate, kDescending);
     QString title;
     if (ListKind >= 0 && ListKind <= 3)

@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -26,6 +27,19 @@ namespace {
 
 constexpr int kTwips = BaseModule::kTwipsPerPixel;
 constexpr int kClockMs = 1000;
+
+QStyle::StandardPixmap StandInIcon(const QString& picture) {
+    if (picture == kPicFront) return QStyle::SP_TitleBarShadeButton;
+    if (picture == kPicBack) return QStyle::SP_TitleBarUnshadeButton;
+    if (picture == kKeyMailRecv) return QStyle::SP_ArrowDown;
+    if (picture == kKeyMailSend) return QStyle::SP_ArrowUp;
+    if (picture == kKeyReflesh) return QStyle::SP_BrowserReload;
+    if (picture == kKeySet) return QStyle::SP_FileDialogInfoView;
+    if (picture == kKeyIcon) return QStyle::SP_FileDialogContentsView;
+    if (picture == kKeyList) return QStyle::SP_FileDialogListView;
+    if (picture == kKeyDetail) return QStyle::SP_FileDialogDetailedView;
+    return QStyle::SP_DialogCloseButton;
+}
 
 }  // namespace
 
@@ -94,7 +108,8 @@ void PopFormWindow::buildToolBar() {
         actions_.insert(b.key, action);
     }
     // The receive and send buttons show the main program's state only.
-    for (const QString& key : {kKeyMailRecv, kKeyMailSend}) actions_.value(key)->setCheckable(true);
+    for (const QString& key : {kKeyMailRecv, kKeyMailSend})
+        if (QAction* action = actions_.value(key)) action->setCheckable(true);
 }
 
 void PopFormWindow::buildLists() {
@@ -178,8 +193,9 @@ void PopFormWindow::refresh() {
         QIcon icon;
         for (const auto& picture : form_.pictures())
             if (picture.first == b.picture) icon = QIcon(picture.second);
-        // A button without its picture shows its tip as text.
-        action->setIcon(icon);
+        // A button whose picture file is missing shows the desktop's picture
+        // of its kind, so the bar stays as short as with its own pictures.
+        action->setIcon(icon.isNull() ? style()->standardIcon(StandInIcon(b.picture)) : icon);
         action->setText(b.tip);
         if (b.key == kKeyMailRecv || b.key == kKeyMailSend) action->setChecked(b.pressed);
     }

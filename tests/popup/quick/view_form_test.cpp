@@ -109,7 +109,9 @@ TEST_F(PopUpChannel, TheQuickViewOpensOnlyWebAddressesOfTheSelection) {
         SCOPED_TRACE(c.selection.toStdString());
         EXPECT_EQ(ViewForm::BrowserEnabled(c.selection), c.browser);
         EXPECT_EQ(ViewForm::WriteEnabled(c.selection), c.write);
-        if (c.browser) EXPECT_EQ(ViewForm::BrowserAddress(c.selection), c.address);
+        if (c.browser) {
+            EXPECT_EQ(ViewForm::BrowserAddress(c.selection), c.address);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tests/maillib/companions/main_side.h"
 #include "tests/popup/fixtures/popup_lists.h"
 #include "tests/support/station_process.h"
+#include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
@@ -32,8 +33,9 @@ int PixelsApart(const QImage& a, const QImage& b) {
 }
 
 TEST(PopUpOnADisplay, NewMailComesUpOverTheUsersWindowWithoutTakingItsFocus) {
-    if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!kivotest::XvfbDisplay::WindowManagerInstalled()) GTEST_SKIP() << "openbox is not installed";
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    KIVO_SKIP_WITHOUT_TOOL("xmessage");
     if (!kivotest::XwdInstalled()) GTEST_SKIP() << "xwd (x11-apps) is not installed";
     kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
@@ -51,12 +53,15 @@ TEST(PopUpOnADisplay, NewMailComesUpOverTheUsersWindowWithoutTakingItsFocus) {
     // The user's window, where the user is typing.
     QProcess users;
     users.setProcessEnvironment(display.environment());
-    users.start(QStringLiteral("xlogo"), {QStringLiteral("-geometry"), QStringLiteral("700x600+0+0")});
-    ASSERT_TRUE(users.waitForStarted(5000));
+    users.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("700x600+0+0"),
+                                             QStringLiteral("-title"), QStringLiteral("typing"),
+                                             QStringLiteral("The window the user types in")});
+    ASSERT_TRUE(users.waitForStarted(10000));
     kivotest::XScreen screen(display.name());
     ASSERT_TRUE(screen.connected());
     xcb_window_t logo = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (logo = screen.find(QStringLiteral("xlogo"))) != 0; }, 10000));
+    ASSERT_TRUE(EventWait::until([&] { return (logo = screen.find(QStringLiteral("typing"))) != 0; }, 10000))
+        << "the screen has: " << screen.titles().join(" | ").toStdString();
     ASSERT_TRUE(screen.activate(logo));
 
     // The pop-up's place from an earlier run: over the user's window.
