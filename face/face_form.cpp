@@ -2,7 +2,6 @@
 
 #include "face/face_lines.h"
 #include "face/face_texts.h"
-#include "face/shared_builds.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
@@ -12,6 +11,7 @@
 #include "foundation/tables/table_store.h"
 #include "foundation/text/wildcard_match.h"
 #include "platform/cp932.h"
+#include "popup/common/popup_routines.h"
 
 #include <vector>
 
@@ -242,5 +242,5 @@ void FaceForm::selectOnly(int row) {
     // A single-selection list: the row chosen is the only one.
     for (int other = 1; other <= list_.rowCount(); ++other)
         if (other != row && list_.isSelected(other)) list_.setSelected(other, false);
-    FaceBuilds::SelectRow(list_, row, 1);
+    PopUpModule::SelectRow(list_, row, 1);
 }

@@ -19,7 +19,6 @@ inline const QString kFontSizeKey = QStringLiteral("フォントサイズ");
 inline const QString kFileNameKey = QStringLiteral("ファイル名");
 
 inline const QString kFormTag = QStringLiteral("顔文字");
-inline const QString kVersionPrefix = QStringLiteral("ﾊﾞｰｼﾞｮﾝ ");
 inline const QString kListHint = QStringLiteral("ﾀﾞﾌﾞﾙｸﾘｯｸするとﾆｺﾆｺﾏｰｸがある場所に顔文字がｺﾋﾟｰされます");
 inline const QString kTitleOpen = QStringLiteral("【");
 inline const QString kTitleClose = QStringLiteral("】");

@@ -3,7 +3,6 @@
 #include "composer/companion/companion_link.h"
 #include "face/face_images.h"
 #include "face/face_texts.h"
-#include "face/shared_builds.h"
 #include "face/ui/target_window.h"
 #include "foundation/tables/rows/face_row.h"
 #include "foundation/ui/base_events.h"
@@ -11,6 +10,7 @@
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/table_model.h"
+#include "popup/common/popup_routines.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -225,7 +225,7 @@ void FaceWindow::load() {
 }
 
 void FaceWindow::showRegistered() {
-    setWindowTitle(FaceBuilds::FormCaptionVerSet(FaceTexts::kFormTag));
+    setWindowTitle(PopUpModule::CaptionWithVersion(FaceTexts::kFormTag));
     show();
     // The target's bottom edge on the window's top edge, at its left edge.
     const QRect frame = frameGeometry();

@@ -16,7 +16,7 @@
 #include "maillib/rows/row_icons.h"
 #include "popup/popup_texts.h"
 #include "popup/quick/view_form.h"
-#include "popup/shell/popup_routines.h"
+#include "popup/common/popup_routines.h"
 
 #include <QFileInfo>
 

@@ -20,7 +20,7 @@
 #include "popup/popup_texts.h"
 #include "popup/quick/view_form.h"
 #include "popup/shell/pop_form.h"
-#include "popup/shell/popup_routines.h"
+#include "popup/common/popup_routines.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "popup/shell/popup_routines.h"
+#include "popup/common/popup_routines.h"
 
 #include "foundation/tables/table.h"
 #include "foundation/text/version_text.h"
