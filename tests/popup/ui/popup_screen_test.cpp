@@ -6,7 +6,9 @@
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_registry.h"
+#include "platform/cp932.h"
 #include "platform/event_wait.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/popup/fixtures/popup_lists.h"
@@ -18,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 namespace {
@@ -99,10 +103,39 @@ TEST(PopUpOnADisplay, NewMailComesUpOverTheUsersWindowWithoutTakingItsFocus) {
     const QRect place = screen.place(window);
     EXPECT_TRUE(screen.whole().contains(place)) << "the whole window is on the screen";
 
-    // The user clicks into their own window: the pop-up stays above it.
-    screen.click(QPoint(40, 40));
+    // A click on the second mail asks for it; the main program's answer
+    // shows it in the quick view.
+    screen.click(place.topLeft() + QPoint(120, 78));
+    QString request;
+    ASSERT_TRUE(EventWait::until(
+        [&] {
+            for (const QString& line : main.lines[SlotPopUp])
+                if (line.startsWith(QStringLiteral("Command\tREQ\t"))) request = line;
+            return !request.isEmpty();
+        },
+        10000))
+        << "no request; the pop-up sent: " << main.lines[SlotPopUp].join(" | ").toStdString();
+    const QString msid = request.section(u'\t', 2, 2);
+    EXPECT_EQ(request, "Command\tREQ\t" + msid + "\tSetDate");
+    QDir().mkpath(WorkFolder());
+    QFile text(WorkFolder() + msid + QStringLiteral(".txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(Cp932::encode(QStringLiteral("こんにちは。\r\n運動会の写真を送ります。見てください。\r\n")));
+    text.close();
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(
+        SlotMain, "All\tSet\t" + msid + "\tDigest\t" + text.fileName() + QStringLiteral("\t写真を送ります"), SlotPopUp));
+    xcb_window_t quick = 0;
+    ASSERT_TRUE(EventWait::until(
+        [&] { return (quick = screen.find(QStringLiteral("[写真を送ります（運動会）]"))) != 0; }, 15000))
+        << "no quick view; the screen has: " << screen.titles().join(" | ").toStdString();
     EventWait::pumpFor(800);
-    EXPECT_TRUE(screen.hasFocus(logo));
+    const QImage quickShot = kivotest::XServerShot(display.name(), quick, &why);
+    kivotest::KeepShot(quickShot, QStringLiteral("popup-quick-view.png"));
+    EXPECT_GE(kivotest::ShotColours(quickShot), 8) << "the quick view is not drawn";
+
+    // The user goes back to their own window: the pop-up stays above it.
+    ASSERT_TRUE(screen.activate(logo));
+    EventWait::pumpFor(800);
     const QImage after = screen.pixels(place);
     EXPECT_LT(PixelsApart(after, kivotest::XServerShot(display.name(), window)), place.width() * place.height() / 50)
         << "the pop-up is still on top";
