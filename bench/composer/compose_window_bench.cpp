@@ -102,6 +102,11 @@ int main(int argc, char** argv) {
     }
     const int result = WebViewRace::Race(
         kRounds, "compose window", [&] { return ComposeSeconds(shell, line); }, [&] { return FloorSeconds(); });
+    // The warm window goes with its page before the profile it uses.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<ComposeWindowUi::MailSendWindow*>(w)) m->closeForQuit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EventWait::pumpFor(200);
     RegisterTable(MailBoxes::kAcounts, nullptr);
     return result;
 }

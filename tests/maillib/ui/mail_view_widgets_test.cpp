@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace MailEasyOutModule;
@@ -52,6 +54,33 @@ TEST(MailViewWidgets, OpenedMailFillsTheViewsAndThePartListOpensAPart) {
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("WORK/m1.parts/a.pdf")));
     InstallAttachmentUi({});
+}
+
+// The whole source of a long mail in the plain source pane: its lines as
+// they stand (no CR left), one paragraph each, the caret at the top.
+TEST(MailViewWidgets, APlainSourcePaneHoldsTheWholeMailALineAParagraph) {
+    kivotest::TempProgramFolder folder;
+    QByteArray mail = kMail;
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i) lines += "JVBERg0KJeLjz9MNCjEgMCBvYmoNCjw8L1R5cGUvQ2F0YWxvZy9QYWdlcyAyIDAgUj4+DQpl\r\n";
+    mail.replace("JVBERg==\r\n", lines);
+    folder.put(QStringLiteral("受信/m2"), mail);
+    QTextEdit body, header;
+    std::unique_ptr<QPlainTextEdit> source(SourcePane(nullptr, "HeaderText"));
+    MailViewWidgets views(&body, &header, source.get());
+    MailViewRecord view;
+    view.SrcFile = folder.file(QStringLiteral("受信/m2"));
+    view.Views = &views;
+    view.SrcViewMode = 2;
+    Table parts;
+    view.TmpList = &parts;
+    CompanionRecord record;
+    ASSERT_EQ(MailFileOpen(view, record), -1);
+    const QString expected = QString::fromLatin1(mail).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(source->toPlainText(), expected);
+    EXPECT_EQ(source->document()->blockCount(), expected.count(QLatin1Char('\n')) + 1);
+    EXPECT_EQ(source->textCursor().position(), 0);
+    EXPECT_TRUE(source->isReadOnly());
 }
 
 }  // namespace
