@@ -50,7 +50,7 @@ int RecvBoxFuriwake(bool& progressStarted) {
     bool changed = false;
     for (int row = 1; row <= receive->rowCount();) {
         if (MailBaseModule::PostPetRowChk(*receive, row) < 2 && IsOld(*receive, row, limit, sameDay ? -1 : 0) &&
-            MailBoxIdou(progressStarted, MailBoxes::kReceive, 1, row, s.statusMode, -1) == -1) {
+            MailBoxIdou(progressStarted, MailBoxes::kReceive, 1, row, s.statusMode, -1) == BoxMove::Moved) {
             changed = true;  // the next row has moved up into this place
             continue;
         }
@@ -71,7 +71,7 @@ int DoneBoxFuriwake(bool& progressStarted, int box) {
         if (IsOld(*table, row, limit, 0)) {
             const bool toDelete = HasUser(*table, row) ? AutoDelete(*table, row) : s.unownedDelete == 1;
             const int target = toDelete ? 5 : MailBoxes::kPacked;
-            if (MailBoxIdou(progressStarted, box, target, row, s.statusMode, -1) == -1) {
+            if (MailBoxIdou(progressStarted, box, target, row, s.statusMode, -1) == BoxMove::Moved) {
                 changed = true;
                 continue;
             }
@@ -94,7 +94,7 @@ int OldMailErase(bool& progressStarted, int box) {
     for (int row = 1; row <= table->rowCount();) {
         const bool toDelete = HasUser(*table, row) ? AutoDelete(*table, row) : (box == 5 || s.unownedDelete == 1);
         if (toDelete && IsOld(*table, row, limit, 0) &&
-            MailBoxIdou(progressStarted, box, -1, row, s.statusMode, 0) == -1) {
+            MailBoxIdou(progressStarted, box, -1, row, s.statusMode, 0) == BoxMove::Moved) {
             changed = true;
             continue;
         }

@@ -104,17 +104,17 @@ bool EraseNow(Table& source, int box, int row, const QString& file, Table& held)
 
 namespace ProxyModule {
 
-int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int showProgress, int stampRead) {
-    if (!IsMailBox(fromBox) || (toBox != kErase && !IsMailBox(toBox))) return 0;
+BoxMove MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int showProgress, int stampRead) {
+    if (!IsMailBox(fromBox) || (toBox != kErase && !IsMailBox(toBox))) return BoxMove::Refused;
     Table* source = TableList(fromBox);
     Table* target = toBox == kErase ? nullptr : TableList(toBox);
-    if (!source || row < 1 || row > source->rowCount()) return 0;
-    if (toBox != kErase && (!target || toBox == fromBox)) return 0;
+    if (!source || row < 1 || row > source->rowCount()) return BoxMove::NoRow;
+    if (toBox != kErase && (!target || toBox == fromBox)) return BoxMove::Refused;
     const QString id = source->cell(row, MailRow::kMessageId);
-    if (!PlainFileName::IsMailId(id)) return 0;
+    if (!PlainFileName::IsMailId(id)) return BoxMove::NoRow;
     const QString file = RegistLookup::MailFileInBox(fromBox, id);
-    if (!BaseModule::FileExists(file)) return 0;
-    if (target && RowOfId(*target, id) > 0) return 0;
+    if (!BaseModule::FileExists(file)) return BoxMove::FileMissing;
+    if (target && RowOfId(*target, id) > 0) return BoxMove::AlreadyThere;
 
     if (showProgress == 1) {
         if (!progressStarted) {
@@ -129,28 +129,30 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
     if (toBox == kErase) {
         if (!g_batch) {
             Table held;
-            if (!EraseNow(*source, fromBox, row, file, held)) return 0;
+            if (!EraseNow(*source, fromBox, row, file, held)) return BoxMove::IndexFailed;
             WindowFollows(held, 1, fromBox, toBox, id, file);
             CountsFollow(fromBox, toBox);
-            return -1;
+            return BoxMove::Moved;
         }
         WindowFollows(*source, row, fromBox, toBox, id, file);
         Hold(fromBox, *source, row, file);
         source->removeRow(row);
         TableChangedFlags[fromBox] = -1;
         CountsFollow(fromBox, toBox);
-        return -1;
+        return BoxMove::Moved;
     }
 
     const bool archive = file.endsWith(kLzh);
     const QString targetFile = MailBoxPath(toBox) + id + (archive ? kLzh : QString());
     if (toBox == MailBoxes::kPacked && !archive) {
-        if (BaseModule::FileExists(targetFile + kLzh) || !PackedMail::PackChecked(file, id, targetFile)) return 0;
+        if (BaseModule::FileExists(targetFile + kLzh)) return BoxMove::AlreadyThere;
+        if (!PackedMail::PackChecked(file, id, targetFile)) return BoxMove::FileFailed;
         if (fromBox != MailBoxes::kDeleted) source->setCell(row, MailRow::kState, fromNumber);
     } else {
         // An archive goes back only to 圧縮 or 削除; unpacking is the store's own command.
-        if (archive && toBox != MailBoxes::kPacked && toBox != MailBoxes::kDeleted) return 0;
-        if (BaseModule::FileExists(targetFile) || BaseModule::FileMoveRetry(file, targetFile) != -1) return 0;
+        if (archive && toBox != MailBoxes::kPacked && toBox != MailBoxes::kDeleted) return BoxMove::Refused;
+        if (BaseModule::FileExists(targetFile)) return BoxMove::AlreadyThere;
+        if (BaseModule::FileMoveRetry(file, targetFile) != -1) return BoxMove::FileFailed;
         if (toBox == MailBoxes::kDeleted && fromBox != MailBoxes::kPacked)
             source->setCell(row, MailRow::kState, fromNumber);
     }
@@ -165,7 +167,7 @@ int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int show
     source->removeRow(row);
     TableChangedFlags[fromBox] = -1;
     CountsFollow(fromBox, toBox);
-    return -1;
+    return BoxMove::Moved;
 }
 
 }  // namespace ProxyModule

@@ -5,18 +5,25 @@
 
 namespace ProxyModule {
 
-// Moves the mail of `row` of fromBox into toBox (-1 erases it). -1 when it
-// moved; 0 when nothing happened: no such row, a missing file, a row of
-// that id already in the target, or a pack, move or index save that failed
-// (the row and the file then stay where they were). showProgress 1 opens the
-// progress window at the first mail of a run (progressStarted then becomes
-// true) and steps it; stampRead -1 stamps the row read now.
+// What the move of one mail came to. Only Moved changed anything: after any
+// other outcome the row and the file stay where they were.
+enum class BoxMove {
+    Moved,         // the row and the file are in the target (or erased)
+    Refused,       // no such box, the target is the source, or an archive
+                   // (.lzh) asked to go elsewhere than 圧縮 or 削除
+    NoRow,         // no such row, or its id names no mail file
+    FileMissing,   // the mail's file is not in its box's folder
+    AlreadyThere,  // the target holds a row of that id or a file of its name
+    FileFailed,    // the pack or the file's move failed
+    IndexFailed,   // the index without the erased row could not be saved
+};
+
+// Moves the mail of `row` of fromBox into toBox (-1 erases it).
+// showProgress 1 opens the progress window at the first mail of a run
+// (progressStarted then becomes true) and steps it; stampRead -1 stamps the
+// row read now.
 //
-// Into 圧縮 the file is packed, listed back, and only then removed; into
-// 削除 it moves to the 削除 folder. An erased mail's file is deleted only
-// once an index without its row is saved: at once, or at the end of an
-// EraseBatch.
-int MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int showProgress, int stampRead);
+BoxMove MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int showProgress, int stampRead);
 
 }  // namespace ProxyModule
 

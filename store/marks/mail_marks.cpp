@@ -59,7 +59,9 @@ void MarkMailDone(const QString& msid, int row) {
     if (!receive || row < 1 || row > receive->rowCount()) return;
     LVBaseModule::SetCell(*receive, row, MailRow::kState, kDone);
     bool progressStarted = true;  // no progress window for a single mail
-    if (ProxyModule::MailBoxIdou(progressStarted, MailBoxes::kReceive, MailBoxes::kReceived, row, 0, 0) != -1) return;
+    if (ProxyModule::MailBoxIdou(progressStarted, MailBoxes::kReceive, MailBoxes::kReceived, row, 0, 0) !=
+        ProxyModule::BoxMove::Moved)
+        return;
     StoreCall::NewMailNotify(0);
     ProxyModule::AllComSend(SlotPopUp, {kReFlesh, msid, QStringLiteral(" 1")});
 }

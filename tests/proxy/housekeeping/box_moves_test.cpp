@@ -13,25 +13,37 @@ namespace {
 
 using kivotest::HousekeepingTest;
 
+// Each refusal says why by its outcome and moves nothing.
 TEST_F(HousekeepingTest, MoveRefusals) {
+    using ProxyModule::BoxMove;
     addMail(0, QStringLiteral("a"), daysAgo(1));
     addMail(0, QStringLiteral("missing"), daysAgo(1), {}, {}, {}, false);
     addMail(0, QStringLiteral("twice"), daysAgo(1));
     addMail(1, QStringLiteral("twice"), daysAgo(1), {}, {}, {}, false);
     addMail(0, QStringLiteral("*"), daysAgo(1), {}, {}, {}, false);
     addMail(0, QStringLiteral("../受信済/a"), daysAgo(1), {}, {}, {}, false);
+    addMail(0, QStringLiteral("onDisk"), daysAgo(1));
+    boxes.folder().put(boxFolder(1) + QStringLiteral("onDisk"), mailBytes(QStringLiteral("other")));
+    // 削除 keeps packed mail packed: such a file goes back only to 圧縮.
+    addMail(5, QStringLiteral("arch"), daysAgo(1), {}, {}, {}, false);
+    boxes.folder().put(boxFolder(5) + QStringLiteral("arch.lzh"), "-lh5-");
     struct Case {
         int from, to, row;
-        int expected;
-    } cases[] = {{0, 1, 2, 0}, {0, 1, 3, 0}, {0, -1, 4, 0}, {0, 1, 5, 0}, {0, 0, 1, 0},
-                 {0, 9, 1, 0},  {0, 1, 0, 0}, {0, 1, 99, 0}, {8, 1, 1, 0}};
+        BoxMove expected;
+    } cases[] = {{0, 1, 2, BoxMove::FileMissing}, {0, 1, 3, BoxMove::AlreadyThere}, {0, -1, 4, BoxMove::NoRow},
+                 {0, 1, 5, BoxMove::NoRow},       {0, 0, 1, BoxMove::Refused},      {0, 9, 1, BoxMove::Refused},
+                 {0, 1, 0, BoxMove::NoRow},       {0, 1, 99, BoxMove::NoRow},       {8, 1, 1, BoxMove::Refused},
+                 {0, 1, 6, BoxMove::AlreadyThere}, {5, 1, 1, BoxMove::Refused}};
     for (const Case& c : cases) {
         bool progress = false;
         EXPECT_EQ(ProxyModule::MailBoxIdou(progress, c.from, c.to, c.row, 0, 0), c.expected)
             << c.from << ">" << c.to << " row " << c.row;
     }
-    EXPECT_EQ(boxes.box(0).rowCount(), 5);
+    EXPECT_EQ(boxes.box(0).rowCount(), 6);
     EXPECT_TRUE(hasFile(0, QStringLiteral("a"))) << "a pattern never reaches the file helpers";
+    EXPECT_EQ(boxes.folder().get(boxFolder(1) + QStringLiteral("onDisk")), mailBytes(QStringLiteral("other")))
+        << "a file of the name in the target is never replaced";
+    EXPECT_TRUE(hasFile(5, QStringLiteral("arch.lzh")));
 }
 
 TEST_F(HousekeepingTest, WindowListAndCountsFollowTheMove) {
@@ -53,7 +65,7 @@ TEST_F(HousekeepingTest, WindowListAndCountsFollowTheMove) {
     window.calls.clear();
 
     bool progress = false;
-    ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 0, 1, 1, 0, 0), -1);
+    ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 0, 1, 1, 0, 0), ProxyModule::BoxMove::Moved);
     EXPECT_EQ(window.shown.rowCount(), 1);
     EXPECT_EQ(window.shown.cell(1, MailRow::kMessageId), QStringLiteral("m2"));
     EXPECT_EQ(window.folders.text(folder), QStringLiteral("家族[1]")) << "the mail filed there lies in 受信済 now";
@@ -64,7 +76,7 @@ TEST_F(HousekeepingTest, WindowListAndCountsFollowTheMove) {
     // The list of 受信済 as the window fills it: the mail moved before.
     window.shown.clearRows();
     LVModule::CopyRow(window.shown, boxes.box(1), 1, -1, -1);
-    ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 0, 1, 1, 0, 0), -1);
+    ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 0, 1, 1, 0, 0), ProxyModule::BoxMove::Moved);
     EXPECT_EQ(window.shown.cell(1, MailRow::kMessageId), QStringLiteral("m2")) << "joins the shown target list on top";
     EXPECT_EQ(window.shown.cell(1, 23), QStringLiteral(" 1"));
     EXPECT_EQ(window.folders.text(receive), QStringLiteral("受信[0]"));
@@ -77,12 +89,12 @@ TEST_F(HousekeepingTest, SingleEraseSavesBeforeTheFileGoes) {
     bool progress = false;
     {
         kivotest::FileSizeLimit full(64);  // the index without x does not fit
-        EXPECT_EQ(ProxyModule::MailBoxIdou(progress, 5, -1, 1, 0, 0), 0);
+        EXPECT_EQ(ProxyModule::MailBoxIdou(progress, 5, -1, 1, 0, 0), ProxyModule::BoxMove::IndexFailed);
     }
     EXPECT_EQ(ids(5), (QStringList{QStringLiteral("x"), QStringLiteral("y")})) << "the row is back in its place";
     EXPECT_TRUE(hasFile(5, QStringLiteral("x")));
 
-    ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 5, -1, 1, 0, 0), -1);
+    ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 5, -1, 1, 0, 0), ProxyModule::BoxMove::Moved);
     EXPECT_EQ(indexIds(5), QStringList{QStringLiteral("y")});
     EXPECT_FALSE(hasFile(5, QStringLiteral("x")));
     EXPECT_EQ(TableChangedFlags[5], 0);
