@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QMenu>
@@ -457,8 +458,10 @@ void MailSendWindow::buildMenus() {
                 action->setEnabled(form_->RecipientCheckEnabled());
             });
             connect(action, &QAction::triggered, this, [this] {
-                takeFields();
-                if (form_->RecipientCheck()) showFields();
+                pickerOpen([this] {
+                    takeFields();
+                    if (form_->RecipientCheck()) showFields();
+                });
             });
             continue;
         }
@@ -594,14 +597,19 @@ void MailSendWindow::buildFrame() {
         connect(select[i], &QPushButton::clicked, this, [this, button = select[i], i] {
             // The button is red while the picker is open.
             button->setStyleSheet(QStringLiteral("QPushButton { background-color: #ff0000; }"));
-            takeFields();
-            if (form_->SendSelect(i)) showFields();
+            pickerOpen([this, i] {
+                takeFields();
+                if (form_->SendSelect(i)) showFields();
+            });
+            if (closed_) return;
             button->setStyleSheet(QString());
             layoutParts();
         });
         connect(complete[i], &QPushButton::clicked, this, [this, i] {
-            takeFields();
-            if (form_->AddHokkanCom(i)) showFields();
+            pickerOpen([this, i] {
+                takeFields();
+                if (form_->AddHokkanCom(i)) showFields();
+            });
         });
     }
     to_ = new QLineEdit;
@@ -976,7 +984,11 @@ void MailSendWindow::memo() {
 void MailSendWindow::closeForQuit() {
     // A question still open (reply to everyone?) is answered by the end.
     MsgOutModule::CloseMsgForms();
-    if (starting_) {
+    if (starting_ || pickerOpen_) {
+        // The picker or the candidate window this window opened is cancelled;
+        // the window goes once that call has returned.
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (pickerOpen_ && modal) modal->reject();
         quitAfterStart_ = true;
         return;
     }
@@ -984,6 +996,15 @@ void MailSendWindow::closeForQuit() {
     form_->SaveForQuit();
     quitting_ = true;
     close();
+}
+
+void MailSendWindow::pickerOpen(const std::function<void()>& call) {
+    // The picker runs its own event loop: the main program's end may come
+    // while it is open, and this window must outlive the call.
+    pickerOpen_ = true;
+    call();
+    pickerOpen_ = false;
+    if (quitAfterStart_) closeForQuit();
 }
 
 void MailSendWindow::closeAsking() { close(); }

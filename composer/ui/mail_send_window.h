@@ -98,6 +98,8 @@ private:
     void editComExec(int command);
     // 再配置: the compose windows tiled in load order.
     void tileWindows();
+    // Runs a call that opens the recipient picker.
+    void pickerOpen(const std::function<void()>& call);
 
     BodyEditor* editor_ = nullptr;
     std::unique_ptr<ComposeWindow::MailSendFrm> form_;
@@ -136,6 +138,7 @@ private:
     bool quitting_ = false;
     bool starting_ = false;
     bool quitAfterStart_ = false;
+    bool pickerOpen_ = false;
     bool closed_ = false;
 };
 

@@ -385,6 +385,24 @@ TEST_F(MailSendWindowTest, TheRecipientButtonsOpenThePickerAndCompletionOffersTh
     EventWait::pumpFor(50);
 }
 
+TEST_F(MailSendWindowTest, TheMainProgramsEndWhileThePickerIsOpenClosesItAndThenTheWindow) {
+    PickerStation station;
+    QPointer<MailSendWindow> window = new MailSendWindow(station.links);
+    bool unloaded = false;
+    window->unloaded = [&] { unloaded = true; };
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
+    bool shown = false;
+    kivotest::OnNextModal([&](QWidget* modal) {
+        shown = qobject_cast<ComposeWindowUi::SendListWindow*>(modal) != nullptr;
+        window->closeForQuit();  // "Q" arrives while the picker waits
+        EXPECT_FALSE(unloaded) << "the window waits for the picker's call to return";
+    });
+    window->findChild<QPushButton*>(QStringLiteral("SendSelect1"))->click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(unloaded);
+    EXPECT_TRUE(EventWait::until([&] { return window.isNull(); }, 5000));
+}
+
 TEST_F(MailSendWindowTest, TheEditMenusClipboardItemsActOnTheFocusedBox) {
     kivotest::TempProgramFolder folder;
     ComposeWindow::ComposeLinks links = QuietLinks();
