@@ -1,7 +1,7 @@
-// What the registration and import benchmarks share: their folder (in memory
-// where the machine has it, so that the disk's flushes do not stand for the
-// work measured), the mails they register, and their floor: the same files
-// copied whole and the same index lines appended.
+// What the registration and import benchmarks share: their folder (on the
+// build tree's disk, as a station's data folder is on a real disk), the
+// mails they register, and their floor: the same files copied whole and the
+// same index lines appended, waiting for the disk as the measured side does.
 #pragma once
 
 #include "foundation/files/base_file_data.h"
@@ -9,26 +9,28 @@
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "platform/cp932.h"
+#include "platform/file_sync.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
 
 namespace BenchRegist {
 
-// The pattern of a QTemporaryDir named after the benchmark.
-inline QString FolderPattern(const QString& name) {
-    const QString pattern = name + QStringLiteral("-bench-XXXXXX");
-    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/") + pattern
-                                                     : QDir::tempPath() + u'/' + pattern;
-}
-
 // The pattern of a QTemporaryDir beside the benchmark program, on the file
 // system of the build tree: a real disk, as a station's data folder is on.
 inline QString DiskFolderPattern(const QString& name) {
     return QCoreApplication::applicationDirPath() + u'/' + name + QStringLiteral("-bench-XXXXXX");
+}
+
+// The set-up's files (and the floor's copies) are written without waiting
+// for the disk.
+inline void PlainWrite(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
 }
 
 // Mail i of the set: a header of a few fields and 20 to 100 lines of body.
@@ -50,9 +52,15 @@ inline QByteArray Mail(int i, QRandomGenerator& rng) {
     return m;
 }
 
+// How the floor waits for the disk: once a file (each copy lasting when
+// written, as a registration of one mail is) or once at the end of the run
+// (as an import of many is).
+enum class FloorSync { EachFile, Once };
+
 // The floor in seconds: file i copied whole into folder under the MSID of
 // row i + 1 of table, and that row's index line appended to one file.
-inline double CopyAppendFloor(const QStringList& files, const Table& table, const QString& folder) {
+inline double CopyAppendFloor(const QStringList& files, const Table& table, const QString& folder,
+                              FloorSync sync = FloorSync::EachFile) {
     QStringList lines;
     for (int row = 1; row <= table.rowCount(); ++row) {
         QString line;
@@ -66,9 +74,15 @@ inline double CopyAppendFloor(const QStringList& files, const Table& table, cons
     for (int i = 0; i < files.size(); ++i) {
         QByteArray bytes;
         BaseModule::MyFileReadRange(files[i], bytes, 0, 0);
-        BaseModule::MyFileWrite(folder + table.cell(i + 1, MailRow::kMessageId), bytes);
+        const QString target = folder + table.cell(i + 1, MailRow::kMessageId);
+        if (sync == FloorSync::EachFile) {
+            BaseModule::MyFileWrite(target, bytes);
+        } else {
+            PlainWrite(target, bytes);
+        }
         BaseModule::MyFileAppend(index, Cp932::encode(lines.value(i)));
     }
+    if (sync == FloorSync::Once) FileSync::SyncFileSystem(folder);
     return timer.nsecsElapsed() / 1e9;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include "platform/file_sync.h"
 #include "platform/unique_fd.h"
 
 #include <QFile>
@@ -60,6 +61,8 @@ constexpr int kKeepMode = -1;
 
 bool writeStamped(const QString& path, QByteArrayView bytes, const struct timespec* times, int mode = kKeepMode) {
     if (path.isEmpty() || path.contains(QChar(0))) return false;
+    // What this file names (an index its mails) is on the disk before it.
+    FileSync::Settle();
     const QByteArray target = QFile::encodeName(path);
     // A file that is replaced keeps its mode; a new one has the umask's. A
     // private file never has another mode, not even before its content.
@@ -109,7 +112,7 @@ Created createChecked(const QString& path, QByteArrayView bytes, const struct ti
     return writeStamped(path, bytes, times) ? Created::Yes : Created::Failed;
 }
 
-Created create(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]) {
+Created create(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2], Sync sync) {
     if (path.isEmpty() || path.contains(QChar(0))) return Created::Failed;
     const QFileInfo info(path);
     const UniqueFd folder(::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -119,7 +122,7 @@ Created create(const QString& path, QByteArrayView bytes, const struct timespec 
         const UniqueFd fd(createUnnamed(folder.get()));
         if (fd.get() < 0) return createChecked(path, bytes, times);
         if (!writeAll(fd.get(), bytes.data(), bytes.size()) || ::futimens(fd.get(), times) != 0 ||
-            ::fsync(fd.get()) != 0)
+            (sync == Sync::Now && ::fsync(fd.get()) != 0))
             return Created::Failed;
         if (nameUnnamed(fd.get(), folder.get(), QFile::encodeName(info.fileName()).constData()))
             outcome = Created::Yes;
@@ -129,7 +132,10 @@ Created create(const QString& path, QByteArrayView bytes, const struct timespec 
     // No link through /proc: the file written is dropped with its descriptor.
     if (outcome != Created::Yes) return createChecked(path, bytes, times);
     // The new name is only lasting once the folder's entry is on disk too.
-    ::fsync(folder.get());
+    if (sync == Sync::Now)
+        ::fsync(folder.get());
+    else
+        FileSync::Owe(info.absolutePath());
     return Created::Yes;
 }
 

@@ -24,7 +24,11 @@ bool write(const QString& path, QByteArrayView bytes, const struct timespec (&ti
 // Writes a new file under a name that must be free: the file gets its name,
 // times and content at once, or not at all. Taken when a file of that name
 // is there already (that file is left as it was).
+// Later: the file is not waited for here; its folder is owed to
+// FileSync::Settle, which the caller (or the next save) runs once for a
+// whole run of files.
 enum class Created { Yes, Taken, Failed };
-Created create(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]);
+enum class Sync { Now, Later };
+Created create(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2], Sync sync = Sync::Now);
 
 }  // namespace AtomicFile

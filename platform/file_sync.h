@@ -14,4 +14,12 @@ bool SyncFolder(const QString& folder);
 // the disk after a run of many files.
 bool SyncFileSystem(const QString& folder);
 
+// A file was named in folder without waiting for the disk (a run of many
+// new files): the run owes one sync of that folder's file system.
+void Owe(const QString& folder);
+// Syncs the file systems of every folder owed since the last settling, once
+// each; true when nothing was owed or every sync succeeded. Whole-file saves
+// and appends settle first, so that no index names a file not yet on disk.
+bool Settle();
+
 }  // namespace FileSync

@@ -1,6 +1,7 @@
 #include "platform/my_file_data.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_sync.h"
 #include "platform/native_path.h"
 #include "platform/unique_fd.h"
 
@@ -83,6 +84,8 @@ int PutMyFileData(const QString& path, const char* buffer, qint64 count) {
 
 int AppendMyFileData(const QString& path, const char* buffer, qint64 count) {
     if (!usable(path) || count < 0 || (count > 0 && !buffer)) return 0;
+    // A row appended to an index names a file that must be on the disk first.
+    FileSync::Settle();
     const UniqueFd fd(::open(NativePath(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     if (fd.get() < 0) return 0;
     if (count == 0) return 1;

@@ -35,12 +35,6 @@ constexpr int kSearchRounds = 5;
 // Dovecot drops root for this user when the bench runs as root.
 constexpr uid_t kMailUser = 65534;
 
-// The set-up's files are written without waiting for the disk.
-void PlainWrite(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-}
-
 // The process's output lines, or -1 when it failed.
 int LinesOf(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {}) {
     QProcess run;
@@ -63,7 +57,7 @@ public:
         for (const char* sub : {"cur", "new", "tmp"}) QDir().mkpath(folder_ + QStringLiteral("Maildir/") + sub);
     }
     void add(int n, const QByteArray& mail) {
-        PlainWrite(folder_ + QStringLiteral("Maildir/cur/%1.M%1P1.bench:2,S").arg(n), mail);
+        BenchRegist::PlainWrite(folder_ + QStringLiteral("Maildir/cur/%1.M%1P1.bench:2,S").arg(n), mail);
     }
     bool ready() {
         const bool root = ::geteuid() == 0;
@@ -126,7 +120,7 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= kSearchMails; ++n) {
         const QString msid = QStringLiteral("BENCH%1").arg(n, 6, 10, QLatin1Char('0'));
         const QByteArray mail = BenchFamilyMails::Mail(n, random);
-        PlainWrite(MailBoxPath(MailBoxes::kReceived) + msid, mail);
+        BenchRegist::PlainWrite(MailBoxPath(MailBoxes::kReceived) + msid, mail);
         if (withDovecot) dovecot.add(n, mail);
         list.setCell(list.addRow(msid), MailRow::kMessageId, msid);
         expected += BenchFamilyMails::Holds(n) ? 1 : 0;

@@ -1,9 +1,9 @@
 // Imports 10,000 mail files into 受信済 (one import, no questions, one save
-// of the index at its end) and compares it with the registration bench's
-// floor: the same files copied whole and their index lines appended.
+// of the index at its end) on the build tree's disk and compares it with the
+// registration bench's floor: the same files copied whole and their index
+// lines appended, the disk waited for once at the end.
 #include "bench/bench_regist_floor.h"
 #include "bench/bench_rounds.h"
-#include "foundation/files/base_file_data.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
@@ -34,14 +34,14 @@ constexpr int kImportBoxes = 7;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(BenchRegist::FolderPattern(QStringLiteral("import")));
+    QTemporaryDir dir(BenchRegist::DiskFolderPattern(QStringLiteral("import")));
     const QString source = dir.filePath(QStringLiteral("src/"));
     QDir().mkpath(source);
     QRandomGenerator rng(2026);
     QStringList files;
     for (int i = 0; i < kImportMails; ++i) {
         files << source + QStringLiteral("m%1.eml").arg(i, 5, 10, QLatin1Char('0'));
-        BaseModule::MyFileWrite(files.last(), BenchRegist::Mail(i, rng));
+        BenchRegist::PlainWrite(files.last(), BenchRegist::Mail(i, rng));
     }
     StorePorts ports;
     ports.mailListSave = [](int refresh) { ProxyModule::MailListSave(refresh); };
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         imported = MailImport::MailFilesImport(MailBoxes::kReceived, files, -1, -1, 0);
         import.add(timer.nsecsElapsed() / 1e9);
 
-        floor.add(BenchRegist::CopyAppendFloor(files, *tables[MailBoxes::kReceived], station + QStringLiteral("floor/")));
+        floor.add(BenchRegist::CopyAppendFloor(files, *tables[MailBoxes::kReceived], station + QStringLiteral("floor/"),
+                                              BenchRegist::FloorSync::Once));
         for (int box = 0; box < kImportBoxes; ++box) RegisterTable(box, nullptr);
         QDir(station).removeRecursively();
     }

@@ -3,7 +3,6 @@
 // same parts and writing the joined body.
 #include "bench/bench_regist_floor.h"
 #include "bench/bench_rounds.h"
-#include "foundation/files/base_file_data.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
@@ -53,7 +52,7 @@ QByteArray joinPart(int n, const QByteArray& payload) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(BenchRegist::FolderPattern(QStringLiteral("join")));
+    QTemporaryDir dir(BenchRegist::DiskFolderPattern(QStringLiteral("join")));
     const QString station = dir.filePath(QStringLiteral("station/"));
     qputenv("KIVO_PROGRAM_FOLDER", station.toUtf8());
     QDir().mkpath(station);
@@ -86,7 +85,7 @@ int main(int argc, char** argv) {
                       "Content-type: text/plain; charset=us-ascii\r\nContent-Transfer-Encoding: 7bit\r\n\r\n";
         while (payload.size() < perPart) payload += line;
         partFiles << source + QStringLiteral("p%1").arg(n);
-        BaseModule::MyFileWrite(partFiles.last(), joinPart(n, payload));
+        BenchRegist::PlainWrite(partFiles.last(), joinPart(n, payload));
         MailRegistRecord record;
         std::int32_t answer = 6;
         MailModule::MailFileRegist(*tables[MailBoxes::kReceived], MailBoxes::kReceived, record, partFiles.last(), 0, -1,

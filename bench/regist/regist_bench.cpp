@@ -3,7 +3,6 @@
 // files whole into a folder and appending the same index lines.
 #include "bench/bench_regist_floor.h"
 #include "bench/bench_rounds.h"
-#include "foundation/files/base_file_data.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
@@ -35,7 +34,7 @@ constexpr int kBoxes = 7;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(BenchRegist::FolderPattern(QStringLiteral("regist")));
+    QTemporaryDir dir(BenchRegist::DiskFolderPattern(QStringLiteral("regist")));
     const QString source = dir.filePath(QStringLiteral("src/"));
     QDir().mkpath(source);
     QRandomGenerator rng(2026);
@@ -45,7 +44,7 @@ int main(int argc, char** argv) {
         const QByteArray m = BenchRegist::Mail(i, rng);
         totalBytes += m.size();
         files << source + QStringLiteral("m%1.eml").arg(i, 5, 10, QLatin1Char('0'));
-        BaseModule::MyFileWrite(files.last(), m);
+        BenchRegist::PlainWrite(files.last(), m);
     }
 
     Rounds regist, floor;

@@ -72,9 +72,9 @@ int MyFileWriteTimed(const QString& path, const QByteArray& bytes, qint64 access
     return Truth(!NativePath(path).isEmpty() && AtomicFile::write(path, bytes, times));
 }
 
-int MyFileCreateTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write) {
+int MyFileCreateTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write, AtomicFile::Sync sync) {
     const struct timespec times[2] = {FileTimes::ToTimespec(access), FileTimes::ToTimespec(write)};
-    return Truth(!NativePath(path).isEmpty() && AtomicFile::create(path, bytes, times) == AtomicFile::Created::Yes);
+    return Truth(!NativePath(path).isEmpty() && AtomicFile::create(path, bytes, times, sync) == AtomicFile::Created::Yes);
 }
 
 int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length) {

@@ -2,6 +2,8 @@
 // CP932 on disk; every write replaces the file as a whole or not at all.
 #pragma once
 
+#include "platform/atomic_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,8 +35,10 @@ int MyFileWriteTimed(const QString& path, const QByteArray& bytes, qint64 access
 
 // Writes a new file with the given times as MyFileWriteTimed does, but only
 // under a name no file has: false, and nothing written, when the name is
-// taken or the write fails.
-int MyFileCreateTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write);
+// taken or the write fails. With AtomicFile::Sync::Later the disk is not
+// waited for here (the caller settles a whole run at its end).
+int MyFileCreateTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write,
+                      AtomicFile::Sync sync = AtomicFile::Sync::Now);
 
 // Appends the first length bytes (0: all of them), creating a missing file.
 int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length = 0);

@@ -291,6 +291,8 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     bool sourceMoved = false;  // the source now lies at plainTarget
     bool deleteSourceAfter = false;
     bool storeRan = true;
+    // A row appended at once names the file: it must be on the disk first.
+    const AtomicFile::Sync sync = record.SyncLater && saveIndex != kTrue ? AtomicFile::Sync::Later : AtomicFile::Sync::Now;
     if (w.copyMode) {
         // The packed box takes a working copy first, packed afterwards.
         const QString written = box == MailBoxes::kPacked ? workCopy : target;
@@ -311,7 +313,7 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
         const int wrote = !write            ? kTrue
                           : w.source.isEmpty() ? BaseModule::MyFileWrite(written, out)
                           : found == MailBoxes::kNoMailBox &&
-                                    BaseModule::MyFileCreateTimed(written, out, w.access, w.write) == kTrue
+                                    BaseModule::MyFileCreateTimed(written, out, w.access, w.write, sync) == kTrue
                               ? kTrue
                               : BaseModule::MyFileWriteTimed(written, out, w.access, w.write);
         if (wrote != kTrue) {
@@ -344,7 +346,7 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
             deleteSourceAfter = true;
         } else if (w.lineEndsMade) {
             // Not the source's bytes: written anew, the source deleted once indexed.
-            const int wrote = found == MailBoxes::kNoMailBox ? BaseModule::MyFileCreateTimed(target, w.bytes, w.access, w.write)
+            const int wrote = found == MailBoxes::kNoMailBox ? BaseModule::MyFileCreateTimed(target, w.bytes, w.access, w.write, sync)
                                               : BaseModule::MyFileWriteTimed(target, w.bytes, w.access, w.write);
             if (wrote != kTrue) {
                 table.removeRow(row);

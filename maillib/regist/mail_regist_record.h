@@ -15,4 +15,7 @@ struct MailRegistRecord {
     // in: a mail lying in its box's own folder under a digest name is
     // registered there as it lies, name and bytes kept (the rebuild's strays)
     bool KeepStoredName = false;
+    // in: the stored file is not waited for on the disk (a run of imports,
+    // the index saved after it); only where the row is not appended at once
+    bool SyncLater = false;
 };

@@ -11,6 +11,7 @@
 #include "maillib/companions/main_options.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/regist/mail_file_regist.h"
+#include "platform/file_sync.h"
 #include "maillib/rows/row_addresses.h"
 #include "store/marks/mail_marks.h"
 #include "store/ports.h"
@@ -76,6 +77,9 @@ public:
             else
                 registerMail(path);
         }
+        // The run's files reach the disk in one wait, before the index
+        // naming them is saved (here or by the caller).
+        FileSync::Settle();
         if (progress_) TreeModule::StatusMsgSet(3, QString());
         if (!progress_) return imported_;
         if (imported_ > 0) finish();
@@ -108,6 +112,7 @@ private:
         if (progress_) TreeModule::StatusMsgSet(1, QStringLiteral("メールインポート中[%1]").arg(counter_));
         MailRegistRecord record;
         record.KeepStoredName = keepStoredNames_;
+        record.SyncLater = true;
         const QString title = quiet_ || !progress_ ? QString() : kPromptTitle;
         if (MailModule::MailFileRegist(*table_, box_, record, path, kFalse, kTrue, kFalse, title, answer_) != kTrue)
             return false;

@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "platform/file_sync.h"
 
 #include <gtest/gtest.h>
 
@@ -79,14 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A new file is made whole with its times and the umask's mode; a name
-// already taken is left as it was.
-TEST(AtomicFile, CreateMakesOnlyNewFiles) {
+// already taken is left as it was. Waiting for the disk later changes none
+// of that.
+class AtomicCreate : public ::testing::TestWithParam<AtomicFile::Sync> {};
+
+TEST_P(AtomicCreate, MakesOnlyNewFiles) {
+    const AtomicFile::Sync sync = GetParam();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("受信/1f2e"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("受信")));
     const struct timespec times[2] = {{1500000000, 0}, {1600000000, 500}};
     const mode_t before = ::umask(027);
-    const AtomicFile::Created made = AtomicFile::create(path, "mail", times);
+    const AtomicFile::Created made = AtomicFile::create(path, "mail", times, sync);
     ::umask(before);
     ASSERT_EQ(made, AtomicFile::Created::Yes);
     struct stat st {};
@@ -97,10 +102,29 @@ TEST(AtomicFile, CreateMakesOnlyNewFiles) {
     EXPECT_EQ(st.st_atim.tv_sec, 1500000000);
     EXPECT_EQ(readAll(path), QByteArray("mail"));
 
-    EXPECT_EQ(AtomicFile::create(path, "other", times), AtomicFile::Created::Taken);
+    EXPECT_EQ(AtomicFile::create(path, "other", times, sync), AtomicFile::Created::Taken);
     EXPECT_EQ(readAll(path), QByteArray("mail"));
-    EXPECT_EQ(AtomicFile::create(dir.filePath(QStringLiteral("missing/a")), "x", times), AtomicFile::Created::Failed);
+    EXPECT_EQ(AtomicFile::create(dir.filePath(QStringLiteral("missing/a")), "x", times, sync),
+              AtomicFile::Created::Failed);
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("受信"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_TRUE(FileSync::Settle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sync, AtomicCreate, ::testing::Values(AtomicFile::Sync::Now, AtomicFile::Sync::Later),
+                         [](const auto& info) { return info.param == AtomicFile::Sync::Now ? "now" : "later"; });
+
+// A file made without waiting leaves its folder owed until one settling:
+// a folder gone meanwhile cannot be synced, and is owed no longer after.
+TEST(AtomicCreate, LaterOwesItsFolderOnce) {
+    QTemporaryDir dir;
+    const QString box = dir.filePath(QStringLiteral("box"));
+    ASSERT_TRUE(QDir().mkpath(box));
+    const struct timespec times[2] = {{1500000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(AtomicFile::create(box + QStringLiteral("/m"), "mail", times, AtomicFile::Sync::Later),
+              AtomicFile::Created::Yes);
+    ASSERT_TRUE(QDir(box).removeRecursively());
+    EXPECT_FALSE(FileSync::Settle());
+    EXPECT_TRUE(FileSync::Settle());
 }
 
 }  // namespace
