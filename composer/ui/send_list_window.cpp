@@ -437,9 +437,12 @@ bool SendListWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;  // the key is used up
         }
     }
-    if (watched == memberFrame_) {
+    const QEvent::Type type = event->type();
+    const bool mouseEvent = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                            type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (watched == memberFrame_ && mouseEvent) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        switch (event->type()) {
+        switch (type) {
         case QEvent::MouseButtonPress:
             if (mouse->button() == Qt::LeftButton) {
                 dragging_ = true;
