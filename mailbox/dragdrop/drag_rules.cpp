@@ -109,9 +109,9 @@ int DropFolder(FolderTree& tree, const ShownNode& shown, const QString& target, 
     if (target.isEmpty() || source.isEmpty()) return 0;
     const QString accepted = TreeModule::CheckMoveTarget(tree, FolderDropMode(shown), target, source, shown.fixedKey);
     if (accepted.isEmpty() || !lockGet || lockGet() == 0) return 0;
-    const int moved = TreeMenu::HolderMove(tree, accepted, source);
+    const bool moved = TreeMenu::HolderMove(tree, accepted, source) == TreeModule::FolderMove::Moved;
     if (lockFree) lockFree();
-    return moved;
+    return moved ? -1 : 0;
 }
 
 }  // namespace DragRules

@@ -83,7 +83,7 @@ int MoveMode(const FolderTree& tree) {
     }
 }
 
-int HolderMove(FolderTree& tree, const QString& target, const QString& source) {
+TreeModule::FolderMove HolderMove(FolderTree& tree, const QString& target, const QString& source) {
     if (TreeModule::IsSaveTreeNode(tree, tree.indexOfKey(source)) == -1)
         return TreeModule::MoveSaveFolder(tree, target, source);
     return TreeModule::MoveUserFolder(tree, target, source);

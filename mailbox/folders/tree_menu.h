@@ -5,6 +5,8 @@
 // questions through confirm.
 #pragma once
 
+#include "store/tree/folder_move.h"
+
 #include <QString>
 
 #include <functional>
@@ -28,8 +30,8 @@ bool AfterLabelEdit(FolderTree& tree, int node, int openKind, const QString& new
 // tree, 12 save tree); 0 after the refusal for a node the user did not make
 // or one outside those areas.
 int MoveMode(const FolderTree& tree);
-// Moves the folder or save directory of source under target; -1 when moved.
-int HolderMove(FolderTree& tree, const QString& target, const QString& source);
+// Moves the folder or save directory of source under target.
+TreeModule::FolderMove HolderMove(FolderTree& tree, const QString& target, const QString& source);
 
 // "削除" of the selected node after confirm(question) answers 6. Per-user
 // nodes delete their users and give their mails to the owners found now.

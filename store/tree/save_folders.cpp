@@ -145,22 +145,23 @@ int SyncSaveFolder(FolderTree& tree, int node, Table& list, int fill) {
     return 0;
 }
 
-int MoveSaveFolder(FolderTree& tree, const QString& target, const QString& source) {
+FolderMove MoveSaveFolder(FolderTree& tree, const QString& target, const QString& source) {
     const int targetNode = tree.indexOfKey(target);
     const int sourceNode = tree.indexOfKey(source);
-    if (NodeKindOfKey(target) != NodeKinds::kSaveFolder || IsSaveTreeNode(tree, targetNode) != -1 ||
-        IsSaveTreeNode(tree, sourceNode) != -1 || sourceNode == SaveHolderNode(tree))
-        return 0;
+    if (IsSaveTreeNode(tree, sourceNode) != -1 || sourceNode == SaveHolderNode(tree)) return FolderMove::NotMovable;
+    if (NodeKindOfKey(target) != NodeKinds::kSaveFolder || IsSaveTreeNode(tree, targetNode) != -1)
+        return FolderMove::NoTarget;
     const QString from = SaveFolderPath(tree, sourceNode, 0);
+    if (from.isEmpty()) return FolderMove::NotMovable;
     const QString into = SaveFolderPath(tree, targetNode, -1);
-    if (from.isEmpty() || into.isEmpty()) return 0;
+    if (into.isEmpty()) return FolderMove::NoTarget;
     // Under itself the directory would vanish into its own subtree.
-    if (target == source || IsKeyOutside(tree, source, target) == 0) return 0;
-    if (!BaseModule::FolderMoveRetry(from, into + tree.tag(sourceNode))) return 0;
+    if (target == source || IsKeyOutside(tree, source, target) == 0) return FolderMove::IntoItself;
+    if (!BaseModule::FolderMoveRetry(from, into + tree.tag(sourceNode))) return FolderMove::MoveFailed;
     tree.remove(sourceNode);
     Table none;
     SyncSaveFolder(tree, tree.indexOfKey(target), none, 0);
-    return -1;
+    return FolderMove::Moved;
 }
 
 bool RenameSaveFolder(FolderTree& tree, int node, const QString& name) {

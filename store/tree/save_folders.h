@@ -4,6 +4,8 @@
 // of the folder tree.
 #pragma once
 
+#include "store/tree/folder_move.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,10 +43,8 @@ int CreateSaveFolder(FolderTree& tree, int parent, const QString& name);
 int SyncSaveFolder(FolderTree& tree, int node, Table& list, int fill);
 
 // Moves the directory of the save-tree node source under the directory of
-// the save-tree node target and shows it there. -1 when moved; 0 when either
-// is outside the save tree or the move failed (a directory of the name
-// already there is refused with its message).
-int MoveSaveFolder(FolderTree& tree, const QString& target, const QString& source);
+// the save-tree node target and shows it there.
+FolderMove MoveSaveFolder(FolderTree& tree, const QString& target, const QString& source);
 
 // Renames the directory of a save-tree node to name after its label edit.
 // false (the edit is cancelled) for "保存ホルダー", a name that is no plain

@@ -198,15 +198,16 @@ QString CheckMoveTarget(FolderTree& tree, int mode, const QString& target, const
     return accepted;
 }
 
-int MoveUserFolder(FolderTree& tree, const QString& target, const QString& source) {
+FolderMove MoveUserFolder(FolderTree& tree, const QString& target, const QString& source) {
     const int area = FolderAreaOfNode(tree, source, 0);
-    if (area == -1) return 0;
+    if (area == -1) return FolderMove::NotMovable;
     Table& rows = AreaRows(area);
     const int row = RowOfMyKey(rows, source);
+    if (row == 0) return FolderMove::NotMovable;
     const int targetNode = tree.indexOfKey(target);
-    if (row == 0 || targetNode == 0) return 0;
+    if (targetNode == 0) return FolderMove::NoTarget;
     // A folder under itself would leave the tree with a loop of rows.
-    if (target == source || IsKeyOutside(tree, source, target) == 0) return 0;
+    if (target == source || IsKeyOutside(tree, source, target) == 0) return FolderMove::IntoItself;
     rows.setCell(row, TreeNodeRow::kPrevKey, target);
     TreeListChanged[area] = -1;
     SaveTreeLists();
@@ -217,7 +218,7 @@ int MoveUserFolder(FolderTree& tree, const QString& target, const QString& sourc
     const int moved = tree.addNode(tree.indexOfKey(target), source, text, tag);
     tree.setSelectedImage(moved, TreeImages::kOpen);
     AttachFolderRows(tree, rows, source);
-    return -1;
+    return FolderMove::Moved;
 }
 
 QString FolderNameProblem(const QString& name) {

@@ -4,6 +4,8 @@
 // a folder chooser or a drop picked.
 #pragma once
 
+#include "store/tree/folder_move.h"
+
 #include <QString>
 
 class FolderTree;
@@ -35,10 +37,9 @@ QString CheckMoveTarget(FolderTree& tree, int mode, const QString& target, const
                         const QString& areaKey);
 
 // Moves the user folder source under target: its tree-table row's parent is
-// changed and saved and its node is rebuilt there with its subtree. -1 when
-// moved, 0 when source is no user folder with a row. Save-tree directories
-// move through MoveSaveFolder.
-int MoveUserFolder(FolderTree& tree, const QString& target, const QString& source);
+// changed and saved and its node is rebuilt there with its subtree.
+// Save-tree directories move through MoveSaveFolder.
+FolderMove MoveUserFolder(FolderTree& tree, const QString& target, const QString& source);
 
 // A folder name the user typed that cannot be a directory name ("/", "." or
 // "..", NUL or control characters, or nothing at all): the message to show;

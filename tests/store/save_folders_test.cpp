@@ -146,10 +146,14 @@ TEST(SaveFolders, MoveRenameAndDeleteOnDisk) {
     const QString bKey = station.tree.key(b);
     const QString cKey = station.tree.key(c);
 
-    EXPECT_EQ(TreeModule::MoveSaveFolder(station.tree, station.fixedKey(FixedNodes::kReceived), aKey), 0);
-    EXPECT_EQ(TreeModule::MoveSaveFolder(station.tree, cKey, aKey), 0)
+    using TreeModule::FolderMove;
+    EXPECT_EQ(TreeModule::MoveSaveFolder(station.tree, station.fixedKey(FixedNodes::kReceived), aKey),
+              FolderMove::NoTarget);
+    EXPECT_EQ(TreeModule::MoveSaveFolder(station.tree, cKey, aKey), FolderMove::IntoItself)
         << "not into its own child";
-    ASSERT_EQ(TreeModule::MoveSaveFolder(station.tree, bKey, aKey), -1);
+    EXPECT_EQ(TreeModule::MoveSaveFolder(station.tree, bKey, station.tree.key(station.holder())),
+              FolderMove::NotMovable);
+    ASSERT_EQ(TreeModule::MoveSaveFolder(station.tree, bKey, aKey), FolderMove::Moved);
     EXPECT_TRUE(QFile::exists(SaveFolder() + QStringLiteral("B/A/C/mail.eml")));
     const int movedA = TreeModule::ChildNodeOfTag(station.tree, station.tree.indexOfKey(bKey), QStringLiteral("A"));
     ASSERT_NE(movedA, 0);

@@ -52,7 +52,8 @@ TEST(UserFolders, EachChangeLeavesTheTreeFileAsExpected) {
         EXPECT_EQ(station.tree.tag(first), QStringLiteral("家族"));
         EXPECT_EQ(station.folder.get(file), TreeFileBytes({{"家族", c.first, c.holderKey}, {"子", c.second, c.first}}));
 
-        EXPECT_EQ(TreeModule::MoveUserFolder(station.tree, station.fixedKey(c.holder), QString::fromLatin1(c.second)), -1);
+        EXPECT_EQ(TreeModule::MoveUserFolder(station.tree, station.fixedKey(c.holder), QString::fromLatin1(c.second)),
+                  TreeModule::FolderMove::Moved);
         EXPECT_EQ(station.folder.get(file), TreeFileBytes({{"家族", c.first, c.holderKey}, {"子", c.second, c.holderKey}}));
         EXPECT_EQ(station.tree.parent(station.tree.indexOfKey(QString::fromLatin1(c.second))), station.fixed(c.holder));
 
@@ -144,11 +145,14 @@ TEST(UserFolders, MoveRebuildsTheSubtreeAndRefusesItsOwnChildren) {
     TreeModule::CreateUserFolder(station.tree, b, QStringLiteral("c"));
     const QString aKey = station.tree.key(a);
     const QString bKey = station.tree.key(b);
-    EXPECT_EQ(TreeModule::MoveUserFolder(station.tree, bKey, aKey), 0);
-    EXPECT_EQ(TreeModule::MoveUserFolder(station.tree, aKey, aKey), 0);
-    EXPECT_EQ(TreeModule::MoveUserFolder(station.tree, QStringLiteral("TH-1000"), QStringLiteral("TH-9999")), 0);
+    using TreeModule::FolderMove;
+    EXPECT_EQ(TreeModule::MoveUserFolder(station.tree, bKey, aKey), FolderMove::IntoItself);
+    EXPECT_EQ(TreeModule::MoveUserFolder(station.tree, aKey, aKey), FolderMove::IntoItself);
+    EXPECT_EQ(TreeModule::MoveUserFolder(station.tree, QStringLiteral("TH-1000"), QStringLiteral("TH-9999")),
+              FolderMove::NotMovable);
+    EXPECT_EQ(TreeModule::MoveUserFolder(station.tree, QStringLiteral("TH-9999"), bKey), FolderMove::NoTarget);
 
-    ASSERT_EQ(TreeModule::MoveUserFolder(station.tree, station.fixedKey(FixedNodes::kSent), aKey), -1);
+    ASSERT_EQ(TreeModule::MoveUserFolder(station.tree, station.fixedKey(FixedNodes::kSent), aKey), FolderMove::Moved);
     const int moved = station.tree.indexOfKey(aKey);
     EXPECT_EQ(station.tree.parent(moved), station.fixed(FixedNodes::kSent));
     const int c = station.tree.indexOfKey(QStringLiteral("TH-1002"));
