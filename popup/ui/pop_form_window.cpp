@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QLabel>
@@ -192,10 +193,10 @@ void PopFormWindow::refresh() {
         action->setEnabled(b.enabled);
         QIcon icon;
         for (const auto& picture : form_.pictures())
-            if (picture.first == b.picture) icon = QIcon(picture.second);
+            if (picture.first == b.picture) icon = pictureIcon(picture.second);
         // A button whose picture file is missing shows the desktop's picture
         // of its kind, so the bar stays as short as with its own pictures.
-        action->setIcon(icon.isNull() ? style()->standardIcon(StandInIcon(b.picture)) : icon);
+        action->setIcon(icon.isNull() ? standInIcon(b.picture) : icon);
         action->setText(b.tip);
         if (b.key == kKeyMailRecv || b.key == kKeyMailSend) action->setChecked(b.pressed);
     }
@@ -209,6 +210,20 @@ void PopFormWindow::refresh() {
     viewEntry_->setChecked(form_.QuickViewMode == 1);
     panel1_->setText(form_.Panel1);
     mailList_->setToolTip(form_.MailListTip);
+}
+
+QIcon PopFormWindow::pictureIcon(const QString& file) {
+    const QDateTime changed = QFileInfo(file).lastModified();
+    LoadedIcon& loaded = icons_[file];
+    if (loaded.icon.isNull() || loaded.changed != changed) loaded = {changed, QIcon(file)};
+    return loaded.icon;
+}
+
+QIcon PopFormWindow::standInIcon(const QString& picture) {
+    const QStyle::StandardPixmap kind = StandInIcon(picture);
+    auto found = standIns_.find(kind);
+    if (found == standIns_.end()) found = standIns_.insert(kind, style()->standardIcon(kind));
+    return found.value();
 }
 
 void PopFormWindow::layOut() {

@@ -5,6 +5,9 @@
 // in when a list arrives.
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMap>
 
@@ -51,6 +54,8 @@ private:
     void mailMenuOpen(const QPoint& at);
     void separatorMoved();
     int digestChars() const;
+    QIcon pictureIcon(const QString& file);
+    QIcon standInIcon(const QString& picture);
 
     PopForm& form_;
     QToolBar* toolBar_ = nullptr;
@@ -70,4 +75,12 @@ private:
     QAction* statusBarEntry_ = nullptr;
     QAction* viewEntry_ = nullptr;
     bool closing_ = false;
+    // A list arriving redraws the bar: each picture is decoded once (a file
+    // again only when it changes), not at every list.
+    struct LoadedIcon {
+        QDateTime changed;
+        QIcon icon;
+    };
+    QHash<QString, LoadedIcon> icons_;
+    QHash<int, QIcon> standIns_;
 };
