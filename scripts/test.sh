@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (Qt offscreen), in two
-# phases:
-#  1. build-test/: the station and its tests with warnings as errors; every
-#     unit suite runs.
-#  2. build-sanitize/: the station's own code again with the address and
-#     undefined-behaviour sanitizers (leak detection on); its test programs
-#     link the test files of phase 1. Every unit suite runs again, and the
-#     end-to-end suites with real peers run here only.
-# KIVO_SKIP_SANITIZE=1 leaves phase 2 out; the end-to-end suites then run in
-# phase 1. Each gtest suite is one CTest test; a target's files are compiled in
-# batches (CMAKE_UNITY_BUILD) without debug information, which keeps the run
-# within reach of a two-core machine.
+# Installs what is missing, builds once in build-test/ and runs every test (Qt
+# offscreen). The station's own code is built with the address and
+# undefined-behaviour sanitizers (leak detection on), the test programs' own
+# files plainly, all with warnings as errors and the benchmarks too (their
+# figures come from a Release build of their own, see the README). Every
+# suite, unit and end-to-end, runs once there. Each gtest suite is one CTest
+# test; a target's files are compiled in batches (CMAKE_UNITY_BUILD) at -O1
+# with line tables only, which keeps the run within reach of a two-core
+# machine.
 #
 # A failing unit suite has failed. A failing end-to-end suite runs once more;
 # every test that needed that second run is named at the end, as a race to fix.
@@ -67,9 +64,9 @@ skipped() {
 suite_times=$(mktemp)
 trap 'rm -f "$times_file" "$suite_times"' EXIT
 note_suite_times() {
-  awk -v phase="$2" '/^[0-9]+\/[0-9]+ Test: / { suite = $3; cpu = "?" }
+  awk '/^[0-9]+\/[0-9]+ Test: / { suite = $3; cpu = "?" }
        /^Suite CPU seconds: / { cpu = $4 }
-       /^Test time = / { printf "%8s %8.1f  %-9s %s\n", cpu, $4, phase, suite }' "$1" >> "$suite_times"
+       /^Test time = / { printf "%8s %8.1f  %s\n", cpu, $4, suite }' "$1" >> "$suite_times"
 }
 
 # run_suites DIR NAME LABELS: runs the suites of DIR whose label matches LABELS
@@ -82,7 +79,7 @@ run_suites() {
   (cd "$dir" && ctest -L "$labels" --no-tests=error --output-on-failure --parallel "$test_jobs") || status=$?
   cp "$dir/Testing/Temporary/LastTest.log" "$first"
   skipped "$first"
-  note_suite_times "$first" "$name"
+  note_suite_times "$first"
   if [ "$status" = 0 ]; then
     summary+=("$name: every suite passed")
     return
@@ -119,37 +116,24 @@ run_suites() {
   done
 }
 
-# Phase 1.
-ctest_labels='^unit$'
-if [ "${KIVO_SKIP_SANITIZE:-0}" = 1 ]; then
-  ctest_labels='^(unit|peers)$'
-fi
 stamp "packages checked"
-bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" \
-  -DKIVO_WERROR=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
-stamp "normal build done"
-run_suites build-test normal "$ctest_labels"
-stamp "normal tests done"
-
-# Phase 2: line tables (-g1) keep the sanitizers' reports readable.
-if [ "${KIVO_SKIP_SANITIZE:-0}" != 1 ]; then
-  bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" \
-    -DKIVO_SANITIZE=ON -DKIVO_SANITIZE_TEST_CODE=OFF -DKIVO_TEST_OBJECTS_FROM="$root/build-test" \
-    -DKIVO_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
-  export LSAN_OPTIONS=suppressions=$root/tests/support/lsan.supp:print_suppressions=0
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  stamp "sanitized build done"
-  run_suites build-sanitize sanitized '^(unit|peers)$'
-  stamp "sanitized tests done"
-fi
+# Line tables (-g1) keep the sanitizers' reports readable.
+bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" \
+  -DKIVO_WERROR=ON -DKIVO_SANITIZE=ON -DKIVO_SANITIZE_TEST_CODE=OFF \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+stamp "build done"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
+export LSAN_OPTIONS=suppressions=$root/tests/support/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_suites build-test tests '^(unit|peers)$'
+stamp "tests done"
 
 elapsed=$(($(date +%s) - started))
 echo
 echo "== Summary"
 printf '%s\n' "${summary[@]}"
 grep -q "NEEDED A SECOND RUN" <(printf '%s\n' "${summary[@]}") || echo "No test needed a second run."
-echo "The ten costliest suites (processor seconds, wall seconds, phase, suite):"
+echo "The ten costliest suites (processor seconds, wall seconds, suite):"
 # awk reads to the end: a head that stops early would end sort with SIGPIPE,
 # which pipefail makes the whole command's status.
 sort -rn "$suite_times" | awk 'NR <= 10'
