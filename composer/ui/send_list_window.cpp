@@ -208,13 +208,17 @@ void SendListWindow::build() {
         right->addWidget(selected_[list], row + 1, 1);
         right->addLayout(order, row + 1, 2);
         // MoveCom(0..3) beside the lists, MOV3_Com(0..3) up and down in them.
-        const std::pair<QPushButton*, void (SendListform::*)(int)> buttons[] = {
-            {in, &SendListform::MoveCom}, {out, &SendListform::MoveCom},
-            {up, &SendListform::Mov3Com}, {down, &SendListform::Mov3Com}};
+        // (A flag rather than a member pointer: GCC with the sanitizers takes
+        // a captured member pointer for maybe uninitialized.)
+        QPushButton* const buttons[] = {in, out, up, down};
         for (int b = 0; b < 4; ++b) {
             const int index = list * 2 + b % 2;
-            connect(buttons[b].first, &QPushButton::clicked, this, [this, index, method = buttons[b].second] {
-                (form_.*method)(index);
+            const bool within = b >= 2;
+            connect(buttons[b], &QPushButton::clicked, this, [this, index, within] {
+                if (within)
+                    form_.Mov3Com(index);
+                else
+                    form_.MoveCom(index);
                 after();
             });
         }
