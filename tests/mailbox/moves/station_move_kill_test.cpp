@@ -20,21 +20,25 @@ class StationMoveKill : public ReceiveRoadTest {
 protected:
     StationMoveKill() { withDovecot = false; }
 
-    // The mails registered through the registration, their files and index
-    // copied into the station's 受信; the box folders' names kept.
+    // The mails registered once through the registration, their files and
+    // index kept aside; copied into the station's 受信 for each case. The box
+    // folders' names kept.
     void Prepare() {
-        kivotest::StationBoxes boxes;
-        ids = kivotest::RegisterReceivedMails(boxes, kStationMails);
-        const QDir root(boxes.folder().path());
-        for (int box = 0; box <= MailBoxes::kLastMail; ++box)
-            boxFolders[size_t(box)] = root.relativeFilePath(MailBoxPath(box));
-        ASSERT_TRUE(LVBaseModule::SaveTableFile(boxes.box(0), TableFileName(0), 1, -1));
-        indexName = QFileInfo(TableFileName(0)).fileName();
+        if (ids.isEmpty()) {
+            kivotest::StationBoxes boxes;
+            ids = kivotest::RegisterReceivedMails(boxes, kStationMails);
+            const QDir root(boxes.folder().path());
+            for (int box = 0; box <= MailBoxes::kLastMail; ++box)
+                boxFolders[size_t(box)] = root.relativeFilePath(MailBoxPath(box));
+            ASSERT_TRUE(LVBaseModule::SaveTableFile(boxes.box(0), TableFileName(0), 1, -1));
+            const QString receive = MailBoxPath(0);
+            for (const QString& name : QDir(receive).entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(receive + name, registered.filePath(name)));
+        }
         for (int box = 0; box <= MailBoxes::kLastMail; ++box)
             ASSERT_TRUE(QDir().mkpath(folder.file(boxFolders[size_t(box)])));
-        const QString receive = MailBoxPath(0);
-        for (const QString& name : QDir(receive).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(receive + name, folder.file(boxFolders[0] + QLatin1Char('/') + name)));
+        for (const QString& name : QDir(registered.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(registered.filePath(name), folder.file(boxFolders[0] + QLatin1Char('/') + name)));
     }
 
     // The digests of the files of every box folder but the index files.
@@ -48,7 +52,7 @@ protected:
     int FilesIn(int box) const { return int(QDir(folder.file(boxFolders[size_t(box)])).entryList(QDir::Files).size()); }
 
     std::array<QString, MailBoxes::kLastMail + 1> boxFolders;
-    QString indexName;
+    QTemporaryDir registered;
     QStringList ids;
 };
 
@@ -59,7 +63,6 @@ TEST_F(StationMoveKill, AKilledMoveOrDeleteLeavesEveryMailInABoxFolder) {
     } const cases[] = {{"MOVE", MailBoxes::kReceived}, {"DEL", MailBoxes::kDeleted}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verb);
-        ids.clear();
         for (const QString& box : boxFolders)
             if (!box.isEmpty()) QDir(folder.file(box)).removeRecursively();
         Prepare();

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
+#include <memory>
 #include <random>
 
 namespace killrounds {
@@ -85,6 +87,16 @@ bool CopyTree(const QString& from, const QString& to) {
     return true;
 }
 
+// The mails an import takes, one file each, in folder.
+bool WriteSourceMails(const QString& folder, int mails) {
+    QDir().mkpath(folder);
+    for (int n = 1; n <= mails; ++n) {
+        QFile mail(folder + QStringLiteral("kill%1.eml").arg(n, 5, 10, QLatin1Char('0')));
+        if (!mail.open(QIODevice::WriteOnly) || mail.write(KillMail(n)) < 0) return false;
+    }
+    return true;
+}
+
 struct ChildRun {
     bool finished = false;  // ran to its end and said so
     bool crashed = false;
@@ -134,32 +146,74 @@ struct KillStation::Private {
     kivotest::ScopedEnvironment programFolder{"KIVO_PROGRAM_FOLDER"};
 };
 
+namespace {
+
+// Stations whose box holds the mails registered by an import (moved: then
+// moved on to 受信済, where the pack starts), made once a test program and
+// copied for each kill point: the import is the costliest step of a set-up.
+QString FilledStation(int mails, bool moved, QString& error) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<QTemporaryDir>> filled;
+    std::unique_ptr<QTemporaryDir>& made = filled[{mails, moved}];
+    if (made) return made->path() + QLatin1Char('/');
+    auto dir = std::make_unique<QTemporaryDir>();
+    const QString station = dir->path() + QLatin1Char('/');
+    kivotest::ScopedEnvironment programFolder{"KIVO_PROGRAM_FOLDER"};
+    if (moved) {
+        const QString imported = FilledStation(mails, false, error);
+        if (imported.isEmpty()) return QString();
+        if (!CopyTree(imported, station)) {
+            error = QStringLiteral("cannot copy the station");
+            return QString();
+        }
+        programFolder.set(station);
+        MailFolderSet(station);
+        if (!RunChild({QStringLiteral("move"), QStringLiteral("0")}).finished) {
+            error = QStringLiteral("cannot fill the box");
+            return QString();
+        }
+    } else {
+        programFolder.set(station);
+        MailFolderSet(station);
+        const QString source = station + kKillSource + QLatin1Char('/');
+        if (!WriteSourceMails(source, mails)) {
+            error = QStringLiteral("cannot write the mails");
+            return QString();
+        }
+        if (!RunChild({QStringLiteral("import"), QStringLiteral("0"), QStringLiteral("0"), source}).finished) {
+            error = QStringLiteral("cannot fill the box");
+            return QString();
+        }
+        QDir(source).removeRecursively();
+    }
+    made = std::move(dir);
+    return station;
+}
+
+}  // namespace
+
 KillStation::KillStation(const QString& op, int mails) : d_(new Private) {
     d_->op = op;
     d_->mails = mails;
     const QString station = d_->prepared.path() + QLatin1Char('/');
-    d_->programFolder.set(station);
-    MailFolderSet(station);
-    const QString source = station + kKillSource + QLatin1Char('/');
-    QDir().mkpath(source);
-    for (int n = 1; n <= mails; ++n) {
-        QFile mail(source + QStringLiteral("kill%1.eml").arg(n, 5, 10, QLatin1Char('0')));
-        if (!mail.open(QIODevice::WriteOnly) || mail.write(KillMail(n)) < 0) {
-            error_ = QStringLiteral("cannot write the mails");
-            return;
-        }
-        d_->before.insert(Digest(KillMail(n)));
-    }
     // Every kill point but the import starts from the mails registered in a
     // box; the pack from 受信済.
     if (op != QLatin1String("import")) {
-        if (!RunChild({QStringLiteral("import"), QStringLiteral("0"), QStringLiteral("0"), source}).finished ||
-            (op == QLatin1String("pack") && !RunChild({QStringLiteral("move"), QStringLiteral("0")}).finished)) {
-            error_ = QStringLiteral("cannot fill the box");
+        const QString filled = FilledStation(mails, op == QLatin1String("pack"), error_);
+        if (filled.isEmpty()) return;
+        if (!CopyTree(filled, station)) {
+            error_ = QStringLiteral("cannot copy the station");
             return;
         }
-        QDir(source).removeRecursively();
-        d_->before.clear();
+    }
+    d_->programFolder.set(station);
+    MailFolderSet(station);
+    if (op == QLatin1String("import")) {
+        if (!WriteSourceMails(station + kKillSource + QLatin1Char('/'), mails)) {
+            error_ = QStringLiteral("cannot write the mails");
+            return;
+        }
+        for (int n = 1; n <= mails; ++n) d_->before.insert(Digest(KillMail(n)));
+    } else {
         for (const BoxFile& file : BoxFiles()) d_->before.insert(file.digest);
         if (d_->before.size() != mails) error_ = QStringLiteral("the box holds %1 mails").arg(d_->before.size());
     }
