@@ -56,6 +56,9 @@ TEST_F(ReceiveRoadTest, AFiftyMegabyteMailArrivesWhole) {
     ASSERT_TRUE(Start());
     Receive();
     ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, kRunMs));
+    // The box is filed once the run's mails are in: after the provider has
+    // deleted them.
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 1; }, kRunMs));
     CheckReceiveBox({Sha(big)}, true);
 }
 
