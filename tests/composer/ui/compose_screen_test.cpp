@@ -330,7 +330,9 @@ TEST(ComposerOnADisplay, RecipientPickerHelper) {
     };
     ComposeWindowUi::RecipientPicker picker(links);
     const auto shootWhole = [](QWidget* window, const QString& file) {
-        EventWait::pumpFor(800);
+        // A loaded machine's window manager may frame the window late.
+        EventWait::until([&] { return window->geometry().top() > window->frameGeometry().top(); }, 10000);
+        EventWait::pumpFor(300);
         const QImage screen = kivotest::XwdRootShot(QProcessEnvironment::systemEnvironment());
         ASSERT_FALSE(screen.isNull());
         const QRect frame = window->frameGeometry();
