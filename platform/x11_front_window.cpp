@@ -1,34 +1,14 @@
 #include "platform/x11_front_window.h"
 
-#include <xcb/xcb.h>
-#include <xcb/xcb_ewmh.h>
+#include "platform/x11_ewmh_link.h"
 
 #include <cstdlib>
 
-struct X11FrontWindow::Connection {
-    xcb_connection_t* c = nullptr;
-    xcb_ewmh_connection_t ewmh{};
-    bool ewmhReady = false;
-    int screen = 0;
-    xcb_window_t root = 0;
-    ~Connection() {
-        if (ewmhReady) xcb_ewmh_connection_wipe(&ewmh);
-        if (c) xcb_disconnect(c);
-    }
-};
+struct X11FrontWindow::Connection : X11EwmhLink {};
 
 X11FrontWindow::X11FrontWindow() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return;
     auto conn = std::make_unique<Connection>();
-    conn->c = xcb_connect(nullptr, &conn->screen);
-    if (xcb_connection_has_error(conn->c)) return;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(conn->c));
-    for (int i = 0; i < conn->screen && screens.rem; ++i) xcb_screen_next(&screens);
-    if (!screens.rem) return;
-    conn->root = screens.data->root;
-    xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(conn->c, &conn->ewmh);
-    conn->ewmhReady = cookies && xcb_ewmh_init_atoms_replies(&conn->ewmh, cookies, nullptr);
-    conn_ = std::move(conn);
+    if (conn->open()) conn_ = std::move(conn);
 }
 
 X11FrontWindow::~X11FrontWindow() = default;

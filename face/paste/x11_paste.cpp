@@ -2,9 +2,8 @@
 
 #include "face/paste/target_search.h"
 #include "platform/event_wait.h"
+#include "platform/x11_ewmh_link.h"
 
-#include <xcb/xcb.h>
-#include <xcb/xcb_ewmh.h>
 #include <xcb/xtest.h>
 
 #include <QByteArray>
@@ -28,19 +27,9 @@ constexpr xcb_keysym_t kLetterV = 0x0076;
 
 }  // namespace
 
-struct X11Paste::Connection : FaceModule::WindowTree {
-    xcb_connection_t* c = nullptr;
-    xcb_window_t root = 0;
-    int screen = 0;
-    xcb_ewmh_connection_t ewmh{};
-    bool ewmhReady = false;
+struct X11Paste::Connection : X11EwmhLink, FaceModule::WindowTree {
     bool xtest = false;
     xcb_atom_t wmClass = XCB_ATOM_WM_CLASS;
-
-    ~Connection() override {
-        if (ewmhReady) xcb_ewmh_connection_wipe(&ewmh);
-        if (c) xcb_disconnect(c);
-    }
 
     std::vector<quint64> topLevel() override {
         std::vector<quint64> ids;
@@ -117,16 +106,8 @@ struct X11Paste::Connection : FaceModule::WindowTree {
 };
 
 X11Paste::X11Paste() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return;
     auto conn = std::make_unique<Connection>();
-    conn->c = xcb_connect(nullptr, &conn->screen);
-    if (xcb_connection_has_error(conn->c)) return;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(conn->c));
-    for (int i = 0; i < conn->screen && screens.rem; ++i) xcb_screen_next(&screens);
-    if (!screens.rem) return;
-    conn->root = screens.data->root;
-    xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(conn->c, &conn->ewmh);
-    conn->ewmhReady = cookies && xcb_ewmh_init_atoms_replies(&conn->ewmh, cookies, nullptr);
+    if (!conn->open()) return;
     auto version = owned(xcb_test_get_version_reply(conn->c, xcb_test_get_version(conn->c, 2, 1), nullptr));
     conn->xtest = version != nullptr;
     conn_ = std::move(conn);
