@@ -26,6 +26,9 @@ RANKS = [
     ("store", 5),
     ("proxy", 6),
     ("mailbox", 7),
+    # The companions' start, with its message box: the one windowed part of
+    # the companion's side of the channel.
+    ("composer/companion/ui", 10),
     ("composer/ui", 10), ("viewer/ui", 10), ("petswitch/ui", 10), ("speech/ui", 10),
     ("composer", 10), ("viewer", 10), ("popup", 10), ("speech", 10), ("face", 10),
     ("pet/ui", 10),

@@ -1,15 +1,9 @@
 // QOR_MailS: the composer. It holds slot 2, opens a compose window for every
 // "Send" record of the main program and ends a tick after its last window.
-#include "composer/companion/companion_link.h"
-#include "composer/companion/companion_texts.h"
+#include "composer/companion/ui/companion_start.h"
 #include "composer/shell/composer_shell.h"
 #include "composer/ui/compose_windows.h"
 #include "foundation/channel/channel_words.h"
-#include "foundation/ui/no_display.h"
-#include "platform/program_start.h"
-
-#include <QApplication>
-#include <QMessageBox>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitized build: every compose window's editor runs Chromium's browser
@@ -22,23 +16,11 @@ extern "C" const char* __asan_default_options() { return "new_delete_type_mismat
 #endif
 
 int main(int argc, char** argv) {
-    NoDisplay::ChoosePlatform("QOR_MailS");
-    // The compose windows' editor is a web view, which needs shared contexts
-    // from before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
-    const bool silent = NoDisplay::Apply();
-    if (CompanionLink::SecondStart(SlotMailS)) return 0;
-    CompanionLink link(SlotMailS);
-    if (!silent) {
-        link.setRefusalNotice([](const QString& text) {
-            QMessageBox::information(nullptr, CompanionTexts::kNoticeTitle, text);
-        });
-    }
-    ComposerShell shell(link, ComposeWindows::Factory());
-    QObject::connect(&shell, &ComposerShell::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The compose windows' editor is a web view.
+    CompanionStart start(argc, argv, "QOR_MailS", SlotMailS, CompanionStart::kWebViews);
+    if (!start.proceed()) return start.exitCode();
+    ComposerShell shell(start.link(), ComposeWindows::Factory());
+    start.endOn(&shell, &ComposerShell::finished);
     if (!shell.start()) return 0;
-    QApplication::setQuitOnLastWindowClosed(false);
-    return QApplication::exec();
+    return start.run();
 }

@@ -1,17 +1,11 @@
 // QOR_POPUP: the new-mail pop-up. It holds slot 5, shows the lists the main
 // program names, follows its receive and send runs, and runs until the user
 // closes it, its lists empty or the main program's "Q".
-#include "composer/companion/companion_link.h"
-#include "composer/companion/companion_texts.h"
+#include "composer/companion/ui/companion_start.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/files/program_folder.h"
-#include "foundation/tables/image_list.h"
-#include "foundation/tables/image_list_file.h"
 #include "foundation/ui/base_events.h"
-#include "foundation/ui/no_display.h"
-#include "foundation/ui/picture_reader.h"
 #include "maillib/html/mail_view_links.h"
-#include "platform/program_start.h"
 #include "popup/popup_texts.h"
 #include "popup/quick/view_form.h"
 #include "popup/shell/pop_form.h"
@@ -19,7 +13,6 @@
 #include "popup/ui/popup_columns.h"
 #include "popup/ui/view_form_window.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QUrl>
@@ -33,23 +26,10 @@ extern "C" const char* __asan_default_options() { return "new_delete_type_mismat
 #endif
 
 int main(int argc, char** argv) {
-    NoDisplay::ChoosePlatform("QOR_POPUP");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
-    const bool silent = NoDisplay::Apply();
-    if (CompanionLink::SecondStart(SlotPopUp)) return 0;
-    CompanionLink link(SlotPopUp);
-    if (!silent) {
-        link.setRefusalNotice([](const QString& text) {
-            QMessageBox::information(nullptr, CompanionTexts::kNoticeTitle, text);
-        });
-    }
-    AllDEF::InstallPictureFiles();
-    ImageList mailLarge;
-    ImageList mailSmall;
-    ImageList tree;
-    PublishImageLists({&mailLarge, &mailSmall, &tree});
+    // The quick view shows HTML mail in a web view.
+    CompanionStart start(argc, argv, "QOR_POPUP", SlotPopUp, CompanionStart::kWebViews | CompanionStart::kPictures);
+    if (!start.proceed()) return start.exitCode();
+    const bool silent = start.silent();
 
     PopFormWindow* window = nullptr;
     PopForm* formPtr = nullptr;
@@ -84,20 +64,16 @@ int main(int argc, char** argv) {
         const QUrl url = QUrl::fromUserInput(address);
         if (MailViewLinks::IsWebLink(url)) QDesktopServices::openUrl(url);
     };
-    PopForm form(&link, ports);
+    PopForm form(&start.link(), ports);
     formPtr = &form;
     PopFormWindow popWindow(form);
     window = &popWindow;
-    QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&form, &PopForm::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    start.endOn(&form, &PopForm::finished);
     QString folder = ProgramFolder();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     form.load(folder);
     popWindow.placeAndShow();
     if (!form.announce()) return 0;
     popWindow.setProperty("Tag", form.Tag);
-    const int code = QApplication::exec();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PublishImageLists({});
-    return code;
+    return start.run();
 }

@@ -1,0 +1,53 @@
+#include "composer/companion/ui/companion_start.h"
+
+#include "composer/companion/companion_texts.h"
+#include "foundation/tables/image_list_file.h"
+#include "foundation/ui/no_display.h"
+#include "foundation/ui/picture_reader.h"
+#include "platform/program_start.h"
+
+#include <QMessageBox>
+
+CompanionStart::CompanionStart(int& argc, char** argv, const char* program, int slot, unsigned needs,
+                               const std::function<bool()>& ready) {
+    NoDisplay::ChoosePlatform(program);
+    if (needs & kWebViews) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    app_.emplace(argc, argv);
+    if (!ProgramStart::Prepare()) {
+        exitCode_ = ProgramStart::kDataFolderRefused;
+        return;
+    }
+    silent_ = NoDisplay::Apply();
+    if (CompanionLink::SecondStart(slot)) return;
+    if (ready && !ready()) return;
+    link_.emplace(slot);
+    if (!silent_) {
+        link_->setRefusalNotice([](const QString& text) {
+            QMessageBox::information(nullptr, CompanionTexts::kNoticeTitle, text);
+        });
+    }
+    if (needs & kPictures) {
+        AllDEF::InstallPictureFiles();
+        PublishImageLists({&mailLarge_, &mailSmall_, &tree_});
+        pictures_ = true;
+    }
+}
+
+CompanionStart::~CompanionStart() {
+    withdrawPictures();
+}
+
+int CompanionStart::run() {
+    const int code = QApplication::exec();
+    if (pictures_) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        withdrawPictures();
+    }
+    return code;
+}
+
+void CompanionStart::withdrawPictures() {
+    if (!pictures_) return;
+    PublishImageLists({});
+    pictures_ = false;
+}
