@@ -131,6 +131,10 @@ QList<Step> Stalled(const QByteArray& subject) {
     return {take(), send("+OK\r\nSubject: " + subject + "\r\n\r\n.\r\n"), take(),
             send("+OK\r\nSubject: " + subject + "\r\n\r\nhal"), kAbandon};
 }
+// TOP, then a RETR that gets no reply at all.
+QList<Step> Unanswered(const QByteArray& subject) {
+    return {take(), send("+OK\r\nSubject: " + subject + "\r\n\r\n.\r\n"), take(), kAbandon};
+}
 const QList<Step> kQuit{take(), send("+OK bye\r\n")};
 
 struct ScriptCase {
@@ -211,6 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"StallInAMail", 0, Listed(2) + Stalled("a") + Listed(2) + Fetched("b") + kQuit, kStatusLoggedIn,
                    {TransportTexts::ReceiveTimedOut, "受信が完了しないメールを残して接続し直します", "S=[TOP 2 0\r\n]",
                     "S=[DELE 2\r\n]", "POP3クライアント正常終了しました"},
+                   {"M1\t1\t1", "M2\t2\t0"}},
+        // A RETR whose reply never begins is a stalled mail too, not the
+        // end of the session.
+        ScriptCase{"RetrNeverAnswered", 0, Listed(2) + Unanswered("a") + Listed(2) + Fetched("b") + kQuit,
+                   kStatusLoggedIn,
+                   {"受信が完了しないメールを残して接続し直します", "S=[DELE 2\r\n]", "POP3クライアント正常終了しました"},
                    {"M1\t1\t1", "M2\t2\t0"}},
         // The provider forgets the DELE of a connection without QUIT: the
         // next one asks about that mail again and skips the stalled one.

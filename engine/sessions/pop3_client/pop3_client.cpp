@@ -79,6 +79,7 @@ private:
         failure_ = text;
         return false;
     }
+    bool fetching() const { return state_ == RetrGet || state_ == RetrGetAndDel; }
     QString number() const { return QString::number(r_.sockNo); }
     qint64 messageNumber() const { return list_.number(position_); }
 
@@ -115,12 +116,15 @@ Ending Dialogue::run() {
             c_.log(TransportTexts::CloseOk);
             return Ending::Done;
         }
+        // A RETR whose reply does not begin in time stalled as one that
+        // stops in the middle does.
         if (event == NetConnection::Event::Failed) {
+            if (net_.timedOut() && fetching()) return stalled();
             failure_ = net_.failure();
             return Ending::Failed;
         }
         if (!readReply()) {
-            if (net_.timedOut() && (state_ == RetrGet || state_ == RetrGetAndDel)) return stalled();
+            if (net_.timedOut() && fetching()) return stalled();
             if (failure_.isEmpty()) failure_ = net_.failure();
             return Ending::Failed;
         }
@@ -158,9 +162,7 @@ bool Dialogue::readReply() {
         if (file_.isEmpty()) return fail(TransportTexts::FileWriteError);
         return net_.readBodyToFile(file_, true, lineEnd_, reply_, fileSize_);
     case RetrGet:
-    case RetrGetAndDel:
-        file_ = r_.workFolder + msid_;
-        return net_.readBodyToFile(file_, true, lineEnd_, reply_, fileSize_);
+    case RetrGetAndDel: return net_.readBodyToFile(file_, true, lineEnd_, reply_, fileSize_);
     default: {
         if (!net_.readLine(reply_, lineEnd_)) return false;
         if (state_ == Greeting) lineEnd_ = CommandText::LineEndOf(reply_);
@@ -257,6 +259,9 @@ bool Dialogue::afterVerdict(int verdict, bool fromUidl) {
     case GETandDEL:
         // The mail is stored under the name of this answer, never an earlier one.
         if (!PlainFileName::IsPlain(msid_)) return advance();
+        // Named before the reply comes, so that a RETR that stalls at once
+        // still reports the right mail.
+        file_ = r_.workFolder + msid_;
         return sendNumbered(T::Retr, verdict == GET ? RetrGet : RetrGetAndDel);
     case DEL: return sendNumbered(T::Dele, DeleSent);
     case GETTop:
