@@ -85,7 +85,18 @@ void DovecotServer::addUser(const QString& name, const QString& password, bool h
 
 void DovecotServer::addMail(const QString& user, const QByteArray& mail) {
     // Maildir names sort by their time part: the count keeps the order added.
-    const QString name = QStringLiteral("%1.M%2P1.kivo").arg(1700000000 + mails_).arg(mails_);
+    // The sizes in the name (the file's, and the one with every line ending
+    // in CR LF that POP3 reports) spare Dovecot reading the whole mail at
+    // login and STAT: for a large mail on a loaded machine that read alone
+    // came near the client's network time-out.
+    qint64 bareLineFeeds = 0;
+    for (qsizetype i = mail.indexOf('\n'); i >= 0; i = mail.indexOf('\n', i + 1))
+        if (i == 0 || mail[i - 1] != '\r') ++bareLineFeeds;
+    const QString name = QStringLiteral("%1.M%2P1.kivo,S=%3,W=%4")
+                             .arg(1700000000 + mails_)
+                             .arg(mails_)
+                             .arg(mail.size())
+                             .arg(mail.size() + bareLineFeeds);
     ++mails_;
     const QString path = maildir(user) + QStringLiteral("new/") + name;
     write(path, mail);

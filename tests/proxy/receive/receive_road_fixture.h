@@ -92,7 +92,9 @@ protected:
     }
     bool Start() {
         if (!station.start("KivoMail")) return false;
-        return EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, 30000);
+        // The main program starts the engine; on a loaded machine the two
+        // starts together take longer than half a minute.
+        return EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, kRunMs);
     }
     void Receive() { QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain); }
     // Starts runs until done holds (a start while a run is open is ignored).
