@@ -136,6 +136,7 @@ QList<Step> Unanswered(const QByteArray& subject) {
     return {take(), send("+OK\r\nSubject: " + subject + "\r\n\r\n.\r\n"), take(), kAbandon};
 }
 const QList<Step> kQuit{take(), send("+OK bye\r\n")};
+const QByteArray kFiftyLines = QByteArray(40, 'x').append("\r\n").repeated(50);
 
 struct ScriptCase {
     const char* name;
@@ -238,6 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
                     trickle("+OK 1 10\r\n"), take(), trickle("+OK\r\n1 10\r\n.\r\n"), take(),
                     trickle("+OK\r\nSubject: a\r\n\r\n.\r\n"), take(), trickle("+OK\r\nSubject: a\r\n\r\n..b\r\n.\r\n"),
                     take(), trickle("+OK\r\n"), take(), trickle("+OK\r\n")},
+                   kStatusLoggedIn, {"S=[DELE 1\r\n]", "POP3クライアント正常終了しました"}, {"M1\t1\t0"}},
+        // Byte by byte, the mail takes longer than the time-out in all; it
+        // still arrives, for the time-out counts from the last byte.
+        ScriptCase{"SlowButSteadyMail", 0,
+                   Listed(1) + QList<Step>{take(), send("+OK\r\nSubject: a\r\n\r\n.\r\n"), take(),
+                                           trickle("+OK\r\nSubject: a\r\n\r\n" + kFiftyLines + ".\r\n"),
+                                           take(), send("+OK\r\n")} + kQuit,
                    kStatusLoggedIn, {"S=[DELE 1\r\n]", "POP3クライアント正常終了しました"}, {"M1\t1\t0"}},
         ScriptCase{"OverLongGreeting", 0, {send(QByteArray(70000, 'x'))}, kStatusError, {TransportTexts::LineTooLong}, {}},
         ScriptCase{"CloseInTheList", 0,
