@@ -179,6 +179,13 @@ QList<QByteArray> DovecotServer::mailsOf(const QString& user) const {
     return mails;
 }
 
+int DovecotServer::mailCountOf(const QString& user) const {
+    int count = 0;
+    for (const char* sub : {"cur", "new"})
+        count += int(QDir(maildir(user) + QLatin1String(sub)).entryList(QDir::Files).size());
+    return count;
+}
+
 QString DovecotServer::log() const {
     QFile f(root_ + QStringLiteral("dovecot.log"));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();

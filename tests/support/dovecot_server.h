@@ -31,6 +31,9 @@ public:
     int port() const { return port_; }
     // The mails still in the user's maildir (new and cur), as the files hold them.
     QList<QByteArray> mailsOf(const QString& user) const;
+    // How many mails are still there, without reading them: for waits that
+    // ask again and again while a large mail is on the server.
+    int mailCountOf(const QString& user) const;
     QString log() const;
 
 private:

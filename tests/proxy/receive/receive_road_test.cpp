@@ -29,7 +29,7 @@ TEST_F(ReceiveRoadTest, EveryMailIsFiledWithItsRowAndLeavesTheProvider) {
     Accounts();
     ASSERT_TRUE(Start());
     Receive();
-    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, kRunMs)) << dovecot.log().toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs)) << dovecot.log().toStdString();
     ASSERT_TRUE(EventWait::until([&] { return StoredCount() == sent.size(); }, 10000));
     CheckReceiveBox(expected, true);
     Table rows;
@@ -44,7 +44,7 @@ TEST_F(ReceiveRoadTest, EveryMailIsFiledWithItsRowAndLeavesTheProvider) {
     expected << Sha(Mail(99));
     // A start while the first run has not yet closed is ignored: ask again.
     ASSERT_TRUE(ReceiveUntil([&] { return StoredCount() == sent.size() + 1; }));
-    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, kRunMs));
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs));
     CheckReceiveBox(expected, true);
 }
 
@@ -55,7 +55,7 @@ TEST_F(ReceiveRoadTest, AFiftyMegabyteMailArrivesWhole) {
     Accounts();
     ASSERT_TRUE(Start());
     Receive();
-    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, kRunMs));
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs));
     // The box is filed once the run's mails are in: after the provider has
     // deleted them.
     ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 1; }, kRunMs));
@@ -76,7 +76,7 @@ TEST_F(ReceiveRoadTest, HeldAndRuleDeletedMailFollowTheScreening) {
     folder.put("meiwakefrom.ini", Cp932::encode(QString::fromUtf8("\"sender1@example.org\",\"0\"\r\n\"*killer*\",\"1\"\r\n")));
     ASSERT_TRUE(Start());
     Receive();
-    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").size() == 1 && StoredCount() == 1; }, kRunMs));
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 1 && StoredCount() == 1; }, kRunMs));
     // The rule-deleted mail passes through the table as "削除待" until the
     // server has deleted it; the two held rows remain.
     ASSERT_TRUE(EventWait::until([&] {
@@ -220,7 +220,7 @@ TEST_P(ReceiveKillTest, AKilledProgramLosesNothingAndFilesNothingTwice) {
     }
     ASSERT_LT(StoredCount(), sent.size()) << "the run ended before the kill";
     // The connection of the killed run may still be ending.
-    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailsOf("taro").isEmpty(); }));
+    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailCountOf("taro") == 0; }));
     ASSERT_TRUE(EventWait::until([&] { return StoredCount() == sent.size(); }, 10000));
     CheckReceiveBox(expected, true);
 }
@@ -242,7 +242,7 @@ TEST_F(ReceiveRoadTest, AMailFiledWithoutItsRowIsNotFetchedAgainAfterTheRebuild)
     ASSERT_TRUE(dovecot.start());
     Accounts();
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailsOf("taro").isEmpty() && StoredCount() == sent.size(); }));
+    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailCountOf("taro") == 0 && StoredCount() == sent.size(); }));
     ::kill(pid_t(station.processId()), SIGTERM);
     ASSERT_TRUE(station.waitForExit(30000));
     QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSock);
@@ -277,7 +277,7 @@ TEST_F(ReceiveRoadTest, AMailFiledWithoutItsRowIsNotFetchedAgainAfterTheRebuild)
     EXPECT_EQ(kept.readAll(), bytes) << "the file keeps its bytes";
 
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailsOf("taro").isEmpty(); }));
+    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailCountOf("taro") == 0; }));
     EventWait::pumpFor(500);
     EXPECT_EQ(StoredCount(), sent.size());
     CheckReceiveBox(expected, true);
