@@ -4,6 +4,7 @@
 // its JIS bytes and `doveadm search body` over the same mails in a maildir.
 // Every round all three run side by side; the search must find every mail
 // that holds the word, as Dovecot does.
+#include "bench/bench_dovecot.h"
 #include "bench/bench_family_mails.h"
 #include "bench/bench_regist_floor.h"
 #include "bench/bench_rounds.h"
@@ -17,83 +18,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr int kSearchMails = 10000;
 constexpr int kSearchRounds = 5;
-// Dovecot drops root for this user when the bench runs as root.
-constexpr uid_t kMailUser = 65534;
-
-// The process's output lines, or -1 when it failed.
-int LinesOf(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {}) {
-    QProcess run;
-    if (!environment.isEmpty()) run.setProcessEnvironment(environment);
-    run.start(program, arguments);
-    if (!run.waitForFinished(300000) || run.exitStatus() != QProcess::NormalExit) return -1;
-    // grep ends 1 when nothing is found.
-    if (run.exitCode() > 1) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(program), run.readAllStandardError().constData());
-        return -1;
-    }
-    return int(run.readAllStandardOutput().count('\n'));
-}
-
-// A maildir of the mails and the Dovecot set-up that searches it; the
-// folder tree is handed to Dovecot's mail user when run as root.
-class DovecotSearch {
-public:
-    DovecotSearch(const QString& folder) : folder_(folder) {
-        for (const char* sub : {"cur", "new", "tmp"}) QDir().mkpath(folder_ + QStringLiteral("Maildir/") + sub);
-    }
-    void add(int n, const QByteArray& mail) {
-        BenchRegist::PlainWrite(folder_ + QStringLiteral("Maildir/cur/%1.M%1P1.bench:2,S").arg(n), mail);
-    }
-    bool ready() {
-        const bool root = ::geteuid() == 0;
-        QByteArray conf = "mail_location = maildir:" + folder_.toUtf8() + "Maildir\nssl = no\nlog_path = /dev/stderr\n";
-        if (root) {
-            conf += "mail_uid = " + QByteArray::number(kMailUser) + "\nmail_gid = " + QByteArray::number(kMailUser) + "\n";
-            // Dovecot's mail user passes through the bench's folder to the maildir.
-            QDir up(folder_);
-            up.cdUp();
-            ::chmod(QFile::encodeName(up.absolutePath()).constData(), 0711);
-            ::chmod(QFile::encodeName(folder_).constData(), 0755);
-            QProcess chown;
-            chown.start(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("%1:%1").arg(kMailUser),
-                                                  folder_ + QStringLiteral("Maildir")});
-            if (!chown.waitForFinished(120000) || chown.exitCode() != 0) return false;
-        }
-        BaseModule::MyFileWrite(folder_ + QStringLiteral("dovecot.conf"), conf);
-        environment_ = QProcessEnvironment::systemEnvironment();
-        environment_.insert(QStringLiteral("USER"), root ? QStringLiteral("nobody") : environment_.value("USER", "bench"));
-        environment_.insert(QStringLiteral("HOME"), folder_);
-        // The first search builds Dovecot's index of the box, kept for the timed ones.
-        return search(QString()) >= 0;
-    }
-    int search(const QString& word) const {
-        const QString doveadm = QStandardPaths::findExecutable(QStringLiteral("doveadm"));
-        QStringList arguments{QStringLiteral("-c"), folder_ + QStringLiteral("dovecot.conf"), QStringLiteral("search"),
-                              QStringLiteral("mailbox"), QStringLiteral("INBOX")};
-        if (!word.isEmpty()) arguments << QStringLiteral("body") << word;
-        else arguments << QStringLiteral("all");
-        return LinesOf(doveadm, arguments, environment_);
-    }
-
-private:
-    QString folder_;
-    QProcessEnvironment environment_;
-};
 
 }  // namespace
 
@@ -111,8 +45,8 @@ int main(int argc, char** argv) {
         RegisterTable(box, tables[box].get());
         QDir().mkpath(MailBoxPath(box));
     }
-    const bool withDovecot = !QStandardPaths::findExecutable(QStringLiteral("doveadm")).isEmpty();
-    DovecotSearch dovecot(dir.filePath(QStringLiteral("dovecot/")));
+    const bool withDovecot = BenchDovecot::Available();
+    BenchDovecot::Maildir dovecot(dir.filePath(QStringLiteral("dovecot/")));
     Table list;
     AllDEF::SetTableColumns(TableKinds::kMailView, list);
     QRandomGenerator random(56);
@@ -121,7 +55,7 @@ int main(int argc, char** argv) {
         const QString msid = QStringLiteral("BENCH%1").arg(n, 6, 10, QLatin1Char('0'));
         const QByteArray mail = BenchFamilyMails::Mail(n, random);
         BenchRegist::PlainWrite(MailBoxPath(MailBoxes::kReceived) + msid, mail);
-        if (withDovecot) dovecot.add(n, mail);
+        if (withDovecot) dovecot.add(QStringLiteral("INBOX"), n, mail);
         list.setCell(list.addRow(msid), MailRow::kMessageId, msid);
         expected += BenchFamilyMails::Holds(n) ? 1 : 0;
     }
@@ -145,10 +79,10 @@ int main(int argc, char** argv) {
         }));
         if (!grep.isEmpty())
             byGrep.add(BenchRounds::Seconds([&] {
-                grepFound = LinesOf(grep, {QStringLiteral("-F"), QStringLiteral("-r"), QStringLiteral("-l"),
+                grepFound = BenchDovecot::LinesOf(grep, {QStringLiteral("-F"), QStringLiteral("-r"), QStringLiteral("-l"),
                                            QStringLiteral("-f"), patternFile, MailBoxPath(MailBoxes::kReceived)});
             }));
-        if (withDovecot) byDovecot.add(BenchRounds::Seconds([&] { dovecotFound = dovecot.search(word); }));
+        if (withDovecot) byDovecot.add(BenchRounds::Seconds([&] { dovecotFound = dovecot.search(QStringLiteral("INBOX"), word); }));
     }
     for (int box = 0; box <= MailBoxes::kLastMail; ++box) RegisterTable(box, nullptr);
 
