@@ -3,6 +3,7 @@
 // rows whose file is gone, row-less archives in 圧縮): loading the index
 // files, the six checks and the saves, against a floor of reading every mail
 // file and every index file once. Each round works on a fresh copy.
+#include "bench/bench_box_tables.h"
 #include "bench/bench_rounds.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/mail_row.h"
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -108,17 +108,8 @@ qint64 ReadEveryFile() {
 
 // What the window does: the boxes' index files loaded, the checks, the saves.
 bool Rebuild() {
-    std::unique_ptr<Table> tables[kBoxCount];
-    for (int box = 0; box < kBoxCount; ++box) {
-        tables[box] = std::make_unique<Table>();
-        AllDEF::SetTableColumns(TableKinds::kMail, *tables[box]);
-        LVBaseModule::LoadTableFile(*tables[box], TableFileName(box), 100, 0);
-        RegisterTable(box, tables[box].get());
-        TableChangedFlags[box] = 0;
-    }
-    const bool ran = ConsistencyRebuild(RebuildCalls{}).RunSteps() == -1 && LVModule::SaveDirtyTables(0);
-    for (int box = 0; box < kBoxCount; ++box) RegisterTable(box, nullptr);
-    return ran;
+    BenchBoxTables boxes(BenchBoxTables::kLoaded);
+    return ConsistencyRebuild(RebuildCalls{}).RunSteps() == -1 && LVModule::SaveDirtyTables(0);
 }
 
 }  // namespace
