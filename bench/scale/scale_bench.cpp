@@ -28,6 +28,7 @@
 #include "mailbox/moves/mail_moves.h"
 #include "mailbox/rebuild/consistency_rebuild.h"
 #include "mailbox/search/mail_search.h"
+#include "proxy/ui/prog_form.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
 
@@ -134,7 +135,12 @@ bool ScaleBench::size(int mails) {
     std::unique_ptr<ScaleStation> own = mails == kBaseSize ? nullptr : built(mails);
     if (mails != kBaseSize && !own) return false;
     const ScaleStation& station = own ? *own : *base_;
-    const bool ran = starts(station) && search(station) && rebuild(station) && move(station);
+    // A measure that found a fault (a mail not found, a row lost) says so and
+    // the others still run.
+    bool ran = starts(station);
+    ran = search(station) && ran;
+    ran = rebuild(station) && ran;
+    ran = move(station) && ran;
     if (own)
         for (const QString& name : {QStringLiteral("%1/"), QStringLiteral("dovecot%1/")})
             QDir(folder_ + name.arg(mails)).removeRecursively();
@@ -177,7 +183,9 @@ bool ScaleBench::starts(const ScaleStation& station) {
               indexLoad, 0);
     RatioLine(QStringLiteral("memory: the start's peak resident size"), peak, QStringLiteral("at 1,000"), basePeak, 0,
               "MiB");
-    return shown == station.mails();
+    if (shown == station.mails()) return true;
+    std::printf("the refilled list showed %d rows of %d\n", shown, station.mails());
+    return false;
 }
 
 bool ScaleBench::search(const ScaleStation& station) {
@@ -199,8 +207,8 @@ bool ScaleBench::search(const ScaleStation& station) {
         }));
         if (!grep_.isEmpty())
             byGrep.add(BenchRounds::Seconds([&] {
-                grepFound = BenchDovecot::LinesOf(grep_, {QStringLiteral("-F"), QStringLiteral("-r"), QStringLiteral("-l"),
-                                                          QStringLiteral("-f"), pattern,
+                grepFound = BenchDovecot::LinesOf(grep_, {QStringLiteral("-F"), QStringLiteral("-r"),
+                                                          QStringLiteral("-l"), QStringLiteral("-f"), pattern,
                                                           MailBoxPath(MailBoxes::kReceive)});
             }));
         if (station.dovecot())
@@ -209,12 +217,24 @@ bool ScaleBench::search(const ScaleStation& station) {
     }
     std::printf("body search in 受信 found: ours %d, grep %d (the JIS bytes only), doveadm %d, of %d\n", oursFound,
                 grepFound, dovecotFound, station.holdingWord());
-    if (!grep_.isEmpty()) RatioLine(QStringLiteral("body search"), ours, QStringLiteral("grep -F -r -l"), byGrep, kSearchGrepGoal);
+    if (!grep_.isEmpty())
+        RatioLine(QStringLiteral("body search"), ours, QStringLiteral("grep -F -r -l"), byGrep, kSearchGrepGoal);
     if (station.dovecot())
         RatioLine(QStringLiteral("body search"), ours, QStringLiteral("doveadm search body"), byDovecot,
                   kSearchDovecotGoal);
-    // Finding fewer is a fault the bench reports, not only a slow figure.
-    return oursFound == station.holdingWord();
+    // Finding fewer is a fault, not only a slow figure.
+    if (oursFound == station.holdingWord()) return true;
+    std::printf("the body search missed mails that hold the word\n");
+    return false;
+}
+
+// What the mailbox window gives the rebuild: the stop question's check and
+// a pump of events after each item.
+RebuildCalls WindowCalls() {
+    RebuildCalls calls;
+    calls.cancelAsk = [] { return ProxyModule::CancelAskChk() == -1; };
+    calls.pump = [] { QCoreApplication::processEvents(); };
+    return calls;
 }
 
 // The rebuild a restart after a crash runs: the boxes' index files loaded,
@@ -227,7 +247,7 @@ bool ScaleBench::rebuild(const ScaleStation& station) {
         bool ran = false;
         ours.add(BenchRounds::Seconds([&] {
             BenchBoxTables boxes(BenchBoxTables::kLoaded);
-            ran = ConsistencyRebuild(RebuildCalls{}).RunSteps() == -1 && LVModule::SaveDirtyTables(0);
+            ran = ConsistencyRebuild(WindowCalls()).RunSteps() == -1 && LVModule::SaveDirtyTables(0);
             rows = boxes.tables[MailBoxes::kReceive]->rowCount() + boxes.tables[MailBoxes::kReceived]->rowCount();
         }));
         if (!ran) {
@@ -247,7 +267,9 @@ bool ScaleBench::rebuild(const ScaleStation& station) {
         RatioLine(QStringLiteral("rebuild of %1 rows").arg(rows), ours, QStringLiteral("doveadm force-resync"), resync,
                   kRebuildGoal);
     else std::printf("rebuild of %d rows %.3f s\n", rows, ours.median());
-    return rows == 2 * station.mails();
+    if (rows == 2 * station.mails()) return true;
+    std::printf("the rebuild left %d rows of %d\n", rows, 2 * station.mails());
+    return false;
 }
 
 // Moves the first 1,000 mails of 受信 to 受信済 as the mailbox window does,
