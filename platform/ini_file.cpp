@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_state.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,24 +76,6 @@ QString unescapeValue(QStringView text) {
     return out;
 }
 
-// What tells one state of a file from another: any write changes its
-// change time at least, once the file system's clock has ticked.
-struct FileState {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    struct timespec modified {};
-    struct timespec changed {};
-
-    explicit FileState(const struct stat& st)
-        : device(st.st_dev), inode(st.st_ino), size(st.st_size), modified(st.st_mtim), changed(st.st_ctim) {}
-    bool operator==(const FileState& o) const {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
-               changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
 // The parsed form of each file read, kept while the file's state stands: a
 // read costs one stat() instead of reading and parsing the file again.
 struct Parsed {
@@ -106,18 +89,6 @@ QHash<QString, Parsed>& parsedFiles() {
 }
 
 QList<Line> parseText(const QString& text);
-
-// A file changed within the last moments may change again within the same
-// tick of the file system's coarse clock, leaving its times as they are: its
-// parsed form is not kept until its times lie safely in the past.
-bool settled(const struct stat& st) {
-    constexpr qint64 kTickMarginNs = 100'000'000;
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const auto ns = [](const struct timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
-    const qint64 latest = qMax(ns(st.st_mtim), ns(st.st_ctim));
-    return ns(now) - latest > kTickMarginNs;
-}
 
 QList<Line> parse(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
@@ -140,7 +111,7 @@ QList<Line> parse(const QString& path) {
     const FileState state(st);
     QList<Line> lines = parseText(QString::fromUtf8(file.readAll()));
     const QMutexLocker locker(&parsedMutex);
-    if (settled(st)) parsedFiles().insert(path, Parsed{state, lines});
+    if (state.settled()) parsedFiles().insert(path, Parsed{state, lines});
     else parsedFiles().remove(path);
     return lines;
 }
