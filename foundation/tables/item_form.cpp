@@ -10,6 +10,7 @@
 #include "foundation/tables/image_list_file.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_loads.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/msg_string_text.h"
@@ -163,14 +164,17 @@ void ItemForm::MeiwakuListLoad() {
     loadShared(11, MailList[7], TableKinds::kMeiwaku, kIconsMail, 0);
 }
 
+// A box's rows load when the box is first used: a start shows one box, and
+// a hundred thousand rows of the others would wait for nothing.
 void ItemForm::MailListLoad() {
     for (int box = 0; box <= 6; ++box) {
-        RegisterTable(box, &MailList[box]);
+        MailList[box].clearRows();
         AllDEF::SetTableColumns(TableKinds::kMail, MailList[box]);
+        RegisterTable(box, &MailList[box], [box](Table& table) {
+            LVBaseModule::LoadTableFile(table, TableFileName(box), kIconsMail, -1, 0);
+            LVBaseModule::SortTable(-1, table, MailRow::kMessageId, 0);
+        });
     }
-    for (int box = 0; box <= 6; ++box)
-        LVBaseModule::LoadTableFile(MailList[box], TableFileName(box), kIconsMail, -1);
-    for (int box = 0; box <= 6; ++box) LVBaseModule::SortTable(-1, MailList[box], MailRow::kMessageId, 0);
 }
 
 void ItemForm::WavListLoad() {

@@ -2,7 +2,8 @@
 // mailing-list lists and the image lists, held by one object that is never
 // shown. Its load runs once at start-up, before anything else uses the
 // tables: it publishes the paths, makes the missing folders, writes the
-// missing default files and loads every table; its unload saves what changed.
+// missing default files and loads every table (a mail box's when it is first
+// used); its unload saves what changed.
 #pragma once
 
 #include "foundation/tables/image_list.h"

@@ -334,9 +334,9 @@ int BrokenLinesAtLoad(const QString& path) { return BrokenLinesOfFiles().value(p
 
 namespace LVBaseModule {
 
-bool LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag) {
+bool LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag, int lockFlag) {
     if (BaseModule::FileExists(path) == 0) return false;
-    TableBusyGuard busy;
+    TableBusyGuard busy(lockFlag == -1);
     QByteArray bytes;
     if (BaseModule::MyFileRead(path, bytes) == 0) return false;
     int broken = 0;
@@ -365,8 +365,19 @@ namespace LVModule {
 
 bool AppendTableRow(const Table& table, int row, const QString& path) {
     if (row < 1 || row > table.rowCount()) return false;
+    return AppendTableRows(table, row, row, path, 1);
+}
+
+bool AppendTableRows(const Table& table, int first, int last, const QString& path, int keepDeleted) {
+    if (first < 1 || last > table.rowCount() || first > last) return false;
+    const QString deleted = QString::fromUtf16(TableTexts::kDeletedState);
+    const bool purge = keepDeleted == 0 && table.columnCount() > MailRow::kState;
     QString line;
-    if (!TableFile::RowLine(table, row, line)) return false;
+    for (int row = first; row <= last; ++row) {
+        if (purge && table.row(row)->cellView(MailRow::kState) == deleted) continue;
+        if (!TableFile::RowLine(table, row, line)) return false;
+    }
+    if (line.isEmpty()) return true;
     // A last line without its CR LF (a cut append, a hand edit, LF line
     // ends) is closed first, or the new row would join it.
     QFile file(path);

@@ -36,8 +36,9 @@ namespace LVBaseModule {
 // (100 none); sizeFlag -1 with iconKind 1 reformats the size cell of mail rows.
 // A missing, unreadable or empty file adds nothing. True when the file wants
 // saving again: an account file with a password in clear (written there by
-// hand) or open to others.
-bool LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag);
+// hand) or open to others. lockFlag -1 takes the busy flag; any other value
+// loads without it (a table nobody holds yet, loaded on first use).
+bool LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag, int lockFlag = -1);
 
 // Rewrites the file from the table, through a temporary file and a rename;
 // the account table's file is made readable by its owner only (0600).
@@ -53,6 +54,10 @@ namespace LVModule {
 // Appends the line of one row to the file, creating it when missing. Does not
 // take the busy flag. False when nothing could be written.
 bool AppendTableRow(const Table& table, int row, const QString& path);
+// Appends the lines of rows first..last in one write, as AppendTableRow
+// does one; keepDeleted 0 leaves out the rows whose 状態 is exactly "削除",
+// as a save does. True when there was nothing to write.
+bool AppendTableRows(const Table& table, int first, int last, const QString& path, int keepDeleted);
 
 // Saves every shared table whose changed flag is -1 and clears its flag; a
 // table whose save failed keeps its flag. force 0 returns at once while

@@ -10,6 +10,8 @@
 #include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
+#include "foundation/tables/table_file_scan.h"
+#include "foundation/tables/table_loads.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "maillib/lha/mail_easy_out_module.h"
@@ -103,9 +105,7 @@ const QString kSpamScratch = QStringLiteral("MeiwakuMail.inf");
 
 // The files of box's folder that no row of its table names (a packed mail's
 // archive by its id; scratch and hidden files left out).
-int RowlessFiles(int box, const Table& table) {
-    QSet<QString> ids;
-    for (int row = 1; row <= table.rowCount(); ++row) ids.insert(table.cell(row, MailRow::kMessageId).toLower());
+int RowlessFiles(int box, const QSet<QString>& ids) {
     int rowless = 0;
     for (QString name : FolderFiles(MailBoxPath(box), TableFileName(box))) {
         if (name.startsWith(u'.') || name.compare(kSendScratch, Qt::CaseInsensitive) == 0 ||
@@ -125,10 +125,21 @@ QString ConsistencyRebuild::DamageFound() {
     int broken = 0;
     int rowless = 0;
     for (int box = 0; box <= MailBoxes::kLastMail; ++box) {
-        const Table* table = TableList(box);
-        if (!table) continue;
-        broken += TableFile::BrokenLinesAtLoad(TableFileName(box));
-        rowless += RowlessFiles(box, *table);
+        QSet<QString> ids;
+        if (const Table* table = LoadedTableList(box)) {
+            broken += TableFile::BrokenLinesAtLoad(TableFileName(box));
+            for (int row = 1; row <= table->rowCount(); ++row)
+                ids.insert(table->cell(row, MailRow::kMessageId).toLower());
+        } else if (const Table* pending = RegisteredTable(box)) {
+            // A box not loaded yet is read from its file's bytes, not loaded.
+            const TableFile::FileScan scan =
+                TableFile::ScanFile(TableFileName(box), pending->columnCount(), MailRow::kMessageId);
+            broken += scan.broken;
+            for (const QString& id : scan.cells) ids.insert(id.toLower());
+        } else {
+            continue;
+        }
+        rowless += RowlessFiles(box, ids);
     }
     if (broken == 0 && rowless == 0) return {};
     QString text;

@@ -42,8 +42,9 @@ bool IsOld(const Table& table, int row, const QString& limit, int farFuture) {
 
 int RecvBoxFuriwake(bool& progressStarted) {
     const ProxyOptions& s = MainOptions::Current();
-    Table* receive = TableList(MailBoxes::kReceive);
-    if (s.unreadRule.on != 1 || !receive) return 0;
+    // A box is loaded only for a rule that is on.
+    Table* receive = s.unreadRule.on == 1 ? TableList(MailBoxes::kReceive) : nullptr;
+    if (!receive) return 0;
     // With 0 days every read mail qualifies and no unread one (unread counts as never read).
     const bool sameDay = s.unreadRule.days <= 0;
     const QString limit = sameDay ? MsgString::NowTextGet() : Limit(s.unreadRule.days);
@@ -62,8 +63,9 @@ int RecvBoxFuriwake(bool& progressStarted) {
 
 int DoneBoxFuriwake(bool& progressStarted, int box) {
     const ProxyOptions& s = MainOptions::Current();
+    if (s.packRule.on != 1 || (box != 1 && box != MailBoxes::kSent)) return 0;
     Table* table = TableList(box);
-    if (s.packRule.on != 1 || (box != 1 && box != MailBoxes::kSent) || !table) return 0;
+    if (!table) return 0;
     MailEasyOutModule::UnlhaCursorSet(0);
     const QString limit = Limit(s.packRule.days);
     bool changed = false;
@@ -85,8 +87,9 @@ int DoneBoxFuriwake(bool& progressStarted, int box) {
 
 int OldMailErase(bool& progressStarted, int box) {
     const ProxyOptions& s = MainOptions::Current();
+    if (s.eraseRule.on != 1 || (box != MailBoxes::kPacked && box != 5)) return 0;
     Table* table = TableList(box);
-    if (s.eraseRule.on != 1 || (box != MailBoxes::kPacked && box != 5) || !table) return 0;
+    if (!table) return 0;
     const QString limit = Limit(s.eraseRule.days);
     // The files go only after the saved index has lost their rows.
     Housekeeping::EraseBatch batch;

@@ -16,9 +16,9 @@ void MailListSave(int refresh) {
     if (g_saving) return;
     g_saving = true;
     for (const int box : kBoxes) {
-        const Table* table = TableList(box);
-        if (table && TableChangedFlags[box] == -1 &&
-            LVBaseModule::SaveTableFile(*table, TableFileName(box), 0, -1)) {
+        // A table not yet loaded has not changed either.
+        const Table* table = TableChangedFlags[box] == -1 ? TableList(box) : nullptr;
+        if (table && LVBaseModule::SaveTableFile(*table, TableFileName(box), 0, -1)) {
             TableChangedFlags[box] = 0;
             if (refresh == -1) MailBoxCountSet(box, 0);
         }

@@ -3,6 +3,7 @@
 #include "foundation/tables/image_list.h"
 #include "foundation/tables/image_list_file.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_file_scan.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "maillib/companions/main_options.h"
@@ -142,10 +143,7 @@ int UnreadMailChk() {
     return 0;
 }
 
-int BoxRowCount(int box) {
-    const Table* t = TableList(box);
-    return t ? t->rowCount() : 0;
-}
+int BoxRowCount(int box) { return TableFile::StoredRowCount(box); }
 
 int ImageIndexOfKey(const QString& key) {
     const ImageList* tree = SharedTreeImageList();

@@ -1,6 +1,8 @@
 // The bracketed counts on folder nodes and the window caption that shows them.
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_file_scan.h"
+#include "foundation/tables/table_loads.h"
 #include "foundation/tables/table_registry.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
@@ -69,8 +71,7 @@ void AddNodeCount(FolderTree& tree, int node, int delta, int withCaption, int up
 }
 
 void BoxNodeCountsSet(FolderTree& tree, int box) {
-    const Table* table = TableList(box);
-    if (!table) return;
+    if (!RegisteredTable(box)) return;
     // The window's tree: the node the window names; any other: its fixed node.
     TreeWindow& window = Window();
     int fixed = window.loaded() && window.tree() == &tree ? window.fixedNode(box) : 0;
@@ -78,7 +79,7 @@ void BoxNodeCountsSet(FolderTree& tree, int box) {
     for (int position = 1; fixed <= 0 && position <= FixedNodes::kCount; ++position)
         if (FixedNodes::At(position).box == box) fixed = tree.fixedIndex(position);
     if (!tree.isNode(fixed)) return;
-    NodeCountShow(tree, fixed, table->rowCount(), 0);
+    NodeCountShow(tree, fixed, TableFile::StoredRowCount(box), 0);
     // The user's folders below 受信済 and 送信済, by key; the fixed range
     // nodes and the days under them count otherwise.
     if (box != MailBoxes::kReceived && box != MailBoxes::kSent) return;
@@ -94,6 +95,9 @@ void BoxNodeCountsSet(FolderTree& tree, int box) {
         if (up == fixed && node != fixed) folders.insert(tree.key(node), node);
     }
     if (folders.isEmpty()) return;
+    // The folders count the rows filed in them: only the rows can tell.
+    const Table* table = TableList(box);
+    if (!table) return;
     QHash<int, int> counts;
     for (int row = 1; row <= table->rowCount(); ++row) {
         const TableRow* r = table->row(row);

@@ -1,6 +1,8 @@
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/item_form.h"
+#include "foundation/tables/table_file_scan.h"
+#include "foundation/tables/table_loads.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "platform/cp932.h"
@@ -195,7 +197,9 @@ TEST_F(ItemFormTest, MailingListHoldsEachMarkedHostOnce) {
     EXPECT_EQ(AllDEF::MailingListFind(QStringLiteral("other")), -1);
 }
 
-TEST_F(ItemFormTest, MailTablesComeOutInMessageIdOrder) {
+// A box loads when it is first asked for, in ﾒｯｾｰｼﾞID order; its count
+// comes from its file before that, without a load.
+TEST_F(ItemFormTest, AMailTableLoadsWhenFirstAskedForInMessageIdOrder) {
     QByteArray file;
     for (const char* id : {"20020105120000.0003", "20020101120000.0001", "20020103120000.0002"}) {
         QStringList cells(25);
@@ -206,6 +210,11 @@ TEST_F(ItemFormTest, MailTablesComeOutInMessageIdOrder) {
     }
     folder.put(QStringLiteral("受信済/RecvedMail.inf"), file);
     form.Form_Load();
+    EXPECT_EQ(LoadedTableList(1), nullptr);
+    EXPECT_EQ(TableFile::StoredRowCount(1), 3);
+    EXPECT_EQ(LoadedTableList(1), nullptr);
+    ASSERT_EQ(TableList(1), &form.MailList[1]);
+    EXPECT_EQ(LoadedTableList(1), &form.MailList[1]);
     const Table& received = form.MailList[1];
     ASSERT_EQ(received.rowCount(), 3);
     EXPECT_EQ(received.cell(1, 9), QStringLiteral("20020101120000.0001"));
