@@ -3,6 +3,7 @@
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_store.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "store/tree/folder_tree.h"
@@ -51,6 +52,19 @@ int RowOfMail(const Table& table, const QString& id) {
     if (id.isEmpty()) return 0;
     for (int r = 1; r <= table.rowCount(); ++r)
         if (table.row(r)->cellView(MailRow::kMessageId) == id) return r;
+    return 0;
+}
+
+int RowOfBoxMail(Table& box, const QString& id) {
+    if (id.isEmpty()) return 0;
+    const int found = LVBaseModule::BinaryFindRow(box, MailRow::kMessageId, id, -1);
+    if (found <= 0) return 0;
+    // The rows equal but for letter case stand together around the one found.
+    const auto same = [&](int r) { return Table::compareText(box.row(r)->cellView(MailRow::kMessageId), id) == 0; };
+    int first = found;
+    while (first > 1 && same(first - 1)) --first;
+    for (int r = first; r <= box.rowCount() && same(r); ++r)
+        if (box.row(r)->cellView(MailRow::kMessageId) == id) return r;
     return 0;
 }
 

@@ -59,6 +59,9 @@ QSet<QString> WorkFiles();
 void PopUpNotice(const QStringList& words);
 // The row of the mail in a box table by its exact ﾒｯｾｰｼﾞID; 0 when none.
 int RowOfMail(const Table& table, const QString& id);
+// The same in a box table by bisection: the table is put in order of
+// ﾒｯｾｰｼﾞID first (a box table's standing order), so never a shown list.
+int RowOfBoxMail(Table& box, const QString& id);
 // A box number as the rows keep it: " 0" to " 6".
 QString BoxNumberText(int box);
 // The progress caption: word + "中[" + the Tag of the tree's selected node + "]".

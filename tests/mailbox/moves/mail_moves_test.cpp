@@ -5,6 +5,7 @@
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/rows/saved_mail_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
@@ -405,6 +406,60 @@ TEST_F(MoveStation, TheWindowIsServedWhileMailsMovePackAndGo) {
         running = false;
         EXPECT_EQ(list.rowCount(), 0);
         EXPECT_TRUE(served) << "events were served between the rows";
+    }
+}
+
+// A move of several mails takes them out of the source in one pass and saves
+// the target's new rows at the end of its index when they are all that
+// changed there; with an unsaved change of its own the target is saved whole.
+// Either way each index reads back as its table.
+TEST_F(MoveStation, AMoveAppendsItsCopiesToAnUnchangedTargetAndSavesTheRestWhole) {
+    const auto idsOf = [](const Table& table) {
+        QStringList ids;
+        for (int r = 1; r <= table.rowCount(); ++r) ids << table.cell(r, MailRow::kMessageId) + table.cell(r, MailRow::kState);
+        ids.sort();
+        return ids;
+    };
+    const auto fileIds = [&](int box) {
+        Table read;
+        AllDEF::SetTableColumns(TableKinds::kMail, read);
+        LVBaseModule::LoadTableFile(read, TableFileName(box), 100, 0);
+        return idsOf(read);
+    };
+    int n = 0;
+    for (const bool targetChanged : {false, true}) {
+        SCOPED_TRACE(targetChanged ? "the target had an unsaved change" : "the target was saved");
+        QStringList mails;
+        for (int i = 0; i < 5; ++i) mails << addMail(0, ++n);
+        const QString kept = addMail(1, ++n);
+        for (int box : {0, 1}) {
+            ASSERT_TRUE(LVBaseModule::SaveTableFile(boxes.box(box), TableFileName(box), 1, -1));
+            TableChangedFlags[box] = 0;
+        }
+        const QByteArray targetBefore = FileBytes(TableFileName(1));
+        if (targetChanged) {
+            boxes.box(1).setCell(rowOf(1, kept), MailRow::kState, QStringLiteral("済"));
+            TableChangedFlags[1] = -1;
+        }
+        const QStringList moving = {mails[0], mails[2], mails[4]};
+        open(FixedNodes::kReceive, 0, moving);
+        ASSERT_EQ(MailMoves::MailFolderIdou(scene, key(FixedNodes::kReceived)), -1);
+        EXPECT_EQ(list.rowCount(), 2);
+        for (const QString& id : moving) {
+            EXPECT_EQ(rowOf(0, id), 0);
+            EXPECT_GT(rowOf(1, id), 0);
+            EXPECT_TRUE(QFileInfo(MailBoxPath(1) + id).isFile());
+        }
+        EXPECT_GT(rowOf(0, mails[1]), 0);
+        EXPECT_GT(rowOf(0, mails[3]), 0);
+        const QByteArray targetAfter = FileBytes(TableFileName(1));
+        EXPECT_EQ(targetAfter.startsWith(targetBefore), !targetChanged);
+        for (int box : {0, 1}) {
+            EXPECT_EQ(TableChangedFlags[box], 0) << box;
+            EXPECT_EQ(fileIds(box), idsOf(boxes.box(box))) << box;
+        }
+        boxes.box(0).clearRows();
+        boxes.box(1).clearRows();
     }
 }
 
