@@ -20,12 +20,20 @@
 #include "platform/native_path.h"
 #include "store/tree/node_keys.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,22 +53,39 @@ constexpr std::array<char, 256> kAsciiLower = [] {
 
 char AsciiLower(char c) { return kAsciiLower[static_cast<unsigned char>(c)]; }
 
+// Eight bytes at a time: most mail is 7-bit through and through.
+bool HasEightBit(QByteArrayView bytes) {
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        if (word & 0x8080808080808080ULL) return true;
+    }
+    for (; at < end; ++at)
+        if (static_cast<unsigned char>(*at) >= 0x80) return true;
+    return false;
+}
+
 bool HasWildcard(const QString& text) { return text.contains(u'*') || text.contains(u'?'); }
 
 // The stored mails read for a search: each box folder is opened once and a
 // mail is opened by its name there (a path walk of one name instead of the
-// whole path, for each box tried).
+// whole path, for each box tried). A box that keeps missing the names asked
+// (the list's mails lie in a later box) is listed once, so that the misses
+// cost no system call each.
 enum class Stored { Read, Missing, Packed };
 
 class BoxMailReader {
 public:
     BoxMailReader() {
         for (int box = 0; box <= MailBoxes::kLastMail; ++box)
-            folders_[size_t(box)] = ::open(NativePath(MailBoxPath(box)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            folders_[size_t(box)].fd =
+                ::open(NativePath(MailBoxPath(box)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     ~BoxMailReader() {
-        for (int fd : folders_)
-            if (fd >= 0) ::close(fd);
+        for (const Folder& folder : folders_)
+            if (folder.fd >= 0) ::close(folder.fd);
     }
     BoxMailReader(const BoxMailReader&) = delete;
     BoxMailReader& operator=(const BoxMailReader&) = delete;
@@ -68,20 +93,24 @@ public:
     // As MailTextRead for the plain boxes: the first box that holds the
     // mail. A mail of the packed box is left to the caller (it is unpacked
     // into WORK/ first).
-    Stored readPlain(const QString& msid, QByteArray& text) const {
+    Stored readPlain(const QString& msid, QByteArray& text) {
         if (!PlainFileName::IsMailId(msid)) return Stored::Missing;
         const QByteArray name = NativePath(msid);
         for (int box = 0; box <= MailBoxes::kLastMail; ++box) {
-            const int folder = folders_[size_t(box)];
-            if (folder < 0) continue;
+            Folder& folder = folders_[size_t(box)];
+            if (folder.fd < 0) continue;
             if (box == MailBoxes::kPacked) {
                 struct stat st {};
-                if (::fstatat(folder, (name + ".lzh").constData(), &st, 0) == 0 && S_ISREG(st.st_mode))
+                if (::fstatat(folder.fd, (name + ".lzh").constData(), &st, 0) == 0 && S_ISREG(st.st_mode))
                     return Stored::Packed;
                 continue;
             }
-            const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) continue;
+            if (folder.listed && !folder.names.contains(name)) continue;
+            const int fd = ::openat(folder.fd, name.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                if (!folder.listed && ++folder.misses == kMissesBeforeListing) list(folder);
+                continue;
+            }
             const bool done = readAll(fd, text);
             ::close(fd);
             if (done) return Stored::Read;
@@ -90,22 +119,50 @@ public:
     }
 
 private:
-    static bool readAll(int fd, QByteArray& text) {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        text.resize(qsizetype(st.st_size));
-        qsizetype at = 0;
-        while (at < text.size()) {
-            const ssize_t n = ::pread(fd, text.data() + at, size_t(text.size() - at), at);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            at += n;
+    static constexpr int kMissesBeforeListing = 64;
+
+    struct Folder {
+        int fd = -1;
+        int misses = 0;
+        bool listed = false;
+        QSet<QByteArray> names;
+    };
+
+    static void list(Folder& folder) {
+        const int fd = ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (!dir) {
+            if (fd >= 0) ::close(fd);
+            return;  // asked name by name, as before
         }
-        text.resize(at);  // a file cut meanwhile is read as far as it goes
+        while (const dirent* entry = ::readdir(dir)) folder.names.insert(QByteArray(entry->d_name));
+        ::closedir(dir);
+        folder.listed = true;
+    }
+
+    // The file in one read where it fits the buffer (a short read of a
+    // regular file is its end); a larger file grows the buffer and reads on.
+    static bool readAll(int fd, QByteArray& text) {
+        constexpr qsizetype kFirstRead = 64 * 1024;
+        text.resize(std::max(text.capacity(), kFirstRead));
+        qsizetype at = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, text.data() + at, size_t(text.size() - at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                // A folder or anything else that cannot be read as a file.
+                text.clear();
+                return false;
+            }
+            at += n;
+            if (n == 0 || at < text.size()) break;
+            text.resize(text.size() * 2);
+        }
+        text.resize(at);
         return true;
     }
 
-    std::array<int, MailBoxes::kLastMail + 1> folders_{};
+    std::array<Folder, MailBoxes::kLastMail + 1> folders_{};
 };
 
 
@@ -212,11 +269,11 @@ BodyPattern::FoldedForm::FoldedForm(const QByteArray& needle) : needle_(needle) 
 }
 
 // A needle with an 8-bit byte is looked for where that byte is (memchr runs
-// through 7-bit mail at memory speed); any other by Horspool's search, ASCII
-// letters folded either way.
-bool BodyPattern::FoldedForm::foundIn(const QByteArray& haystack) const { return indexIn(haystack, 0) >= 0; }
+// through 7-bit mail at memory speed); any other sixteen places at a time,
+// ending by Horspool's search, ASCII letters folded either way.
+bool BodyPattern::FoldedForm::foundIn(QByteArrayView haystack) const { return indexIn(haystack, 0) >= 0; }
 
-qsizetype BodyPattern::FoldedForm::indexIn(const QByteArray& haystack, qsizetype from) const {
+qsizetype BodyPattern::FoldedForm::indexIn(QByteArrayView haystack, qsizetype from) const {
     const qsizetype m = needle_.size();
     const char* text = haystack.constData();
     const char* needle = needle_.constData();
@@ -234,7 +291,31 @@ qsizetype BodyPattern::FoldedForm::indexIn(const QByteArray& haystack, qsizetype
         }
         return -1;
     }
-    for (qsizetype at = from; at + m <= haystack.size();) {
+    qsizetype at = from;
+#if defined(__SSE2__)
+    // Sixteen places at a time: those whose first and last bytes fit the
+    // needle's (a letter either way: OR 0x20 makes only its two cases equal
+    // its lower one) are compared whole, in order, so the first match wins.
+    const auto probe = [](char c) { return _mm_set1_epi8(c); };
+    const auto fold = [](char c) { return _mm_set1_epi8(c >= 'a' && c <= 'z' ? 0x20 : 0); };
+    const __m128i first = probe(needle[0]), last = probe(needle[m - 1]);
+    const __m128i firstFold = fold(needle[0]), lastFold = fold(needle[m - 1]);
+    for (; at + m - 1 + 16 <= haystack.size(); at += 16) {
+        const __m128i a =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), firstFold);
+        const __m128i b =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + m - 1)), lastFold);
+        auto candidates = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        while (candidates) {
+            const qsizetype start = at + std::countr_zero(candidates);
+            qsizetype i = 1;
+            while (i < m - 1 && AsciiLower(text[start + i]) == needle[i]) ++i;
+            if (i >= m - 1) return start;
+            candidates &= candidates - 1;
+        }
+    }
+#endif
+    for (; at + m <= haystack.size();) {
         const char lastByte = text[at + m - 1];
         if (AsciiLower(lastByte) == needle[m - 1]) {
             qsizetype i = m - 2;
@@ -261,13 +342,12 @@ bool BodyPattern::bytesMatch(const QByteArray& mail) const {
 bool BodyPattern::mayHideText(const QByteArray& mail) const {
     constexpr qsizetype kFieldReach = 160;  // a field's value, folded lines included
     for (qsizetype at = contentField_.indexIn(mail, 0); at >= 0; at = contentField_.indexIn(mail, at + 1)) {
-        const QByteArray field = mail.mid(at, kFieldReach);
+        const QByteArrayView field = QByteArrayView(mail).sliced(at, std::min(kFieldReach, mail.size() - at));
         if (std::any_of(codingNames_.begin(), codingNames_.end(),
                         [&field](const FoldedForm& name) { return name.foundIn(field); }))
             return true;
     }
-    if (std::any_of(mail.begin(), mail.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-        return true;
+    if (HasEightBit(mail)) return true;
     return JConv::QuotedCheck(mail) != 0;
 }
 

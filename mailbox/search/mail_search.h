@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -69,9 +70,9 @@ private:
     class FoldedForm {
     public:
         explicit FoldedForm(const QByteArray& needle);
-        bool foundIn(const QByteArray& haystack) const;
+        bool foundIn(QByteArrayView haystack) const;
         // Where it first is at or after from; -1 nowhere.
-        qsizetype indexIn(const QByteArray& haystack, qsizetype from) const;
+        qsizetype indexIn(QByteArrayView haystack, qsizetype from) const;
 
     private:
         QByteArray needle_;

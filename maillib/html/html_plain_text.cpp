@@ -17,14 +17,30 @@ bool nameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '!';
 }
 
-// The tag's name, lower case, after "<" or "</" at at.
-QByteArray tagName(QByteArrayView page, qsizetype at) {
-    QByteArray name;
-    while (at < page.size() && nameChar(page[at]) && name.size() < 16) name += lower(page[at++]);
+// A tag's name, lower case, its first 16 characters.
+class TagName {
+public:
+    bool isEmpty() const { return size_ == 0; }
+    void append(char c) { text_[size_++] = c; }
+    bool full() const { return size_ == kMax; }
+    QByteArrayView view() const { return QByteArrayView(text_.data(), size_); }
+    bool operator==(const char* other) const { return view() == QByteArrayView(other); }
+    bool operator==(const TagName& other) const { return view() == other.view(); }
+
+private:
+    static constexpr qsizetype kMax = 16;
+    std::array<char, kMax> text_{};
+    qsizetype size_ = 0;
+};
+
+// The tag's name after "<" or "</" at at.
+TagName tagName(QByteArrayView page, qsizetype at) {
+    TagName name;
+    while (at < page.size() && nameChar(page[at]) && !name.full()) name.append(lower(page[at++]));
     return name;
 }
 
-bool breaksLine(const QByteArray& name) {
+bool breaksLine(const TagName& name) {
     static constexpr std::array kBreaking = {"br", "p", "div", "li", "tr", "h1", "h2", "h3", "h4", "h5", "h6",
                                              "table", "ul", "ol", "blockquote", "pre", "hr", "dt", "dd"};
     for (const char* breaking : kBreaking)
@@ -33,7 +49,7 @@ bool breaksLine(const QByteArray& name) {
 }
 
 // Elements whose content is no text for the reader.
-bool hidden(const QByteArray& name) { return name == "script" || name == "style" || name == "title"; }
+bool hidden(const TagName& name) { return name == "script" || name == "style" || name == "title"; }
 
 // The end of the tag that opens at at ("<"): the offset after its ">",
 // quoted attribute values passed over; the page's end when it never closes.
@@ -54,7 +70,7 @@ qsizetype tagEnd(QByteArrayView page, qsizetype at) {
 
 // The offset after the closing tag of name at or after from, matched
 // without regard to case; -1 when there is none.
-qsizetype afterClosing(QByteArrayView page, qsizetype from, const QByteArray& name) {
+qsizetype afterClosing(QByteArrayView page, qsizetype from, const TagName& name) {
     for (qsizetype at = from; at + 1 < page.size(); ++at) {
         if (page[at] != '<' || page[at + 1] != '/') continue;
         if (tagName(page, at + 2) == name) return tagEnd(page, at);
@@ -118,7 +134,7 @@ QByteArray Of(QByteArrayView page) {
                 continue;
             }
             const bool closing = page[at + 1] == '/';
-            const QByteArray name = tagName(page, at + (closing ? 2 : 1));
+            const TagName name = tagName(page, at + (closing ? 2 : 1));
             if (!name.isEmpty()) {
                 const qsizetype end = tagEnd(page, at);
                 const bool selfClosed = end >= 2 && page[end - 2] == '/';
@@ -129,8 +145,11 @@ QByteArray Of(QByteArrayView page) {
                 continue;
             }
         }
-        out += c;
-        ++at;
+        // The plain run up to the next reference or tag goes in whole.
+        qsizetype runEnd = at + 1;
+        while (runEnd < page.size() && page[runEnd] != '&' && page[runEnd] != '<') ++runEnd;
+        out.append(page.sliced(at, runEnd - at));
+        at = runEnd;
     }
     return out;
 }

@@ -29,7 +29,23 @@ void appendBase64Decoded(QByteArrayView src, QByteArray& out) {
     out.resize(start + src.size() * 3 / 4 + 3);
     char* o = out.data() + start;
     SixBitUnpacker unpacker;
-    for (char c : src) {
+    const auto* s = reinterpret_cast<const unsigned char*>(src.data());
+    const qsizetype n = src.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        // Four letters of the alphabet on a byte start are three bytes at once.
+        while (i + 4 <= n && unpacker.atByteStart()) {
+            const int v0 = kDecode.value[s[i]], v1 = kDecode.value[s[i + 1]];
+            const int v2 = kDecode.value[s[i + 2]], v3 = kDecode.value[s[i + 3]];
+            if ((v0 | v1 | v2 | v3) < 0) break;
+            const unsigned int v = (unsigned(v0) << 18) | (unsigned(v1) << 12) | (unsigned(v2) << 6) | unsigned(v3);
+            o[0] = static_cast<char>(v >> 16);
+            o[1] = static_cast<char>(v >> 8);
+            o[2] = static_cast<char>(v);
+            o += 3;
+            i += 4;
+        }
+        if (i >= n) break;
+        const char c = static_cast<char>(s[i]);
         if (c == '=') {
             unpacker.reset();  // padding ends the quantum; what follows starts afresh
             continue;

@@ -31,6 +31,8 @@ public:
         bits_ = 0;
         count_ = 0;
     }
+    // No bits are waiting: the next four values make three whole bytes.
+    bool atByteStart() const { return count_ == 0; }
 
 private:
     unsigned int bits_ = 0;

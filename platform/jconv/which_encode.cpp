@@ -1,6 +1,9 @@
 #include "platform/jconv/jconv.h"
 #include "platform/jconv/jconv_detail.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace JConv {
 using namespace detail;
 
@@ -68,10 +71,21 @@ Tally utf8Tally(const unsigned char* s, qsizetype n) {
 }
 
 bool hasJisEscape(const unsigned char* s, qsizetype n) {
-    for (qsizetype i = 0; i + 2 < n; ++i)
-        if (s[i] == 0x1B && (s[i + 1] == '$' || (s[i + 1] == '(' && (s[i + 2] == 'I' || s[i + 2] == 'J'))))
-            return true;
+    for (qsizetype i = 0; i + 2 < n; ++i) {
+        const void* esc = std::memchr(s + i, 0x1B, size_t(n - 2 - i));
+        if (!esc) return false;
+        i = static_cast<const unsigned char*>(esc) - s;
+        if (s[i + 1] == '$' || (s[i + 1] == '(' && (s[i + 2] == 'I' || s[i + 2] == 'J'))) return true;
+    }
     return false;
+}
+
+// Eight bytes of 7-bit text without a NUL, the common case, passed at once.
+bool plainWord(const unsigned char* s) {
+    std::uint64_t w;
+    std::memcpy(&w, s, sizeof w);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    return (w & kHighs) == 0 && ((w - kOnes) & ~w & kHighs) == 0;
 }
 
 bool usable(const Tally& t) { return t.characters > 0 && t.errors * 50 <= t.characters; }
@@ -86,6 +100,8 @@ int WhichEncode(QByteArrayView src) {
     bool eightBit = false;
     bool sjisOnlyByte = false;  // 0x80-0xA0 other than EUC's 0x8E/0x8F
     for (qsizetype i = 0; i < n; ++i) {
+        while (i + 8 <= n && plainWord(s + i)) i += 8;
+        if (i >= n) break;
         if (s[i] == 0) return kUnknownCharset;  // binary data
         if (s[i] >= 0x80) {
             eightBit = true;

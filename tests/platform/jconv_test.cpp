@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         TransferCase{"base64_lines", 64, "GyRCJCIbKEI=\r\nYWJj\r\n", "\x1b$B$\"\x1b(B" "abc"},
         TransferCase{"base64_no_padding", 64, "YWI", "ab"},
         TransferCase{"base64_noise_skipped", 64, "Y W\tJ*j", "abc"},
+        TransferCase{"base64_line_end_inside_a_quantum", 64, "YW\r\nJjZGVmZ2hp", "abcdefghi"},
+        TransferCase{"base64_padding_then_more", 64, "YQ==YWJjZGVm", "aabcdef"},
         TransferCase{"uuencode", 66, "begin 644 a.txt\r\n#86)C\r\n`\r\nend\r\n", "abc"},
         TransferCase{"uuencode_two_lines", 66,
                      "begin 644 x\n"
@@ -250,7 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
         WhichCase{"utf8", "\xe3\x81\x82\xe3\x81\x84", 4},
         WhichCase{"utf8_with_mark", "\xef\xbb\xbf" "a", 5},
         WhichCase{"binary", QByteArray("\x89PNG\x00\x01", 6), 0},
-        WhichCase{"noise", "\xff\xfe\xfd\x80\xff\xfe", 0}),
+        WhichCase{"noise", "\xff\xfe\xfd\x80\xff\xfe", 0},
+        // Past whole words of plain text.
+        WhichCase{"binary_after_plain_text", QByteArray("Hello, world! 12345\x00z", 21), 0},
+        WhichCase{"jis_after_plain_text", "Hello, world! 12345 \x1b$B$\"\x1b(B", 2},
+        WhichCase{"utf8_after_plain_text", "Hello, world! 1234\xe3\x81\x82", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConvCRLF, MakesEveryLineEndCrLf) {

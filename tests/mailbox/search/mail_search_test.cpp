@@ -212,6 +212,49 @@ TEST_F(SearchStation, TheBodySearchFindsTheWordInTheTextAMailShows) {
     EXPECT_EQ(hitsOf(QStringLiteral("TARO@EXAMPLE"), kBodyItem).size(), std::size(cases));
 }
 
+// The stored bytes are scanned in blocks: the word is found wherever it lies,
+// at a block's edge, at the file's end and past the first read, its letters
+// in either case; a word the file cuts short is none.
+TEST_F(SearchStation, TheBodySearchFindsAWordWhereverItLiesInTheFile) {
+    struct Case {
+        const char* msid;
+        qsizetype before;
+        QByteArray written;
+        qsizetype after;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"KS-AT0", 0, "KivoWord", 40, true},          {"KS-AT15", 15, "kivoword", 40, true},
+        {"KS-AT16", 16, "KIVOWORD", 40, true},        {"KS-AT17", 17, "kIVOWORd", 40, true},
+        {"KS-ACROSS", 9, "KivoWord", 40, true},       {"KS-SHORT", 2, "KivoWord", 2, true},
+        {"KS-AT-END", 40, "KivoWord", 0, true},       {"KS-PAST-READ", 200 * 1024, "KivoWord", 0, true},
+        {"KS-CUT", 40, "KivoWor", 0, false},          {"KS-NEAR", 40, "KivoWore", 40, false},
+        {"KS-SPLIT", 30, "Kivo Word", 40, false},
+    };
+    QStringList expected;
+    for (const Case& c : cases) {
+        addMail(MailBoxes::kReceived, QString::fromLatin1(c.msid),
+                QByteArray(c.before, '.') + c.written + QByteArray(c.after, '.'));
+        if (c.hit) expected << QString::fromLatin1(c.msid);
+    }
+    EXPECT_EQ(hitsOf(QStringLiteral("kivoword"), kBodyItem), expected);
+}
+
+// Mails of later boxes make the search list a box that keeps missing: the
+// mails of that box after it are found, and the first box that holds a mail
+// is still the one read.
+TEST_F(SearchStation, TheBodySearchFindsEachBoxsMailsAfterManyMisses) {
+    for (int n = 0; n < 100; ++n)
+        addMail(MailBoxes::kReceived, QStringLiteral("KS-LATER%1").arg(n), "nothing to find here\r\n");
+    addMail(MailBoxes::kReceive, QStringLiteral("KS-FIRST"), "KivoWord\r\n");
+    // The same mail in both boxes: the first box's copy holds the word.
+    write(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("KS-BOTH"), "nothing\r\n");
+    addMail(MailBoxes::kReceive, QStringLiteral("KS-BOTH"), "KivoWord\r\n");
+    addMail(MailBoxes::kReceived, QStringLiteral("KS-LAST"), "KivoWord\r\n");
+    EXPECT_EQ(hitsOf(QStringLiteral("kivoword"), kBodyItem),
+              QStringList({QStringLiteral("KS-FIRST"), QStringLiteral("KS-BOTH"), QStringLiteral("KS-LAST")}));
+}
+
 TEST_F(SearchStation, AnArchiveThatCannotBeUnpackedIsSkipped) {
     write(MailBoxPath(MailBoxes::kPacked) + QStringLiteral("KS-BROKEN.lzh"), "not an archive 1X");
     const int row = list.addRow(QStringLiteral("KS-BROKEN"));
