@@ -140,12 +140,14 @@ private:
         folder.listed = true;
     }
 
-    // The file in one read where it fits the buffer (a short read of a
-    // regular file is its end); a larger file grows the buffer and reads on.
+    // The file in one read where it fits the buffer (a short read is its
+    // end); one that fills it is asked whether it is a file (a device would
+    // never end), and the buffer grows to its size to read on.
     static bool readAll(int fd, QByteArray& text) {
         constexpr qsizetype kFirstRead = 64 * 1024;
         text.resize(std::max(text.capacity(), kFirstRead));
         qsizetype at = 0;
+        bool regular = false;
         for (;;) {
             const ssize_t n = ::read(fd, text.data() + at, size_t(text.size() - at));
             if (n < 0 && errno == EINTR) continue;
@@ -156,7 +158,14 @@ private:
             }
             at += n;
             if (n == 0 || at < text.size()) break;
-            text.resize(text.size() * 2);
+            struct stat st {};
+            if (!regular && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+                text.clear();
+                return false;
+            }
+            regular = true;
+            // A file that grows meanwhile is read on as far as it goes.
+            text.resize(std::max(text.size() * 2, qsizetype(st.st_size) + 1));
         }
         text.resize(at);
         return true;

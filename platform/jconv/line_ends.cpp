@@ -12,7 +12,10 @@ qsizetype ConvCRLFLength(QByteArrayView src) {
 }
 
 QByteArray ConvCRLF(QByteArrayView src) {
-    QByteArray out(ConvCRLFLength(src), Qt::Uninitialized);
+    const qsizetype length = ConvCRLFLength(src);
+    // Every line end is CR LF already: the bytes as they are.
+    if (length == src.size()) return src.toByteArray();
+    QByteArray out(length, Qt::Uninitialized);
     char* o = out.data();
     for (qsizetype i = 0; i < src.size(); ++i) {
         const char c = src[i];

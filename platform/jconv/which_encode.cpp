@@ -107,6 +107,11 @@ int WhichEncode(QByteArrayView src) {
             eightBit = true;
             if (s[i] <= 0xA0 && s[i] != 0x8E && s[i] != 0x8F) sjisOnlyByte = true;
         }
+        if (eightBit && sjisOnlyByte) {
+            // Both are known: only a NUL further on can change the answer.
+            if (std::memchr(s + i + 1, 0, size_t(n - i - 1))) return kUnknownCharset;
+            break;
+        }
     }
     if (!eightBit) return kShiftJis;  // plain 7-bit text reads the same as Shift-JIS
 

@@ -256,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Past whole words of plain text.
         WhichCase{"binary_after_plain_text", QByteArray("Hello, world! 12345\x00z", 21), 0},
         WhichCase{"jis_after_plain_text", "Hello, world! 12345 \x1b$B$\"\x1b(B", 2},
-        WhichCase{"utf8_after_plain_text", "Hello, world! 1234\xe3\x81\x82", 4}),
+        WhichCase{"utf8_after_plain_text", "Hello, world! 1234\xe3\x81\x82", 4},
+        WhichCase{"binary_after_japanese_text", QByteArray("\x82\xa0\x82\xa2 text\x00z", 11), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConvCRLF, MakesEveryLineEndCrLf) {
@@ -264,6 +265,7 @@ TEST(ConvCRLF, MakesEveryLineEndCrLf) {
     EXPECT_EQ(JConv::ConvCRLF(input), QByteArray("a\r\nb\r\nc\r\nd\r\n\r\n"));
     EXPECT_EQ(JConv::ConvCRLFLength(input), 14);
     EXPECT_EQ(JConv::ConvCRLF(""), QByteArray());
+    EXPECT_EQ(JConv::ConvCRLF("a\r\nb\r\n"), QByteArray("a\r\nb\r\n"));
 }
 
 struct MimeDecCase {
