@@ -27,6 +27,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kSearchMails = 10000;
