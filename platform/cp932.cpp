@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -230,6 +231,28 @@ QByteArray encode(QStringView text) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     return out;
+}
+
+qsizetype encodedSize(QStringView text) {
+    // Each character's size, asked of encode() once: CP932 encodes one
+    // character at a time, the same wherever it stands (0: not asked yet).
+    static std::array<std::atomic<unsigned char>, 0x10000> sizes{};
+    qsizetype total = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x80) {
+            ++total;
+            continue;
+        }
+        if (QChar::isSurrogate(unit)) return encode(text).size();  // a pair is one "?"
+        unsigned char size = sizes[unit].load(std::memory_order_relaxed);
+        if (size == 0) {
+            size = static_cast<unsigned char>(encode(QStringView(&unit, 1)).size());
+            sizes[unit].store(size, std::memory_order_relaxed);
+        }
+        total += size;
+    }
+    return total;
 }
 
 bool canEncode(QStringView text) {

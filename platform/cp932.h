@@ -19,6 +19,10 @@ QString decode(QByteArrayView bytes);
 // becomes "?" (0x3F), as Windows does.
 QByteArray encode(QStringView text);
 
+// The size of encode(text) without making it: a column padded to a width in
+// bytes is measured for every line of a long list.
+qsizetype encodedSize(QStringView text);
+
 // True when every character of the text has a CP932 form.
 bool canEncode(QStringView text);
 

@@ -29,9 +29,11 @@ constexpr int kRounds = 5;
 // read (warm) the list, and its window shows it. The window's widgets are
 // made once per composer and are made here before the clock starts.
 bool OpenPicker(const ComposePicker::PickerFiles& files, int expectedLines, Rounds* into) {
-    // As the composer runs it: the list file is written once the picker shows.
+    // As the composer runs it: the list file is written once the picker shows,
+    // and a long fill lets the window's events through.
     ComposePicker::PickerLinks links;
     links.later = [](std::function<void()> work) { QTimer::singleShot(0, qApp, std::move(work)); };
+    links.pumpEvents = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     ComposePicker::SendListform form(files, links);
     ComposeWindowUi::SendListWindow window(form, [] { return true; });
     const double seconds = BenchRounds::Seconds([&] {

@@ -15,6 +15,7 @@
 #include "foundation/text/search_text.h"
 #include "maillib/headers/list_columns.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 
@@ -26,6 +27,9 @@ namespace ComposePicker {
 namespace {
 
 const QString kSeparator = QStringLiteral(",");
+
+// How long a fill runs before the window's events are let through.
+constexpr qint64 kPumpEveryMs = 50;
 
 bool Matches(const QString& text, const QString& pattern) { return AllDEF::PatternMatchChk(text, pattern) != 0; }
 
@@ -44,7 +48,7 @@ QString Setting(const char16_t* key, const QString& fallback) {
 
 }  // namespace
 
-QString PickerLineText(const QString& nick, const QString& address, const QString& affiliation) {
+QString PickerLineText(QStringView nick, QStringView address, QStringView affiliation) {
     return MailBaseModule::TabColumnTextGet(nick, address, affiliation, Texts::kNameWidth, Texts::kAddressWidth);
 }
 
@@ -177,10 +181,10 @@ void SendListform::StartCom() {
                            (!addressTime_.isValid() || cache > addressTime_) &&
                            (!treeTime_.isValid() || cache > treeTime_);
         if (fresh) {
-            ListBox cached;
-            AllDEF::ListBoxFileLoad(cached, files_.sendList);
             SendList.clear();
-            for (int i = 0; i < cached.count(); ++i) SendList.push_back({cached.text(i), cached.itemData(i), false, nextId_++});
+            AllDEF::ListFileRead(files_.sendList, [this](QString text, std::int32_t itemData) {
+                SendList.push_back({std::move(text), itemData, false, nextId_++});
+            });
             // Written in order; a file put together by hand is sorted here.
             const auto less = [](const PickerLine& a, const PickerLine& b) {
                 return Table::compareText(a.text, b.text) < 0;
@@ -229,25 +233,35 @@ void SendListform::rebuild() {
     // then listed in its order.
     const auto less = [](const QString& a, const QString& b) { return Table::compareText(a, b) < 0; };
     std::set<QString, decltype(less)> lines(less);
-    const auto add = [&](const QString& nick, const QString& address, const QString& treeId, bool noWildcards) {
-        const QString line = PickerLineText(nick, address, affiliations.value(treeId));
+    // The window's events go on during a fill long enough to be seen.
+    QElapsedTimer sincePump;
+    sincePump.start();
+    int rowsSeen = 0;
+    const auto pump = [&] {
+        if (!links_.pumpEvents || ++rowsSeen % 32 != 0 || sincePump.elapsed() < kPumpEveryMs) return;
+        links_.pumpEvents();
+        sincePump.restart();
+    };
+    const auto add = [&](const TableRow& row, int nick, int address, int treeId, bool noWildcards) {
+        const QString line = PickerLineText(row.cellView(nick), row.cellView(address),
+                                            affiliations.value(row.cellView(treeId).toString()));
         if (noWildcards && AllDEF::WildCardChk(line) != 0) return;
         // Not when a line already begins with it (they stand from where it would go).
-        const auto at = lines.lower_bound(line);
+        // Tables kept in order come in after the last line: no search then.
+        const auto at = !lines.empty() && less(*lines.rbegin(), line) ? lines.end() : lines.lower_bound(line);
         if (at != lines.end() && at->startsWith(line, Qt::CaseInsensitive)) return;
         lines.insert(at, line);
     };
     for (int row = 1; row <= Users.rowCount(); ++row) {
-        if (Scope == 1 && LVBaseModule::CellNumber(Users.cell(row, UserRow::kMailingList)) != 0) continue;
-        add(Users.cell(row, UserRow::kNickName), Users.cell(row, UserRow::kUserName),
-            Users.cell(row, UserRow::kUserTreeId), true);
-        if (row % 10 == 0 && links_.pumpEvents) links_.pumpEvents();
+        const TableRow& user = *Users.row(row);
+        if (Scope == 1 && LVBaseModule::CellNumber(user.cellView(UserRow::kMailingList)) != 0) continue;
+        add(user, UserRow::kNickName, UserRow::kUserName, UserRow::kUserTreeId, true);
+        pump();
     }
     if (Scope == 0) {
         for (int row = 1; row <= AddressBook.rowCount(); ++row) {
-            add(AddressBook.cell(row, AddressRow::kNickName), AddressBook.cell(row, AddressRow::kUserName),
-                AddressBook.cell(row, AddressRow::kUserTreeId), false);
-            if (row % 10 == 0 && links_.pumpEvents) links_.pumpEvents();
+            add(*AddressBook.row(row), AddressRow::kNickName, AddressRow::kUserName, AddressRow::kUserTreeId, false);
+            pump();
         }
     }
     SendList.reserve(lines.size());
@@ -384,7 +398,7 @@ int SendListform::ComplexChk(const QString& name, int startLine, int mode) {
 void SendListform::groupsSet() {
     groups_.clear();
     for (int row = 1; row <= Users.rowCount(); ++row) {
-        if (!Users.cell(row, UserRow::kUserName).isEmpty()) continue;  // a group has no address
+        if (!Users.row(row)->cellView(UserRow::kUserName).isEmpty()) continue;  // a group has no address
         const QString line = PickerLineText(Users.cell(row, UserRow::kNickName), QString(),
                                       affiliationOf(Users.cell(row, UserRow::kUserTreeId)));
         const int found = FindPrefix(line);

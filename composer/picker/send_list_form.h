@@ -174,7 +174,7 @@ private:
 };
 
 // A main-list line: the three columns, the first two padded to their widths.
-QString PickerLineText(const QString& nick, const QString& address, const QString& affiliation);
+QString PickerLineText(QStringView nick, QStringView address, QStringView affiliation);
 // The line again from its trimmed columns.
 QString RebuiltLine(const QString& line);
 

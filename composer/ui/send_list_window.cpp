@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -370,7 +371,14 @@ void SendListWindow::refresh() {
     if (form_.ListIndex >= 0 && form_.ListIndex < count) {
         const QModelIndex current = model_->index(form_.ListIndex);
         sendList_->setCurrentIndex(current);
-        sendList_->scrollTo(current);
+        // The first line is in sight at the top left; any other needs the
+        // lines laid out first, which a hidden list would do only for this.
+        if (form_.ListIndex == 0) {
+            sendList_->scrollToTop();
+            sendList_->horizontalScrollBar()->setValue(sendList_->horizontalScrollBar()->minimum());
+        } else {
+            sendList_->scrollTo(current);
+        }
     }
     for (int list = 0; list < 2; ++list) {
         selected_[list]->clear();

@@ -2,10 +2,12 @@
 // without a widget (spam patterns, mailing-list addresses). Indexes from 0.
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class ListBox {
 public:
@@ -38,5 +40,14 @@ bool ListBoxFileSave(const ListBox& listBox, const QString& path);
 // Appends the entries of the file (the list is not cleared first); a missing
 // file changes nothing.
 void ListBoxFileLoad(ListBox& listBox, const QString& path);
+
+// The entries of a list file's bytes in file order, each handed to take: the
+// text between a line's first pair of double quotes (a line without one is
+// skipped), the number between its second pair (0 when none or no number).
+// One pass over the bytes; only the cells are decoded.
+using ListFileEntryTake = std::function<void(QString text, std::int32_t itemData)>;
+void ListFileEntries(QByteArrayView bytes, const ListFileEntryTake& take);
+// The same for a file, with the busy flag; false when missing or unreadable.
+bool ListFileRead(const QString& path, const ListFileEntryTake& take);
 
 }  // namespace AllDEF

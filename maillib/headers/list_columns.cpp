@@ -15,17 +15,24 @@ constexpr int kRowsAbove = 5;
 constexpr int kNameWidth = 36;
 constexpr int kAddressWidth = 38;
 
-QString padding(const QString& text, int width) {
-    const qsizetype blanks = width - Cp932::encode(text).size() - kColumnMargin;
-    return QString(qMax<qsizetype>(blanks, 0), u' ') + u'\t';
+// The blanks that pad text to width bytes (as the list file stores it).
+qsizetype blanksAfter(QStringView text, int width) {
+    return qMax<qsizetype>(width - Cp932::encodedSize(text) - kColumnMargin, 0);
 }
 
 QString trimmed(QStringView text) { return BaseModule::TrimChars(text.toString(), 0); }
 
 }  // namespace
 
-QString TabColumnTextGet(const QString& a, const QString& b, const QString& c, int width1, int width2) {
-    return a + padding(a, width1) + b + padding(b, width2) + c;
+QString TabColumnTextGet(QStringView a, QStringView b, QStringView c, int width1, int width2) {
+    const qsizetype blanksA = blanksAfter(a, width1), blanksB = blanksAfter(b, width2);
+    QString line;
+    line.reserve(a.size() + blanksA + b.size() + blanksB + c.size() + 2);
+    line.append(a);
+    line.resize(line.size() + blanksA, u' ');
+    line.append(u'\t').append(b);
+    line.resize(line.size() + blanksB, u' ');
+    return line.append(u'\t').append(c);
 }
 
 void TabColumnTextSplit(const QString& row, QString& a, QString& b, QString& c) {

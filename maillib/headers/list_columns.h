@@ -12,7 +12,7 @@ namespace MailBaseModule {
 // a, padding, b, padding, c. The padding after a text is (width - its byte
 // length in the code page - 7) blanks, none when that is not positive, and a
 // TAB.
-QString TabColumnTextGet(const QString& a, const QString& b, const QString& c, int width1, int width2);
+QString TabColumnTextGet(QStringView a, QStringView b, QStringView c, int width1, int width2);
 
 // The three trimmed columns of such a row; without a TAB the row is a.
 void TabColumnTextSplit(const QString& row, QString& a, QString& b, QString& c);

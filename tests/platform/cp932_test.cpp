@@ -36,6 +36,19 @@ INSTANTIATE_TEST_SUITE_P(
         Cp932Case{"empty", QString(), QByteArray()}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Cp932, EncodedSizeIsTheSizeOfTheEncoding) {
+    const QString texts[] = {QString(),
+                             QStringLiteral("plain ascii"),
+                             QStringLiteral("ユーザー001"),
+                             QStringLiteral("ﾊﾟｽﾜｰﾄﾞ and 受信"),
+                             QStringLiteral("\u301C\u2212\u00A2"),
+                             QStringLiteral("a\u00e9b"),
+                             QStringLiteral("a😀c"),
+                             QString(QChar(0xD800)) + QStringLiteral("x"),
+                             QStringLiteral("①Ⅰ№～")};
+    for (const QString& text : texts) EXPECT_EQ(Cp932::encodedSize(text), Cp932::encode(text).size()) << qPrintable(text);
+}
+
 TEST(Cp932, JisStyleCodePointsMapToTheirCp932Glyphs) {
     EXPECT_EQ(Cp932::encode(QStringLiteral("\u301C\u2212")), QByteArray("\x81\x60\x81\x7c"));
 }
