@@ -28,6 +28,10 @@ namespace {
 
 const QString kSeparator = QStringLiteral(",");
 
+// No cached line is shorter (its two padded columns with their TABs alone
+// take this many bytes): room for the whole list at once.
+constexpr qint64 kShortestCachedLine = 64;
+
 // How long a fill runs before the window's events are let through.
 constexpr qint64 kPumpEveryMs = 50;
 
@@ -182,6 +186,7 @@ void SendListform::StartCom() {
                            (!treeTime_.isValid() || cache > treeTime_);
         if (fresh) {
             SendList.clear();
+            SendList.reserve(std::size_t(QFileInfo(files_.sendList).size() / kShortestCachedLine));
             AllDEF::ListFileRead(files_.sendList, [this](QString text, std::int32_t itemData) {
                 SendList.push_back({std::move(text), itemData, false, nextId_++});
             });
@@ -226,9 +231,12 @@ void SendListform::rebuild() {
     }
     SendList.clear();
     ListIndex = -1;
-    QHash<QString, QString> affiliations;
-    for (int row = UserTree.rowCount(); row >= 1; --row)  // the first node of a key wins
-        affiliations.insert(UserTree.cell(row, TreeNodeRow::kMyKey), UserTree.cell(row, TreeNodeRow::kDisplayName));
+    // Views into the tree's cells, which stand while the list is built.
+    QHash<QStringView, QStringView> affiliations;
+    for (int row = UserTree.rowCount(); row >= 1; --row) {  // the first node of a key wins
+        const TableRow& node = *UserTree.row(row);
+        affiliations.insert(node.cellView(TreeNodeRow::kMyKey), node.cellView(TreeNodeRow::kDisplayName));
+    }
     // Gathered in a sorted set (no line moves while thousands come in),
     // then listed in its order.
     const auto less = [](const QString& a, const QString& b) { return Table::compareText(a, b) < 0; };
@@ -243,8 +251,8 @@ void SendListform::rebuild() {
         sincePump.restart();
     };
     const auto add = [&](const TableRow& row, int nick, int address, int treeId, bool noWildcards) {
-        const QString line = PickerLineText(row.cellView(nick), row.cellView(address),
-                                            affiliations.value(row.cellView(treeId).toString()));
+        const QString line =
+            PickerLineText(row.cellView(nick), row.cellView(address), affiliations.value(row.cellView(treeId)));
         if (noWildcards && AllDEF::WildCardChk(line) != 0) return;
         // Not when a line already begins with it (they stand from where it would go).
         // Tables kept in order come in after the last line: no search then.

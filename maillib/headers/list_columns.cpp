@@ -6,6 +6,8 @@
 #include "foundation/truth.h"
 #include "platform/cp932.h"
 
+#include <algorithm>
+
 namespace MailBaseModule {
 
 namespace {
@@ -26,13 +28,18 @@ QString trimmed(QStringView text) { return BaseModule::TrimChars(text.toString()
 
 QString TabColumnTextGet(QStringView a, QStringView b, QStringView c, int width1, int width2) {
     const qsizetype blanksA = blanksAfter(a, width1), blanksB = blanksAfter(b, width2);
-    QString line;
-    line.reserve(a.size() + blanksA + b.size() + blanksB + c.size() + 2);
-    line.append(a);
-    line.resize(line.size() + blanksA, u' ');
-    line.append(u'\t').append(b);
-    line.resize(line.size() + blanksB, u' ');
-    return line.append(u'\t').append(c);
+    // Written in place: long lists make thousands of these lines.
+    QString line(a.size() + blanksA + b.size() + blanksB + c.size() + 2, Qt::Uninitialized);
+    QChar* at = line.data();
+    const auto put = [&at](QStringView text, qsizetype blanks) {
+        at = std::copy(text.begin(), text.end(), at);
+        at = std::fill_n(at, blanks, QChar(u' '));
+        *at++ = QChar(u'\t');
+    };
+    put(a, blanksA);
+    put(b, blanksB);
+    std::copy(c.begin(), c.end(), at);
+    return line;
 }
 
 void TabColumnTextSplit(const QString& row, QString& a, QString& b, QString& c) {
