@@ -178,7 +178,7 @@ void UserForm::Register() {
         RewriteShared(MailBoxes::kUsers);
     }
     if (links_.eventSound) links_.eventSound(7);
-    ProxyModule::AllComSend(SlotMailS, {T::kReFlesh});
+    Companions::AllComSend(SlotMailS, {T::kReFlesh});
     UserFormResult() = {row, direction_};
     Close(row);
 }
@@ -195,7 +195,7 @@ void UserForm::Delete() {
         RewriteShared(MailBoxes::kUsers);
     }
     if (links_.eventSound) links_.eventSound(7);
-    ProxyModule::AllComSend(SlotMailS, {T::kReFlesh});
+    Companions::AllComSend(SlotMailS, {T::kReFlesh});
     UserFormResult() = {0, direction_};
     Close(0);
 }

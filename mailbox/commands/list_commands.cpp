@@ -80,7 +80,7 @@ void OpenSelected(ListCommandScene& scene) {
         const CurrentMail mail = MailOfRow(list, r);
         if (!mail.inBox()) continue;
         MarkRead(mail);
-        ProxyModule::MailViewReqRow(mail.box, list, MailBoxPath(mail.box), r, -1);
+        Companions::MailViewReqRow(mail.box, list, MailBoxPath(mail.box), r, -1);
     }
 }
 
@@ -137,7 +137,7 @@ void CurrentMailCmd(ListCommandScene& scene, int index) {
     if (index == at.reply || index == at.forward) {
         if (!mail.inBox()) return;
         MarkRead(mail);
-        ProxyModule::MailSendReqRow(mail.box, index == at.reply ? 1 : 2, list, MailBoxPath(mail.box), mail.listRow,
+        Companions::MailSendReqRow(mail.box, index == at.reply ? 1 : 2, list, MailBoxPath(mail.box), mail.listRow,
                                     -1);
     } else if (index == at.postPetReply) {
         if (mail.box != MailBoxes::kSend && mail.box != MailBoxes::kSent) {
@@ -150,7 +150,7 @@ void CurrentMailCmd(ListCommandScene& scene, int index) {
         if (!mail.inBox()) return;
         MarkRead(mail);
         const QString path = MailBoxPath(mail.box) + mail.id;
-        if (QFileInfo(path).isFile()) ProxyModule::SpeakReq(path);
+        if (QFileInfo(path).isFile()) Companions::SpeakReq(path);
     } else if (index == at.mailerStart) {
         StartMailer(scene, mail);
     } else if (index == at.addressOpen) {
@@ -230,7 +230,7 @@ void MailListCmd(ListCommandScene& scene, int /*flag*/, int index) {
     } else if (index == at.newMail) {
         Call(scene.commands.newMailReq);
     } else if (index == at.speakTitles) {
-        if (hasRows) ProxyModule::TaskDataSend(kSpeechSlot, LVBaseModule::SpeakMailSummary(list));
+        if (hasRows) Companions::TaskDataSend(kSpeechSlot, LVBaseModule::SpeakMailSummary(list));
     } else if (index == at.spamRule) {
         if (hasRows) Call(scene.commands.meiwakuSetFormOpen);
     } else if (index == at.move || index == at.pack) {
@@ -277,7 +277,7 @@ void MemoListCmd(ListCommandScene& scene, int flag, int index) {
         if (list.rowCount() == 0 || current <= 0 || !memo) return;
         const int row = LVBaseModule::FindRow(*memo, MailRow::kMessageId, list.cell(current, MailRow::kMessageId), 0);
         TreeModule::MarkMailRead(MailBoxes::kMemo, row, current, -1);
-        ProxyModule::MailSendReqRow(MailBoxes::kMemo, 3, list, MailBoxPath(MailBoxes::kMemo), current, -1);
+        Companions::MailSendReqRow(MailBoxes::kMemo, 3, list, MailBoxPath(MailBoxes::kMemo), current, -1);
     } else if (index == at.memoDelete) {
         MailListCmd(scene, flag, at.remove);
     } else if (index == at.memoMove) {

@@ -50,7 +50,7 @@ void OutMailCommands::OutMailListCmd(int /*flag*/, int kind, int menuIndex) {
         break;
     case kOpen:
         if (rows && OutMailSelect(kind, row, box, sentFlag, path, -1))
-            ProxyModule::MailViewReqRow(box, list_, WorkFolder(), row, -1);
+            Companions::MailViewReqRow(box, list_, WorkFolder(), row, -1);
         break;
     case kHtml:
         if (rows && calls_.htmlShow) calls_.htmlShow(selectedRow());
@@ -61,7 +61,7 @@ void OutMailCommands::OutMailListCmd(int /*flag*/, int kind, int menuIndex) {
     case kReply:
     case kForward:
         if (rows && OutMailSelect(kind, row, box, sentFlag, path, -1))
-            ProxyModule::MailSendReqRow(box, menuIndex == kReply ? 1 : 2, list_, WorkFolder(), row, -1);
+            Companions::MailSendReqRow(box, menuIndex == kReply ? 1 : 2, list_, WorkFolder(), row, -1);
         break;
     case kUserRegist:
         if (rows && OutMailSelect(kind, row, box, sentFlag, path, 0) && calls_.userChk) calls_.userChk(row, sentFlag);

@@ -92,7 +92,7 @@ void TreeForm::KeyUp(int, int shift) {
 }
 
 bool TreeForm::QueryUnload(int unloadMode) {
-    if (unloadMode > 1 || ProxyModule::Run().endingFlag != 0) return false;
+    if (unloadMode > 1 || MainRun::State().endingFlag != 0) return false;
     if (hooks_.explorerRelease) hooks_.explorerRelease();
     view_.windowHide();
     if (MainOptions::Current().petUse == 1)
@@ -105,7 +105,7 @@ void TreeForm::Unload() {
 }
 
 void TreeForm::SettingsSave() {
-    ProxyModule::Run().endingFlag = 1;
+    MainRun::State().endingFlag = 1;
     view_.placeSave();
     const QPointF cross = view_.splitterPosition();
     settings_.crossX = cross.x();

@@ -242,7 +242,7 @@ void MailPartial(Table& list, int row, const JoinLinks& links) {
     }
     if (joined.importBox == MainState::PopUpShownBox) {
         const QString msid = joined.total == 1 ? QFileInfo(joined.path).fileName() : joined.lastMsid;
-        ProxyModule::AllComSend(SlotPopUp, {QStringLiteral("ReFlesh"), msid, u' ' + QString::number(joined.importBox)});
+        Companions::AllComSend(SlotPopUp, {QStringLiteral("ReFlesh"), msid, u' ' + QString::number(joined.importBox)});
     }
 }
 

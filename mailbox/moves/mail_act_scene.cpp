@@ -46,7 +46,7 @@ QSet<QString> WorkFiles() {
     return QSet<QString>(names.begin(), names.end());
 }
 
-void PopUpNotice(const QStringList& words) { ProxyModule::AllComSend(kPopUpSlot, words); }
+void PopUpNotice(const QStringList& words) { Companions::AllComSend(kPopUpSlot, words); }
 
 int RowOfMail(const Table& table, const QString& id) {
     if (id.isEmpty()) return 0;

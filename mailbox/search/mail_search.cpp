@@ -406,7 +406,7 @@ QString FindOutListPath() { return WorkFolder() + kFindOutList; }
 bool HitsPublish(const Table& hits, const QString& text) {
     if (hits.rowCount() == 0) return false;
     if (!LVBaseModule::SaveTableFile(hits, FindOutListPath(), -1, -1)) return false;
-    ProxyModule::PopUpReq(WorkFolder(), FindOutListPath(), -1, QStringLiteral("検索結果〔") + text + u'〕');
+    Companions::PopUpReq(WorkFolder(), FindOutListPath(), -1, QStringLiteral("検索結果〔") + text + u'〕');
     return true;
 }
 

@@ -194,8 +194,8 @@ void TreeToolbar::petPress() {
         return;
     }
     if (!postPetInstalled_) return beep();
-    if (ProxyModule::TaskActiveChkAndStart(kPetSwitcherSlot))
-        ProxyModule::TaskWindowChk(kPetSwitcher, -1);
+    if (Companions::TaskActiveChkAndStart(kPetSwitcherSlot))
+        Companions::TaskWindowChk(kPetSwitcher, -1);
 }
 
 QString TreeToolbar::WaitPictureKey(int n) {

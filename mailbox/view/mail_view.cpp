@@ -242,7 +242,7 @@ void MailView::MailWriteSelection() {
     record.SentFlag = 0;
     record.ToText = AllDEF::MailAddressGet(lower, -1);
     record.SenderAddress = LVBaseModule::DefaultSenderAddress();
-    ProxyModule::MailSendReq(record);
+    Companions::MailSendReq(record);
 }
 
 void MailView::SaveBodyAsFile() {

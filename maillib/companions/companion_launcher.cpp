@@ -16,7 +16,7 @@
 
 #include <QProcess>
 
-namespace ProxyModule {
+namespace Companions {
 
 namespace {
 
@@ -71,9 +71,9 @@ bool startAndWait(int slot) {
     // the slot active already.
     const bool answered = EventWait::until(
         [slot] { return SlotStates[slot] == SlotStateActive && KivoMapActiveChk(slot) != 0; },
-        Run().startupPhase != 0 ? kStartupStartWaitMs : kStartWaitMs);
-    if (!answered && Run().startupPhase == 0) tellNotStarted(slot, CompanionTexts::kSilent.arg(askOf(slot), name));
-    return answered || Run().startupPhase != 0;
+        MainRun::State().startupPhase != 0 ? kStartupStartWaitMs : kStartWaitMs);
+    if (!answered && MainRun::State().startupPhase == 0) tellNotStarted(slot, CompanionTexts::kSilent.arg(askOf(slot), name));
+    return answered || MainRun::State().startupPhase != 0;
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ QString ProgramFileName(int slot) {
 }
 
 bool TaskActiveChkAndStart(int slot) {
-    if (Run().endingFlag != 0 || !validSlot(slot)) return false;
+    if (MainRun::State().endingFlag != 0 || !validSlot(slot)) return false;
     qint16& state = SlotStates[slot];
     if (state == SlotStateActive) {
         if (KivoMapActiveChk(slot)) return true;
@@ -118,7 +118,7 @@ bool TaskActiveChkAndStart(int slot) {
 }
 
 bool TaskWindowChk(const QString& programName, int bringToFront) {
-    quint64 window = Run().mainWindowHandle;
+    quint64 window = MainRun::State().mainWindowHandle;
     if (MailBaseModule::WindowTitleFind(window, programName).isEmpty() || window == 0) return false;
     if (bringToFront == -1) X11Windows::ActivateWindow(window);
     return true;
@@ -126,7 +126,7 @@ bool TaskWindowChk(const QString& programName, int bringToFront) {
 
 bool TaskDataSend(int slot, const QString& text) {
     if (!TaskActiveChkAndStart(slot)) return false;
-    if (Run().startupPhase == 0) MainProgramCall::LogLine(text);
+    if (MainRun::State().startupPhase == 0) MainProgramCall::LogLine(text);
     for (const QString& chunk : LineChunks::Cut(text)) {
         SlotStates[slot] = SlotStateWait;
         QOR_Module::ChannelDataSet(SlotMain, chunk, slot);
@@ -147,4 +147,4 @@ void AllComSend(int slot, const QStringList& words) {
 
 void SetCompanionFolderForTest(const QString& folder) { SetCompanionFolder(folder); }
 
-}  // namespace ProxyModule
+}  // namespace Companions

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ProxyModule {
+namespace Companions {
 
 // The program file of a slot in the binary folder ("" for a slot without one).
 QString ProgramFileName(int slot);
@@ -35,4 +35,4 @@ void AllComSend(int slot, const QStringList& words);
 // ("" goes back to the binary folder).
 void SetCompanionFolderForTest(const QString& folder);
 
-}  // namespace ProxyModule
+}  // namespace Companions

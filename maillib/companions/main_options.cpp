@@ -2,16 +2,20 @@
 
 #include "foundation/channel/qor_module.h"
 
-namespace ProxyModule {
+namespace MainRun {
 
-RunState& Run() {
+RunState& State() {
     static RunState state;
     return state;
 }
 
+}  // namespace MainRun
+
+namespace Companions {
+
 qint16 SlotStates[kChannelSlotCount] = {};
 
-}  // namespace ProxyModule
+}  // namespace Companions
 
 namespace AgeRules {
 

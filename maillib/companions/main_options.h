@@ -10,7 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace ProxyModule {
+namespace MainRun {
 
 // What one run of the main program starts from; its start resets it whole.
 struct RunState {
@@ -22,12 +22,16 @@ struct RunState {
     // The main program's window: searches for other windows start there (0: none).
     quint64 mainWindowHandle = 0;
 };
-RunState& Run();
+RunState& State();
+
+}  // namespace MainRun
+
+namespace Companions {
 
 // The main program's SlotState of every slot.
 extern qint16 SlotStates[kChannelSlotCount];
 
-}  // namespace ProxyModule
+}  // namespace Companions
 
 // An age rule ("未開封メールの処理", "圧縮処理", "削除処理"): the first
 // character switches it on, the rest is a number of days.

@@ -66,7 +66,7 @@ QString senderOfMail(int direction, int row, Table& table) {
 
 }  // namespace
 
-namespace ProxyModule {
+namespace Companions {
 
 QString MailRowHtmlInfo(const Table& table, int row) {
     QString code;
@@ -170,7 +170,7 @@ void WandrelReq(int flags, double value, int walkMode, int fourth, int fifth, co
     TaskDataSend(SlotWandrel, SockProtocol::Line(fields));
 }
 
-}  // namespace ProxyModule
+}  // namespace Companions
 
 namespace MailModule {
 
@@ -179,8 +179,8 @@ void StoredMailViewReq(const QString& fileName) {
     const int box = LVBaseModule::FindMailFolder(fileName, 0, 0);
     if (box >= MailBoxes::kNoMailBox) {
         Table none;
-        ProxyModule::MailViewReq(
-            ProxyModule::MailViewRecord(MailBoxes::kNoMailBox, none, ProgramFolder() + fileName, 0, -1));
+        Companions::MailViewReq(
+            Companions::MailViewRecord(MailBoxes::kNoMailBox, none, ProgramFolder() + fileName, 0, -1));
         return;
     }
     QString path = MailBoxPath(box) + fileName;
@@ -189,7 +189,7 @@ void StoredMailViewReq(const QString& fileName) {
     Table none;
     Table& rows = table ? *table : none;
     const int row = LVBaseModule::FindRow(rows, MailRow::kMessageId, fileName, 0);
-    ProxyModule::MailViewReq(ProxyModule::MailViewRecord(box, rows, path, row, -1));
+    Companions::MailViewReq(Companions::MailViewRecord(box, rows, path, row, -1));
 }
 
 }  // namespace MailModule

@@ -9,7 +9,7 @@
 
 class Table;
 
-namespace ProxyModule {
+namespace Companions {
 
 // The viewer shows the mail of a mail-table row (nothing when its file is
 // missing). boxOverride -1 keeps box.
@@ -38,7 +38,7 @@ CompanionRecord MailViewRecord(int box, const Table& table, const QString& fileP
 // The user's HTML-conversion code of a mail row, or the default one.
 QString MailRowHtmlInfo(const Table& table, int row);
 
-}  // namespace ProxyModule
+}  // namespace Companions
 
 namespace MailModule {
 

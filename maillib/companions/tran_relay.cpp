@@ -25,7 +25,7 @@ int mailRowOf(int box, const QString& mailId) {
 
 }  // namespace
 
-namespace ProxyModule {
+namespace Companions {
 
 void TranRelay(const QString& line) {
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
@@ -49,7 +49,7 @@ void TranRelay(const QString& line) {
         if (DTalkerModule::DTalkerChk() == 0 || MainOptions::Current().dtalk == 0) return;
         target = SlotSpeak;
     } else if (kind == u"Me") {
-        MailerOfMailExec(Run().mainWindowHandle, record.FilePath);
+        MailerOfMailExec(MainRun::State().mainWindowHandle, record.FilePath);
         return;
     } else {
         return;
@@ -88,4 +88,4 @@ void MailOpenedSet(const QString& mailId) {
     if (const int row = mailRowOf(box, mailId); row > 0) MainProgramCall::MarkMailRead(box, row);
 }
 
-}  // namespace ProxyModule
+}  // namespace Companions

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace ProxyModule {
+namespace Companions {
 
 // Passes the record after the first TAB on to the companion its kind names
 // ("Ma" viewer, "Se" composer, "Sp" speech reader), at once and in one
@@ -19,4 +19,4 @@ void MailerOfMailExec(quint64 window, const QString& mailId);
 // Marks a stored mail read because another program opened it.
 void MailOpenedSet(const QString& mailId);
 
-}  // namespace ProxyModule
+}  // namespace Companions

@@ -72,7 +72,7 @@ int MailerExec(quint64 window, int row) {
     }
     const MailerRecord r = recordOfRow(*mailers, row);
     if (r.MailType == 1 && r.PetChanger == 1) {
-        ProxyModule::PostPetReq(r.PetKind, r.Title, r.FullPath);
+        Companions::PostPetReq(r.PetKind, r.Title, r.FullPath);
         return -1;
     }
     MailerRecord running;

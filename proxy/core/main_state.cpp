@@ -6,7 +6,7 @@ qint16 PreviousRunState = 0;
 qint16 PopUpShownBox = 0;
 
 void ClearSlotStates() {
-    for (qint16& s : ProxyModule::SlotStates) s = SlotStateNone;
+    for (qint16& s : Companions::SlotStates) s = SlotStateNone;
 }
 
 }  // namespace MainState

@@ -6,7 +6,7 @@
 
 namespace EngineSender {
 
-void SendStartingEngine(const QString& line) { ProxyModule::TaskDataSend(SockProtocol::kEngineSlot, line); }
+void SendStartingEngine(const QString& line) { Companions::TaskDataSend(SockProtocol::kEngineSlot, line); }
 
 bool SendDirect(const QString& line) {
     return QOR_Module::ChannelDataSet(SlotMain, line, SockProtocol::kEngineSlot);

@@ -20,8 +20,8 @@ EngineWatch::EngineWatch(std::function<void()> runsEnded, std::function<void()> 
 }
 
 bool EngineWatch::check() {
-    qint16& state = ProxyModule::SlotStates[SockProtocol::kEngineSlot];
-    if (ProxyModule::Run().endingFlag != 0 || state == SlotStateNone) {
+    qint16& state = Companions::SlotStates[SockProtocol::kEngineSlot];
+    if (MainRun::State().endingFlag != 0 || state == SlotStateNone) {
         unansweredLooks_ = 0;
         return false;
     }

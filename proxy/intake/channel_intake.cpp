@@ -41,7 +41,7 @@ void ChannelIntake::receive(int keyCode) {
     // A local mail client's password never reaches the log.
     ProxyLog::Add(SockProtocol::PasswordMasked(text));
     const QOR_Module::MainLineRoute route = QOR_Module::MainLineRouteOf(text, sender);
-    qint16& state = ProxyModule::SlotStates[sender];
+    qint16& state = Companions::SlotStates[sender];
     state = QOR_Module::SlotStateAfter(route, state);
     using R = QOR_Module::MainLineRoute;
     switch (route) {

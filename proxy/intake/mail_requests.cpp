@@ -78,7 +78,7 @@ void MailerOfRowExec(int box, int row) {
         const int found = MailModule::MailUserChk(info, 0, 0, row, *table);
         if (found > 0 && !(found & MailModule::kMailUserError)) mailerRow = rowOfMailer(mailerIdOfUserRow(found));
     }
-    MailModule::MailerExec(ProxyModule::Run().mainWindowHandle, mailerRow);
+    MailModule::MailerExec(MainRun::State().mainWindowHandle, mailerRow);
 }
 
 void PrintMail(const QString& msid, const QString& title) {
@@ -153,13 +153,13 @@ void RequestExec(int box, const QString& msid, const QStringList& fields) {
     if (verb == QLatin1String("SETDATE")) {
         QString txtFile, digest;
         if (MailDigestMake(box, msid, txtFile, digest) == -1)
-            ProxyModule::AllComSend(SlotPopUp, {QStringLiteral("Set"), msid, QStringLiteral("Digest"), txtFile,
+            Companions::AllComSend(SlotPopUp, {QStringLiteral("Set"), msid, QStringLiteral("Digest"), txtFile,
                                                  QString(digest).replace(QLatin1Char('\t'), QLatin1Char(' '))});
     } else if (verb == QLatin1String("EXEC")) {
         TmpFileExecReq(partTable, QOR_Module::LeadingNumber(fields.value(4)), QOR_Module::LeadingNumber(fields.value(5)));
     } else if (verb == QLatin1String("HTML")) {
         HtmlFileExecReq(partTable, WorkFolder() + msid + QStringLiteral(".html"));
-        ProxyModule::AllComSend(SlotPopUp, {QStringLiteral("Set"), msid, QStringLiteral("Html")});
+        Companions::AllComSend(SlotPopUp, {QStringLiteral("Set"), msid, QStringLiteral("Html")});
     } else if (verb == QLatin1String("JOIN")) {
         if (Table* mails = TableList(box)) TreeModule::Window().mailPartial(*mails, row);
     }

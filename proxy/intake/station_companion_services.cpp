@@ -53,7 +53,7 @@ void StationCompanionServices::AfterMailRegist(int box, int sendSide, int userMo
 }
 void StationCompanionServices::SendSoonCounterSet() { ProxyModule::SendSoonCounterSet(); }
 void StationCompanionServices::FlashTimerStop() { ProxyModule::FlashTimerStop(); }
-void StationCompanionServices::MailOpenedSet(const QString& msid) { ProxyModule::MailOpenedSet(msid); }
+void StationCompanionServices::MailOpenedSet(const QString& msid) { Companions::MailOpenedSet(msid); }
 void StationCompanionServices::MarkMailRead(int box, int row) {
     TreeModule::MarkMailRead(box, row, TreeModule::ShownRowOf(box, row), -1);
 }
@@ -96,7 +96,7 @@ void StationCompanionServices::DeletedCounted(int sourceBox) {
     TreeModule::BoxCountsAfterChange(*tree, {sourceBox, MailBoxes::kDeleted}, window.shownNode(), window.shownList());
 }
 
-void StationCompanionServices::AllComSend(int slot, const QStringList& words) { ProxyModule::AllComSend(slot, words); }
+void StationCompanionServices::AllComSend(int slot, const QStringList& words) { Companions::AllComSend(slot, words); }
 
 // There is no pet settings dialog on this station yet: an open one only beeps.
 void StationCompanionServices::PetSettingsShow() {

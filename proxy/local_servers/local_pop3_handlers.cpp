@@ -164,7 +164,7 @@ void LocalServerHandlers::SPOP3DeleNote(const QString& sockNo, const QString& ms
             ProxyModule::MailBoxIdou(progress, MailBoxes::kReceive, target, row, 0, 0) == ProxyModule::BoxMove::Moved) {
             countSet(target);
             if (MainState::PopUpShownBox == 0)
-                ProxyModule::AllComSend(SlotPopUp, {T::kReFlesh, msid, QString::number(target)});
+                Companions::AllComSend(SlotPopUp, {T::kReFlesh, msid, QString::number(target)});
         }
     }
     answer(EngineAnswers::Result(sockNo, true));

@@ -42,7 +42,7 @@ void AnnounceReceived(MainFormPort& form) {
     form.FlashTimer().setInterval(kBlinkMs);
     TreeModule::RecvListSave(0);
     if (form.Options().popUpMode != 0) {
-        PopUpReq(MailBoxPath(MailBoxes::kReceive), TableFileName(MailBoxes::kReceive), 0, QString());
+        Companions::PopUpReq(MailBoxPath(MailBoxes::kReceive), TableFileName(MailBoxes::kReceive), 0, QString());
         form.PopUpButtonSet(1);
     }
     if (MainOptions::Current().petUse == 1) TreeModule::WandrelNotice(kPetNewMail, 0, -1, -1, -1, QString(), -1);
@@ -95,7 +95,7 @@ void NewMailNotify(int sendSide, int quiet) {
                 TreeModule::PlayEventSound(kNewMailSound);
             else
                 MainProgramCall::Beep();
-            SpeakReq(NoticeTexts::AddedSpeech(word, n - oldN));
+            Companions::SpeakReq(NoticeTexts::AddedSpeech(word, n - oldN));
         }
     }
     if (n != oldN && sendSide == 0 && announce) form->TrayPictureSet(key);
@@ -115,7 +115,7 @@ void FlashTimerStop() {
 
 void FlashTimerTick() {
     MainFormPort* form = MainForm();
-    if (!form || Run().endingFlag == 1) return;
+    if (!form || MainRun::State().endingFlag == 1) return;
     TickTimer& timer = form->FlashTimer();
     if (!timer.enabled()) return;
     timer.setEnabled(false);

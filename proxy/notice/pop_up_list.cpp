@@ -9,7 +9,7 @@ namespace ProxyModule {
 void PopUpListShow(int box) {
     if (box < 0 || box > 3) return;
     MainState::PopUpShownBox = qint16(box);
-    PopUpReq(MailBoxPath(box), TableFileName(box), box, QString());
+    Companions::PopUpReq(MailBoxPath(box), TableFileName(box), box, QString());
 }
 
 }  // namespace ProxyModule

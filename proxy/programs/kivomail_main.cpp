@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     QObject::connect(
         &endSignals, &EndSignals::arrived, &form,
         [&form, &endAfterLoad, nested, endProcess] {
-            if (ProxyModule::Run().startupPhase == 0 && !form.loaded()) {
+            if (MainRun::State().startupPhase == 0 && !form.loaded()) {
                 endAfterLoad = true;
                 return;
             }

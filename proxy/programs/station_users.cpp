@@ -75,7 +75,7 @@ int StationAddressFormOpen(const Table& table, int row, int mode) {
     AddressFormLinks folders;
     folders.folderPath = &FolderPath;
     folders.chooseFolder = &ChosenUserFolder;
-    folders.refreshComposer = [] { ProxyModule::AllComSend(SlotMailS, {QStringLiteral("ReFlesh")}); };
+    folders.refreshComposer = [] { Companions::AllComSend(SlotMailS, {QStringLiteral("ReFlesh")}); };
     return AddressFormOpen(table, row, mode, AddressDialogLinks(folders), [](AddressForm& form) {
         // Nobody could fill the dialog where nothing is shown: it counts as cancelled.
         if (NoDisplay::Active()) return;

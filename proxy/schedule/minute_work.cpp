@@ -57,7 +57,7 @@ void ReadMailMove(MainFormPort& form) {
                 if (MailBoxIdou(progress, MailBoxes::kReceive, MailBoxes::kReceived, row, 0, 0) == BoxMove::Moved) {
                     MailListSave(0);
                     NewMailNotify(0, 0);
-                    AllComSend(SlotPopUp, {QStringLiteral("ReFlesh"), msid, QStringLiteral("1")});
+                    Companions::AllComSend(SlotPopUp, {QStringLiteral("ReFlesh"), msid, QStringLiteral("1")});
                 }
             }
         }
@@ -100,7 +100,7 @@ void DelayJobSet(qint32 job) {
 void IntervalTimerTick() {
     MinuteWorkState& w = MinuteWork();
     MainFormPort* form = MainForm();
-    if (!form || Run().endingFlag == 1) return;
+    if (!form || MainRun::State().endingFlag == 1) return;
     TickTimer& timer = form->IntervalTimer();
     const QString mode = form->Options().intervalMode;
     w.intervalTickCount += 1;

@@ -137,7 +137,7 @@ void SendSoonReset() {
 void SendRunEnd() {
     ProxyModule::MailListSave(0);
     CountsRefresh();
-    ProxyModule::AllComSend(5, {QStringLiteral("SE")});
+    Companions::AllComSend(5, {QStringLiteral("SE")});
     TreeModule::StatusMsgSet(3, QString());
     if (Empty(SendTable())) SendSoonReset();
 }
@@ -271,7 +271,7 @@ void AcountSendRun(const QString& aid) {
 
     if (links.sendButtonsEnable) links.sendButtonsEnable(false);
     TreeModule::StatusMsgSet(1, kSending);
-    ProxyModule::AllComSend(5, {QStringLiteral("SS")});
+    Companions::AllComSend(5, {QStringLiteral("SS")});
 
     bool staged = false;
     for (int row = 1; row <= send->rowCount(); ++row) {

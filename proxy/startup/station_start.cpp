@@ -101,7 +101,7 @@ bool StationStart::End(StartOutcome outcome) {
 
 // The run state of every module the start-up sets going starts clean.
 bool StationStart::RunStateReset() {
-    ProxyModule::Run() = ProxyModule::RunState{.startupPhase = -1};
+    MainRun::State() = MainRun::RunState{.startupPhase = -1};
     TableRunFlagsClear();
     view_.WindowStateReset();
     SettingsWindows::ClearFlags();
@@ -136,7 +136,7 @@ bool StationStart::InstanceClaim() {
 bool StationStart::SplashShow() {
     view_.SplashShow();
     BaseModule::CharCodeTableSet();
-    ProxyModule::Run().mainWindowHandle = view_.WindowHandle();
+    MainRun::State().mainWindowHandle = view_.WindowHandle();
     return true;
 }
 
@@ -174,7 +174,7 @@ bool StationStart::ToolbarSetUp() {
 // Without a usable account the program cannot work.
 bool StationStart::AccountsCheck() {
     if (!AcountExistChk() || !StandardAcountChk()) {
-        ProxyModule::Run().endingFlag = 1;
+        MainRun::State().endingFlag = 1;
         // The tables are saved and let go now, not by the program's exit,
         // when what they need on their way out is gone.
         SharedData::Unload();
@@ -247,7 +247,7 @@ bool StationStart::ChannelOpen() {
                 ProxyCompanion::CompanionLineDispatch(line, options_.autoUser, services_);
             },
             [this](const QString& line) { ProxyEngineLines::KivoSockComChk(line, engineHandlers_); },
-            [](const QString& line) { ProxyModule::TranRelay(line); },
+            [](const QString& line) { Companions::TranRelay(line); },
             [this](const QString& line) { ProxyCompanion::WandrelRequestExec(line, services_); },
             [] { ProxyCall::PostPetEditRefresh(); },
             [this] { view_.PopUpButtonRelease(); },
@@ -255,7 +255,7 @@ bool StationStart::ChannelOpen() {
     QOR_Module::ChannelCreate();
     QOR_Module::ChannelUseSet(SlotMain, &receiver_);
     AllTaskActiveChkAndClose();
-    ProxyModule::Run().startupPhase = 0;
+    MainRun::State().startupPhase = 0;
     return true;
 }
 
@@ -263,7 +263,7 @@ void StationStart::AllTaskActiveChkAndClose() {
     QList<int> told;
     for (int slot = SlotMailH; slot <= SlotWandrel; ++slot) {
         if (slot == SlotFace || slot == SlotMopsel) continue;
-        if (ProxyModule::SlotStates[slot] != SlotStateNone) continue;
+        if (Companions::SlotStates[slot] != SlotStateNone) continue;
         if (KivoMapActiveChk(slot) == 0) continue;
         QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, slot);
         for (int i = 0; i < kQuitPumps; ++i) EventWait::pumpOnce();
@@ -280,7 +280,7 @@ void StationStart::AllTaskActiveChkAndClose() {
     // Their last words (the engine's end reports) mark their slots active;
     // they are not.
     for (int slot : told)
-        if (KivoMapActiveChk(slot) == 0) ProxyModule::SlotStates[slot] = SlotStateNone;
+        if (KivoMapActiveChk(slot) == 0) Companions::SlotStates[slot] = SlotStateNone;
 }
 
 // The unclean-end mark.

@@ -256,7 +256,7 @@ void LogForm::MeViewDisable() {
 }
 
 void LogForm::closeEvent(QCloseEvent* event) {
-    if (ProxyModule::Run().endingFlag == 0) {
+    if (MainRun::State().endingFlag == 0) {
         MeViewDisable();
         event->ignore();
         return;

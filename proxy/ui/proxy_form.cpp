@@ -118,9 +118,9 @@ bool ProxyForm::Form_Load(const QString& commandLine, frmSplash* splash) {
 }
 
 bool ProxyForm::QueryUnload(int reason) {
-    if (ProxyModule::Run().startupPhase != 0) return true;
+    if (MainRun::State().startupPhase != 0) return true;
     if (reason != kReasonUser && reason != kReasonProgram) return true;
-    if (ProxyModule::Run().endingFlag == 0) {
+    if (MainRun::State().endingFlag == 0) {
         hide();
         return false;
     }
@@ -140,7 +140,7 @@ void ProxyForm::closeEvent(QCloseEvent* event) {
 }
 
 void ProxyForm::END_Com_Click() {
-    ProxyModule::Run().endingFlag = 1;
+    MainRun::State().endingFlag = 1;
     closeReason_ = kReasonProgram;
     close();
 }
@@ -148,12 +148,12 @@ void ProxyForm::END_Com_Click() {
 void ProxyForm::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    if (ProxyModule::Run().startupPhase == -1 || !start_.finished()) {
+    if (MainRun::State().startupPhase == -1 || !start_.finished()) {
         emit ended();
         return;
     }
     ProxyModule::EndOkChk();
-    ProxyModule::Run().endingFlag = 1;
+    MainRun::State().endingFlag = 1;
     if (EngineWatch* watch = start_.engineWatch()) watch->stop();
     frontRequest_.reset();
     for (TickTimer* timer : {static_cast<TickTimer*>(&intervalTimer_), static_cast<TickTimer*>(&flashTimer_)}) {
@@ -170,10 +170,10 @@ void ProxyForm::Form_Unload() {
     BaseModule::FormPlaceSave(this);
     ProxyOptionStore::SaveThird(options);
 
-    const bool composerRuns = ProxyModule::SlotStates[SlotMailS] != SlotStateNone;
+    const bool composerRuns = Companions::SlotStates[SlotMailS] != SlotStateNone;
     for (int slot = SlotMailH; slot <= SlotWandrel; ++slot) {
         if (slot == SlotFace || slot == SlotMopsel) continue;
-        if (ProxyModule::SlotStates[slot] != SlotStateNone)
+        if (Companions::SlotStates[slot] != SlotStateNone)
             QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, slot);
     }
     if (composerRuns && start_.intake()) {

@@ -114,14 +114,14 @@ void ProxyForm::ToolbarButtonClick(const QString& key) {
     } else if (key == kPopUpMail) {
         if (value == 1) {
             if (ProxyModule::BoxRowCount(MailBoxes::kReceive) > 0) {
-                ProxyModule::PopUpReq(MailBoxPath(MailBoxes::kReceive), TableFileName(MailBoxes::kReceive), 0,
+                Companions::PopUpReq(MailBoxPath(MailBoxes::kReceive), TableFileName(MailBoxes::kReceive), 0,
                                       QString());
             } else {
                 QApplication::beep();
                 Toolbar->setValue(key, 0);
             }
-        } else if (ProxyModule::SlotStates[SlotPopUp] != SlotStateNone) {
-            ProxyModule::SlotStates[SlotPopUp] = SlotStateNone;
+        } else if (Companions::SlotStates[SlotPopUp] != SlotStateNone) {
+            Companions::SlotStates[SlotPopUp] = SlotStateNone;
             QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotPopUp);
         }
     } else if (key == kDetailMail) {
@@ -205,7 +205,7 @@ void ProxyForm::M_S_Log_Click() { ToolbarButtonPress(kMailLog, 1); }
 
 void ProxyForm::MakeMailCom_Click() {
     Table none;
-    ProxyModule::MailSendReqRow(0, 0, none, QString(), 0, -1);
+    Companions::MailSendReqRow(0, 0, none, QString(), 0, -1);
 }
 
 void ProxyForm::LogButtonsRelease() {

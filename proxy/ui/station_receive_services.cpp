@@ -55,7 +55,7 @@ void StationReceiveServices::ErrorMessage(const QString& text) {
     MsgOutModule::MsgOk(text, kErrorIcon, kErrorTimeOutSeconds, kModeless);
 }
 
-void StationReceiveServices::AllComSend(int slot, const QStringList& words) { ProxyModule::AllComSend(slot, words); }
+void StationReceiveServices::AllComSend(int slot, const QStringList& words) { Companions::AllComSend(slot, words); }
 
 int StationReceiveServices::CPOP3StartReq(const QString& accountId) {
     return ProxyModule::CPOP3StartReq(accountId, true);

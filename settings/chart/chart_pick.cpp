@@ -34,7 +34,7 @@ QString ChartPick(const ChartCounts& counts, int series, int point) {
     const QString file = WorkFolder() + ChartTexts::kListFile;
     QDir().mkpath(WorkFolder());
     if (LVBaseModule::SaveTableFile(chartView, file, 1, -1))
-        ProxyModule::PopUpReq(WorkFolder(), file, -1, description + QLatin1Char('-'));
+        Companions::PopUpReq(WorkFolder(), file, -1, description + QLatin1Char('-'));
     return description;
 }
 

@@ -54,7 +54,7 @@ void MeiwakuListCmd(Table& list, int command, const SettingsCalls& calls) {
             if (tableRow == 0) continue;
             LVModule::RowReplace(*held, tableRow, list, row);
             TableChangedFlags[MailBoxes::kSpam] = -1;
-            ProxyModule::AllComSend(SlotPopUp, {QStringLiteral("Set"), msid, QStringLiteral("MeiWaku"), state});
+            Companions::AllComSend(SlotPopUp, {QStringLiteral("Set"), msid, QStringLiteral("MeiWaku"), state});
         }
     }
     LVModule::SaveDirtyTables(0);

@@ -22,7 +22,7 @@ std::int16_t ExportMailText(const Table& table, int row, const QString& msid, co
     HtmlChngeModule::TemplateParts parts;
     HtmlChngeModule::HtmlTemplateRead(TemplateFileName(), parts);
     record.TemplatePart = parts;
-    record.HTMLInfo = ProxyModule::MailRowHtmlInfo(table, row);
+    record.HTMLInfo = Companions::MailRowHtmlInfo(table, row);
     HtmlChngeModule::HTMLInfoSet(record);
     record.TitleText = LVBaseModule::GetCell(table, row, MailRow::kTitle);
     record.SenderText = LVBaseModule::GetCell(table, row, MailRow::kFrom);

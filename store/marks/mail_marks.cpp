@@ -63,7 +63,7 @@ void MarkMailDone(const QString& msid, int row) {
         ProxyModule::BoxMove::Moved)
         return;
     StoreCall::NewMailNotify(0);
-    ProxyModule::AllComSend(SlotPopUp, {kReFlesh, msid, QStringLiteral(" 1")});
+    Companions::AllComSend(SlotPopUp, {kReFlesh, msid, QStringLiteral(" 1")});
 }
 
 void MarkMailRead(int box, int row, int shownRow, int markChanged) {
@@ -83,7 +83,7 @@ void MarkMailRead(int box, int row, int shownRow, int markChanged) {
         if (MainOptions::Current().petUse == 1) WandrelNotice(2, 1, -1, -1, -1, QString(), -1);
     }
     if (markChanged == -1) TableChangedFlags[box] = -1;
-    ProxyModule::AllComSend(SlotPopUp, {kSet, LVBaseModule::GetCell(*table, row, MailRow::kMessageId), kDate, now});
+    Companions::AllComSend(SlotPopUp, {kSet, LVBaseModule::GetCell(*table, row, MailRow::kMessageId), kDate, now});
 }
 
 int ShownRowOf(int box, int row) {

@@ -29,7 +29,7 @@ const QString kPlugInFolder = QStringLiteral("プラグインフォルダ");
 const QString kFileMissing = QStringLiteral("ファイルが存在しません！");
 
 void SendRecord(int slot, const CompanionRecord& r) {
-    ProxyModule::TaskDataSend(slot, QOR_Module::CompanionRecordMake(r.Kind, r));
+    Companions::TaskDataSend(slot, QOR_Module::CompanionRecordMake(r.Kind, r));
 }
 
 // The start folder of the first registered mail client of the PostPet type;
@@ -138,9 +138,9 @@ void MailMakeReq(int useDefaultSender, const QString& from, const QString& to, c
 
 void FaceWindowShow() {
     if (KivoMapActiveChk(SlotFace))
-        ProxyModule::TaskWindowChk(ProxyModule::ProgramFileName(SlotFace), -1);
+        Companions::TaskWindowChk(Companions::ProgramFileName(SlotFace), -1);
     else
-        ProxyModule::TaskActiveChkAndStart(SlotFace);
+        Companions::TaskActiveChkAndStart(SlotFace);
 }
 
 void WandrelNotice(int flags, double value, int cursorMode, int trainingMode, int flickerMode, const QString& text,
@@ -148,7 +148,7 @@ void WandrelNotice(int flags, double value, int cursorMode, int trainingMode, in
     const bool postPet = PostPetExistChk() != 0;
     if (!postPet && BaseModule::FolderExists(ProgramFolder() + kPlugInFolder) == 0) return;
     const ProxyOptions& saved = MainOptions::Current();
-    const bool petRuns = ProxyModule::SlotStates[SlotWandrel] != SlotStateNone;
+    const bool petRuns = Companions::SlotStates[SlotWandrel] != SlotStateNone;
     QString petFolder;
     if (flags & kPetStart) {
         if (!postPet) petFolder = ProgramFolder();
@@ -167,7 +167,7 @@ void WandrelNotice(int flags, double value, int cursorMode, int trainingMode, in
     if (cursorMode == -1) cursorMode = saved.petCursorMode;
     if (trainingMode == -1) trainingMode = saved.petTrainMode;
     if (flickerMode == -1) flickerMode = saved.petFlickerMode;
-    ProxyModule::WandrelReq(flags, value, cursorMode, trainingMode, flickerMode, text, petFolder,
+    Companions::WandrelReq(flags, value, cursorMode, trainingMode, flickerMode, text, petFolder,
                             mode);
 }
 

@@ -273,13 +273,13 @@ TEST_F(UserFormTest, RegisteringANewUserWritesOneLineAndTheBookEntry) {
     EXPECT_EQ(book[0][AddressRow::kRecvTreeId], QStringLiteral("F0"));
     EXPECT_EQ(sounds_, QList<int>{7});
     EXPECT_TRUE(main.lines[SlotMailS].isEmpty());
-    EXPECT_EQ(ProxyModule::SlotStates[SlotMailS], SlotStateNone) << "the composer is not started to be told";
+    EXPECT_EQ(Companions::SlotStates[SlotMailS], SlotStateNone) << "the composer is not started to be told";
 }
 
 TEST_F(UserFormTest, TheComposerHearsReFleshWhileItRuns) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
-    ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotMailS));
+    ASSERT_TRUE(Companions::TaskActiveChkAndStart(SlotMailS));
     auto f = openForm(UserForm::kNew, 0, QStringLiteral("ken@example.jp"));
     f->ExeClick();
     ASSERT_TRUE(f->closed());

@@ -64,12 +64,12 @@ class FrameFixture : public ::testing::Test {
 protected:
     FrameFixture() {
         settingsEnv.set(settingsDir.path());
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
         ProxyModule::CancelRequest = 0;
         TreeModule::StatusMsgReset();
     }
     ~FrameFixture() override {
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
         MainOptions::Current() = ProxyOptions{};
     }
     QString stored(const QString& key) const {
@@ -126,7 +126,7 @@ TEST_F(FrameFixture, AFirstStartTakesTheDefaultsAndWritesThemOnceAtTheEnd) {
     view.splitter = {3000, 4000};
     form.Unload();
     EXPECT_FALSE(form.loaded());
-    EXPECT_EQ(ProxyModule::Run().endingFlag, 1);
+    EXPECT_EQ(MainRun::State().endingFlag, 1);
     struct Expected {
         const char16_t* key;
         const char16_t* value;
@@ -157,7 +157,7 @@ TEST_F(FrameFixture, StoredValuesReadBackAndTheViewModeRoundTrips) {
     } cases[] = {{"1", 2, "3"}, {"2", 1, "2"}, {"0", 0, "0"}, {"3", 2, "3"}, {"x", 2, "3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
         store(QStringLiteral("表示モード"), QString::fromLatin1(c.stored));
         TreeForm round{view};
         round.Load(0);
@@ -176,7 +176,7 @@ TEST_F(FrameFixture, StoredValuesReadBackAndTheViewModeRoundTrips) {
     store(QStringLiteral("インポートメール表示項目"), QStringLiteral("01101"));
     store(QStringLiteral("検索文字"), QStringLiteral("いぬ;ねこ;;とり;"));
     store(QStringLiteral("CrossX"), QStringLiteral("2500.5"));
-    ProxyModule::Run().endingFlag = 0;
+    MainRun::State().endingFlag = 0;
     TreeForm again{view};
     again.Load(0);
     EXPECT_EQ(again.settings().chartUnitCounts[1], 15);
@@ -323,7 +323,7 @@ TEST(FramePetStart, TheLoadStartsThePetWithItsStoredValues) {
     // Without the PostPet client the pet folder is the program folder.
     EXPECT_EQ(main.petTook().first(),
               QStringLiteral("Wandrel\t 1\t 2.5\t 4\t 1\t 0\tKUMA\t%1\t-1").arg(ProgramFolder()));
-    ProxyModule::Run().endingFlag = 0;
+    MainRun::State().endingFlag = 0;
     MainOptions::Current() = ProxyOptions{};
 }
 

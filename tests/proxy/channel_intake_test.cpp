@@ -64,16 +64,16 @@ TEST_F(ChannelIntakeTest, LinesGoWhereTheirWordSendsThem) {
     EXPECT_EQ(companion, QStringList({"SendMail\t2\t/x", " Command\tDEL\tabc"}));
     EXPECT_EQ(engine, QStringList({"UidlChk\t3\t0001\t1"}));
     EXPECT_EQ(other, QStringList({"popupquit", "pet:Wandrel\tSET\tx", "tran:Tran\tSend\t/x"}));
-    EXPECT_EQ(ProxyModule::SlotStates[SlotPopUp], SlotStateNone);
-    EXPECT_EQ(ProxyModule::SlotStates[SlotSock], SlotStateActive);
+    EXPECT_EQ(Companions::SlotStates[SlotPopUp], SlotStateNone);
+    EXPECT_EQ(Companions::SlotStates[SlotSock], SlotStateActive);
 }
 
 TEST_F(ChannelIntakeTest, AckAndActiveMarkTheSlotActive) {
     From(SlotSpeak, "Ack");
     From(SlotPopUp, "Active\t0005");
     ASSERT_TRUE(Settle([&] {
-        return ProxyModule::SlotStates[SlotSpeak] == SlotStateActive &&
-               ProxyModule::SlotStates[SlotPopUp] == SlotStateActive;
+        return Companions::SlotStates[SlotSpeak] == SlotStateActive &&
+               Companions::SlotStates[SlotPopUp] == SlotStateActive;
     }));
 }
 

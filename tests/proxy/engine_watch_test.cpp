@@ -38,12 +38,12 @@ public:
 class EngineWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
         MainState::ClearSlotStates();
     }
     void TearDown() override { MainState::ClearSlotStates(); }
 
-    qint16& state() { return ProxyModule::SlotStates[SockProtocol::kEngineSlot]; }
+    qint16& state() { return Companions::SlotStates[SockProtocol::kEngineSlot]; }
     // Looks until the watch restarts the engine; how many looks it took (0: none within max).
     int looksToRestart(int max) {
         for (int look = 1; look <= max; ++look)

@@ -40,9 +40,9 @@ protected:
         form = std::make_unique<LogForm>(list, [this] { return checked; }, [this] { ++released; });
     }
     void TearDown() override {
-        ProxyModule::Run().endingFlag = 1;  // let it unload
+        MainRun::State().endingFlag = 1;  // let it unload
         form.reset();
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
         RegisterTable(7, nullptr);
     }
 

@@ -31,7 +31,7 @@ protected:
             RegisterTable(box, &tables[box]);
             QDir().mkpath(MailBoxPath(box));
         }
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
         ProxyModule::WorkLockReset();
         ProxyModule::WorkLockFree(0);
         ProxyModule::MinuteWorkReset();

@@ -188,9 +188,9 @@ TEST_F(MinuteWorkFixture, TheDesktopPetsEndRequestEndsWithinOneDelayTick) {
 
 TEST_F(MinuteWorkFixture, NothingRunsWhileTheProgramEnds) {
     Start(QStringLiteral("11"), 1);
-    ProxyModule::Run().endingFlag = 1;
+    MainRun::State().endingFlag = 1;
     RunMinutes(3);
-    ProxyModule::Run().endingFlag = 0;
+    MainRun::State().endingFlag = 0;
     EXPECT_EQ(form.recvClicks, 0);
 }
 

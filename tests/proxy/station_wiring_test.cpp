@@ -101,7 +101,7 @@ QByteArray MailWithPart(const QByteArray& name, const QByteArray& bytes) {
 }
 
 TEST_F(StationParts, TheMailboxWindowLoadsHiddenShowsAndClosingReleasesItsButton) {
-    ProxyModule::Run().endingFlag = 0;
+    MainRun::State().endingFlag = 0;
     station.form().ToolbarSetUp();
     ProxyCall::MailboxWindowLoad();
     EXPECT_TRUE(TreeModule::Window().loaded());
@@ -119,7 +119,7 @@ TEST_F(StationParts, TheMailboxWindowLoadsHiddenShowsAndClosingReleasesItsButton
     EXPECT_TRUE(TreeModule::Window().loaded()) << "closing only hides it";
     ProxyCall::MailboxWindowUnload();
     EXPECT_FALSE(TreeModule::Window().loaded());
-    ProxyModule::Run().endingFlag = 0;
+    MainRun::State().endingFlag = 0;
 }
 
 TEST_F(StationParts, AnSmtpListenerReportOtherThanOkDefersTheSendBoxOwners) {

@@ -216,9 +216,9 @@ TEST_F(TrayFormTest, TheTrayOpensTheLogWindow) {
     log->close();  // only hides it and releases the button
     EXPECT_FALSE(log->isVisible());
     EXPECT_EQ(form.Toolbar->value("MailLog"), 0);
-    ProxyModule::Run().endingFlag = 1;
+    MainRun::State().endingFlag = 1;
     delete log;
-    ProxyModule::Run().endingFlag = 0;
+    MainRun::State().endingFlag = 0;
 }
 
 TEST_F(TrayFormTest, ThePopUpButtonSpringsBackOnAnEmptyReceiveBox) {

@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(HeldListCommandTest, SelectedRowsTakeTheStateAndTheNotifierHearsEach) {
-    ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
+    ASSERT_TRUE(Companions::TaskActiveChkAndStart(SlotPopUp));
     select({1, 3, 4, 5});
     TreeForm::MeiwakuListCmd(list, HeldListCommands::kDelete, calls);
     EXPECT_EQ(states(list), (QStringList{"削除待", "保留中", "削除待", "削除待", "削除待"}));

@@ -117,7 +117,7 @@ protected:
         ASSERT_TRUE(kivotest::PetMotionFilesWrite(ProgramFolder(), QStringLiteral("lpf"), {3}));
         TreeModule::WandrelNotice(1, 1, -1, -1, -1, QStringLiteral("BEAR"), -1);
         ASSERT_TRUE(main.waitPetTook(1));
-        ASSERT_TRUE(EventWait::until([] { return ProxyModule::SlotStates[SlotWandrel] != SlotStateNone; }, 5000));
+        ASSERT_TRUE(EventWait::until([] { return Companions::SlotStates[SlotWandrel] != SlotStateNone; }, 5000));
     }
 
     MainSide main;

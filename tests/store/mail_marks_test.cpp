@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(main.holdsSlot());
         // The boxes live in the notifier side's program folder.
         ASSERT_TRUE(QDir().mkpath(MailBoxPath(0)) && QDir().mkpath(MailBoxPath(1)));
-        ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
+        ASSERT_TRUE(Companions::TaskActiveChkAndStart(SlotPopUp));
         MainProgramHooks hooks = InstalledMainProgramHooks();
         hooks.trayBlinkStop = [this] { ++blinkStops; };
         InstallMainProgramHooks(hooks);

@@ -234,7 +234,7 @@ void TreeFormWindow::M_Help_Ver_Click() {
 }
 
 void TreeFormWindow::M_F_End_Click() {
-    if (ProxyModule::Run().endingFlag != 0 || ProxyModule::EndOkChk() != -1) return;
+    if (MainRun::State().endingFlag != 0 || ProxyModule::EndOkChk() != -1) return;
     form_.SettingsSave();
     // The end deletes this window with its menus; run inside the menu's
     // handler it would pull the menu from under QMenu, which goes on writing

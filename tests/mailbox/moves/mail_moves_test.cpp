@@ -199,7 +199,7 @@ TEST_F(MoveStation, ASavedMailMovedIntoMemoOrPackedGetsTheImportsState) {
 }
 
 TEST_F(MoveStation, DeleteAsksByModeMovesIntoDeletedOrErasesAndTellsTheNotifier) {
-    ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
+    ASSERT_TRUE(Companions::TaskActiveChkAndStart(SlotPopUp));
     const QString a = addMail(0, 1);
     const QString b = addMail(0, 2);
     open(FixedNodes::kReceive, 0, {a, b});
@@ -369,7 +369,7 @@ TEST_F(MoveStation, PackingKeepsThePlainFileUntilThePackedIndexIsSaved) {
 }
 
 TEST_F(MoveStation, ThePopUpHearsWhichMailLeftItsBoxAndWhenMailArrived) {
-    ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
+    ASSERT_TRUE(Companions::TaskActiveChkAndStart(SlotPopUp));
     const QString id = addMail(0, 1);
     scene.popUpBox = 0;
     open(FixedNodes::kReceive, 0, {id});

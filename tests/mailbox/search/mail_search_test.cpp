@@ -330,7 +330,7 @@ TEST_F(SearchStation, EachColumnChoiceSearchesTheColumnItNames) {
 TEST_F(SearchStation, CollectedHitsGoToThePopUpAsFindOutList) {
     kivotest::MainSide main;
     QDir().mkpath(WorkFolder());
-    ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
+    ASSERT_TRUE(Companions::TaskActiveChkAndStart(SlotPopUp));
     for (int i = 0; i < 4; ++i)
         addMail(MailBoxes::kReceived, QStringLiteral("KS-HIT%1").arg(i + 1), QByteArray(),
                 i % 2 == 0 ? QStringLiteral("母 <mother@example.jp>") : QStringLiteral("other@example.jp"));

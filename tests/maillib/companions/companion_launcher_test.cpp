@@ -29,14 +29,14 @@ TEST(CompanionLauncherTest, StartsTheCompanionOnDemandAndLogsTheLine) {
     ASSERT_TRUE(main.holdsSlot());
     main.standInFor(SlotPopUp);
     const QString line = QStringLiteral("PopUp\tくま\t1");
-    ProxyModule::TaskDataSend(SlotPopUp, line);
-    EXPECT_EQ(ProxyModule::SlotStates[SlotPopUp], SlotStateActive);
+    Companions::TaskDataSend(SlotPopUp, line);
+    EXPECT_EQ(Companions::SlotStates[SlotPopUp], SlotStateActive);
     ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
     EXPECT_EQ(main.got(SlotPopUp), QStringList{line});
     EXPECT_EQ(main.lines[SlotPopUp].first(), QStringLiteral("Active\t0005"));
     EXPECT_EQ(main.logged, QStringList{line});
     // Running now: the next line goes without a second start.
-    ProxyModule::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tsecond"));
+    Companions::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tsecond"));
     ASSERT_TRUE(main.waitGot(SlotPopUp, 2));
     EXPECT_EQ(main.count(SlotPopUp, QStringLiteral("Active\t0005")), 1);
 }
@@ -45,8 +45,8 @@ TEST(CompanionLauncherTest, TheRealViewerIsStartedOnDemandAndTakesTheRecord) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     const QString line = QStringLiteral("Mail\t/data/受信/abc\t0\tnormal@local\t0\t\t\t\t\t0");
-    ProxyModule::TaskDataSend(SlotMailH, line);
-    EXPECT_EQ(ProxyModule::SlotStates[SlotMailH], SlotStateActive);
+    Companions::TaskDataSend(SlotMailH, line);
+    EXPECT_EQ(Companions::SlotStates[SlotMailH], SlotStateActive);
     ASSERT_TRUE(main.waitTook(SlotMailH, 1));
     EXPECT_EQ(main.took(SlotMailH), QStringList{line});
     EXPECT_EQ(main.lines[SlotMailH].first(), QStringLiteral("Active\t0001"));
@@ -64,7 +64,7 @@ TEST_P(LongLineTest, CompanionGetsTheWholeLineOnceAndEveryChunkIsAnswered) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     const QString text = lineOf(GetParam().length);
-    ProxyModule::TaskDataSend(SlotSpeak, text);
+    Companions::TaskDataSend(SlotSpeak, text);
     const int answers = GetParam().chunkAnswers + 1;
     ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, ChannelWord::Ack) >= answers; }, 15000));
     EventWait::pumpFor(100);
@@ -85,10 +85,10 @@ TEST(CompanionLauncherTest, DuringStartUpASilentCompanionCountsAsStartedAfter200
     ASSERT_TRUE(main.holdsSlot());
     main.standInFor(SlotPopUp);
     StandInSetting silent("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("-1"));
-    ProxyModule::Run().startupPhase = -1;
+    MainRun::State().startupPhase = -1;
     QElapsedTimer clock;
     clock.start();
-    ProxyModule::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tlist"));
+    Companions::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tlist"));
     const qint64 waited = clock.elapsed();
     EXPECT_GE(waited, 1900);
     EXPECT_LT(waited, 4500) << "the start-up wait is 2000 ms, not 5000";
@@ -104,9 +104,9 @@ TEST(CompanionLauncherTest, AfterStartUpASilentCompanionIsNotStartedAndGetsNothi
     StandInSetting silent("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("-1"));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
+    EXPECT_FALSE(Companions::TaskActiveChkAndStart(SlotPopUp));
     EXPECT_GE(clock.elapsed(), 4900);
-    ProxyModule::Run().startupPhase = 0;
+    MainRun::State().startupPhase = 0;
     EXPECT_TRUE(main.got(SlotPopUp).isEmpty());
 }
 
@@ -115,20 +115,20 @@ TEST(CompanionLauncherTest, ALateActiveWithinTheWaitCounts) {
     ASSERT_TRUE(main.holdsSlot());
     main.standInFor(SlotPopUp);
     StandInSetting late("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("1000"));
-    EXPECT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
-    EXPECT_EQ(ProxyModule::SlotStates[SlotPopUp], SlotStateActive);
+    EXPECT_TRUE(Companions::TaskActiveChkAndStart(SlotPopUp));
+    EXPECT_EQ(Companions::SlotStates[SlotPopUp], SlotStateActive);
 }
 
 TEST(CompanionLauncherTest, NoProgramFileOrEndingMeansNoStart) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     QTemporaryDir empty;
-    ProxyModule::SetCompanionFolderForTest(empty.path() + QLatin1Char('/'));
-    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotFace)) << "no program of that name";
-    ProxyModule::SetCompanionFolderForTest(kivotest::StandInFolder());
-    ProxyModule::Run().endingFlag = 1;
-    EXPECT_FALSE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
-    ProxyModule::Run().endingFlag = 0;
+    Companions::SetCompanionFolderForTest(empty.path() + QLatin1Char('/'));
+    EXPECT_FALSE(Companions::TaskActiveChkAndStart(SlotFace)) << "no program of that name";
+    Companions::SetCompanionFolderForTest(kivotest::StandInFolder());
+    MainRun::State().endingFlag = 1;
+    EXPECT_FALSE(Companions::TaskActiveChkAndStart(SlotPopUp));
+    MainRun::State().endingFlag = 0;
     EventWait::pumpFor(300);
     EXPECT_EQ(KivoMapActiveChk(SlotPopUp), 0);
 }
@@ -136,8 +136,8 @@ TEST(CompanionLauncherTest, NoProgramFileOrEndingMeansNoStart) {
 TEST(CompanionLauncherTest, TheFaceRequestStartsTheRealPicker) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
-    EXPECT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotFace));
-    EXPECT_EQ(ProxyModule::SlotStates[SlotFace], SlotStateActive);
+    EXPECT_TRUE(Companions::TaskActiveChkAndStart(SlotFace));
+    EXPECT_EQ(Companions::SlotStates[SlotFace], SlotStateActive);
     EXPECT_EQ(main.lines[SlotFace].first(), QStringLiteral("Active\t0006"));
     EXPECT_TRUE(main.noticed.isEmpty());
 }
@@ -169,11 +169,11 @@ TEST(CompanionLauncherTest, ACompanionThatCannotStartIsNamedWithWhatItWasAsked) 
         // A folder without the program, or with a stand-in that answers late.
         if (c.delay) {
             delay.emplace("KIVO_STANDIN_ACTIVE_DELAY_MS", QString::fromLatin1(c.delay));
-            const QString program = silentFolder.filePath(ProxyModule::ProgramFileName(c.slot));
+            const QString program = silentFolder.filePath(Companions::ProgramFileName(c.slot));
             ASSERT_TRUE(QFile::copy(kivotest::StandInFolder() + QStringLiteral("companion_stand_in"), program));
         }
-        ProxyModule::SetCompanionFolderForTest(silentFolder.path() + QLatin1Char('/'));
-        EXPECT_FALSE(ProxyModule::TaskDataSend(c.slot, QString::fromUtf8(c.line)));
+        Companions::SetCompanionFolderForTest(silentFolder.path() + QLatin1Char('/'));
+        EXPECT_FALSE(Companions::TaskDataSend(c.slot, QString::fromUtf8(c.line)));
         ASSERT_EQ(main.noticed.size(), 1);
         EXPECT_TRUE(main.noticed.first().startsWith(c.said)) << main.noticed.first().toStdString();
         EXPECT_EQ(main.logged, main.noticed) << "the log holds the notice, not the request";
@@ -186,10 +186,10 @@ TEST(CompanionLauncherTest, UnansweredCompanionThatStillHoldsItsSlotIsNotStarted
     ASSERT_TRUE(main.holdsSlot());
     main.standInFor(SlotPopUp);
     StandInSetting noAck("KIVO_STANDIN_NO_ACK", QStringLiteral("1"));
-    ProxyModule::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tfirst"));
+    Companions::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tfirst"));
     ASSERT_TRUE(main.waitGot(SlotPopUp, 1));
-    EXPECT_EQ(ProxyModule::SlotStates[SlotPopUp], SlotStateWait);
-    ProxyModule::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tsecond"));
+    EXPECT_EQ(Companions::SlotStates[SlotPopUp], SlotStateWait);
+    Companions::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tsecond"));
     ASSERT_TRUE(main.waitGot(SlotPopUp, 2));
     EXPECT_EQ(main.count(SlotPopUp, QStringLiteral("Active\t0005")), 1);
 }
@@ -197,14 +197,14 @@ TEST(CompanionLauncherTest, UnansweredCompanionThatStillHoldsItsSlotIsNotStarted
 TEST(CompanionLauncherTest, BroadcastReachesOnlyARunningCompanion) {
     MainSide main;
     ASSERT_TRUE(main.holdsSlot());
-    ProxyModule::AllComSend(SlotPopUp, {QStringLiteral("RS")});
+    Companions::AllComSend(SlotPopUp, {QStringLiteral("RS")});
     EventWait::pumpFor(500);
     EXPECT_EQ(KivoMapActiveChk(SlotPopUp), 0) << "a broadcast never starts a program";
-    EXPECT_EQ(ProxyModule::SlotStates[SlotPopUp], SlotStateNone);
+    EXPECT_EQ(Companions::SlotStates[SlotPopUp], SlotStateNone);
 
     // The real pop-up takes it and answers.
-    ASSERT_TRUE(ProxyModule::TaskActiveChkAndStart(SlotPopUp));
-    ProxyModule::AllComSend(SlotPopUp, {QStringLiteral("Set"), QStringLiteral("abc"), QStringLiteral("Date"),
+    ASSERT_TRUE(Companions::TaskActiveChkAndStart(SlotPopUp));
+    Companions::AllComSend(SlotPopUp, {QStringLiteral("Set"), QStringLiteral("abc"), QStringLiteral("Date"),
                                         QStringLiteral("2026/12/14 10:00:00")});
     ASSERT_TRUE(main.waitTook(SlotPopUp, 1));
     EXPECT_EQ(main.took(SlotPopUp), QStringList{QStringLiteral("All\tSet\tabc\tDate\t2026/12/14 10:00:00")});

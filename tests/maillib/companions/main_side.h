@@ -31,10 +31,10 @@ namespace kivotest {
 class MainSide {
 public:
     MainSide() {
-        for (auto& s : ProxyModule::SlotStates) s = SlotStateNone;
-        ProxyModule::Run().startupPhase = 0;
-        ProxyModule::Run().endingFlag = 0;
-        ProxyModule::SetCompanionFolderForTest(StandInFolder());
+        for (auto& s : Companions::SlotStates) s = SlotStateNone;
+        MainRun::State().startupPhase = 0;
+        MainRun::State().endingFlag = 0;
+        Companions::SetCompanionFolderForTest(StandInFolder());
         MainProgramHooks hooks;
         hooks.logLine = [this](const QString& text) { logged.append(text); };
         hooks.notice = [this](const QString& text) { noticed.append(text); };
@@ -45,7 +45,7 @@ public:
             const QString line = QOR_Module::ChannelDataGet(keyCode, from, 1);
             if (line.isEmpty() || from < 0 || from >= kChannelSlotCount) return;
             lines[size_t(from)].append(line);
-            qint16& state = ProxyModule::SlotStates[from];
+            qint16& state = Companions::SlotStates[from];
             state = QOR_Module::SlotStateAfter(QOR_Module::MainLineRouteOf(line, from), state);
         });
     }
@@ -57,9 +57,9 @@ public:
         }
         QOR_Module::ChannelClose(SlotMain);
         InstallMainProgramHooks({});
-        ProxyModule::SetCompanionFolderForTest({});
-        for (auto& s : ProxyModule::SlotStates) s = SlotStateNone;
-        ProxyModule::Run().startupPhase = 0;
+        Companions::SetCompanionFolderForTest({});
+        for (auto& s : Companions::SlotStates) s = SlotStateNone;
+        MainRun::State().startupPhase = 0;
     }
     MainSide(const MainSide&) = delete;
     MainSide& operator=(const MainSide&) = delete;
@@ -126,10 +126,10 @@ public:
     // Starts the stand-in in the slot's place from now on (a companion that
     // answers late or never, or hands back what it got).
     void standInFor(int slot) {
-        const QString program = standIns_.filePath(ProxyModule::ProgramFileName(slot));
+        const QString program = standIns_.filePath(Companions::ProgramFileName(slot));
         QFile::remove(program);
         QFile::copy(StandInFolder() + QStringLiteral("companion_stand_in"), program);
-        ProxyModule::SetCompanionFolderForTest(standIns_.path() + QLatin1Char('/'));
+        Companions::SetCompanionFolderForTest(standIns_.path() + QLatin1Char('/'));
     }
 
     std::array<QStringList, kChannelSlotCount> lines;

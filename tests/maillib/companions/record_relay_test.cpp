@@ -102,7 +102,7 @@ protected:
 TEST_F(RelayFixture, MailRelayOfAnUnknownMailGoesOnWithTheDefaultCode) {
     HeldViewerSlot viewer;
     ASSERT_TRUE(viewer.held());
-    ProxyModule::TranRelay(QStringLiteral("Tran\tMail\t/x/abc\t0\t\t1\tabc\t\t\t\t0"));
+    Companions::TranRelay(QStringLiteral("Tran\tMail\t/x/abc\t0\t\t1\tabc\t\t\t\t0"));
     ASSERT_TRUE(viewer.wait(1));
     EXPECT_EQ(viewer.lines, QStringList{QStringLiteral("Mail\t/x/abc\t0\t") + AllDEF::DefaultDomainGet() +
                                                 QStringLiteral("\t1\t") + ChannelWord::DefaultHtmlInfo +
@@ -120,7 +120,7 @@ TEST_F(RelayFixture, MailRelayOfAStoredMailTakesItsUsersCodeAndMarksItRead) {
     InstallMainProgramHooks(hooks);
     HeldViewerSlot viewer;
     ASSERT_TRUE(viewer.held());
-    ProxyModule::TranRelay(QStringLiteral("Tran\tMail\t/x/m\t0\tme@example.jp\t0\t") + kMsid + QStringLiteral("\t\t\t\t0"));
+    Companions::TranRelay(QStringLiteral("Tran\tMail\t/x/m\t0\tme@example.jp\t0\t") + kMsid + QStringLiteral("\t\t\t\t0"));
     ASSERT_TRUE(viewer.wait(1));
     EXPECT_EQ(viewer.lines, QStringList{QStringLiteral("Mail\t/x/m\t0\tme@example.jp\t0\tOWNCODE\t\t\t\t0")});
     EXPECT_EQ(blinkStops, 1);
@@ -129,30 +129,30 @@ TEST_F(RelayFixture, MailRelayOfAStoredMailTakesItsUsersCodeAndMarksItRead) {
 
 TEST_F(RelayFixture, SendRelayGoesToTheComposerUnchanged) {
     const QString record = QStringLiteral("Send\t/x/orig\t1\tme@example.jp\t1\tBEAR\tto@example.jp\t\t\t1");
-    ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);
+    Companions::TranRelay(QStringLiteral("Tran\t") + record);
     // The relay logs nothing; the real composer's answer shows it took a record.
     ASSERT_TRUE(EventWait::until([&] { return main_.count(SlotMailS, ChannelWord::Ack) == 1; }, 15000));
-    EXPECT_EQ(ProxyModule::SlotStates[SlotMailS], SlotStateActive);
+    EXPECT_EQ(Companions::SlotStates[SlotMailS], SlotStateActive);
 }
 
 TEST_F(RelayFixture, SpeakRelayWaitsForTheSpeechReaderAndItsUse) {
     const QString record = QStringLiteral("Speak\tこんにちは\t0\t\t1\t\t\t\t\t0");
-    ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);  // speech not chosen
+    Companions::TranRelay(QStringLiteral("Tran\t") + record);  // speech not chosen
     MainOptions::Current().dtalk = 1;
     {
         // A station without the reader: its folder of companions lacks it.
         QTemporaryDir withoutReader;
-        ProxyModule::SetCompanionFolderForTest(withoutReader.path() + QLatin1Char('/'));
-        ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);
-        ProxyModule::SetCompanionFolderForTest(kivotest::StandInFolder());
+        Companions::SetCompanionFolderForTest(withoutReader.path() + QLatin1Char('/'));
+        Companions::TranRelay(QStringLiteral("Tran\t") + record);
+        Companions::SetCompanionFolderForTest(kivotest::StandInFolder());
     }
     EventWait::pumpFor(300);
     EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0) << "dropped: the speech reader is not even started";
     speechOn();
-    ProxyModule::TranRelay(QStringLiteral("Tran\t") + record);
+    Companions::TranRelay(QStringLiteral("Tran\t") + record);
     // The relay logs nothing; the real reader's answer shows it took the record.
     ASSERT_TRUE(EventWait::until([&] { return main_.count(SlotSpeak, ChannelWord::Ack) == 1; }, 15000));
-    EXPECT_EQ(ProxyModule::SlotStates[SlotSpeak], SlotStateActive);
+    EXPECT_EQ(Companions::SlotStates[SlotSpeak], SlotStateActive);
 }
 
 TEST_F(RelayFixture, MailerRelayStartsTheUsersMailClientAndSendsNothing) {
@@ -175,14 +175,14 @@ TEST_F(RelayFixture, MailerRelayStartsTheUsersMailClientAndSendsNothing) {
     hooks.mailUserLookup = [&](int direction, int r, Table&) { return direction == 0 && r == row ? 1 : 0; };
     InstallMainProgramHooks(hooks);
 
-    ProxyModule::TranRelay(QStringLiteral("Tran\tMe\t") + kMsid + QStringLiteral("\t0\t\t0\t\t\t\t\t0"));
+    Companions::TranRelay(QStringLiteral("Tran\tMe\t") + kMsid + QStringLiteral("\t0\t\t0\t\t\t\t\t0"));
     EXPECT_TRUE(EventWait::until([&] { return QFile::exists(clientDir.path() + QStringLiteral("/started")); }, 3000));
     for (int slot = 1; slot < kChannelSlotCount; ++slot) EXPECT_EQ(KivoMapActiveChk(slot), 0) << slot;
 }
 
 TEST_F(RelayFixture, OtherKindsAreDropped) {
-    ProxyModule::TranRelay(QStringLiteral("Tran\tPopUp\tx\t0"));
-    ProxyModule::TranRelay(QStringLiteral("Tran"));
+    Companions::TranRelay(QStringLiteral("Tran\tPopUp\tx\t0"));
+    Companions::TranRelay(QStringLiteral("Tran"));
     EventWait::pumpFor(300);
     for (int slot = 1; slot < kChannelSlotCount; ++slot) EXPECT_EQ(KivoMapActiveChk(slot), 0) << slot;
 }
@@ -193,8 +193,8 @@ TEST_F(RelayFixture, SpeakRequestTellsAFileFromAText) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ProxyModule::SpeakReq(QStringLiteral("メールを読みます"));
-    ProxyModule::SpeakReq(file);
+    Companions::SpeakReq(QStringLiteral("メールを読みます"));
+    Companions::SpeakReq(file);
     ASSERT_TRUE(main_.waitReaderTook(2));
     EXPECT_EQ(main_.readerTook(), (QStringList{QStringLiteral("Speak\tメールを読みます\t0\t\t1\t\t\t\t\t0"),
                                                   QStringLiteral("Speak\t") + file + QStringLiteral("\t0\t\t0\t\t\t\t\t0")}));
@@ -202,8 +202,8 @@ TEST_F(RelayFixture, SpeakRequestTellsAFileFromAText) {
 
 TEST_F(RelayFixture, ViewRequestOfARowNeedsItsFile) {
     const int row = storeMail(QStringLiteral("CODE"));
-    ProxyModule::MailViewReqRow(0, receive_, QStringLiteral("/nowhere/"), row, -1);
-    ProxyModule::MailViewReqRow(0, receive_, MailBoxPath(0), row, 3);
+    Companions::MailViewReqRow(0, receive_, QStringLiteral("/nowhere/"), row, -1);
+    Companions::MailViewReqRow(0, receive_, MailBoxPath(0), row, 3);
     ASSERT_TRUE(main_.waitTook(SlotMailH, 1));
     EventWait::pumpFor(200);
     EXPECT_EQ(main_.took(SlotMailH), QStringList{QStringLiteral("Mail\t") + MailBoxPath(0) + kMsid +
@@ -217,17 +217,17 @@ TEST_F(RelayFixture, ReplyToAMissingOriginalBeepsAndSendsNothing) {
     InstallMainProgramHooks(hooks);
     const int row = receive_.addRow(QStringLiteral("gone"));
     receive_.setCell(row, MailRow::kMessageId, QStringLiteral("missing"));
-    ProxyModule::MailSendReqRow(0, 1, receive_, MailBoxPath(0), row, -1);
+    Companions::MailSendReqRow(0, 1, receive_, MailBoxPath(0), row, -1);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(KivoMapActiveChk(SlotMailS), 0);
-    ProxyModule::MailSendReqRow(2, 0, receive_, QString(), 0, -1);
+    Companions::MailSendReqRow(2, 0, receive_, QString(), 0, -1);
     ASSERT_TRUE(main_.waitComposerTook(1));
     EXPECT_EQ(main_.composerTook(), QStringList{QStringLiteral("Send\t\t2\tNormal@local\t0\t\t\t\t\t1")});
 }
 
 TEST_F(RelayFixture, PetLinesWriteTheirNumbersAsThePetReadsThem) {
     MainOptions::Current().packRule = AgeRules::Parse(QStringLiteral("130"));
-    ProxyModule::WandrelReq(2, -1, 0, 5, -3, QStringLiteral("BEAR"), QStringLiteral("/pets/bear/"), 7);
+    Companions::WandrelReq(2, -1, 0, 5, -3, QStringLiteral("BEAR"), QStringLiteral("/pets/bear/"), 7);
     ASSERT_TRUE(main_.waitPetTook(1));
     EXPECT_EQ(main_.petTook(), QStringList{QStringLiteral("Wandrel\t 2\t-1\t 0\t 5\t-3\tBEAR\t/pets/bear/\t7")});
 }
@@ -237,8 +237,8 @@ TEST_F(RelayFixture, PopUpRequestNamesTheListAndThePackingRule) {
     QFile index(TableFileName(0));
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
     index.close();
-    ProxyModule::PopUpReq(MailBoxPath(0), QStringLiteral("/no/such.ini"), 0, QString());
-    ProxyModule::PopUpReq(MailBoxPath(0), TableFileName(0), 0, QStringLiteral("x"));
+    Companions::PopUpReq(MailBoxPath(0), QStringLiteral("/no/such.ini"), 0, QString());
+    Companions::PopUpReq(MailBoxPath(0), TableFileName(0), 0, QStringLiteral("x"));
     ASSERT_TRUE(main_.waitTook(SlotPopUp, 1));
     EventWait::pumpFor(200);
     EXPECT_EQ(main_.took(SlotPopUp), QStringList{QStringLiteral("PopUp\t") + TableFileName(0) + QLatin1Char('\t') +
@@ -254,9 +254,9 @@ TEST_F(RelayFixture, PopUpRequestNamesTheListAndThePackingRule) {
     } shown;
     SettingsStore::SaveSetting(SettingsNames::kAppOstrel, QStringLiteral("TreeForm"), QStringLiteral("ツリーメール表示項目"),
                                QStringLiteral("1011"));
-    ProxyModule::PopUpReq(MailBoxPath(0), TableFileName(0), 0, QStringLiteral("x"));
+    Companions::PopUpReq(MailBoxPath(0), TableFileName(0), 0, QStringLiteral("x"));
     SetMailListColumnSource(&shown);
-    ProxyModule::PopUpReq(MailBoxPath(0), TableFileName(0), 0, QStringLiteral("x"));
+    Companions::PopUpReq(MailBoxPath(0), TableFileName(0), 0, QStringLiteral("x"));
     SetMailListColumnSource(nullptr);
     ASSERT_TRUE(main_.waitTook(SlotPopUp, 3));
     const QStringList lines = main_.took(SlotPopUp);

@@ -136,7 +136,7 @@ TEST_F(StationStartTest, ARefusedStartEndsAtItsStepAndSaysWhy) {
         ASSERT_FALSE(view.asked.isEmpty());
         EXPECT_EQ(view.asked.mid(1), c.asked) << view.asked.join(',').toStdString();
         EXPECT_EQ(KivoMapActiveChk(SlotMain), 0);
-        EXPECT_EQ(ProxyModule::Run().endingFlag, c.outcome == StartOutcome::NoAccount ? 1 : 0);
+        EXPECT_EQ(MainRun::State().endingFlag, c.outcome == StartOutcome::NoAccount ? 1 : 0);
         running = SingleInstance();
         runtimeDir.reset();
         runtime.reset();
@@ -151,7 +151,7 @@ TEST_F(StationStartTest, EachStartInOneProcessBeginsFromACleanRunState) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         view = {};
-        ProxyModule::Run().endingFlag = 1;
+        MainRun::State().endingFlag = 1;
         ProxyModule::MinuteWork().delayJobBits = ProxyModule::kDelayEnd;
         ProxyModule::Notice().blinkPhase = -1;
         TableBusyFlag = -1;
@@ -163,8 +163,8 @@ TEST_F(StationStartTest, EachStartInOneProcessBeginsFromACleanRunState) {
             EXPECT_EQ(start.outcome(), StartOutcome::Stopped);
             EXPECT_EQ(start.lastStep(), StartStep::RunMark);
             EXPECT_TRUE(view.told.isEmpty()) << view.told.join('\n').toStdString();
-            EXPECT_EQ(ProxyModule::Run().endingFlag, 0);
-            EXPECT_EQ(ProxyModule::Run().startupPhase, 0);
+            EXPECT_EQ(MainRun::State().endingFlag, 0);
+            EXPECT_EQ(MainRun::State().startupPhase, 0);
             EXPECT_EQ(ProxyModule::MinuteWork().delayJobBits, 0);
             EXPECT_EQ(ProxyModule::Notice().blinkPhase, 0);
             EXPECT_EQ(TableBusyFlag, 0);

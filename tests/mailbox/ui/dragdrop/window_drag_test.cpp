@@ -35,7 +35,7 @@ struct DroppedRows {
 class WindowDragFixture : public ::testing::Test {
 protected:
     WindowDragFixture() {
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
         ProxyModule::WorkLockReset();
         ProxyModule::WorkLockFree(0);
         MainProgramHooks hooks;
@@ -61,7 +61,7 @@ protected:
     }
     ~WindowDragFixture() override {
         InstallMainProgramHooks({});
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
     }
 
     FolderTree& tree() { return window.folders().tree(); }

@@ -37,7 +37,7 @@ protected:
     void TearDown() override {
         ReceiveRoadTest::TearDown();
         for (int box = 0; box <= MailBoxes::kLastMail; ++box) RegisterTable(box, nullptr);
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
     }
     // The bytes an index file of these rows has.
     QByteArray IndexBytes(const Table& rows) const {

@@ -58,7 +58,7 @@ constexpr WindowMail kWindowMails[] = {{"KM0001", u"家族のお知らせ"}, {"K
 class MailboxWindowFixture : public ::testing::Test {
 protected:
     MailboxWindowFixture() {
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
         ProxyModule::WorkLockReset();
         ProxyModule::WorkLockFree(0);
         for (const WindowMail& mail : kWindowMails) {
@@ -70,7 +70,7 @@ protected:
             boxes.folder().put(QStringLiteral("受信/") + QString::fromLatin1(mail.msid), kJisMail);
         }
     }
-    ~MailboxWindowFixture() override { ProxyModule::Run().endingFlag = 0; }
+    ~MailboxWindowFixture() override { MainRun::State().endingFlag = 0; }
 
     kivotest::StationBoxes boxes;
     TreeFormWindow window;
@@ -130,7 +130,7 @@ TEST_F(MailboxWindowFixture, OpensReceiveShowsAMailAndMovesItWhenDone) {
 // range list is filled again; any other open list is left as it was.
 TEST(MailboxWindowRangeChange, RenamesTheRangesAndRefillsAnOpenRangeList) {
     kivotest::StationBoxes boxes;
-    ProxyModule::Run().endingFlag = 0;
+    MainRun::State().endingFlag = 0;
     ProxyModule::WorkLockReset();
     ProxyModule::WorkLockFree(0);
     kivotest::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 0)));
@@ -178,7 +178,7 @@ TEST(MailboxWindowRangeChange, RenamesTheRangesAndRefillsAnOpenRangeList) {
         EXPECT_EQ(holder.shownList()->rowCount(), expected) << c.name;
         holder.Unload();
     }
-    ProxyModule::Run().endingFlag = 0;
+    MainRun::State().endingFlag = 0;
 }
 
 void SplitterMouse(SplitterHandle* handle, QEvent::Type type, QPoint at) {
@@ -257,7 +257,7 @@ TEST_F(MailboxWindowFixture, SplittersDragWithinTheMinimumsAndTheirPlaceIsStored
 
 TEST(MailboxWindowHolder, MadeAtTheLoadShownFromTheTrayRefreshedByF5) {
     kivotest::StationBoxes boxes;
-    ProxyModule::Run().endingFlag = 0;
+    MainRun::State().endingFlag = 0;
     ProxyModule::WorkLockReset();
     ProxyModule::WorkLockFree(0);
     MailboxWindowHolder holder;
@@ -280,7 +280,7 @@ TEST(MailboxWindowHolder, MadeAtTheLoadShownFromTheTrayRefreshedByF5) {
     holder.Unload();
     EXPECT_FALSE(holder.loaded());
     AllDEF::RefreshKeySend();  // no window: nothing
-    ProxyModule::Run().endingFlag = 0;
+    MainRun::State().endingFlag = 0;
 }
 
 // The settings lists in the window: アカウント設定 lists the master

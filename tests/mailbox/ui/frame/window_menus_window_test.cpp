@@ -59,7 +59,7 @@ const char* const kMenuSenders[] = {"Taro@example.jp", "hanako@example.jp", "TAR
 class WindowMenusFixture : public ::testing::Test {
 protected:
     WindowMenusFixture() {
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
         ProxyModule::WorkLockReset();
         ProxyModule::WorkLockFree(0);
         for (int i = 0; i < 4; ++i) {
@@ -78,7 +78,7 @@ protected:
     }
     ~WindowMenusFixture() override {
         ProxyModule::WorkLockReset();
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
     }
 
     static QStringList captions(QMenu* menu) {

@@ -27,7 +27,7 @@ namespace {
 class ToolbarWindow : public ::testing::Test {
 protected:
     ToolbarWindow() {
-        ProxyModule::Run().endingFlag = 0;
+        MainRun::State().endingFlag = 0;
         ProxyModule::WorkLockReset();
         ProxyModule::WorkLockFree(0);
         TreeModule::DialUpReset();
