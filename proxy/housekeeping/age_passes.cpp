@@ -51,7 +51,7 @@ int RecvBoxFuriwake(bool& progressStarted) {
     bool changed = false;
     for (int row = 1; row <= receive->rowCount();) {
         if (MailBaseModule::PostPetRowChk(*receive, row) < 2 && IsOld(*receive, row, limit, sameDay ? -1 : 0) &&
-            MailBoxIdou(progressStarted, MailBoxes::kReceive, 1, row, s.statusMode, -1) == BoxMove::Moved) {
+            BoxMoves::MailBoxIdou(progressStarted, MailBoxes::kReceive, 1, row, s.statusMode, -1) == BoxMoves::BoxMove::Moved) {
             changed = true;  // the next row has moved up into this place
             continue;
         }
@@ -73,7 +73,7 @@ int DoneBoxFuriwake(bool& progressStarted, int box) {
         if (IsOld(*table, row, limit, 0)) {
             const bool toDelete = HasUser(*table, row) ? AutoDelete(*table, row) : s.unownedDelete == 1;
             const int target = toDelete ? 5 : MailBoxes::kPacked;
-            if (MailBoxIdou(progressStarted, box, target, row, s.statusMode, -1) == BoxMove::Moved) {
+            if (BoxMoves::MailBoxIdou(progressStarted, box, target, row, s.statusMode, -1) == BoxMoves::BoxMove::Moved) {
                 changed = true;
                 continue;
             }
@@ -92,12 +92,12 @@ int OldMailErase(bool& progressStarted, int box) {
     if (!table) return 0;
     const QString limit = Limit(s.eraseRule.days);
     // The files go only after the saved index has lost their rows.
-    Housekeeping::EraseBatch batch;
+    BoxMoves::EraseBatch batch;
     bool changed = false;
     for (int row = 1; row <= table->rowCount();) {
         const bool toDelete = HasUser(*table, row) ? AutoDelete(*table, row) : (box == 5 || s.unownedDelete == 1);
         if (toDelete && IsOld(*table, row, limit, 0) &&
-            MailBoxIdou(progressStarted, box, -1, row, s.statusMode, 0) == BoxMove::Moved) {
+            BoxMoves::MailBoxIdou(progressStarted, box, -1, row, s.statusMode, 0) == BoxMoves::BoxMove::Moved) {
             changed = true;
             continue;
         }

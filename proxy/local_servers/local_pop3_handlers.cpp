@@ -161,7 +161,7 @@ void LocalServerHandlers::SPOP3DeleNote(const QString& sockNo, const QString& ms
         const int target = autoReply ? MailBoxes::kDeleted : MailBoxes::kReceived;
         bool progress = false;
         if ((autoReply || opened || allowed) &&
-            ProxyModule::MailBoxIdou(progress, MailBoxes::kReceive, target, row, 0, 0) == ProxyModule::BoxMove::Moved) {
+            BoxMoves::MailBoxIdou(progress, MailBoxes::kReceive, target, row, 0, 0) == BoxMoves::BoxMove::Moved) {
             countSet(target);
             if (MainState::PopUpShownBox == 0)
                 Companions::AllComSend(SlotPopUp, {T::kReFlesh, msid, QString::number(target)});

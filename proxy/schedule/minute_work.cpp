@@ -54,7 +54,7 @@ void ReadMailMove(MainFormPort& form) {
             if (!(access > limit)) {
                 const QString msid = recv->cell(row, MailRow::kMessageId);
                 bool progress = true;  // no progress window for one mail a minute
-                if (MailBoxIdou(progress, MailBoxes::kReceive, MailBoxes::kReceived, row, 0, 0) == BoxMove::Moved) {
+                if (BoxMoves::MailBoxIdou(progress, MailBoxes::kReceive, MailBoxes::kReceived, row, 0, 0) == BoxMoves::BoxMove::Moved) {
                     MailListSave(0);
                     NewMailNotify(0, 0);
                     Companions::AllComSend(SlotPopUp, {QStringLiteral("ReFlesh"), msid, QStringLiteral("1")});

@@ -330,8 +330,8 @@ void SMTPSendOkSet(const QString& msid, Table& staging) {
         !BaseModule::FileExists(MailBoxPath(MailBoxes::kSent) + mailMsid)) {
         const int row = RowOfMsid(*send, mailMsid);
         bool progress = false;
-        if (row > 0 && ProxyModule::MailBoxIdou(progress, MailBoxes::kSend, MailBoxes::kSent, row, 0, 0) ==
-                           ProxyModule::BoxMove::Moved)
+        if (row > 0 && BoxMoves::MailBoxIdou(progress, MailBoxes::kSend, MailBoxes::kSent, row, 0, 0) ==
+                           BoxMoves::BoxMove::Moved)
             QFile::remove(EnvelopeRecipientsFile(mailMsid));
     }
     if (processed > 0) staging.setCell(processed, MailRow::kState, kDeleted);

@@ -102,7 +102,7 @@ bool EraseNow(Table& source, int box, int row, const QString& file, Table& held)
 
 }  // namespace
 
-namespace ProxyModule {
+namespace BoxMoves {
 
 BoxMove MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int showProgress, int stampRead) {
     if (!IsMailBox(fromBox) || (toBox != kErase && !IsMailBox(toBox))) return BoxMove::Refused;
@@ -170,9 +170,6 @@ BoxMove MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int 
     return BoxMove::Moved;
 }
 
-}  // namespace ProxyModule
-
-namespace Housekeeping {
 
 EraseBatch::EraseBatch() {
     if (!g_batch) g_batch = new HeldErasures;
@@ -197,4 +194,4 @@ void EraseBatch::finish() {
     delete batch;
 }
 
-}  // namespace Housekeeping
+}  // namespace BoxMoves

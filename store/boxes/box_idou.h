@@ -3,7 +3,7 @@
 // follow.
 #pragma once
 
-namespace ProxyModule {
+namespace BoxMoves {
 
 // What the move of one mail came to. Only Moved changed anything: after any
 // other outcome the row and the file stay where they were.
@@ -25,9 +25,6 @@ enum class BoxMove {
 //
 BoxMove MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int showProgress, int stampRead);
 
-}  // namespace ProxyModule
-
-namespace Housekeeping {
 
 // While one lives, erasures wait for the save of their box's index: finish()
 // (or the end of the batch) deletes the files of the rows whose box was
@@ -41,4 +38,4 @@ public:
     void finish();
 };
 
-}  // namespace Housekeeping
+}  // namespace BoxMoves

@@ -59,8 +59,8 @@ void MarkMailDone(const QString& msid, int row) {
     if (!receive || row < 1 || row > receive->rowCount()) return;
     LVBaseModule::SetCell(*receive, row, MailRow::kState, kDone);
     bool progressStarted = true;  // no progress window for a single mail
-    if (ProxyModule::MailBoxIdou(progressStarted, MailBoxes::kReceive, MailBoxes::kReceived, row, 0, 0) !=
-        ProxyModule::BoxMove::Moved)
+    if (BoxMoves::MailBoxIdou(progressStarted, MailBoxes::kReceive, MailBoxes::kReceived, row, 0, 0) !=
+        BoxMoves::BoxMove::Moved)
         return;
     StoreCall::NewMailNotify(0);
     Companions::AllComSend(SlotPopUp, {kReFlesh, msid, QStringLiteral(" 1")});

@@ -82,8 +82,8 @@ protected:
         receive.setCell(row, MailRow::kLastAccess, QStringLiteral("未開封"));
         if (!packed) return row;
         bool progress = true;
-        EXPECT_EQ(ProxyModule::MailBoxIdou(progress, MailBoxes::kReceive, MailBoxes::kPacked, row, 0, 0),
-                  ProxyModule::BoxMove::Moved);
+        EXPECT_EQ(BoxMoves::MailBoxIdou(progress, MailBoxes::kReceive, MailBoxes::kPacked, row, 0, 0),
+                  BoxMoves::BoxMove::Moved);
         return 1;
     }
     void command(const QString& line) { ProxyCompanion::CommandExec(line.arg(kWiredMsid), station.services()); }

@@ -15,7 +15,7 @@ using kivotest::HousekeepingTest;
 
 // Each refusal says why by its outcome and moves nothing.
 TEST_F(HousekeepingTest, MoveRefusals) {
-    using ProxyModule::BoxMove;
+    using BoxMoves::BoxMove;
     addMail(0, QStringLiteral("a"), daysAgo(1));
     addMail(0, QStringLiteral("missing"), daysAgo(1), {}, {}, {}, false);
     addMail(0, QStringLiteral("twice"), daysAgo(1));
@@ -36,7 +36,7 @@ TEST_F(HousekeepingTest, MoveRefusals) {
                  {0, 1, 6, BoxMove::AlreadyThere}, {5, 1, 1, BoxMove::Refused}};
     for (const Case& c : cases) {
         bool progress = false;
-        EXPECT_EQ(ProxyModule::MailBoxIdou(progress, c.from, c.to, c.row, 0, 0), c.expected)
+        EXPECT_EQ(BoxMoves::MailBoxIdou(progress, c.from, c.to, c.row, 0, 0), c.expected)
             << c.from << ">" << c.to << " row " << c.row;
     }
     EXPECT_EQ(boxes.box(0).rowCount(), 6);
@@ -65,7 +65,7 @@ TEST_F(HousekeepingTest, WindowListAndCountsFollowTheMove) {
     window.calls.clear();
 
     bool progress = false;
-    ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 0, 1, 1, 0, 0), ProxyModule::BoxMove::Moved);
+    ASSERT_EQ(BoxMoves::MailBoxIdou(progress, 0, 1, 1, 0, 0), BoxMoves::BoxMove::Moved);
     EXPECT_EQ(window.shown.rowCount(), 1);
     EXPECT_EQ(window.shown.cell(1, MailRow::kMessageId), QStringLiteral("m2"));
     EXPECT_EQ(window.folders.text(folder), QStringLiteral("家族[1]")) << "the mail filed there lies in 受信済 now";
@@ -76,7 +76,7 @@ TEST_F(HousekeepingTest, WindowListAndCountsFollowTheMove) {
     // The list of 受信済 as the window fills it: the mail moved before.
     window.shown.clearRows();
     LVModule::CopyRow(window.shown, boxes.box(1), 1, -1, -1);
-    ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 0, 1, 1, 0, 0), ProxyModule::BoxMove::Moved);
+    ASSERT_EQ(BoxMoves::MailBoxIdou(progress, 0, 1, 1, 0, 0), BoxMoves::BoxMove::Moved);
     EXPECT_EQ(window.shown.cell(1, MailRow::kMessageId), QStringLiteral("m2")) << "joins the shown target list on top";
     EXPECT_EQ(window.shown.cell(1, 23), QStringLiteral(" 1"));
     EXPECT_EQ(window.folders.text(receive), QStringLiteral("受信[0]"));
@@ -89,12 +89,12 @@ TEST_F(HousekeepingTest, SingleEraseSavesBeforeTheFileGoes) {
     bool progress = false;
     {
         kivotest::FileSizeLimit full(64);  // the index without x does not fit
-        EXPECT_EQ(ProxyModule::MailBoxIdou(progress, 5, -1, 1, 0, 0), ProxyModule::BoxMove::IndexFailed);
+        EXPECT_EQ(BoxMoves::MailBoxIdou(progress, 5, -1, 1, 0, 0), BoxMoves::BoxMove::IndexFailed);
     }
     EXPECT_EQ(ids(5), (QStringList{QStringLiteral("x"), QStringLiteral("y")})) << "the row is back in its place";
     EXPECT_TRUE(hasFile(5, QStringLiteral("x")));
 
-    ASSERT_EQ(ProxyModule::MailBoxIdou(progress, 5, -1, 1, 0, 0), ProxyModule::BoxMove::Moved);
+    ASSERT_EQ(BoxMoves::MailBoxIdou(progress, 5, -1, 1, 0, 0), BoxMoves::BoxMove::Moved);
     EXPECT_EQ(indexIds(5), QStringList{QStringLiteral("y")});
     EXPECT_FALSE(hasFile(5, QStringLiteral("x")));
     EXPECT_EQ(TableChangedFlags[5], 0);
