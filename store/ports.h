@@ -28,7 +28,7 @@ struct StorePorts {
     // The mail-check settings dialog: opens it with the opener's tag (page +
     // 1; modeless for 0, modal otherwise) or brings the open one forward.
     std::function<void(int tag)> mailchkFormShow;
-    // ProxyModule::MailListSave(refresh): writes the index files of the
+    // Housekeeping::MailListSave(refresh): writes the index files of the
     // boxes marked changed (refresh -1 also renews counts and notices).
     std::function<void(int refresh)> mailListSave;
 };

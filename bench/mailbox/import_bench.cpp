@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         BenchRegist::PlainWrite(files.last(), BenchRegist::Mail(i, rng));
     }
     StorePorts ports;
-    ports.mailListSave = [](int refresh) { ProxyModule::MailListSave(refresh); };
+    ports.mailListSave = [](int refresh) { Housekeeping::MailListSave(refresh); };
     InstallStorePorts(ports);
 
     Rounds import, floor;

@@ -71,7 +71,7 @@ bool ScaleStation::build() {
                                QStringLiteral("0"));
 
     StorePorts ports;
-    ports.mailListSave = [](int refresh) { ProxyModule::MailListSave(refresh); };
+    ports.mailListSave = [](int refresh) { Housekeeping::MailListSave(refresh); };
     InstallStorePorts(ports);
     for (int box = 0; box <= MailBoxes::kLastMail; ++box) QDir().mkpath(MailBoxPath(box));
     bool saved = false;

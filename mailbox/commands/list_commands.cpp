@@ -206,7 +206,7 @@ int SelectMailBoxChk(ListCommandScene& scene, Table& list) {
         for (int box : boxes)
             if (scene.commands.consistencyCheck && !scene.commands.consistencyCheck(box)) break;
         Call(scene.commands.windowEnable, true);
-        ProxyModule::MailListSave(-1);
+        Housekeeping::MailListSave(-1);
         Call(scene.commands.nodeListRefill);
         Call(scene.hooks.busyPointer, false);
         StoreCall::ProgressEnd();

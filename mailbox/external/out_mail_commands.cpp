@@ -77,7 +77,7 @@ void OutMailCommands::OutMailListCmd(int /*flag*/, int kind, int menuIndex) {
         break;
     default: break;
     }
-    ProxyModule::MailListSave(0);
+    Housekeeping::MailListSave(0);
     StoreCall::ProgressEnd();
 }
 
@@ -139,7 +139,7 @@ int OutMailCommands::OutMailCopyToBox(int kind, int menuIndex) {
         QCoreApplication::processEvents();
     }
     if (copied > 0) {
-        ProxyModule::MailListSave(0);
+        Housekeeping::MailListSave(0);
         TreeModule::BoxNodeCountsSet(tree_, toReceive ? MailBoxes::kReceive : MailBoxes::kSend);
     }
     return copied;

@@ -48,4 +48,4 @@ void TreeForm::MailListFilesDropped(const QStringList& paths) {
     }
 }
 
-void TreeForm::MailFuriwakeMenu() { ProxyModule::MailFuriwakeAll(-1); }
+void TreeForm::MailFuriwakeMenu() { Housekeeping::MailFuriwakeAll(-1); }

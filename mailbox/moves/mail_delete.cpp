@@ -158,7 +158,7 @@ private:
 
     void finish() {
         if (handled_ == 0) return;
-        ProxyModule::MailListSave(-1);
+        Housekeeping::MailListSave(-1);
         if (scene_.tree) TreeModule::BoxCountsAfterChange(*scene_.tree, touched_, scene_.openNode, scene_.list);
         if (scene_.hooks.busyPointer) scene_.hooks.busyPointer(false);
         if (scene_.hooks.viewButtonSet) scene_.hooks.viewButtonSet();

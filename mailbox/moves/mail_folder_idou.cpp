@@ -293,10 +293,10 @@ private:
         // that changed there; the boxes they left are saved first.
         const bool append = moved_ > 0 && appends_.appendable(target_.box);
         if (append) TableChangedFlags[target_.box] = 0;
-        if (moved_ > 0) ProxyModule::MailListSave(lastSourceBox_ == MailBoxes::kReceive ? -1 : 0);
+        if (moved_ > 0) Housekeeping::MailListSave(lastSourceBox_ == MailBoxes::kReceive ? -1 : 0);
         if (append && !appends_.append(target_.box)) {
             TableChangedFlags[target_.box] = -1;
-            ProxyModule::MailListSave(0);
+            Housekeeping::MailListSave(0);
         }
         // Packed plain files go only once the saved index names their archives.
         packing_.finishIfSaved();

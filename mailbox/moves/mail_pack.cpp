@@ -109,7 +109,7 @@ void MailPack(MailActScene& scene) {
     }
     // The index first: the plain files go only once 圧縮's index names
     // their archives.
-    if (packed > 0) ProxyModule::MailListSave(0);
+    if (packed > 0) Housekeeping::MailListSave(0);
     packing.finishIfSaved();
     if (packed > 0 && scene.tree) {
         touched << MailBoxes::kPacked;

@@ -39,7 +39,7 @@ void SelectedMailOpenedSet(MailActScene& scene) {
         TreeModule::MarkMailRead(box, MailActs::RowOfMail(*TableList(box), id), r, -1);
     }
     list.setVisible(true);
-    ProxyModule::MailListSave(0);
+    Housekeeping::MailListSave(0);
     StoreCall::ProgressEnd();
 }
 

@@ -40,7 +40,7 @@ UserChangeLinks UserListScenes::ChangeLinks() const {
         QCoreApplication::processEvents();
     };
     l.progressEnd = [] { StoreCall::ProgressEnd(); };
-    l.mailListSave = [] { ProxyModule::MailListSave(0); };
+    l.mailListSave = [] { Housekeeping::MailListSave(0); };
     return l;
 }
 

@@ -17,7 +17,7 @@
 #include "store/ports.h"
 #include "store/status/status_msg.h"
 
-namespace ProxyModule {
+namespace Housekeeping {
 
 namespace {
 
@@ -110,7 +110,7 @@ int OldMailErase(bool& progressStarted, int box) {
 
 void MailFuriwakeAll(int ask) {
     if (ask == -1 && MainProgramCall::MsgYesNo(kAsk, 1, kQuestionIcon) != kYes) return;
-    if (WorkLockChk(0) == 0) {
+    if (ProxyModule::WorkLockChk(0) == 0) {
         MainProgramCall::Beep();
         return;
     }
@@ -125,4 +125,4 @@ void MailFuriwakeAll(int ask) {
     TreeModule::StatusMsgSet(3, QString());
 }
 
-}  // namespace ProxyModule
+}  // namespace Housekeeping

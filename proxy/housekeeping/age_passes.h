@@ -1,7 +1,7 @@
 // The age passes that keep the boxes tidy, and the command that runs them.
 #pragma once
 
-namespace ProxyModule {
+namespace Housekeeping {
 
 // 受信 -> 受信済 by "未開封メールの処理": read mail older than the days (every
 // read mail with 0 days); never a PostPet pet mail whose kind is set.
@@ -16,4 +16,4 @@ int OldMailErase(bool& progressStarted, int box);
 // (a beep) while the work lock is held.
 void MailFuriwakeAll(int ask);
 
-}  // namespace ProxyModule
+}  // namespace Housekeeping

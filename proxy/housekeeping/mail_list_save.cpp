@@ -5,7 +5,7 @@
 #include "proxy/notice/box_counts.h"
 #include "proxy/notice/new_mail_notify.h"
 
-namespace ProxyModule {
+namespace Housekeeping {
 
 namespace {
 bool g_saving = false;
@@ -20,11 +20,11 @@ void MailListSave(int refresh) {
         const Table* table = TableChangedFlags[box] == -1 ? TableList(box) : nullptr;
         if (table && LVBaseModule::SaveTableFile(*table, TableFileName(box), 0, -1)) {
             TableChangedFlags[box] = 0;
-            if (refresh == -1) MailBoxCountSet(box, 0);
+            if (refresh == -1) NewMailNotice::MailBoxCountSet(box, 0);
         }
-        if (refresh == -1 && (box == 0 || box == 2)) NewMailNotify(box == 0 ? 0 : 1, 0);
+        if (refresh == -1 && (box == 0 || box == 2)) NewMailNotice::NewMailNotify(box == 0 ? 0 : 1, 0);
     }
     g_saving = false;
 }
 
-}  // namespace ProxyModule
+}  // namespace Housekeeping

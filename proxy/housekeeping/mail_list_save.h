@@ -1,7 +1,7 @@
 // Saving the changed box tables.
 #pragma once
 
-namespace ProxyModule {
+namespace Housekeeping {
 
 // Writes every changed box table (0, 1, 2, 3, 4, 5, 6, 11 in this order) to
 // its index file, leaving out rows marked "削除", and clears its flag; a box
@@ -10,4 +10,4 @@ namespace ProxyModule {
 // returns at once.
 void MailListSave(int refresh);
 
-}  // namespace ProxyModule
+}  // namespace Housekeeping

@@ -14,7 +14,7 @@
 #include "store/marks/mail_marks.h"
 #include "store/tree/tree_window.h"
 
-namespace ProxyModule {
+namespace Housekeeping {
 
 namespace {
 
@@ -77,8 +77,8 @@ int MailUserSet(Table& list, int box, int mode, int row, int notify) {
         }
     }
     if (row == 0 && shownChanged) shown->sortRows();
-    MailBoxCountSet(box, 0);
-    if (notify == -1) NewMailNotify(direction, 0);
+    NewMailNotice::MailBoxCountSet(box, 0);
+    if (notify == -1) NewMailNotice::NewMailNotify(direction, 0);
     return result;
 }
 
@@ -86,4 +86,4 @@ void ReceiveUserAssign() {
     if (Table* receive = TableList(MailBoxes::kReceive)) MailUserSet(*receive, MailBoxes::kReceive, 0, 0, -1);
 }
 
-}  // namespace ProxyModule
+}  // namespace Housekeeping

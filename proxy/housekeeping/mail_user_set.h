@@ -3,7 +3,7 @@
 
 class Table;
 
-namespace ProxyModule {
+namespace Housekeeping {
 
 // For box 0 (receive side) or 2 (send side) only: the rows without a user
 // (all rows for row 0, else that row), and with mode 2 or 3 the PostPet pet
@@ -19,4 +19,4 @@ int MailUserSet(Table& list, int box, int mode, int row, int notify);
 // into the mail library).
 void ReceiveUserAssign();
 
-}  // namespace ProxyModule
+}  // namespace Housekeeping

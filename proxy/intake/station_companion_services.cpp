@@ -39,7 +39,7 @@ int StationCompanionServices::MailFileRegist(int box, const QString& path) {
 void StationCompanionServices::AfterMailRegist(int box, int sendSide, int userMode) {
     ProxyModule::MailBoxCountSet(box, 0);
     ProxyModule::NewMailNotify(sendSide, 0);
-    if (Table* table = TableList(box)) ProxyModule::MailUserSet(*table, box, userMode, 0, -1);
+    if (Table* table = TableList(box)) Housekeeping::MailUserSet(*table, box, userMode, 0, -1);
     if (box != MailBoxes::kMemo) return;
     // A new memo shows at the top of the memo list when that list is shown.
     TreeWindow& window = TreeModule::Window();
@@ -88,7 +88,7 @@ void StationCompanionServices::DeletedFromView(int, const QString& msid) {
     if (FolderTree* tree = window.tree()) TreeModule::SetNodeCount(*tree, window.shownNode(), shown, 0, -1);
     QCoreApplication::processEvents();
 }
-void StationCompanionServices::MailListSave() { ProxyModule::MailListSave(0); }
+void StationCompanionServices::MailListSave() { Housekeeping::MailListSave(0); }
 void StationCompanionServices::DeletedCounted(int sourceBox) {
     TreeWindow& window = TreeModule::Window();
     FolderTree* tree = window.loaded() ? window.tree() : nullptr;

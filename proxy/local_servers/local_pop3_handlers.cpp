@@ -105,7 +105,7 @@ void LocalServerHandlers::SPOP3ActiveSet(const QString& report, const QString& s
 void LocalServerHandlers::SSMTPActiveSet(const QString& report, const QString& sockNo) {
     listenerReport(report, sockNo, SmtpListenSockNo);
     if (report.toUpper() == T::kReportOk) return;
-    ProxyModule::MailListSave(0);
+    Housekeeping::MailListSave(0);
     notify(1, 0);
     if (calls_.delayJobAdd) calls_.delayJobAdd(2);
 }

@@ -90,7 +90,7 @@ void LocalServerHandlers::removeStoredMail(const QString& msid) {
             TableChangedFlags[box] = kTrue;
         }
     }
-    if (box == MailBoxes::kSend) ProxyModule::MailListSave(0);
+    if (box == MailBoxes::kSend) Housekeeping::MailListSave(0);
     else countSet(box);
     BaseModule::FileDeleteSilent(RegistLookup::StoredMailPath(box, msid));
 }
@@ -132,7 +132,7 @@ void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients)
     const bool appended = LVModule::AppendTableRow(*table, copy, TableFileName(target));
     TableChangedFlags[target] = Truth(changedBefore || !appended);
     if (target == MailBoxes::kReceive) {
-        ProxyModule::MailUserSet(*table, MailBoxes::kReceive, 2, copy, 0);
+        Housekeeping::MailUserSet(*table, MailBoxes::kReceive, 2, copy, 0);
         notify(0, -1);
     }
     countSet(target);

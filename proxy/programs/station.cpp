@@ -129,7 +129,7 @@ void Station::Wire() {
         return MsgOutModule::MsgYesNo(text, defaultButton, MsgAlign::kLeft, icon, 0);
     };
     InstallMainProgramHooks(std::move(hooks));
-    InstallReceiveUserAssigner(&ProxyModule::ReceiveUserAssign);
+    InstallReceiveUserAssigner(&Housekeeping::ReceiveUserAssign);
     // Registration's questions (import, join) as its message boxes; a
     // refused source is told without stopping the run that moved it.
     RegistPrompts prompts;
@@ -163,7 +163,7 @@ void Station::Wire() {
     store.newMailNotify = [](int side) { ProxyModule::NewMailNotify(side, 0); };
     store.mailBoxCountSet = [](int box) { ProxyModule::MailBoxCountSet(box, 0); };
     store.mailchkFormShow = [](int tag) { SettingsDialogs::MailchkFormShow(tag); };
-    store.mailListSave = [](int refresh) { ProxyModule::MailListSave(refresh); };
+    store.mailListSave = [](int refresh) { Housekeeping::MailListSave(refresh); };
     InstallStorePorts(std::move(store));
     WireSettings();
 

@@ -55,7 +55,7 @@ void ReadMailMove(MainFormPort& form) {
                 const QString msid = recv->cell(row, MailRow::kMessageId);
                 bool progress = true;  // no progress window for one mail a minute
                 if (BoxMoves::MailBoxIdou(progress, MailBoxes::kReceive, MailBoxes::kReceived, row, 0, 0) == BoxMoves::BoxMove::Moved) {
-                    MailListSave(0);
+                    Housekeeping::MailListSave(0);
                     NewMailNotify(0, 0);
                     Companions::AllComSend(SlotPopUp, {QStringLiteral("ReFlesh"), msid, QStringLiteral("1")});
                 }
@@ -72,7 +72,7 @@ void AutomaticCheck(MainFormPort& form) {
         CheckMinuteCount = 0;
         form.CaptionSet(form.Tag() + ScheduleTexts::kChecking);
         form.RecvToolTipSet(ScheduleTexts::kCheckingTip);
-        MailListSave(0);
+        Housekeeping::MailListSave(0);
         form.RecvClick();
     }
     const int remaining = CheckIntervalMinutes - CheckMinuteCount;
@@ -149,12 +149,13 @@ void DelayTimerTick() {
         const int autoUser = form->Options().autoUser;
         if (w.delayJobBits & kDelayRecvUsers) {
             w.delayJobBits &= ~kDelayRecvUsers;
-            if (Table* recv = TableList(MailBoxes::kReceive)) MailUserSet(*recv, MailBoxes::kReceive, autoUser == 1 ? 1 : 2, 0, -1);
+            if (Table* recv = TableList(MailBoxes::kReceive))
+                Housekeeping::MailUserSet(*recv, MailBoxes::kReceive, autoUser == 1 ? 1 : 2, 0, -1);
         }
         if (w.delayJobBits & kDelaySendUsers) {
             w.delayJobBits &= ~kDelaySendUsers;
             if (Table* send = TableList(MailBoxes::kSend))
-                MailUserSet(*send, MailBoxes::kSend, autoUser == 1 ? 1 : 3, 0, -1);
+                Housekeeping::MailUserSet(*send, MailBoxes::kSend, autoUser == 1 ? 1 : 3, 0, -1);
         }
         QCoreApplication::processEvents();
     }

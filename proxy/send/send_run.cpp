@@ -135,7 +135,7 @@ void SendSoonReset() {
 }
 
 void SendRunEnd() {
-    ProxyModule::MailListSave(0);
+    Housekeeping::MailListSave(0);
     CountsRefresh();
     Companions::AllComSend(5, {QStringLiteral("SE")});
     TreeModule::StatusMsgSet(3, QString());

@@ -300,7 +300,7 @@ bool StationStart::WindowsLoad() {
 }
 
 bool StationStart::MailPrepare() {
-    ProxyModule::MailFuriwakeAll(0);
+    Housekeeping::MailFuriwakeAll(0);
     BaseModule::FolderTreeDelete(ProgramFolder() + SockProtocol::EngineWorkFolderName, 0);
     return true;
 }

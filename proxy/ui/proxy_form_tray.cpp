@@ -106,7 +106,7 @@ void ProxyForm::ToolbarButtonClick(const QString& key) {
         TopModeSet();
     } else if (key == kFileSave) {
         LVModule::SaveDirtyTables(0);
-        ProxyModule::MailFuriwakeAll(-1);
+        Housekeeping::MailFuriwakeAll(-1);
         Toolbar->setValue(key, 0);
     } else if (key == kRegist) {
         TreeModule::MailchkFormShow(0);

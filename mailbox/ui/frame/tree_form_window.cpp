@@ -619,7 +619,7 @@ void TreeFormWindow::M_F_ReBuild_Click() {
     calls.pump = [] { QCoreApplication::processEvents(); };
     ConsistencyRebuild(std::move(calls)).RunSteps();
     setEnabled(true);
-    ProxyModule::MailListSave(-1);
+    Housekeeping::MailListSave(-1);
     lists_.NodeListSet(-1);
     TreeModule::StatusMsgSet(3, QString());
     QApplication::restoreOverrideCursor();

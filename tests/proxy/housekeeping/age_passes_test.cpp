@@ -29,7 +29,7 @@ TEST_F(HousekeepingTest, UnreadRuleOfZeroDaysMovesEveryReadMail) {
     now = now.addSecs(1);
 
     bool progress = false;
-    EXPECT_EQ(ProxyModule::RecvBoxFuriwake(progress), -1);
+    EXPECT_EQ(Housekeeping::RecvBoxFuriwake(progress), -1);
     EXPECT_EQ(ids(0), (QStringList{QStringLiteral("unread"), QStringLiteral("pet")}));
     EXPECT_EQ(ids(1), (QStringList{QStringLiteral("read1"), QStringLiteral("read2")}));
     EXPECT_EQ(indexIds(1), ids(1)) << "the target index got the rows at once";
@@ -48,12 +48,12 @@ TEST_F(HousekeepingTest, UnreadRuleWithDaysAgesUnreadMailByItsDate) {
     addMail(0, QStringLiteral("unreadNew"), daysAgo(2));
     addMail(0, QStringLiteral("unreadOld"), daysAgo(5));
     bool progress = false;
-    ProxyModule::RecvBoxFuriwake(progress);
+    Housekeeping::RecvBoxFuriwake(progress);
     EXPECT_EQ(ids(1), (QStringList{QStringLiteral("readLongAgo"), QStringLiteral("unreadOld")}));
     EXPECT_EQ(ids(0), (QStringList{QStringLiteral("readYesterday"), QStringLiteral("unreadNew")}));
 
     MainOptions::Current().unreadRule = AgeRules::Parse(QStringLiteral("03"));
-    EXPECT_EQ(ProxyModule::RecvBoxFuriwake(progress), 0) << "the rule is off";
+    EXPECT_EQ(Housekeeping::RecvBoxFuriwake(progress), 0) << "the rule is off";
 }
 
 TEST_F(HousekeepingTest, PackRuleSendsOldMailToPackedOrDeleted) {
@@ -63,7 +63,7 @@ TEST_F(HousekeepingTest, PackRuleSendsOldMailToPackedOrDeleted) {
     addMail(1, QStringLiteral("noUser"), daysAgo(40), daysAgo(31));
     addMail(1, QStringLiteral("recent"), daysAgo(40), daysAgo(29));
     bool progress = false;
-    EXPECT_EQ(ProxyModule::DoneBoxFuriwake(progress, 1), -1);
+    EXPECT_EQ(Housekeeping::DoneBoxFuriwake(progress, 1), -1);
     EXPECT_EQ(ids(1), (QStringList{QStringLiteral("recent")}));
     EXPECT_EQ(ids(5), (QStringList{QStringLiteral("userDelete")}));
     EXPECT_EQ(ids(4), (QStringList{QStringLiteral("userKeep"), QStringLiteral("noUser")}));
@@ -86,10 +86,10 @@ TEST_F(HousekeepingTest, PackRuleSendsOldMailToPackedOrDeleted) {
     // Mail of no user is deleted automatically in 未処理メール処理モード 1.
     MainOptions::Current().unownedDelete = 1;
     addMail(3, QStringLiteral("sentNoUser"), daysAgo(40), daysAgo(35));
-    ProxyModule::DoneBoxFuriwake(progress, 3);
+    Housekeeping::DoneBoxFuriwake(progress, 3);
     EXPECT_EQ(ids(5), (QStringList{QStringLiteral("userDelete"), QStringLiteral("sentNoUser")}));
     EXPECT_EQ(boxes.box(5).cell(2, MailRow::kState), QStringLiteral(" 3"));
-    EXPECT_EQ(ProxyModule::DoneBoxFuriwake(progress, 0), 0) << "only 受信済 and 送信済";
+    EXPECT_EQ(Housekeeping::DoneBoxFuriwake(progress, 0), 0) << "only 受信済 and 送信済";
 }
 
 TEST_F(HousekeepingTest, EraseRuleErasesOnlyMailToDelete) {
@@ -102,8 +102,8 @@ TEST_F(HousekeepingTest, EraseRuleErasesOnlyMailToDelete) {
     addMail(4, QStringLiteral("packUserDelete"), daysAgo(30), daysAgo(11), QStringLiteral("0002"), QStringLiteral("1"));
     boxes.folder().put(QStringLiteral("圧縮/packUserDelete.lzh"), "x");
     bool progress = false;
-    EXPECT_EQ(ProxyModule::OldMailErase(progress, 5), -1);
-    EXPECT_EQ(ProxyModule::OldMailErase(progress, 4), -1);
+    EXPECT_EQ(Housekeeping::OldMailErase(progress, 5), -1);
+    EXPECT_EQ(Housekeeping::OldMailErase(progress, 4), -1);
     EXPECT_EQ(ids(5), (QStringList{QStringLiteral("delUserKeep"), QStringLiteral("delRecent")}));
     EXPECT_EQ(ids(4), (QStringList{QStringLiteral("packNoUser")}));
     EXPECT_EQ(indexIds(5), ids(5));
@@ -122,7 +122,7 @@ TEST_F(HousekeepingTest, AgesOfZeroOrLessDays) {
         MainOptions::Current().eraseRule = AgeRules::Parse(QString::fromLatin1(c.rule));
         addMail(5, QStringLiteral("old"), daysAgo(9), at(now.addSecs(-1)));
         bool progress = false;
-        ProxyModule::OldMailErase(progress, 5);
+        Housekeeping::OldMailErase(progress, 5);
         EXPECT_EQ(boxes.box(5).rowCount(), c.kept) << c.rule;
         EXPECT_EQ(hasFile(5, QStringLiteral("old")), c.kept == 1) << c.rule;
         boxes.box(5).clearRows();
@@ -144,9 +144,9 @@ TEST_F(HousekeepingTest, SettingsThatAreNoNumbers) {
     addMail(4, QStringLiteral("kept"), daysAgo(400), daysAgo(400));
     boxes.folder().put(QStringLiteral("圧縮/kept.lzh"), "x");
     bool progress = false;
-    EXPECT_EQ(ProxyModule::DoneBoxFuriwake(progress, 1), 0) << "a rule that reads as no number is off";
-    EXPECT_EQ(ProxyModule::OldMailErase(progress, 5), -1) << "\"1x\" is on with 0 days";
-    EXPECT_EQ(ProxyModule::OldMailErase(progress, 4), 0) << "mail of no user stays in 圧縮";
+    EXPECT_EQ(Housekeeping::DoneBoxFuriwake(progress, 1), 0) << "a rule that reads as no number is off";
+    EXPECT_EQ(Housekeeping::OldMailErase(progress, 5), -1) << "\"1x\" is on with 0 days";
+    EXPECT_EQ(Housekeeping::OldMailErase(progress, 4), 0) << "mail of no user stays in 圧縮";
     EXPECT_EQ(ids(1), QStringList{QStringLiteral("old")});
     EXPECT_EQ(ids(4), QStringList{QStringLiteral("kept")});
 }
@@ -158,7 +158,7 @@ TEST_F(HousekeepingTest, MissingFileKeepsItsRowAndThePassGoesOn) {
     addMail(4, QStringLiteral("already"), daysAgo(9), daysAgo(5), {}, {}, false);
     addMail(1, QStringLiteral("already"), daysAgo(9), daysAgo(5));
     bool progress = false;
-    ProxyModule::DoneBoxFuriwake(progress, 1);
+    Housekeeping::DoneBoxFuriwake(progress, 1);
     EXPECT_EQ(ids(1), (QStringList{QStringLiteral("noFile"), QStringLiteral("already")}));
     EXPECT_EQ(ids(4), (QStringList{QStringLiteral("already"), QStringLiteral("withFile")}));
     EXPECT_TRUE(hasFile(1, QStringLiteral("already"))) << "a row of that id in the target: nothing moves";
@@ -173,7 +173,7 @@ TEST_F(HousekeepingTest, PackThatCannotBeWrittenLosesNothing) {
     {
         kivotest::FileSizeLimit full(4096);
         bool progress = false;
-        EXPECT_EQ(ProxyModule::DoneBoxFuriwake(progress, 1), 0);
+        EXPECT_EQ(Housekeeping::DoneBoxFuriwake(progress, 1), 0);
     }
     EXPECT_EQ(ids(1), QStringList{QStringLiteral("big")});
     EXPECT_TRUE(ids(4).isEmpty());
@@ -190,14 +190,14 @@ TEST_F(HousekeepingTest, EraseWaitsForTheSavedIndex) {
     {
         kivotest::FileSizeLimit full(512);  // the index of the 40 kept rows does not fit
         bool progress = false;
-        ProxyModule::OldMailErase(progress, 5);
+        Housekeeping::OldMailErase(progress, 5);
     }
     EXPECT_EQ(boxes.box(5).rowCount(), 80) << "rows come back when their index could not be saved";
     EXPECT_TRUE(hasFile(5, QStringLiteral("gone0")));
     EXPECT_TRUE(hasFile(5, QStringLiteral("gone39")));
 
     bool progress = false;
-    ProxyModule::OldMailErase(progress, 5);
+    Housekeeping::OldMailErase(progress, 5);
     EXPECT_EQ(boxes.box(5).rowCount(), 40);
     EXPECT_EQ(indexIds(5), ids(5));
     EXPECT_TRUE(ids(5).first().startsWith(QStringLiteral("kept")));
@@ -218,7 +218,7 @@ TEST_F(HousekeepingTest, BoxOfHundredThousandRows) {
         boxes.folder().put(QStringLiteral("送信済/m%1").arg(i), mailBytes(QStringLiteral("m%1").arg(i)));
     }
     bool progress = false;
-    EXPECT_EQ(ProxyModule::DoneBoxFuriwake(progress, 3), -1);
+    EXPECT_EQ(Housekeeping::DoneBoxFuriwake(progress, 3), -1);
     EXPECT_EQ(box.rowCount(), 99997);
     EXPECT_EQ(ids(4), (QStringList{QStringLiteral("m0"), QStringLiteral("m50000"), QStringLiteral("m99999")}));
     EXPECT_EQ(indexIds(3).size(), 99997);
@@ -241,19 +241,19 @@ TEST_F(HousekeepingTest, SortingCommandAsksAndNeedsTheWorkLock) {
     kivotest::LoadedTreeWindow window;
     addMail(0, QStringLiteral("read"), daysAgo(1), daysAgo(1));
 
-    ProxyModule::MailFuriwakeAll(-1);
+    Housekeeping::MailFuriwakeAll(-1);
     EXPECT_EQ(ids(0), QStringList{QStringLiteral("read")}) << "answered no";
 
     ProxyModule::WorkLockReset();
     ProxyModule::WorkLockFree(0);
     ASSERT_EQ(ProxyModule::WorkLockGet(7), -1);
-    ProxyModule::MailFuriwakeAll(0);
+    Housekeeping::MailFuriwakeAll(0);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(ids(0), QStringList{QStringLiteral("read")}) << "the lock is held";
     ProxyModule::WorkLockFree(7);
 
     answer = 6;
-    ProxyModule::MailFuriwakeAll(-1);
+    Housekeeping::MailFuriwakeAll(-1);
     EXPECT_TRUE(ids(0).isEmpty());
     EXPECT_EQ(progressSteps, (QStringList{QStringLiteral("0メール振分け処理中"), QStringLiteral("title read"),
                                           QStringLiteral("end")}));

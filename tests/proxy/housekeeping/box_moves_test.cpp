@@ -112,7 +112,7 @@ TEST_F(HousekeepingTest, MailListSavePurgesDeletedRowsOnly) {
     kivotest::RecordingMainForm form;
     kivotest::LoadedTreeWindow window;
     window.shownAt = window.folders.addNode(0, QStringLiteral("RV-0000"), QStringLiteral("受信"), QStringLiteral("受信"));
-    ProxyModule::MailListSave(-1);
+    Housekeeping::MailListSave(-1);
     EXPECT_EQ(indexIds(0), (QStringList{QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3")}));
     EXPECT_FALSE(QFile::exists(TableFileName(2))) << "an unchanged box is not written";
     EXPECT_EQ(TableChangedFlags[0], 0);
@@ -147,13 +147,13 @@ TEST_F(HousekeepingTest, MailUserSetGivesRowsTheirUser) {
     box.setCell(other, MailRow::kState, QStringLiteral("削除"));
     TableChangedFlags[0] = 0;
 
-    EXPECT_EQ(ProxyModule::MailUserSet(box, 1, 0, 0, 0), 0) << "only the receive and send sides";
+    EXPECT_EQ(Housekeeping::MailUserSet(box, 1, 0, 0, 0), 0) << "only the receive and send sides";
     // Mode 1 opens the user dialog for every row without a user; no window
     // shows it here, so it counts as cancelled and no row gets a user.
-    EXPECT_EQ(ProxyModule::MailUserSet(box, 0, 1, 0, 0), 0);
+    EXPECT_EQ(Housekeeping::MailUserSet(box, 0, 1, 0, 0), 0);
     EXPECT_EQ(box.cell(known, MailRow::kUserInfo), QString());
     EXPECT_EQ(box.cell(known, MailRow::kState), QStringLiteral("済abc"));
-    EXPECT_EQ(ProxyModule::MailUserSet(box, 0, 0, 0, 0), -1);
+    EXPECT_EQ(Housekeeping::MailUserSet(box, 0, 0, 0, 0), -1);
     EXPECT_EQ(box.cell(known, MailRow::kUserInfo), QStringLiteral("0005"));
     EXPECT_EQ(box.cell(other, MailRow::kState), QStringLiteral("削除"));
     EXPECT_EQ(box.cell(other, MailRow::kUserInfo), QString());
@@ -162,7 +162,7 @@ TEST_F(HousekeepingTest, MailUserSetGivesRowsTheirUser) {
 
     box.setCell(known, MailRow::kUserInfo, QString());
     box.setCell(known, MailRow::kState, QString());
-    EXPECT_EQ(ProxyModule::MailUserSet(box, 0, 0, known, 0), -1);
+    EXPECT_EQ(Housekeeping::MailUserSet(box, 0, 0, known, 0), -1);
     EXPECT_EQ(box.cell(known, MailRow::kState), QString()) << "mode 0 leaves the state";
     RegisterTable(MailBoxes::kUsers, nullptr);
 }
