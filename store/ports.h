@@ -21,9 +21,9 @@ struct StorePorts {
     std::function<void(const QString& total, const QString& caption)> progressStart;
     std::function<void(const QString& text)> progressStep;
     std::function<void()> progressEnd;
-    // ProxyModule::NewMailNotify(side, 0): 0 the receive side, 1 the send side.
+    // NewMailNotice::NewMailNotify(side, 0): 0 the receive side, 1 the send side.
     std::function<void(int side)> newMailNotify;
-    // ProxyModule::MailBoxCountSet(box, 0): the counts of the box's node.
+    // NewMailNotice::MailBoxCountSet(box, 0): the counts of the box's node.
     std::function<void(int box)> mailBoxCountSet;
     // The mail-check settings dialog: opens it with the opener's tag (page +
     // 1; modeless for 0, modal otherwise) or brings the open one forward.

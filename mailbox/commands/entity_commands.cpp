@@ -128,7 +128,7 @@ void EntityCommands::AcountListCmd(int command) {
         break;
     }
     }
-    ProxyModule::SettingCountSet(kAcountCounts);
+    NewMailNotice::SettingCountSet(kAcountCounts);
 }
 
 int EntityCommands::mailerFormOpen(int mode, const MailerRecord& info) {
@@ -213,7 +213,7 @@ void EntityCommands::MailerListCmd(int command) {
 bool EntityCommands::PexoMailerImport(bool interactive) {
     PexoImport::Links links = links_.pexo;
     links.changed = [this] {
-        ProxyModule::SettingCountSet(2);
+        NewMailNotice::SettingCountSet(2);
         if (openAt(FixedNodes::kMailerSettings)) lists_.NodeListSet(-1);
     };
     return PexoImport::PexoMailerImport(interactive, links);

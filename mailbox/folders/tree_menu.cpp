@@ -111,7 +111,7 @@ bool DeleteFolder(FolderTree& tree, int openKind, const std::function<int(const 
     while (SettingsLists::UserDelMailReset(userId) == -1) {
     }
     LVModule::SaveDirtyTables(0);
-    ProxyModule::SettingCountSet(kUserSettingCounts);
+    NewMailNotice::SettingCountSet(kUserSettingCounts);
     tree.remove(node);
     return true;
 }

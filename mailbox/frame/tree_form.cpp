@@ -43,9 +43,9 @@ void TreeForm::Load(int programState) {
     view_.listViewModeSet(viewMode);
     view_.barsShow(settings_.toolbarShown, settings_.statusBarShown);
     view_.findHistorySet(settings_.findHistory);
-    for (int box : {0, 1, 2, 3}) ProxyModule::MailBoxCountSet(box, -1);
-    for (int kind = 0; kind <= 4; ++kind) ProxyModule::SettingCountSet(kind);
-    for (int box : {4, 5, 6, 11}) ProxyModule::MailBoxCountSet(box, -1);
+    for (int box : {0, 1, 2, 3}) NewMailNotice::MailBoxCountSet(box, -1);
+    for (int kind = 0; kind <= 4; ++kind) NewMailNotice::SettingCountSet(kind);
+    for (int box : {4, 5, 6, 11}) NewMailNotice::MailBoxCountSet(box, -1);
     view_.receiveOpen();
     // An unclean end, or boxes that show damage (a broken index line, a mail
     // file without its row), offer the rebuild.

@@ -185,7 +185,7 @@ int ConsistencyRebuild::AcountListChk() {
         }
         ++row;
     }
-    ProxyModule::SettingCountSet(0);
+    NewMailNotice::SettingCountSet(0);
     return -1;
 }
 
@@ -211,7 +211,7 @@ int ConsistencyRebuild::UserListChk() {
         }
         ++row;
     }
-    ProxyModule::SettingCountSet(1);
+    NewMailNotice::SettingCountSet(1);
     return -1;
 }
 
@@ -247,7 +247,7 @@ int ConsistencyRebuild::AddressListChk() {
         book->setCell(added, AddressRow::kUserTreeId, users->cell(row, UserRow::kUserTreeId));
         MarkChanged(MailBoxes::kAddressBook);
     }
-    ProxyModule::SettingCountSet(3);
+    NewMailNotice::SettingCountSet(3);
     return result;
 }
 
@@ -273,7 +273,7 @@ int ConsistencyRebuild::MeiwakuListChk() {
         }
         ++row;
     }
-    ProxyModule::MailBoxCountSet(MailBoxes::kSpam, -1);
+    NewMailNotice::MailBoxCountSet(MailBoxes::kSpam, -1);
     return -1;
 }
 
@@ -356,7 +356,7 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, bool& stopped) {
         else
             BaseModule::FileMoveRetry(path, MailFileOf(owner, key));
     }
-    ProxyModule::MailBoxCountSet(b, -1);
+    NewMailNotice::MailBoxCountSet(b, -1);
 }
 
 int ConsistencyRebuild::MailListChk(int box) {
@@ -404,7 +404,7 @@ int ConsistencyRebuild::MailListChk(int box) {
             if (id.isEmpty() || !stored.contains(id)) drop[size_t(row - 1)] = true;
         }
         dropRows();
-        ProxyModule::MailBoxCountSet(b, -1);
+        NewMailNotice::MailBoxCountSet(b, -1);
     }
     return -1;
 }

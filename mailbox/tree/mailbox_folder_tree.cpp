@@ -151,7 +151,7 @@ void MailboxFolderTree::entityNodeSet(int branchIndex, int op, int row, const QS
     switch (op) {
     case 1:
         tree_.addNode(b.parent, TreeModule::MakeNodeKeyOfId(b.kind, rowId), title, title);
-        ProxyModule::SettingCountSet(b.settingKind);
+        NewMailNotice::SettingCountSet(b.settingKind);
         break;
     case 0: {
         const int node = tree_.indexOfKey(TreeModule::MakeNodeKeyOfId(b.kind, rowId));

@@ -84,7 +84,7 @@ UserListScene UserListScenes::Make(bool sub) const {
         MailMoves::UserFolderIdou(act, key);
     };
     l.busy = calls_.busy;
-    l.settingCountSet = [](int kind) { ProxyModule::SettingCountSet(kind); };
+    l.settingCountSet = [](int kind) { NewMailNotice::SettingCountSet(kind); };
     l.nodeCountSet = [tree, list, lists] {
         if (lists->OpenNodeIndex > 0) TreeModule::SetNodeCount(*tree, lists->OpenNodeIndex, list, 0, -1);
     };

@@ -37,8 +37,8 @@ int StationCompanionServices::MailFileRegist(int box, const QString& path) {
     return ProxyCompanion::FinishedMailFile(box, path);
 }
 void StationCompanionServices::AfterMailRegist(int box, int sendSide, int userMode) {
-    ProxyModule::MailBoxCountSet(box, 0);
-    ProxyModule::NewMailNotify(sendSide, 0);
+    NewMailNotice::MailBoxCountSet(box, 0);
+    NewMailNotice::NewMailNotify(sendSide, 0);
     if (Table* table = TableList(box)) Housekeeping::MailUserSet(*table, box, userMode, 0, -1);
     if (box != MailBoxes::kMemo) return;
     // A new memo shows at the top of the memo list when that list is shown.
@@ -52,7 +52,7 @@ void StationCompanionServices::AfterMailRegist(int box, int sendSide, int userMo
     }
 }
 void StationCompanionServices::SendSoonCounterSet() { ProxyModule::SendSoonCounterSet(); }
-void StationCompanionServices::FlashTimerStop() { ProxyModule::FlashTimerStop(); }
+void StationCompanionServices::FlashTimerStop() { NewMailNotice::FlashTimerStop(); }
 void StationCompanionServices::MailOpenedSet(const QString& msid) { Companions::MailOpenedSet(msid); }
 void StationCompanionServices::MarkMailRead(int box, int row) {
     TreeModule::MarkMailRead(box, row, TreeModule::ShownRowOf(box, row), -1);
@@ -104,7 +104,7 @@ void StationCompanionServices::PetSettingsShow() {
     else SettingsWindows::PetSetFormStart();
 }
 void StationCompanionServices::NewMailCompose() { TreeModule::MailMakeReq(0, QString(), QString(), QString(), QString()); }
-void StationCompanionServices::TrayListShow(int box) { ProxyModule::PopUpListShow(box); }
+void StationCompanionServices::TrayListShow(int box) { NewMailNotice::PopUpListShow(box); }
 void StationCompanionServices::MailboxShow() {
     if (MainFormPort* form = ProxyModule::MainForm()) form->MailboxShow();
 }

@@ -84,12 +84,12 @@ void LocalServerHandlers::answer(const QString& line) const {
 // Without calls of their own the handlers run the station's notice and counts.
 void LocalServerHandlers::notify(int sendSide, int quiet) const {
     if (calls_.newMailNotify) calls_.newMailNotify(sendSide, quiet);
-    else ProxyModule::NewMailNotify(sendSide, quiet);
+    else NewMailNotice::NewMailNotify(sendSide, quiet);
 }
 
 void LocalServerHandlers::countSet(int box) const {
     if (calls_.mailBoxCountSet) calls_.mailBoxCountSet(box, 0);
-    else ProxyModule::MailBoxCountSet(box, 0);
+    else NewMailNotice::MailBoxCountSet(box, 0);
 }
 
 int LocalServerHandlers::unreadRuleOn() const { return MainOptions::Current().unreadRule.on; }

@@ -10,7 +10,7 @@
 
 #include <QStringList>
 
-namespace ProxyModule {
+namespace NewMailNotice {
 
 namespace {
 
@@ -56,4 +56,4 @@ void SettingCountSet(int kind) {
         if (names.contains(tree->tag(node))) TreeModule::SetNodeCount(*tree, node, nullptr, count, 0);
 }
 
-}  // namespace ProxyModule
+}  // namespace NewMailNotice

@@ -3,7 +3,7 @@
 // loaded.
 #pragma once
 
-namespace ProxyModule {
+namespace NewMailNotice {
 
 // The box's fixed node and the folders under it take their counts from the
 // box's table; with boxNode 0 the node shown then takes the count of the
@@ -13,4 +13,4 @@ void MailBoxCountSet(int box, int boxNode);
 // 4 groups; other kinds do nothing.
 void SettingCountSet(int kind);
 
-}  // namespace ProxyModule
+}  // namespace NewMailNotice

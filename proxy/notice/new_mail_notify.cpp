@@ -17,15 +17,15 @@
 #include "store/sound/event_sound.h"
 #include "store/tree/tree_window.h"
 
-namespace ProxyModule {
+namespace NewMailNotice {
 
-NoticeState& Notice() {
+NoticeState& State() {
     static NoticeState state;
     return state;
 }
 
 void NoticeCountsTake() {
-    NoticeState& n = Notice();
+    NoticeState& n = State();
     n.lastRecvCount = BoxRowCount(MailBoxes::kReceive);
     n.lastSpamCount = BoxRowCount(MailBoxes::kSpam);
     n.lastSendCount = BoxRowCount(MailBoxes::kSend);
@@ -51,7 +51,7 @@ void AnnounceReceived(MainFormPort& form) {
 }  // namespace
 
 void NewMailNotify(int sendSide, int quiet) {
-    MainFormPort* form = MainForm();
+    MainFormPort* form = ProxyModule::MainForm();
     if (!form) return;
     const bool announce = quiet == 0;
     int n = 0;
@@ -63,18 +63,18 @@ void NewMailNotify(int sendSide, int quiet) {
         n = BoxRowCount(MailBoxes::kSend);
         form->SendCaptionSet(NoticeTexts::CountCaption(word, n));
         if (announce) {
-            oldN = Notice().lastSendCount;
-            Notice().lastSendCount = n;
+            oldN = State().lastSendCount;
+            State().lastSendCount = n;
         }
     } else {
         n = BoxRowCount(MailBoxes::kReceive);
         m = BoxRowCount(MailBoxes::kSpam);
         if (announce) {
             form->RecvCaptionSet(NoticeTexts::CountCaption(word, n));
-            oldN = Notice().lastRecvCount;
-            oldM = Notice().lastSpamCount;
-            Notice().lastRecvCount = n;
-            Notice().lastSpamCount = m;
+            oldN = State().lastRecvCount;
+            oldM = State().lastSpamCount;
+            State().lastRecvCount = n;
+            State().lastSpamCount = m;
         }
     }
 
@@ -104,7 +104,7 @@ void NewMailNotify(int sendSide, int quiet) {
 }
 
 void FlashTimerStop() {
-    MainFormPort* form = MainForm();
+    MainFormPort* form = ProxyModule::MainForm();
     if (!form) return;
     TickTimer& timer = form->FlashTimer();
     if (timer.interval() <= 0) return;
@@ -114,19 +114,19 @@ void FlashTimerStop() {
 }
 
 void FlashTimerTick() {
-    MainFormPort* form = MainForm();
+    MainFormPort* form = ProxyModule::MainForm();
     if (!form || MainRun::State().endingFlag == 1) return;
     TickTimer& timer = form->FlashTimer();
     if (!timer.enabled()) return;
     timer.setEnabled(false);
     QString key;
     bool flash = false;
-    if (Notice().blinkPhase != 0 || timer.interval() <= 0) {
-        Notice().blinkPhase = 0;
+    if (State().blinkPhase != 0 || timer.interval() <= 0) {
+        State().blinkPhase = 0;
         key = timer.interval() == 0 && BoxRowCount(MailBoxes::kReceive) > 0 ? NoticeTexts::kRecvMail
                                                                      : NoticeTexts::kRecvEmpty;
     } else {
-        Notice().blinkPhase = -1;
+        State().blinkPhase = -1;
         key = NoticeTexts::kRecvMail;
         flash = true;
     }
@@ -151,4 +151,4 @@ int ImageIndexOfKey(const QString& key) {
     return index > 0 ? index : NullImageIndex;
 }
 
-}  // namespace ProxyModule
+}  // namespace NewMailNotice

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace ProxyModule {
+namespace NewMailNotice {
 
 // The notice's state of one run.
 struct NoticeState {
@@ -18,7 +18,7 @@ struct NoticeState {
     // Which of the two tray pictures shows while the icon blinks.
     qint16 blinkPhase = 0;
 };
-NoticeState& Notice();
+NoticeState& State();
 // Start-up: the last counts become the boxes' counts now.
 void NoticeCountsTake();
 
@@ -38,4 +38,4 @@ int ImageIndexOfKey(const QString& key);
 // The rows of a box's table; 0 when it is not loaded.
 int BoxRowCount(int box);
 
-}  // namespace ProxyModule
+}  // namespace NewMailNotice

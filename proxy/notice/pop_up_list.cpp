@@ -4,7 +4,7 @@
 #include "maillib/companions/record_senders.h"
 #include "proxy/core/main_state.h"
 
-namespace ProxyModule {
+namespace NewMailNotice {
 
 void PopUpListShow(int box) {
     if (box < 0 || box > 3) return;
@@ -12,4 +12,4 @@ void PopUpListShow(int box) {
     Companions::PopUpReq(MailBoxPath(box), TableFileName(box), box, QString());
 }
 
-}  // namespace ProxyModule
+}  // namespace NewMailNotice

@@ -2,8 +2,8 @@
 // and the desktop pet's request).
 #pragma once
 
-namespace ProxyModule {
+namespace NewMailNotice {
 
 void PopUpListShow(int box);
 
-}  // namespace ProxyModule
+}  // namespace NewMailNotice

@@ -122,7 +122,7 @@ void Station::Wire() {
         TreeModule::MarkMailRead(box, row, TreeModule::ShownRowOf(box, row), -1);
     };
     hooks.beep = [] { QApplication::beep(); };
-    hooks.trayBlinkStop = [] { ProxyModule::FlashTimerStop(); };
+    hooks.trayBlinkStop = [] { NewMailNotice::FlashTimerStop(); };
     hooks.msgOk = [](const QString& text, int icon) { MsgOutModule::MsgOk(text, icon, 0, -1); };
     hooks.notice = CautionNotice;
     hooks.msgYesNo = [](const QString& text, int defaultButton, int icon) {
@@ -160,8 +160,8 @@ void Station::Wire() {
     };
     store.progressStep = [](const QString& text) { ProxyModule::ProgressStep(0, text, 1); };
     store.progressEnd = [] { ProxyModule::ProgressEnd(); };
-    store.newMailNotify = [](int side) { ProxyModule::NewMailNotify(side, 0); };
-    store.mailBoxCountSet = [](int box) { ProxyModule::MailBoxCountSet(box, 0); };
+    store.newMailNotify = [](int side) { NewMailNotice::NewMailNotify(side, 0); };
+    store.mailBoxCountSet = [](int box) { NewMailNotice::MailBoxCountSet(box, 0); };
     store.mailchkFormShow = [](int tag) { SettingsDialogs::MailchkFormShow(tag); };
     store.mailListSave = [](int refresh) { Housekeeping::MailListSave(refresh); };
     InstallStorePorts(std::move(store));
@@ -190,8 +190,8 @@ void Station::Wire() {
         mailbox_->treeWindow().toolButtonEnable(QStringLiteral("MAILSEND"), enabled);
     };
     links.sendSoonCounterReset = [] { ProxyModule::MinuteWork().sendSoonCounter = 0; };
-    links.newMailNotify = [](int sendSide, int quiet) { ProxyModule::NewMailNotify(sendSide, quiet); };
-    links.mailBoxCountSet = [](int box, int boxNode) { ProxyModule::MailBoxCountSet(box, boxNode); };
+    links.newMailNotify = [](int sendSide, int quiet) { NewMailNotice::NewMailNotify(sendSide, quiet); };
+    links.mailBoxCountSet = [](int box, int boxNode) { NewMailNotice::MailBoxCountSet(box, boxNode); };
     links.receiveRunOpen = [] { return ProxyReceive::Running(); };
     links.receivePendingAdd = [] { ProxyReceive::PendingAdd(); };
     SendRun::Install(std::move(links));
@@ -224,7 +224,7 @@ void Station::WireSettings() {
     calls.popUpButtonEnable = [this](bool enabled) {
         form_.Toolbar->button(QStringLiteral("PopUpMail"))->setEnabled(enabled);
     };
-    calls.mailBoxCountRefresh = [] { ProxyModule::MailBoxCountSet(0, 0); };
+    calls.mailBoxCountRefresh = [] { NewMailNotice::MailBoxCountSet(0, 0); };
     calls.dialUpStateChk = [] { TreeModule::DialUpStateChk(0); };
     calls.intervalTimerSet = [](const QString& mode, int minutes, int waitFirst) {
         ProxyModule::IntervalTimerSet(mode, minutes, waitFirst);

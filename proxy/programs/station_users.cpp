@@ -152,7 +152,7 @@ std::unique_ptr<UserDialogHost> MakeStationUserDialogHost(std::function<void(con
     // The entry of a user's address: its telephone number and postal address.
     services.addressDialog = [](int row) { StationAddressFormOpen(UserTables::Addresses(), row, AddressForm::kUpdate); };
     return std::make_unique<UserDialogHost>(std::move(services),
-                                            [](int kind) { ProxyModule::SettingCountSet(kind); });
+                                            [](int kind) { NewMailNotice::SettingCountSet(kind); });
 }
 
 int StationUserForms::UserFormOpen(int mode, int row, const QString& address, const QString& nickname) {

@@ -56,7 +56,7 @@ void ReadMailMove(MainFormPort& form) {
                 bool progress = true;  // no progress window for one mail a minute
                 if (BoxMoves::MailBoxIdou(progress, MailBoxes::kReceive, MailBoxes::kReceived, row, 0, 0) == BoxMoves::BoxMove::Moved) {
                     Housekeeping::MailListSave(0);
-                    NewMailNotify(0, 0);
+                    NewMailNotice::NewMailNotify(0, 0);
                     Companions::AllComSend(SlotPopUp, {QStringLiteral("ReFlesh"), msid, QStringLiteral("1")});
                 }
             }

@@ -107,7 +107,7 @@ bool StationStart::RunStateReset() {
     SettingsWindows::ClearFlags();
     ProxyModule::WorkLockReset();
     ProxyModule::MinuteWorkReset();
-    ProxyModule::Notice() = {};
+    NewMailNotice::State() = {};
     shiftAtStart_ = view_.ShiftHeld() ? -1 : 0;
     return true;
 }
@@ -333,9 +333,9 @@ bool StationStart::ArgumentHandOver() {
 
 // The boxes as they are now are no news.
 bool StationStart::CountsTake() {
-    ProxyModule::NoticeCountsTake();
-    ProxyModule::NewMailNotify(0, -1);
-    ProxyModule::NewMailNotify(1, -1);
+    NewMailNotice::NoticeCountsTake();
+    NewMailNotice::NewMailNotify(0, -1);
+    NewMailNotice::NewMailNotify(1, -1);
     return true;
 }
 

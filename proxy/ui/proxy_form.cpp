@@ -47,7 +47,7 @@ ProxyForm::ProxyForm(TrayIcon& tray, EngineLineHandlers& engineHandlers, Compani
       tray_(tray),
       services_(services),
       intervalTimer_([] { ProxyModule::IntervalTimerTick(); }),
-      flashTimer_([] { ProxyModule::FlashTimerTick(); }),
+      flashTimer_([] { NewMailNotice::FlashTimerTick(); }),
       delayTimer_([] { ProxyModule::DelayTimerTick(); }),
       start_(*this, engineHandlers, services) {
     setObjectName(QStringLiteral("ProxyForm"));

@@ -113,7 +113,7 @@ void ProxyForm::ToolbarButtonClick(const QString& key) {
         Toolbar->setValue(key, 0);
     } else if (key == kPopUpMail) {
         if (value == 1) {
-            if (ProxyModule::BoxRowCount(MailBoxes::kReceive) > 0) {
+            if (NewMailNotice::BoxRowCount(MailBoxes::kReceive) > 0) {
                 Companions::PopUpReq(MailBoxPath(MailBoxes::kReceive), TableFileName(MailBoxes::kReceive), 0,
                                       QString());
             } else {
@@ -160,7 +160,7 @@ void ProxyForm::TopModeSet() {
 
 void ProxyForm::TrayMouseMessage(int message) {
     if (message == kLeftDown) {
-        ProxyModule::FlashTimerStop();
+        NewMailNotice::FlashTimerStop();
         M_S_Detail_Click(0);
     } else if (message == kRightDown) {
         M_S->popup(QCursor::pos());
@@ -193,7 +193,7 @@ void ProxyForm::M_S_Detail_Click(int index) {
     MailboxWindowToggle(value);
 }
 
-void ProxyForm::M_S_Popup_Sub_Click(int box) { ProxyModule::PopUpListShow(box); }
+void ProxyForm::M_S_Popup_Sub_Click(int box) { NewMailNotice::PopUpListShow(box); }
 
 void ProxyForm::M_S_Mail_Click(int index) {
     if (index == 0) RecvClick();

@@ -39,8 +39,8 @@ void StationReceiveServices::RecvListSave() { TreeModule::RecvListSave(0); }
 Table* StationReceiveServices::ShownReceiveList() { return ShownListOf(0); }
 Table* StationReceiveServices::ShownSpamList() { return ShownListOf(11); }
 
-void StationReceiveServices::MailBoxCountSet(int box) { ProxyModule::MailBoxCountSet(box, 0); }
-void StationReceiveServices::NewMailNotify() { ProxyModule::NewMailNotify(0, 0); }
+void StationReceiveServices::MailBoxCountSet(int box) { NewMailNotice::MailBoxCountSet(box, 0); }
+void StationReceiveServices::NewMailNotify() { NewMailNotice::NewMailNotify(0, 0); }
 
 void StationReceiveServices::AcountSendRun(const QString& accountId) { SendRun::AcountSendRun(accountId); }
 

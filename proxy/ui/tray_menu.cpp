@@ -66,6 +66,6 @@ TrayMenu::TrayMenu(QWidget* parent) : QMenu(QStringLiteral("設定"), parent) {
 }
 
 void TrayMenu::PopupOpening() {
-    for (int box = 0; box < 4; ++box) M_S_Popup_Sub[box]->setEnabled(ProxyModule::BoxRowCount(box) > 0);
-    if (ProxyModule::BoxRowCount(MailBoxes::kSpam) > 0) M_S_Popup_Sub[0]->setEnabled(true);
+    for (int box = 0; box < 4; ++box) M_S_Popup_Sub[box]->setEnabled(NewMailNotice::BoxRowCount(box) > 0);
+    if (NewMailNotice::BoxRowCount(MailBoxes::kSpam) > 0) M_S_Popup_Sub[0]->setEnabled(true);
 }

@@ -34,17 +34,17 @@ protected:
 TEST_F(BoxCountsTest, TheBoxNodeAndTheShownNodeTakeTheirCounts) {
     tables[0].addRow("a");
     tables[0].addRow("b");
-    ProxyModule::MailBoxCountSet(0, -1);
+    NewMailNotice::MailBoxCountSet(0, -1);
     EXPECT_EQ(window.folders.text(receive), QStringLiteral("受信[2]"));
 
     window.shownAt = receive;
     window.shown.addRow("only one shown");
-    ProxyModule::MailBoxCountSet(0, 0);
+    NewMailNotice::MailBoxCountSet(0, 0);
     EXPECT_EQ(window.folders.text(receive), QStringLiteral("受信[1]"));
     EXPECT_EQ(window.calls.last(), QStringLiteral("caption 詳細表示［KivoMail\\受信\\ ： 1］"));
 
-    ProxyModule::MailBoxCountSet(7, -1);  // no mail box
-    ProxyModule::MailBoxCountSet(12, -1);
+    NewMailNotice::MailBoxCountSet(7, -1);  // no mail box
+    NewMailNotice::MailBoxCountSet(12, -1);
     EXPECT_EQ(window.folders.text(receive), QStringLiteral("受信[1]"));
 }
 
@@ -53,9 +53,9 @@ TEST_F(BoxCountsTest, SettingNodesCountTheirTables) {
         const int row = tables[8].addRow("nick");
         tables[8].setCell(row, UserRow::kUserName, QString::fromUtf8(user));
     }
-    ProxyModule::SettingCountSet(1);
-    ProxyModule::SettingCountSet(4);
-    ProxyModule::SettingCountSet(5);  // no such kind
+    NewMailNotice::SettingCountSet(1);
+    NewMailNotice::SettingCountSet(4);
+    NewMailNotice::SettingCountSet(5);  // no such kind
     EXPECT_EQ(window.folders.text(settings[0]), QStringLiteral("ユーザー設定[4]"));
     EXPECT_EQ(window.folders.text(settings[1]), QStringLiteral("ユーザー別[4]"));
     EXPECT_EQ(window.folders.text(settings[2]), QStringLiteral("グループ設定[2]"));

@@ -35,7 +35,7 @@ protected:
         ProxyModule::WorkLockReset();
         ProxyModule::WorkLockFree(0);
         ProxyModule::MinuteWorkReset();
-        ProxyModule::Notice() = {};
+        NewMailNotice::State() = {};
     }
     void TearDown() override {
         for (int box : kBoxes) RegisterTable(box, nullptr);

@@ -43,7 +43,7 @@ protected:
         ASSERT_EQ(DTalkerModule::DTalkerChk(), -1) << "the reader is installed in the stand-ins' folder";
         MainOptions::Current().dtalk = 1;
         form.options.popUpMode = 1;
-        ProxyModule::Notice() = {};
+        NewMailNotice::State() = {};
         form.flash.setEnabled(true);  // enabled with interval 0, as after the start-up
     }
     void TearDown() override {
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(NoticeFixture, NewUnreadMailBlinksListsBeepsAndSpeaks) {
     AddRows(0, 2);
-    ProxyModule::NewMailNotify(0, 0);
+    NewMailNotice::NewMailNotify(0, 0);
     EXPECT_EQ(form.recvCaption, QStringLiteral("受信[2]"));
     EXPECT_EQ(form.flash.interval(), 1000);
     EXPECT_EQ(form.popUpButton, 1);
@@ -84,13 +84,13 @@ TEST_F(NoticeFixture, NewUnreadMailBlinksListsBeepsAndSpeaks) {
     EXPECT_EQ(popUp.value(5), QStringLiteral("0"));
 
     // The same count again announces nothing.
-    ProxyModule::NewMailNotify(0, 0);
+    NewMailNotice::NewMailNotify(0, 0);
     EXPECT_EQ(beeps, 1);
 }
 
 TEST_F(NoticeFixture, OnlyTheSpamCountGrows) {
     AddRows(11, 1);
-    ProxyModule::NewMailNotify(0, 0);
+    NewMailNotice::NewMailNotify(0, 0);
     EXPECT_EQ(form.flash.interval(), 1000);
     EXPECT_EQ(form.popUpButton, 1);
     EXPECT_TRUE(form.trayPictures.isEmpty()) << "the receive count did not change";
@@ -99,7 +99,7 @@ TEST_F(NoticeFixture, OnlyTheSpamCountGrows) {
 
 TEST_F(NoticeFixture, TheSendBoxGrows) {
     AddRows(2, 1);
-    ProxyModule::NewMailNotify(1, 0);
+    NewMailNotice::NewMailNotify(1, 0);
     EXPECT_EQ(form.sendCaption, QStringLiteral("送信[1]"));
     EXPECT_TRUE(form.sendEnabled);
     EXPECT_EQ(beeps, 1);
@@ -107,7 +107,7 @@ TEST_F(NoticeFixture, TheSendBoxGrows) {
     EXPECT_TRUE(form.trayPictures.isEmpty());
     EXPECT_EQ(spoken(1), QStringList{QStringLiteral("送信メールが1件追加されています。")});
     tables[2].clearRows();
-    ProxyModule::NewMailNotify(1, 0);
+    NewMailNotice::NewMailNotify(1, 0);
     EXPECT_FALSE(form.sendEnabled);
     EXPECT_EQ(form.sendCaption, QStringLiteral("送信[0]"));
 }
@@ -119,16 +119,16 @@ TEST_F(NoticeFixture, WithASoundDeviceOnlyTheSendSideBeeps) {
     } speaker;
     kivotest::StorePortsScope ports([&](StorePorts& p) { p.sound = &speaker; });
     AddRows(0, 1);
-    ProxyModule::NewMailNotify(0, 0);
+    NewMailNotice::NewMailNotify(0, 0);
     EXPECT_EQ(beeps, 0) << "the receive side plays its event sound instead";
     AddRows(2, 1);
-    ProxyModule::NewMailNotify(1, 0);
+    NewMailNotice::NewMailNotify(1, 0);
     EXPECT_EQ(beeps, 1);
 }
 
 TEST_F(NoticeFixture, ReadMailAddsWithoutBlinking) {
     AddRows(0, 1, QStringLiteral("2026/03/02 10:00:00"));
-    ProxyModule::NewMailNotify(0, 0);
+    NewMailNotice::NewMailNotify(0, 0);
     EXPECT_EQ(form.flash.interval(), 0);
     EXPECT_EQ(form.popUpButton, 0);
     EXPECT_EQ(beeps, 1);
@@ -137,10 +137,10 @@ TEST_F(NoticeFixture, ReadMailAddsWithoutBlinking) {
 
 TEST_F(NoticeFixture, TheTrayBlinksUntilStoppedThenStaysSteady) {
     AddRows(0, 1);
-    ProxyModule::NewMailNotify(0, 0);
-    for (int i = 0; i < 4; ++i) ProxyModule::FlashTimerTick();
-    ProxyModule::FlashTimerStop();
-    ProxyModule::FlashTimerTick();  // a stopped timer no longer ticks; a stray call changes nothing visible
+    NewMailNotice::NewMailNotify(0, 0);
+    for (int i = 0; i < 4; ++i) NewMailNotice::FlashTimerTick();
+    NewMailNotice::FlashTimerStop();
+    NewMailNotice::FlashTimerTick();  // a stopped timer no longer ticks; a stray call changes nothing visible
     EXPECT_EQ(form.trayPictures, (QStringList{kRecvMail, kRecvMail, kRecvEmpty, kRecvMail, kRecvEmpty, kRecvMail,
                                               kRecvMail}));
     EXPECT_EQ(form.flashes, (QList<bool>{true, false, true, false, false, false}));
@@ -149,10 +149,10 @@ TEST_F(NoticeFixture, TheTrayBlinksUntilStoppedThenStaysSteady) {
 
 TEST_F(NoticeFixture, EmptyBoxesStopTheBlinkingAndReleaseThePopUpButton) {
     AddRows(0, 2);
-    ProxyModule::NewMailNotify(0, 0);
-    ProxyModule::FlashTimerTick();
+    NewMailNotice::NewMailNotify(0, 0);
+    NewMailNotice::FlashTimerTick();
     tables[0].clearRows();
-    ProxyModule::NewMailNotify(0, 0);
+    NewMailNotice::NewMailNotify(0, 0);
     EXPECT_EQ(form.flash.interval(), 0);
     EXPECT_EQ(form.popUpButton, 0);
     EXPECT_EQ(form.trayPictures.last(), kRecvEmpty);
@@ -162,16 +162,16 @@ TEST_F(NoticeFixture, EmptyBoxesStopTheBlinkingAndReleaseThePopUpButton) {
 TEST_F(NoticeFixture, AQuietCallAnnouncesNothingAndKeepsTheCounts) {
     AddRows(0, 3);
     AddRows(2, 2);
-    ProxyModule::NewMailNotify(0, -1);
-    ProxyModule::NewMailNotify(1, -1);
+    NewMailNotice::NewMailNotify(0, -1);
+    NewMailNotice::NewMailNotify(1, -1);
     EXPECT_EQ(form.recvCaption, QStringLiteral("受信")) << "the receive caption is left alone";
     EXPECT_EQ(form.sendCaption, QStringLiteral("送信[2]"));
     EXPECT_TRUE(form.sendEnabled);
     EXPECT_TRUE(form.trayPictures.isEmpty());
     EXPECT_EQ(form.flash.interval(), 0);
     EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(ProxyModule::Notice().lastRecvCount, 0);
-    EXPECT_EQ(ProxyModule::Notice().lastSendCount, 0);
+    EXPECT_EQ(NewMailNotice::State().lastRecvCount, 0);
+    EXPECT_EQ(NewMailNotice::State().lastSendCount, 0);
     EventWait::pumpFor(300);
     EXPECT_TRUE(main.readerTook().isEmpty());
     EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0) << "the reader is not even started";
@@ -186,11 +186,11 @@ TEST(UnreadMailChk, AnAccessTimeOfFewerThanFourCharactersIsUnread) {
     Table recv;
     AllDEF::SetTableColumns(TableKinds::kMail, recv);
     RegisterTable(0, &recv);
-    EXPECT_EQ(ProxyModule::UnreadMailChk(), 0) << "an empty box";
+    EXPECT_EQ(NewMailNotice::UnreadMailChk(), 0) << "an empty box";
     for (const auto& c : cases) {
         recv.clearRows();
         recv.setCell(recv.addRow(QStringLiteral("t")), MailRow::kLastAccess, QString::fromUtf8(c.access));
-        EXPECT_EQ(ProxyModule::UnreadMailChk(), c.result) << c.access;
+        EXPECT_EQ(NewMailNotice::UnreadMailChk(), c.result) << c.access;
     }
     RegisterTable(0, nullptr);
 }
@@ -201,9 +201,9 @@ TEST(ImageIndexOfKey, ExactKeyElseTheNullPicture) {
     PublishImageLists({nullptr, nullptr, &tree});
     const int savedNull = NullImageIndex;
     NullImageIndex = 1;
-    EXPECT_EQ(ProxyModule::ImageIndexOfKey(QStringLiteral("MAILNRECV")), 3);
-    EXPECT_EQ(ProxyModule::ImageIndexOfKey(QStringLiteral("mailnrecv")), 1);
-    EXPECT_EQ(ProxyModule::ImageIndexOfKey(QStringLiteral("FRONT")), 1);
+    EXPECT_EQ(NewMailNotice::ImageIndexOfKey(QStringLiteral("MAILNRECV")), 3);
+    EXPECT_EQ(NewMailNotice::ImageIndexOfKey(QStringLiteral("mailnrecv")), 1);
+    EXPECT_EQ(NewMailNotice::ImageIndexOfKey(QStringLiteral("FRONT")), 1);
     PublishImageLists({});
     NullImageIndex = savedNull;
 }

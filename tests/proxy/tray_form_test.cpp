@@ -172,9 +172,9 @@ TEST_F(TrayFormTest, TrayEvents) {
     auto recorder = std::make_unique<MailboxShowRecorder>();
     const QList<int>& shown = recorder->shown;
     tables[0].addRow("t");
-    ProxyModule::Notice().lastRecvCount = 0;
+    NewMailNotice::State().lastRecvCount = 0;
     form.FlashTimer().setEnabled(true);
-    ProxyModule::NewMailNotify(0, 0);
+    NewMailNotice::NewMailNotify(0, 0);
     ASSERT_EQ(form.FlashTimer().interval(), 1000);
     form.TrayMouseMessage(513);
     EXPECT_EQ(form.FlashTimer().interval(), 0);

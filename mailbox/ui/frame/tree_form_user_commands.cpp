@@ -76,7 +76,7 @@ void TreeFormWindow::importCommand(const std::function<void()>& open) {
     if (open) open();
     if (TableChangedFlags[MailBoxes::kUsers] != 0) {
         LVModule::SaveDirtyTables(0);
-        ProxyModule::SettingCountSet(1);
+        NewMailNotice::SettingCountSet(1);
     }
 }
 

@@ -191,7 +191,7 @@ EntityCommandLinks TreeFormWindow::EntityLinks() {
     const auto sound = [](int event) { TreeModule::PlayEventSound(event); };
     EntityCommandLinks links;
     links.acountFormOpen = [sound](int mode, const QString& aid) { return AcountFormOpen(mode, aid, sound); };
-    links.mailerForm = MailerDialog::StationLinks(sound, [] { ProxyModule::SettingCountSet(2); });
+    links.mailerForm = MailerDialog::StationLinks(sound, [] { NewMailNotice::SettingCountSet(2); });
     links.openColumns = [](int kind) { OutSetForm::Open(kind); };
     links.chooseProgram = [this](const QString& folder, const QString& fileName) {
         const QString chosen = CommonModule::FileDialogShow(0, this, folder, 1, fileName);

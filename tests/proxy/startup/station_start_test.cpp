@@ -153,7 +153,7 @@ TEST_F(StationStartTest, EachStartInOneProcessBeginsFromACleanRunState) {
         view = {};
         MainRun::State().endingFlag = 1;
         ProxyModule::MinuteWork().delayJobBits = ProxyModule::kDelayEnd;
-        ProxyModule::Notice().blinkPhase = -1;
+        NewMailNotice::State().blinkPhase = -1;
         TableBusyFlag = -1;
         SettingsWindows::PetSetFormOpen = -1;
         ProxyModule::WorkLockTake(7);
@@ -166,7 +166,7 @@ TEST_F(StationStartTest, EachStartInOneProcessBeginsFromACleanRunState) {
             EXPECT_EQ(MainRun::State().endingFlag, 0);
             EXPECT_EQ(MainRun::State().startupPhase, 0);
             EXPECT_EQ(ProxyModule::MinuteWork().delayJobBits, 0);
-            EXPECT_EQ(ProxyModule::Notice().blinkPhase, 0);
+            EXPECT_EQ(NewMailNotice::State().blinkPhase, 0);
             EXPECT_EQ(TableBusyFlag, 0);
             EXPECT_EQ(SettingsWindows::PetSetFormOpen, 0);
             EXPECT_EQ(ProxyModule::WorkLockState().holder, 0);

@@ -114,8 +114,8 @@ TEST_F(ToolbarWindow, PressesReachTheViewAndTheListKeepsItsPanels) {
 
     // Panels 1 and 2 and the receive and send buttons follow the new-mail notice.
     kivotest::RecordingMainForm mainForm;
-    ProxyModule::NewMailNotify(0, -1);
-    ProxyModule::NewMailNotify(1, -1);
+    NewMailNotice::NewMailNotify(0, -1);
+    NewMailNotice::NewMailNotify(1, -1);
     EXPECT_EQ(window->statusPanels()->text(1), QStringLiteral("受信[1]"));
     EXPECT_EQ(window->statusPanels()->pictureKey(0), QStringLiteral("MAILNRECV"));
     EXPECT_EQ(window->statusPanels()->text(2), QStringLiteral("送信[0]"));
