@@ -51,7 +51,7 @@ void StationCompanionServices::AfterMailRegist(int box, int sendSide, int userMo
         LVBaseModule::SelectRow(*shown, 1, -1);
     }
 }
-void StationCompanionServices::SendSoonCounterSet() { ProxyModule::SendSoonCounterSet(); }
+void StationCompanionServices::SendSoonCounterSet() { CheckSchedule::SendSoonCounterSet(); }
 void StationCompanionServices::FlashTimerStop() { NewMailNotice::FlashTimerStop(); }
 void StationCompanionServices::MailOpenedSet(const QString& msid) { Companions::MailOpenedSet(msid); }
 void StationCompanionServices::MarkMailRead(int box, int row) {
@@ -109,6 +109,6 @@ void StationCompanionServices::MailboxShow() {
     if (MainFormPort* form = ProxyModule::MainForm()) form->MailboxShow();
 }
 void StationCompanionServices::DelayedEnd() {
-    ProxyModule::MinuteWork().delayJobBits = 0;
-    ProxyModule::DelayJobSet(ProxyModule::kDelayEnd);
+    CheckSchedule::MinuteWork().delayJobBits = 0;
+    CheckSchedule::DelayJobSet(CheckSchedule::kDelayEnd);
 }

@@ -63,7 +63,7 @@ LocalServerCalls LocalCalls(StationCompanionServices& services) {
     LocalServerCalls calls;
     // The answers to the engine, the new-mail notice and the counts are the
     // handlers' own defaults.
-    calls.delayJobAdd = [](int bits) { ProxyModule::DelayJobSet(bits); };
+    calls.delayJobAdd = [](int bits) { CheckSchedule::DelayJobSet(bits); };
     calls.sendSoon = [&services] { services.SendSoonCounterSet(); };
     // A local port in use: the ports dialog takes it up.
     calls.portInUse = [](const QString& message, int mode) {
@@ -189,7 +189,7 @@ void Station::Wire() {
         form_.SENDCOM->setEnabled(enabled);
         mailbox_->treeWindow().toolButtonEnable(QStringLiteral("MAILSEND"), enabled);
     };
-    links.sendSoonCounterReset = [] { ProxyModule::MinuteWork().sendSoonCounter = 0; };
+    links.sendSoonCounterReset = [] { CheckSchedule::MinuteWork().sendSoonCounter = 0; };
     links.newMailNotify = [](int sendSide, int quiet) { NewMailNotice::NewMailNotify(sendSide, quiet); };
     links.mailBoxCountSet = [](int box, int boxNode) { NewMailNotice::MailBoxCountSet(box, boxNode); };
     links.receiveRunOpen = [] { return ProxyReceive::Running(); };
@@ -227,7 +227,7 @@ void Station::WireSettings() {
     calls.mailBoxCountRefresh = [] { NewMailNotice::MailBoxCountSet(0, 0); };
     calls.dialUpStateChk = [] { TreeModule::DialUpStateChk(0); };
     calls.intervalTimerSet = [](const QString& mode, int minutes, int waitFirst) {
-        ProxyModule::IntervalTimerSet(mode, minutes, waitFirst);
+        CheckSchedule::IntervalTimerSet(mode, minutes, waitFirst);
     };
     calls.playFile = [this](const QString& path) {
         if (sounds_.deviceAvailable()) sounds_.play(path);

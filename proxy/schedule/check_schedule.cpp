@@ -5,7 +5,7 @@
 #include "proxy/schedule/schedule_texts.h"
 #include "store/status/status_msg.h"
 
-namespace ProxyModule {
+namespace CheckSchedule {
 
 qint16 CheckIntervalMinutes = 0;
 qint16 CheckMinuteCount = 0;
@@ -45,7 +45,7 @@ int IntervalDecide(const QString& mode, int show) {
         state = ScheduleTexts::NextCheckTip(0);
         suffix = ScheduleTexts::MinutesSuffix(0);
     }
-    MainFormPort* form = MainForm();
+    MainFormPort* form = ProxyModule::MainForm();
     if (!state.isEmpty()) {
         if (form) form->RecvToolTipSet(state);
         TreeModule::StatusMsgSet(0, state);
@@ -56,7 +56,7 @@ int IntervalDecide(const QString& mode, int show) {
 
 void IntervalTimerSet(const QString& mode, int minutes, int waitFirst) {
     IntervalDecide(mode, -1);
-    MainFormPort* form = MainForm();
+    MainFormPort* form = ProxyModule::MainForm();
     if (!form) return;
     TickTimer& timer = form->IntervalTimer();
     if (ManualMode(mode)) {
@@ -71,4 +71,4 @@ void IntervalTimerSet(const QString& mode, int minutes, int waitFirst) {
     timer.setEnabled(true);
 }
 
-}  // namespace ProxyModule
+}  // namespace CheckSchedule

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QTime>
 
-namespace ProxyModule {
+namespace CheckSchedule {
 
 // The interval timer's steady tick; six of them make the minute work.
 constexpr int kIntervalTickMs = 10000;
@@ -28,4 +28,4 @@ int IntervalDecide(const QString& mode, int show);
 // automatic check waits a full interval, else it comes at the first minute.
 void IntervalTimerSet(const QString& mode, int minutes, int waitFirst);
 
-}  // namespace ProxyModule
+}  // namespace CheckSchedule

@@ -23,7 +23,7 @@
 
 #include <QCoreApplication>
 
-namespace ProxyModule {
+namespace CheckSchedule {
 
 MinuteWorkState& MinuteWork() {
     static MinuteWorkState state;
@@ -42,7 +42,7 @@ void ReadMailMove(MainFormPort& form) {
     MinuteWorkState& w = MinuteWork();
     const ProxyOptions& o = form.Options();
     if (o.unreadRule.on != 1 || o.unreadRule.days != 0) return;
-    if (WorkLockGet(kMainWindowOwner) == 0) return;
+    if (ProxyModule::WorkLockGet(ProxyModule::kMainWindowOwner) == 0) return;
     Table* recv = TableList(MailBoxes::kReceive);
     if (recv && recv->rowCount() > 0) {
         w.readMoveRow = qint16(w.readMoveRow + 1);
@@ -62,7 +62,7 @@ void ReadMailMove(MainFormPort& form) {
             }
         }
     }
-    WorkLockFree(kMainWindowOwner);
+    ProxyModule::WorkLockFree(ProxyModule::kMainWindowOwner);
 }
 
 // The countdown to the next automatic check, and the check when it is due.
@@ -89,24 +89,24 @@ void MinuteWorkReset() {
 }
 
 void SendSoonCounterSet() {
-    if (MainFormPort* form = MainForm()) MinuteWork().sendSoonCounter = qint16(form->Options().smtpSendMode);
+    if (MainFormPort* form = ProxyModule::MainForm()) MinuteWork().sendSoonCounter = qint16(form->Options().smtpSendMode);
 }
 
 void DelayJobSet(qint32 job) {
     MinuteWork().delayJobBits |= job;
-    if (MainFormPort* form = MainForm()) form->DelayTimer().setEnabled(true);
+    if (MainFormPort* form = ProxyModule::MainForm()) form->DelayTimer().setEnabled(true);
 }
 
 void IntervalTimerTick() {
     MinuteWorkState& w = MinuteWork();
-    MainFormPort* form = MainForm();
+    MainFormPort* form = ProxyModule::MainForm();
     if (!form || MainRun::State().endingFlag == 1) return;
     TickTimer& timer = form->IntervalTimer();
     const QString mode = form->Options().intervalMode;
     w.intervalTickCount += 1;
 
     // An automatic send that is due goes as soon as nothing else works.
-    if (w.sendSoonCounter >= 1 && w.sendSoonCounter < kSendGiveUp && WorkLockChk(0) != 0 &&
+    if (w.sendSoonCounter >= 1 && w.sendSoonCounter < kSendGiveUp && ProxyModule::WorkLockChk(0) != 0 &&
         IntervalDecide(mode, 0) != 0) {
         timer.setEnabled(false);
         form->SendClick();
@@ -120,7 +120,7 @@ void IntervalTimerTick() {
     if (w.intervalTickCount < kTicksPerMinute) return;
     w.intervalTickCount = 0;
     TreeModule::DialUpStateChk(0);
-    if (WorkLockChk(0) == 0) return;  // this minute's work is skipped
+    if (ProxyModule::WorkLockChk(0) == 0) return;  // this minute's work is skipped
     timer.setEnabled(false);
 
     const int hour = StationClock::Now().time().hour();
@@ -138,7 +138,7 @@ void IntervalTimerTick() {
 
 void DelayTimerTick() {
     MinuteWorkState& w = MinuteWork();
-    MainFormPort* form = MainForm();
+    MainFormPort* form = ProxyModule::MainForm();
     if (!form) return;
     while (w.delayJobBits != 0) {
         form->DelayTimer().setEnabled(false);
@@ -161,4 +161,4 @@ void DelayTimerTick() {
     }
 }
 
-}  // namespace ProxyModule
+}  // namespace CheckSchedule

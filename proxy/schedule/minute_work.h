@@ -7,7 +7,7 @@
 
 #include <QtGlobal>
 
-namespace ProxyModule {
+namespace CheckSchedule {
 
 // Work deferred to the delay timer.
 enum DelayJob : qint32 {
@@ -41,4 +41,4 @@ void DelayJobSet(qint32 job);
 void IntervalTimerTick();
 void DelayTimerTick();
 
-}  // namespace ProxyModule
+}  // namespace CheckSchedule

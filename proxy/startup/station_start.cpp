@@ -106,7 +106,7 @@ bool StationStart::RunStateReset() {
     view_.WindowStateReset();
     SettingsWindows::ClearFlags();
     ProxyModule::WorkLockReset();
-    ProxyModule::MinuteWorkReset();
+    CheckSchedule::MinuteWorkReset();
     NewMailNotice::State() = {};
     shiftAtStart_ = view_.ShiftHeld() ? -1 : 0;
     return true;
@@ -347,7 +347,7 @@ bool StationStart::DefaultMailerTake() {
 
 bool StationStart::TimersStart() {
     view_.WindowPark();
-    ProxyModule::IntervalTimerSet(options_.intervalMode, options_.intervalTime, shiftAtStart_);
+    CheckSchedule::IntervalTimerSet(options_.intervalMode, options_.intervalTime, shiftAtStart_);
     view_.WindowEnable(true);
     return true;
 }

@@ -46,9 +46,9 @@ ProxyForm::ProxyForm(TrayIcon& tray, EngineLineHandlers& engineHandlers, Compani
     : QWidget(nullptr),
       tray_(tray),
       services_(services),
-      intervalTimer_([] { ProxyModule::IntervalTimerTick(); }),
+      intervalTimer_([] { CheckSchedule::IntervalTimerTick(); }),
       flashTimer_([] { NewMailNotice::FlashTimerTick(); }),
-      delayTimer_([] { ProxyModule::DelayTimerTick(); }),
+      delayTimer_([] { CheckSchedule::DelayTimerTick(); }),
       start_(*this, engineHandlers, services) {
     setObjectName(QStringLiteral("ProxyForm"));
     setWindowTitle(kCaption);

@@ -48,8 +48,8 @@ void StationReceiveServices::ReceiveButtonsEnable(bool enabled) {
     if (receiveButtonsEnable) receiveButtonsEnable(enabled);
 }
 // The next automatic check comes a full interval after this run's start.
-void StationReceiveServices::MinuteCounterReset() { ProxyModule::CheckMinuteCount = 0; }
-void StationReceiveServices::DelayJobAdd(int bits) { ProxyModule::DelayJobSet(bits); }
+void StationReceiveServices::MinuteCounterReset() { CheckSchedule::CheckMinuteCount = 0; }
+void StationReceiveServices::DelayJobAdd(int bits) { CheckSchedule::DelayJobSet(bits); }
 
 void StationReceiveServices::ErrorMessage(const QString& text) {
     MsgOutModule::MsgOk(text, kErrorIcon, kErrorTimeOutSeconds, kModeless);

@@ -32,12 +32,12 @@ TEST(IntervalDecide, ModesAndTheFlatRateHours) {
     for (const DecideCase& c : cases) {
         kivotest::RecordingMainForm form;
         kivotest::FakeClock clock(At(c.hour, c.minute));
-        ProxyModule::CheckIntervalMinutes = 10;
-        ProxyModule::CheckMinuteCount = 3;
+        CheckSchedule::CheckIntervalMinutes = 10;
+        CheckSchedule::CheckMinuteCount = 3;
         const QString label = QStringLiteral("%1 at %2:%3").arg(c.mode).arg(c.hour).arg(c.minute);
-        EXPECT_EQ(ProxyModule::IntervalDecide(QString::fromUtf8(c.mode), 0), c.result) << label.toStdString();
+        EXPECT_EQ(CheckSchedule::IntervalDecide(QString::fromUtf8(c.mode), 0), c.result) << label.toStdString();
         EXPECT_TRUE(form.recvTip.isEmpty()) << "no texts without show";
-        EXPECT_EQ(ProxyModule::IntervalDecide(QString::fromUtf8(c.mode), -1), c.result) << label.toStdString();
+        EXPECT_EQ(CheckSchedule::IntervalDecide(QString::fromUtf8(c.mode), -1), c.result) << label.toStdString();
         EXPECT_EQ(form.recvTip, c.state) << label.toStdString();
         EXPECT_EQ(form.caption, c.result == 0 ? QStringLiteral("Kivo Ｍａｉｌ[手動]") : QStringLiteral("Kivo Ｍａｉｌ"))
             << label.toStdString();
@@ -46,9 +46,9 @@ TEST(IntervalDecide, ModesAndTheFlatRateHours) {
 
 TEST(IntervalDecide, ADueCheckShowsZeroMinutes) {
     kivotest::RecordingMainForm form;
-    ProxyModule::CheckIntervalMinutes = 5;
-    ProxyModule::CheckMinuteCount = 5;
-    EXPECT_EQ(ProxyModule::IntervalDecide(QStringLiteral("11"), -1), -1);
+    CheckSchedule::CheckIntervalMinutes = 5;
+    CheckSchedule::CheckMinuteCount = 5;
+    EXPECT_EQ(CheckSchedule::IntervalDecide(QStringLiteral("11"), -1), -1);
     EXPECT_EQ(form.caption, QStringLiteral("Kivo Ｍａｉｌ[0分前]"));
     EXPECT_EQ(form.recvTip, QStringLiteral("次回のメールチェックは［0］分後です"));
 }
@@ -74,12 +74,12 @@ TEST(IntervalTimerSet, StartsTheTimerForEachMode) {
     };
     for (const TimerSetCase& c : cases) {
         kivotest::RecordingMainForm form;
-        ProxyModule::CheckIntervalMinutes = 7;
-        ProxyModule::CheckMinuteCount = 2;
-        ProxyModule::IntervalTimerSet(QString::fromUtf8(c.mode), c.minutes, c.waitFirst);
+        CheckSchedule::CheckIntervalMinutes = 7;
+        CheckSchedule::CheckMinuteCount = 2;
+        CheckSchedule::IntervalTimerSet(QString::fromUtf8(c.mode), c.minutes, c.waitFirst);
         const std::string label = std::string(c.mode) + " " + std::to_string(c.minutes);
-        EXPECT_EQ(ProxyModule::CheckIntervalMinutes, c.interval) << label;
-        EXPECT_EQ(ProxyModule::CheckMinuteCount, c.count) << label;
+        EXPECT_EQ(CheckSchedule::CheckIntervalMinutes, c.interval) << label;
+        EXPECT_EQ(CheckSchedule::CheckMinuteCount, c.count) << label;
         EXPECT_EQ(form.interval.interval(), c.intervalMs) << label;
         EXPECT_TRUE(form.interval.enabled()) << label;
     }
@@ -92,8 +92,8 @@ TEST(IntervalTimerSet, StoredIntervalThatIsNoNumberRunsAsTen) {
         ProxyOptions options;
         ProxyOptionStore::ReadMain(options);
         kivotest::RecordingMainForm form;
-        ProxyModule::IntervalTimerSet(QStringLiteral("11"), options.intervalTime, 0);
-        EXPECT_EQ(ProxyModule::CheckIntervalMinutes, 10) << stored;
+        CheckSchedule::IntervalTimerSet(QStringLiteral("11"), options.intervalTime, 0);
+        EXPECT_EQ(CheckSchedule::CheckIntervalMinutes, 10) << stored;
     }
 }
 

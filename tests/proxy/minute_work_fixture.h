@@ -34,7 +34,7 @@ protected:
         MainRun::State().endingFlag = 0;
         ProxyModule::WorkLockReset();
         ProxyModule::WorkLockFree(0);
-        ProxyModule::MinuteWorkReset();
+        CheckSchedule::MinuteWorkReset();
         NewMailNotice::State() = {};
     }
     void TearDown() override {
@@ -53,8 +53,8 @@ protected:
     // The schedule starts now, as the start-up's last step starts it.
     void Start(const QString& mode, int minutes, int waitFirst = 0) {
         form.options.intervalMode = mode;
-        ProxyModule::MinuteWorkReset();
-        ProxyModule::IntervalTimerSet(mode, minutes, waitFirst);
+        CheckSchedule::MinuteWorkReset();
+        CheckSchedule::IntervalTimerSet(mode, minutes, waitFirst);
     }
 
     // Moves the clock by the timer's interval and ticks, while the clock is
@@ -65,7 +65,7 @@ protected:
             if (ms <= 0 || !form.interval.enabled()) return;
             if (clock.now().addMSecs(ms) > end) return;
             clock.advanceSeconds(ms / 1000);
-            ProxyModule::IntervalTimerTick();
+            CheckSchedule::IntervalTimerTick();
         }
     }
     void RunMinutes(int minutes) { RunUntil(clock.now().addSecs(60LL * minutes)); }

@@ -84,7 +84,7 @@ TEST_F(MinuteWorkFixture, AHeldWorkLockSkipsTheMinute) {
     ASSERT_EQ(ProxyModule::WorkLockGet(77), -1);
     RunUntil(At(0, 12, 0, 55));
     EXPECT_EQ(form.recvClicks, 0);
-    EXPECT_EQ(ProxyModule::CheckMinuteCount, 1) << "the countdown stood still";
+    EXPECT_EQ(CheckSchedule::CheckMinuteCount, 1) << "the countdown stood still";
     ProxyModule::WorkLockFree(77);
     RunMinutes(1);
     EXPECT_EQ(form.recvClicks, 1);
@@ -109,11 +109,11 @@ TEST_F(MinuteWorkFixture, ADueSendGoesAtMostFourTimes) {
         form.options.smtpSendMode = 1;
         Start(QString::fromUtf8(c.mode), 10, -1);
         if (c.lockHeld) ProxyModule::WorkLockGet(77);
-        ProxyModule::SendSoonCounterSet();
-        EXPECT_EQ(ProxyModule::MinuteWork().sendSoonCounter, 1);
+        CheckSchedule::SendSoonCounterSet();
+        EXPECT_EQ(CheckSchedule::MinuteWork().sendSoonCounter, 1);
         RunMinutes(3);
         EXPECT_EQ(form.sendClicks, c.sends) << c.label;
-        EXPECT_EQ(ProxyModule::MinuteWork().sendSoonCounter, c.counterAfter) << c.label;
+        EXPECT_EQ(CheckSchedule::MinuteWork().sendSoonCounter, c.counterAfter) << c.label;
         ProxyModule::WorkLockFree(77);
     }
 }
@@ -127,11 +127,11 @@ TEST_F(MinuteWorkFixture, ClockJumpsKeepTheMinuteWorkGoing) {
     clock.advanceSeconds(-3600);  // back to 22:35: outside the night hours
     RunMinutes(5);
     EXPECT_EQ(form.recvClicks, checks);
-    EXPECT_EQ(ProxyModule::MinuteWork().lastHour, 22);
+    EXPECT_EQ(CheckSchedule::MinuteWork().lastHour, 22);
     clock.advanceSeconds(86400 + 3600);  // a day on, 23:40
     RunMinutes(5);
     EXPECT_EQ(form.recvClicks, checks + 5);
-    EXPECT_EQ(ProxyModule::MinuteWork().lastHour, 23);
+    EXPECT_EQ(CheckSchedule::MinuteWork().lastHour, 23);
     EXPECT_TRUE(form.interval.enabled());
     EXPECT_EQ(form.interval.interval(), 10000);
 }
@@ -177,12 +177,12 @@ TEST_F(MinuteWorkFixture, TheReadMailRuleOffOrWithDaysMovesNothingByTheMinute) {
 }
 
 TEST_F(MinuteWorkFixture, TheDesktopPetsEndRequestEndsWithinOneDelayTick) {
-    ProxyModule::DelayJobSet(ProxyModule::kDelayRecvUsers);
-    ProxyModule::DelayJobSet(ProxyModule::kDelayEnd);
+    CheckSchedule::DelayJobSet(CheckSchedule::kDelayRecvUsers);
+    CheckSchedule::DelayJobSet(CheckSchedule::kDelayEnd);
     EXPECT_TRUE(form.delay.enabled());
-    ProxyModule::DelayTimerTick();
+    CheckSchedule::DelayTimerTick();
     EXPECT_EQ(form.endClicks, 1);
-    EXPECT_EQ(ProxyModule::MinuteWork().delayJobBits, 0);
+    EXPECT_EQ(CheckSchedule::MinuteWork().delayJobBits, 0);
     EXPECT_FALSE(form.delay.enabled());
 }
 

@@ -123,10 +123,10 @@ TEST_F(StationParts, TheMailboxWindowLoadsHiddenShowsAndClosingReleasesItsButton
 }
 
 TEST_F(StationParts, AnSmtpListenerReportOtherThanOkDefersTheSendBoxOwners) {
-    ProxyModule::MinuteWork().delayJobBits = 0;
+    CheckSchedule::MinuteWork().delayJobBits = 0;
     station.localServers().SSMTPActiveSet(QStringLiteral("Error"), QStringLiteral("3"));
-    EXPECT_EQ(ProxyModule::MinuteWork().delayJobBits & ProxyModule::kDelaySendUsers, ProxyModule::kDelaySendUsers);
-    ProxyModule::MinuteWork().delayJobBits = 0;
+    EXPECT_EQ(CheckSchedule::MinuteWork().delayJobBits & CheckSchedule::kDelaySendUsers, CheckSchedule::kDelaySendUsers);
+    CheckSchedule::MinuteWork().delayJobBits = 0;
 }
 
 TEST_F(StationParts, SavingAPartAsksWhereAndWritesIt) {

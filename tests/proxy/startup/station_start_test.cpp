@@ -152,7 +152,7 @@ TEST_F(StationStartTest, EachStartInOneProcessBeginsFromACleanRunState) {
         SCOPED_TRACE(run);
         view = {};
         MainRun::State().endingFlag = 1;
-        ProxyModule::MinuteWork().delayJobBits = ProxyModule::kDelayEnd;
+        CheckSchedule::MinuteWork().delayJobBits = CheckSchedule::kDelayEnd;
         NewMailNotice::State().blinkPhase = -1;
         TableBusyFlag = -1;
         SettingsWindows::PetSetFormOpen = -1;
@@ -165,7 +165,7 @@ TEST_F(StationStartTest, EachStartInOneProcessBeginsFromACleanRunState) {
             EXPECT_TRUE(view.told.isEmpty()) << view.told.join('\n').toStdString();
             EXPECT_EQ(MainRun::State().endingFlag, 0);
             EXPECT_EQ(MainRun::State().startupPhase, 0);
-            EXPECT_EQ(ProxyModule::MinuteWork().delayJobBits, 0);
+            EXPECT_EQ(CheckSchedule::MinuteWork().delayJobBits, 0);
             EXPECT_EQ(NewMailNotice::State().blinkPhase, 0);
             EXPECT_EQ(TableBusyFlag, 0);
             EXPECT_EQ(SettingsWindows::PetSetFormOpen, 0);
