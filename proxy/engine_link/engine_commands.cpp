@@ -101,10 +101,6 @@ Environment Current() {
     return env;
 }
 
-}  // namespace EngineCommands
-
-namespace ProxyModule {
-
 namespace {
 
 // The log copy never shows the account's password. 0 when the engine could
@@ -129,22 +125,22 @@ bool PasswordOpened(int row) {
 }  // namespace
 
 void ServerStartReq(bool smtp, int port) {
-    const QStringList f = EngineCommands::ServerCommand(smtp, port, EngineCommands::Current());
+    const QStringList f = ServerCommand(smtp, port, Current());
     EngineSender::SendStartingEngine(SockProtocol::Line(f));
 }
 
 int CPOP3StartReq(const QString& accountId, bool normalReceive) {
-    const int row = EngineCommands::AccountRowOf(accountId);
+    const int row = AccountRowOf(accountId);
     if (row == 0 || !PasswordOpened(row)) return 0;
-    return LogAndSend(EngineCommands::Pop3Command(*TableList(7), row, normalReceive,
-                                                  EngineCommands::Current()));
+    return LogAndSend(Pop3Command(*TableList(7), row, normalReceive,
+                                                  Current()));
 }
 
 int CSMTPStartReq(const QString& accountId, qint64 scriptListHandle) {
-    const int row = EngineCommands::AccountRowOf(accountId);
+    const int row = AccountRowOf(accountId);
     if (row == 0 || !PasswordOpened(row)) return 0;
-    return LogAndSend(EngineCommands::SmtpCommand(*TableList(7), row, scriptListHandle,
-                                                  EngineCommands::Current()));
+    return LogAndSend(SmtpCommand(*TableList(7), row, scriptListHandle,
+                                                  Current()));
 }
 
-}  // namespace ProxyModule
+}  // namespace EngineCommands

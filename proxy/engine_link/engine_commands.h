@@ -8,7 +8,7 @@
 
 class Table;
 
-namespace ProxyModule {
+namespace EngineCommands {
 
 // smtp true: the local SMTP server on the send box; false: the local POP3
 // server on the engine's work folder. Starts the engine when it does not run.
@@ -18,9 +18,6 @@ void ServerStartReq(bool smtp, int port);
 int CPOP3StartReq(const QString& accountId, bool normalReceive);
 int CSMTPStartReq(const QString& accountId, qint64 scriptListHandle);
 
-}  // namespace ProxyModule
-
-namespace EngineCommands {
 
 // What the builders read besides the account table.
 struct Environment {

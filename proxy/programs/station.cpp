@@ -238,7 +238,7 @@ void Station::WireSettings() {
     calls.listenerClose = [](int connection) {
         EngineAnswers::Send(SockProtocol::Close + QLatin1Char('\t') + QString::number(connection));
     };
-    calls.serverStart = [](bool smtp, int port) { ProxyModule::ServerStartReq(smtp, port); };
+    calls.serverStart = [](bool smtp, int port) { EngineCommands::ServerStartReq(smtp, port); };
     calls.closeMsgForms = [] { MsgOutModule::CloseMsgForms(); };
     calls.notice = [](const QString& text, int icon, int seconds) { MsgOutModule::MsgOk(text, icon, seconds, -1); };
     calls.chooseWavFile = [](const QString& folder) {

@@ -231,7 +231,7 @@ void SENDCOM_Click() {
             if (masterRow > 0 && PopBeforeSmtp(masterRow) && !receiving) {
                 if (LoginFresh(masterRow)) {
                     AcountSendRun(aid);
-                } else if (ProxyModule::CPOP3StartReq(aid, false) != 0 && links.receivePendingAdd) {
+                } else if (EngineCommands::CPOP3StartReq(aid, false) != 0 && links.receivePendingAdd) {
                     // The login's end report starts this account's send.
                     links.receivePendingAdd();
                 }
@@ -304,7 +304,7 @@ void AcountSendRun(const QString& aid) {
         for (const QString& line : l.script) items.push_back({line, 0});
         const qint64 handle = ScriptListHandle(n);
         if (ListSnapshot::Write(ListSnapshot::FilePath(EngineWorkFolder(), handle), items) &&
-            ProxyModule::CSMTPStartReq(aid, handle) != 0) {
+            EngineCommands::CSMTPStartReq(aid, handle) != 0) {
             ++SendPendingCount;
             l.pending = true;
             return;

@@ -322,8 +322,8 @@ void StationStart::StartLocalServers() {
                        MsgIcon::kCaution, 0, MsgMode::kModeless);
         portsRefusedTold_ = !refused.isEmpty();
     }
-    ProxyModule::ServerStartReq(true, options_.smtpPort);
-    ProxyModule::ServerStartReq(false, options_.pop3Port);
+    EngineCommands::ServerStartReq(true, options_.smtpPort);
+    EngineCommands::ServerStartReq(false, options_.pop3Port);
 }
 
 bool StationStart::ArgumentHandOver() {

@@ -58,7 +58,7 @@ void StationReceiveServices::ErrorMessage(const QString& text) {
 void StationReceiveServices::AllComSend(int slot, const QStringList& words) { Companions::AllComSend(slot, words); }
 
 int StationReceiveServices::CPOP3StartReq(const QString& accountId) {
-    return ProxyModule::CPOP3StartReq(accountId, true);
+    return EngineCommands::CPOP3StartReq(accountId, true);
 }
 
 void StationReceiveServices::EngineAnswer(const QString& line) { EngineAnswers::Send(line); }

@@ -99,8 +99,8 @@ TEST(EngineCommandsTest, AnUnopenedPasswordIsNeverSent) {
     t.setCell(row, 4, marked);
     RegisterTable(7, &t);
     ProxyLog::Add(QStringLiteral("before"));
-    EXPECT_EQ(ProxyModule::CPOP3StartReq(QStringLiteral("0001"), true), 0);
-    EXPECT_EQ(ProxyModule::CSMTPStartReq(QStringLiteral("0001"), 42), 0);
+    EXPECT_EQ(EngineCommands::CPOP3StartReq(QStringLiteral("0001"), true), 0);
+    EXPECT_EQ(EngineCommands::CSMTPStartReq(QStringLiteral("0001"), 42), 0);
     RegisterTable(7, nullptr);
     // The log keeps its last lines: the two after the mark are the commands' answers.
     const CommLogList& log = ProxyLog::List();
