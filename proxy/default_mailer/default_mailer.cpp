@@ -65,24 +65,21 @@ void AtShutdown(int kivoMailerMode, int defaultMailerMode, const Previous& previ
 
 void AtSettingsConfirmed(int kivoMailerMode, int defaultMailerMode, const Previous& previous) {
     if (kivoMailerMode == 1 || defaultMailerMode == 1) {
-        ProxyModule::DefaultMailerSet(kOwnMailto, 0);
-        ProxyModule::DefaultEMLSet(kOwnMailMessage, 0);
+        DefaultMailerSet(kOwnMailto, 0);
+        DefaultEMLSet(kOwnMailMessage, 0);
         return;
     }
     GiveBack(MailerKey::Mailto, kOwnMailto, previous.mailto);
     GiveBack(MailerKey::MailMessage, kOwnMailMessage, previous.mailMessage);
 }
 
-}  // namespace DefaultMailer
-
-namespace ProxyModule {
 
 QString DefaultMailerSet(const QString& command, int mode) {
-    return DefaultMailer::Set(MailerKey::Mailto, command, mode);
+    return Set(MailerKey::Mailto, command, mode);
 }
 
 QString DefaultEMLSet(const QString& command, int mode) {
-    return DefaultMailer::Set(MailerKey::MailMessage, command, mode);
+    return Set(MailerKey::MailMessage, command, mode);
 }
 
-}  // namespace ProxyModule
+}  // namespace DefaultMailer

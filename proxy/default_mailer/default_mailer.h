@@ -8,7 +8,7 @@
 
 class MailerRegistry;
 
-namespace ProxyModule {
+namespace DefaultMailer {
 
 // Mode 2 only reads; mode 0 writes the command when the present value does
 // not hold it (letter case ignored; an empty command counts as held).
@@ -16,9 +16,6 @@ namespace ProxyModule {
 QString DefaultMailerSet(const QString& command, int mode);
 QString DefaultEMLSet(const QString& command, int mode);
 
-}  // namespace ProxyModule
-
-namespace DefaultMailer {
 
 // Our own handlers' desktop-entry ids.
 inline const QString kOwnMailto = QStringLiteral("kivomail.desktop");

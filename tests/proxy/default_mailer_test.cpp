@@ -51,14 +51,14 @@ protected:
 
 TEST_F(DefaultMailerTest, SetWritesOnlyWhatIsNotThereAlready) {
     fake.values[MailerKey::Mailto] = "Kivomail.desktop";
-    EXPECT_EQ(ProxyModule::DefaultMailerSet("kivomail.desktop", 0), "Kivomail.desktop");
+    EXPECT_EQ(DefaultMailer::DefaultMailerSet("kivomail.desktop", 0), "Kivomail.desktop");
     EXPECT_TRUE(fake.writes.isEmpty());
-    EXPECT_EQ(ProxyModule::DefaultMailerSet("", 0), "Kivomail.desktop");  // empty counts as held
+    EXPECT_EQ(DefaultMailer::DefaultMailerSet("", 0), "Kivomail.desktop");  // empty counts as held
     EXPECT_TRUE(fake.writes.isEmpty());
-    EXPECT_EQ(ProxyModule::DefaultEMLSet("kivomail-eml.desktop", 2), "");
+    EXPECT_EQ(DefaultMailer::DefaultEMLSet("kivomail-eml.desktop", 2), "");
     EXPECT_TRUE(fake.writes.isEmpty());
     fake.readable = false;
-    EXPECT_EQ(ProxyModule::DefaultEMLSet("kivomail-eml.desktop", 0), "");
+    EXPECT_EQ(DefaultMailer::DefaultEMLSet("kivomail-eml.desktop", 0), "");
     EXPECT_TRUE(fake.writes.isEmpty());
 }
 
