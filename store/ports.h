@@ -16,7 +16,7 @@ struct StorePorts {
     TreeWindow* window = nullptr;
     // Where event sounds play.
     SoundOutput* sound = nullptr;
-    // The progress window: ProxyModule::ProgressStart(total, caption, 1),
+    // The progress window: ProgressWindows::ProgressStart(total, caption, 1),
     // ProgressStep and ProgressEnd (the start shows only in 状況表示モード).
     std::function<void(const QString& total, const QString& caption)> progressStart;
     std::function<void(const QString& text)> progressStep;

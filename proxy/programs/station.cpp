@@ -156,10 +156,10 @@ void Station::Wire() {
     store.window = &mailbox_->treeWindow();
     store.sound = &sounds_;
     store.progressStart = [](const QString& total, const QString& caption) {
-        ProxyModule::ProgressStart(total, caption, 1);
+        ProgressWindows::ProgressStart(total, caption, 1);
     };
-    store.progressStep = [](const QString& text) { ProxyModule::ProgressStep(0, text, 1); };
-    store.progressEnd = [] { ProxyModule::ProgressEnd(); };
+    store.progressStep = [](const QString& text) { ProgressWindows::ProgressStep(0, text, 1); };
+    store.progressEnd = [] { ProgressWindows::ProgressEnd(); };
     store.newMailNotify = [](int side) { NewMailNotice::NewMailNotify(side, 0); };
     store.mailBoxCountSet = [](int box) { NewMailNotice::MailBoxCountSet(box, 0); };
     store.mailchkFormShow = [](int tag) { SettingsDialogs::MailchkFormShow(tag); };

@@ -96,10 +96,6 @@ ProgForm* LoadSecond() {
 
 void UnloadSecond() { delete second.data(); }
 
-}  // namespace ProgressWindows
-
-namespace ProxyModule {
-
 namespace {
 
 bool Allowed(int onlyInStatusMode) {
@@ -112,7 +108,7 @@ bool Allowed(int onlyInStatusMode) {
 
 void ProgressStart(const QString& total, const QString& caption, int onlyInStatusMode) {
     if (!Allowed(onlyInStatusMode)) return;
-    ProgForm* f = ProgressWindows::LoadSecond();
+    ProgForm* f = LoadSecond();
     f->tag = QStringLiteral("2");
     const int c = f->ProgressBar1[0]->value();
     const int totalNumber = QOR_Module::LeadingNumber(total);
@@ -132,7 +128,7 @@ void ProgressStart(const QString& total, const QString& caption, int onlyInStatu
 
 void ProgressStep(int, const QString& text, int onlyInStatusMode) {
     if (!Allowed(onlyInStatusMode)) return;
-    ProgForm* f = ProgressWindows::Second();
+    ProgForm* f = Second();
     if (!f) return;
     const int n = QOR_Module::LeadingNumber(f->getLabelCaption(0)) + 1;
     f->setGetLabelCaption(0, QString::number(n));
@@ -146,15 +142,15 @@ void ProgressStep(int, const QString& text, int onlyInStatusMode) {
 }
 
 void ProgressEnd() {
-    if (!ProgressWindows::Second()) return;
-    ProgressWindows::UnloadSecond();
+    if (!Second()) return;
+    UnloadSecond();
 }
 
 int CancelAskChk() {
-    if (ProgressWindows::CancelFlag != -1) return 0;
-    ProgressWindows::CancelFlag = 0;
+    if (CancelFlag != -1) return 0;
+    CancelFlag = 0;
     const int answer = MsgOutModule::MsgYesNo(QStringLiteral("処理を中断しますか？"), 2, MsgAlign::kCenter, 3, 10);
     return answer == 6 ? -1 : 0;
 }
 
-}  // namespace ProxyModule
+}  // namespace ProgressWindows

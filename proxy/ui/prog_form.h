@@ -55,9 +55,6 @@ ProgForm* Second();
 ProgForm* LoadSecond();
 void UnloadSecond();
 
-}  // namespace ProgressWindows
-
-namespace ProxyModule {
 
 // The second progress window for long runs; "only in status mode" non-zero
 // acts only when 状況表示モード is 1.
@@ -67,4 +64,4 @@ void ProgressEnd();
 // -1 when the user pressed Esc and answers yes to stopping the work.
 int CancelAskChk();
 
-}  // namespace ProxyModule
+}  // namespace ProgressWindows

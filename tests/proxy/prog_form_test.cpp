@@ -29,36 +29,36 @@ TEST(ProgFormTest, CounterLabelMovesItsBar) {
 }
 
 TEST(ProgFormTest, StepsCountWithAndWithoutATotal) {
-    ProxyModule::ProgressStart("3", "受信中", 0);
+    ProgressWindows::ProgressStart("3", "受信中", 0);
     ProgForm* f = ProgressWindows::Second();
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(ProgressWindows::ProgressOpen[1], 1);
-    ProxyModule::ProgressStep(0, "一通目", 0);
+    ProgressWindows::ProgressStep(0, "一通目", 0);
     EXPECT_EQ(f->Label2->text(), "1/3");
     EXPECT_EQ(f->Label1->text(), "一通目");
-    ProxyModule::ProgressEnd();
+    ProgressWindows::ProgressEnd();
     EXPECT_EQ(ProgressWindows::Second(), nullptr);
     EXPECT_EQ(ProgressWindows::ProgressOpen[1], 0);
 
-    ProxyModule::ProgressStart("", "整理中", 0);
-    ProxyModule::ProgressStep(0, "a", 0);
-    ProxyModule::ProgressStep(0, "b", 0);
+    ProgressWindows::ProgressStart("", "整理中", 0);
+    ProgressWindows::ProgressStep(0, "a", 0);
+    ProgressWindows::ProgressStep(0, "b", 0);
     EXPECT_EQ(ProgressWindows::Second()->Label2->text(), "2");
-    ProxyModule::ProgressEnd();
+    ProgressWindows::ProgressEnd();
 }
 
 TEST(ProgFormTest, EscRaisesTheCancelFlagAndTheWindowStays) {
     ProgressWindows::CancelFlag = 0;
-    ProxyModule::ProgressStart("1", "x", 0);
+    ProgressWindows::ProgressStart("1", "x", 0);
     ProgForm* f = ProgressWindows::Second();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(f, &esc);
     EXPECT_EQ(ProgressWindows::CancelFlag, -1);
     EXPECT_TRUE(f->isVisible());
-    ProxyModule::ProgressEnd();
+    ProgressWindows::ProgressEnd();
     ProgressWindows::CancelFlag = 0;
-    EXPECT_EQ(ProxyModule::CancelAskChk(), 0);  // nothing pressed: nothing asked
+    EXPECT_EQ(ProgressWindows::CancelAskChk(), 0);  // nothing pressed: nothing asked
 }
 
 TEST(SplashTest, VersionAndPictureFolder) {

@@ -28,11 +28,11 @@ public:
         hooks.openChart = [](const ChartModule::ChartRequest& request) { ChartForm::ShowChart(request); };
         hooks.chartSettings = [] { return ChartSetForm::Open() == -1; };
         hooks.progressOpen = [](const QString& caption) {
-            ProxyModule::ProgressStart(QString(), caption, 0);
+            ProgressWindows::ProgressStart(QString(), caption, 0);
             ProgressWindows::CancelFlag = 0;
         };
-        hooks.cancelAsk = [] { return ProxyModule::CancelAskChk() == -1; };
-        hooks.progressClose = [] { ProxyModule::ProgressEnd(); };
+        hooks.cancelAsk = [] { return ProgressWindows::CancelAskChk() == -1; };
+        hooks.progressClose = [] { ProgressWindows::ProgressEnd(); };
         hooks.heldListCommand = &SettingsDialogs::HeldListCommand;
         hooks.spamListsFromMail = &SettingsDialogs::SpamListsFromMail;
         hooks.chooseFolder = [](int mode, QString& key) {
