@@ -1,6 +1,6 @@
 // Process-wide state of the main program that several of its parts read. The
 // start-up phase, the ending flag and the slot states are the launcher's
-// (ProxyModule in maillib/companions/main_options.h), so its sends see what
+// (MainRun and Companions in maillib/companions/main_options.h), so its sends see what
 // the channel intake sets.
 #pragma once
 
