@@ -104,14 +104,15 @@ int FolderDropMode(const ShownNode& shown) {
     return 14;
 }
 
-int DropFolder(FolderTree& tree, const ShownNode& shown, const QString& target, const QString& source,
-               int (*lockGet)(), void (*lockFree)()) {
-    if (target.isEmpty() || source.isEmpty()) return 0;
+FolderDrop DropFolder(FolderTree& tree, const ShownNode& shown, const QString& target, const QString& source,
+                      int (*lockGet)(), void (*lockFree)()) {
+    if (target.isEmpty() || source.isEmpty()) return FolderDrop::NoFolder;
     const QString accepted = TreeModule::CheckMoveTarget(tree, FolderDropMode(shown), target, source, shown.fixedKey);
-    if (accepted.isEmpty() || !lockGet || lockGet() == 0) return 0;
+    if (accepted.isEmpty()) return FolderDrop::Refused;
+    if (!lockGet || lockGet() == 0) return FolderDrop::Busy;
     const bool moved = TreeMenu::HolderMove(tree, accepted, source) == TreeModule::FolderMove::Moved;
     if (lockFree) lockFree();
-    return moved ? -1 : 0;
+    return moved ? FolderDrop::Moved : FolderDrop::NotMoved;
 }
 
 }  // namespace DragRules

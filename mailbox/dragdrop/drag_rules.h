@@ -76,9 +76,19 @@ QString CheckRowDrop(FolderTree& tree, const ShownNode& shown, const QString& ta
 // The folder pressed dropped on target: the chooser mode its area gives (16
 // ユーザー設定, 12 保存ホルダー, 14 otherwise).
 int FolderDropMode(const ShownNode& shown);
+// What a folder drop came to. Only Moved changed anything; the check and the
+// move have shown their own messages, and a busy lock drops without a word.
+enum class FolderDrop {
+    Moved,
+    NoFolder,  // no node under the pointer, or no folder was pressed
+    Refused,   // the target check refused the node
+    Busy,      // the work lock was not granted
+    NotMoved,  // the move itself refused or failed after the check
+};
+
 // Checks and, when the work lock is granted (lockGet), moves the folder; the
-// lock is freed again. -1 when moved.
-int DropFolder(FolderTree& tree, const ShownNode& shown, const QString& target, const QString& source,
-               int (*lockGet)(), void (*lockFree)());
+// lock is freed again.
+FolderDrop DropFolder(FolderTree& tree, const ShownNode& shown, const QString& target, const QString& source,
+                      int (*lockGet)(), void (*lockFree)());
 
 }  // namespace DragRules

@@ -177,6 +177,9 @@ void WindowDrag::dropFolder(int node) {
     const DragRules::ShownNode shown = links_.shown();
     const QString source = tree_.key(drag_.treePressNode());
     reset();
+    // Whatever the outcome, the user has been told all there is: the check and
+    // the move show their refusals, and a drop while other work holds the lock
+    // is meant to do nothing (no beep, as for a refused target).
     DragRules::DropFolder(tree_, shown, tree_.key(node), source, FolderLockTake, FolderLockFree);
     treeView_->setDropHighlight(0);
 }

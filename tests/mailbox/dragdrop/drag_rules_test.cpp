@@ -169,29 +169,38 @@ int RefuseLock() { return 0; }
 void FreeLock() { ++g_lockFrees; }
 
 TEST(DragRules, FolderDropsUnderTheWorkLock) {
+    using DragRules::FolderDrop;
     const ShownNode received = ShownFixed(FixedNodes::kReceived, FixedNodes::kReceived);
+    const QString top = FixedNodes::Key(FixedNodes::kReceived);
+    // A folder node the tree shows but whose row is gone from the tree table.
+    const QString rowless = QStringLiteral("TH-1500");
     struct FolderCase {
         ShownNode shown;
         QString target, source;
         int (*lockGet)();
-        int result;
+        FolderDrop result;
         QStringList messages;
         int frees;
     } cases[] = {
-        {received, QStringLiteral("TH-1001"), QStringLiteral("TH-1000"), GrantLock, 0, {QStringLiteral("移動先に子供は選択できません！")}, 0},
-        {received, QStringLiteral("TU-25000"), QStringLiteral("TH-1000"), GrantLock, 0, {QStringLiteral("移動元と移動先のモードが違います！")}, 0},
-        {received, FixedNodes::Key(FixedNodes::kReceived), QStringLiteral("TH-1001"), RefuseLock, 0, {}, 0},
-        {received, FixedNodes::Key(FixedNodes::kReceived), QStringLiteral("TH-1001"), GrantLock, -1, {}, 1},
+        {received, QString(), QStringLiteral("TH-1000"), GrantLock, FolderDrop::NoFolder, {}, 0},
+        {received, top, QString(), GrantLock, FolderDrop::NoFolder, {}, 0},
+        {received, QStringLiteral("TH-1001"), QStringLiteral("TH-1000"), GrantLock, FolderDrop::Refused, {QStringLiteral("移動先に子供は選択できません！")}, 0},
+        {received, QStringLiteral("TU-25000"), QStringLiteral("TH-1000"), GrantLock, FolderDrop::Refused, {QStringLiteral("移動元と移動先のモードが違います！")}, 0},
+        {received, top, QStringLiteral("TH-1001"), RefuseLock, FolderDrop::Busy, {}, 0},
+        {received, top, rowless, GrantLock, FolderDrop::NotMoved, {}, 1},
+        {received, top, QStringLiteral("TH-1001"), GrantLock, FolderDrop::Moved, {}, 1},
     };
     for (const FolderCase& c : cases) {
         DropStation station;
+        station.tree.addNode(station.tree.indexOfKey(QStringLiteral("TH-1000")), rowless, QStringLiteral("r"), QStringLiteral("r"));
         g_lockFrees = 0;
         EXPECT_EQ(DragRules::DropFolder(station.tree, c.shown, c.target, c.source, c.lockGet, FreeLock), c.result)
-            << c.target.toStdString();
-        EXPECT_EQ(station.messages, c.messages);
-        EXPECT_EQ(g_lockFrees, c.frees);
+            << c.target.toStdString() << " " << c.source.toStdString();
+        EXPECT_EQ(station.messages, c.messages) << c.source.toStdString();
+        EXPECT_EQ(g_lockFrees, c.frees) << c.source.toStdString();
         const int parent = station.tree.parent(station.tree.indexOfKey(c.source));
-        EXPECT_EQ(station.tree.key(parent) == c.target, c.result == -1);
+        EXPECT_EQ(!c.target.isEmpty() && station.tree.key(parent) == c.target, c.result == FolderDrop::Moved)
+            << c.source.toStdString();
     }
     EXPECT_EQ(DragRules::FolderDropMode(ShownFixed(FixedNodes::kUserSettings, FixedNodes::kUserSettings)), 16);
     EXPECT_EQ(DragRules::FolderDropMode(ShownFixed(FixedNodes::kSaveHolder, FixedNodes::kSaveHolder)), 12);
