@@ -232,7 +232,7 @@ bool ScaleBench::search(const ScaleStation& station) {
 // a pump of events after each item.
 RebuildCalls WindowCalls() {
     RebuildCalls calls;
-    calls.cancelAsk = [] { return ProxyModule::CancelAskChk() == -1; };
+    calls.cancelAsk = [] { return ProgressWindows::CancelAskChk() == -1; };
     calls.pump = [] { QCoreApplication::processEvents(); };
     return calls;
 }
