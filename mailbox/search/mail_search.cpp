@@ -16,6 +16,7 @@
 #include "maillib/msg_string.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
+#include "platform/jconv/jconv_detail.h"
 #include "platform/my_file_data.h"
 #include "platform/native_path.h"
 #include "store/tree/node_keys.h"
@@ -45,13 +46,60 @@ namespace {
 constexpr char kEsc = '\x1b';
 const QString kFindOutList = QStringLiteral("FindOutList.inf");
 
-constexpr std::array<char, 256> kAsciiLower = [] {
-    std::array<char, 256> lower{};
-    for (int c = 0; c < 256; ++c) lower[size_t(c)] = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return lower;
-}();
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-char AsciiLower(char c) { return kAsciiLower[static_cast<unsigned char>(c)]; }
+// OR 0x20 makes only a letter's two cases equal its lower one; a byte of a
+// Japanese character has 0 there and is matched exactly.
+constexpr char kFoldLetter = 0x20;
+
+QByteArray LetterFold(const QByteArray& bytes) {
+    QByteArray fold(bytes.size(), 0);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (IsAsciiLetter(bytes[i])) fold[i] = kFoldLetter;
+    return fold;
+}
+
+// A second byte may be a letter's byte (ア is 83 41): only single bytes fold.
+QByteArray ShiftJisFold(const QByteArray& sjis) {
+    QByteArray fold(sjis.size(), 0);
+    for (qsizetype i = 0; i < sjis.size(); ++i) {
+        if (JConv::detail::isSjisLead(static_cast<unsigned char>(sjis[i]))) ++i;
+        else if (IsAsciiLetter(sjis[i])) fold[i] = kFoldLetter;
+    }
+    return fold;
+}
+
+// The JIS form of a word without its opening and closing shifts, and its
+// fold: letters fold only in ASCII (or JIS Roman) runs; the bytes of a
+// two-byte run are letters' bytes too and are matched exactly.
+struct JisForm {
+    QByteArray bytes;
+    QByteArray fold;
+};
+
+JisForm JisFormOf(const QString& text) {
+    JisForm form{MsgString::JisTextChgBytes(text), {}};
+    QByteArray& jis = form.bytes;
+    form.fold = QByteArray(jis.size(), 0);
+    bool ascii = true;
+    for (qsizetype i = 0; i < jis.size(); ++i) {
+        if (jis[i] == kEsc && i + 2 < jis.size()) {
+            ascii = jis[i + 1] == '(' && (jis[i + 2] == 'B' || jis[i + 2] == 'J');
+            i += 2;
+        } else if (ascii && IsAsciiLetter(jis[i])) {
+            form.fold[i] = kFoldLetter;
+        }
+    }
+    if (jis.startsWith(kEsc)) {
+        jis.remove(0, 3);
+        form.fold.remove(0, 3);
+    }
+    if (jis.size() > 2 && jis.at(jis.size() - 3) == kEsc) {
+        jis.chop(3);
+        form.fold.chop(3);
+    }
+    return form;
+}
 
 // Eight bytes at a time: most mail is 7-bit through and through.
 bool HasEightBit(QByteArrayView bytes) {
@@ -219,12 +267,7 @@ int ChoiceAfterRebuild(const QList<Target>& targets, const QString& keptText, in
     return 0;
 }
 
-QByteArray SearchTextJis(const QString& text) {
-    QByteArray jis = MsgString::JisTextChgBytes(text);
-    if (jis.startsWith(kEsc)) jis.remove(0, 3);
-    if (jis.size() > 2 && jis.at(jis.size() - 3) == kEsc) jis.chop(3);
-    return jis;
-}
+QByteArray SearchTextJis(const QString& text) { return JisFormOf(text).bytes; }
 
 bool MailTextRead(const QString& msid, QByteArray& text) {
     if (!PlainFileName::IsMailId(msid)) return false;
@@ -255,17 +298,29 @@ BodyPattern::BodyPattern(const QString& text)
         wildcard_ = QString::fromLatin1(SearchTextJis(text));
         return;
     }
-    if (!text.isEmpty() && Cp932::canEncode(text)) shownForm_.emplace(Cp932::encode(text));
+    const QByteArray sjis = Cp932::encode(text);
+    if (!text.isEmpty() && Cp932::canEncode(text)) shownForm_.emplace(sjis, ShiftJisFold(sjis), true);
+    const JisForm jis = JisFormOf(text);
+    const QByteArray utf8 = text.toUtf8();
+    struct StoredForm {
+        const QByteArray& bytes;
+        QByteArray fold;
+        bool shiftJis;
+    };
     std::vector<QByteArray> seen;
-    for (QByteArray form : {SearchTextJis(text), Cp932::encode(text), text.toUtf8()}) {
-        if (form.isEmpty() || std::find(seen.begin(), seen.end(), form) != seen.end()) continue;
-        seen.push_back(form);
-        forms_.emplace_back(form);
+    for (const StoredForm& form : {StoredForm{jis.bytes, jis.fold, false}, StoredForm{sjis, ShiftJisFold(sjis), true},
+                                   StoredForm{utf8, LetterFold(utf8), false}}) {
+        if (form.bytes.isEmpty() || std::find(seen.begin(), seen.end(), form.bytes) != seen.end()) continue;
+        seen.push_back(form.bytes);
+        forms_.emplace_back(form.bytes, form.fold, form.shiftJis);
     }
 }
 
-BodyPattern::FoldedForm::FoldedForm(const QByteArray& needle) : needle_(needle) {
-    for (char& c : needle_) c = AsciiLower(c);
+BodyPattern::FoldedForm::FoldedForm(const QByteArray& needle) : FoldedForm(needle, LetterFold(needle), false) {}
+
+BodyPattern::FoldedForm::FoldedForm(const QByteArray& needle, const QByteArray& fold, bool shiftJis)
+    : needle_(needle), fold_(fold), shiftJis_(shiftJis) {
+    for (qsizetype i = 0; i < needle_.size(); ++i) needle_[i] = char(needle_[i] | fold_[i]);
     for (qsizetype i = 0; i < needle_.size() && anchor_ < 0; ++i)
         if (static_cast<unsigned char>(needle_[i]) >= 0x80) anchor_ = i;
     const qsizetype last = needle_.size() - 1;
@@ -273,19 +328,29 @@ BodyPattern::FoldedForm::FoldedForm(const QByteArray& needle) : needle_(needle) 
     for (qsizetype i = 0; i < last; ++i) {
         const auto c = static_cast<unsigned char>(needle_[i]);
         skip_[c] = last - i;
-        if (c >= 'a' && c <= 'z') skip_[c - 'a' + 'A'] = last - i;
+        if (fold_[i]) skip_[c & ~unsigned(kFoldLetter)] = last - i;
     }
+}
+
+// A run of lead-range bytes just before at starts on a character (the byte
+// before it ends one): an odd run leaves at on a second byte.
+bool BodyPattern::FoldedForm::startsCharacter(const char* text, qsizetype at) const {
+    if (!shiftJis_) return true;
+    qsizetype run = 0;
+    while (run < at && JConv::detail::isSjisLead(static_cast<unsigned char>(text[at - run - 1]))) ++run;
+    return run % 2 == 0;
 }
 
 // A needle with an 8-bit byte is looked for where that byte is (memchr runs
 // through 7-bit mail at memory speed); any other sixteen places at a time,
-// ending by Horspool's search, ASCII letters folded either way.
+// ending by Horspool's search, the needle's letters folded either way.
 bool BodyPattern::FoldedForm::foundIn(QByteArrayView haystack) const { return indexIn(haystack, 0) >= 0; }
 
 qsizetype BodyPattern::FoldedForm::indexIn(QByteArrayView haystack, qsizetype from) const {
     const qsizetype m = needle_.size();
     const char* text = haystack.constData();
     const char* needle = needle_.constData();
+    const char* fold = fold_.constData();
     if (anchor_ >= 0) {
         const char* const end = text + haystack.size();
         for (const char* at = text + from + anchor_; at < end;) {
@@ -294,8 +359,8 @@ qsizetype BodyPattern::FoldedForm::indexIn(QByteArrayView haystack, qsizetype fr
             const char* start = hit - anchor_;
             if (end - start < m) return -1;
             qsizetype i = 0;
-            while (i < m && AsciiLower(start[i]) == needle[i]) ++i;
-            if (i == m) return start - text;
+            while (i < m && char(start[i] | fold[i]) == needle[i]) ++i;
+            if (i == m && startsCharacter(text, start - text)) return start - text;
             at = hit + 1;
         }
         return -1;
@@ -303,12 +368,10 @@ qsizetype BodyPattern::FoldedForm::indexIn(QByteArrayView haystack, qsizetype fr
     qsizetype at = from;
 #if defined(__SSE2__)
     // Sixteen places at a time: those whose first and last bytes fit the
-    // needle's (a letter either way: OR 0x20 makes only its two cases equal
-    // its lower one) are compared whole, in order, so the first match wins.
-    const auto probe = [](char c) { return _mm_set1_epi8(c); };
-    const auto fold = [](char c) { return _mm_set1_epi8(c >= 'a' && c <= 'z' ? 0x20 : 0); };
-    const __m128i first = probe(needle[0]), last = probe(needle[m - 1]);
-    const __m128i firstFold = fold(needle[0]), lastFold = fold(needle[m - 1]);
+    // needle's (folded as the needle's bytes fold) are compared whole, in
+    // order, so the first match wins.
+    const __m128i first = _mm_set1_epi8(needle[0]), last = _mm_set1_epi8(needle[m - 1]);
+    const __m128i firstFold = _mm_set1_epi8(fold[0]), lastFold = _mm_set1_epi8(fold[m - 1]);
     for (; at + m - 1 + 16 <= haystack.size(); at += 16) {
         const __m128i a =
             _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), firstFold);
@@ -318,18 +381,18 @@ qsizetype BodyPattern::FoldedForm::indexIn(QByteArrayView haystack, qsizetype fr
         while (candidates) {
             const qsizetype start = at + std::countr_zero(candidates);
             qsizetype i = 1;
-            while (i < m - 1 && AsciiLower(text[start + i]) == needle[i]) ++i;
-            if (i >= m - 1) return start;
+            while (i < m - 1 && char(text[start + i] | fold[i]) == needle[i]) ++i;
+            if (i >= m - 1 && startsCharacter(text, start)) return start;
             candidates &= candidates - 1;
         }
     }
 #endif
     for (; at + m <= haystack.size();) {
         const char lastByte = text[at + m - 1];
-        if (AsciiLower(lastByte) == needle[m - 1]) {
+        if (char(lastByte | fold[m - 1]) == needle[m - 1]) {
             qsizetype i = m - 2;
-            while (i >= 0 && AsciiLower(text[at + i]) == needle[i]) --i;
-            if (i < 0) return at;
+            while (i >= 0 && char(text[at + i] | fold[i]) == needle[i]) --i;
+            if (i < 0 && startsCharacter(text, at)) return at;
         }
         at += skip_[static_cast<unsigned char>(lastByte)];
     }

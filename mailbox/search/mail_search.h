@@ -69,13 +69,23 @@ private:
 
     class FoldedForm {
     public:
+        // Every ASCII letter in either case.
         explicit FoldedForm(const QByteArray& needle);
+        // fold holds 0x20 for each needle byte that is an ASCII letter of
+        // its own (matched in either case) and 0 for one matched exactly: a
+        // byte of a Japanese character. In Shift-JIS text a match starts on
+        // a character, never on a second byte.
+        FoldedForm(const QByteArray& needle, const QByteArray& fold, bool shiftJis);
         bool foundIn(QByteArrayView haystack) const;
         // Where it first is at or after from; -1 nowhere.
         qsizetype indexIn(QByteArrayView haystack, qsizetype from) const;
 
     private:
+        bool startsCharacter(const char* text, qsizetype at) const;
+
         QByteArray needle_;
+        QByteArray fold_;
+        bool shiftJis_ = false;
         qsizetype anchor_ = -1;  // the needle's first 8-bit byte, where there is one
         std::array<qsizetype, 256> skip_{};
     };

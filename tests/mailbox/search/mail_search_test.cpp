@@ -240,6 +240,49 @@ TEST_F(SearchStation, TheBodySearchFindsAWordWhereverItLiesInTheFile) {
     EXPECT_EQ(hitsOf(QStringLiteral("kivoword"), kBodyItem), expected);
 }
 
+// Only Latin letters are matched in either case: a byte of a Japanese
+// character (a Shift-JIS second byte, a byte of a JIS two-byte run) is
+// matched exactly, and in shown Shift-JIS text a word never starts on a
+// second byte.
+TEST_F(SearchStation, TheBodySearchIgnoresTheCaseOfLatinLettersOnly) {
+    const QByteArray sjisHeader = "Content-Type: text/plain; charset=Shift_JIS\r\n";
+    const QByteArray sjisBase64 = sjisHeader + "Content-Transfer-Encoding: base64\r\n\r\n";
+    const QByteArray jisHeader = "Content-Type: text/plain; charset=ISO-2022-JP\r\n\r\n";
+    struct Case {
+        const char* msid;
+        const char16_t* word;
+        QByteArray mail;
+        bool hit;
+    };
+    const Case cases[] = {
+        // ア is 83 41, ヂ is 83 61.
+        {"KS-SJIS-A", u"ア", sjisHeader + "\r\n\x83\x41\r\n", true},
+        {"KS-SJIS-DI", u"ア", sjisHeader + "\r\n\x83\x61\r\n", false},
+        {"KS-SJIS-DI-B64", u"ア", sjisBase64 + "g2E=\r\n", false},
+        // ャA is 83 83 41: ア's bytes across two characters.
+        {"KS-SJIS-ACROSS", u"ア", sjisHeader + "\r\n\x83\x83\x41\r\n", false},
+        // 袷 is 0A in JIS, 衣 is 0a.
+        {"KS-JIS-AWASE", u"袷", jisHeader + "\x1b$B0A\x1b(B\r\n", true},
+        {"KS-JIS-KOROMO", u"袷", jisHeader + "\x1b$B0a\x1b(B\r\n", false},
+        {"KS-LATIN-BY-KANJI", u"abc", sjisHeader + "\r\n\x89\x77" "ABC\r\n", true},
+        // メabc shown: メ's second byte 81 lies in the first bytes' range.
+        {"KS-LATIN-SHOWN", u"ABC", sjisBase64 + "g4FhYmM=\r\n", true},
+        // 駅でabc in each stored form and shown.
+        {"KS-MIXED-SJIS", u"駅でABC", sjisHeader + "\r\n\x89\x77\x82\xc5" "abc\r\n", true},
+        {"KS-MIXED-JIS", u"駅でABC", jisHeader + "\x1b$B1X$G\x1b(Babc\r\n", true},
+        {"KS-MIXED-UTF8", u"駅でABC", "\r\n" + QStringLiteral("駅でabc").toUtf8(), true},
+        {"KS-MIXED-SHOWN", u"駅でABC", sjisBase64 + "iXeCxWFiYw==\r\n", true},
+        // ゲ is 83 51: a lone q is not its second byte, but the Q after it is found.
+        {"KS-TRAIL-Q", u"q", sjisBase64 + "g1E=\r\n", false},
+        {"KS-GE-Q", u"q", sjisBase64 + "g1FR\r\n", true},
+    };
+    for (const Case& c : cases) {
+        list.clearRows();
+        addMail(MailBoxes::kReceived, QString::fromLatin1(c.msid), "From: taro@example.jp\r\n" + c.mail);
+        EXPECT_EQ(hitsOf(QString::fromUtf16(c.word), kBodyItem).size(), c.hit ? 1 : 0) << c.msid;
+    }
+}
+
 // Mails of later boxes make the search list a box that keeps missing: the
 // mails of that box after it are found, and the first box that holds a mail
 // is still the one read.
