@@ -15,7 +15,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "maillib/lha/mail_easy_out_module.h"
-#include "maillib/rows/mail_folder_find.h"
+#include "platform/folder_names.h"
 #include "proxy/notice/box_counts.h"
 #include "store/import/mail_file_import.h"
 #include "store/ports.h"
@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -36,7 +37,7 @@ const QString kPackedSuffix = QStringLiteral(".lzh");
 
 // The file names of a folder, its index file left out (letter case ignored).
 QStringList FolderFiles(const QString& folder, const QString& indexFile) {
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names = NonFolderNames(folder);
     const QString index = QFileInfo(indexFile).fileName();
     names.removeIf([&index](const QString& name) { return name.compare(index, Qt::CaseInsensitive) == 0; });
     return names;
@@ -277,17 +278,55 @@ int ConsistencyRebuild::MeiwakuListChk() {
     return -1;
 }
 
+// The mail boxes as the file check sees them, each listed once when first
+// asked about: the names in its folder and the ids of its rows (letter case
+// folded, as rows are matched). The check keeps both in step with what it
+// deletes, moves and registers, so it never asks the file system or scans a
+// table per file.
+struct ConsistencyRebuild::BoxListings {
+    std::optional<QSet<QString>> files[MailBoxes::kLastMail + 1];
+    std::optional<QSet<QString>> ids[MailBoxes::kLastMail + 1];
+
+    static QString fileName(int box, const QString& id) {
+        return box == MailBoxes::kPacked ? id + kPackedSuffix : id;
+    }
+    QSet<QString>& filesOf(int box) {
+        if (!files[box]) {
+            const QStringList names = FolderFiles(MailBoxPath(box), TableFileName(box));
+            files[box].emplace(names.cbegin(), names.cend());
+        }
+        return *files[box];
+    }
+    bool hasFile(int box, const QString& id) { return filesOf(box).contains(fileName(box, id)); }
+    void fileGone(int box, const QString& id) { filesOf(box).remove(fileName(box, id)); }
+    void fileCame(int box, const QString& id) { filesOf(box).insert(fileName(box, id)); }
+    QSet<QString>& idsOf(int box) {
+        if (!ids[box]) {
+            ids[box].emplace();
+            if (const Table* table = TableList(box)) {
+                ids[box]->reserve(table->rowCount());
+                for (int row = 1; row <= table->rowCount(); ++row)
+                    ids[box]->insert(table->cell(row, MailRow::kMessageId).toCaseFolded());
+            }
+        }
+        return *ids[box];
+    }
+    bool hasRow(int box, const QString& id) { return idsOf(box).contains(id.toCaseFolded()); }
+    void rowCame(int box, const QString& id) { idsOf(box).insert(id.toCaseFolded()); }
+};
+
 int ConsistencyRebuild::MailFileChk(int box) {
     BaseModule::FileDeleteSilent(MailBoxPath(MailBoxes::kSend) + kSendScratch);
     BaseModule::FileDeleteSilent(MailBoxPath(MailBoxes::kReceive) + kSpamScratch);
     const int first = box == -1 ? 0 : box;
     const int last = box == -1 ? MailBoxes::kLastMail : box;
     bool stopped = false;
-    for (int b = first; b <= last && !stopped; ++b) mailFileChkBox(b, box, stopped);
+    BoxListings boxes;
+    for (int b = first; b <= last && !stopped; ++b) mailFileChkBox(b, box, boxes, stopped);
     return stopped ? 0 : -1;
 }
 
-void ConsistencyRebuild::mailFileChkBox(int b, int box, bool& stopped) {
+void ConsistencyRebuild::mailFileChkBox(int b, int box, BoxListings& boxes, bool& stopped) {
     Table* table = TableList(b);
     if (!table) return;
     const QString folder = MailBoxPath(b);
@@ -302,6 +341,7 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, bool& stopped) {
     QList<int> compared;
     for (int g = 0; g <= MailBoxes::kLastMail; ++g)
         if (box == -1 ? g > b : g != b) compared << g;
+    bool registered = false;
     for (const QString& name : files) {
         const QString path = folder + name;
         if (stopAsked(path)) {
@@ -313,40 +353,41 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, bool& stopped) {
             if (!key.endsWith(kPackedSuffix, Qt::CaseInsensitive)) continue;
             key.chop(kPackedSuffix.size());
         }
-        if (LVBaseModule::BinaryFindRow(*table, MailRow::kMessageId, key, 0) > 0) {
+        if (boxes.hasRow(b, key)) {
             // The copy of the box whose table has the row wins; only a copy
             // found in another mail box goes.
-            for (int g : compared) {
-                const int holder = LVBaseModule::FindMailFolder(key, g, 0);
-                if (holder >= 0 && holder <= MailBoxes::kLastMail && holder != b)
-                    BaseModule::FileDeleteSilent(MailFileOf(holder, key));
-            }
+            for (int g : compared)
+                if (boxes.hasFile(g, key)) {
+                    BaseModule::FileDeleteSilent(MailFileOf(g, key));
+                    boxes.fileGone(g, key);
+                }
             continue;
         }
         int owner = -1;
-        for (int g : compared) {
-            Table* other = TableList(g);
-            if (other && RowWith(*other, MailRow::kMessageId, key) > 0) {
+        for (int g : compared)
+            if (TableList(g) && boxes.hasRow(g, key)) {
                 owner = g;
                 break;
             }
-        }
         if (owner == -1) {
             // Registered as a copy under its own id (a digest-named file
             // where it lies); the stray goes once a copy is in, or the next
             // rebuild would register it again.
             const int rows = table->rowCount();
-            if (MailImport::StrayMailRegist(b, path) > 0 && table->rowCount() > rows &&
-                MailFileOf(b, table->cell(table->rowCount(), MailRow::kMessageId)) != path)
-                QFile::remove(path);
-            LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);
+            registered = true;
+            if (MailImport::StrayMailRegist(b, path) > 0 && table->rowCount() > rows) {
+                const QString id = table->cell(table->rowCount(), MailRow::kMessageId);
+                boxes.rowCame(b, id);
+                if (MailFileOf(b, id) != path) QFile::remove(path);
+            }
             continue;
         }
         // Into the box whose row names it, never over a file there: a failed
         // or refused move leaves the file for the next rebuild, unless the
         // file there is the same mail.
-        if (QFileInfo::exists(MailFileOf(owner, key))) {
-            if (SameMailAsOwners(b, path, owner, MailFileOf(owner, key))) QFile::remove(path);
+        const QString ownerPath = MailFileOf(owner, key);
+        if (QFileInfo::exists(ownerPath)) {
+            if (SameMailAsOwners(b, path, owner, ownerPath)) QFile::remove(path);
             continue;
         }
         if (owner == MailBoxes::kPacked)
@@ -354,8 +395,11 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, bool& stopped) {
         else if (b == MailBoxes::kPacked)
             MailEasyOutModule::LzhExtract(0, path, MailBoxPath(owner), -1, kPackedSuffix);
         else
-            BaseModule::FileMoveRetry(path, MailFileOf(owner, key));
+            BaseModule::FileMoveRetry(path, ownerPath);
+        if (QFileInfo::exists(ownerPath)) boxes.fileCame(owner, key);
     }
+    // The rows registered went to the end; the table is left sorted by id.
+    if (registered) LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);
     NewMailNotice::MailBoxCountSet(b, -1);
 }
 

@@ -45,8 +45,10 @@ public:
     int MailListChk(int box);
 
 private:
+    struct BoxListings;
+
     bool stopAsked(const QString& progressText);
-    void mailFileChkBox(int b, int box, bool& stopped);
+    void mailFileChkBox(int b, int box, BoxListings& boxes, bool& stopped);
 
     RebuildCalls calls_;
 };

@@ -170,6 +170,15 @@ QString nameInPlace(const Work& w) {
     return LVBaseModule::FindMailFolder(name, 0, 0) == w.box ? name : QString();
 }
 
+// A row of the table names the mail id (letter case ignored). Ids are
+// compared as they are, without allocating: the rebuild asks this for each
+// stray of a box of 100,000 rows.
+bool hasRowOf(const Table& table, const QString& id) {
+    for (int r = 1; r <= table.rowCount(); ++r)
+        if (Table::compareText(table.row(r)->cellView(Col::kMessageId), id) == 0) return true;
+    return false;
+}
+
 // The name the mail is stored under. Two mails share an MSID when their
 // digests' cut headers agree; the later one then takes the digest of all
 // its bytes, so that neither is lost. found: the box that holds the same
@@ -253,7 +262,7 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     // Duplicates.
     int found = MailBoxes::kNoMailBox;
     const QString inPlace = nameInPlace(w);
-    if (!inPlace.isEmpty() && LVBaseModule::FindRow(table, Col::kMessageId, inPlace, 0) > 0) return kFalse;
+    if (!inPlace.isEmpty() && hasRowOf(table, inPlace)) return kFalse;
     const QString name = inPlace.isEmpty() ? storeName(w, found) : inPlace;
     if (found != MailBoxes::kNoMailBox) {
         if (w.prompted) return tellDuplicate(w, promptTitle);
