@@ -49,6 +49,14 @@ public:
     void add(const QString& box, int n, const QByteArray& mail) {
         BenchRegist::PlainWrite(boxFolder(box) + QStringLiteral("cur/%1.M%1P1.bench:2,S").arg(n), mail);
     }
+    // Mail n into the box as a hard link of a file of the same file system
+    // (no second copy of the bytes); false when it cannot be linked.
+    bool link(const QString& box, int n, const QString& file) {
+        const QString to = boxFolder(box) + QStringLiteral("cur/%1.M%1P1.bench:2,S").arg(n);
+        return ::link(QFile::encodeName(file).constData(), QFile::encodeName(to).constData()) == 0;
+    }
+    // The box's maildir folder (with cur/, new/ and tmp/).
+    QString folderOf(const QString& box) { return boxFolder(box); }
     // The configuration written and Dovecot's index of every box built.
     bool ready() {
         const bool root = ::geteuid() == 0;
