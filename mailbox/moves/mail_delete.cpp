@@ -1,5 +1,7 @@
 #include "mailbox/moves/mail_moves.h"
 
+#include "mailbox/moves/row_drops.h"
+
 #include "foundation/files/base_files.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/rows/mail_row.h"
@@ -42,33 +44,25 @@ public:
     int run() {
         if (list_.rowCount() == 0) return 0;
         const int single = MailMoves::IsSingleSelect(list_);
-        const int passes = list_.rowCount();
-        int i = 1;
-        for (int pass = 0; pass < passes && i <= list_.rowCount(); ++pass) {
-            if (!list_.isSelected(i)) {
-                ++i;
-                continue;
-            }
+        int tried = 0;
+        for (int i = 1; i <= list_.rowCount(); ++i) {
+            if (!list_.isSelected(i)) continue;
             if (asking_ && !all_) {
+                // The question serves the window: no row may stand marked.
+                i -= drops_.serve(list_, {});
                 const int answer = MailActs::AskVerb(scene_, questionText(i) + QStringLiteral("を削除しますか？\n"),
                                                      single == -1 ? 0 : 1, kWhatDelete);
                 if (answer == 2 || answer == -1) break;
-                if (answer == 3) {
-                    ++i;
-                    continue;
-                }
+                if (answer == 3) continue;
                 if (answer == 5) all_ = true;
                 else if (answer != 6) break;
             }
             if (!busy_ && scene_.hooks.busyPointer) scene_.hooks.busyPointer(true);
             busy_ = true;
-            if (deleteRow(i)) {
-                ++handled_;
-            } else {
-                ++i;
-            }
-            QCoreApplication::processEvents();
+            if (deleteRow(i)) ++handled_;
+            if (drops_.serveDue(++tried)) i -= drops_.serve(list_, [] { QCoreApplication::processEvents(); });
         }
+        drops_.serve(list_, {});
         finish();
         return handled_ > 0 ? -1 : 0;
     }
@@ -79,8 +73,8 @@ private:
         return RowSummary(list_, row);
     }
 
-    // One selected row; true when it left the list.
-    bool deleteRow(int i) {
+    // One selected row; true when it leaves the list (at the next serve).
+    bool deleteRow(int& i) {
         if (box_ == -2) {
             const QString name = list_.cell(i, SavedMailRow::kFileName);
             const QString path = saveFolder_.isEmpty() || name.isEmpty() ? QString() : saveFolder_ + name;
@@ -88,7 +82,7 @@ private:
                 MailActs::FileFailure(kWhatDelete, name, QStringLiteral("the saved file could not be deleted"));
                 return false;
             }
-            list_.removeRow(i);
+            drops_.drop(list_, i);
             rowGone(path, name);
             return true;
         }
@@ -97,34 +91,42 @@ private:
         // A mail found in no box has no file to touch: the box folder would
         // be the program folder.
         const bool inBox = rowBox >= 0 && rowBox <= MailBoxes::kLastMail;
+        const bool intoDeleted = inBox && box_ >= 0 && rowBox < MailBoxes::kPacked;
+        Table* deleted = intoDeleted ? TableList(MailBoxes::kDeleted) : nullptr;
+        // 削除 takes copies at its end, out of its order: the rows marked in
+        // it go first, or the next find in it would sort them elsewhere.
+        if (deleted && drops_.pending(*deleted)) i -= drops_.takeOut(list_);
         Table* table = inBox ? TableList(rowBox) : nullptr;
-        const int tableRow = table ? MailActs::RowOfMail(*table, id) : 0;
+        // A box table handled as the list itself keeps its order: it is
+        // looked through, never sorted under the rows marked in it.
+        int tableRow = !table ? 0 : mainList_ ? MailActs::RowOfBoxMail(*table, id) : MailActs::RowOfMail(*table, id);
+        if (tableRow > 0 && drops_.dropped(*table, tableRow)) tableRow = 0;
         QString path = inBox ? RegistLookup::MailFileInBox(rowBox, id) : QString();
         if (!mainList_ && scene_.list) {
-            if (const int shown = MailActs::RowOfMail(*scene_.list, id); shown > 0)
-                scene_.list->removeRow(shown);
+            if (const int shown = MailActs::RowOfMail(*scene_.list, id); shown > 0) drops_.drop(*scene_.list, shown);
         }
-        if (inBox && box_ >= 0 && rowBox < MailBoxes::kPacked) {
-            if (!intoDeleted(path, id, *table, tableRow, rowBox)) return false;
+        if (intoDeleted) {
+            if (!intoDeletedBox(path, id, table, tableRow, rowBox, deleted)) return false;
         } else if (inBox) {
             if (!MailActs::DeleteExact(path)) {
                 MailActs::FileFailure(kWhatDelete, id, QStringLiteral("the file could not be erased"));
                 return false;
             }
         }
-        list_.removeRow(i);
+        drops_.drop(list_, i);
         if (inBox) touched_ << rowBox;
         if (tableRow > 0) {
             TableChangedFlags[rowBox] = -1;
-            MailActs::PopUpNotice({QStringLiteral("RM"), id});
-            if (mainList_) table->removeRow(tableRow);
+            drops_.notice({QStringLiteral("RM"), id});
+            if (mainList_) drops_.drop(*table, tableRow);
         }
         rowGone(path, id);
         return true;
     }
 
     // The file into 削除 first (never over a file there), then the row.
-    bool intoDeleted(const QString& path, const QString& id, Table& table, int tableRow, int rowBox) {
+    bool intoDeletedBox(const QString& path, const QString& id, Table* table, int tableRow, int rowBox,
+                        Table* deleted) {
         const QString target = MailBoxPath(MailBoxes::kDeleted) + id;
         if (QFileInfo(path).isFile()) {
             if (QFileInfo::exists(target)) {
@@ -138,9 +140,8 @@ private:
         }
         touched_ << MailBoxes::kDeleted;
         if (tableRow > 0) {
-            Table* deleted = TableList(MailBoxes::kDeleted);
             if (deleted) {
-                const int copy = LVModule::CopyRow(*deleted, table, tableRow, -1, -1);
+                const int copy = LVModule::CopyRow(*deleted, *table, tableRow, -1, -1);
                 deleted->setCell(copy, MailRow::kState, MailActs::BoxNumberText(rowBox));
                 deleted->setCell(copy, MailRow::kOriginalBox, MailActs::BoxNumberText(MailBoxes::kDeleted));
                 TableChangedFlags[MailBoxes::kDeleted] = -1;
@@ -177,6 +178,8 @@ private:
     bool busy_ = false;
     bool shownGone_ = false;
     int handled_ = 0;
+    // Rows that went stay in their tables and lists until the next serve.
+    RowDrops drops_;
     // The boxes whose rows changed.
     QList<int> touched_;
 };

@@ -1,6 +1,7 @@
 #include "mailbox/moves/mail_moves.h"
 
 #include "mailbox/moves/move_appends.h"
+#include "mailbox/moves/row_drops.h"
 
 #include "foundation/files/base_files.h"
 #include "foundation/tables/row_copy.h"
@@ -25,12 +26,7 @@
 #include "store/tree/tree_nodes.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
-
-#include <algorithm>
-#include <map>
-#include <vector>
 
 namespace {
 
@@ -116,9 +112,6 @@ QString MoveMailFile(int from, int to, const QString& id, PackedMail::PackRun& p
     return PathTaken(target) ? taken : QStringLiteral("the file could not be moved");
 }
 
-// Other work (the window, a receive) runs this often during a long move.
-constexpr qint64 kPumpEveryMs = 50;
-
 class FolderIdou {
 public:
     FolderIdou(MailActScene& scene, const QString& targetKey, int targetNode, IdouEnd source, IdouEnd target)
@@ -134,27 +127,17 @@ public:
         StoreCall::ProgressStart(QString::number(list_.rowCount()), MailActs::ProgressCaption(scene_, word));
         lastSourceBox_ = source_.box;
         appends_.begin(target_.box);
-        listDrops_.assign(size_t(list_.rowCount()), false);
-        QElapsedTimer sincePump;
-        sincePump.start();
         for (int i = 1; i <= list_.rowCount(); ++i) {
             StoreCall::ProgressStep(QString());
             if (!list_.isSelected(i) || !moveRow(i)) continue;
             ++moved_;
-            listDrops_[size_t(i - 1)] = true;
+            drops_.drop(list_, i);
             // The window is served after the first mail and then now and then;
             // the pop-up's notices wait for their answers, serving it too.
-            if (moved_ > 1 && popUpNotices_.isEmpty() && sincePump.elapsed() < kPumpEveryMs) continue;
-            i -= dropMoved();
-            appends_.pump([this] {
-                for (const QStringList& notice : std::as_const(popUpNotices_)) MailActs::PopUpNotice(notice);
-                popUpNotices_.clear();
-                QCoreApplication::processEvents();
-            });
-            listDrops_.assign(size_t(list_.rowCount()), false);
-            sincePump.restart();
+            if (!drops_.noticesWaiting() && !drops_.serveDue(moved_)) continue;
+            appends_.pump([&] { i -= drops_.serve(list_, [] { QCoreApplication::processEvents(); }); });
         }
-        dropMoved();
+        drops_.takeOut(list_);
         finish();
     }
 
@@ -170,7 +153,7 @@ private:
         touched_ << box;
         Table* table = TableList(box);
         const int row = table ? MailActs::RowOfBoxMail(*table, id) : 0;
-        if (row <= 0 || dropped(box, row)) return true;
+        if (row <= 0 || drops_.dropped(*table, row)) return true;
         if (box == target_.box) {
             appends_.notOnlyAppends();
             table->setCell(row, MailRow::kTreeInfo, targetKey_);
@@ -224,7 +207,7 @@ private:
                                   QStringLiteral("the file could not be saved into ") + target_.folder);
             return false;
         }
-        drop(box, row);
+        drops_.drop(table, row);
         TableChangedFlags[box] = -1;
         return true;
     }
@@ -240,7 +223,7 @@ private:
         const bool alone = appends_.alone();
         const int copy = LVModule::CopyRow(*target, table, row, -1, -1);
         if (box == scene_.popUpBox)
-            popUpNotices_ << QStringList{QStringLiteral("ReFlesh"), id, MailActs::BoxNumberText(target_.box)};
+            drops_.notice({QStringLiteral("ReFlesh"), id, MailActs::BoxNumberText(target_.box)});
         const bool sentOrReceived = target_.box == MailBoxes::kReceived || target_.box == MailBoxes::kSent;
         if (sentOrReceived && targetNode_ != tree_.fixedIndex(FixedNodes::kReceived) &&
             targetNode_ != tree_.fixedIndex(FixedNodes::kSent))
@@ -260,32 +243,10 @@ private:
         else if (box > MailBoxes::kSent && target_.box <= MailBoxes::kSent)
             target->setCell(copy, MailRow::kState, sentOrReceived ? QStringLiteral("済") : QString());
         appends_.copied(alone, id);
-        drop(box, row);
+        drops_.drop(table, row);
         TableChangedFlags[box] = -1;
         TableChangedFlags[target_.box] = -1;
         return true;
-    }
-
-    // Rows that moved stay in their tables until the next pump or the end,
-    // then leave in one pass each; nothing else runs in between, so no save
-    // can name a moved mail in both boxes. The list's rows before the loop's
-    // place that left: the loop's place moves back by as many.
-    int dropMoved() {
-        for (auto& [box, rows] : tableDrops_)
-            if (Table* table = TableList(box)) table->removeRows(rows);
-        tableDrops_.clear();
-        const int left = int(std::count(listDrops_.begin(), listDrops_.end(), true));
-        list_.removeRows(listDrops_);
-        return left;
-    }
-    void drop(int box, int row) {
-        std::vector<bool>& rows = tableDrops_[box];
-        if (rows.size() < size_t(row)) rows.resize(size_t(TableList(box)->rowCount()), false);
-        rows[size_t(row - 1)] = true;
-    }
-    bool dropped(int box, int row) const {
-        const auto at = tableDrops_.find(box);
-        return at != tableDrops_.end() && size_t(row) <= at->second.size() && at->second[size_t(row - 1)];
     }
 
     void finish() {
@@ -323,9 +284,8 @@ private:
     const IdouEnd target_;
     PackedMail::PackRun packing_;
     MoveAppends appends_;
-    std::vector<bool> listDrops_;
-    QList<QStringList> popUpNotices_;
-    std::map<int, std::vector<bool>> tableDrops_;
+    // Rows that moved stay in their tables until the next pump or the end.
+    RowDrops drops_;
     int lastSourceBox_ = -1;
     QList<int> touched_;
     int moved_ = 0;

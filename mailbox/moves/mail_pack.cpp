@@ -1,5 +1,7 @@
 #include "mailbox/moves/mail_moves.h"
 
+#include "mailbox/moves/row_drops.h"
+
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
@@ -18,15 +20,35 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
 constexpr int kPackFailIcon = 3;
 constexpr int kPackFailSeconds = 10;
 
-// Packs the mail of box into 圧縮 and moves its row there; false (the mail
-// and its row where they were) when the archive could not be made.
-bool PackOne(int box, const QString& id, PackedMail::PackRun& packing) {
+// The ids of 圧縮's rows, read once: its copies go to its end, out of the
+// order a bisection needs.
+class PackedIds {
+public:
+    bool contains(Table& packed, const QString& id) {
+        if (!read_) {
+            for (int r = 1; r <= packed.rowCount(); ++r) ids_.insert(packed.cell(r, MailRow::kMessageId));
+            read_ = true;
+        }
+        return ids_.contains(id);
+    }
+    void add(const QString& id) { ids_.insert(id); }
+
+private:
+    QSet<QString> ids_;
+    bool read_ = false;
+};
+
+// Packs the mail of box into 圧縮 and moves its row there (marked in drops
+// to leave its table); false (the mail and its row where they were) when the
+// archive could not be made.
+bool PackOne(int box, const QString& id, PackedMail::PackRun& packing, PackedIds& packedIds, RowDrops& drops) {
     const QString base = MailBoxPath(MailBoxes::kPacked) + id;
     const QString archive = base + QStringLiteral(".lzh");
     if (QFileInfo::exists(archive)) {
@@ -37,18 +59,20 @@ bool PackOne(int box, const QString& id, PackedMail::PackRun& packing) {
         MailActs::FileFailure(QStringLiteral("圧縮"), id, QStringLiteral("packing failed"));
         return false;
     }
-    MailActs::PopUpNotice({QStringLiteral("RM"), id});
+    drops.notice({QStringLiteral("RM"), id});
     Table* table = TableList(box);
     Table* packed = TableList(MailBoxes::kPacked);
-    const int row = table ? MailActs::RowOfMail(*table, id) : 0;
-    if (row > 0 && packed && MailActs::RowOfMail(*packed, id) == 0) {
+    int row = table ? MailActs::RowOfBoxMail(*table, id) : 0;
+    if (row > 0 && drops.dropped(*table, row)) row = 0;
+    if (row > 0 && packed && !packedIds.contains(*packed, id)) {
+        packedIds.add(id);
         const int copy = LVModule::CopyRow(*packed, *table, row, -1, -1);
         packed->setCell(copy, MailRow::kState, MailActs::BoxNumberText(box));
         packed->setCell(copy, MailRow::kOriginalBox, MailActs::BoxNumberText(MailBoxes::kPacked));
         TableChangedFlags[MailBoxes::kPacked] = -1;
     }
     if (row > 0) {
-        table->removeRow(row);
+        drops.drop(*table, row);
         TableChangedFlags[box] = -1;
     }
     return true;
@@ -68,45 +92,42 @@ void MailPack(MailActScene& scene) {
     int packed = 0;
     QList<int> touched;
     PackedMail::PackRun packing;
-    int i = 1;
-    while (i <= list.rowCount()) {
+    PackedIds packedIds;
+    // Rows packed stay in their tables and the list until the next serve.
+    RowDrops drops;
+    for (int i = 1; i <= list.rowCount(); ++i) {
         MailEasyOutModule::UnlhaCursorSet(0);
         StoreCall::ProgressStep(QString());
-        if (!list.isSelected(i)) {
-            ++i;
-            continue;
-        }
+        if (!list.isSelected(i)) continue;
         const QString summary =
             MailModule::MailSummaryGet(list.cell(i, MailRow::kTitle), list.cell(i, MailRow::kFrom),
                                        list.cell(i, MailRow::kTo), list.cell(i, MailRow::kDate), true);
         if (!all) {
+            // The question serves the window: no row may stand marked.
+            i -= drops.serve(list, {});
             const int answer =
                 MailActs::AskVerb(scene, summary + QStringLiteral("を圧縮しますか？"), single == -1 ? 0 : 1,
                                   QStringLiteral("圧縮"));
             if (answer == 2 || answer == -1) break;
-            if (answer == 3) {
-                ++i;
-                continue;
-            }
+            if (answer == 3) continue;
             all = answer == 5;
         }
         const QString id = list.cell(i, MailRow::kMessageId);
         const int box = LVBaseModule::FindMailFolder(id, 0, 0);
-        if (box > MailBoxes::kLastMail || box == MailBoxes::kPacked) {
-            ++i;
-            continue;
-        }
-        if (!PackOne(box, id, packing)) {
+        if (box > MailBoxes::kLastMail || box == MailBoxes::kPacked) continue;
+        if (!PackOne(box, id, packing, packedIds, drops)) {
+            // The message box serves the window.
+            i -= drops.serve(list, {});
             if (scene.hooks.msgOk)
                 scene.hooks.msgOk(summary + QStringLiteral("の圧縮に失敗しました"), kPackFailIcon, kPackFailSeconds);
-            ++i;
             continue;
         }
         ++packed;
         touched << box;
-        list.removeRow(i);
-        QCoreApplication::processEvents();
+        drops.drop(list, i);
+        if (drops.serveDue(packed)) i -= drops.serve(list, [] { QCoreApplication::processEvents(); });
     }
+    drops.serve(list, {});
     // The index first: the plain files go only once 圧縮's index names
     // their archives.
     if (packed > 0) Housekeeping::MailListSave(0);

@@ -552,6 +552,97 @@ TEST_F(MoveStation, MarkedMailsAreDeletedByMode) {
     EXPECT_GT(rowOf(0, kept), 0);
 }
 
+// A delete or pack of many rows marks them as it goes and takes them out in
+// one pass: wherever the chosen rows lie, exactly the others stay, in their
+// order, in the list and in their box's table, and the chosen mails reach 削除
+// or 圧縮 (or leave 削除). A list mixing 受信 and 削除 sends rows into 削除 while
+// others leave it.
+TEST_F(MoveStation, RowsChosenAnywhereLeaveTheListAndTheirTableInOrder) {
+    enum class Act { IntoDeleted, EraseDeleted, Pack, Mixed };
+    struct Case {
+        const char* name;
+        Act act;
+        std::vector<int> chosen;  // rows of the list of eight
+    } cases[] = {
+        {"first into 削除", Act::IntoDeleted, {1}},
+        {"last into 削除", Act::IntoDeleted, {8}},
+        {"adjacent and apart into 削除", Act::IntoDeleted, {2, 3, 5}},
+        {"all into 削除", Act::IntoDeleted, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"first and last erased from 削除", Act::EraseDeleted, {1, 8}},
+        {"adjacent erased from 削除", Act::EraseDeleted, {3, 4}},
+        {"all erased from 削除", Act::EraseDeleted, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"first, adjacent and apart packed", Act::Pack, {1, 2, 4}},
+        {"last packed", Act::Pack, {8}},
+        {"all packed", Act::Pack, {1, 2, 3, 4, 5, 6, 7, 8}},
+        // Rows leave 削除 while copies arrive at its end.
+        {"受信 and 削除 in turn", Act::Mixed, {2, 3, 4, 5, 6, 7}},
+    };
+    const auto idsOf = [](const Table& table) {
+        QStringList ids;
+        for (int r = 1; r <= table.rowCount(); ++r) ids << table.cell(r, MailRow::kMessageId);
+        return ids;
+    };
+    const auto without = [](QStringList ids, const QStringList& gone) {
+        for (const QString& id : gone) ids.removeAll(id);
+        return ids;
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int from = c.act == Act::Pack ? MailBoxes::kReceived
+                         : c.act == Act::EraseDeleted ? MailBoxes::kDeleted
+                                                      : MailBoxes::kReceive;
+        QList<int> boxesOfRows;
+        for (int k = 0; k < 8; ++k)
+            boxesOfRows << (c.act == Act::Mixed && k % 2 == 0 ? int(MailBoxes::kDeleted) : from);
+        QStringList added;
+        for (int box : boxesOfRows) added << addMail(box, ++n);
+        // A box table stands in order of its ids.
+        for (int box : {from, int(MailBoxes::kDeleted)})
+            LVBaseModule::SortTable(-1, boxes.box(box), MailRow::kMessageId, 0);
+        open(c.act == Act::Pack ? FixedNodes::kReceived : c.act == Act::EraseDeleted ? FixedNodes::kDeleted
+                                                                                      : FixedNodes::kReceive,
+             -1, {});
+        for (int k = 0; k < 8; ++k) {
+            Table& box = boxes.box(boxesOfRows[k]);
+            list.setSelected(LVModule::CopyRow(list, box, rowOf(boxesOfRows[k], added[k]), 0, -1), false);
+        }
+        QStringList chosen;
+        for (int row : c.chosen) {
+            list.setSelected(row, true);
+            chosen << list.cell(row, MailRow::kMessageId);
+        }
+        const QStringList listBefore = idsOf(list);
+        const QStringList fromBefore = idsOf(boxes.box(from));
+        const QStringList deletedBefore = idsOf(boxes.box(MailBoxes::kDeleted));
+        answers = {5};
+        if (c.act == Act::Pack) MailMoves::MailPack(scene);
+        else MailMoves::MailDelete(scene, list, from, -1);
+
+        EXPECT_EQ(idsOf(list), without(listBefore, chosen));
+        EXPECT_EQ(idsOf(boxes.box(from)), without(fromBefore, chosen));
+        QStringList deletedNow = idsOf(boxes.box(MailBoxes::kDeleted));
+        QStringList deletedWanted = deletedBefore;
+        if (c.act == Act::EraseDeleted || c.act == Act::Mixed) deletedWanted = without(deletedWanted, chosen);
+        if (c.act == Act::IntoDeleted || c.act == Act::Mixed)
+            for (const QString& id : chosen)
+                if (fromBefore.contains(id)) deletedWanted << id;
+        deletedNow.sort();
+        deletedWanted.sort();
+        EXPECT_EQ(deletedNow, deletedWanted);
+        for (const QString& id : chosen) {
+            if (c.act == Act::Pack) {
+                EXPECT_GT(rowOf(MailBoxes::kPacked, id), 0);
+                EXPECT_TRUE(QFileInfo::exists(MailBoxPath(MailBoxes::kPacked) + id + QStringLiteral(".lzh")));
+            } else {
+                const bool intoDeleted = from == MailBoxes::kReceive && fromBefore.contains(id);
+                EXPECT_EQ(QFileInfo::exists(MailBoxPath(MailBoxes::kDeleted) + id), intoDeleted) << qPrintable(id);
+            }
+        }
+    }
+    EXPECT_EQ(beeps, 0);
+}
+
 TEST(MailMoveQueries, SentMailAndSingleSelection) {
     Table list;
     AllDEF::SetTableColumns(TableKinds::kMail, list);
