@@ -23,6 +23,17 @@ QString cutToFileSystem(const QString& name) {
     return name.left(keep);
 }
 
+// Printable ASCII without a separator, short enough: nothing of it is cut,
+// so the name is plain unless it is "." or "..". A search asks this of every
+// mail id it reads.
+bool PlainAscii(QStringView name) {
+    if (name.size() > kMaxNameBytes) return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u < 0x7f && u != u'/' && u != u'\\';
+    });
+}
+
 }  // namespace
 
 QString Reduce(const QString& stored) {
@@ -35,7 +46,9 @@ QString Reduce(const QString& stored) {
 }
 
 bool IsPlain(const QString& name) {
-    return !name.isEmpty() && Reduce(name) == name;
+    if (name.isEmpty()) return false;
+    if (PlainAscii(name)) return name != u"." && name != u"..";
+    return Reduce(name) == name;
 }
 
 bool IsMailId(const QString& id) { return IsPlain(id) && !id.contains(u'*') && !id.contains(u'?'); }

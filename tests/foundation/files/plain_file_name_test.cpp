@@ -32,7 +32,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlainFileNameReduce,
         NameCase{"control_characters", QStringLiteral("a\r\nb\tc"), QStringLiteral("abc")},
         NameCase{"nul_inside", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("ab")},
         NameCase{"japanese", QStringLiteral("添付.doc"), QStringLiteral("添付.doc")},
-        NameCase{"cut_to_255_bytes", kLongName, QString(85, QChar(u'あ'))}),
+        NameCase{"cut_to_255_bytes", kLongName, QString(85, QChar(u'あ'))},
+        // Printable ASCII is judged without reducing it: the same answers.
+        NameCase{"dot_dot", QStringLiteral(".."), QString()},
+        NameCase{"ascii_cut_to_255", QString(256, QChar(u'a')), QString(255, QChar(u'a'))},
+        NameCase{"delete_character", QStringLiteral("a\x7f"), QStringLiteral("a")},
+        NameCase{"backslash", QStringLiteral("a\\b"), QStringLiteral("b")}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
