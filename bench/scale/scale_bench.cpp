@@ -9,6 +9,9 @@
 //
 //   bench_scale [size ...]       sizes also from KIVO_SCALE_SIZES ("1000,10000,100000")
 //   KIVO_SCALE_ROUNDS=n          rounds of each measure (at least 5)
+//   KIVO_SCALE_MEASURES=list     only these of start,search,rebuild,move
+//   KIVO_SCALE_KEEP=folder       the stations are built there once and kept
+//                                for later runs (a 100,000 station takes minutes)
 #include "bench/bench_box_tables.h"
 #include "bench/bench_dovecot.h"
 #include "bench/bench_family_mails.h"
@@ -99,6 +102,7 @@ public:
 private:
     QString runtimeFolder() const { return folder_ + QStringLiteral("runtime"); }
     std::unique_ptr<ScaleStation> built(int mails);
+    bool measured(const char* name) const;
     bool starts(const ScaleStation& station);
     bool search(const ScaleStation& station);
     bool rebuild(const ScaleStation& station);
@@ -109,12 +113,19 @@ private:
     std::unique_ptr<ScaleStation> base_;
     bool withDovecot_ = BenchDovecot::Available();
     QString grep_ = QStandardPaths::findExecutable(QStringLiteral("grep"));
+    QStringList measures_ = qEnvironmentVariable("KIVO_SCALE_MEASURES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    bool keep_ = qEnvironmentVariableIsSet("KIVO_SCALE_KEEP");
 };
+
+bool ScaleBench::measured(const char* name) const {
+    return measures_.isEmpty() || measures_.contains(QLatin1String(name));
+}
 
 std::unique_ptr<ScaleStation> ScaleBench::built(int mails) {
     auto station = std::make_unique<ScaleStation>(
         folder_ + QStringLiteral("%1/").arg(mails), mails,
         withDovecot_ ? folder_ + QStringLiteral("dovecot%1/").arg(mails) : QString());
+    if (keep_ && station->reuse()) return station;
     const double seconds = BenchRounds::Seconds([&] {
         if (!station->build()) station.reset();
     });
@@ -137,11 +148,11 @@ bool ScaleBench::size(int mails) {
     const ScaleStation& station = own ? *own : *base_;
     // A measure that found a fault (a mail not found, a row lost) says so and
     // the others still run.
-    bool ran = starts(station);
-    ran = search(station) && ran;
-    ran = rebuild(station) && ran;
-    ran = move(station) && ran;
-    if (own)
+    bool ran = !measured("start") || starts(station);
+    ran = (!measured("search") || search(station)) && ran;
+    ran = (!measured("rebuild") || rebuild(station)) && ran;
+    ran = (!measured("move") || move(station)) && ran;
+    if (own && !keep_)
         for (const QString& name : {QStringLiteral("%1/"), QStringLiteral("dovecot%1/")})
             QDir(folder_ + name.arg(mails)).removeRecursively();
     return ran;
@@ -337,14 +348,17 @@ int main(int argc, char** argv) {
     const int rounds = std::max(kLeastRounds, qEnvironmentVariableIntValue("KIVO_SCALE_ROUNDS"));
     QTemporaryDir dir(BenchRegist::DiskFolderPattern(QStringLiteral("scale")));
     if (!dir.isValid()) return 1;
+    const QString kept = qEnvironmentVariable("KIVO_SCALE_KEEP");
+    if (!kept.isEmpty()) QDir().mkpath(kept);
+    const QString folder = kept.isEmpty() ? dir.path() : QDir(kept).absolutePath();
     std::printf("scale: the station at");
     for (int size : sizes) std::printf(" %d", size);
     std::printf(" mails in each of 受信 and 受信済, in %s; median of %d rounds\n",
-                qPrintable(QFileInfo(dir.path()).absolutePath()), rounds);
+                qPrintable(kept.isEmpty() ? QFileInfo(folder).absolutePath() : folder), rounds);
     if (!BenchDovecot::Available()) std::printf("doveadm is not installed: the Dovecot peers are left out\n");
     bool ran = true;
     {
-        ScaleBench bench(dir.path() + QLatin1Char('/'), rounds);
+        ScaleBench bench(folder + QLatin1Char('/'), rounds);
         for (int size : sizes) ran = bench.size(size) && ran;
     }
     return ran ? 0 : 1;

@@ -23,6 +23,9 @@
 
 namespace {
 
+// Written when a station is whole, for a later run to take up.
+const QString kBuiltMark = QStringLiteral("built");
+
 // Files written at a time before each import: the source folder stays small.
 constexpr int kImportRun = 10000;
 
@@ -89,7 +92,18 @@ bool ScaleStation::build() {
         std::printf("Dovecot cannot index the maildir of %d mails\n", mails_);
         return false;
     }
+    BenchRegist::PlainWrite(folder_ + kBuiltMark, {});
     return true;
+}
+
+bool ScaleStation::reuse() {
+    if (!QFile::exists(folder_ + kBuiltMark)) return false;
+    enter();
+    holdingWord_ = 0;
+    for (int n = 1; n <= mails_; ++n)
+        if (BenchFamilyMails::Holds(n)) ++holdingWord_;
+    if (dovecot_) dovecot_->folderOf(kReceivedBox);
+    return !dovecot_ || dovecot_->ready();
 }
 
 // Mails first + 1 .. first + mails_ into the box, a run of files at a time,

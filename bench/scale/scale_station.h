@@ -24,6 +24,9 @@ public:
     // The mails generated, imported and Dovecot's index built; false with a
     // line on stdout when a part failed.
     bool build();
+    // A station built here before (by a run that kept it) taken up as it
+    // is: false when there is none.
+    bool reuse();
 
     int mails() const { return mails_; }
     // The program folder (KIVO_PROGRAM_FOLDER), ending in "/".
