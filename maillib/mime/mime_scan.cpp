@@ -19,6 +19,8 @@
 #include <QMimeDatabase>
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace MailEasyOutModule {
 
 namespace {
@@ -31,12 +33,24 @@ bool startsAt(QByteArrayView bytes, qsizetype at, QByteArrayView what) {
     return at >= 0 && at + what.size() <= bytes.size() && bytes.sliced(at, what.size()) == what;
 }
 
+// Where what first starts in bytes at or after from and at or before last
+// (-1 nowhere): the bytes past where a match could start are not looked at,
+// and memmem runs through a large mail faster than QByteArray::indexOf.
+qsizetype findUpTo(const QByteArray& bytes, QByteArrayView what, qsizetype from, qsizetype last) {
+    from = qMax<qsizetype>(from, 0);
+    const qsizetype end = qMin(bytes.size(), last + what.size());
+    if (what.isEmpty()) return from <= qMin(last, bytes.size()) ? from : -1;
+    if (end - from < what.size()) return -1;
+    const void* at = ::memmem(bytes.constData() + from, size_t(end - from), what.data(), size_t(what.size()));
+    return at ? static_cast<const char*>(at) - bytes.constData() : -1;
+}
+
 // A boundary line: the delimiter at the start of a line, followed by "--",
 // or by blanks and the line end (or the end of the mail). A delimiter that is
 // only the first part of a longer boundary is not one.
 qsizetype delimiterFind(const QByteArray& mail, const QByteArray& delimiter, qsizetype from) {
     if (delimiter.isEmpty()) return -1;
-    qsizetype at = mail.indexOf(delimiter, qMax<qsizetype>(from, 0));
+    qsizetype at = findUpTo(mail, delimiter, from, mail.size());
     while (at >= 0) {
         const bool lineStart = at == 0 || mail[at - 1] == '\n' || mail[at - 1] == '\r';
         qsizetype after = at + delimiter.size();
@@ -46,7 +60,7 @@ qsizetype delimiterFind(const QByteArray& mail, const QByteArray& delimiter, qsi
             lineEnd = after >= mail.size() || mail[after] == '\r' || mail[after] == '\n';
         }
         if (lineStart && lineEnd) return at;
-        at = mail.indexOf(delimiter, at + 1);
+        at = findUpTo(mail, delimiter, at + 1, mail.size());
     }
     return -1;
 }
@@ -442,12 +456,12 @@ int PartRowAdd(Table& parts, const MimePartRecord& record) {
 int UuBlockFind(const QByteArray& mail, MimePartRecord& record) {
     const QByteArray lineEnd = lineEndBytes(record);
     const qsizetype last = qMin<qsizetype>(record.DataEnd, mail.size() - 1);
-    const qsizetype begin = mail.indexOf(lineEnd + "begin", qMax(record.DataStart - 3, 0));
+    const qsizetype begin = findUpTo(mail, lineEnd + "begin", record.DataStart - 3, last);
     qsizetype beginLineEnd = -1;
     qsizetype end = -1;
-    if (begin >= 0 && begin <= last) beginLineEnd = mail.indexOf(lineEnd, begin + lineEnd.size());
-    if (beginLineEnd >= 0 && beginLineEnd <= last) end = mail.indexOf(lineEnd + "end", beginLineEnd);
-    if (end < 0 || end > last) {
+    if (begin >= 0) beginLineEnd = findUpTo(mail, lineEnd, begin + lineEnd.size(), last);
+    if (beginLineEnd >= 0) end = findUpTo(mail, lineEnd + "end", beginLineEnd, last);
+    if (end < 0) {
         record.DataStart = record.DataEnd = -1;
         return kFalse;
     }
