@@ -60,6 +60,9 @@ int RunChild(int argc, char** argv) {
         std::fflush(stdout);
         ::_exit(1);
     }
+    // The list the start left to fill after it, filled as the window's first
+    // show would; the refill is timed on the box then loaded.
+    window->form().ShownListFill();
     QElapsedTimer timer;
     timer.start();
     window->openListRefill();

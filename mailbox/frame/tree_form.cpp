@@ -46,12 +46,15 @@ void TreeForm::Load(int programState) {
     for (int box : {0, 1, 2, 3}) NewMailNotice::MailBoxCountSet(box, -1);
     for (int kind = 0; kind <= 4; ++kind) NewMailNotice::SettingCountSet(kind);
     for (int box : {4, 5, 6, 11}) NewMailNotice::MailBoxCountSet(box, -1);
-    view_.receiveOpen();
+    fillPending_ = true;
     // An unclean end, or boxes that show damage (a broken index line, a mail
     // file without its row), offer the rebuild.
     const QString question = programState == 1  ? kUncleanEndQuestion
                              : hooks_.storeDamage ? hooks_.storeDamage()
                                                   : QString();
+    // The question and the rebuild find 受信 shown, as they always did.
+    if (!question.isEmpty()) ShownListFill();
+    else view_.listFillQueue(0);
     if (!question.isEmpty() && view_.askYesNo(question, kAnswerYes, kUncleanEndTimeoutSeconds) == kAnswerYes &&
         hooks_.consistencyRebuild) {
         // An unattended restart must not wait for ever on the rebuild's questions.
@@ -63,7 +66,27 @@ void TreeForm::Load(int programState) {
     if (MainOptions::Current().petUse == 1) TreeModule::WandrelStartSaved();
 }
 
+void TreeForm::ShownListFill() {
+    if (!fillPending_) return;
+    fillPending_ = false;
+    view_.receiveOpen();
+}
+
+void TreeForm::QueuedListFill() {
+    if (!fillPending_ || !loaded_) return;
+    // Never inside another command's work (its progress window pumps events).
+    if (listFilling_ || ProxyModule::WorkLockState().freeFlag == 0 ||
+        ProxyModule::WorkLockTake(kWorkOwner) != -1) {
+        view_.listFillQueue(kFillRetryMs);
+        return;
+    }
+    ShownListFill();
+    ProxyModule::WorkLockFree(kWorkOwner);
+}
+
 void TreeForm::Activate() {
+    // The window shows: its list first.
+    ShownListFill();
     if (viewButtonPending_ <= 0) return;
     view_.viewButtonPress(viewButtonPending_ - 1);
     viewButtonPending_ = -1;
@@ -116,6 +139,7 @@ void TreeForm::SettingsSave() {
     MailboxOptionStore::Write(MainOptions::Current());
     TreeModule::SaveTreeLists();
     loaded_ = false;
+    fillPending_ = false;
 }
 
 bool TreeForm::WorkLockGet() {
@@ -127,7 +151,9 @@ bool TreeForm::WorkLockGet() {
 void TreeForm::OpenNodeRefresh() {
     if (listFilling_ || !WorkLockGet()) return;
     listFilling_ = true;
-    view_.openListRefill();
+    // A list still to be filled is filled now: that is its refresh.
+    if (fillPending_) ShownListFill();
+    else view_.openListRefill();
     listFilling_ = false;
     ProxyModule::WorkLockFree(kWorkOwner);
 }

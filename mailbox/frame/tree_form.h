@@ -110,6 +110,20 @@ public:
     // and takes the work lock itself.
     void MailFuriwakeMenu();
 
+    // The shown list (受信's) is filled after the load, not inside it: the
+    // start reaches the tray without reading the box. Until it is filled the
+    // window shows no node (shownNode() 0, so changes go to the boxes' tables
+    // only, which the fill then shows); whatever asks for the list, the
+    // window about to show, or the queued fill fills it, whichever comes
+    // first. The queued fill waits while another command holds the work lock
+    // or a list is being filled.
+    static constexpr int kFillRetryMs = 100;
+    bool ListFillPending() const { return fillPending_; }
+    // Fills a pending list now; nothing when none is pending.
+    void ShownListFill();
+    // The fill the load queued (also its retries).
+    void QueuedListFill();
+
     // -1 (true): the main list is being filled for a clicked node
     // or by F5; the tree refuses its events with a beep meanwhile.
     bool ListFilling() const { return listFilling_; }
@@ -128,8 +142,11 @@ public:
     bool loaded() const override { return loaded_; }
     FolderTree* tree() override { return view_.tree(); }
     int fixedNode(int box) const override { return view_.fixedNode(box); }
-    int shownNode() const override { return view_.shownNode(); }
-    Table* shownList() override { return view_.shownList(); }
+    int shownNode() const override { return fillPending_ ? 0 : view_.shownNode(); }
+    Table* shownList() override {
+        ShownListFill();
+        return view_.shownList();
+    }
     QString shownMailPath() const override { return view_.shownMailPath(); }
     bool quickTreeMode() const override { return settings_.treeSpeedMode; }
     quint64 windowHandle() const override { return view_.windowHandle(); }
@@ -163,6 +180,7 @@ private:
     TreeFormSettings settings_;
     bool loaded_ = false;
     bool listFilling_ = false;
+    bool fillPending_ = false;
     bool ctrlHeld_ = false;
     int viewButtonPending_ = 0;
 };

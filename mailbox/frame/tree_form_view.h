@@ -40,6 +40,8 @@ public:
     virtual void viewButtonPress(int) {}
     // Selects 受信 and fills its list.
     virtual void receiveOpen() {}
+    // Calls the form's QueuedListFill from the event loop after delayMs.
+    virtual void listFillQueue(int /*delayMs*/) {}
     // Fills the list of the selected node again.
     virtual void openListRefill() {}
     virtual void windowHide() {}

@@ -4,6 +4,7 @@
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
+#include "foundation/tables/table.h"
 #include "mailbox/frame/tree_form.h"
 #include "maillib/companions/mailbox_options.h"
 #include "maillib/companions/main_options.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -40,8 +43,14 @@ public:
     void listViewModeSet(int mode) override { viewMode = mode; }
     int listViewMode() const override { return viewMode; }
     void viewButtonPress(int mode) override { pressed << mode; }
-    void receiveOpen() override { calls << QStringLiteral("receiveOpen"); }
+    void receiveOpen() override {
+        calls << QStringLiteral("receiveOpen");
+        opened = true;
+    }
+    void listFillQueue(int delayMs) override { queued << delayMs; }
     void openListRefill() override { ++refills; }
+    int shownNode() const override { return opened ? kReceiveNode : 0; }
+    Table* shownList() override { return &shown; }
     void windowHide() override { calls << QStringLiteral("hide"); }
     void setStatusText(const QString& text) override { status << text; }
     int askYesNo(const QString& text, int defaultButton, int timeOutSeconds) override {
@@ -57,6 +66,10 @@ public:
     int viewMode = -1;
     QList<int> pressed;
     int refills = 0;
+    static constexpr int kReceiveNode = 5;
+    bool opened = false;
+    QList<int> queued;
+    Table shown;
 };
 
 // A settings folder of the test's own, the frame and its window.
@@ -103,7 +116,8 @@ TEST_F(FrameFixture, AFirstStartTakesTheDefaultsAndWritesThemOnceAtTheEnd) {
     EXPECT_FALSE(s.findOutWindowMode);
     EXPECT_EQ(view.bars, std::make_pair(true, true));
     EXPECT_EQ(view.viewMode, 2) << "report view";
-    EXPECT_TRUE(view.calls.contains(QStringLiteral("receiveOpen")));
+    EXPECT_FALSE(view.calls.contains(QStringLiteral("receiveOpen"))) << "the list fills after the load";
+    EXPECT_EQ(view.queued, QList<int>{0});
     EXPECT_TRUE(view.asked.isEmpty()) << "the last run ended cleanly";
     EXPECT_EQ(view.calls.indexOf(QStringLiteral("treeBuild")), 1) << "after the window place, before the list";
     EXPECT_TRUE(settingsFile().isEmpty()) << "the load writes nothing";
@@ -111,6 +125,7 @@ TEST_F(FrameFixture, AFirstStartTakesTheDefaultsAndWritesThemOnceAtTheEnd) {
     form.Activate();
     form.Activate();
     EXPECT_EQ(view.pressed, QList<int>{2}) << "DETAIL pressed at the first activation only";
+    EXPECT_EQ(view.calls.count(QStringLiteral("receiveOpen")), 1) << "filled as the window showed";
 
     // The close box only hides; the settings stay unwritten.
     int released = 0;
@@ -232,6 +247,64 @@ TEST_F(FrameFixture, DamagedBoxesAtStartOfferTheRebuild) {
         starting.Load(0);
         EXPECT_EQ(view.asked, found.isEmpty() ? QStringList() : QStringList{damage});
         EXPECT_EQ(rebuilds, found.isEmpty() ? 0 : 1);
+        EXPECT_EQ(starting.ListFillPending(), found.isEmpty()) << "the question finds 受信 shown";
+    }
+}
+
+// 受信's list is filled after the load, and before anything sees it: a
+// routine asking for the shown list, the window showing, F5, or the queued
+// fill once no command holds the work lock and no list is being filled.
+// Meanwhile no node is shown, so an arrival goes to its box's table only.
+TEST_F(FrameFixture, ThePendingListIsFilledBeforeAnythingSeesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(TreeForm&)> act;
+        bool filled;       // by the act itself
+        QList<int> queued; // the fills asked of the event loop
+    };
+    const Case cases[] = {
+        {"the shown list asked for", [](TreeForm& f) { f.shownList(); }, true, {0}},
+        {"an arrival asks the shown node", [](TreeForm& f) { EXPECT_EQ(f.shownNode(), 0); }, false, {0}},
+        {"the window shown", [](TreeForm& f) { f.Activate(); }, true, {0}},
+        {"F5", [](TreeForm& f) { f.KeyDown(TreeForm::kKeyF5, 0); }, true, {0}},
+        {"the queued fill", [](TreeForm& f) { f.QueuedListFill(); }, true, {0}},
+        {"the queued fill while a command holds the work lock",
+         [](TreeForm& f) {
+             ASSERT_EQ(ProxyModule::WorkLockGet(7), -1);
+             f.QueuedListFill();
+             EXPECT_EQ(ProxyModule::WorkLockState().holder, 7);
+         },
+         false, {0, TreeForm::kFillRetryMs}},
+        {"the queued fill while a list is being filled",
+         [](TreeForm& f) {
+             f.ListFillingSet(true);
+             f.QueuedListFill();
+             f.ListFillingSet(false);
+         },
+         false, {0, TreeForm::kFillRetryMs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProxyModule::WorkLockReset();
+        ProxyModule::WorkLockFree(0);
+        ScriptedFrameView window;
+        TreeForm frame{window};
+        frame.Load(0);
+        ASSERT_TRUE(frame.ListFillPending());
+        ASSERT_EQ(frame.shownNode(), 0);
+        c.act(frame);
+        EXPECT_EQ(window.calls.count(QStringLiteral("receiveOpen")), c.filled ? 1 : 0);
+        EXPECT_EQ(frame.ListFillPending(), !c.filled);
+        EXPECT_EQ(window.queued, c.queued);
+        EXPECT_EQ(frame.shownNode(), c.filled ? ScriptedFrameView::kReceiveNode : 0);
+        // The retry, the lock free again: filled once, whatever came first.
+        ProxyModule::WorkLockFree(7);
+        frame.QueuedListFill();
+        frame.shownList();
+        EXPECT_EQ(window.calls.count(QStringLiteral("receiveOpen")), 1);
+        EXPECT_EQ(ProxyModule::WorkLockState().freeFlag, -1) << "the fill frees the lock it took";
+        EXPECT_FALSE(frame.ListFillPending());
+        MainRun::State().endingFlag = 0;
     }
 }
 
@@ -239,6 +312,7 @@ TEST_F(FrameFixture, KeysAndTheRefreshThatNeverRunsBesideTheWorkLockHolder) {
     ProxyModule::WorkLockReset();
     ProxyModule::WorkLockFree(0);
     form.Load(0);
+    form.QueuedListFill();
     // Esc asks the running command to stop; the key-up drops an unused ask.
     EXPECT_TRUE(form.KeyDown(TreeForm::kKeyEsc, 0));
     EXPECT_EQ(ProxyModule::CancelRequest, -1);

@@ -38,6 +38,8 @@ void MailboxWindowHolder::AcountRowReflect(int row, const QStringList& cells) {
 quint64 MailboxWindowHolder::Show(int value) {
     if (!window_) return 0;
     if (value == 1) {
+        // The list the window shows is filled before it shows.
+        window_->form().ShownListFill();
         window_->showNormal();
         window_->raise();
         window_->activateWindow();

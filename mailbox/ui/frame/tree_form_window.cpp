@@ -64,6 +64,7 @@
 #include "store/tree/node_keys.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDate>
@@ -640,6 +641,10 @@ void TreeFormWindow::barsShow(bool toolbar, bool statusBarShown) {
 void TreeFormWindow::dragModeReset() { drag_->reset(); }
 
 void TreeFormWindow::receiveOpen() { nodeOpen(boxNode(MailBoxes::kReceive)); }
+
+void TreeFormWindow::listFillQueue(int delayMs) {
+    QTimer::singleShot(delayMs, this, [this] { form_.QueuedListFill(); });
+}
 
 void TreeFormWindow::openListRefill() { lists_.NodeListSet(-1); }
 

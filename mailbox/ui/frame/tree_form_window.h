@@ -163,6 +163,7 @@ public:
     int listViewMode() const override { return viewMode_; }
     void viewButtonPress(int mode) override;
     void receiveOpen() override;
+    void listFillQueue(int delayMs) override;
     void openListRefill() override;
     void windowHide() override { hide(); }
     void dragModeReset() override;
@@ -171,7 +172,11 @@ public:
     FolderTree* tree() override { return &folders_.tree(); }
     int fixedNode(int box) const override { return boxNode(box); }
     int shownNode() const override { return lists_.OpenNodeIndex; }
-    Table* shownList() override { return &shown_; }
+    // Filled first when its fill is pending.
+    Table* shownList() override {
+        form_.ShownListFill();
+        return &shown_;
+    }
     QString shownMailPath() const override;
     quint64 windowHandle() const override { return quint64(winId()); }
     void setCaption(const QString& text) override { setWindowTitle(text); }

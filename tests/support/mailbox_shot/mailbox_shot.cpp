@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
     ports.window = &window.form();
     InstallStorePorts(ports);
     window.form().Load(0);
+    // The list the load leaves to fill, filled as the window's first show fills it.
+    window.form().ShownListFill();
     window.resize(1000, 680);
     window.move(0, 0);
     window.show();

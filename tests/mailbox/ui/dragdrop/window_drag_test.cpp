@@ -52,6 +52,8 @@ protected:
             receive.setCell(row, MailRow::kMessageId, QString::fromLatin1(msid));
         }
         window.form().Load(0);
+        // The list the load leaves to fill, filled as the window's first show fills it.
+        window.form().ShownListFill();
         FolderTree& tree = window.folders().tree();
         folder = TreeModule::CreateUserFolder(tree, tree.fixedIndex(FixedNodes::kReceived), QStringLiteral("家族"));
         child = TreeModule::CreateUserFolder(tree, folder, QStringLiteral("学校"));

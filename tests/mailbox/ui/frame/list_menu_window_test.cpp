@@ -42,6 +42,8 @@ protected:
             boxes.folder().put(QStringLiteral("受信/") + QString::fromLatin1(msid), "Subject: m\r\n\r\nbody\r\n");
         }
         window.form().Load(0);
+        // The list the load leaves to fill, filled as the window's first show fills it.
+        window.form().ShownListFill();
     }
     ~ListMenuWindowFixture() override { ProxyModule::WorkLockReset(); }
 

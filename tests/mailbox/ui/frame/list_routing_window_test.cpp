@@ -52,6 +52,8 @@ protected:
         window = std::make_unique<TreeFormWindow>(hooks);
         ports = std::make_unique<kivotest::StorePortsScope>([this](StorePorts& p) { p.window = &window->form(); });
         window->form().Load(0);
+        // The list the load leaves to fill, filled as the window's first show fills it.
+        window->form().ShownListFill();
     }
     // Opens a fixed node and selects the rows of the MSIDs, the first current.
     void show(int position, const QStringList& ids) {

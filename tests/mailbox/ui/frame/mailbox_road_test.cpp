@@ -66,6 +66,8 @@ TEST_F(MailboxWindowRoad, ReceivedMailIsShownReadAndMovedToReceived) {
     TreeFormWindow window;
     kivotest::StorePortsScope ports{[&](StorePorts& p) { p.window = &window.form(); }};
     window.form().Load(0);
+    // The list the load leaves to fill, filled as the window's first show fills it.
+    window.form().ShownListFill();
     ASSERT_EQ(window.listView()->model()->rowCount(), 2);
     EXPECT_EQ(window.shownList()->cell(1, MailRow::kTitle), QStringLiteral("家族のお知らせ"));
 

@@ -31,6 +31,8 @@ protected:
         hooks.msgOk = [this](const QString& text, int) { heard << text; };
         InstallMainProgramHooks(hooks);
         window.form().Load(0);
+        // The list the load leaves to fill, filled as the window's first show fills it.
+        window.form().ShownListFill();
     }
     ~TreeEventsWindow() override {
         InstallMainProgramHooks({});

@@ -82,6 +82,11 @@ TEST_F(MailboxWindowFixture, OpensReceiveShowsAMailAndMovesItWhenDone) {
     EXPECT_FALSE(window.isVisible()) << "loaded hidden";
     EXPECT_TRUE(window.form().loaded());
     EXPECT_TRUE(window.folders().tree().text(1).startsWith(QStringLiteral("Kivo Mail[Ver")));
+    // 受信's list fills after the load, from the event loop.
+    EXPECT_TRUE(window.form().ListFillPending());
+    EXPECT_EQ(window.form().shownNode(), 0);
+    EXPECT_EQ(window.listView()->model()->rowCount(), 0);
+    ASSERT_TRUE(EventWait::until([&] { return !window.form().ListFillPending(); }, 5000));
     EXPECT_EQ(window.form().shownNode(), window.boxNode(MailBoxes::kReceive));
     ASSERT_EQ(window.listView()->model()->rowCount(), 2);
     QStringList titles;
@@ -267,8 +272,11 @@ TEST(MailboxWindowHolder, MadeAtTheLoadShownFromTheTrayRefreshedByF5) {
     ASSERT_NE(holder.window(), nullptr);
     EXPECT_TRUE(holder.loaded());
     EXPECT_FALSE(holder.window()->isVisible());
+    EXPECT_TRUE(holder.window()->form().ListFillPending());
     EXPECT_NE(holder.Show(1), 0u);
     EXPECT_TRUE(holder.window()->isVisible());
+    EXPECT_FALSE(holder.window()->form().ListFillPending()) << "filled before it showed";
+    EXPECT_EQ(holder.shownNode(), holder.window()->boxNode(MailBoxes::kReceive));
 
     // A mail filed behind the window's back shows after the refresh.
     boxes.box(MailBoxes::kReceive).addRow(QStringLiteral("後から届いたメール"));

@@ -74,6 +74,8 @@ protected:
             boxes.folder().put(QStringLiteral("受信/") + msid, "Subject: m\r\n\r\nbody\r\n");
         }
         window.form().Load(0);
+        // The list the load leaves to fill, filled as the window's first show fills it.
+        window.form().ShownListFill();
         QDir().mkpath(WorkFolder());
     }
     ~WindowMenusFixture() override {

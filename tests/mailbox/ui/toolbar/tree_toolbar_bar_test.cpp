@@ -53,6 +53,8 @@ protected:
         installed = std::make_unique<kivotest::StorePortsScope>(
             [&window](StorePorts& p) { p.window = &window->form(); });
         window->form().Load(0);
+        // The list the load leaves to fill, filled as the window's first show fills it.
+        window->form().ShownListFill();
         return window;
     }
 
