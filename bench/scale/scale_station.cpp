@@ -4,6 +4,7 @@
 #include "bench/bench_family_mails.h"
 #include "bench/bench_regist_floor.h"
 #include "foundation/settings/settings_store.h"
+#include "foundation/tables/box_check_record.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
@@ -80,8 +81,9 @@ bool ScaleStation::build() {
     bool saved = false;
     {
         BenchBoxTables boxes(BenchBoxTables::kEmpty);
+        // Saved as a clean end saves, with the record of the boxes found whole.
         saved = importBox(MailBoxes::kReceive, 0) && importBox(MailBoxes::kReceived, mails_) &&
-                LVModule::SaveDirtyTables(0);
+                LVModule::SaveDirtyTables(0) && BoxCheckRecord::Write();
     }
     InstallStorePorts({});
     if (!saved) {

@@ -241,14 +241,18 @@ void Table::sortRows() {
     // A table already in this order stays as it is: sorting it again would
     // give the same rows, and the mail-box finds sort before every probe.
     if (sortedKey_ == key && sortedOrder_ == sortOrder_) return;
-    for (TableObserver* o : observers_) o->aboutToReset();
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const TableRow& a, const TableRow& b) {
+    const auto before = [&](const TableRow& a, const TableRow& b) {
         const int c = compareText(a.cellView(key), b.cellView(key));
         return descending ? c > 0 : c < 0;
-    });
+    };
+    // Rows already in order (an index file as it was saved) cost one pass.
+    if (!std::is_sorted(rows_.begin(), rows_.end(), before)) {
+        for (TableObserver* o : observers_) o->aboutToReset();
+        std::stable_sort(rows_.begin(), rows_.end(), before);
+        for (TableObserver* o : observers_) o->resetDone();
+    }
     sortedKey_ = key;
     sortedOrder_ = sortOrder_;
-    for (TableObserver* o : observers_) o->resetDone();
 }
 
 void Table::reorderRows(const std::vector<int>& order) {

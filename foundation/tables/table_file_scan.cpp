@@ -1,5 +1,6 @@
 #include "foundation/tables/table_file_scan.h"
 
+#include "foundation/tables/box_check_record.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_loads.h"
 #include "foundation/tables/table_registry.h"
@@ -103,6 +104,11 @@ int RowCountOfFile(const QString& path, int columns) {
     const std::optional<FileState> state = FileState::Of(path);
     const auto at = known.constFind(path);
     if (state && at != known.constEnd() && at->state == *state && at->columns == columns) return at->rows;
+    // A box's index standing as the box check record says needs no read.
+    if (const std::optional<int> recorded = state ? BoxCheckRecord::RecordedRows(path, *state) : std::nullopt) {
+        known.insert(path, {*state, columns, *recorded});
+        return *recorded;
+    }
     const FileScan scan = ScanFile(path, columns);
     if (!scan.read) return -1;
     // The state taken before the read: a change meanwhile shows at the next look.

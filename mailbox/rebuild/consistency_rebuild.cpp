@@ -1,6 +1,8 @@
 #include "mailbox/rebuild/consistency_rebuild.h"
 
 #include "foundation/files/base_files.h"
+#include "foundation/tables/box_check_record.h"
+#include "foundation/tables/box_damage.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/rows/address_row.h"
@@ -35,13 +37,7 @@ namespace {
 
 const QString kPackedSuffix = QStringLiteral(".lzh");
 
-// The file names of a folder, its index file left out (letter case ignored).
-QStringList FolderFiles(const QString& folder, const QString& indexFile) {
-    QStringList names = NonFolderNames(folder);
-    const QString index = QFileInfo(indexFile).fileName();
-    names.removeIf([&index](const QString& name) { return name.compare(index, Qt::CaseInsensitive) == 0; });
-    return names;
-}
+using BoxDamage::FolderFiles;
 
 // The file of a mail id in a box's folder ("<id>.lzh" in 圧縮).
 QString MailFileOf(int box, const QString& id) {
@@ -104,43 +100,25 @@ const QString kDamageEnd = QStringLiteral("データの更新を行います。"
 const QString kSendScratch = QStringLiteral("Sendmail.tmp");
 const QString kSpamScratch = QStringLiteral("MeiwakuMail.inf");
 
-// The files of box's folder that no row of its table names (a packed mail's
-// archive by its id; scratch and hidden files left out).
-int RowlessFiles(int box, const QSet<QString>& ids) {
-    int rowless = 0;
-    for (QString name : FolderFiles(MailBoxPath(box), TableFileName(box))) {
-        if (name.startsWith(u'.') || name.compare(kSendScratch, Qt::CaseInsensitive) == 0 ||
-            name.compare(kSpamScratch, Qt::CaseInsensitive) == 0)
-            continue;
-        if ((box == MailBoxes::kPacked || box == MailBoxes::kDeleted) &&
-            name.endsWith(kPackedSuffix, Qt::CaseInsensitive))
-            name.chop(kPackedSuffix.size());
-        if (!ids.contains(name.toLower())) ++rowless;
-    }
-    return rowless;
-}
-
 }  // namespace
 
 QString ConsistencyRebuild::DamageFound() {
     int broken = 0;
     int rowless = 0;
     for (int box = 0; box <= MailBoxes::kLastMail; ++box) {
-        QSet<QString> ids;
-        if (const Table* table = LoadedTableList(box)) {
-            broken += TableFile::BrokenLinesAtLoad(TableFileName(box));
-            for (int row = 1; row <= table->rowCount(); ++row)
-                ids.insert(table->cell(row, MailRow::kMessageId).toLower());
-        } else if (const Table* pending = RegisteredTable(box)) {
-            // A box not loaded yet is read from its file's bytes, not loaded.
-            const TableFile::FileScan scan =
-                TableFile::ScanFile(TableFileName(box), pending->columnCount(), MailRow::kMessageId);
-            broken += scan.broken;
-            for (const QString& id : scan.cells) ids.insert(id.toLower());
-        } else {
+        if (!RegisteredTable(box)) continue;
+        // A box whose folder and index stand as when it was last found whole
+        // is whole still: it is not read.
+        if (const std::optional<int> rows = BoxCheckRecord::UnchangedRows(box)) {
+            BoxCheckRecord::CheckedWhole(box, *BoxCheckRecord::StateNow(box), *rows);
             continue;
         }
-        rowless += RowlessFiles(box, ids);
+        const std::optional<BoxCheckRecord::BoxState> before = BoxCheckRecord::StateNow(box);
+        const BoxDamage::Found found = BoxDamage::Of(box);
+        broken += found.broken;
+        rowless += found.rowless;
+        if (found.whole() && before && BoxCheckRecord::StateNow(box) == before)
+            BoxCheckRecord::CheckedWhole(box, *before, found.rows);
     }
     if (broken == 0 && rowless == 0) return {};
     QString text;

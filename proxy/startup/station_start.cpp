@@ -5,6 +5,7 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/channel/sock_protocol.h"
 #include "foundation/files/base_files.h"
+#include "foundation/tables/box_check_record.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/dtalker_module.h"
 #include "foundation/settings/settings_store.h"
@@ -103,6 +104,7 @@ bool StationStart::End(StartOutcome outcome) {
 bool StationStart::RunStateReset() {
     MainRun::State() = MainRun::RunState{.startupPhase = -1};
     TableRunFlagsClear();
+    BoxCheckRecord::RunReset();
     view_.WindowStateReset();
     SettingsWindows::ClearFlags();
     ProxyModule::WorkLockReset();

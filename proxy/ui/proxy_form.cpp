@@ -3,6 +3,7 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/tables/box_check_record.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/ui/base_events.h"
 #include "foundation/ui/form_place.h"
@@ -186,6 +187,8 @@ void ProxyForm::Form_Unload() {
     }
     QOR_Module::ChannelClose(SlotMain);
     LVModule::SaveDirtyTables(-1);
+    // After the last saves: the boxes found whole, for the next start's check.
+    BoxCheckRecord::Write();
     ProxyOptionStore::WriteProgramState(0);
 
     ProxyCall::MailboxWindowUnload();
