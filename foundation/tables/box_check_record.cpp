@@ -9,6 +9,8 @@
 #include <QSaveFile>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace BoxCheckRecord {
 
@@ -95,6 +97,20 @@ const Entries& Recorded() {
     return g_read.entries;
 }
 
+// The box's state once its times lie safely in the past, so that any later
+// write shows in them (the file system's clock is coarse); none when the
+// box cannot be looked at or keeps changing.
+std::optional<BoxState> SettledStateNow(int box) {
+    constexpr int kTries = 6;
+    constexpr auto kPause = std::chrono::milliseconds(40);
+    for (int i = 0; i < kTries; ++i) {
+        const std::optional<BoxState> now = StateNow(box);
+        if (!now || (now->folder.settled() && now->index.settled())) return now;
+        std::this_thread::sleep_for(kPause);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QString FileName() { return ProgramFolder() + QStringLiteral("boxcheck.dat"); }
@@ -122,7 +138,8 @@ std::optional<int> RecordedRows(const QString& path, const FileState& state) {
 }
 
 void CheckedWhole(int box, const BoxState& state, int rows) {
-    if (box >= 0 && box < kBoxes) g_run[box] = Entry{state, rows};
+    // A state of the last moments could hide a write after the check.
+    if (box >= 0 && box < kBoxes && state.folder.settled() && state.index.settled()) g_run[box] = Entry{state, rows};
 }
 
 void RunReset() { g_run = {}; }
@@ -131,7 +148,7 @@ bool Write() {
     QByteArray text = QByteArray(kHeader) + '\n';
     for (int box = 0; box < kBoxes; ++box) {
         if (!RegisteredTable(box)) continue;
-        const std::optional<BoxState> now = StateNow(box);
+        const std::optional<BoxState> now = SettledStateNow(box);
         if (!now) continue;
         int rows = 0;
         if (g_run[box] && g_run[box]->state.sameFiles(*now)) {

@@ -39,7 +39,8 @@ std::optional<int> UnchangedRows(int box);
 // The rows recorded for the index file at path when it stands in state.
 std::optional<int> RecordedRows(const QString& path, const FileState& state);
 
-// This run's check found the box whole in state, holding rows.
+// This run's check found the box whole in state, holding rows (a state of
+// the last moments is not kept: the end checks the box again).
 void CheckedWhole(int box, const BoxState& state, int rows);
 // The start of a run: nothing is known of this run's boxes.
 void RunReset();

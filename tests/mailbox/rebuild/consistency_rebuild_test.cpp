@@ -1,6 +1,7 @@
 // The consistency rebuild on a damaged station: tables whose rows name what
 // is gone, mail files in the wrong folders, twice, or in none, and rows
 // without files.
+#include "foundation/tables/box_check_record.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/rows/address_row.h"
@@ -21,6 +22,9 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -229,6 +233,78 @@ TEST_F(RebuildStation, DamageAtStartIsFoundInBrokenLinesAndRowlessFiles) {
     ASSERT_TRUE(LVBaseModule::SaveTableFile(boxes[MailBoxes::kReceive], TableFileName(MailBoxes::kReceive), 1, -1));
     ASSERT_TRUE(QFile::remove(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("STRAY")));
     EXPECT_EQ(ConsistencyRebuild::DamageFound(), QString());
+}
+
+// After a clean end the box check record vouches for a box whose folder and
+// index stand as they were: its files are not read (a row dropped from the
+// loaded table only would show as a mail file without its row if they were).
+// Any change, a record missing or damaged, or a box the last run knew
+// damaged sends the box to the full check again.
+TEST_F(RebuildStation, TheBoxCheckRecordPassesOnlyBoxesThatStandAsTheyWereFoundWhole) {
+    const QString rowless = QStringLiteral("一覧にないメールファイルが1件あります。データの更新を行います。");
+    const QString brokenLine = QStringLiteral("メールの一覧ファイルに壊れた行が1行あります。データの更新を行います。");
+    const QString index = TableFileName(MailBoxes::kReceived);
+    const auto append = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(bytes);
+    };
+    struct Case {
+        const char* name;
+        bool strayBefore;  // the last run found a mail file without its row and the rebuild was declined
+        std::function<void()> change;
+        QString asked;
+        // The row left the loaded table only: a look at the files finds its
+        // mail file without its row.
+        bool rowDroppedInMemory = true;
+    };
+    const Case cases[] = {
+        {"unchanged", false, [] {}, QString()},
+        {"the index hand-edited", false,
+         [&] {
+             append(index, "\"cut\r\n");
+             boxes[MailBoxes::kReceived].clearRows();
+             LVBaseModule::LoadTableFile(boxes[MailBoxes::kReceived], index, 100, 0);
+         },
+         brokenLine, false},
+        {"a mail file dropped into the folder", false,
+         [&] { mailFile(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("DROPPED")); }, rowless, false},
+        {"the record missing", false, [] { QFile::remove(BoxCheckRecord::FileName()); }, rowless},
+        {"the record damaged", false, [&] { append(BoxCheckRecord::FileName(), "1 2 x\n"); }, rowless},
+        {"the record cut", false,
+         [] {
+             QFile f(BoxCheckRecord::FileName());
+             ASSERT_TRUE(f.resize(f.size() - 3));
+         },
+         rowless},
+        {"the damage declined last time", true, [] {}, rowless, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes[MailBoxes::kReceived].clearRows();
+        QDir(MailBoxPath(MailBoxes::kReceived)).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(MailBoxPath(MailBoxes::kReceived)));
+        mailRow(MailBoxes::kReceived, QStringLiteral("KNOWN"));
+        mailFile(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("KNOWN"));
+        if (c.strayBefore) mailFile(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("STRAY"));
+        ASSERT_TRUE(LVBaseModule::SaveTableFile(boxes[MailBoxes::kReceived], index, 1, -1));
+        // Loaded as a start loads it (no broken line met).
+        boxes[MailBoxes::kReceived].clearRows();
+        LVBaseModule::LoadTableFile(boxes[MailBoxes::kReceived], index, 100, 0);
+
+        // The last run: its start's check, its clean end.
+        BoxCheckRecord::RunReset();
+        EXPECT_EQ(ConsistencyRebuild::DamageFound().isEmpty(), !c.strayBefore);
+        ASSERT_TRUE(BoxCheckRecord::Write());
+        EXPECT_EQ(BoxCheckRecord::UnchangedRows(MailBoxes::kReceived), c.strayBefore ? std::nullopt : std::optional(1));
+
+        // Between the runs; then the next start.
+        c.change();
+        BoxCheckRecord::RunReset();
+        ASSERT_EQ(ids(MailBoxes::kReceived), QStringList{QStringLiteral("KNOWN")});
+        if (c.rowDroppedInMemory) boxes[MailBoxes::kReceived].removeRow(1);
+        EXPECT_EQ(ConsistencyRebuild::DamageFound(), c.asked);
+    }
 }
 
 TEST_F(RebuildStation, RowsWithoutFilesGoAndTwinsBecomeOne) {
