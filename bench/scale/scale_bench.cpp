@@ -18,6 +18,7 @@
 #include "bench/bench_regist_floor.h"
 #include "bench/bench_rounds.h"
 #include "bench/scale/scale_start.h"
+#include "foundation/tables/box_check_record.h"
 #include "bench/scale/scale_station.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/tables/folder_layout.h"
@@ -162,6 +163,14 @@ bool ScaleBench::size(int mails) {
 // 1,000 beside it.
 bool ScaleBench::starts(const ScaleStation& station) {
     const bool beside = &station != base_.get();
+    // Each station as its last clean end left it, whatever the measures
+    // before changed in it (the moves at 1,000): the record of its boxes.
+    for (const ScaleStation* s : {&station, static_cast<const ScaleStation*>(base_.get())}) {
+        s->enter();
+        BenchBoxTables boxes(BenchBoxTables::kEmpty);
+        BoxCheckRecord::RunReset();
+        BoxCheckRecord::Write();
+    }
     Rounds start, baseStart, refill, indexLoad, peak, basePeak;
     int shown = 0;
     for (int round = 0; round < rounds_; ++round) {

@@ -127,6 +127,7 @@ std::optional<int> UnchangedRows(int box) {
     const std::optional<Entry>& entry = Recorded()[box];
     const std::optional<BoxState> now = entry ? StateNow(box) : std::nullopt;
     if (!now || !entry->state.sameFiles(*now)) return std::nullopt;
+    g_run[box] = Entry{*now, entry->rows};
     return entry->rows;
 }
 

@@ -34,7 +34,8 @@ struct BoxState {
 std::optional<BoxState> StateNow(int box);
 
 // The rows of the box when its folder and index file stand as the record
-// says; none when they do not, or the record does not hold the box.
+// says (this run then knows the box whole, as its check had found it);
+// none when they do not, or the record does not hold the box.
 std::optional<int> UnchangedRows(int box);
 // The rows recorded for the index file at path when it stands in state.
 std::optional<int> RecordedRows(const QString& path, const FileState& state);

@@ -109,10 +109,7 @@ QString ConsistencyRebuild::DamageFound() {
         if (!RegisteredTable(box)) continue;
         // A box whose folder and index stand as when it was last found whole
         // is whole still: it is not read.
-        if (const std::optional<int> rows = BoxCheckRecord::UnchangedRows(box)) {
-            BoxCheckRecord::CheckedWhole(box, *BoxCheckRecord::StateNow(box), *rows);
-            continue;
-        }
+        if (BoxCheckRecord::UnchangedRows(box)) continue;
         const std::optional<BoxCheckRecord::BoxState> before = BoxCheckRecord::StateNow(box);
         const BoxDamage::Found found = BoxDamage::Of(box);
         broken += found.broken;
