@@ -3,6 +3,7 @@
 // run serves again, the engine of a killed run ends its sessions by itself,
 // a second start hands its argument over, and a dead engine is started again.
 #include "foundation/channel/qor_module.h"
+#include "foundation/tables/box_check_record.h"
 #include "tests/proxy/kivomail_station.h"
 #include "tests/support/receive_kill/receive_box.h"
 #include "tests/support/station_process.h"
@@ -57,6 +58,8 @@ TEST_F(KivoMailProcessTest, ServesTheLocalServersAndEndsCleanlyOnSigterm) {
     ASSERT_TRUE(main.waitForExit(30000));
     EXPECT_EQ(main.exitCode(), 0);
     EXPECT_EQ(Setting(S::kProgramState), "0");
+    // The boxes it found whole, for the next start's damage check.
+    EXPECT_TRUE(QFileInfo(BoxCheckRecord::FileName()).size() > 0);
     EXPECT_EQ(Setting(S::kUnreadRule), "10");
     EXPECT_TRUE(EngineHeld(false)) << "the engine got no Quit";
     EXPECT_TRUE(Greeting(smtpPort).isEmpty());
