@@ -30,6 +30,12 @@ public:
     // verdictDefault when it is not -1), so a request without an answer goes
     // on with them. True when the answer came.
     bool request(const QStringList& fields, int verdictDefault = -1);
+    // The same for the filing of a fetched mail, whose answer may take long
+    // on a loaded machine (a large mail is synced and read): the request wait
+    // counts from the last time the engine saw the main program hold its
+    // slot, and the whole wait ends after the engine's filing wait. A living
+    // main program is thus never given up on too early.
+    bool requestWhileMainLives(const QStringList& fields);
 
     // The engine is ending.
     bool stopping() const;
@@ -53,6 +59,8 @@ public:
     int startConnection(const QString& peerAddress, SessionRunner dialogue);
 
 private:
+    bool ask(const QStringList& fields, int verdictDefault, bool whileMainLives);
+
     SockEngine& engine_;
     SessionRecord& record_;
 };

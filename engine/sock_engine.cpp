@@ -12,6 +12,8 @@
 
 #include <QTime>
 
+#include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -59,9 +61,15 @@ bool SockEngine::start() {
     return true;
 }
 
+qint64 SockEngine::NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 void SockEngine::watchMain() {
     if (KivoMapActiveChk(SlotMain) != 0) {
         mainSeen_ = true;
+        mainSeenAtMs_ = NowMs();
         return;
     }
     if (!mainSeen_ || quitSeen_ || shutDown_) return;
@@ -361,6 +369,13 @@ void SessionContext::log(const QString& text) { engine_.postLog(record_.sockNo, 
 void SessionContext::send(const QString& line) { engine_.postSend(line); }
 
 bool SessionContext::request(const QStringList& fields, int verdictDefault) {
+    return ask(fields, verdictDefault, false);
+}
+
+bool SessionContext::requestWhileMainLives(const QStringList& fields) { return ask(fields, -1, true); }
+
+bool SessionContext::ask(const QStringList& fields, int verdictDefault, bool whileMainLives) {
+    using std::chrono::milliseconds;
     const QString line = Line(fields);
     std::unique_lock<std::mutex> lock(record_.lock);
     record_.answerResult = 0;
@@ -369,8 +384,21 @@ bool SessionContext::request(const QStringList& fields, int verdictDefault) {
     record_.answerArrived = false;
     record_.requestWaiting = true;
     engine_.postSend(line);
-    record_.wake.wait_for(lock, std::chrono::milliseconds(engine_.options_.requestWaitMs),
-                              [this] { return record_.answerArrived || engine_.stopping_; });
+    const auto done = [this] { return record_.answerArrived || engine_.stopping_; };
+    const SockEngineOptions& o = engine_.options_;
+    if (!whileMainLives) {
+        record_.wake.wait_for(lock, milliseconds(o.requestWaitMs), done);
+    } else {
+        // The request wait counts from the later of the send and the last
+        // time the main program was seen holding its slot.
+        const qint64 sent = SockEngine::NowMs();
+        while (!done()) {
+            const qint64 lastSign = std::max(sent, engine_.mainSeenAtMs());
+            const qint64 until = std::min(lastSign + o.requestWaitMs, sent + qint64(o.filingWaitMs));
+            if (until <= SockEngine::NowMs()) break;
+            record_.wake.wait_until(lock, std::chrono::steady_clock::time_point(milliseconds(until)), done);
+        }
+    }
     record_.requestWaiting = false;
     return record_.answerArrived;
 }

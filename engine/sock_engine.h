@@ -40,6 +40,8 @@ struct SockEngineOptions {
     // connected; 0: NetTimeouts::LoginMs().
     int loginTimeoutMs = 0;
     LoginPenalty::Limits loginPenalty{};
+    // The filing request's wait in all (SessionContext::requestWhileMainLives).
+    int filingWaitMs = SockProtocol::kFilingWaitMs;
 };
 
 class SockEngine : public QObject {
@@ -62,6 +64,11 @@ public:
     bool shutdown(int graceMs);
 
     int runningSessions();
+
+    // When the engine last saw the main program hold its slot (steady clock,
+    // milliseconds); -1 before it ever did. Read by session threads.
+    qint64 mainSeenAtMs() const { return mainSeenAtMs_; }
+    static qint64 NowMs();
 
 signals:
     // The "Quit" line came, or the main program is gone.
@@ -97,6 +104,7 @@ private:
     bool started_ = false;
     bool quitSeen_ = false;  // nothing after "Quit" is handled
     bool mainSeen_ = false;  // the main program's slot was held since the start
+    std::atomic<qint64> mainSeenAtMs_{-1};
     QTimer mainWatch_;
     bool shutDown_ = false;
     int stopFd_ = -1;

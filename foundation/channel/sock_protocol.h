@@ -66,6 +66,10 @@ constexpr int kEngineSlot = SlotSock;
 constexpr int kMaxSessions = 64;
 constexpr int kMaxFields = 12;
 constexpr int kRequestWaitMs = 15000;
+// The filing of a fetched mail waits while the main program lives, but no
+// longer than a provider keeps an idle connection (ten minutes at least):
+// after that the DELE could not go anyway.
+constexpr int kFilingWaitMs = 600000;
 constexpr int kNetworkTimeoutMs = 30000;
 
 // Option bits of a command and status bits of the reports.

@@ -199,6 +199,61 @@ TEST_F(FetchByUidl, AsksWithTheSizeAndRemovesTheListing) {
     EXPECT_FALSE(QFile::exists(listing));
 }
 
+// The filing of a fetched mail may take longer than the request wait (a
+// large mail on a loaded machine): the engine waits while the main program
+// holds its slot, up to its filing wait, and a filing never answered shows as
+// a receive error with the mail left on the provider.
+struct FilingCase {
+    const char* name;
+    int answerAfterMs;  // -1: never
+    bool deleted;
+    int status;
+};
+
+class FilingAnswer : public kivotest::Pop3Dialogue, public ::testing::WithParamInterface<FilingCase> {
+protected:
+    static SockEngineOptions Options() {
+        SockEngineOptions o;
+        o.requestWaitMs = 300;
+        o.mainWatchMs = 50;
+        o.filingWaitMs = 3000;
+        return o;
+    }
+    FilingAnswer() : Pop3Dialogue(Options(), 10000) {}
+};
+
+TEST_P(FilingAnswer, WaitsWhileTheMainProgramLives) {
+    const FilingCase& c = GetParam();
+    const QList<Step> fetched{take(), send("+OK\r\nSubject: a\r\n\r\n.\r\n"), take(),
+                              send("+OK\r\nSubject: a\r\n\r\nbody\r\n.\r\n")};
+    const QList<Step> dele{take(), send("+OK\r\n")};
+    ScriptedProvider provider(Listed(1) + fetched + (c.deleted ? dele : QList<Step>{}) + kQuit);
+    QString filing;
+    main.setPolicy([&](const QStringList& r) {
+        if (r[0] == MailChk) return QStringLiteral("MAILCHK\t%1\tGETandDEL\tM1").arg(r[1]);
+        if (r[0] == MAILNote) {
+            filing = r[1];
+            return QString();
+        }
+        return QStringLiteral("RES\t%1\tOK").arg(r[1]);
+    });
+    main.send(fetchCommand(provider.port(), 0));
+    ASSERT_TRUE(EventWait::until([&] { return !filing.isEmpty(); }, 20000)) << main.transcript().toStdString();
+    if (c.answerAfterMs >= 0) {
+        EventWait::until([] { return false; }, c.answerAfterMs);
+        main.send(QStringLiteral("RES\t%1\tOK").arg(filing));
+    }
+    EXPECT_EQ(endStatus(QStringLiteral("CPOP3"), 60000), c.status) << main.transcript().toStdString();
+    EXPECT_EQ(logged(QStringLiteral("S=[DELE 1\r\n]")), c.deleted) << main.transcript().toStdString();
+    EXPECT_EQ(loggedStarting(QStringLiteral("メール1の登録に応答がない")), !c.deleted) << main.transcript().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, FilingAnswer,
+    ::testing::Values(FilingCase{"AnsweredAfterFiveRequestWaits", 1500, true, kStatusLoggedIn},
+                      FilingCase{"NeverAnswered", -1, false, kStatusLoggedIn + kStatusError}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Providers, FetchFromScript,
     ::testing::Values(

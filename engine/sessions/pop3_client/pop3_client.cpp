@@ -300,11 +300,18 @@ bool Dialogue::mailCheck() {
 
 bool Dialogue::mailNote(bool incomplete) {
     const bool deleteAfter = state_ == RetrGetAndDel;
-    c_.request(QStringList{MAILNote, number(), r_.accountId, QString::number(list_.size(position_)), file_,
-                           QString::number(messageNumber()), incomplete ? QStringLiteral("1") : QStringLiteral("0")});
+    const bool answered = c_.requestWhileMainLives(
+        QStringList{MAILNote, number(), r_.accountId, QString::number(list_.size(position_)), file_,
+                    QString::number(messageNumber()), incomplete ? QStringLiteral("1") : QStringLiteral("0")});
     std::unique_lock<std::mutex> lock(r_.lock);
     const bool accepted = r_.answerResult == 1;
     lock.unlock();
+    if (!answered && !c_.stopping()) {
+        // The mail stays on the provider, though it may have been filed: the
+        // end report's error bit shows the family a receive error.
+        c_.log(T::FilingUnanswered.arg(messageNumber()));
+        r_.status |= kStatusError;
+    }
     if (incomplete) return true;
     if (deleteAfter && accepted) return sendNumbered(T::Dele, DeleSent);
     return advance();

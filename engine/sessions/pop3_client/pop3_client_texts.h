@@ -10,6 +10,8 @@ inline const QString ApopFallback = QStringLiteral("APOP失敗のため通常系
 inline const QString Finished = QStringLiteral("POP3クライアント正常終了しました");
 // A mail did not arrive whole: a new connection goes on with the others.
 inline const QString NextAfterStall = QStringLiteral("受信が完了しないメールを残して接続し直します");
+// The main program did not answer the filing of a fetched mail in time.
+inline const QString FilingUnanswered = QStringLiteral("メール%1の登録に応答がないためサーバーに残します");
 
 inline const char* const Apop = "APOP %1 %2\r\n";
 inline const char* const User = "USER %1\r\n";
