@@ -21,6 +21,7 @@
 #include "tests/support/outside_tool.h"
 #include "tests/support/smtp_road_peer.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,7 @@ protected:
     // KivoMail with its engine, then the composer's shell in this process.
     void startStation(ComposerShell& shell) {
         ASSERT_TRUE(main.start("KivoMail"));
-        ASSERT_TRUE(EventWait::until(
-            [] { return KivoMapActiveChk(SlotMain) != 0 && KivoMapActiveChk(SlotSock) != 0; }, 30000));
+        ASSERT_TRUE(kivotest::StationUp());
         ASSERT_TRUE(shell.start());
     }
 

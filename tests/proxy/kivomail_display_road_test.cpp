@@ -53,7 +53,7 @@ TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
         << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
 
     Receive();
-    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, kRunMs)) << dovecot.log().toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs)) << dovecot.log().toStdString();
     ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, 10000));
     EventWait::pumpFor(1000);
 

@@ -14,7 +14,9 @@
 #include "tests/proxy/minute_work_fixture.h"
 #include "tests/support/dovecot_server.h"
 #include "tests/support/loopback_port.h"
+#include "tests/support/receive_kill/receive_box.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 
 #include <QTemporaryDir>
 
@@ -56,23 +58,14 @@ protected:
         folder.put("acount.ini", Cp932::encode(quoted.join(',') + "\r\n"));
     }
     bool StartStation() {
-        if (!station.start("KivoMail")) return false;
-        return EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, 30000);
+        return station.start("KivoMail") && kivotest::EngineUp();
     }
-    int StoredCount() const {
-        const QStringList names = QDir(folder.file("受信")).entryList(QDir::Files | QDir::NoDotAndDotDot);
-        return int(names.size()) - (names.contains("RecvMail.inf") ? 1 : 0);
-    }
+    int StoredCount() const { return kivotest::ReceiveStoredCount(folder); }
     // Waits for the minute's run to have brought `stored` mails in. A click
     // that lands while the previous run is still closing is ignored by the
     // station, so the minute's click is handed on again until its mails came.
     bool MailsArrived(int stored) {
-        return EventWait::until([&] {
-            if (EventWait::until([&] { return StoredCount() == stored && dovecot.mailsOf("taro").isEmpty(); }, 15000))
-                return true;
-            QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain);
-            return false;
-        }, 120000);
+        return kivotest::ReceiveUntil([&] { return StoredCount() == stored && dovecot.mailCountOf("taro") == 0; });
     }
 
     QTemporaryDir emptyBin;

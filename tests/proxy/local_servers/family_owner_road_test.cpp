@@ -26,7 +26,9 @@
 #include "tests/proxy/send/send_road_fixture.h"
 #include "tests/support/dovecot_server.h"
 #include "tests/support/loopback_port.h"
+#include "tests/support/receive_kill/receive_box.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -99,19 +101,12 @@ protected:
     // Starts the station and waits until every mail of the provider is filed.
     void ReceiveAll(int count) {
         ASSERT_TRUE(station.start(QStringLiteral("KivoMail")));
-        ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, 30000));
-        ASSERT_TRUE(EventWait::until([&] {
-            if (EventWait::until([&] { return StoredCount() == count; }, 15000)) return true;
-            QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain);
-            return false;
-        }, 120000)) << dovecot.log().toStdString();
+        ASSERT_TRUE(kivotest::EngineUp());
+        ASSERT_TRUE(kivotest::ReceiveUntil([&] { return StoredCount() == count; })) << dovecot.log().toStdString();
         // The run's filing is written before the clients come.
         EventWait::pumpFor(2000);
     }
-    int StoredCount() const {
-        const QStringList names = QDir(folder.file(QStringLiteral("受信"))).entryList(QDir::Files | QDir::NoDotAndDotDot);
-        return int(names.size()) - (names.contains(QStringLiteral("RecvMail.inf")) ? 1 : 0);
-    }
+    int StoredCount() const { return kivotest::ReceiveStoredCount(folder); }
     // The subjects a member's poplib client is served.
     QStringList SubjectsServedTo(const QString& user, const QString& password) {
         QTemporaryDir out;

@@ -59,9 +59,9 @@ TEST_F(ReceiveRoadTest, HeldMailDecisionsReachTheNextCheck) {
 
     ASSERT_TRUE(Start());
     Receive();
+    // The mails are read only once the counts allow it.
     ASSERT_TRUE(EventWait::until([&] {
-        const QList<QByteArray> left = dovecot.mailsOf("hana");
-        return !left.contains(toDelete) && StoredCount() == 1;
+        return StoredCount() == 1 && dovecot.mailCountOf("hana") <= 2 && !dovecot.mailsOf("hana").contains(toDelete);
     }, kRunMs)) << HeldStates();
     EXPECT_TRUE(dovecot.mailsOf("hana").contains(toKeep));
     CheckReceiveBox({Sha(toFetch)}, true);

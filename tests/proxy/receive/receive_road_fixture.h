@@ -17,6 +17,7 @@
 #include "tests/support/loopback_port.h"
 #include "tests/support/receive_kill/receive_box.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ namespace receiveroad {
 
 namespace S = ProxySettings;
 
-constexpr int kRunMs = 120000;
+constexpr int kRunMs = kivotest::kRoadWaitMs;
 
 inline QByteArray Mail(int i, int bodyBytes = 200, const QByteArray& extraHeader = {}) {
     return kivotest::ReceiveMail(i, bodyBytes, extraHeader);
@@ -91,18 +92,14 @@ protected:
         folder.put("acount.ini", kivotest::ReceiveAccounts(port ? port : dovecot.port(), taroOptions, hanaOptions));
     }
     bool Start() {
-        if (!station.start("KivoMail")) return false;
-        // The main program starts the engine; on a loaded machine the two
-        // starts together take longer than half a minute.
-        return EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, kRunMs);
+        // The main program starts the engine.
+        return station.start("KivoMail") && kivotest::EngineUp();
     }
-    void Receive() { QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain); }
+    void Receive() { kivotest::AskForReceive(); }
     // Starts runs until done holds (a start while a run is open is ignored).
     bool ReceiveUntil(const std::function<bool()>& done) {
-        return EventWait::until([&] {
-            Receive();
-            return EventWait::until(done, 15000);
-        }, kRunMs);
+        Receive();
+        return kivotest::ReceiveUntil(done);
     }
 
     QStringList Files(const QString& box) const {

@@ -30,7 +30,7 @@ TEST_F(ReceiveRoadTest, SubjectPatternsSetInTheDialogDecideTheNextRun) {
 
     ASSERT_TRUE(Start());
     Receive();
-    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").size() == 1 && StoredCount() == 1; }, kRunMs));
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 1 && StoredCount() == 1; }, kRunMs));
     EXPECT_EQ(dovecot.mailsOf("taro").first(), held);
     CheckReceiveBox({Sha(good)}, true);
     ASSERT_TRUE(EventWait::until([&] {

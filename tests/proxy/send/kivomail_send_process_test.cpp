@@ -14,6 +14,7 @@
 #include "tests/proxy/one_account_station.h"
 #include "tests/proxy/send/send_road_fixture.h"
 #include "tests/support/loopback_port.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <csignal>
@@ -39,8 +40,7 @@ protected:
 
     ::testing::AssertionResult startMain() {
         if (!main.start("KivoMail")) return ::testing::AssertionFailure() << "KivoMail did not start";
-        if (!EventWait::until([] { return KivoMapActiveChk(SlotMain) != 0 && KivoMapActiveChk(SlotSock) != 0; },
-                              30000))
+        if (!kivotest::StationUp())
             return ::testing::AssertionFailure() << "KivoMail or KivoSock did not come up";
         return ::testing::AssertionSuccess();
     }

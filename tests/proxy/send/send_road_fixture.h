@@ -21,6 +21,7 @@
 #include "tests/proxy/send/send_fixture.h"
 #include "tests/support/smtp_road_peer.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -64,7 +65,7 @@ protected:
         });
         ASSERT_TRUE(QOR_Module::ChannelUseSet(SlotMain, &window));
         ASSERT_TRUE(engine.start(QStringLiteral("KivoSock")));
-        ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, 15000));
+        ASSERT_TRUE(kivotest::EngineUp());
         SendRun::Links links;
         links.receivePendingAdd = [this] { ++loginsStarted; };
         links.errorBox = [this](const QString& text) { errors << text; };

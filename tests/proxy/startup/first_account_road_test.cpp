@@ -22,7 +22,9 @@
 #include "tests/support/dovecot_server.h"
 #include "tests/support/loopback_port.h"
 #include "tests/support/modal_driver.h"
+#include "tests/support/receive_kill/receive_box.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <QComboBox>
@@ -51,10 +53,6 @@ protected:
     void TearDown() override {
         kivotest::EndStationAndEngine(station);
         NoDisplay::SetActive(noDisplayBefore);
-    }
-    int StoredCount() const {
-        const QStringList names = QDir(folder.file(QStringLiteral("受信"))).entryList(QDir::Files | QDir::NoDotAndDotDot);
-        return int(names.size()) - (names.contains(QStringLiteral("RecvMail.inf")) ? 1 : 0);
     }
 
     // Types an account for the local Dovecot into the dialog the start-up
@@ -113,14 +111,10 @@ protected:
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(kivotest::FreeLoopbackPort()));
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, QStringLiteral("0"));
         ASSERT_TRUE(station.start(QStringLiteral("KivoMail")));
-        ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, 30000));
-        ASSERT_TRUE(EventWait::until([&] {
-            if (EventWait::until([&] { return StoredCount() == 2 && dovecot.mailsOf(QStringLiteral("taro")).isEmpty(); },
-                                 15000))
-                return true;
-            QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain);
-            return false;
-        }, 120000)) << dovecot.log().toStdString();
+        ASSERT_TRUE(kivotest::EngineUp());
+        ASSERT_TRUE(kivotest::ReceiveUntil([&] {
+            return kivotest::ReceiveStoredCount(folder) == 2 && dovecot.mailCountOf(QStringLiteral("taro")) == 0;
+        })) << dovecot.log().toStdString();
         EXPECT_TRUE(dovecot.log().contains(QStringLiteral("APOP"), Qt::CaseInsensitive)) << dovecot.log().toStdString();
     }
 

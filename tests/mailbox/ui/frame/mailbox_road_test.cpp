@@ -55,7 +55,7 @@ TEST_F(MailboxWindowRoad, ReceivedMailIsShownReadAndMovedToReceived) {
     Accounts();
     ASSERT_TRUE(Start());
     Receive();
-    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailsOf("taro").isEmpty(); }, kRunMs)) << dovecot.log().toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs)) << dovecot.log().toStdString();
     ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, 10000));
     ::kill(pid_t(station.processId()), SIGTERM);
     ASSERT_TRUE(station.waitForExit(30000));
