@@ -55,10 +55,13 @@ TEST_F(ReceiveRoadTest, AFiftyMegabyteMailArrivesWhole) {
     Accounts();
     ASSERT_TRUE(Start());
     Receive();
-    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs));
+    // Sent, written, synced and read again by sanitized programs: on two
+    // busy cores such a run alone comes near the wait for a plain one.
+    constexpr int kBigRunMs = 2 * kRunMs;
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kBigRunMs));
     // The box is filed once the run's mails are in: after the provider has
     // deleted them.
-    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 1; }, kRunMs));
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 1; }, kBigRunMs));
     CheckReceiveBox({Sha(big)}, true);
 }
 
