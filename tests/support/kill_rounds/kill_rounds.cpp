@@ -103,6 +103,16 @@ struct ChildRun {
     QString output;
 };
 
+// The microseconds an uninterrupted child's work took ("done <µs>").
+long long DoneUs(const QString& output) {
+    return QRegularExpression(QStringLiteral("done (\\d+)")).match(output).captured(1).toLongLong();
+}
+
+// Runs of a round killed at a time that may end before it: a time drawn from
+// an earlier run's length falls after the end of a run the machine lets go
+// faster (it was busier when the length was taken).
+constexpr int kTimedRuns = 4;
+
 ChildRun RunChild(const QStringList& args) {
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -225,7 +235,7 @@ KillStation::KillStation(const QString& op, int mails) : d_(new Private) {
     if (op == QLatin1String("import")) args << probe + kKillSource;
     const ChildRun full = error_.isEmpty() ? RunChild(args) : ChildRun{};
     if (error_.isEmpty() && !full.finished) error_ = QStringLiteral("an uninterrupted run failed");
-    d_->fullUs = QRegularExpression(QStringLiteral("done (\\d+)")).match(full.output).captured(1).toLongLong();
+    d_->fullUs = DoneUs(full.output);
     QDir(probe).removeRecursively();
 }
 
@@ -237,26 +247,34 @@ Finding KillStation::round(unsigned seed) {
         found.error = error_;
         return found;
     }
-    const QString station = d_->rounds.path() + QStringLiteral("/round%1/").arg(++d_->round);
-    if (!CopyTree(d_->prepared.path(), station)) {
-        found.error = QStringLiteral("cannot copy the station");
-        return found;
-    }
-    d_->programFolder.set(station);
-    MailFolderSet(station);
     // Half the rounds die at a step between two rows, half at a time inside
     // one (the save has no steps: always at a time).
     std::mt19937 random(seed);
     const bool atStep = d_->op != QLatin1String("save") && random() % 2 == 0;
     // Every operation takes at least one step a mail; a time falls inside
     // the length of the uninterrupted work.
-    if (atStep)
-        found.killStep = int(random() % unsigned(d_->mails)) + 1;
-    else
-        found.killUs = (long long)(random() % std::uint64_t(std::max<long long>(d_->fullUs, 100))) + 1;
-    QStringList args = {d_->op, QString::number(found.killStep), QString::number(found.killUs)};
-    if (d_->op == QLatin1String("import")) args << station + kKillSource;
-    const ChildRun killed = RunChild(args);
+    if (atStep) found.killStep = int(random() % unsigned(d_->mails)) + 1;
+    QString station;
+    ChildRun killed;
+    for (int run = 1;; ++run) {
+        station = d_->rounds.path() + QStringLiteral("/round%1/").arg(++d_->round);
+        if (!CopyTree(d_->prepared.path(), station)) {
+            found.error = QStringLiteral("cannot copy the station");
+            return found;
+        }
+        d_->programFolder.set(station);
+        MailFolderSet(station);
+        if (!atStep)
+            found.killUs = (long long)(random() % std::uint64_t(std::max<long long>(d_->fullUs, 100))) + 1;
+        QStringList args = {d_->op, QString::number(found.killStep), QString::number(found.killUs)};
+        if (d_->op == QLatin1String("import")) args << station + kKillSource;
+        killed = RunChild(args);
+        if (atStep || !killed.finished || run == kTimedRuns) break;
+        // It ended first: a new time inside this run's own length, on a
+        // fresh copy.
+        d_->fullUs = DoneUs(killed.output);
+        QDir(station).removeRecursively();
+    }
     found.killed = killed.crashed;
     if (!killed.crashed && !killed.finished) {
         found.error = QStringLiteral("the child failed: ") + killed.output;
