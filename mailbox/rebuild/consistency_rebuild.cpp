@@ -33,9 +33,13 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kPackedSuffix = QStringLiteral(".lzh");
+// The window's events (Esc among them) are let through this often.
+constexpr qint64 kPumpEveryMs = 50;
 
 using BoxDamage::FolderFiles;
 
@@ -128,7 +132,10 @@ ConsistencyRebuild::ConsistencyRebuild(RebuildCalls calls) : calls_(std::move(ca
 
 bool ConsistencyRebuild::stopAsked(const QString& progressText) {
     if (!progressText.isNull()) StoreCall::ProgressStep(progressText);
-    if (calls_.pump) calls_.pump();
+    if (calls_.pump && (!sincePump_.isValid() || sincePump_.elapsed() >= kPumpEveryMs)) {
+        calls_.pump();
+        sincePump_.start();
+    }
     return calls_.cancelAsk && calls_.cancelAsk();
 }
 
@@ -257,24 +264,57 @@ int ConsistencyRebuild::MeiwakuListChk() {
 // asked about: the names in its folder and the ids of its rows (letter case
 // folded, as rows are matched). The check keeps both in step with what it
 // deletes, moves and registers, so it never asks the file system or scans a
-// table per file.
+// table per file; the list check that follows takes the listings over.
 struct ConsistencyRebuild::BoxListings {
-    std::optional<QSet<QString>> files[MailBoxes::kLastMail + 1];
+    struct Folder {
+        QStringList listed;   // as first listed, sorted by name
+        QStringList came;     // names that came since
+        QSet<QString> names;  // what the folder holds now
+        int gone = 0;         // names of listed that went since
+    };
+    std::optional<Folder> folders[MailBoxes::kLastMail + 1];
     std::optional<QSet<QString>> ids[MailBoxes::kLastMail + 1];
 
     static QString fileName(int box, const QString& id) {
         return box == MailBoxes::kPacked ? id + kPackedSuffix : id;
     }
-    QSet<QString>& filesOf(int box) {
-        if (!files[box]) {
-            const QStringList names = FolderFiles(MailBoxPath(box), TableFileName(box));
-            files[box].emplace(names.cbegin(), names.cend());
+    Folder& folderOf(int box) {
+        if (!folders[box]) {
+            Folder& f = folders[box].emplace();
+            f.listed = FolderFiles(MailBoxPath(box), TableFileName(box));
+            f.names = QSet<QString>(f.listed.cbegin(), f.listed.cend());
         }
-        return *files[box];
+        return *folders[box];
     }
-    bool hasFile(int box, const QString& id) { return filesOf(box).contains(fileName(box, id)); }
-    void fileGone(int box, const QString& id) { filesOf(box).remove(fileName(box, id)); }
-    void fileCame(int box, const QString& id) { filesOf(box).insert(fileName(box, id)); }
+    // The names the folder holds now: in the order first listed, those
+    // that came since after them.
+    QStringList namesOf(int box) {
+        Folder& f = folderOf(box);
+        if (f.gone == 0 && f.came.isEmpty()) return f.listed;
+        QStringList now;
+        now.reserve(f.names.size());
+        for (const QStringList* from : {&f.listed, &f.came})
+            for (const QString& name : *from)
+                if (f.names.contains(name)) now << name;
+        return now;
+    }
+    const QSet<QString>& namesNow(int box) { return folderOf(box).names; }
+    // Asks the file system whether the name is there now (a link counts,
+    // even a broken one, as in the listing).
+    void recheck(int box, const QString& name) {
+        Folder& f = folderOf(box);
+        struct stat st;
+        const bool there = ::lstat(QFile::encodeName(MailBoxPath(box) + name).constData(), &st) == 0 &&
+                           !S_ISDIR(st.st_mode);
+        if (there && !f.names.contains(name)) {
+            f.names.insert(name);
+            f.came << name;
+        } else if (!there && f.names.remove(name)) {
+            ++f.gone;
+        }
+    }
+    bool hasFile(int box, const QString& id) { return folderOf(box).names.contains(fileName(box, id)); }
+    void recheckFile(int box, const QString& id) { recheck(box, fileName(box, id)); }
     QSet<QString>& idsOf(int box) {
         if (!ids[box]) {
             ids[box].emplace();
@@ -290,14 +330,17 @@ struct ConsistencyRebuild::BoxListings {
     void rowCame(int box, const QString& id) { idsOf(box).insert(id.toCaseFolded()); }
 };
 
+ConsistencyRebuild::~ConsistencyRebuild() = default;
+
 int ConsistencyRebuild::MailFileChk(int box) {
     BaseModule::FileDeleteSilent(MailBoxPath(MailBoxes::kSend) + kSendScratch);
     BaseModule::FileDeleteSilent(MailBoxPath(MailBoxes::kReceive) + kSpamScratch);
     const int first = box == -1 ? 0 : box;
     const int last = box == -1 ? MailBoxes::kLastMail : box;
     bool stopped = false;
-    BoxListings boxes;
-    for (int b = first; b <= last && !stopped; ++b) mailFileChkBox(b, box, boxes, stopped);
+    listings_ = std::make_unique<BoxListings>();
+    for (int b = first; b <= last && !stopped; ++b) mailFileChkBox(b, box, *listings_, stopped);
+    if (stopped) listings_.reset();
     return stopped ? 0 : -1;
 }
 
@@ -305,23 +348,21 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, BoxListings& boxes, bool
     Table* table = TableList(b);
     if (!table) return;
     const QString folder = MailBoxPath(b);
-    const QStringList files = FolderFiles(folder, TableFileName(b));
+    const QStringList files = boxes.namesOf(b);
     for (int i = 0; i < files.size(); ++i)
         if (calls_.cancelAsk && calls_.cancelAsk()) {
             stopped = true;
             return;
         }
-    LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);
     // Looking at every box, each pair is seen once from its lower box.
     QList<int> compared;
     for (int g = 0; g <= MailBoxes::kLastMail; ++g)
         if (box == -1 ? g > b : g != b) compared << g;
-    bool registered = false;
     for (const QString& name : files) {
         const QString path = folder + name;
         if (stopAsked(path)) {
             stopped = true;
-            return;
+            break;
         }
         QString key = name;
         if (b == MailBoxes::kPacked) {
@@ -334,7 +375,7 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, BoxListings& boxes, bool
             for (int g : compared)
                 if (boxes.hasFile(g, key)) {
                     BaseModule::FileDeleteSilent(MailFileOf(g, key));
-                    boxes.fileGone(g, key);
+                    boxes.recheckFile(g, key);
                 }
             continue;
         }
@@ -349,12 +390,13 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, BoxListings& boxes, bool
             // where it lies); the stray goes once a copy is in, or the next
             // rebuild would register it again.
             const int rows = table->rowCount();
-            registered = true;
             if (MailImport::StrayMailRegist(b, path) > 0 && table->rowCount() > rows) {
                 const QString id = table->cell(table->rowCount(), MailRow::kMessageId);
                 boxes.rowCame(b, id);
                 if (MailFileOf(b, id) != path) QFile::remove(path);
+                boxes.recheckFile(b, id);
             }
+            boxes.recheck(b, name);
             continue;
         }
         // Into the box whose row names it, never over a file there: a failed
@@ -363,6 +405,7 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, BoxListings& boxes, bool
         const QString ownerPath = MailFileOf(owner, key);
         if (QFileInfo::exists(ownerPath)) {
             if (SameMailAsOwners(b, path, owner, ownerPath)) QFile::remove(path);
+            boxes.recheck(b, name);
             continue;
         }
         if (owner == MailBoxes::kPacked)
@@ -371,31 +414,30 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, BoxListings& boxes, bool
             MailEasyOutModule::LzhExtract(0, path, MailBoxPath(owner), -1, kPackedSuffix);
         else
             BaseModule::FileMoveRetry(path, ownerPath);
-        if (QFileInfo::exists(ownerPath)) boxes.fileCame(owner, key);
+        // An archive's member may come out under a name of its own.
+        if (b == MailBoxes::kPacked) boxes.folders[owner].reset();
+        boxes.recheckFile(owner, key);
+        boxes.recheck(b, name);
     }
-    // The rows registered went to the end; the table is left sorted by id.
-    if (registered) LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);
-    NewMailNotice::MailBoxCountSet(b, -1);
+    // Left sorted by id, the rows registered (at the end) among the others.
+    LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);
+    if (!stopped) NewMailNotice::MailBoxCountSet(b, -1);
 }
 
 int ConsistencyRebuild::MailListChk(int box) {
     const int first = box == -1 ? 0 : box;
     const int last = box == -1 ? MailBoxes::kLastMail : box;
+    // The file check's listings when it ran just before, else listed here.
+    const std::unique_ptr<BoxListings> listings = listings_ ? std::move(listings_) : std::make_unique<BoxListings>();
     for (int b = first; b <= last; ++b) {
         Table* table = TableList(b);
         if (!table) continue;
         if (table->rowCount() > 0) LVBaseModule::SortTable(-1, *table, MailRow::kMessageId, 0);
         const QString boxNumber = QLatin1Char(' ') + QString::number(b);
         // The box's files, listed once: a row's file is looked up here, not
-        // asked of the file system row by row.
-        QSet<QString> stored;
-        for (QString name : FolderFiles(MailBoxPath(b), TableFileName(b))) {
-            if (b == MailBoxes::kPacked) {
-                if (!name.endsWith(kPackedSuffix)) continue;
-                name.chop(kPackedSuffix.size());
-            }
-            stored.insert(name);
-        }
+        // asked of the file system row by row (an archive of 圧縮 by its id).
+        const QSet<QString>& stored = listings->namesNow(b);
+        const QString suffix = b == MailBoxes::kPacked ? kPackedSuffix : QString();
         // Of the rows of one id (next to each other once sorted) the first
         // stays while its file is there; the rows go in one pass at the end,
         // or where a cancel stops the check.
@@ -420,7 +462,7 @@ int ConsistencyRebuild::MailListChk(int box) {
                 table->setCell(row, MailRow::kOriginalBox, boxNumber);
                 MarkChanged(b);
             }
-            if (id.isEmpty() || !stored.contains(id)) drop[size_t(row - 1)] = true;
+            if (id.isEmpty() || !stored.contains(suffix.isEmpty() ? id : id + suffix)) drop[size_t(row - 1)] = true;
         }
         dropRows();
         NewMailNotice::MailBoxCountSet(b, -1);

@@ -4,15 +4,18 @@
 // whether to stop before each item; a stop ends the whole rebuild.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // What the checks ask of the window around them.
 struct RebuildCalls {
     // True when the user pressed Esc and chose to stop.
     std::function<bool()> cancelAsk;
-    // Pumps the window's events after each item.
+    // Pumps the window's events: at the first item and then whenever 50 ms
+    // went by since the last pump, so Esc is answered within that time.
     std::function<void()> pump;
 };
 
@@ -23,6 +26,7 @@ public:
     static const QString kCaption;
 
     explicit ConsistencyRebuild(RebuildCalls calls);
+    ~ConsistencyRebuild();
 
     // What the mail boxes show of damage at start: lines of their index
     // files that were no whole row when loaded, and mail files that no row
@@ -40,7 +44,9 @@ public:
     int UserListChk();
     int AddressListChk();
     int MeiwakuListChk();
-    // box: a mail box 0 to 6, or -1 for all seven.
+    // box: a mail box 0 to 6, or -1 for all seven. The list check straight
+    // after the file check of the same rebuild takes over the file check's
+    // listings of the box folders, kept in step with what it changed.
     int MailFileChk(int box);
     int MailListChk(int box);
 
@@ -51,4 +57,7 @@ private:
     void mailFileChkBox(int b, int box, BoxListings& boxes, bool& stopped);
 
     RebuildCalls calls_;
+    QElapsedTimer sincePump_;
+    // The file check's listings, until the list check takes them.
+    std::unique_ptr<BoxListings> listings_;
 };

@@ -171,8 +171,7 @@ QString nameInPlace(const Work& w) {
 }
 
 // A row of the table names the mail id (letter case ignored). Ids are
-// compared as they are, without allocating: the rebuild asks this for each
-// stray of a box of 100,000 rows.
+// compared as they are, without allocating.
 bool hasRowOf(const Table& table, const QString& id) {
     for (int r = 1; r <= table.rowCount(); ++r)
         if (Table::compareText(table.row(r)->cellView(Col::kMessageId), id) == 0) return true;
@@ -262,7 +261,7 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     // Duplicates.
     int found = MailBoxes::kNoMailBox;
     const QString inPlace = nameInPlace(w);
-    if (!inPlace.isEmpty() && hasRowOf(table, inPlace)) return kFalse;
+    if (!inPlace.isEmpty() && !record.NoRowNamesIt && hasRowOf(table, inPlace)) return kFalse;
     const QString name = inPlace.isEmpty() ? storeName(w, found) : inPlace;
     if (found != MailBoxes::kNoMailBox) {
         if (w.prompted) return tellDuplicate(w, promptTitle);

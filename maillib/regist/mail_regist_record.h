@@ -15,6 +15,10 @@ struct MailRegistRecord {
     // in: a mail lying in its box's own folder under a digest name is
     // registered there as it lies, name and bytes kept (the rebuild's strays)
     bool KeepStoredName = false;
+    // in: with KeepStoredName, the caller has made sure no row of the table
+    // names the file (the rebuild keeps a set of each box's ids), so the
+    // table is not scanned for it
+    bool NoRowNamesIt = false;
     // in: the stored file is not waited for on the disk (a run of imports,
     // the index saved after it); only where the row is not appended at once
     bool SyncLater = false;

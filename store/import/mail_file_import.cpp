@@ -112,6 +112,7 @@ private:
         if (progress_) TreeModule::StatusMsgSet(1, QStringLiteral("メールインポート中[%1]").arg(counter_));
         MailRegistRecord record;
         record.KeepStoredName = keepStoredNames_;
+        record.NoRowNamesIt = keepStoredNames_;
         record.SyncLater = true;
         const QString title = quiet_ || !progress_ ? QString() : kPromptTitle;
         if (MailModule::MailFileRegist(*table_, box_, record, path, kFalse, kTrue, kFalse, title, answer_) != kTrue)

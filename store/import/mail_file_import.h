@@ -41,8 +41,9 @@ void ImportedRowState(Table& table, int box, int row);
 // table names, silently: a file named by a digest (a kill came between
 // filing a mail and writing its row) is registered where it lies, under
 // that name and with its bytes, since the receive run and the mail clients
-// know the mail by it; any other is imported as a copy as above. Returns the
-// number of mails registered.
+// know the mail by it; any other is imported as a copy as above. The caller
+// has made sure no row of box names the file (the table is not scanned for
+// it). Returns the number of mails registered.
 int StrayMailRegist(int box, const QString& path);
 
 }  // namespace MailImport
