@@ -1,6 +1,7 @@
 #include "foundation/tables/table.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -241,14 +242,28 @@ void Table::sortRows() {
     // A table already in this order stays as it is: sorting it again would
     // give the same rows, and the mail-box finds sort before every probe.
     if (sortedKey_ == key && sortedOrder_ == sortOrder_) return;
-    const auto before = [&](const TableRow& a, const TableRow& b) {
-        const int c = compareText(a.cellView(key), b.cellView(key));
-        return descending ? c > 0 : c < 0;
+    // The keys are sorted beside their row numbers, equal keys by their
+    // place (a stable sort), and the rows moved once into that order: a
+    // row is a text and a list, a pair two words. Rows already in order (an
+    // index file as it was saved) cost one pass; of a table in order up to
+    // some rows added at its end only those rows are sorted and merged in.
+    std::vector<std::pair<QStringView, int>> keys;
+    keys.reserve(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) keys.emplace_back(rows_[i].cellView(key), int(i));
+    const auto before = [descending](const std::pair<QStringView, int>& a, const std::pair<QStringView, int>& b) {
+        const int c = compareText(a.first, b.first);
+        if (c != 0) return descending ? c > 0 : c < 0;
+        return a.second < b.second;
     };
-    // Rows already in order (an index file as it was saved) cost one pass.
-    if (!std::is_sorted(rows_.begin(), rows_.end(), before)) {
+    const auto unsorted = std::is_sorted_until(keys.begin(), keys.end(), before);
+    if (unsorted != keys.end()) {
         for (TableObserver* o : observers_) o->aboutToReset();
-        std::stable_sort(rows_.begin(), rows_.end(), before);
+        std::sort(unsorted, keys.end(), before);
+        std::inplace_merge(keys.begin(), unsorted, keys.end(), before);
+        std::vector<TableRow> sorted;
+        sorted.reserve(rows_.size());
+        for (const auto& k : keys) sorted.push_back(std::move(rows_[size_t(k.second)]));
+        rows_ = std::move(sorted);
         for (TableObserver* o : observers_) o->resetDone();
     }
     sortedKey_ = key;
