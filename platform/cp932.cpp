@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace Cp932 {
@@ -185,27 +186,21 @@ QString decode(QByteArrayView bytes) {
 
 namespace {
 
+QByteArray encodeWithConverter(QStringView text);
+
 // Converts one UTF-16 unit (or surrogate pair) that iconv refused.
 void appendFallback(QByteArray& out, const char16_t* unit, size_t unitsLeft, size_t* consumed) {
     *consumed = 1;
     if (QChar::isHighSurrogate(unit[0]) && unitsLeft > 1 && QChar::isLowSurrogate(unit[1]))
         *consumed = 2;
     if (char16_t eq = cp932Equivalent(unit[0])) {
-        out += encode(QStringView(&eq, 1));
+        out += encodeWithConverter(QStringView(&eq, 1));
         return;
     }
     out += '?';
 }
 
-}  // namespace
-
-QByteArray encode(QStringView text) {
-    if (isAscii(text)) {
-        QByteArray out(text.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < text.size(); ++i) out[i] = static_cast<char>(text[i].unicode());
-        return out;
-    }
-
+QByteArray encodeWithConverter(QStringView text) {
     iconv_t cd = fromUtf16().handle();
     QByteArray out;
     out.reserve(text.size() * 2);
@@ -230,6 +225,60 @@ QByteArray encode(QStringView text) {
         unitsLeft -= consumed;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
+    return out;
+}
+
+// The bytes of one UTF-16 unit that is no surrogate, asked of the converter
+// once: CP932 encodes one character at a time, the same wherever it
+// stands. (size << 16) | (first << 8) | second; 0 when not asked yet.
+std::uint32_t unitBytes(char16_t unit) {
+    static std::array<std::atomic<std::uint32_t>, 0x10000> codes{};
+    std::uint32_t code = codes[unit].load(std::memory_order_relaxed);
+    if (code != 0) return code;
+    const QByteArray bytes = encodeWithConverter(QStringView(&unit, 1));
+    if (bytes.size() == 1)
+        code = (1u << 16) | (std::uint32_t(std::uint8_t(bytes[0])) << 8);
+    else if (bytes.size() == 2)
+        code = (2u << 16) | (std::uint32_t(std::uint8_t(bytes[0])) << 8) | std::uint8_t(bytes[1]);
+    else
+        return 0;  // CP932 has no longer form: left to the converter
+    codes[unit].store(code, std::memory_order_relaxed);
+    return code;
+}
+
+}  // namespace
+
+qsizetype encodeInto(QStringView text, char* out) {
+    char* at = out;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            *at++ = char(unit);
+            continue;
+        }
+        const std::uint32_t code = QChar::isSurrogate(unit) ? 0 : unitBytes(unit);
+        if (code == 0) {
+            // A surrogate (a pair or half of one becomes one "?"): the rest
+            // goes through the converter.
+            const QByteArray rest = encodeWithConverter(text.sliced(i));
+            std::memcpy(at, rest.constData(), size_t(rest.size()));
+            return (at - out) + rest.size();
+        }
+        *at++ = char(code >> 8);
+        if ((code >> 16) == 2) *at++ = char(code);
+    }
+    return at - out;
+}
+
+QByteArray encode(QStringView text) {
+    if (isAscii(text)) {
+        QByteArray out(text.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < text.size(); ++i) out[i] = static_cast<char>(text[i].unicode());
+        return out;
+    }
+    QByteArray out(2 * text.size(), Qt::Uninitialized);
+    out.truncate(encodeInto(text, out.data()));
     return out;
 }
 

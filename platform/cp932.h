@@ -18,6 +18,9 @@ QString decode(QByteArrayView bytes);
 // U+2014) map to their CP932 bytes; any other character without a CP932 form
 // becomes "?" (0x3F), as Windows does.
 QByteArray encode(QStringView text);
+// The same into out, which has room for 2 * text.size() bytes (no character
+// takes more); the number of bytes written.
+qsizetype encodeInto(QStringView text, char* out);
 
 // The size of encode(text) without making it: a column padded to a width in
 // bytes is measured for every line of a long list.

@@ -117,6 +117,8 @@ public:
         text_.truncate(used_);
         return std::move(text_);
     }
+    QStringView written() const { return QStringView(text_.constData(), used_); }
+    void clear() { used_ = 0; }
 
 private:
     void room(qsizetype more) {
@@ -261,13 +263,22 @@ bool writeRows(const Table& table, const QString& path, int keepDeleted) {
     const bool purge = keepDeleted == 0 && table.columnCount() > MailRow::kState;
     qsizetype size = 0;
     for (int row = 1; row <= table.rowCount(); ++row)
-        size += table.row(row)->textSize() + 3 * table.columnCount() + 1;
-    LineWriter writer(size);
+        size += table.row(row)->textSize() + 3 * table.columnCount() + 2;
+    // Each line is made in one small buffer and encoded straight into the
+    // file's bytes: no text of the whole file is made first.
+    LineWriter line(1024);
+    QByteArray bytes(2 * size, Qt::Uninitialized);
+    qsizetype used = 0;
     for (int row = 1; row <= table.rowCount(); ++row) {
         if (purge && table.row(row)->cellView(MailRow::kState) == deleted) continue;
-        if (!writer.putRow(table, row)) return false;
+        line.clear();
+        if (!line.putRow(table, row)) return false;
+        const QStringView text = line.written();
+        // A protected password makes a line longer than its cells.
+        if (used + 2 * text.size() > bytes.size()) bytes.resize(std::max(2 * bytes.size(), used + 2 * text.size()));
+        used += Cp932::encodeInto(text, bytes.data() + used);
     }
-    const QByteArray bytes = Cp932::encode(writer.take());
+    bytes.truncate(used);
     // The account table holds the passwords: its file is the user's alone.
     if (table.kind() == TableKinds::kAcount) return AtomicFile::writePrivate(path, bytes);
     return BaseModule::MyFileWrite(path, bytes) != 0;
