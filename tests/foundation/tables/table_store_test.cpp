@@ -73,6 +73,37 @@ TEST(TableSort, RowsChangedAfterASortAreSortedAgain) {
     EXPECT_EQ(column(t, 0), (QStringList{"a", "b", "z"}));
 }
 
+// Rows of equal keys (letter case ignored) keep their order, whether the
+// whole table is sorted or only rows added after a sorted part are merged in.
+TEST(TableSort, EqualKeysKeepTheirOrderWhetherSortedWholeOrOnlyTheAddedRows) {
+    const struct {
+        QStringList sorted, added;  // "key tag"
+        int order;
+        QStringList expected;       // tags
+    } cases[] = {
+        {{}, {"b 1", "a 2", "B 3", "a 4"}, 0, {"2", "4", "1", "3"}},
+        {{}, {"b 1", "a 2", "B 3", "a 4"}, 1, {"1", "3", "2", "4"}},
+        {{"a 1", "b 2", "c 3"}, {"B 4", "a 5"}, 0, {"1", "5", "2", "4", "3"}},
+        {{"c 1", "b 2", "a 3"}, {"B 4", "c 5"}, 1, {"1", "5", "2", "4", "3"}},
+        {{"a 1", "b 2"}, {"c 3"}, 0, {"1", "2", "3"}},
+    };
+    for (const auto& c : cases) {
+        Table t;
+        fill(t, 2, {});
+        const auto add = [&t](const QStringList& rows) {
+            for (const QString& row : rows) {
+                const int r = t.addRow(row.section(u' ', 0, 0));
+                t.setCell(r, 1, row.section(u' ', 1, 1));
+            }
+        };
+        add(c.sorted);
+        SortTable(-1, t, 0, c.order);
+        add(c.added);
+        SortTable(-1, t, 0, c.order);
+        EXPECT_EQ(column(t, 1), c.expected) << c.added.join(u',').toStdString() << " order " << c.order;
+    }
+}
+
 TEST(TableColumns, VisibilityPadsHidesAndKeepsOrder) {
     Table t;
     AllDEF::SetTableColumns(3, t);

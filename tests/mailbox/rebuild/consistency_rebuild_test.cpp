@@ -15,7 +15,9 @@
 #include "foundation/tables/table_registry.h"
 #include "mailbox/rebuild/consistency_rebuild.h"
 #include "maillib/lha/mail_easy_out_module.h"
+#include "store/ports.h"
 #include "tests/mailbox/registered_mail_boxes.h"
+#include "tests/store/store_ports_scope.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +320,60 @@ TEST_F(RebuildStation, RowsWithoutFilesGoAndTwinsBecomeOne) {
     EXPECT_EQ(ids(MailBoxes::kSent), QStringList({"A", "B"}));
     for (int r = 1; r <= 2; ++r) EXPECT_EQ(boxes[MailBoxes::kSent].cell(r, MailRow::kOriginalBox), QStringLiteral(" 3"));
     EXPECT_EQ(TableChangedFlags[MailBoxes::kSent], -1);
+}
+
+// The list check takes over the file check's listings: it sees the file the
+// file check moved in, the copy it deleted and the stray it registered.
+TEST_F(RebuildStation, TheListCheckSeesWhatTheFileCheckMovedDeletedAndRegistered) {
+    mailRow(MailBoxes::kReceived, QStringLiteral("MOVED"));
+    mailFile(MailBoxPath(MailBoxes::kReceive) + QStringLiteral("MOVED"));
+    mailRow(MailBoxes::kReceive, QStringLiteral("TWICE"));
+    mailRow(MailBoxes::kReceived, QStringLiteral("TWICE"));
+    mailFile(MailBoxPath(MailBoxes::kReceive) + QStringLiteral("TWICE"));
+    mailFile(MailBoxPath(MailBoxes::kReceived) + QStringLiteral("TWICE"));
+    const QString stray = QStringLiteral("0123456789abcdef0123456789abcdef");
+    mailFile(MailBoxPath(MailBoxes::kSent) + stray, "From: c@example.org\r\nSubject: stray\r\n\r\nbody\r\n");
+    mailRow(MailBoxes::kSent, QStringLiteral("MISSING"));
+
+    EXPECT_EQ(ConsistencyRebuild(calls).RunSteps(), -1);
+
+    EXPECT_EQ(ids(MailBoxes::kReceive), QStringList({"TWICE"}));
+    EXPECT_EQ(ids(MailBoxes::kReceived), QStringList({"MOVED"}));
+    EXPECT_EQ(files(MailBoxes::kReceived), QStringList({"MOVED"}));
+    EXPECT_EQ(ids(MailBoxes::kSent), QStringList({stray}));
+    EXPECT_EQ(files(MailBoxes::kSent), QStringList({stray}));
+}
+
+// The window runs at the first file and then now and then, not after every
+// file; an Esc it takes stops the check before the next file.
+TEST_F(RebuildStation, TheWindowRunsNowAndThenAndItsEscStopsTheCheckAtOnce) {
+    constexpr int kMails = 200;
+    for (int i = 0; i < kMails; ++i) {
+        const QString id = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
+        mailRow(MailBoxes::kReceive, id);
+        mailFile(MailBoxPath(MailBoxes::kReceive) + id);
+    }
+    int steps = 0;
+    kivotest::StorePortsScope ports([&steps](StorePorts& p) { p.progressStep = [&steps](const QString&) { ++steps; }; });
+    int pumps = 0;
+    calls.pump = [&pumps] { ++pumps; };
+    EXPECT_EQ(ConsistencyRebuild(calls).MailFileChk(MailBoxes::kReceive), -1);
+    EXPECT_EQ(steps, kMails);
+    EXPECT_GE(pumps, 1);
+    EXPECT_LT(pumps, kMails / 2);
+
+    steps = 0;
+    bool esc = false;
+    int stepsAtEsc = -1;
+    calls.pump = [&] {
+        esc = true;
+        stepsAtEsc = steps;
+    };
+    calls.cancelAsk = [&esc] { return esc; };
+    EXPECT_EQ(ConsistencyRebuild(calls).MailFileChk(MailBoxes::kReceive), 0);
+    EXPECT_EQ(stepsAtEsc, 1);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(boxes[MailBoxes::kReceive].rowCount(), kMails);
 }
 
 TEST_F(RebuildStation, StoppingInTheAccountStepLeavesTheRestUntouched) {
