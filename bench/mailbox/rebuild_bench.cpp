@@ -4,7 +4,8 @@
 // without a row), rows whose file went, and mails moved to 受信済 whose file
 // still lies in 受信. Timed as the station runs it: the index files loaded,
 // the damage check of the start, the six checks with the progress window
-// open (a step and an event pump per item), the saves. The peer is
+// open (the station's progress step per item, its events let through as
+// the rebuild lets them), the saves. The peer is
 // `doveadm force-resync` over the same mails in a maildir (hard links of the
 // same files), whose index knows the mails as they were before the same
 // damage. Each round starts from the same damaged station.
@@ -249,6 +250,12 @@ int main(int argc, char** argv) {
                                    QStringLiteral("value %1").arg(key));
     SettingsStore::SaveSetting(ProxySettings::kApp, ProxySettings::kSection, ProxySettings::kStatusMode,
                                QStringLiteral("0"));
+
+    // The progress step the station wires for the store: it reads the status
+    // mode at every item.
+    StorePorts ports;
+    ports.progressStep = [](const QString& text) { ProgressWindows::ProgressStep(0, text, 1); };
+    InstallStorePorts(std::move(ports));
 
     const bool withDovecot = BenchDovecot::Available();
     const QString dovecotFolder = work.path() + QStringLiteral("/dovecot/");
