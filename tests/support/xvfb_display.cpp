@@ -182,7 +182,13 @@ QString XvfbDisplay::runShotHelper(const QString& filter, const QString& png) co
     shot.setProcessEnvironment(environment());
     shot.setProcessChannelMode(QProcess::MergedChannels);
     shot.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter, "--screenshot=" + png});
-    if (!shot.waitForFinished(30000)) return QStringLiteral("the helper did not end");
+    // A helper waits for the window manager and the drawing of each window
+    // it shows; on two busy cores that can take a minute.
+    if (!shot.waitForFinished(180000)) {
+        shot.kill();
+        shot.waitForFinished();
+        return QStringLiteral("the helper did not end");
+    }
     if (shot.exitStatus() == QProcess::NormalExit && shot.exitCode() == 0) return {};
     return QString::fromLocal8Bit(shot.readAll());
 }

@@ -330,10 +330,18 @@ TEST(ComposerOnADisplay, RecipientPickerHelper) {
     };
     ComposeWindowUi::RecipientPicker picker(links);
     const auto shootWhole = [](QWidget* window, const QString& file) {
-        // A loaded machine's window manager may frame the window late.
-        EventWait::until([&] { return window->geometry().top() > window->frameGeometry().top(); }, 10000);
+        // A loaded machine's window manager may frame the window late, and
+        // the window is drawn after that: look again until its place on the
+        // screen shows more than a blank.
+        EventWait::until([&] { return window->geometry().top() > window->frameGeometry().top(); }, 30000);
         EventWait::pumpFor(300);
-        const QImage screen = kivotest::XwdRootShot(QProcessEnvironment::systemEnvironment());
+        QImage screen;
+        EventWait::until(
+            [&] {
+                screen = kivotest::XwdRootShot(QProcessEnvironment::systemEnvironment());
+                return !screen.isNull() && Colours(screen.copy(window->frameGeometry() & screen.rect())) >= 16;
+            },
+            30000);
         ASSERT_FALSE(screen.isNull());
         const QRect frame = window->frameGeometry();
         EXPECT_TRUE(screen.rect().contains(frame)) << window->objectName().toStdString();
