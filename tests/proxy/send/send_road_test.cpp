@@ -149,6 +149,44 @@ TEST_F(SendRoad, AChildAccountsMailLeavesUnderItsMastersAddress) {
     EXPECT_FALSE(peer.mail(1).contains("jiro@example.jp")) << peer.mail(1).toStdString();
 }
 
+// A family with two providers, as the README tells it: a member's mail whose
+// account does not log in first leaves through the standard account's
+// provider under the standard address as envelope sender, with the member's
+// From and a Reply-To added; once the account logs in first (POP before
+// SMTP) it leaves through its own provider under its own address.
+TEST_F(SendRoad, AMembersMailTakesTheStandardProviderUnlessItsAccountLogsInFirst) {
+    SmtpPeer standardProvider("take"), ownProvider("take");
+    ASSERT_GT(standardProvider.port(), 0);
+    ASSERT_GT(ownProvider.port(), 0);
+    standardAccount(standardProvider);
+    const int hanako = addAccount(QStringLiteral("0002"), QStringLiteral("hanako"), QStringLiteral("example.net"));
+    Table& a = station.accounts();
+    a.setCell(hanako, 5, QString::number(ownProvider.port()));
+    options.checkAccounts = QStringLiteral("00010002");
+    const QByteArray mail = "From: Hanako <hanako@example.net>\r\nTo: a@example.com\r\nSubject: x\r\n\r\nx\r\n";
+
+    putSendMail(QStringLiteral("PLAIN"), mail, QStringLiteral("plain"), QStringLiteral("a@example.com"),
+                QStringLiteral("0002"));
+    ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+    ASSERT_EQ(standardProvider.received(), 1) << transcript().toStdString();
+    EXPECT_EQ(ownProvider.received(), 0);
+    EXPECT_EQ(standardProvider.envelope(1), QStringList({"taro@example.jp", "a@example.com"}));
+    const QByteArray head = "Reply-To: hanako@example.net\r\nFrom: \"Hanako\" <hanako@example.net>\r\n";
+    EXPECT_TRUE(standardProvider.mail(1).startsWith(head)) << standardProvider.mail(1).toStdString();
+
+    // Option bit 8 with a login still fresh: no POP3 login is due.
+    a.setCell(hanako, 12, QString::number(SockProtocol::kOptionPopBeforeSmtp));
+    a.setCell(hanako, 15, QStringLiteral("15"));
+    a.setCell(hanako, 17, QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
+    putSendMail(QStringLiteral("OWN"), mail, QStringLiteral("own"), QStringLiteral("a@example.com"),
+                QStringLiteral("0002"));
+    ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+    EXPECT_EQ(loginsStarted, 0);
+    ASSERT_EQ(ownProvider.received(), 1) << transcript().toStdString();
+    EXPECT_EQ(standardProvider.received(), 1);
+    EXPECT_EQ(ownProvider.envelope(1), QStringList({"hanako@example.net", "a@example.com"}));
+}
+
 TEST_F(SendRoad, TheRecipientsTheLocalServerKeptAreTheRcptList) {
     SmtpPeer peer("take");
     standardAccount(peer);
