@@ -4,7 +4,10 @@
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 
+#include <QThread>
+
 #include <cstdio>
+#include <utility>
 
 namespace CompanionTexts {
 
@@ -14,8 +17,31 @@ QString AnnounceLine(const QString& word, int slot) {
 
 }  // namespace CompanionTexts
 
+namespace {
+
+// How often a held end looks whether the dialogs have gone, and how long it
+// waits for them before it is handed over all the same.
+constexpr int kSettleTickMs = 20;
+constexpr int kSettleTries = 10000 / kSettleTickMs;
+
+std::function<void()>& dialogCloser() {
+    static std::function<void()> closer;
+    return closer;
+}
+
+// The main program's end order, in any case: "Q" or "Quit".
+bool endOrder(const QString& line) { return CompanionLink::Selector(line, true) == QLatin1Char('Q'); }
+
+// The program's main loop runs this handler, not a dialog's or a menu's loop
+// inside one of its handlers (nor the start before the main loop).
+bool inMainLoop() { return QThread::currentThread()->loopLevel() <= 1; }
+
+}  // namespace
+
 CompanionLink::CompanionLink(int slot, QObject* parent) : QObject(parent), slot_(slot) {
     connect(&window_, &KivoMapWindow::keyDown, this, &CompanionLink::onKeyDown);
+    settle_.setInterval(kSettleTickMs);
+    connect(&settle_, &QTimer::timeout, this, &CompanionLink::deliverHeld);
 }
 
 CompanionLink::~CompanionLink() { release(); }
@@ -66,11 +92,32 @@ QChar CompanionLink::Selector(const QString& line, bool foldCase) {
     return foldCase ? trimmed.front().toUpper() : trimmed.front();
 }
 
+void CompanionLink::SetDialogCloser(std::function<void()> closer) { dialogCloser() = std::move(closer); }
+
 void CompanionLink::onKeyDown(int keyCode) {
     int sender = -1;
     const QString line = QOR_Module::ChannelDataGet(keyCode, sender, 1);
     if (line.isEmpty()) return;
     // Only the main program gives the companions work.
     if (sender != SlotMain) return;
-    emit lineArrived(line);
+    if (held_.isEmpty() && (inMainLoop() || !endOrder(line))) {
+        emit lineArrived(line);
+        return;
+    }
+    held_.append(line);
+    if (settle_.isActive()) return;
+    settleTries_ = 0;
+    if (dialogCloser()) dialogCloser()();
+    settle_.start();
+}
+
+void CompanionLink::deliverHeld() {
+    // Each tick asks again: a dialog's caller may open the next one.
+    if (!inMainLoop() && ++settleTries_ < kSettleTries) {
+        if (dialogCloser()) dialogCloser()();
+        return;
+    }
+    settle_.stop();
+    const QStringList lines = std::exchange(held_, {});
+    for (const QString& line : lines) emit lineArrived(line);
 }

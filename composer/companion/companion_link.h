@@ -8,6 +8,8 @@
 #include <QChar>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
@@ -57,6 +59,11 @@ public:
     // for an empty line.
     static QChar Selector(const QString& line, bool foldCase);
 
+    // What the window layer does when the main program orders the end while
+    // a dialog or a menu runs its own event loop: asks every such dialog and
+    // menu to close. Without it the link only waits for them.
+    static void SetDialogCloser(std::function<void()> closer);
+
 signals:
     // A whole line from the main program (lines of other senders are dropped;
     // the pieces of a long line come as one line).
@@ -64,9 +71,16 @@ signals:
 
 private:
     void onKeyDown(int keyCode);
+    void deliverHeld();
 
     int slot_;
     bool registered_ = false;
     KivoMapWindow window_;
     std::function<void(const QString&)> notice_;
+    // The end ordered inside a dialog's loop, and every line after it: they
+    // are handed over once the program is back in its main loop, since the
+    // end deletes windows whose dialogs still run on the stack.
+    QStringList held_;
+    QTimer settle_;
+    int settleTries_ = 0;
 };

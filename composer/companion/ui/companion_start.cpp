@@ -6,7 +6,25 @@
 #include "foundation/ui/picture_reader.h"
 #include "platform/program_start.h"
 
+#include <QDialog>
 #include <QMessageBox>
+
+namespace {
+
+// The main program ordered the end while dialogs or menus run loops of their
+// own: each is closed as if cancelled, so its caller goes on and returns.
+void CloseOpenDialogs() {
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu) break;
+        menu->close();
+    }
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+}
+
+}  // namespace
 
 CompanionStart::CompanionStart(int& argc, char** argv, const char* program, int slot, unsigned needs,
                                const std::function<bool()>& ready) {
@@ -18,6 +36,7 @@ CompanionStart::CompanionStart(int& argc, char** argv, const char* program, int 
         return;
     }
     silent_ = NoDisplay::Apply();
+    CompanionLink::SetDialogCloser(CloseOpenDialogs);
     if (CompanionLink::SecondStart(slot)) return;
     if (ready && !ready()) return;
     link_.emplace(slot);

@@ -1,0 +1,54 @@
+// The main program's "Q" reaches the real composer while the compose
+// window's attach dialog is open on the screen: the dialog goes, what the
+// family typed is kept as a memo, and the composer ends with status 0.
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "tests/maillib/companions/main_side.h"
+#include "tests/support/companion_screen.h"
+#include "tests/support/station_process.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+namespace {
+
+TEST(ComposerOnADisplay, QWhileADialogIsOpenKeepsTheMemoAndEndsCleanly) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    kivotest::CompanionScreen display;
+    ASSERT_TRUE(display.ready());
+    kivotest::XScreen& screen = display.screen();
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    kivotest::StationProcess composer;
+    ASSERT_TRUE(kivotest::CompanionScreen::Start(main, composer, QStringLiteral("QOR_MailS"), SlotMailS));
+    CompanionRecord record;
+    record.Mode = 0;
+    record.ToText = QStringLiteral("hanako@example.jp");
+    record.SenderAddress = QStringLiteral("taro@example.jp");
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QOR_Module::CompanionRecordMake(ChannelWord::Send, record), SlotMailS));
+    const xcb_window_t window = display.waitFor(QStringLiteral("新規作成"), 60000);
+    ASSERT_NE(window, 0u) << "no compose window; the screen has: " << display.titles()
+                          << composer.standardError().toStdString();
+    ASSERT_TRUE(screen.activate(window));
+    EventWait::pumpFor(1500);
+    // Something typed where the window puts the caret first.
+    for (quint32 key : {XK_k, XK_y, XK_o, XK_u})
+        ASSERT_TRUE(screen.key(key));
+    EventWait::pumpFor(500);
+
+    // 添付ﾌｧｲﾙ(&T) → 追加(&A): the dialog is the window that comes up next.
+    const qsizetype before = screen.titles().size();
+    ASSERT_TRUE(screen.key(XK_t, {XK_Alt_L}));
+    EventWait::pumpFor(300);
+    ASSERT_TRUE(screen.key(XK_a));
+    ASSERT_TRUE(EventWait::until([&] { return screen.titles().size() > before; }, 20000))
+        << "no attach dialog; the screen has: " << display.titles();
+    EventWait::pumpFor(500);
+    display.shot(0, QStringLiteral("composer-q-with-the-attach-dialog.png"));
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, composer, SlotMailS, display.titles());
+    EXPECT_EQ(main.lines[SlotMailS].filter(QRegularExpression(QStringLiteral("^SendMail\t6\t"))).size(), 1)
+        << "the memo; the composer sent: " << main.lines[SlotMailS].join(" | ").toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The main program's "Q" reaches the real viewer while one of its dialogs is
+// open on the screen: the dialog goes, the viewer ends by itself with status
+// 0 and says nothing more to the main program.
+#include "foundation/channel/qor_module.h"
+#include "foundation/files/program_folder.h"
+#include "tests/maillib/companions/main_side.h"
+#include "tests/support/companion_screen.h"
+#include "tests/support/station_process.h"
+#include "tests/viewer/fixtures/viewer_mails.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <X11/keysym.h>
+
+#include <vector>
+
+namespace {
+
+struct Key {
+    quint32 sym;
+    std::vector<quint32> held;
+};
+
+struct DialogCase {
+    const char* name;
+    bool missingMail;       // the record names a mail that is gone: its notice is up
+    std::vector<Key> keys;  // typed into the mail window to open the dialog
+};
+
+QString MailLine(const QString& path) { return QStringLiteral("Mail\t%1\t0\tme@example.jp\t0\t\t\t\t\t0").arg(path); }
+
+bool Type(kivotest::XScreen& screen, const Key& key) {
+    if (key.held.empty()) return screen.key(key.sym);
+    if (key.held.size() == 1) return screen.key(key.sym, {key.held[0]});
+    return screen.key(key.sym, {key.held[0], key.held[1]});
+}
+
+TEST(ViewerOnADisplay, QWhileADialogIsOpenEndsTheViewerCleanly) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    const DialogCase cases[] = {
+        {"the font dialog", false, {{XK_s, {XK_Alt_L}}, {XK_Return, {}}}},
+        {"the save dialog", false, {{XK_f, {XK_Alt_L}}, {XK_w, {}}, {XK_w, {}}, {XK_Return, {}}}},
+        {"a notice", true, {}},
+    };
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivotest::CompanionScreen display;
+        ASSERT_TRUE(display.ready());
+        kivotest::MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        viewertest::MailParts parts;
+        parts.attachments = {{"shiori.txt", "ensoku"}};
+        const QString path = ProgramFolder() + QStringLiteral("受信/f00d");
+        QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
+        if (!c.missingMail) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(viewertest::MakeMail(parts));
+        }
+
+        kivotest::StationProcess viewer;
+        ASSERT_TRUE(kivotest::CompanionScreen::Start(main, viewer, QStringLiteral("QOR_MailH"), SlotMailH));
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, MailLine(path), SlotMailH));
+        kivotest::XScreen& screen = display.screen();
+        if (!c.missingMail) {
+            const xcb_window_t window = display.waitFor(parts.subject);
+            ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
+            ASSERT_TRUE(screen.activate(window));
+        }
+        // The dialog is the window that comes up next.
+        const int before = int(screen.titles().size());
+        for (const Key& key : c.keys) {
+            ASSERT_TRUE(Type(screen, key));
+            EventWait::pumpFor(300);
+        }
+        ASSERT_TRUE(EventWait::until([&] { return int(screen.titles().size()) > before || c.missingMail; }, 20000));
+        if (c.missingMail) {
+            ASSERT_TRUE(EventWait::until([&] { return !screen.titles().isEmpty(); }, 20000)) << "no notice";
+        }
+        EventWait::pumpFor(500);
+        display.shot(0, QStringLiteral("viewer-q-with-%1.png").arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
+        kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+    }
+}
+
+}  // namespace
