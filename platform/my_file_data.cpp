@@ -34,11 +34,23 @@ qint64 readAt(int fd, char* buffer, qint64 offset, qint64 count) {
     return done;
 }
 
+// Opens a regular file for reading, -1 for anything else. A named pipe or a
+// device would block the open or never end: the open does not wait, and what
+// it opened is looked at before a byte is read.
+int openRegular(const QString& path) {
+    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    ::close(fd);
+    return -1;
+}
+
 }  // namespace
 
 qint64 GetMyFileData(const QString& path, char* buffer, qint64 offset, qint64 count) {
     if (!usable(path) || !buffer || offset < 0 || count <= 0) return 0;
-    const UniqueFd fd(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd fd(openRegular(path));
     if (fd.get() < 0) return 0;
     const qint64 got = readAt(fd.get(), buffer, offset, count);
     return got > 0 ? got : 0;
@@ -49,10 +61,10 @@ namespace {
 bool readTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count, struct timespec* times) {
     bytes.clear();
     if (!usable(path) || offset < 0 || count < 0) return false;
-    const UniqueFd fd(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd fd(openRegular(path));
     if (fd.get() < 0) return false;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || offset >= st.st_size) return false;
+    if (::fstat(fd.get(), &st) != 0 || offset >= st.st_size) return false;
     if (times) {
         times[0] = st.st_atim;
         times[1] = st.st_mtim;

@@ -7,8 +7,8 @@
 #include <ctime>
 
 // Reads up to count bytes from the 0-based offset into buffer. Returns the
-// number of bytes read; 0 when nothing could be read (missing file, offset at
-// or beyond the end, bad arguments).
+// number of bytes read; 0 when nothing could be read (missing file, not a
+// regular file, offset at or beyond the end, bad arguments).
 qint64 GetMyFileData(const QString& path, char* buffer, qint64 offset, qint64 count);
 
 // Reads the bytes from the 0-based offset to the end, at most count of them

@@ -13,6 +13,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 using kivotest::MainSide;
@@ -49,6 +51,33 @@ TEST(SpeechProgram, StartsWithItsDefaultsAnswersASecondStartAndEndsOnQuit) {
     EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0);
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), SpeechIni::DefaultFile()) << "written back as it was read";
+}
+
+// A "Speak" record naming a named pipe: the reader does not wait in its open,
+// says it has no data, and takes the next record.
+TEST(SpeechProgram, AMailPathThatIsAPipeDoesNotHoldTheReader) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    const QString pipe = ProgramFolder() + QStringLiteral("pipe.eml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    kivotest::StationProcess reader;
+    ASSERT_TRUE(reader.start(QStringLiteral("QOR_Speak")));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, 15000));
+
+    CompanionRecord mail;
+    mail.FilePath = pipe;
+    mail.Mode = 0;
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QOR_Module::CompanionRecordMake(ChannelWord::Speak, mail), SlotSpeak));
+    CompanionRecord text;
+    text.FilePath = QStringLiteral("次のお知らせです。");
+    text.Mode = 1;
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QOR_Module::CompanionRecordMake(ChannelWord::Speak, text), SlotSpeak));
+    EXPECT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, ChannelWord::Ack) == 2; }, 15000))
+        << "the second record is taken";
+
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSpeak));
+    EXPECT_TRUE(reader.waitForExit(15000)) << "Q is obeyed";
+    EXPECT_EQ(reader.exitCode(), 0);
 }
 
 }  // namespace

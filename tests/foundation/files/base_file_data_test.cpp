@@ -9,6 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
 using namespace BaseModule;
 
 namespace {
@@ -36,6 +43,31 @@ TEST_F(BaseFileData, ReadRefusesMissingEmptyAndHiddenFiles) {
         QString text = QStringLiteral("untouched");
         EXPECT_EQ(MyFileRead(path(name), text), kFalse) << name.toStdString();
         EXPECT_EQ(text, QStringLiteral("untouched"));
+    }
+}
+
+// A named pipe where a file is named (a mail path, a table) would hold the
+// reader in its open for good: it is refused at once, as a folder is.
+TEST_F(BaseFileData, ReadRefusesAPipeAndAFolderWithoutWaiting) {
+    const QString pipe = path(QStringLiteral("mail.eml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("folder.ini"))));
+    for (const QString& name : {QStringLiteral("mail.eml"), QStringLiteral("folder.ini")}) {
+        SCOPED_TRACE(name.toStdString());
+        auto read = std::async(std::launch::async, [&] {
+            QByteArray bytes;
+            return MyFileRead(path(name), bytes) == kFalse && MyFileReadRange(path(name), bytes, 0, 3) == kFalse &&
+                   bytes.isEmpty();
+        });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let every stuck open go, so the test ends.
+            while (read.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+                const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) ::close(writer);
+            }
+            FAIL() << "the read waited on the pipe";
+        }
+        EXPECT_TRUE(read.get());
     }
 }
 
