@@ -22,9 +22,10 @@ CharClass classOf(char16_t c) {
     return CharClass::Ordinary;
 }
 
-// The last character of the single-byte range: byte 255 of the Japanese
-// code page stands for this private-use character.
-constexpr char16_t kSingleByteLast = 0xF8F3;
+// The last character of the run a "head*" pattern takes after its head: the
+// single-byte characters a web address is written in (ASCII). Kana, kanji
+// and the half-width kana behind an address are the sentence going on.
+constexpr char16_t kSingleByteLast = 0x7F;
 
 // Blanks at both ends: the half-width blank only, as sentences are trimmed.
 QString trimBlanks(const QString& text) {

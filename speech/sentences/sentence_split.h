@@ -15,7 +15,7 @@ namespace SpeechSentences {
 QStringList Split(const QString& text);
 
 // One pattern applied to a text: a word is cut out; "head*tail" becomes ","
-// from the head to the tail; "head*" takes the head and the single-byte run
+// from the head to the tail; "head*" takes the head and the ASCII run
 // after it, "," when text follows and nothing at the end. A pattern that
 // would never end (empty, or with an empty head) is skipped.
 QString ExceptWord(const QString& pattern, const QString& text);

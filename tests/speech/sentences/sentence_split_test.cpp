@@ -54,6 +54,12 @@ TEST(ExceptWord, AppliesTheThreeForms) {
         {"word is exact in case and width", S(u"ab"), S(u"AB ａｂ"), S(u"AB ａｂ")},
         {"head only with text behind", S(u"ab*"), S(u"見てabc.de！"), S(u"見て,！")},
         {"head only to the end", S(u"ab*"), S(u"見てabc.de"), S(u"見て")},
+        // Only the address goes: the run stops at the first letter that is
+        // no ASCII, kana and kanji (half-width kana too) are spoken.
+        {"head only stops at kana", S(u"http*"), S(u"詳しくはhttp://example.jp/を見てください。"),
+         S(u"詳しくは,を見てください。")},
+        {"head only stops at kanji", S(u"http*"), S(u"http://a.jp/詳細"), S(u",詳細")},
+        {"head only stops at half-width kana", S(u"http*"), S(u"案内http://a.jp/ｺﾁﾗ"), S(u"案内,ｺﾁﾗ")},
         {"head and tail", S(u"http*html"), S(u"見てhttp://a.jp/x.htmlです"), S(u"見て,です")},
         {"tail may overlap the head", S(u"aba*ba"), S(u"xabay"), S(u"x,y")},
         {"a missing tail leaves the text", S(u"http*html"), S(u"http://a.jp/"), S(u"http://a.jp/")},
@@ -77,6 +83,7 @@ TEST(ExceptWord, PatternsApplyInOrderEachOnTheLastResult) {
     const QStringList defaults{S(u"http*html"), S(u"http*"), S(u"●")};
     EXPECT_EQ(GetExceptWord(defaults, S(u"●詳しくはhttp://a.jp/i.htmlを")), S(u"詳しくは,を"));
     EXPECT_EQ(GetExceptWord(defaults, S(u"案内http://a.jp/")), S(u"案内"));
+    EXPECT_EQ(GetExceptWord(defaults, S(u"詳しくはhttp://example.jp/を見てください。")), S(u"詳しくは,を見てください。"));
     EXPECT_EQ(GetExceptWord({}, S(u"そのまま")), S(u"そのまま"));
     EXPECT_EQ(GetExceptWord({S(u"cd"), S(u"ab")}, S(u"acdb")), S(u""));
     EXPECT_EQ(GetExceptWord({S(u"ab"), S(u"cd")}, S(u"acdb")), S(u"ab"));
