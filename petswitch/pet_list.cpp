@@ -122,7 +122,7 @@ void PetListParse(Table& list, const QByteArray& bytes) {
 }
 
 bool PetListSave(const Table& list, const QString& path, int row) {
-    return AtomicFile::write(path, PetListBytes(list, row));
+    return bool(AtomicFile::write(path, PetListBytes(list, row)));
 }
 
 void PetListLoad(Table& list, const QString& path) {

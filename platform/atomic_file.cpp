@@ -18,20 +18,24 @@ namespace AtomicFile {
 namespace {
 
 // Every byte must reach the file: a short write (a full disk, a size limit)
-// is a failure, never a shorter file.
-bool writeAll(int fd, const char* data, qsizetype size) {
+// is a failure, never a shorter file. 0 or the errno of the failure.
+int writeAll(int fd, const char* data, qsizetype size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
-        if (n == 0) return false;
+        // A write that takes nothing only happens when the disk is full.
+        if (n == 0) return ENOSPC;
         data += n;
         size -= n;
     }
-    return true;
+    return 0;
 }
+
+// The errno of a call that just failed.
+int failedCall() { return errno != 0 ? errno : EIO; }
 
 // Creates the temporary file beside the target. The kernel applies the
 // process's umask to a new file, so nothing here has to read or change it.
@@ -59,8 +63,8 @@ void syncFolder(const QString& folder) {
 
 constexpr int kKeepMode = -1;
 
-bool writeStamped(const QString& path, QByteArrayView bytes, const struct timespec* times, int mode = kKeepMode) {
-    if (path.isEmpty() || path.contains(QChar(0))) return false;
+WriteResult writeStamped(const QString& path, QByteArrayView bytes, const struct timespec* times, int mode = kKeepMode) {
+    if (path.isEmpty() || path.contains(QChar(0))) return WriteResult::Failed(EINVAL);
     // What this file names (an index its mails) is on the disk before it.
     FileSync::Settle();
     const QByteArray target = QFile::encodeName(path);
@@ -68,25 +72,30 @@ bool writeStamped(const QString& path, QByteArrayView bytes, const struct timesp
     // private file never has another mode, not even before its content.
     struct stat old {};
     const bool replaces = ::stat(target.constData(), &old) == 0;
-    if (replaces && S_ISDIR(old.st_mode)) return false;
+    if (replaces && S_ISDIR(old.st_mode)) return WriteResult::Failed(EISDIR);
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     QByteArray temp;
     const int fd = createTemporary(folder, info.fileName(), temp, mode != kKeepMode ? mode_t(mode) : 0666);
-    if (fd < 0) return false;
+    if (fd < 0) return WriteResult::Failed(failedCall());
 
-    bool ok = mode != kKeepMode ? ::fchmod(fd, mode_t(mode)) == 0 : !replaces || ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, bytes.data(), bytes.size());
-    ok = ok && (!times || ::futimens(fd, times) == 0);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.constData(), target.constData()) == 0;
-    if (!ok) {
+    // Each step runs only while all before it went well; the first failure's errno stays.
+    int error = 0;
+    const auto step = [&error](bool done) {
+        if (error == 0 && !done) error = failedCall();
+    };
+    step(mode != kKeepMode ? ::fchmod(fd, mode_t(mode)) == 0 : !replaces || ::fchmod(fd, old.st_mode & 07777) == 0);
+    if (error == 0) error = writeAll(fd, bytes.data(), bytes.size());
+    if (error == 0 && times) step(::futimens(fd, times) == 0);
+    if (error == 0) step(::fsync(fd) == 0);
+    step(::close(fd) == 0);
+    if (error == 0) step(::rename(temp.constData(), target.constData()) == 0);
+    if (error != 0) {
         ::unlink(temp.constData());
-        return false;
+        return WriteResult::Failed(error);
     }
     syncFolder(folder);
-    return true;
+    return WriteResult();
 }
 
 // A file without a name (O_TMPFILE) is named by a hard link: the link fails
@@ -121,7 +130,7 @@ Created create(const QString& path, QByteArrayView bytes, const struct timespec 
     {
         const UniqueFd fd(createUnnamed(folder.get()));
         if (fd.get() < 0) return createChecked(path, bytes, times);
-        if (!writeAll(fd.get(), bytes.data(), bytes.size()) || ::futimens(fd.get(), times) != 0 ||
+        if (writeAll(fd.get(), bytes.data(), bytes.size()) != 0 || ::futimens(fd.get(), times) != 0 ||
             (sync == Sync::Now && ::fsync(fd.get()) != 0))
             return Created::Failed;
         if (nameUnnamed(fd.get(), folder.get(), QFile::encodeName(info.fileName()).constData()))
@@ -139,11 +148,11 @@ Created create(const QString& path, QByteArrayView bytes, const struct timespec 
     return Created::Yes;
 }
 
-bool write(const QString& path, QByteArrayView bytes) { return writeStamped(path, bytes, nullptr); }
+WriteResult write(const QString& path, QByteArrayView bytes) { return writeStamped(path, bytes, nullptr); }
 
-bool writePrivate(const QString& path, QByteArrayView bytes) { return writeStamped(path, bytes, nullptr, 0600); }
+WriteResult writePrivate(const QString& path, QByteArrayView bytes) { return writeStamped(path, bytes, nullptr, 0600); }
 
-bool write(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]) {
+WriteResult write(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]) {
     return writeStamped(path, bytes, times);
 }
 

@@ -2,6 +2,8 @@
 // file in the same folder, which then replaces the old file by a rename.
 #pragma once
 
+#include "platform/write_result.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -10,16 +12,17 @@
 namespace AtomicFile {
 
 // Writes the bytes as the whole new content of path. On any failure (full
-// disk, no permission) the old file is left as it was and false is returned.
-bool write(const QString& path, QByteArrayView bytes);
+// disk, no permission) the old file is left as it was and the result is
+// false, with the failed step's errno.
+WriteResult write(const QString& path, QByteArrayView bytes);
 
 // The same for a file only its owner may read: the new file is 0600 whatever
 // the old one's mode was.
-bool writePrivate(const QString& path, QByteArrayView bytes);
+WriteResult writePrivate(const QString& path, QByteArrayView bytes);
 
 // The same, the new file taking the given access and modification times
 // (before it gets its name, so no reader sees it with other times).
-bool write(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]);
+WriteResult write(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2]);
 
 // Writes a new file under a name that must be free: the file gets its name,
 // times and content at once, or not at all. Taken when a file of that name

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace FileSync {
 
@@ -18,7 +19,10 @@ bool SyncPath(const QString& path, int flags, int (*sync)(int)) {
     const int fd = ::open(native.constData(), flags | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = sync(fd) == 0;
+    // A failed sync's errno is the caller's to tell.
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return ok;
 }
 

@@ -6,7 +6,7 @@
 
 namespace FileSync {
 
-// The file's bytes; false when it cannot be opened or flushed.
+// The file's bytes; false, with errno set, when it cannot be opened or flushed.
 bool SyncFile(const QString& path);
 // The names in a folder (a file moved or created in it).
 bool SyncFolder(const QString& folder);

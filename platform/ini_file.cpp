@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include <cerrno>
 #include <functional>
 
 #include <fcntl.h>
@@ -204,6 +205,7 @@ public:
     explicit FolderLock(const QString& path) {
         const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
         fd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) error_ = errno;
         if (fd_ >= 0) ::flock(fd_, LOCK_EX);
     }
     ~FolderLock() {
@@ -212,19 +214,23 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     bool held() const { return fd_ >= 0; }
+    // Why the folder could not be opened.
+    int error() const { return error_; }
 
 private:
     int fd_ = -1;
+    int error_ = 0;
 };
 
 // Runs change over the parsed file under the lock and saves when it says so.
-bool modify(const QString& path, const std::function<bool(QList<Line>&, bool&)>& change) {
+WriteResult modify(const QString& path, const std::function<void(QList<Line>&, bool&)>& change) {
     FolderLock lock(path);
-    if (!lock.held()) return false;
+    if (!lock.held()) return WriteResult::Failed(lock.error());
     QList<Line> lines = parse(path);
     bool changed = false;
-    if (!change(lines, changed)) return false;
-    return !changed || AtomicFile::write(path, serialise(lines));
+    change(lines, changed);
+    if (!changed) return WriteResult();
+    return AtomicFile::write(path, serialise(lines));
 }
 
 qsizetype ensureSection(QList<Line>& lines, const QString& section, bool& changed) {
@@ -271,13 +277,13 @@ QStringList keys(const QString& path, const QString& section) {
     return names;
 }
 
-bool write(const QString& path, const QString& section, const QString& key, const QString& value) {
-    if (!sectionNameOk(section) || !keyNameOk(key)) return false;
+WriteResult write(const QString& path, const QString& section, const QString& key, const QString& value) {
+    if (!sectionNameOk(section) || !keyNameOk(key)) return WriteResult::Failed(EINVAL);
     return modify(path, [&](QList<Line>& lines, bool& changed) {
         const qsizetype at = ensureSection(lines, section, changed);
         const qsizetype k = findKey(lines, at, key);
         if (k >= 0) {
-            if (lines[k].value == value) return true;
+            if (lines[k].value == value) return;
             lines[k].value = value;
         } else {
             Line line;
@@ -292,39 +298,35 @@ bool write(const QString& path, const QString& section, const QString& key, cons
             lines.insert(insertAt, line);
         }
         changed = true;
-        return true;
     });
 }
 
-bool addSection(const QString& path, const QString& section) {
-    if (!sectionNameOk(section)) return false;
+WriteResult addSection(const QString& path, const QString& section) {
+    if (!sectionNameOk(section)) return WriteResult::Failed(EINVAL);
     return modify(path, [&](QList<Line>& lines, bool& changed) {
         ensureSection(lines, section, changed);
-        return true;
     });
 }
 
-bool removeKey(const QString& path, const QString& section, const QString& key) {
-    if (!QFileInfo::exists(path)) return true;
+WriteResult removeKey(const QString& path, const QString& section, const QString& key) {
+    if (!QFileInfo::exists(path)) return WriteResult();
     return modify(path, [&](QList<Line>& lines, bool& changed) {
         const qsizetype at = findSection(lines, section.trimmed());
-        if (at < 0) return true;
+        if (at < 0) return;
         const qsizetype k = findKey(lines, at, key.trimmed());
-        if (k < 0) return true;
+        if (k < 0) return;
         lines.removeAt(k);
         changed = true;
-        return true;
     });
 }
 
-bool removeSection(const QString& path, const QString& section) {
-    if (!QFileInfo::exists(path)) return true;
+WriteResult removeSection(const QString& path, const QString& section) {
+    if (!QFileInfo::exists(path)) return WriteResult();
     return modify(path, [&](QList<Line>& lines, bool& changed) {
         const qsizetype at = findSection(lines, section.trimmed());
-        if (at < 0) return true;
+        if (at < 0) return;
         lines.remove(at, sectionEnd(lines, at) - at);
         changed = true;
-        return true;
     });
 }
 

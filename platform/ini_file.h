@@ -9,6 +9,8 @@
 // the file's last write and a read costs one stat() when nothing changed.
 #pragma once
 
+#include "platform/write_result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,16 +34,16 @@ QStringList keys(const QString& path, const QString& section);
 // The file is replaced as a whole (temporary file and rename) under a lock,
 // so two writers of different keys never lose each other's change. False when
 // a name cannot be stored (empty, a line break, "=" in a key, a key starting
-// with "[" or ";") or the file cannot be written.
-bool write(const QString& path, const QString& section, const QString& key, const QString& value);
+// with "[" or ";": EINVAL) or the file cannot be written (its errno).
+WriteResult write(const QString& path, const QString& section, const QString& key, const QString& value);
 
 // Creates an empty section when missing.
-bool addSection(const QString& path, const QString& section);
+WriteResult addSection(const QString& path, const QString& section);
 
 // Removes one key; true also when it was not there.
-bool removeKey(const QString& path, const QString& section, const QString& key);
+WriteResult removeKey(const QString& path, const QString& section, const QString& key);
 
 // Removes a section with its keys; true also when it was not there.
-bool removeSection(const QString& path, const QString& section);
+WriteResult removeSection(const QString& path, const QString& section);
 
 }  // namespace IniFile

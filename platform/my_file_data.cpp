@@ -89,30 +89,32 @@ bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint6
     return readTail(path, bytes, offset, count, times);
 }
 
-int PutMyFileData(const QString& path, const char* buffer, qint64 count) {
-    if (!usable(path) || count < 0 || (count > 0 && !buffer)) return 0;
-    return AtomicFile::write(path, QByteArrayView(buffer, count)) ? 1 : 0;
+WriteResult PutMyFileData(const QString& path, const char* buffer, qint64 count) {
+    if (!usable(path) || count < 0 || (count > 0 && !buffer)) return WriteResult::Failed(EINVAL);
+    return AtomicFile::write(path, QByteArrayView(buffer, count));
 }
 
-int AppendMyFileData(const QString& path, const char* buffer, qint64 count) {
-    if (!usable(path) || count < 0 || (count > 0 && !buffer)) return 0;
+WriteResult AppendMyFileData(const QString& path, const char* buffer, qint64 count) {
+    if (!usable(path) || count < 0 || (count > 0 && !buffer)) return WriteResult::Failed(EINVAL);
     // A row appended to an index names a file that must be on the disk first.
     FileSync::Settle();
     const UniqueFd fd(::open(NativePath(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return 0;
-    if (count == 0) return 1;
+    if (fd.get() < 0) return WriteResult::Failed(errno);
+    if (count == 0) return WriteResult();
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return 0;
+    if (::fstat(fd.get(), &st) != 0) return WriteResult::Failed(errno);
     qint64 done = 0;
     while (done < count) {
         const ssize_t n = ::write(fd.get(), buffer + done, static_cast<size_t>(count - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            // A write that takes nothing only happens when the disk is full.
+            const int error = n < 0 ? errno : ENOSPC;
             // A part of a line left behind would join the next append's line.
             cutBack(fd.get(), st.st_size);
-            return 0;
+            return WriteResult::Failed(error);
         }
         done += n;
     }
-    return 1;
+    return WriteResult();
 }

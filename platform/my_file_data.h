@@ -1,6 +1,9 @@
-// Whole-file byte input and output: the support library's file calls. Each
-// returns non-zero on success, 0 on failure, and never throws.
+// Whole-file byte input and output: the support library's file calls. The
+// reads return non-zero on success, 0 on failure; the writes their
+// WriteResult (false with the errno of a failure). None throws.
 #pragma once
+
+#include "platform/write_result.h"
 
 #include <QString>
 
@@ -23,7 +26,7 @@ bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint6
 
 // Writes count bytes as the whole new content of path. The bytes go through a
 // temporary file and a rename, so a failed write leaves the old file intact.
-int PutMyFileData(const QString& path, const char* buffer, qint64 count);
+WriteResult PutMyFileData(const QString& path, const char* buffer, qint64 count);
 
 // Appends count bytes to path, creating the file when it is missing.
-int AppendMyFileData(const QString& path, const char* buffer, qint64 count);
+WriteResult AppendMyFileData(const QString& path, const char* buffer, qint64 count);

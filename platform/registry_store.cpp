@@ -104,7 +104,7 @@ bool CreateKey(quint32 root, const QString& path) {
     const QString file = RootFilePath(root);
     const QString key = keyPath(path);
     if (file.isEmpty() || key.isEmpty() || !SettingsFolderMake()) return false;
-    return IniFile::addSection(file, key);
+    return bool(IniFile::addSection(file, key));
 }
 
 std::optional<Value> ReadValue(quint32 root, const QString& path, const QString& name) {
@@ -119,7 +119,7 @@ bool WriteValue(quint32 root, const QString& path, const QString& name, const Va
     const QString file = RootFilePath(root);
     const QString key = keyPath(path);
     if (file.isEmpty() || key.isEmpty() || !SettingsFolderMake()) return false;
-    return IniFile::write(file, key, valueName(name), encodeValue(value));
+    return bool(IniFile::write(file, key, valueName(name), encodeValue(value)));
 }
 
 bool DeleteValue(quint32 root, const QString& path, const QString& name) {

@@ -18,7 +18,7 @@ bool Write(const QString& path, const QVector<Item>& items) {
             return false;
         text += item.text + QLatin1Char('\t') + QString::number(item.data) + QStringLiteral("\r\n");
     }
-    return AtomicFile::write(path, Cp932::encode(text));
+    return bool(AtomicFile::write(path, Cp932::encode(text)));
 }
 
 QVector<Item> Read(const QString& path) {

@@ -35,6 +35,12 @@ qint64 writeLength(const QByteArray& bytes, qint64 length) {
     return length <= 0 ? bytes.size() : qMin(length, qint64(bytes.size()));
 }
 
+// A write's truth value, its cause handed to the caller who asked for it.
+int told(WriteResult written, int* error) {
+    if (error) *error = written.error();
+    return Truth(bool(written));
+}
+
 }  // namespace
 
 int MyFileRead(const QString& path, QString& text) {
@@ -62,9 +68,10 @@ int MyFileReadTimed(const QString& path, QByteArray& bytes, qint64& access, qint
     return kTrue;
 }
 
-int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length) {
-    if (length < 0) return kFalse;
-    return Truth(PutMyFileData(path, bytes.constData(), writeLength(bytes, length)) != 0);
+int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length, int* error) {
+    const WriteResult written =
+        length < 0 ? WriteResult::Failed(EINVAL) : PutMyFileData(path, bytes.constData(), writeLength(bytes, length));
+    return told(written, error);
 }
 
 int MyFileWriteTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write) {
@@ -77,9 +84,10 @@ int MyFileCreateTimed(const QString& path, const QByteArray& bytes, qint64 acces
     return Truth(!NativePath(path).isEmpty() && AtomicFile::create(path, bytes, times, sync) == AtomicFile::Created::Yes);
 }
 
-int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length) {
-    if (length < 0) return kFalse;
-    return Truth(AppendMyFileData(path, bytes.constData(), writeLength(bytes, length)) != 0);
+int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length, int* error) {
+    const WriteResult written = length < 0 ? WriteResult::Failed(EINVAL)
+                                           : AppendMyFileData(path, bytes.constData(), writeLength(bytes, length));
+    return told(written, error);
 }
 
 }  // namespace BaseModule

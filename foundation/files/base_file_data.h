@@ -27,7 +27,9 @@ int MyFileReadRange(const QString& path, QByteArray& bytes, qint64 from, qint64 
 int MyFileReadTimed(const QString& path, QByteArray& bytes, qint64& access, qint64& write);
 
 // Replaces the file's content with the first length bytes (0: all of them).
-int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length = 0);
+// error, when given, gets why a write failed (an errno, for WriteCause) and
+// 0 when it did not.
+int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length = 0, int* error = nullptr);
 
 // Writes the whole file as MyFileWrite does, the file keeping the given
 // access and write times (file-time units) from the moment it has its name.
@@ -40,7 +42,8 @@ int MyFileWriteTimed(const QString& path, const QByteArray& bytes, qint64 access
 int MyFileCreateTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write,
                       AtomicFile::Sync sync = AtomicFile::Sync::Now);
 
-// Appends the first length bytes (0: all of them), creating a missing file.
-int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length = 0);
+// Appends the first length bytes (0: all of them), creating a missing file;
+// error as MyFileWrite gives it.
+int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length = 0, int* error = nullptr);
 
 }  // namespace BaseModule

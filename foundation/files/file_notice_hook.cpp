@@ -2,13 +2,20 @@
 
 #include "foundation/hook_registry.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
 
 #include <atomic>
 
 namespace {
 std::atomic<FileNoticeShower> g_shower{nullptr};
 std::atomic<FileNoticeShower> g_teller{nullptr};
+// The files whose last save failed and was told.
+QMutex g_failedMutex;
+QSet<QString> g_failed;
 [[maybe_unused]] const bool fileNoticeHooks =
     HookRegistry::Add("InstallFileNoticeShower", [] { return g_shower.load() != nullptr; });
 }  // namespace
@@ -23,5 +30,29 @@ void InstallFileFailureTeller(FileNoticeShower teller) { g_teller.store(teller);
 
 void TellFileFailure(const QString& text) {
     qWarning().noquote() << text;
-    if (const FileNoticeShower teller = g_teller.load()) teller(text);
+    const FileNoticeShower teller = g_teller.load();
+    if (!teller) return;
+    // A save on a worker thread is told by the window thread, which owns the boxes.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        QMetaObject::invokeMethod(app, [teller, text] { teller(text); }, Qt::QueuedConnection);
+    else
+        teller(text);
+}
+
+void TellSaveFailure(const QString& path, const QString& text) {
+    {
+        const QMutexLocker locker(&g_failedMutex);
+        if (g_failed.contains(path)) {
+            qWarning().noquote() << text;
+            return;
+        }
+        g_failed.insert(path);
+    }
+    TellFileFailure(text);
+}
+
+void SaveSucceeded(const QString& path) {
+    const QMutexLocker locker(&g_failedMutex);
+    g_failed.remove(path);
 }

@@ -19,3 +19,11 @@ void ShowFileNotice(const QString& text);
 // the text always goes to the warning log as well.
 void InstallFileFailureTeller(FileNoticeShower teller);
 void TellFileFailure(const QString& text);
+
+// A file the station could not save (a table, the face file, a settings
+// file, the receive's index): text, with its cause, is told once through
+// TellFileFailure, and again only after the file was saved since; a failure
+// not told again goes to the warning log only.
+void TellSaveFailure(const QString& path, const QString& text);
+// The file was saved: its next failure is told again.
+void SaveSucceeded(const QString& path);

@@ -1,9 +1,28 @@
 #include "foundation/settings/settings_store.h"
 
+#include "foundation/files/file_notice_hook.h"
+#include "foundation/files/write_cause.h"
+#include "foundation/text/base_module_texts.h"
 #include "platform/ini_file.h"
 #include "platform/settings_folder.h"
 
 namespace SettingsStore {
+
+namespace {
+
+// A settings file that could not be written is told as a table file is:
+// once, with its cause, until it is written again. A name no file can hold
+// is the caller's fault, not the disk's: it is only the false result.
+bool Told(const QString& path, WriteResult written) {
+    if (written)
+        SaveSucceeded(path);
+    else if (written.error() != EINVAL)
+        TellSaveFailure(path, WriteCause::Told(QString::fromUtf16(BaseModule::Texts::kSettingsNotSaved) + path,
+                                               written.error()));
+    return bool(written);
+}
+
+}  // namespace
 
 QString SettingsFilePath(const QString& application) {
     // The application name becomes a file name: no folder separators.
@@ -22,8 +41,10 @@ QString GetSetting(const QString& application, const QString& section, const QSt
 
 bool SaveSetting(const QString& application, const QString& section, const QString& key,
                  const QString& value) {
-    if (application.isEmpty() || !SettingsFolderMake()) return false;
-    return IniFile::write(SettingsFilePath(application), section, key, value);
+    if (application.isEmpty()) return false;
+    const QString path = SettingsFilePath(application);
+    if (!SettingsFolderMake()) return Told(path, WriteResult::Failed(errno));
+    return Told(path, IniFile::write(path, section, key, value));
 }
 
 qint64 GetNumberSetting(const QString& application, const QString& section, const QString& key,
@@ -45,7 +66,8 @@ bool SaveNumberSetting(const QString& application, const QString& section, const
 
 bool DeleteSetting(const QString& application, const QString& section, const QString& key) {
     if (application.isEmpty()) return true;
-    return IniFile::removeKey(SettingsFilePath(application), section, key);
+    const QString path = SettingsFilePath(application);
+    return Told(path, IniFile::removeKey(path, section, key));
 }
 
 }  // namespace SettingsStore

@@ -3,6 +3,7 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/file_notice_hook.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/tables/exact_cell.h"
 #include "foundation/tables/row_icon_hook.h"
 #include "foundation/tables/table.h"
@@ -15,10 +16,10 @@
 #include "platform/cp932.h"
 #include "platform/data_protection.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QHash>
-#include <QSet>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -258,7 +259,8 @@ private:
     int broken_ = 0;
 };
 
-bool writeRows(const Table& table, const QString& path, int keepDeleted) {
+// 0 when written, otherwise why not (an errno).
+int writeRows(const Table& table, const QString& path, int keepDeleted) {
     const QString deleted = QString::fromUtf16(TableTexts::kDeletedState);
     const bool purge = keepDeleted == 0 && table.columnCount() > MailRow::kState;
     qsizetype size = 0;
@@ -272,7 +274,8 @@ bool writeRows(const Table& table, const QString& path, int keepDeleted) {
     for (int row = 1; row <= table.rowCount(); ++row) {
         if (purge && table.row(row)->cellView(MailRow::kState) == deleted) continue;
         line.clear();
-        if (!line.putRow(table, row)) return false;
+        // A password that cannot be protected is never written in clear.
+        if (!line.putRow(table, row)) return ENOKEY;
         const QStringView text = line.written();
         // A protected password makes a line longer than its cells.
         if (used + 2 * text.size() > bytes.size()) bytes.resize(std::max(2 * bytes.size(), used + 2 * text.size()));
@@ -280,8 +283,10 @@ bool writeRows(const Table& table, const QString& path, int keepDeleted) {
     }
     bytes.truncate(used);
     // The account table holds the passwords: its file is the user's alone.
-    if (table.kind() == TableKinds::kAcount) return AtomicFile::writePrivate(path, bytes);
-    return BaseModule::MyFileWrite(path, bytes) != 0;
+    if (table.kind() == TableKinds::kAcount) return AtomicFile::writePrivate(path, bytes).error();
+    int error = 0;
+    BaseModule::MyFileWrite(path, bytes, 0, &error);
+    return error;
 }
 
 // The files whose last load met lines that were no whole row, and how many;
@@ -291,21 +296,13 @@ QHash<QString, int>& BrokenLinesOfFiles() {
     return files;
 }
 
-// The files whose last save failed. The family hears of a file's failure
-// once, and again only after it was written since; every failure is logged.
-void SaveFailureTell(const QString& path, bool saved) {
-    static QSet<QString> failed;
-    if (saved) {
-        failed.remove(path);
-        return;
-    }
-    const QString text = QString::fromUtf16(TableTexts::kNotSaved) + path;
-    if (failed.contains(path)) {
-        qWarning().noquote() << text;
-        return;
-    }
-    failed.insert(path);
-    TellFileFailure(text);
+// The family hears of a file's failure once, with its cause, and again only
+// after it was written since; every failure is logged.
+void SaveFailureTell(const QString& path, int error) {
+    if (error == 0)
+        SaveSucceeded(path);
+    else
+        TellSaveFailure(path, WriteCause::Told(QString::fromUtf16(TableTexts::kNotSaved) + path, error));
 }
 
 }  // namespace
@@ -364,29 +361,38 @@ bool LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag
 
 bool SaveTableFile(const Table& table, const QString& path, int keepDeleted, int lockFlag) {
     TableBusyGuard busy(lockFlag == -1);
-    const bool saved = writeRows(table, path, keepDeleted);
-    SaveFailureTell(path, saved);
-    if (saved) BrokenLinesOfFiles().remove(path);
-    return saved;
+    const int error = writeRows(table, path, keepDeleted);
+    SaveFailureTell(path, error);
+    if (error == 0) BrokenLinesOfFiles().remove(path);
+    return error == 0;
 }
 
 }  // namespace LVBaseModule
 
 namespace LVModule {
 
-bool AppendTableRow(const Table& table, int row, const QString& path) {
-    if (row < 1 || row > table.rowCount()) return false;
-    return AppendTableRows(table, row, row, path, 1);
+bool AppendTableRow(const Table& table, int row, const QString& path, int* error) {
+    if (row < 1 || row > table.rowCount()) {
+        if (error) *error = EINVAL;
+        return false;
+    }
+    return AppendTableRows(table, row, row, path, 1, error);
 }
 
-bool AppendTableRows(const Table& table, int first, int last, const QString& path, int keepDeleted) {
-    if (first < 1 || last > table.rowCount() || first > last) return false;
+bool AppendTableRows(const Table& table, int first, int last, const QString& path, int keepDeleted, int* error) {
+    // Each way out says why, for the caller who tells the family.
+    const auto failed = [error](int why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (error) *error = 0;
+    if (first < 1 || last > table.rowCount() || first > last) return failed(EINVAL);
     const QString deleted = QString::fromUtf16(TableTexts::kDeletedState);
     const bool purge = keepDeleted == 0 && table.columnCount() > MailRow::kState;
     QString line;
     for (int row = first; row <= last; ++row) {
         if (purge && table.row(row)->cellView(MailRow::kState) == deleted) continue;
-        if (!TableFile::RowLine(table, row, line)) return false;
+        if (!TableFile::RowLine(table, row, line)) return failed(ENOKEY);
     }
     if (line.isEmpty()) return true;
     // A last line without its CR LF (a cut append, a hand edit, LF line
@@ -401,13 +407,14 @@ bool AppendTableRows(const Table& table, int first, int last, const QString& pat
         QFile whole(path);
         QByteArray bytes;
         if (whole.exists()) {
-            if (!whole.open(QIODevice::ReadOnly)) return false;
+            if (!whole.open(QIODevice::ReadOnly)) return failed(EACCES);
             bytes = whole.readAll();
-            if (whole.error() != QFileDevice::NoError) return false;
+            if (whole.error() != QFileDevice::NoError) return failed(EIO);
         }
-        return AtomicFile::writePrivate(path, bytes + Cp932::encode(line));
+        const WriteResult written = AtomicFile::writePrivate(path, bytes + Cp932::encode(line));
+        return written ? true : failed(written.error());
     }
-    return BaseModule::MyFileAppend(path, Cp932::encode(line)) != 0;
+    return BaseModule::MyFileAppend(path, Cp932::encode(line), 0, error) != 0;
 }
 
 bool SaveDirtyTables(int force) {

@@ -52,12 +52,14 @@ bool SaveTableFile(const Table& table, const QString& path, int keepDeleted, int
 namespace LVModule {
 
 // Appends the line of one row to the file, creating it when missing. Does not
-// take the busy flag. False when nothing could be written.
-bool AppendTableRow(const Table& table, int row, const QString& path);
+// take the busy flag. False when nothing could be written; error, when
+// given, gets why (an errno, for WriteCause), 0 when written.
+bool AppendTableRow(const Table& table, int row, const QString& path, int* error = nullptr);
 // Appends the lines of rows first..last in one write, as AppendTableRow
 // does one; keepDeleted 0 leaves out the rows whose 状態 is exactly "削除",
 // as a save does. True when there was nothing to write.
-bool AppendTableRows(const Table& table, int first, int last, const QString& path, int keepDeleted);
+bool AppendTableRows(const Table& table, int first, int last, const QString& path, int keepDeleted,
+                     int* error = nullptr);
 
 // Saves every shared table whose changed flag is -1 and clears its flag; a
 // table whose save failed keeps its flag. force 0 returns at once while

@@ -21,7 +21,7 @@ QString NoticeText(const QString& ruleWord, const QString& value, const QString&
 }
 
 bool Write(const QString& path, const QString& headerText, const QString& notice) {
-    return AtomicFile::write(path, Cp932::encode(headerText + notice));
+    return bool(AtomicFile::write(path, Cp932::encode(headerText + notice)));
 }
 
 }  // namespace SpamNotice

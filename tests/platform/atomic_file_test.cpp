@@ -26,13 +26,14 @@ TEST(AtomicFile, ReplacesWholeContent) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left
 }
 
-TEST(AtomicFile, FailureReportsFalse) {
+TEST(AtomicFile, FailureReportsFalseWithItsCause) {
     QTemporaryDir dir;
-    EXPECT_FALSE(AtomicFile::write(dir.filePath(QStringLiteral("missing/a.ini")), "x"));
+    EXPECT_EQ(AtomicFile::write(dir.filePath(QStringLiteral("missing/a.ini")), "x").error(), ENOENT);
     // A folder in the way of the rename stays a folder.
     QDir(dir.path()).mkdir(QStringLiteral("box"));
-    EXPECT_FALSE(AtomicFile::write(dir.filePath(QStringLiteral("box")), "x"));
+    EXPECT_EQ(AtomicFile::write(dir.filePath(QStringLiteral("box")), "x").error(), EISDIR);
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("box"))).isDir());
+    EXPECT_EQ(AtomicFile::write(dir.filePath(QStringLiteral("new")), "x").error(), 0);
 }
 
 // The new file has the mode the umask gives a new file; a replaced file
@@ -56,8 +57,8 @@ TEST_P(AtomicFileModes, FollowTheUmaskOrTheOldFile) {
         ASSERT_EQ(::chmod(path.constData(), static_cast<mode_t>(c.oldMode)), 0);
     }
     const mode_t before = ::umask(c.umask);
-    const bool written = c.privateWrite ? AtomicFile::writePrivate(QString::fromLocal8Bit(path), "new")
-                                        : AtomicFile::write(QString::fromLocal8Bit(path), "new");
+    const bool written = bool(c.privateWrite ? AtomicFile::writePrivate(QString::fromLocal8Bit(path), "new")
+                                             : AtomicFile::write(QString::fromLocal8Bit(path), "new"));
     ::umask(before);
     ASSERT_TRUE(written);
     struct stat st {};

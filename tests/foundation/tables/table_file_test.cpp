@@ -388,8 +388,7 @@ TEST(TableFileSave, AFailedSaveIsToldOnceUntilTheFileIsWrittenAgain) {
     EXPECT_FALSE(save());
     EXPECT_FALSE(save());
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].startsWith(QString::fromUtf16(TableTexts::kNotSaved)));
-    EXPECT_TRUE(told[0].endsWith(path));
+    EXPECT_EQ(told[0], QString::fromUtf16(TableTexts::kNotSaved) + path + QStringLiteral("（同じ名前のフォルダがあります）"));
     ASSERT_TRUE(QDir(path).removeRecursively());
     EXPECT_TRUE(save());
     ASSERT_TRUE(QFile::remove(path));
