@@ -14,22 +14,53 @@ constexpr qint64 kMaxCount = std::numeric_limits<qint32>::max();
 
 qint64 saturated(qint64 n) { return std::min(n, kMaxCount); }
 
-// The first run of digits of the text, 0 without one; a run beyond the
-// largest count stops there.
-qint64 firstNumber(QStringView text) {
-    qsizetype i = 0;
-    while (i < text.size() && !text[i].isDigit()) ++i;
-    qint64 n = 0;
-    for (; i < text.size() && text[i].isDigit(); ++i) n = saturated(n * 10 + text[i].digitValue());
-    return n;
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
+
+qsizetype skipBlanks(QStringView text, qsizetype at) {
+    while (at < text.size() && isBlank(text[at])) ++at;
+    return at;
 }
 
-qsizetype terminatorFrom(const QString& subject, qsizetype at) {
-    for (const QChar c : {u':', u']', u')'}) {
-        const qsizetype found = subject.indexOf(c, at);
-        if (found >= 0) return found;
+// A prefix of the word standing at `at`: the word (any case; "Fwd" for the
+// forward word too), then a count in brackets or parentheses, a colon, or
+// both. Its end and its count (1 without a number, and for a count of 0);
+// nothing when no prefix stands there.
+struct Prefix {
+    qsizetype end = -1;
+    qint64 count = 0;
+};
+
+Prefix prefixAt(QStringView subject, qsizetype at, const QString& word) {
+    if (!subject.mid(at).startsWith(word, Qt::CaseInsensitive)) return {};
+    qsizetype i = at + word.size();
+    if (word.compare(QLatin1String("FW"), Qt::CaseInsensitive) == 0 && i < subject.size() &&
+        (subject[i] == u'd' || subject[i] == u'D'))
+        ++i;
+    // A letter or digit after it makes it part of a word ("Report", "Rex").
+    if (i < subject.size() && (subject[i].isLetterOrNumber() || subject[i] == u'_')) return {};
+    Prefix prefix;
+    qsizetype j = skipBlanks(subject, i);
+    bool counted = false;
+    if (j < subject.size() && (subject[j] == u'[' || subject[j] == u'(')) {
+        const QChar close = subject[j] == u'[' ? u']' : u')';
+        qsizetype k = j + 1;
+        qint64 n = 0;
+        while (k < subject.size() && subject[k].isDigit()) n = saturated(n * 10 + subject[k++].digitValue());
+        if (k > j + 1 && k < subject.size() && subject[k] == close) {
+            counted = true;
+            prefix.count = n == 0 ? 1 : n;
+            i = k + 1;
+            j = skipBlanks(subject, i);
+        }
     }
-    return -1;
+    if (j < subject.size() && subject[j] == u':') {
+        prefix.end = j + 1;
+        if (!counted) prefix.count = 1;
+        return prefix;
+    }
+    if (!counted) return {};
+    prefix.end = i;
+    return prefix;
 }
 
 QString bareAddress(const QString& text) { return AllDEF::MailAddressGet(text, 0); }
@@ -57,21 +88,24 @@ QStringList elementsOf(const QString& list) {
 
 QString SubjectPrefixSet(const QString& subject, const QString& word, int addCount) {
     if (word.isEmpty()) return subject;
+    const QString other = word.compare(kReplyWord, Qt::CaseInsensitive) == 0 ? kForwardWord : kReplyWord;
     qint64 count = 0;
     QString collected;
-    qsizetype from = 0;
+    qsizetype from = 0;  // after the last prefix of the word
+    qsizetype at = 0;    // where the next prefix may stand
+    // The run of prefixes at the start: those of the word are counted and
+    // dropped, the other word's stay in place.
     for (;;) {
-        const qsizetype at = subject.indexOf(word, from, Qt::CaseInsensitive);
-        if (at < 0) break;
-        collected += subject.mid(from, at - from);
-        const qsizetype end = terminatorFrom(subject, at);
-        if (end < 0) {
-            from = at + word.size();
-            continue;
+        at = skipBlanks(subject, at);
+        if (const Prefix own = prefixAt(subject, at, word); own.end > 0) {
+            collected += subject.mid(from, at - from);
+            count = saturated(count + own.count);
+            from = at = own.end;
+        } else if (const Prefix kept = prefixAt(subject, at, other); kept.end > 0) {
+            at = kept.end;
+        } else {
+            break;
         }
-        const qint64 n = firstNumber(QStringView(subject).mid(at, end - at));
-        count = saturated(count + (n == 0 ? 1 : n));
-        from = end + 1;
     }
     const qint64 total = saturated(std::max<qint64>(count + addCount, 0));
     if (total == 0) return subject;
@@ -94,9 +128,6 @@ QString AddressRemove(const QString& list, const QString& address) {
 
 ReplyRecipients ReplyRecipientsOf(const ReplyBase& base, const ReplyLookups& lookups) {
     ReplyRecipients out;
-    if (base.mode == 2) return out;
-    out.to = base.replyTo.isEmpty() ? base.from : base.replyTo;
-
     QString others = joined(base.to, base.cc);
     // One's own address: an entry that is an account, else one the station
     // knows, else the first.
@@ -112,14 +143,18 @@ ReplyRecipients ReplyRecipientsOf(const ReplyBase& base, const ReplyLookups& loo
         if (!own.isEmpty()) break;
     }
     if (own.isEmpty() && !entries.isEmpty()) own = entries.front();
-    if (!lookups.isAccount || !lookups.isAccount(bareAddress(own))) {
+    if (lookups.isAccount && lookups.isAccount(bareAddress(own))) {
+        out.sender = bareAddress(own);
+    } else {
         QString sender = base.senderAddress;
         static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
         if (fourDigits.match(sender).hasMatch() && lookups.accountAddressOfRow)
             sender = lookups.accountAddressOfRow(sender.toInt());
-        own = sender;
+        own = out.sender = sender;
         if (!own.isEmpty()) others = joined(own, others);
     }
+    if (base.mode == 2) return out;
+    out.to = base.replyTo.isEmpty() ? base.from : base.replyTo;
 
     QString list = own.isEmpty() ? others : AddressRemove(others, own);
     if (!list.isEmpty() && !base.from.isEmpty()) list = AddressRemove(list, base.from);

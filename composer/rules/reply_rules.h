@@ -14,12 +14,14 @@ namespace ReplyRules {
 inline const QString kReplyWord = QStringLiteral("RE");
 inline const QString kForwardWord = QStringLiteral("FW");
 
-// Folds every earlier prefix of the word in the subject (any case, also
-// inside a word; each up to the first ":", else "]", else ")" after it) into
-// one counted prefix word "[n]:": a prefix with a number counts as that
-// number, one without as 1, and addCount is added. The subject comes back
-// unchanged when the count stays 0. Counts are 32-bit and stop at the
-// largest value instead of wrapping.
+// Folds the earlier prefixes of the word at the start of the subject into
+// one counted prefix word "[n]:". A prefix is the word (any case; "Fwd" for
+// the forward word too) with a count in brackets or parentheses, a colon, or
+// both, standing at the start or after an earlier prefix of either word;
+// letters inside a word ("Presentation", "FREE") are text. A prefix with a
+// number counts as that number, one without as 1, and addCount is added.
+// The subject comes back unchanged when the count stays 0. Counts are 32-bit
+// and stop at the largest value instead of wrapping.
 QString SubjectPrefixSet(const QString& subject, const QString& word, int addCount);
 
 // The subject of a reply (mode 1: forward prefixes folded, then the reply
@@ -55,11 +57,14 @@ struct ReplyRecipients {
     QString cc;
     // The copy list is offered only when the user agrees ("reply to all?").
     bool askForCc = false;
+    // The address to send from: the account the mail came to, else the
+    // proposed sender (an account row's address for four digits).
+    QString sender;
 };
 
 // To: the Reply-To, else the From. Cc: the base mail's To and Cc without
 // one's own address, its sender and its Reply-To; a reply asks first, a
-// forward has neither.
+// forward has neither. Both take the sender of the account the mail came to.
 ReplyRecipients ReplyRecipientsOf(const ReplyBase& base, const ReplyLookups& lookups);
 
 // "[" yyyy/mm/dd hh:mm "]作成": the subject of a memo written without one.

@@ -30,7 +30,8 @@ struct TypeOfExtension {
     const char* type;
 };
 constexpr TypeOfExtension kTypes[] = {
-    {"jpg", "image/jpeg"}, {"bmp", "image/bmp"},       {"gif", "image/gif"},
+    {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"},     {"png", "image/png"},
+    {"bmp", "image/bmp"},  {"gif", "image/gif"},
     {"mid", "audio/mid"},  {"mp3", "audio/mp3"},       {"mpg", "video/mpeg"},
     {"mpeg", "video/mpeg"}, {"zip", "application/zip"}, {"lzh", "application/lzh"},
 };

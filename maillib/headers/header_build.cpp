@@ -69,7 +69,8 @@ QString MakeDateHeader() {
     // Bias of the same instant, so the zone always matches the clock time.
     const int bias = -now.offsetFromUtc() / 60;
     QString value = QLocale::c().toString(now, QStringLiteral("ddd, d MMM yyyy HH:mm:ss"));
-    value += bias < 0 ? QStringLiteral(" +") : QStringLiteral(" -");
+    // "-0000" would say the zone is unknown (RFC 5322): UTC is "+0000".
+    value += bias <= 0 ? QStringLiteral(" +") : QStringLiteral(" -");
     value += twoDigits(qAbs(bias) / 60) + twoDigits(qAbs(bias) % 60);
     if (bias == kJapanBias)
         value += QStringLiteral(" (") + QString::fromUtf16(Texts::kZoneJst) + u')';

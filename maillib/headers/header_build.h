@@ -7,7 +7,7 @@
 namespace MailBaseModule {
 
 // The value of a "Date:" line for now: "ddd, d mmm yyyy hh:mm:ss" in English,
-// a blank and the zone ("+0900 (JST)", "-0000 (GMT)", "-0500").
+// a blank and the zone ("+0900 (JST)", "+0000 (GMT)", "-0500").
 QString MakeDateHeader();
 
 // "Message-Id: <" id "@" domain ">" without line end. An empty id is first

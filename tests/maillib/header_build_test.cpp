@@ -24,7 +24,7 @@ TEST(MakeDateHeader, ZoneFromTheBias) {
         const char* tz;
         const char* ending;
     } cases[] = {
-        {"JST-9", " +0900 (JST)"}, {"UTC0", " -0000 (GMT)"}, {"XXX-1", " +0100"},
+        {"JST-9", " +0900 (JST)"}, {"UTC0", " +0000 (GMT)"}, {"GMT0", " +0000 (GMT)"}, {"XXX-1", " +0100"},
         {"EST5", " -0500"},        {"IST-5:30", " +0530"},
     };
     const QRegularExpression shape(QStringLiteral(

@@ -20,13 +20,30 @@ TEST(ReplyRules, SubjectPrefixesAreFoldedAndCounted) {
         {u"hello", u"RE", 1, u"RE[1]:hello"},
         {u"FW: x", u"RE", 1, u"RE[1]:FW: x"},
         {u"RE[1]:FW: x", u"FW", 0, u"FW[1]:RE[1]: x"},
-        {u"FREE: x", u"RE", 1, u"RE[2]:F x"},
         {u"hello", u"RE", 0, u"hello"},
+        {u"Re:x", u"RE", 1, u"RE[2]:x"},
+        {u"Re(2): x", u"RE", 1, u"RE[3]: x"},
+        {u"re [2] : x", u"RE", 1, u"RE[3]: x"},
+        {u"  Re: x", u"RE", 1, u"RE[2]:   x"},
+        {u"Fwd: x", u"FW", 1, u"FW[2]: x"},
+        {u"Fwd: x", u"RE", 1, u"RE[1]:Fwd: x"},
+        {u"Re: Fw: Re: x", u"RE", 1, u"RE[3]: Fw:  x"},
         {u"Re[99999]: x", u"RE", 1, u"RE[100000]: x"},
         {u"Re[2147483647]: x", u"RE", 1, u"RE[2147483647]: x"},
         {u"Re[99999999999999999999]: x", u"RE", 1, u"RE[2147483647]: x"},
         {u"Re: 件名", u"RE", 1, u"RE[2]: 件名"},
         {u"x", u"", 1, u"x"},
+        // Only a prefix counts: the letters inside a word, or a prefix word
+        // after the subject's own text, are text.
+        {u"FREE: x", u"RE", 1, u"RE[1]:FREE: x"},
+        {u"Presentation slides", u"RE", 1, u"RE[1]:Presentation slides"},
+        {u"more free time", u"RE", 1, u"RE[1]:more free time"},
+        {u"Fwd: more free time", u"RE", 1, u"RE[1]:Fwd: more free time"},
+        {u"Report: done", u"RE", 1, u"RE[1]:Report: done"},
+        {u"Rex (2)", u"RE", 1, u"RE[1]:Rex (2)"},
+        {u"Re", u"RE", 1, u"RE[1]:Re"},
+        {u"Meeting Re: x", u"RE", 1, u"RE[1]:Meeting Re: x"},
+        {u"Fwd: Software", u"FW", 0, u"FW[1]: Software"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SubjectPrefixSet(QString::fromUtf16(c.subject), QString::fromUtf16(c.word), c.add),
@@ -40,6 +57,9 @@ TEST(ReplyRules, ReplyAndForwardSubjects) {
     EXPECT_EQ(ReplySubject(QStringLiteral("FW: x"), 1), QStringLiteral("RE[1]:FW[1]: x"));
     EXPECT_EQ(ReplySubject(QStringLiteral("Re: x"), 2), QStringLiteral("FW[1]:RE[1]: x"));
     EXPECT_EQ(ReplySubject(QStringLiteral("x"), 0), QStringLiteral("x"));
+    EXPECT_EQ(ReplySubject(QStringLiteral("Presentation slides"), 1), QStringLiteral("RE[1]:Presentation slides"));
+    EXPECT_EQ(ReplySubject(QStringLiteral("more free time"), 2), QStringLiteral("FW[1]:more free time"));
+    EXPECT_EQ(ReplySubject(QStringLiteral("Fwd: x"), 1), QStringLiteral("RE[1]:FW[1]: x"));
 }
 
 TEST(ReplyRules, AddressRemoveComparesBareAddressesExactly) {
@@ -52,8 +72,9 @@ TEST(ReplyRules, AddressRemoveComparesBareAddressesExactly) {
 
 TEST(ReplyRules, ReplyRecipients) {
     const QString me = QStringLiteral("me@home.jp");
+    const QString second = QStringLiteral("kids@home.jp");
     ReplyLookups lookups;
-    lookups.isAccount = [&](const QString& a) { return a == me; };
+    lookups.isAccount = [&](const QString& a) { return a == me || a == second; };
     lookups.isKnown = [](const QString&) { return false; };
     lookups.accountAddressOfRow = [&](int row) { return row == 2 ? me : QString(); };
 
@@ -63,22 +84,31 @@ TEST(ReplyRules, ReplyRecipients) {
         const char16_t* to;
         const char16_t* cc;
         bool ask;
+        const char16_t* sender;
     };
     const Case cases[] = {
         {"Reply-To wins, own address, sender and Reply-To leave the copies",
          {u"boss@work.jp"_s, u"list@work.jp"_s, u"me@home.jp,list@work.jp"_s, u"ann@work.jp,boss@work.jp"_s,
           u"me@home.jp"_s, 1},
-         u"list@work.jp", u"ann@work.jp", true},
+         u"list@work.jp", u"ann@work.jp", true, u"me@home.jp"},
         {"no Reply-To: the sender",
-         {u"boss@work.jp"_s, {}, u"me@home.jp"_s, {}, u"me@home.jp"_s, 1}, u"boss@work.jp", u"", false},
+         {u"boss@work.jp"_s, {}, u"me@home.jp"_s, {}, u"me@home.jp"_s, 1}, u"boss@work.jp", u"", false, u"me@home.jp"},
         {"own address not among the recipients: the proposed sender (an account row) is left out",
          {u"boss@work.jp"_s, {}, u"team@work.jp"_s, u"ann@work.jp"_s, u"0002"_s, 1},
-         u"boss@work.jp", u"team@work.jp,ann@work.jp", true},
+         u"boss@work.jp", u"team@work.jp,ann@work.jp", true, u"me@home.jp"},
         {"a new mail from a base takes the copies without asking",
          {u"boss@work.jp"_s, {}, u"me@home.jp,ann@work.jp"_s, {}, u"me@home.jp"_s, 0},
-         u"boss@work.jp", u"ann@work.jp", false},
+         u"boss@work.jp", u"ann@work.jp", false, u"me@home.jp"},
         {"a forward has no recipients",
-         {u"boss@work.jp"_s, {}, u"me@home.jp,ann@work.jp"_s, {}, u"me@home.jp"_s, 2}, u"", u"", false},
+         {u"boss@work.jp"_s, {}, u"me@home.jp,ann@work.jp"_s, {}, u"me@home.jp"_s, 2}, u"", u"", false, u"me@home.jp"},
+        {"the mail came to another account than the one proposed: the reply goes from it",
+         {u"boss@work.jp"_s, {}, u"\"Kids\" <kids@home.jp>"_s, {}, u"me@home.jp"_s, 1},
+         u"boss@work.jp", u"", false, u"kids@home.jp"},
+        {"a forward of a mail to the second account goes from it too",
+         {u"boss@work.jp"_s, {}, u"kids@home.jp"_s, {}, u"0002"_s, 2}, u"", u"", false, u"kids@home.jp"},
+        {"another of the station's accounts stays a recipient",
+         {u"boss@work.jp"_s, {}, u"me@home.jp"_s, u"kids@home.jp"_s, u"me@home.jp"_s, 1},
+         u"boss@work.jp", u"kids@home.jp", true, u"me@home.jp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +116,7 @@ TEST(ReplyRules, ReplyRecipients) {
         EXPECT_EQ(r.to, QString::fromUtf16(c.to));
         EXPECT_EQ(r.cc, QString::fromUtf16(c.cc));
         EXPECT_EQ(r.askForCc, c.ask);
+        EXPECT_EQ(r.sender, QString::fromUtf16(c.sender));
     }
 }
 

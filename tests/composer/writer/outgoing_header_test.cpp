@@ -108,7 +108,7 @@ TEST(OutgoingHeader, TheDateNamesItsZone) {
     };
     const Case cases[] = {
         {"Asia/Tokyo", "Date: Fri, 15 Jan 2027 09:30:05 +0900 (JST)"},
-        {"UTC", "Date: Fri, 15 Jan 2027 09:30:05 -0000 (GMT)"},
+        {"UTC", "Date: Fri, 15 Jan 2027 09:30:05 +0000 (GMT)"},
         {"Europe/Paris", "Date: Fri, 15 Jan 2027 09:30:05 +0100"},
     };
     for (const Case& c : cases) {

@@ -119,7 +119,9 @@ TEST_F(OutgoingMailTest, AttachmentTypesFollowTheExtension) {
         {"photo.JPG", "image/jpeg"},      {"a.bmp", "image/bmp"},      {"a.gif", "image/gif"},
         {"a.mid", "audio/mid"},           {"a.Mp3", "audio/mp3"},      {"a.mpg", "video/mpeg"},
         {"a.mpeg", "video/mpeg"},         {"a.zip", "application/zip"}, {"a.lzh", "application/lzh"},
-        {"data", "application/octet-stream"}, {"a.png", "application/octet-stream"},
+        {"data", "application/octet-stream"}, {"a.png", "image/png"},
+        {"a.PNG", "image/png"},            {"a.jpeg", "image/jpeg"},    {"a.JPEG", "image/jpeg"},
+        {"a.pngx", "application/octet-stream"},
         {"dir.jpg/file", "application/octet-stream"}, {"a.tar.zip", "application/zip"},
     };
     for (const Case& c : cases)
