@@ -1,6 +1,7 @@
 #include "composer/shell/composer_shell.h"
 
 #include "composer/companion/companion_link.h"
+#include "composer/rules/composer_tables.h"
 #include "composer/shell/composer_texts.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
@@ -39,6 +40,7 @@ bool ComposerShell::start() {
     BaseModule::CharCodeTableSet();
     const QString folder = ProgramFolder();
     MailFolderSet(folder);
+    ComposerTables::Load();
     state_.SendListFile = folder + ComposerTexts::kSendListFile;
     state_.MailingListFile = folder + ComposerTexts::kMailingListFile;
     using namespace ComposerTexts;

@@ -194,6 +194,8 @@ void MailSendFrm::replyRecipients() {
     const ReplyRules::ReplyRecipients recipients = ReplyRules::ReplyRecipientsOf(base, lookups);
     ToText = recipients.to;
     CcText = recipients.cc;
+    // The account the mail came to is the one to send from.
+    if (!recipients.sender.isEmpty()) StartRecord.SenderAddress = recipients.sender;
     if (recipients.askForCc && ask(T(Texts::kAskReplyAll), 2) != Texts::kYes) CcText.clear();
 }
 

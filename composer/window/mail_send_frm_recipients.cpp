@@ -42,6 +42,8 @@ bool MailSendFrm::RecipientCheck() {
 void MailSendFrm::ReplyCopy() {
     if (links_.setClipboardText) links_.setClipboardText(ReplyPaneText);
     editor_.pasteText(ReplyPaneText);
+    // A paste is an edit.
+    BodyEdited = true;
 }
 
 int MailSendFrm::ToolUndoTarget(int command) const {
@@ -71,6 +73,7 @@ void MailSendFrm::EditComExec(int command) {
         const QString quoted = pane->selectedText();
         toClipboard(quoted);
         editor_.pasteText(quoted);
+        BodyEdited = BodyEdited || !quoted.isEmpty();
         return;
     }
     if (command < 0 || command > 2) return;

@@ -4,6 +4,7 @@
 #include "composer/html/html_texts.h"
 #include "composer/html/path_module.h"
 #include "foundation/text/md5.h"
+#include "foundation/text/percent_decode.h"
 #include "maillib/msg_string.h"
 
 #include <QDir>
@@ -216,25 +217,7 @@ QString UrlPathGet(const QString& url) {
     return u'/' + url.mid(from);
 }
 
-QByteArray PercentDecode(const QByteArray& bytes) {
-    const auto hex = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    QByteArray out;
-    out.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '%' && i + 2 < bytes.size() && hex(bytes[i + 1]) >= 0 && hex(bytes[i + 2]) >= 0) {
-            out += char(hex(bytes[i + 1]) * 16 + hex(bytes[i + 2]));
-            i += 2;
-        } else {
-            out += bytes[i];
-        }
-    }
-    return out;
-}
+QByteArray PercentDecode(const QByteArray& bytes) { return PercentText::Decode(bytes); }
 
 HtmlBody HtmlBodyMake(const QString& documentHtml, int boxNo, const PictureSources& sources) {
     if (boxNo == 6) {

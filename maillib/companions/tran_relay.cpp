@@ -7,12 +7,12 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
-#include "foundation/text/mail_address.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/companions/record_senders.h"
 #include "maillib/mailers/mailer_exec.h"
+#include "maillib/rows/row_addresses.h"
 #include "maillib/rows/mail_folder_find.h"
 
 namespace {
@@ -36,7 +36,8 @@ void TranRelay(const QString& line) {
     QString openedMail;
     if (kind == u"Ma") {
         target = SlotMailH;
-        if (record.SenderAddress.isEmpty()) record.SenderAddress = AllDEF::DefaultDomainGet();
+        // The viewer answers from this address: a whole one, never the domain alone.
+        if (record.SenderAddress.isEmpty()) record.SenderAddress = LVBaseModule::DefaultSenderAddress();
         // A companion names the mail by its file name here; the viewer wants the
         // user's HTML-conversion code in its place.
         openedMail = record.OptionText;

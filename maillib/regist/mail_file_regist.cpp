@@ -252,7 +252,8 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
 
     // Source, header and sender.
     if (!readSource(w)) return w.refuse(Texts::kRefusedUnreadable);
-    if (!w.source.isEmpty() &&
+    // A draft is unfinished by nature: the memo box takes one without a sender.
+    if (!w.source.isEmpty() && box != MailBoxes::kMemo &&
         MailEasyOutModule::HeaderValueGet(record.HeaderText, text(MailEasyOutModule::Texts::kFrom), kTrue).isEmpty())
         return w.refuse(Texts::kRefusedNoSender);
     completeHeader(w);

@@ -20,7 +20,8 @@ namespace MailModule {
 // 0 moves the source in; saveIndex -1 appends the row to the index file at
 // once. promptTitle: when not empty (and copyMode not 0) the user is asked
 // and told, each message beginning with it; answer carries the user's last
-// answer (5: register everything without asking). -1 when registered, else 0.
+// answer (5: register everything without asking). A mail without a sender
+// is refused, except in the memo box (a draft). -1 when registered, else 0.
 int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QString& path, std::int16_t stampAccess,
                    std::int16_t copyMode, std::int16_t saveIndex, const QString& promptTitle, std::int32_t& answer);
 

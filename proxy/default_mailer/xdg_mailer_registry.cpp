@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kToolWaitMs = 10000;
@@ -23,9 +25,16 @@ std::optional<QString> XdgMime(const QStringList& arguments) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// A desktop-entry Exec argument: always quoted, with the reserved characters
-// escaped, so a folder with blanks or quotes stays one argument.
-QString ExecQuoted(const QString& path) {
+// A desktop-entry Exec argument. A path of plain characters is written
+// bare: xdg-open's generic mode (a desktop without a launcher of its own)
+// takes the Exec line's first word as it stands, quotes included, and
+// cannot start a quoted one. Any other path is quoted, with the reserved
+// characters escaped, so a folder with blanks or quotes stays one argument
+// where the desktop reads the entry itself.
+QString ExecArgument(const QString& path) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`%=");
+    if (std::none_of(path.cbegin(), path.cend(), [](QChar c) { return reserved.contains(c) || c.unicode() < 0x20; }))
+        return path;
     QString q;
     for (const QChar c : path) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
@@ -79,7 +88,7 @@ QString XdgMailerRegistry::DesktopEntryText(MailerKey key, const QString& progra
     const bool mailto = key == MailerKey::Mailto;
     return QStringLiteral("[Desktop Entry]\nType=Application\nName=Kivo Mail\n"
                           "Exec=%1 %2\nMimeType=%3;\nNoDisplay=true\nTerminal=false\n")
-        .arg(ExecQuoted(program), mailto ? QStringLiteral("%u") : QStringLiteral("/eml:%f"),
+        .arg(ExecArgument(program), mailto ? QStringLiteral("%u") : QStringLiteral("/eml:%f"),
              MimeType(key));
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
+#include "foundation/text/percent_decode.h"
 #include "foundation/ui/msg_box_options.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_options.h"
@@ -18,6 +19,7 @@
 #include "platform/kivo_map.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace TreeModule {
 
@@ -97,19 +99,23 @@ CompanionRecord ComposeRecord(int useDefaultSender, const QString& from, const Q
 }  // namespace
 
 CompanionRecord MailtoRecord(const QString& mailtoText) {
-    const QStringList pieces = mailtoText.split(u'?');
+    // The address, then fields after "?", each ended by the next "?" or "&"
+    // (a "&" of the text itself comes escaped, RFC 6068).
+    const qsizetype question = mailtoText.indexOf(u'?');
+    const QString address = question < 0 ? mailtoText : mailtoText.left(question);
+    const QStringList pieces =
+        question < 0 ? QStringList() : mailtoText.mid(question + 1).split(QRegularExpression(QStringLiteral("[?&]")));
     QString from;
     QString subject;
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        const QString piece = OneField(pieces[i]);
+    for (const QString& piece : pieces) {
         const qsizetype end = KeyEnd(piece);
         if (end < 0) continue;
-        const QString key = TrimmedKey(piece.left(end));
-        const QString value = TrimmedBlanks(piece.mid(end + 1));
+        const QString key = TrimmedKey(PercentText::DecodeUtf8(piece.left(end)));
+        const QString value = TrimmedBlanks(OneField(PercentText::DecodeUtf8(piece.mid(end + 1))));
         if (key.compare(QLatin1String("SUBJECT"), Qt::CaseInsensitive) == 0) subject = value;
         else if (key.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0) from = value;
     }
-    return ComposeRecord(0, from, pieces.first(), QString(), subject);
+    return ComposeRecord(0, from, PercentText::DecodeUtf8(address), QString(), subject);
 }
 
 CompanionRecord MailFileRecord(const QString& path) {

@@ -127,6 +127,36 @@ TEST_F(ComposerRoad, AWrittenMailReachesTheProviderAsWritten) {
     EXPECT_EQ(parts[1].toObject()[u"hex"].toString().toLatin1(), photo.toHex());
 }
 
+// A draft kept before its sender was chosen reaches the memo box with its
+// row: KivoMail lists it in メモ帳.
+TEST_F(ComposerRoad, AMemoWithoutSenderIsFiledWithItsRow) {
+    CompanionLink link(SlotMailS);
+    ComposerShell shell(link, {});
+    startStation(shell);
+    if (HasFatalFailure()) return;
+    CompanionRecord record =
+        written(MailBoxes::kMemo, QStringLiteral("書きかけ"), QStringLiteral("まだ途中です。\r\n"));
+    record.FromText.clear();
+    Table none;
+    AllDEF::SetTableColumns(TableKinds::kMailPart, none);
+    QString error;
+    ASSERT_TRUE(OutgoingMail::MakeSendMailFile(none, record, nullptr, &error)) << error.toStdString();
+    shell.NotifyMailWritten(SlotMailS, record);
+
+    Table memos;
+    AllDEF::SetTableColumns(TableKinds::kMail, memos);
+    ASSERT_TRUE(EventWait::until(
+        [&] {
+            memos.clearRows();
+            LVBaseModule::LoadTableFile(memos, TableFileName(MailBoxes::kMemo), 100, 0);
+            return memos.rowCount() == 1;
+        },
+        60000))
+        << "KivoMail filed no row for the memo";
+    EXPECT_EQ(memos.cell(1, MailRow::kTitle), QStringLiteral("書きかけ"));
+    EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kMemo) + memos.cell(1, MailRow::kMessageId)));
+}
+
 // A compose window that holds typed mail: on the main program's end it keeps
 // the mail as a memo, as the real window does.
 class TypedWindow : public ComposeWindowPort {

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <map>
 
@@ -125,11 +128,11 @@ TEST(XdgMailerRegistryTest, RegistersAndGivesBackThroughXdgMime) {
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
     EXPECT_TRUE(text.contains("MimeType=x-scheme-handler/mailto;"));
-    EXPECT_TRUE(text.contains("KivoMail\" %u"));
+    EXPECT_TRUE(text.contains("KivoMail %u"));
     ASSERT_TRUE(xdg.write(MailerKey::MailMessage, DefaultMailer::kOwnMailMessage));
     QFile eml(data.path() + "/applications/kivomail-eml.desktop");
     ASSERT_TRUE(eml.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(eml.readAll()).contains("KivoMail\" /eml:%f"));
+    EXPECT_TRUE(QString::fromUtf8(eml.readAll()).contains("KivoMail /eml:%f"));
     // Giving the handler back to another installed program.
     QFile other(data.path() + "/applications/other-mailer.desktop");
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
@@ -152,6 +155,69 @@ TEST(XdgMailerRegistryTest, ExecKeepsAFolderWithBlanksAndQuotesOneArgument) {
     EXPECT_EQ(XdgMailerRegistry::DesktopEntryText(MailerKey::Mailto, "/opt/my \"st\" 100%/KivoMail")
                   .section('\n', 3, 3),
               "Exec=\"/opt/my \\\"st\\\" 100%%/KivoMail\" %u");
+}
+
+// The entry as the station writes it, opened by the desktop's real xdg-open:
+// in its generic mode (no desktop named, as on a plain window manager) and
+// in a desktop's own mode (GNOME's, through gio), the registered program is
+// started with the link.
+TEST(XdgMailerRegistryTest, XdgOpenStartsTheRegisteredProgramInBothModes) {
+    const QString xdgOpen = QStandardPaths::findExecutable("xdg-open");
+    const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
+    if (xdgOpen.isEmpty() || xdgMime.isEmpty()) GTEST_SKIP() << "xdg-utils is missing";
+    const QString link = QStringLiteral("mailto:taro@example.jp?subject=%E4%BC%9A%E8%AD%B0&body=hi");
+    struct Mode {
+        const char* desktop;  // nullptr: XDG_CURRENT_DESKTOP unset
+        const char* tool;     // what that mode needs
+    };
+    for (const Mode& mode : {Mode{nullptr, "xdg-open"}, Mode{"GNOME", "gio"}}) {
+        SCOPED_TRACE(mode.desktop ? mode.desktop : "generic");
+        if (QStandardPaths::findExecutable(QString::fromLatin1(mode.tool)).isEmpty()) continue;
+        QTemporaryDir config, data, bin;
+        ASSERT_TRUE(QDir().mkpath(data.path() + "/applications"));
+        // A stand-in for KivoMail that notes what it was started with.
+        const QString program = bin.path() + "/KivoMail";
+        const QString noted = bin.path() + "/args";
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > " + noted.toUtf8() + ".part && mv " + noted.toUtf8() +
+                     ".part " + noted.toUtf8() + "\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        QFile entry(data.path() + "/applications/kivomail.desktop");
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(XdgMailerRegistry::DesktopEntryText(MailerKey::Mailto, program).toUtf8());
+        entry.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", data.path());
+        // xdg-open looks for a handler only where a display is named; it is
+        // not opened.
+        env.insert("DISPLAY", ":97");
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                                 "MATE_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP", "BROWSER"})
+            env.remove(name);
+        if (mode.desktop) env.insert("XDG_CURRENT_DESKTOP", mode.desktop);
+        QProcess mime;
+        mime.setProcessEnvironment(env);
+        mime.start(xdgMime, {"default", "kivomail.desktop", "x-scheme-handler/mailto"});
+        ASSERT_TRUE(mime.waitForFinished(20000));
+        ASSERT_EQ(mime.exitCode(), 0);
+
+        QProcess open;
+        open.setProcessEnvironment(env);
+        open.setProcessChannelMode(QProcess::MergedChannels);
+        open.start(xdgOpen, {link});
+        ASSERT_TRUE(open.waitForFinished(30000));
+        const QString said = QString::fromUtf8(open.readAll());
+        EXPECT_EQ(open.exitCode(), 0) << said.toStdString();
+        EXPECT_FALSE(said.contains("Permission denied")) << said.toStdString();
+        QFile args(noted);
+        for (int i = 0; i < 100 && !args.exists(); ++i) QThread::msleep(100);
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly)) << "the program was not started: " << said.toStdString();
+        EXPECT_EQ(QString::fromUtf8(args.readAll()), link + "\n");
+    }
 }
 
 }  // namespace

@@ -248,4 +248,38 @@ TEST(MailSendFrmClipboard, AnEmptyClipboardPastesNothing) {
     EXPECT_EQ(subject.value, QStringLiteral("abcdef"));
 }
 
+// A mail to forward: from mother, a line of text.
+const QByteArray kForwardedMail = "From: mother@example.org\r\nTo: taro@example.jp\r\nSubject: weekend\r\n"
+                                  "Date: Mon, 14 Dec 2026 09:00:00 +0900\r\n\r\nSaturday is fine.\r\n";
+
+// A paste is an edit: a forward whose body was changed only through
+// 返信のｺﾋﾟｰ or the reply pane's カット＆ペースト is kept when the main
+// program ends; an untouched one is not.
+TEST(MailSendFrmClipboard, AForwardChangedOnlyByAPasteOfTheAnsweredMailIsKept) {
+    struct Case {
+        const char* name;
+        int paste;  // 0 none, 1 返信のｺﾋﾟｰ, 2 the pane's selection
+        bool kept;
+    };
+    for (const Case& c : {Case{"untouched", 0, false}, Case{"返信のｺﾋﾟｰ", 1, true}, Case{"カット＆ペースト", 2, true}}) {
+        SCOPED_TRACE(c.name);
+        ComposeFixture fx;
+        fx.quit = true;
+        FakeField pane;
+        pane.value = QStringLiteral("> 土曜は晴れ。");
+        pane.selLength = int(pane.value.size());
+        ComposeWindow::ComposeLinks links = fx.links();
+        links.textField = [&](int) -> ComposeWindow::TextFieldPort* { return &pane; };
+        links.clipboardText = [] { return QString(); };
+        links.setClipboardText = [](const QString&) {};
+        MailSendFrm form(fx.editor, links);
+        form.Load();
+        form.StartCom(ComposeFixture::SendLine(fx.putMail(QStringLiteral("m1"), kForwardedMail), 2, 0));
+        if (c.paste == 1) form.ReplyCopy();
+        if (c.paste == 2) form.EditComExec(3);
+        EXPECT_EQ(form.SaveForQuit(), c.kept);
+        EXPECT_EQ(int(fx.seen.notified.size()), c.kept ? 1 : 0);
+    }
+}
+
 }  // namespace

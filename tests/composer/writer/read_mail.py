@@ -38,6 +38,7 @@ def main():
             "bcc": msg["Bcc"] is not None,
             "date": msg["Date"].datetime.isoformat() if msg["Date"] else None,
             "message_id": msg["Message-Id"],
+            "x_mailer": msg["X-Mailer"],
             "body": part_of(msg),
         })
     json.dump(mails, sys.stdout, ensure_ascii=False)

@@ -189,6 +189,28 @@ TEST_F(RebuildStation, MailFilesGoWhereTheirRowsAre) {
     EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kSend) + QStringLiteral("CLASH")));
 }
 
+// A draft the composer kept without a sender (a memo written before its
+// sender was chosen) is registered in メモ帳 by the update, where every
+// later start would otherwise find it again; a sender-less stray of another
+// box still waits.
+TEST_F(RebuildStation, ADraftWithoutSenderGetsItsRowInTheMemoBox) {
+    const QByteArray draft = "Subject: half written\r\nTo: hanako@example.jp\r\n"
+                             "Date: Tue, 15 Dec 2026 09:00:00 +0900\r\n\r\nnot done\r\n";
+    mailFile(MailBoxPath(MailBoxes::kMemo) + QStringLiteral("DRAFT"), draft);
+    mailFile(MailBoxPath(MailBoxes::kSent) + QStringLiteral("NOSENDER"), draft);
+
+    EXPECT_EQ(ConsistencyRebuild(calls).MailFileChk(-1), -1);
+
+    ASSERT_EQ(boxes[MailBoxes::kMemo].rowCount(), 1);
+    EXPECT_EQ(boxes[MailBoxes::kMemo].cell(1, MailRow::kTitle), QStringLiteral("half written"));
+    EXPECT_EQ(files(MailBoxes::kMemo), QStringList{boxes[MailBoxes::kMemo].cell(1, MailRow::kMessageId)});
+    EXPECT_EQ(boxes[MailBoxes::kSent].rowCount(), 0);
+    EXPECT_EQ(files(MailBoxes::kSent), QStringList{"NOSENDER"});
+    EXPECT_EQ(ConsistencyRebuild::DamageFound(),
+              QStringLiteral("一覧にないメールファイルが1件あります。データの更新を行います。"))
+        << "only the other box's stray is left";
+}
+
 // A pack killed after its index save leaves the plain file beside the
 // archive that has the row: the plain twin goes once the two are compared,
 // and the comparison unpacks in WORK, never in $TMPDIR.

@@ -8,6 +8,7 @@
 #include "foundation/settings/dtalker_module.h"
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
+#include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
@@ -99,14 +100,26 @@ protected:
     Table mailers_;
 };
 
-TEST_F(RelayFixture, MailRelayOfAnUnknownMailGoesOnWithTheDefaultCode) {
+TEST_F(RelayFixture, MailRelayOfAnUnknownMailGoesOnWithTheDefaultCodeAndSender) {
+    // The standard account, whose address a record without a sender takes:
+    // the viewer answers the mail from it (a domain alone went out as
+    // "example.jp@local").
+    Table acounts;
+    AllDEF::SetTableColumns(TableKinds::kAcount, acounts);
+    const int row = acounts.addRow(QStringLiteral("taro"));
+    acounts.setCell(row, AcountRow::kDomain, QStringLiteral("example.jp"));
+    acounts.setCell(row, AcountRow::kMaster, QStringLiteral("0000"));
+    acounts.setCell(row, AcountRow::kAcountId, MainOptions::Current().standardAccount);
+    RegisterTable(MailBoxes::kAcounts, &acounts);
+    AllDEF::DefaultDomain = QStringLiteral("example.jp");
     HeldViewerSlot viewer;
     ASSERT_TRUE(viewer.held());
     Companions::TranRelay(QStringLiteral("Tran\tMail\t/x/abc\t0\t\t1\tabc\t\t\t\t0"));
     ASSERT_TRUE(viewer.wait(1));
-    EXPECT_EQ(viewer.lines, QStringList{QStringLiteral("Mail\t/x/abc\t0\t") + AllDEF::DefaultDomainGet() +
-                                                QStringLiteral("\t1\t") + ChannelWord::DefaultHtmlInfo +
-                                                QStringLiteral("\t\t\t\t0")});
+    RegisterTable(MailBoxes::kAcounts, nullptr);
+    AllDEF::DefaultDomain.clear();
+    EXPECT_EQ(viewer.lines, QStringList{QStringLiteral("Mail\t/x/abc\t0\ttaro@example.jp\t1\t") +
+                                                ChannelWord::DefaultHtmlInfo + QStringLiteral("\t\t\t\t0")});
     EXPECT_TRUE(main_.logged.isEmpty()) << "a relay goes at once, outside the logged send";
 }
 

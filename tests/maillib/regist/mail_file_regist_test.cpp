@@ -110,6 +110,25 @@ TEST(MailFileRegist, MissingDateAndMessageIdAreAddedInFrontOfTheStoredCopyOnly) 
     EXPECT_EQ(s.folder().get(QStringLiteral("in/bare.eml")), mail);
 }
 
+// A draft is unfinished by nature: the memo box takes a mail without a
+// sender; every other box refuses it.
+TEST(MailFileRegist, OnlyTheMemoBoxTakesAMailWithoutSender) {
+    const QByteArray draft = "Subject: half written\r\nTo: hanako@example.jp\r\n\r\nnot done yet\r\n";
+    for (int box = MailBoxes::kReceive; box <= MailBoxes::kMemo; ++box) {
+        if (box == MailBoxes::kPacked) continue;
+        SCOPED_TRACE(box);
+        StationBoxes s;
+        const QString path = put(s, QStringLiteral("draft.eml"), draft);
+        const Registration r = regist(s, box, path);
+        EXPECT_EQ(r.result, box == MailBoxes::kMemo ? -1 : 0);
+        EXPECT_EQ(s.box(box).rowCount(), box == MailBoxes::kMemo ? 1 : 0);
+        if (box == MailBoxes::kMemo) {
+            EXPECT_TRUE(stored(box, r.record.MailId).endsWith(draft));
+            EXPECT_EQ(s.box(box).cell(1, 0), QStringLiteral("half written"));
+        }
+    }
+}
+
 TEST(MailFileRegist, SecondRegistrationIsRefused) {
     StationBoxes s;
     const QString path = put(s, QStringLiteral("a.eml"), kPlainMail);

@@ -1,0 +1,218 @@
+#include "tests/composer/desk/composer_desk.h"
+
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "foundation/files/program_folder.h"
+#include "platform/cp932.h"
+#include "platform/event_wait.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/smtp_road_peer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+namespace composertest {
+
+namespace {
+
+QString AccountLine(const QStringList& cells) {
+    QStringList quoted;
+    for (const QString& c : cells) quoted << u'"' + c + u'"';
+    return quoted.join(u',') + QStringLiteral("\r\n");
+}
+
+QStringList Strings(const QJsonValue& value) {
+    QStringList out;
+    for (const QJsonValue& v : value.toArray()) out << v.toString();
+    return out;
+}
+
+QString PlainText(const QJsonObject& part) {
+    if (part[u"type"].toString() == QLatin1String("text/plain")) return part[u"text"].toString();
+    for (const QJsonValue& p : part[u"parts"].toArray()) {
+        const QString text = PlainText(p.toObject());
+        if (!text.isNull()) return text;
+    }
+    return QString();
+}
+
+}  // namespace
+
+QByteArray TwoAccountsFile() {
+    // User, SMTP, POP3, domain, password, ports, ..., master, id, ...,
+    // nickname (column 10) and the rest as a fresh account has them.
+    const QString taro = AccountLine({"taro", "smtp.example.jp", "pop.example.jp", "example.jp", "", "25", "110", "",
+                                      "0000", "0001", QStringLiteral("太郎"), "", "0", "0", "", "15", "", ""});
+    const QString hanako = AccountLine({"hanako", "smtp.example.net", "pop.example.net", "example.net", "", "25", "110",
+                                        "", "0000", "0002", QStringLiteral("花子"), "", "0", "0", "", "15", "", ""});
+    return Cp932::encode(taro + hanako);
+}
+
+QByteArray MailBytes(const BaseMail& mail) {
+    QByteArray bytes = "From: " + mail.from.toUtf8() + "\r\n";
+    if (!mail.to.isEmpty()) bytes += "To: " + mail.to.toUtf8() + "\r\n";
+    if (!mail.cc.isEmpty()) bytes += "Cc: " + mail.cc.toUtf8() + "\r\n";
+    bytes += "Subject: " + mail.subject.toUtf8() + "\r\n";
+    bytes += "Date: Sat, 12 Dec 2026 09:00:00 +0900\r\nMessage-Id: <base.1@example.org>\r\nMIME-Version: 1.0\r\n"
+             "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
+    return bytes + mail.body.toUtf8();
+}
+
+std::optional<ReadMail> ReadBack(const QString& path) {
+    const auto read = kivotest::RunTool(kivotest::kDebianPython3,
+                                        {QStringLiteral(KIVO_SOURCE_DIR "/tests/composer/writer/read_mail.py")},
+                                        path.toUtf8());
+    if (!read) return std::nullopt;
+    const QJsonArray mails = QJsonDocument::fromJson(*read).array();
+    if (mails.isEmpty()) return std::nullopt;
+    const QJsonObject mail = mails.first().toObject();
+    ReadMail out;
+    out.subject = mail[u"subject"].toString();
+    out.from = Strings(mail[u"from"]);
+    out.fromNames = Strings(mail[u"from_names"]);
+    out.to = Strings(mail[u"to"]);
+    out.cc = Strings(mail[u"cc"]);
+    out.text = PlainText(mail[u"body"].toObject());
+    out.xMailer = mail[u"x_mailer"].toString();
+    out.whole = mail;
+    return out;
+}
+
+void ComposerDesk::SetUp() {
+    if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!kivotest::XvfbDisplay::WindowManagerInstalled()) GTEST_SKIP() << "openbox is not installed";
+    if (!QFileInfo::exists(kivotest::kDebianPython3)) GTEST_SKIP() << "python3 is not installed";
+    display_ = std::make_unique<kivotest::XvfbDisplay>(QStringLiteral("1280x1024x24"));
+    ASSERT_FALSE(display_->name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display_->startWindowManager());
+    screen_ = std::make_unique<kivotest::XScreen>(display_->name());
+    ASSERT_TRUE(screen_->connected());
+    x_ = std::make_unique<kivotest::ScopedEnvironment>("DISPLAY");
+    platform_ = std::make_unique<kivotest::ScopedEnvironment>("QT_QPA_PLATFORM");
+    leaks_ = std::make_unique<kivotest::ScopedEnvironment>("LSAN_OPTIONS");
+    sandbox_ = std::make_unique<kivotest::ScopedEnvironment>("QTWEBENGINE_DISABLE_SANDBOX");
+    flags_ = std::make_unique<kivotest::ScopedEnvironment>("QTWEBENGINE_CHROMIUM_FLAGS");
+    x_->set(display_->name());
+    platform_->set(QStringLiteral("xcb"));
+    sandbox_->set(QStringLiteral("1"));
+    flags_->set(QStringLiteral("--disable-gpu --disable-gpu-compositing"));
+    // The X server's GL driver leaves allocations at the program's end that
+    // the leak checker cannot name; the windows' code is checked offscreen.
+    const QString lsan = qEnvironmentVariable("LSAN_OPTIONS");
+    leaks_->set(lsan + (lsan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    main_ = std::make_unique<kivotest::MainSide>();
+    ASSERT_TRUE(main_->holdsSlot());
+    put(QStringLiteral("acount.ini"), TwoAccountsFile());
+}
+
+void ComposerDesk::TearDown() {
+    if (main_ && composer_.running()) {
+        QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotMailS);
+        composer_.waitForExit(20000);
+    }
+    composer_.kill();
+    main_.reset();
+}
+
+void ComposerDesk::put(const QString& relative, const QByteArray& bytes) const {
+    const QString path = ProgramFolder() + relative;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+bool ComposerDesk::startComposer() {
+    const int before = main_->count(SlotMailS, QStringLiteral("Active\t0002"));
+    if (!composer_.start(QStringLiteral("QOR_MailS"))) return false;
+    return EventWait::until([&] { return main_->count(SlotMailS, QStringLiteral("Active\t0002")) > before; }, 60000);
+}
+
+bool ComposerDesk::waitComposerEnded() {
+    if (!composer_.waitForExit(60000)) return false;
+    return !composer_.crashed() && composer_.exitCode() == 0;
+}
+
+bool ComposerDesk::request(const CompanionRecord& record) {
+    return QOR_Module::ChannelDataSet(SlotMain, QOR_Module::CompanionRecordMake(ChannelWord::Send, record), SlotMailS);
+}
+
+xcb_window_t ComposerDesk::waitWindow(const QString& title, int timeoutMs) {
+    xcb_window_t window = 0;
+    EventWait::until([&] { return (window = screen_->find(title)) != 0; }, timeoutMs);
+    return window;
+}
+
+bool ComposerDesk::waitCaret(xcb_window_t window, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QImage before;
+    while (clock.elapsed() < timeoutMs) {
+        EventWait::pumpFor(200);
+        const QImage now = screen_->pixels(screen_->place(window));
+        if (now.isNull() || now.size() != before.size()) {
+            before = now;
+            continue;
+        }
+        // The strip where the two shots differ.
+        int left = now.width(), right = -1, top = now.height(), bottom = -1;
+        for (int y = 0; y < now.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+            for (int x = 0; x < now.width(); ++x)
+                if (a[x] != b[x]) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        }
+        before = now;
+        if (right >= 0 && right - left < 4 && bottom - top >= 8 && bottom - top < 60) return true;
+    }
+    return false;
+}
+
+bool ComposerDesk::focus(xcb_window_t window) { return screen_->activate(window, 20000); }
+
+bool ComposerDesk::type(const QString& text) {
+    for (const QChar c : text) {
+        const quint32 keysym = c == u' ' ? quint32(XK_space) : quint32(c.unicode());
+        if (!screen_->key(keysym)) return false;
+        EventWait::pumpFor(20);
+    }
+    return true;
+}
+
+bool ComposerDesk::menu(char menuLetter, char entryLetter) {
+    if (!screen_->key(quint32(menuLetter), {XK_Alt_L})) return false;
+    EventWait::pumpFor(600);
+    return screen_->key(quint32(entryLetter));
+}
+
+QString ComposerDesk::waitMailWritten(int box, int timeoutMs) {
+    const QString head = QStringLiteral("SendMail\t%1\t").arg(box);
+    QString path;
+    EventWait::until(
+        [&] {
+            int seen = 0;
+            for (const QString& line : main_->lines[size_t(SlotMailS)])
+                if (line.startsWith(head) && ++seen > written_[box]) {
+                    path = line.mid(head.size());
+                    break;
+                }
+            return !path.isEmpty() || questionShown();
+        },
+        timeoutMs);
+    if (!path.isEmpty()) ++written_[box];
+    return path;
+}
+
+}  // namespace composertest

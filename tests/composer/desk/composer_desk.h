@@ -1,0 +1,102 @@
+// The real composer on an X display with a window manager, as a family's
+// desktop shows it: QOR_MailS started against a data folder laid out as the
+// station keeps it (its "acount.ini", mail in the boxes), driven as slot 0
+// through the channel as KivoMail would, and its windows through keys typed
+// at the X server. What comes out is read back: the "SendMail" lines and the
+// mail files, through Python's email package.
+#pragma once
+
+#include "foundation/channel/companion_record.h"
+#include "tests/maillib/companions/main_side.h"
+#include "tests/support/station_process.h"
+#include "tests/support/x_screen.h"
+#include "tests/support/xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace composertest {
+
+// The station's two accounts: 太郎's (the standard one, taro@example.jp) and
+// 花子's (hanako@example.net).
+inline const QString kTaro = QStringLiteral("taro@example.jp");
+inline const QString kHanako = QStringLiteral("hanako@example.net");
+
+// The accounts' "acount.ini" as the station writes it.
+QByteArray TwoAccountsFile();
+
+// A stored mail of the receive box (Japanese, ISO-2022-JP) to answer.
+struct BaseMail {
+    QString from = QStringLiteral("=?UTF-8?B?5q+N?= <mother@example.org>");  // 母
+    QString to;
+    QString cc;
+    QString subject = QStringLiteral("=?UTF-8?B?6YCx5pyr44Gu5LqI5a6a?=");     // 週末の予定
+    QString body = QStringLiteral("Lunch on Saturday?\r\n");
+};
+QByteArray MailBytes(const BaseMail& mail);
+
+// The fields of a sent mail as a mail program reads them.
+struct ReadMail {
+    QString subject;
+    QStringList from;
+    QStringList fromNames;
+    QStringList to;
+    QStringList cc;
+    QString text;  // the text/plain part
+    QString xMailer;
+    QJsonObject whole;
+};
+std::optional<ReadMail> ReadBack(const QString& path);
+
+class ComposerDesk : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a file of the data folder.
+    void put(const QString& relative, const QByteArray& bytes) const;
+    // Starts QOR_MailS and waits for its "Active", as KivoMail starts it
+    // for a request when it does not run.
+    bool startComposer();
+    // The composer ends by itself a tick after its last window: waits for
+    // that, true when it ended cleanly.
+    bool waitComposerEnded();
+    // A "Send" record from slot 0, as KivoMail's requests are.
+    bool request(const CompanionRecord& record);
+    // The first viewable window whose title holds the text (two minutes).
+    xcb_window_t waitWindow(const QString& title, int timeoutMs = 120000);
+    // Waits until a caret blinks in the window (two shots a moment apart
+    // differ in a thin upright strip only): the editor has loaded its
+    // document and takes keys.
+    bool waitCaret(xcb_window_t window, int timeoutMs = 120000);
+    // Gives the window the focus.
+    bool focus(xcb_window_t window);
+    // Types lower-case letters, digits, blanks and ".,-@" as a user does.
+    bool type(const QString& text);
+    // Alt + the menu's letter, then the entry's letter.
+    bool menu(char menuLetter, char entryLetter);
+    // Waits for the composer's next "SendMail" line of the box and gives the
+    // mail's path; "" when none came, or a question box stands in the way.
+    QString waitMailWritten(int box, int timeoutMs = 120000);
+    // A question box ("確認") is on the screen.
+    bool questionShown() { return screen_->find(QStringLiteral("確認")) != 0; }
+
+    kivotest::XScreen& screen() { return *screen_; }
+    kivotest::XvfbDisplay& display() { return *display_; }
+
+    std::unique_ptr<kivotest::XvfbDisplay> display_;
+    std::unique_ptr<kivotest::XScreen> screen_;
+    std::unique_ptr<kivotest::ScopedEnvironment> x_, platform_, leaks_, sandbox_, flags_;
+    std::unique_ptr<kivotest::MainSide> main_;
+    kivotest::StationProcess composer_;
+    std::map<int, int> written_;  // "SendMail" lines taken, by box
+};
+
+}  // namespace composertest
