@@ -52,11 +52,14 @@ public:
     LoginPenalty& loginPenalty();
 
     // A listener hands over an accepted connection: the lowest free slot is
-    // filled from this listener's record (the peer's address as host) and
-    // `dialogue` runs on a thread of its own; the engine logs its failure
-    // text, the end, and reports the end. The slot number, or -1 when every
-    // slot is taken or the local connections have their share of the table.
-    int startConnection(const QString& peerAddress, SessionRunner dialogue);
+    // filled from this listener's record (the peer's address as host, the
+    // local account that owns the client's socket) and `dialogue` runs on a
+    // thread of its own; the engine logs its failure text, the end, and
+    // reports the end. The slot number; -1 when every slot is taken or the
+    // local connections have their share of the table; kAccountShareTaken
+    // when the connections of the client's account have theirs.
+    static constexpr int kAccountShareTaken = -2;
+    int startConnection(const QString& peerAddress, qint64 peerAccount, SessionRunner dialogue);
 
 private:
     bool ask(const QStringList& fields, int verdictDefault, bool whileMainLives);

@@ -24,7 +24,11 @@
 using namespace SockProtocol;
 
 SockEngine::SockEngine(SockEngineOptions options)
-    : options_(std::move(options)), loginPenalty_(options_.loginPenalty) {
+    : options_(std::move(options)),
+      loginPenalty_(options_.loginPenalty),
+      outbox_([this](int sockNo, int count) {
+          KivoMapLogSet(kEngineSlot, logFrame(sockNo, LogLinesLeftOut.arg(count)), 0);
+      }) {
     if (options_.loginTimeoutMs <= 0) options_.loginTimeoutMs = NetTimeouts::LoginMs();
     for (SessionRecord& r : table_) r.closeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     connect(&window_, &KivoMapWindow::keyDown, this, &SockEngine::onKeyDown);
@@ -110,7 +114,7 @@ SessionRecord* SockEngine::record(int sockNo) {
 }
 
 void SockEngine::sendToMain(const QString& line, int target) {
-    KivoMapDataSet(kEngineSlot, Cp932::encode(line), target);
+    outbox_.add([bytes = Cp932::encode(line), target] { KivoMapDataSet(kEngineSlot, bytes, target); });
 }
 
 void SockEngine::onKeyDown(int keyCode) {
@@ -264,20 +268,25 @@ void SockEngine::closeListener(const QStringList& f) {
     r->wake.notify_all();
 }
 
-int SockEngine::startConnection(const SessionRecord& listener, const QString& peer, SessionRunner dialogue) {
+int SockEngine::startConnection(const SessionRecord& listener, const QString& peer, qint64 peerAccount,
+                                SessionRunner dialogue) {
     // The table lock is held until the thread object is in place, so the end
     // report (which joins it under the same lock) never sees it half-made.
     std::lock_guard<std::mutex> tableGuard(tableLock_);
     if (stopping_) return -1;
     int sockNo = -1;
     int local = 0;
+    int account = 0;
     for (int i = 0; i < kMaxSessions; ++i) {
+        const SessionRecord& taken = table_[size_t(i)];
         if (!inUse_[size_t(i)]) {
             if (sockNo < 0) sockNo = i;
-        } else if (table_[size_t(i)].localConnection) {
+        } else if (taken.localConnection) {
             ++local;
+            if (taken.peerAccount == peerAccount) ++account;
         }
     }
+    if (account >= options_.localConnectionsPerAccount) return SessionContext::kAccountShareTaken;
     if (sockNo < 0 || local >= options_.maxLocalConnections) return -1;
     SessionRecord& r = table_[size_t(sockNo)];
     if (r.thread.joinable()) r.thread.join();
@@ -298,6 +307,7 @@ int SockEngine::startConnection(const SessionRecord& listener, const QString& pe
     r.status = 0;
     r.listBox = 0;
     r.localConnection = true;
+    r.peerAccount = peerAccount;
     r.loginTimeoutMs = options_.loginTimeoutMs;
     {
         std::lock_guard<std::mutex> guard(r.lock);
@@ -328,14 +338,18 @@ void SockEngine::runConnection(SessionRecord& r, const SessionRunner& dialogue) 
     postEnd(r.sockNo);
 }
 
-void SockEngine::writeLog(int sockNo, const QString& text) {
+QByteArray SockEngine::logFrame(int sockNo, const QString& text) const {
     const SessionRecord& r = table_[size_t(sockNo)];
     // A session may log a line that carries a password (its PASS command):
     // the log never shows one.
     const QString item = CommLogLine::EngineItem(QTime::currentTime(), sockNo, PasswordMasked(text));
-    const QString frame = QStringLiteral("%1\t%2\t%3")
-                              .arg(QString::number(r.logList), QString::number(r.logTag), item);
-    KivoMapLogSet(kEngineSlot, Cp932::encode(frame), 0);
+    return Cp932::encode(
+        QStringLiteral("%1\t%2\t%3").arg(QString::number(r.logList), QString::number(r.logTag), item));
+}
+
+void SockEngine::writeLog(int sockNo, const QString& text) {
+    // Made now: the entry may serve another session by the time it is sent.
+    outbox_.addLog(sockNo, [frame = logFrame(sockNo, text)] { KivoMapLogSet(kEngineSlot, frame, 0); });
 }
 
 void SockEngine::postLog(int sockNo, const QString& text) {
@@ -353,12 +367,16 @@ void SockEngine::postSend(const QString& line) {
 
 void SockEngine::postEnd(int sockNo) {
     QMetaObject::invokeMethod(this, [this, sockNo] {
-        SessionRecord& r = table_[size_t(sockNo)];
-        sendToMain(EndReport(r.kindText, sockNo, r.accountId, r.status));
-        // Under the table lock: a listener may be putting a thread in place.
-        std::lock_guard<std::mutex> guard(tableLock_);
-        if (r.thread.joinable()) r.thread.join();  // its last step was this post
-        inUse_[size_t(sockNo)] = false;
+        // The entry is free only once its report is out, so the lines of a
+        // session never wait in the outbox behind a newer one of its entry.
+        outbox_.add([this, sockNo] {
+            SessionRecord& r = table_[size_t(sockNo)];
+            KivoMapDataSet(kEngineSlot, Cp932::encode(EndReport(r.kindText, sockNo, r.accountId, r.status)), 0);
+            // Under the table lock: a listener may be putting a thread in place.
+            std::lock_guard<std::mutex> guard(tableLock_);
+            if (r.thread.joinable()) r.thread.join();  // its last step was this post
+            inUse_[size_t(sockNo)] = false;
+        });
     }, Qt::QueuedConnection);
 }
 
@@ -407,8 +425,8 @@ int SessionContext::closeFd() const { return record_.closeFd; }
 
 LoginPenalty& SessionContext::loginPenalty() { return engine_.loginPenalty_; }
 
-int SessionContext::startConnection(const QString& peerAddress, SessionRunner dialogue) {
-    return engine_.startConnection(record_, peerAddress, std::move(dialogue));
+int SessionContext::startConnection(const QString& peerAddress, qint64 peerAccount, SessionRunner dialogue) {
+    return engine_.startConnection(record_, peerAddress, peerAccount, std::move(dialogue));
 }
 
 bool SessionContext::stopping() const { return engine_.stopping_; }

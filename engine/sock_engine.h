@@ -7,6 +7,7 @@
 // It never decides anything about mail itself.
 #pragma once
 
+#include "engine/engine_outbox.h"
 #include "engine/session_kinds.h"
 #include "engine/session_record.h"
 #include "engine/sessions/pop3_server/login_penalty.h"
@@ -24,6 +25,10 @@
 
 // Half the table: a family's mail clients need a few connections each.
 constexpr int kMaxLocalConnections = SockProtocol::kMaxSessions / 2;
+// A quarter of those for the clients of one local account (the account that
+// owns the client's socket): a program that holds every place it is given
+// leaves the others' clients room.
+constexpr int kLocalConnectionsPerAccount = kMaxLocalConnections / 4;
 
 struct SockEngineOptions {
     int requestWaitMs = SockProtocol::kRequestWaitMs;
@@ -42,6 +47,9 @@ struct SockEngineOptions {
     LoginPenalty::Limits loginPenalty{};
     // The filing request's wait in all (SessionContext::requestWhileMainLives).
     int filingWaitMs = SockProtocol::kFilingWaitMs;
+    // Of the local connections, what the clients of one local account take
+    // at most.
+    int localConnectionsPerAccount = kLocalConnectionsPerAccount;
 };
 
 class SockEngine : public QObject {
@@ -85,8 +93,10 @@ private:
     void closeListener(const QStringList& fields);
     // folder: the command's work folder as accepted (empty: refused).
     void runSession(SessionRecord& record, const SessionKindEntry& entry, const QString& folder);
-    // On a listener's thread; -1 when the table is full.
-    int startConnection(const SessionRecord& listener, const QString& peer, SessionRunner dialogue);
+    // On a listener's thread; -1 when the table is full, kAccountShareTaken
+    // when the client's local account has its share.
+    int startConnection(const SessionRecord& listener, const QString& peer, qint64 peerAccount,
+                        SessionRunner dialogue);
     void runConnection(SessionRecord& record, const SessionRunner& dialogue);
 
     // From session threads; done on the main thread in the order posted.
@@ -96,7 +106,9 @@ private:
     void writeLog(int sockNo, const QString& text);
     void freeEntry(int sockNo);
 
+    // Through the outbox, in order; the frame is made at once.
     void sendToMain(const QString& line, int target = 0);
+    QByteArray logFrame(int sockNo, const QString& text) const;
     SessionRecord* record(int sockNo);
 
     SockEngineOptions options_;
@@ -113,4 +125,5 @@ private:
     std::array<bool, SockProtocol::kMaxSessions> inUse_{};
     std::array<SessionRecord, SockProtocol::kMaxSessions> table_;
     LoginPenalty loginPenalty_;
+    EngineOutbox outbox_;
 };

@@ -5,6 +5,7 @@
 #include "engine/transport/net_client.h"
 #include "engine/transport/net_connection.h"
 #include "engine/transport/net_timeouts.h"
+#include "engine/transport/peer_account.h"
 #include "engine/transport/transport_texts.h"
 #include "foundation/channel/sock_protocol.h"
 
@@ -59,10 +60,20 @@ QString waitForConnection(SessionContext& c, int listenFd) {
     }
 }
 
+// A connection given no place hears why before it is closed, so its client
+// says the server is busy rather than that the network failed. The socket is
+// new and its buffer empty: the line goes out at once or not at all.
+void TurnAway(int fd, const QByteArray& refusal) {
+    [[maybe_unused]] const ssize_t sent =
+        ::send(fd, refusal.constData(), size_t(refusal.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+    NetConnection refused(fd, -1, 0, {});
+    refused.closeGracefully();
+}
+
 }  // namespace
 
-bool LimitToLoginTime(NetConnection& net, const SessionRecord& record, bool loggedIn) {
-    if (loggedIn) {
+bool LimitToLoginTime(NetConnection& net, const SessionRecord& record, bool underWay) {
+    if (underWay) {
         net.setTimeoutMs(NetTimeouts::NetworkMs());
         return true;
     }
@@ -72,7 +83,8 @@ bool LimitToLoginTime(NetConnection& net, const SessionRecord& record, bool logg
     return true;
 }
 
-SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, char letter, Dialogue dialogue) {
+SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, char letter, const QByteArray& refusal,
+                     Dialogue dialogue) {
     SessionRecord& r = c.record();
     const int port = NetClient::PortOf(r.port, service, fallbackPort);
     QString failure;
@@ -100,7 +112,8 @@ SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, c
         const QString address = HostLookup::Dotted(peer.sin_addr.s_addr);
         c.log(TransportTexts::Accepted.arg(QLatin1Char(letter)).arg(fd).arg(address));
         const int stopFd = c.stopFd();
-        const int sockNo = c.startConnection(address, [fd, stopFd, dialogue](SessionContext& connection) {
+        const qint64 account = PeerAccount::Of(fd);
+        const int sockNo = c.startConnection(address, account, [fd, stopFd, dialogue](SessionContext& connection) {
             NetConnection net(fd, stopFd, NetTimeouts::NetworkMs(),
                               [&connection](const QString& text) { connection.log(text); });
             SessionOutcome result = dialogue(connection, net);
@@ -108,9 +121,10 @@ SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, c
             return result;
         });
         if (sockNo < 0) {
-            NetConnection refused(fd, -1, 0, {});
-            refused.closeGracefully();
-            c.log(SockProtocol::LogNoFreeThread);
+            TurnAway(fd, refusal);
+            c.log(sockNo == SessionContext::kAccountShareTaken
+                      ? TransportTexts::AccountShareTaken.arg(PeerAccount::Name(account))
+                      : SockProtocol::LogNoFreeThread);
         }
     }
     ::close(listenFd);

@@ -5,6 +5,7 @@
 
 #include "engine/session_kinds.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -23,13 +24,18 @@ using Dialogue = std::function<SessionOutcome(SessionContext&, NetConnection&)>;
 int Listen(int port, QString& failure);
 
 // The wait limit of a local connection's next read: what is left of its
-// login time (counted from the accept) until `loggedIn`, then the network
-// time-out. False when the login time is over.
-bool LimitToLoginTime(NetConnection& net, const SessionRecord& record, bool loggedIn);
+// login time (counted from the accept) until `underWay` (the POP3 client
+// spoke, the SMTP client greeted), then the network time-out. False when the
+// login time is over.
+bool LimitToLoginTime(NetConnection& net, const SessionRecord& record, bool underWay);
 
 // The whole life of a local server: listen ("ReRise" to the main program
 // when the port cannot be had), then accept until the engine ends or the
-// "Close" line comes. `letter` tags the accept log line ("P", "S").
-SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, char letter, Dialogue dialogue);
+// "Close" line comes. `letter` tags the accept log line ("P", "S"). Each
+// connection takes a place of the local servers when the table has one and
+// its client's local account has not taken its share; one given none gets
+// the `refusal` line before it is closed.
+SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, char letter, const QByteArray& refusal,
+                     Dialogue dialogue);
 
 }  // namespace NetListener

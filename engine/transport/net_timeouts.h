@@ -10,9 +10,11 @@
 namespace NetTimeouts {
 
 int NetworkMs();
-// The time a local client has to log in or greet after it connected (10 s;
-// KIVO_LOGIN_TIMEOUT_MS): a mail client does it at once, and one that waits
-// holds a connection of the local servers' share for nothing.
+// The time a local client has to say its first word (POP3) or greet (SMTP)
+// after it connected (10 s; KIVO_LOGIN_TIMEOUT_MS): a mail client does it at
+// once, and one that says nothing holds a place of the local servers for
+// nothing. A POP3 client that spoke may then wait for its member to type the
+// password: it has the network time-out.
 int LoginMs();
 int DataEndMs();
 

@@ -44,5 +44,9 @@ inline const QString PeerClosedMidReply = QStringLiteral("<応答の途中で切
 inline const QString FileWriteError = QStringLiteral("<File Write Err>");
 inline const QString ProbeUnavailable =
     QStringLiteral("ICMPソケットが使えないため先頭のアドレスを使用します->[%1]");
+// Our own: a local client turned away because the clients of its local
+// account hold their share of the local servers' places.
+inline const QString AccountShareTaken =
+    QStringLiteral("ローカルアカウント %1 の接続が割り当て分に達しているため断りました");
 
 }  // namespace TransportTexts

@@ -46,11 +46,16 @@ inline const QString APOPChk = QStringLiteral("APOPChk");
 inline const QString DELENote = QStringLiteral("DELENote");
 inline const QString RenewReq = QStringLiteral("RenewReq");
 inline const QString RECVNote = QStringLiteral("RECVNote");
+// Our own notice, answered by nobody: the local POP3 server refused a login
+// unchecked ("LoginRefused", SockNo, user name, the client's local account).
+inline const QString LoginRefused = QStringLiteral("LoginRefused");
 
 // Log texts of the engine.
 inline const QString LogSessionStart = QStringLiteral("%1開始");
 inline const QString LogSessionEnd = QStringLiteral("%1終了\tUseTime=%2[sec]");
 inline const QString LogNoFreeThread = QStringLiteral("スレッドに空きがありません");
+// Our own: log lines left out while the main program was slow to read them.
+inline const QString LogLinesLeftOut = QStringLiteral("ログが多すぎるため %1 行を省略しました");
 inline const QString LogServerClose = QStringLiteral("サーバーを終了します。");
 
 // Our own log texts: a kind the protocol names whose session is not built

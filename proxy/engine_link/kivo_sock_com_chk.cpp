@@ -29,6 +29,7 @@ void KivoSockComChk(const QString& line, EngineLineHandlers& h) {
     else if (word == QLatin1String("APOPCHK")) h.SPOP3APOPChk(s(1), s(2), s(3), s(4));
     else if (word == QLatin1String("DELENOTE")) h.SPOP3DeleNote(s(1), s(2));
     else if (word == QLatin1String("RENEWREQ")) h.SPOP3RenewReq(s(1));
+    else if (word == QLatin1String("LOGINREFUSED")) h.SPOP3LoginRefused(s(1), s(2), s(3));
     else if (word == QLatin1String("SSMTP")) h.SSMTPActiveSet(s(1), s(2));
     else if (word == QLatin1String("RECVNOTE")) h.SSMTPRecvNote(s(1), s(2), s(3));
 }

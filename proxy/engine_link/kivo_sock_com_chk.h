@@ -1,6 +1,6 @@
 // The dispatch of one engine line: the word (field 0, upper-cased, compared
 // exactly) picks the handler, which gets its fields by position. A missing
-// field reads as "" (a number as 0); a word outside the fifteen is dropped
+// field reads as "" (a number as 0); a word outside the sixteen is dropped
 // without a log line or an answer.
 #pragma once
 
@@ -29,6 +29,9 @@ public:
                               const QString& digest) = 0;
     virtual void SPOP3DeleNote(const QString& sockNo, const QString& msid) = 0;
     virtual void SPOP3RenewReq(const QString& sockNo) = 0;
+    // The engine refused a login of the user unchecked (a program of the
+    // local account guessing); nothing is answered.
+    virtual void SPOP3LoginRefused(const QString& sockNo, const QString& user, const QString& account) = 0;
     virtual void SSMTPActiveSet(const QString& report, const QString& sockNo) = 0;
     virtual void SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile) = 0;
 };

@@ -27,6 +27,9 @@ void StationEngineHandlers::SPOP3DeleNote(const QString& sockNo, const QString& 
     localServers_.SPOP3DeleNote(sockNo, msid);
 }
 void StationEngineHandlers::SPOP3RenewReq(const QString& sockNo) { localServers_.SPOP3RenewReq(sockNo); }
+void StationEngineHandlers::SPOP3LoginRefused(const QString& sockNo, const QString& user, const QString& account) {
+    localServers_.SPOP3LoginRefused(sockNo, user, account);
+}
 void StationEngineHandlers::SSMTPActiveSet(const QString& report, const QString& sockNo) {
     localServers_.SSMTPActiveSet(report, sockNo);
 }

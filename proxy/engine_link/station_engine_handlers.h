@@ -20,6 +20,7 @@ public:
                       const QString& digest) override;
     void SPOP3DeleNote(const QString& sockNo, const QString& msid) override;
     void SPOP3RenewReq(const QString& sockNo) override;
+    void SPOP3LoginRefused(const QString& sockNo, const QString& user, const QString& account) override;
     void SSMTPActiveSet(const QString& report, const QString& sockNo) override;
     void SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile) override;
 

@@ -13,6 +13,7 @@
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/postpet/postpet_texts.h"
 #include "proxy/core/main_state.h"
+#include "proxy/core/proxy_log.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/housekeeping/mail_list_save.h"
@@ -187,4 +188,13 @@ void LocalServerHandlers::SPOP3RenewReq(const QString& sockNo) {
         notify(0, 0);
     }
     answer(EngineAnswers::Result(sockNo, true));
+}
+
+void LocalServerHandlers::SPOP3LoginRefused(const QString&, const QString& user, const QString& account) {
+    // Each refusal is in the engine's log lines; the family hears once a run
+    // that someone keeps trying.
+    if (++uncheckedLogins_ != T::kUncheckedLoginsTold + 1) return;
+    const QString text = T::kGuessingNotice.arg(T::kUncheckedLoginsTold).arg(account, user);
+    ProxyLog::Add(text);
+    if (calls_.caution) calls_.caution(text);
 }

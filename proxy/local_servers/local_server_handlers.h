@@ -28,6 +28,9 @@ struct LocalServerCalls {
     // A local port is in use: the message, then the port dialog in its mode
     // (1 SMTP, 0 POP3: the field that stays editable).
     std::function<void(const QString& message, int dialogMode)> portInUse;
+    // Something the family must hear of while the work goes on: the log and
+    // a box that waits for nobody.
+    std::function<void(const QString& text)> caution;
 };
 
 class LocalServerHandlers {
@@ -41,6 +44,9 @@ public:
     void SPOP3APOPChk(const QString& sockNo, const QString& user, const QString& stamp, const QString& digest);
     void SPOP3DeleNote(const QString& sockNo, const QString& msid);
     void SPOP3RenewReq(const QString& sockNo);
+    // A login the engine refused unchecked: counted, and the family told once
+    // a run when the count passes LocalServerTexts::kUncheckedLoginsTold.
+    void SPOP3LoginRefused(const QString& sockNo, const QString& user, const QString& account);
     void SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile);
 
     // The engine connection numbers of the two listeners; -1 when none runs.
@@ -66,6 +72,7 @@ private:
 
     LocalServerCalls calls_;
     ServedCopies served_;
+    int uncheckedLogins_ = 0;
 };
 
 namespace LocalServers {

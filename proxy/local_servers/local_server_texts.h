@@ -33,6 +33,14 @@ inline const QString kDeletedState = QStringLiteral("削除");
 // The blind-copy header field, taken out of mail from a local client.
 inline constexpr char kBccField[] = "bcc:";
 
+// Logins the engine refused without checking them (another program of this
+// computer guessing a member's password): told once a run, after this many.
+constexpr int kUncheckedLoginsTold = 10;
+inline const QString kGuessingNotice = QStringLiteral(
+    "ローカルのPOP3サーバーが、パスワードを確かめずに断ったログインが %1 回を超えました。\r\n"
+    "このパソコンのローカルアカウント %2 のプログラムが、ユーザー %3 のパスワードを当てようとしているおそれがあります。\r\n"
+    "心当たりがなければ、そのプログラムを止めてください。");
+
 // Our own log lines.
 inline const QString kLogPathRefused = QStringLiteral("ローカルSMTP: 送信ホルダー外のファイルは扱いません [%1]");
 

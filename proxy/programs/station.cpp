@@ -58,6 +58,9 @@
 
 namespace {
 
+// A caution that stays until read and lets the caller go on.
+void CautionNotice(const QString& text) { MsgOutModule::MsgOk(text, MsgIcon::kCaution, 0, MsgMode::kModeless); }
+
 // The local servers' calls into the rest of the station.
 LocalServerCalls LocalCalls(StationCompanionServices& services) {
     LocalServerCalls calls;
@@ -69,11 +72,9 @@ LocalServerCalls LocalCalls(StationCompanionServices& services) {
     calls.portInUse = [](const QString& message, int mode) {
         ServerSetDialog::PortInUse(message, mode, SettingsDialogs::Calls());
     };
+    calls.caution = CautionNotice;
     return calls;
 }
-
-// A caution that stays until read and lets the caller go on.
-void CautionNotice(const QString& text) { MsgOutModule::MsgOk(text, MsgIcon::kCaution, 0, MsgMode::kModeless); }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include "tests/support/loopback_port.h"
 
 #include "engine/sessions/pop3_server/pop3_server_texts.h"
+#include "engine/transport/peer_account.h"
+#include "engine/transport/transport_texts.h"
 #include "foundation/channel/list_snapshot.h"
 
 #include <QCoreApplication>
@@ -259,22 +261,40 @@ QStringList RunClients(const QString& script, QProcess& p, int timeoutMs = 60000
     return out;
 }
 
-// Seventy clients that connect and wait: the local servers take their share
-// of the table (the listener in slot 0 and 32 clients), the others are
-// closed at once, and a receive still gets a slot of its own.
-TEST_F(LocalPop3, WaitingClientsLeaveRoomForTheStationsOwnSessions) {
-    const QString script = QStringLiteral(R"(
+// Seventy clients that connect and wait, as many local accounts as need be
+// (one account may take every place here): the local servers take their
+// share of the table (the listener in slot 0 and 32 clients), the others hear
+// that the server is busy before they are closed, and a receive still gets a
+// slot of its own.
+class LocalPop3OneAccountMayTakeAll : public LocalPop3 {
+protected:
+    LocalPop3OneAccountMayTakeAll() : LocalPop3(WholeShare()) {}
+    static SockEngineOptions WholeShare() {
+        SockEngineOptions options{kAnswerWaitMs, {}};
+        options.localConnectionsPerAccount = SockProtocol::kMaxSessions;
+        return options;
+    }
+};
+
+// Connections that wait: how many were greeted, how many heard the server
+// was busy, how many were closed without a word; held until stdin closes.
+QString Crowd(int port, int count) {
+    return QStringLiteral(R"(
 import socket, sys
-socks = [socket.create_connection(("127.0.0.1", %1), timeout=20) for _ in range(70)]
+socks = [socket.create_connection(("127.0.0.1", %1), timeout=20) for _ in range(%2)]
 got = [s.makefile("rb").readline() for s in socks]
-print(sum(1 for g in got if g.startswith(b"+OK")), sum(1 for g in got if g == b""), flush=True)
+print(sum(1 for g in got if g.startswith(b"+OK")), sum(1 for g in got if g.startswith(b"-ERR [SYS/TEMP]")),
+      sum(1 for g in got if g == b""), flush=True)
 sys.stdin.read()
-)").arg(port);
+)").arg(port).arg(count);
+}
+
+TEST_F(LocalPop3OneAccountMayTakeAll, WaitingClientsLeaveRoomForTheStationsOwnSessions) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), Crowd(port, 70)});
     ASSERT_TRUE(EventWait::until([&] { return p.canReadLine(); }, 30000));
-    EXPECT_EQ(QString::fromUtf8(p.readLine()).trimmed(), QStringLiteral("32 38"));
+    EXPECT_EQ(QString::fromUtf8(p.readLine()).trimmed(), QStringLiteral("32 38 0"));
     EXPECT_TRUE(main.logShows(LogNoFreeThread));
 
     main.send(fetchCommand(kivotest::FreeLoopbackPort(), 0));
@@ -289,16 +309,30 @@ sys.stdin.read()
     p.waitForFinished(10000);
 }
 
+// The clients of one local account take their share of the local places;
+// the next ones hear that the server is busy.
+TEST_F(LocalPop3, OneAccountsClientsTakeItsShare) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), Crowd(port, 12)});
+    ASSERT_TRUE(EventWait::until([&] { return p.canReadLine(); }, 30000));
+    EXPECT_EQ(QString::fromUtf8(p.readLine()).trimmed(),
+              QStringLiteral("%1 %2 0").arg(kLocalConnectionsPerAccount).arg(12 - kLocalConnectionsPerAccount));
+    EXPECT_TRUE(main.logShows(TransportTexts::AccountShareTaken.arg(PeerAccount::Name(qint64(::geteuid())))));
+    p.closeWriteChannel();
+    p.waitForFinished(10000);
+}
+
 // A short login time for the test.
 class LocalPop3LoginTime : public LocalPop3 {
 protected:
     LocalPop3LoginTime() : LocalPop3(SockEngineOptions{kAnswerWaitMs, {}, 1000, kMaxLocalConnections, 1500, {}}) {}
 };
 
-// A client that connects and never logs in is closed once its login time is
-// over, also when it keeps the connection busy with commands that are no
-// login; a logged-in client keeps the network time-out.
-TEST_F(LocalPop3LoginTime, AClientThatDoesNotLogInIsClosed) {
+// A client that connects and says nothing is closed once its login time is
+// over; one that spoke (a client asking CAPA, then its member for the
+// password) and a logged-in one keep the network time-out.
+TEST_F(LocalPop3LoginTime, AClientThatSaysNothingIsClosed) {
     const QString script = QStringLiteral(R"(
 import socket, time
 def connect():
@@ -330,7 +364,7 @@ def logged_in():
 print(idle(), busy(), logged_in(), flush=True)
 )").arg(port);
     QProcess p;
-    EXPECT_EQ(RunClients(script, p), QStringList{QStringLiteral("closed closed open")}) << main.transcript().toStdString();
+    EXPECT_EQ(RunClients(script, p), QStringList{QStringLiteral("closed open open")}) << main.transcript().toStdString();
     EXPECT_TRUE(logged(Pop3ServerTexts::LoginTimedOut));
 }
 
@@ -373,6 +407,39 @@ print("done", flush=True)
     const QStringList out = raw({QStringLiteral("USER taro"), QStringLiteral("PASS secret")});
     ASSERT_EQ(out.size(), 4) << main.transcript().toStdString();
     EXPECT_EQ(out[2], ok(kLogin));
+}
+
+// After one failure of the name every login of the test's account waits
+// longer than it may queue: each is refused unchecked, the right password
+// too, with the temporary answer; nothing more is checked, the main program
+// hears of each refusal, and the log counts them. A login the main program
+// never answers was not checked either.
+class LocalPop3Unchecked : public LocalPop3 {
+protected:
+    LocalPop3Unchecked()
+        : LocalPop3(SockEngineOptions{3000, {}, 1000, kMaxLocalConnections, 0, {20000, 20000, 1000}}) {}
+};
+
+TEST_F(LocalPop3Unchecked, ALoginNotCheckedIsToldSoNeverAsAWrongPassword) {
+    const QString user = ok(QStringLiteral("+OK password required for taro"));
+    const QString notChecked = ok(QString::fromLatin1(Pop3ServerTexts::NotChecked).trimmed());
+    EXPECT_EQ(raw({QStringLiteral("USER taro"), QStringLiteral("PASS nope")}).mid(1),
+              (QStringList{user, ok(QStringLiteral("-ERR authentication failure")), QStringLiteral("<closed>")}));
+    for (const QString& password : {QStringLiteral("nope"), QStringLiteral("secret")})
+        EXPECT_EQ(raw({QStringLiteral("USER taro"), QStringLiteral("PASS ") + password}).mid(1),
+                  (QStringList{user, notChecked, QStringLiteral("<closed>")}))
+            << main.transcript().toStdString();
+    EXPECT_EQ(linesOf(UserChk).size(), 1);
+    const QString account = PeerAccount::Name(qint64(::geteuid()));
+    ASSERT_TRUE(EventWait::until([&] { return linesOf(LoginRefused).size() == 2; }, 10000)) << main.transcript().toStdString();
+    for (const QString& line : linesOf(LoginRefused))
+        EXPECT_EQ(line.section('\t', 2), QStringLiteral("taro\t") + account);
+    EXPECT_TRUE(main.logShows(Pop3ServerTexts::LoginQueueFull.arg(QStringLiteral("taro"), account).arg(2)));
+
+    // Unanswered: the harness leaves the next login without an answer.
+    main.setPolicy([](const QStringList&) { return QString(); });
+    EXPECT_EQ(raw({QStringLiteral("USER mute"), QStringLiteral("PASS secret")}).mid(1),
+              (QStringList{ok(QStringLiteral("+OK password required for mute")), notChecked, QStringLiteral("<closed>")}));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "tests/engine/smtp_session_fixture.h"
 
 #include "engine/sessions/smtp_server/smtp_server_texts.h"
+#include "engine/transport/peer_account.h"
+#include "engine/transport/transport_texts.h"
+#include "platform/cp932.h"
 
 #include "platform/event_wait.h"
 
@@ -261,12 +264,12 @@ TEST_F(SmtpSessionTest, ListensOnTheLoopbackAddressOnly) {
     ::close(other);
 }
 
-TEST_F(SmtpSessionTest, ConnectionBeyondTheLocalShareIsClosedAtOnce) {
+TEST_F(SmtpSessionTest, ConnectionBeyondItsAccountsShareHearsBusyAndIsClosedAtOnce) {
     const int port = startServer();
-    // The local servers' connections take their share of the table; the
-    // rest is kept for the station's own sessions.
+    // The clients of one local account take their share of the local places;
+    // the rest is kept for the other accounts and the station's own sessions.
     std::vector<std::unique_ptr<ScriptedPeer>> clients;
-    for (int i = 0; i < kMaxLocalConnections; ++i) {
+    for (int i = 0; i < kLocalConnectionsPerAccount; ++i) {
         clients.push_back(std::make_unique<ScriptedPeer>());
         clients.back()->hearLines(1).hearClose();
         clients.back()->connectTo(port);
@@ -280,8 +283,9 @@ TEST_F(SmtpSessionTest, ConnectionBeyondTheLocalShareIsClosedAtOnce) {
     last.hearClose();
     last.connectTo(port);
     EXPECT_TRUE(last.finished(kivotest::kTestNetTimeoutMs)) << "the connection beyond the share waited";
-    EXPECT_EQ(last.heard(), QByteArray());
-    EXPECT_TRUE(main.logShows("スレッドに空きがありません"));
+    EXPECT_EQ(last.heard(), Cp932::encode(SmtpServerTexts::NoPlace));
+    EXPECT_TRUE(main.logShows(TransportTexts::AccountShareTaken.arg(PeerAccount::Name(qint64(::geteuid())))));
+    for (auto& c : clients) EXPECT_TRUE(c->heard().startsWith("220"));
 }
 
 class SmtpGreetingTime : public SmtpSessionTest {

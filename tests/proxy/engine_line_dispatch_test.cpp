@@ -39,6 +39,9 @@ public:
     }
     void SPOP3DeleNote(const QString& s, const QString& m) override { rec("SPOP3DeleNote", s, m); }
     void SPOP3RenewReq(const QString& s) override { rec("SPOP3RenewReq", s); }
+    void SPOP3LoginRefused(const QString& s, const QString& u, const QString& a) override {
+        rec("SPOP3LoginRefused", s, u, a);
+    }
     void SSMTPActiveSet(const QString& r, const QString& s) override { rec("SSMTPActiveSet", r, s); }
     void SSMTPRecvNote(const QString& s, const QString& a, const QString& f) override { rec("SSMTPRecvNote", s, a, f); }
 };
@@ -65,6 +68,7 @@ TEST(EngineLineDispatchTest, EveryWordReachesItsHandlerWithItsFields) {
         {"APOPChk\t07\ttaro\t<1@h>\tabcd", "SPOP3APOPChk(07|taro|<1@h>|abcd)"},
         {"DELENote\t07\tabc", "SPOP3DeleNote(07|abc)"},
         {"RenewReq\t07", "SPOP3RenewReq(07)"},
+        {"LoginRefused\t07\ttaro\tnobody", "SPOP3LoginRefused(07|taro|nobody)"},
         {"SSMTP\tOK\t2", "SSMTPActiveSet(OK|2)"},
         {"RECVNote\t2\ta@b\t/st/送信/x.eml", "SSMTPRecvNote(2|a@b|/st/送信/x.eml)"},
     };

@@ -9,37 +9,37 @@ std::chrono::milliseconds LoginPenalty::penalty(int failures) const {
     return std::chrono::milliseconds(std::min<qint64>(ms, limits_.longestMs));
 }
 
-LoginPenalty::Row& LoginPenalty::row(const QString& user, Clock::time_point now) {
+LoginPenalty::Row& LoginPenalty::row(const LoginKey& key, Clock::time_point now) {
     // Made-up names each leave a row: those with nothing left to wait for go.
     if (rows_.size() >= kRowsKept)
         std::erase_if(rows_, [now](const auto& named) {
             const Row& r = named.second;
             return r.nextCheck <= now && (r.failures == 0 || now - r.lastFailure >= kForgetAfter);
         });
-    Row& r = rows_[user.toCaseFolded()];
+    Row& r = rows_[nameOf(key)];
     if (r.failures > 0 && now - r.lastFailure >= kForgetAfter) r = Row{};
     return r;
 }
 
-std::optional<LoginPenalty::Clock::time_point> LoginPenalty::reserve(const QString& user, Clock::time_point now) {
+LoginPenalty::Turn LoginPenalty::reserve(const LoginKey& key, Clock::time_point now) {
     std::lock_guard<std::mutex> guard(lock_);
-    Row& r = row(user, now);
+    Row& r = row(key, now);
     const Clock::time_point at = std::max(now, r.nextCheck);
-    if (at - now > std::chrono::milliseconds(limits_.queueMs)) return std::nullopt;
+    if (at - now > std::chrono::milliseconds(limits_.queueMs)) return {std::nullopt, ++r.refused};
     r.nextCheck = at + penalty(r.failures);
-    return at;
+    return {at, r.refused};
 }
 
-int LoginPenalty::failed(const QString& user, Clock::time_point now) {
+int LoginPenalty::failed(const LoginKey& key, Clock::time_point now) {
     std::lock_guard<std::mutex> guard(lock_);
-    Row& r = row(user, now);
+    Row& r = row(key, now);
     ++r.failures;
     r.lastFailure = now;
     r.nextCheck = std::max(r.nextCheck, now + penalty(r.failures));
     return r.failures;
 }
 
-void LoginPenalty::succeeded(const QString& user) {
+void LoginPenalty::succeeded(const LoginKey& key) {
     std::lock_guard<std::mutex> guard(lock_);
-    rows_.erase(user.toCaseFolded());
+    rows_.erase(nameOf(key));
 }

@@ -7,13 +7,14 @@
 #include "engine/transport/command_text.h"
 #include "engine/transport/net_connection.h"
 #include "engine/transport/net_listener.h"
+#include "engine/transport/peer_account.h"
 #include "engine/transport/traffic_text.h"
 #include "engine/transport/transport_texts.h"
+#include "foundation/channel/sock_protocol.h"
 
 #include <QFile>
 
 #include <chrono>
-#include <optional>
 
 namespace Pop3Server {
 
@@ -48,29 +49,33 @@ private:
 
 Connection::Answer Connection::ask(const QStringList& request) {
     r_.listBox = 0;
-    c_.request(request);
+    const bool answered = c_.request(request);
     std::lock_guard<std::mutex> lock(r_.lock);
-    return {r_.answerResult == 1, r_.listBox};
+    return {answered, r_.answerResult == 1, r_.listBox};
 }
 
 bool Connection::loginMayBeChecked(const QString& user) {
     const LoginPenalty::Clock::time_point now = LoginPenalty::Clock::now();
-    const std::optional<LoginPenalty::Clock::time_point> at = c_.loginPenalty().reserve(user, now);
-    if (!at) {
-        c_.log(T::LoginQueueFull.arg(user));
+    const LoginPenalty::Turn turn = c_.loginPenalty().reserve({r_.peerAccount, user}, now);
+    if (!turn.checkAt) {
+        // The main program tells the family when such refusals pile up.
+        const QString account = PeerAccount::Name(r_.peerAccount);
+        c_.log(T::LoginQueueFull.arg(user, account).arg(turn.refused));
+        c_.send(SockProtocol::Line({SockProtocol::LoginRefused, QString::number(r_.sockNo), user, account}));
         return false;
     }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*at - now).count();
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*turn.checkAt - now).count();
     return wait <= 0 || !c_.waitForStopOrClose(int(wait));
 }
 
 void Connection::loginChecked(const QString& user, bool accepted) {
+    const LoginKey key{r_.peerAccount, user};
     if (accepted) {
-        c_.loginPenalty().succeeded(user);
+        c_.loginPenalty().succeeded(key);
         return;
     }
-    const int failures = c_.loginPenalty().failed(user, LoginPenalty::Clock::now());
-    if (failures >= 2) c_.log(T::LoginFailures.arg(user).arg(failures));
+    const int failures = c_.loginPenalty().failed(key, LoginPenalty::Clock::now());
+    if (failures >= 2) c_.log(T::LoginFailures.arg(user).arg(failures).arg(PeerAccount::Name(r_.peerAccount)));
 }
 
 SessionOutcome Connection::run() {
@@ -78,18 +83,21 @@ SessionOutcome Connection::run() {
     Dialogue dialogue(*this, r_.sockNo, r_.workFolder, Pop3ServerDialogue::TimeStamp());
     if (!dialogue.greet()) return {true, net_.failure()};
     QByteArray lineEnd;
+    bool spoke = false;
     for (;;) {
-        // Until the login the client has what is left of its login time.
-        const bool loggedIn = dialogue.state() == Pop3ServerDialogue::Transaction;
-        if (!NetListener::LimitToLoginTime(net_, r_, loggedIn)) return {true, T::LoginTimedOut};
+        // Until it says something the client has what is left of its first
+        // word's time; a client that spoke has the network time-out, as a
+        // member typing the password at their client's prompt needs.
+        if (!NetListener::LimitToLoginTime(net_, r_, spoke)) return {true, T::LoginTimedOut};
         const NetConnection::Event event = net_.waitForData();
-        if (event == NetConnection::Event::Failed && net_.timedOut() && !loggedIn) return {true, T::LoginTimedOut};
+        if (event == NetConnection::Event::Failed && net_.timedOut() && !spoke) return {true, T::LoginTimedOut};
         if (event == NetConnection::Event::PeerClosed) {
             c_.log(TransportTexts::CloseOk);
             return {};
         }
         QByteArray line;
         if (event == NetConnection::Event::Failed || !net_.readLine(line, lineEnd)) return {true, net_.failure()};
+        spoke = true;
         if (dialogue.state() == Pop3ServerDialogue::Authorisation) lineEnd = CommandText::LineEndOf(line);
         c_.log(TrafficText::Of('R', line));
         if (!dialogue.answer(line)) return {true, net_.failure()};
@@ -104,6 +112,6 @@ SessionOutcome Connection::run() {
 
 SessionOutcome Serve(SessionContext& c, NetConnection& net) { return Connection(c, net).run(); }
 
-SessionOutcome Run(SessionContext& c) { return NetListener::Serve(c, "pop3", 110, 'P', &Serve); }
+SessionOutcome Run(SessionContext& c) { return NetListener::Serve(c, "pop3", 110, 'P', T::NoPlace, &Serve); }
 
 }  // namespace Pop3Server

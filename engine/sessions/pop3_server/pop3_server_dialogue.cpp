@@ -51,11 +51,18 @@ bool Dialogue::answer(const QByteArray& line) {
 }
 
 bool Dialogue::login(const QStringList& request) {
-    Port::Answer answer;
-    if (port_.loginMayBeChecked(user_)) {
-        answer = port_.ask(request);
-        port_.loginChecked(user_, answer.accepted);
+    // A login whose password nobody checked is told so, never that the
+    // password was wrong: the client asks its member again only for that.
+    if (!port_.loginMayBeChecked(user_)) {
+        state_ = Finished;
+        return reply(T::NotChecked);
     }
+    const Port::Answer answer = port_.ask(request);
+    if (!answer.answered) {
+        state_ = Finished;
+        return reply(T::NotChecked);
+    }
+    port_.loginChecked(user_, answer.accepted);
     if (!answer.accepted) {
         state_ = Finished;
         return reply(T::AuthFailure);

@@ -36,16 +36,19 @@ public:
     // bodyLines is below 0, else its header and that many body lines.
     virtual bool sendFile(QFile& file, int bodyLines, const QByteArray& lead) = 0;
     // Sends a request (its fields) to the main program and waits for the
-    // answer: accepted, and the list box the answer named (0 for none).
+    // answer: whether it came, accepted, and the list box the answer named
+    // (0 for none).
     struct Answer {
+        bool answered = false;
         bool accepted = false;
         qint64 listBox = 0;
     };
     virtual Answer ask(const QStringList& request) = 0;
     // Waits until a login of the user may be checked; false: refused
-    // unchecked (too many wait before it) or the engine ends.
+    // unchecked (too many of its client's account wait before it) or the
+    // engine ends.
     virtual bool loginMayBeChecked(const QString&) { return true; }
-    // What the check of a login of the user said.
+    // What the main program's check of a login of the user said.
     virtual void loginChecked(const QString&, bool) {}
     // The maildrop of a list box the main program named.
     virtual QVector<ListSnapshot::Item> maildrop(qint64 listBox) = 0;

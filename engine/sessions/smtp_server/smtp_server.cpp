@@ -66,7 +66,9 @@ bool receiveMail(SessionContext& c, NetConnection& net, const SmtpServerDialogue
 
 }  // namespace
 
-SessionOutcome Run(SessionContext& c) { return NetListener::Serve(c, "smtp", 25, 'S', Serve); }
+SessionOutcome Run(SessionContext& c) {
+    return NetListener::Serve(c, "smtp", 25, 'S', Cp932::encode(NoPlace), Serve);
+}
 
 SessionOutcome Serve(SessionContext& c, NetConnection& net) {
     const SessionRecord& r = c.record();

@@ -26,6 +26,9 @@ inline const QString Unknown = QStringLiteral("200 [%1]unkown command\r\n");
 inline const QString Received = QStringLiteral("250 mail Reecved OK\r\n");
 inline const QString RegistNg = QStringLiteral("343 mail Regist NG\r\n");
 inline const QString Syntax = QStringLiteral("500 Syntax error, Command unrecognized\r\n");
+// Our own: the answer to a client given no place, before it is closed
+// (RFC 5321's 421, service not available).
+inline const QString NoPlace = QStringLiteral("421 all connections in use, try again later\r\n");
 // Our own: an argument holding a TAB, CR, LF or NUL.
 inline const QString BadArgument = QStringLiteral("501 Syntax error in parameters or arguments\r\n");
 

@@ -5,193 +5,19 @@
 // member's mails as they are stored; deletions and sign-offs move and
 // rewrite the member's rows and files; mail handed in lands in 送信 with its row and
 // its recipients. Bad clients must not keep the others from being served.
-#include "foundation/channel/channel_words.h"
-#include "foundation/settings/settings_store.h"
-#include "foundation/tables/table.h"
-#include "foundation/tables/table_file.h"
-#include "foundation/tables/table_kind.h"
-#include "foundation/tables/table_registry.h"
-#include "foundation/truth.h"
-#include "maillib/regist/mail_file_regist.h"
-#include "platform/cp932.h"
-#include "platform/event_wait.h"
-#include "platform/kivo_map.h"
-#include "proxy/core/proxy_settings_names.h"
-#include "tests/maillib/regist/station_boxes.h"
-#include "tests/support/loopback_port.h"
-#include "tests/support/station_process.h"
+#include "tests/proxy/local_servers/local_road_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-
-#include <csignal>
 
 namespace {
 
-namespace S = ProxySettings;
+using namespace kivotest::LocalRoad;
 
-const QString kClients = QStringLiteral(KIVO_SOURCE_DIR "/tests/proxy/local_servers/fixtures/local_clients.py");
-
-QByteArray TableLine(const QStringList& cells) {
-    QStringList quoted;
-    for (const QString& c : cells) quoted << '"' + c + '"';
-    return Cp932::encode(quoted.join(',') + "\r\n");
-}
-
-// An account row (18 cells): user name, domain, password, PostPet mark,
-// master, id, account name.
-QByteArray AccountLine(const QString& name, const QString& password, const QString& postPet, const QString& master,
-                       const QString& id) {
-    return TableLine({name, "smtp.example.jp", "pop.example.jp", "example.jp", password, "25", "110", postPet, master,
-                      id, "", "", "0", "0", name, "15", "", ""});
-}
-
-// A user row (20 cells): a correspondent paired with a family member.
-QByteArray UserLine(const QString& id, const QString& correspondent, const QString& masterHost,
-                    const QString& accountId, const QString& petKind) {
-    QStringList cells(20);
-    cells[0] = correspondent;
-    cells[1] = correspondent;
-    cells[3] = masterHost;
-    cells[5] = petKind;
-    cells[8] = accountId;
-    cells[10] = id;
-    return TableLine(cells);
-}
-
-QString Greeting(int port) {
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-    if (!socket.waitForConnected(1000)) return QString();
-    if (!socket.canReadLine() && !socket.waitForReadyRead(3000)) return QString();
-    return QString::fromLatin1(socket.readLine()).trimmed();
-}
-
-QStringList IndexIds(int box) {
-    Table table;
-    AllDEF::SetTableColumns(TableKinds::kMail, table);
-    LVBaseModule::LoadTableFile(table, TableFileName(box), 100, 0);
-    QStringList ids;
-    for (int row = 1; row <= table.rowCount(); ++row) ids << table.cell(row, MailRow::kMessageId);
-    return ids;
-}
-
-// The files of a box folder, its index file left out.
-QStringList MailFiles(int box) {
-    return QDir(MailBoxPath(box)).entryList(QDir::Files, QDir::Name).filter(QRegularExpression("(?<!\\.inf)$"));
-}
-
-QStringList Sorted(QStringList list) {
-    list.sort();
-    return list;
-}
-
-class LocalRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        station.folder().put("acount.ini", AccountLine("taro", "Taro-Pass", "N", "0000", "0001") +
-                                               AccountLine("jiro", "jiro-1", "N", "0001", "0002") +
-                                               AccountLine("hanako", "Hana-Pass", "P", "0000", "0003"));
-        station.folder().put("user.ini", UserLine("0001", "friend1@example.org", "jiro@example.jp", "0001", "") +
-                                             UserLine("0002", "friend2@example.org", "taro@example.jp", "0001", "") +
-                                             UserLine("0003", "pet@example.org", "hanako@example.jp", "0003", "5"));
-        forJiro = receive("friend1@example.org", "to jiro", "0001", "");
-        forTaro = receive("friend2@example.org", "to taro, opened", "0002", "2026/12/14 09:00:00");
-        forAll = receive("shop@example.com", "no user: the account's", "", "");
-        forHanako = receive("pet@example.org", "pet mail", "0003", "");
-        ASSERT_TRUE(LVBaseModule::SaveTableFile(station.box(0), TableFileName(0), 1, -1));
-
-        smtpPort = kivotest::FreeLoopbackPort();
-        pop3Port = kivotest::FreeLoopbackPort();
-        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(smtpPort));
-        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(pop3Port));
-        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, "0");
-        // Read mail moves by age only after 30 days, so nothing leaves 受信
-        // at start-up; with the rule on, a client's deletion moves unread
-        // mail too (外部メーラー削除 keeps its default 1).
-        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kUnreadRule, "130");
-        // No desktop tools for the main program: the default-mail-program
-        // step finds nothing to run.
-        // Debian's own Python first: a version manager's shim costs
-        // seconds a start.
-        python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
-        if (python.isEmpty()) python = QStandardPaths::findExecutable("python3");
-        ASSERT_FALSE(python.isEmpty());
-        clientEnvironment = QProcessEnvironment::systemEnvironment();
-        path.set(emptyBin.path());
-        ASSERT_TRUE(main.start("KivoMail"));
-        ASSERT_TRUE(EventWait::until(
-            [&] { return Greeting(smtpPort).startsWith("220") && Greeting(pop3Port).startsWith("+OK"); }, 30000));
-    }
-    void TearDown() override {
-        ::kill(pid_t(main.processId()), SIGTERM);
-        main.waitForExit(30000);
-        EventWait::until([] { return KivoMapActiveChk(SlotSock) == 0; }, 15000);
-    }
-
-    // Registers a mail into 受信 as a receive run would, with its owner; the MSID.
-    QString receive(const QString& from, const QString& subject, const QString& userId, const QString& lastAccess) {
-        const QString source = station.folder().file("incoming.eml");
-        station.folder().put("incoming.eml", Cp932::encode("From: " + from + "\r\nTo: family@example.jp\r\nSubject: " +
-                                                           subject + "\r\nMessage-Id: <" + QString::number(++mails) +
-                                                           "@example.org>\r\n\r\nHello.\r\n.a line that starts "
-                                                           "with a dot\r\n\r\nBye.\r\n"));
-        MailRegistRecord record;
-        std::int32_t answer = 11;
-        Table& box = station.box(0);
-        if (MailModule::MailFileRegist(box, 0, record, source, kFalse, kTrue, kFalse, QString(), answer) != kTrue)
-            return QString();
-        box.setCell(record.Row, MailRow::kUserInfo, userId);
-        box.setCell(record.Row, MailRow::kMasterAcountId, "0001");
-        box.setCell(record.Row, MailRow::kLastAccess, lastAccess);
-        return record.MailId;
-    }
-
-    // Runs one of the clients to its end; its standard output.
-    QString client(const QStringList& arguments, int timeoutMs = 60000) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.setProcessEnvironment(clientEnvironment);
-        p.start(python, QStringList{kClients} + arguments);
-        EventWait::until([&] { return p.state() == QProcess::NotRunning; }, timeoutMs);
-        EXPECT_EQ(p.exitCode(), 0) << arguments.join(' ').toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
-    // What a member's poplib client fetched: the files named by UIDL.
-    QStringList fetch(const QString& user, const QString& password, QTemporaryDir& out,
-                      const QStringList& dele = {}) {
-        QStringList args{"fetch", QString::number(pop3Port), user, password, out.path()};
-        if (!dele.isEmpty()) args << "--dele" << dele;
-        client(args);
-        return QDir(out.path()).entryList({"*"}, QDir::Files, QDir::Name).filter(QRegularExpression("^[^.]+$"));
-    }
-    QByteArray stored(const QString& box, const QString& msid) const {
-        return station.folder().get(box + "/" + msid);
-    }
-    static QByteArray read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    kivotest::StationBoxes station;
-    QTemporaryDir emptyBin;
-    kivotest::ScopedEnvironment path{"PATH"};
-    kivotest::StationProcess main;
-    int smtpPort = 0;
-    int pop3Port = 0;
-    int mails = 0;
-    QString python;
-    QProcessEnvironment clientEnvironment;
-    QString forJiro, forTaro, forAll, forHanako;
-};
+class LocalRoadTest : public kivotest::LocalRoadStation {};
 
 TEST_F(LocalRoadTest, EachMemberGetsExactlyItsMailsAndDeletionsMoveThem) {
     ASSERT_FALSE(forTaro.isEmpty());
@@ -213,23 +39,10 @@ TEST_F(LocalRoadTest, EachMemberGetsExactlyItsMailsAndDeletionsMoveThem) {
     EXPECT_TRUE(QDir(EngineWorkFolder()).entryList(QDir::Files).isEmpty()) << "no served copy is left";
 
     // hanako's PostPet client is fetchmail; it deletes what it fetched.
-    const QString fetchmail = QStandardPaths::findExecutable("fetchmail", {"/usr/bin"});
-    if (fetchmail.isEmpty()) GTEST_SKIP() << "fetchmail is not installed";
+    if (fetchmailPath().isEmpty()) GTEST_SKIP() << "fetchmail is not installed";
     QTemporaryDir work;
-    const QString rc = work.filePath("fetchmailrc");
-    QFile rcFile(rc);
-    ASSERT_TRUE(rcFile.open(QIODevice::WriteOnly));
-    rcFile.write(QStringLiteral("poll 127.0.0.1 protocol pop3 port %1 user hanako password Hana-Pass sslproto ''\n")
-                     .arg(pop3Port).toUtf8());
-    rcFile.close();
-    rcFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     const QString out = work.filePath("fetched");
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.setProcessEnvironment(clientEnvironment);
-    p.start(fetchmail, {"-f", rc, "--all", "--nosyslog", "--invisible", "--pidfile", work.filePath("pid"), "--idfile",
-                        work.filePath("ids"), "--mda", QStringLiteral("/bin/sh -c 'cat >> %1'").arg(out)});
-    ASSERT_TRUE(EventWait::until([&] { return p.state() == QProcess::NotRunning; }, 60000));
+    fetchmail("hanako", "Hana-Pass", work, out);
     const QByteArray fetched = read(out);
     QByteArray expected = stored(QStringLiteral("受信済"), forHanako);
     EXPECT_FALSE(expected.isEmpty()) << "hanako's mail was not moved to 受信済";

@@ -10,6 +10,7 @@
 #include "platform/cp932.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/local_servers/local_server_handlers.h"
+#include "proxy/local_servers/local_server_texts.h"
 #include "tests/maillib/regist/station_boxes.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,7 @@ protected:
         calls.delayJobAdd = [this](int bits) { events << QStringLiteral("delay %1").arg(bits); };
         calls.sendSoon = [this] { events << "sendsoon"; };
         calls.portInUse = [this](const QString& m, int mode) { events << QStringLiteral("port %1 ").arg(mode) + m; };
+        calls.caution = [this](const QString& text) { events << QStringLiteral("caution ") + text; };
         return calls;
     }
 
@@ -278,6 +280,19 @@ TEST_F(LocalServerHandlersTest, APortInUseIsToldWithItsServerAndPort) {
     EXPECT_EQ(handlers.Pop3ListenSockNo, -1);
     EXPECT_EQ(events, (QStringList{Text("port 1 ＳＭＴＰのポートアドレス[25]は既に使用されています。\r\n変更してください"),
                                    Text("port 0 ＰＯＰ３のポートアドレス[110]は既に使用されています。\r\n変更してください")}));
+}
+
+// Logins the engine refused unchecked: the family is told once a run, when
+// they pass ten, with the account and the name of the last one; nothing is
+// answered.
+TEST_F(LocalServerHandlersTest, UncheckedLoginsPastTenAreToldOnce) {
+    for (int i = 0; i < LocalServerTexts::kUncheckedLoginsTold; ++i) handlers.SPOP3LoginRefused("5", "taro", "nobody");
+    EXPECT_TRUE(events.isEmpty());
+    for (int i = 0; i < 20; ++i) handlers.SPOP3LoginRefused("6", "jiro", "guest");
+    EXPECT_EQ(events, QStringList{QStringLiteral("caution ") +
+                                  LocalServerTexts::kGuessingNotice.arg(LocalServerTexts::kUncheckedLoginsTold)
+                                      .arg(QStringLiteral("guest"), QStringLiteral("jiro"))});
+    EXPECT_TRUE(answers.isEmpty());
 }
 
 class LocalSmtpFilingTest : public LocalServerHandlersTest {

@@ -1,0 +1,127 @@
+// Whose socket a loopback connection comes from, as the local servers ask
+// it of the kernel: both sources (the socket-diagnostics netlink and
+// /proc/net) name the account of the connecting process, for IPv4 and IPv6;
+// run as root, a client of another account is told apart from ours.
+#include "engine/transport/peer_account.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A listening socket on the loopback address of the family, and its address.
+int Listen(int family, sockaddr_storage& at) {
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    at = {};
+    socklen_t length = 0;
+    if (family == AF_INET) {
+        auto& v4 = reinterpret_cast<sockaddr_in&>(at);
+        v4.sin_family = AF_INET;
+        v4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        length = sizeof v4;
+    } else {
+        auto& v6 = reinterpret_cast<sockaddr_in6&>(at);
+        v6.sin6_family = AF_INET6;
+        v6.sin6_addr = in6addr_loopback;
+        length = sizeof v6;
+    }
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&at), length) != 0 || ::listen(fd, 4) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+socklen_t LengthOf(const sockaddr_storage& at) {
+    return at.ss_family == AF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
+}
+
+struct Source {
+    const char* name;
+    std::function<qint64(int fd)> ask;
+};
+
+qint64 Ask(int fd, qint64 (*source)(const sockaddr_storage&, const sockaddr_storage&)) {
+    sockaddr_storage peer{}, local{};
+    socklen_t a = sizeof peer, b = sizeof local;
+    ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &b);
+    return source(peer, local);
+}
+
+const Source kSources[] = {
+    {"Both", [](int fd) { return PeerAccount::Of(fd); }},
+    {"SockDiag", [](int fd) { return Ask(fd, &PeerAccount::FromSockDiag); }},
+    {"ProcNet", [](int fd) { return Ask(fd, &PeerAccount::FromProcNet); }},
+};
+
+TEST(PeerAccount, EachSourceNamesTheAccountOfTheConnectingProcess) {
+    for (const int family : {AF_INET, AF_INET6}) {
+        sockaddr_storage at{};
+        const int listener = Listen(family, at);
+        if (listener < 0) {
+            EXPECT_EQ(family, AF_INET6) << "no IPv4 loopback";
+            continue;
+        }
+        const int client = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&at), LengthOf(at)), 0);
+        const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(accepted, 0);
+        for (const Source& source : kSources)
+            EXPECT_EQ(source.ask(accepted), qint64(::geteuid())) << source.name << " family " << family;
+        for (const int fd : {accepted, client, listener}) ::close(fd);
+    }
+}
+
+TEST(PeerAccount, AClientOfAnotherAccountIsToldApart) {
+    if (::geteuid() != 0) GTEST_SKIP() << "connecting as another local account (nobody) needs root";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "this computer has no local account nobody";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    sockaddr_storage at{};
+    const int listener = Listen(AF_INET, at);
+    ASSERT_GE(listener, 0);
+    int hold[2];
+    ASSERT_EQ(::pipe2(hold, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only plain system calls between fork and exit.
+        char done = 0;
+        if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof(sockaddr_in)) != 0) ::_exit(3);
+        ::close(hold[1]);
+        [[maybe_unused]] const ssize_t got = ::read(hold[0], &done, 1);
+        ::_exit(0);
+    }
+    ::close(hold[0]);
+    const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(accepted, 0);
+    for (const Source& source : kSources) EXPECT_EQ(source.ask(accepted), qint64(uid)) << source.name;
+    EXPECT_EQ(PeerAccount::Name(qint64(uid)), QStringLiteral("nobody"));
+    ::close(hold[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const int fd : {accepted, listener}) ::close(fd);
+}
+
+TEST(PeerAccount, WithoutAConnectionNobodyIsNamed) {
+    EXPECT_EQ(PeerAccount::Of(-1), PeerAccount::kUnknown);
+    EXPECT_EQ(PeerAccount::Name(PeerAccount::kUnknown), QStringLiteral("不明"));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// Other programs of this computer never keep a family member from their
+// mail: with the real KivoMail and KivoSock, programs of another local
+// account guessing a member's password and holding every connection they can
+// get, a member's client still logs in at once and fetches; a client refused
+// a place hears that the server is busy; a member who takes their time to
+// type the password is not cut off.
+#include "proxy/local_servers/local_server_texts.h"
+#include "tests/proxy/local_servers/local_road_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace kivotest::LocalRoad;
+
+// A client program of local_clients.py running beside the test (as another
+// local account when given one), telling its tally in status lines
+// ("word N word N ..."); ended by closing its standard input.
+class NeighbourProgram {
+public:
+    NeighbourProgram(const QString& python, const QStringList& arguments, const passwd* account = nullptr) {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QFile script(kClients);
+        if (!script.open(QIODevice::ReadOnly)) return;
+        if (account) {
+            const uid_t uid = account->pw_uid;
+            const gid_t gid = account->pw_gid;
+            // The other account may not read the source tree: the script goes
+            // as the command's text, and Python ignores the test's environment.
+            process_.setChildProcessModifier([uid, gid] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(127);
+            });
+            process_.setWorkingDirectory(QStringLiteral("/"));
+        }
+        process_.start(python, QStringList{"-I", "-c", QString::fromUtf8(script.readAll())} + arguments);
+    }
+    ~NeighbourProgram() { stop(); }
+
+    // The count of `word` in the last status line; -1 before there is one.
+    int count(const QString& word) {
+        while (process_.canReadLine()) {
+            const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+            if (!line.isEmpty()) last_ = line;
+        }
+        const QStringList words = last_.split(' ', Qt::SkipEmptyParts);
+        const qsizetype at = words.indexOf(word);
+        return at >= 0 && at + 1 < words.size() ? words[at + 1].toInt() : -1;
+    }
+    QString lastLine() {
+        count(QString());
+        return last_;
+    }
+    void stop() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.closeWriteChannel();
+        if (!EventWait::until([&] { return process_.state() == QProcess::NotRunning; }, 30000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+        count(QString());
+    }
+
+private:
+    QProcess process_;
+    QString last_;
+};
+
+class LocalNeighboursRoad : public kivotest::LocalRoadStation {
+protected:
+    LocalNeighboursRoad() { keepMainErrors = true; }
+    void TearDown() override {
+        // What the station said (its boxes, the engine's errors) shows with a failure.
+        if (HasFailure()) std::fprintf(stderr, "%s\n", main.standardError().toUtf8().constData());
+        LocalRoadStation::TearDown();
+    }
+
+    // How often the family was told of guessing in a box (on standard error
+    // without a display), and whether the text named them.
+    int guessingNotices() {
+        const QString head = LocalServerTexts::kGuessingNotice.section(QStringLiteral("%1"), 0, 0);
+        return int(main.standardError().count(head));
+    }
+    bool toldOf(const QString& account, const QString& user) {
+        QString text = LocalServerTexts::kGuessingNotice.arg(LocalServerTexts::kUncheckedLoginsTold).arg(account, user);
+        return main.standardError().contains(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+};
+
+// Five programs guessing taro's password and one holding every connection it
+// can get, all as another local account: taro's own client logs in at once
+// and fetches, fetchmail fetches hanako's mail; the guessers' logins refused
+// unchecked are answered as a temporary refusal, the family is told once, and
+// no client is closed without a word.
+TEST_F(LocalNeighboursRoad, AnotherAccountsGuessersAndReconnectorKeepNoMemberFromMail) {
+    if (::geteuid() != 0) GTEST_SKIP() << "running programs as another local account (nobody) needs root";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "this computer has no local account nobody";
+    const QString port = QString::number(pop3Port);
+
+    NeighbourProgram guessers(python, {"guessers", port, "taro", "5"}, nobody);
+    ASSERT_TRUE(EventWait::until([&] { return guessers.count("checked") + guessers.count("unchecked") > 15; },
+                                 kivotest::kRoadWaitMs))
+        << guessers.lastLine().toStdString();
+    NeighbourProgram reconnector(python, {"reconnector", port}, nobody);
+    ASSERT_TRUE(EventWait::until([&] { return reconnector.count("busy") + reconnector.count("silent") > 0; },
+                                 kivotest::kRoadWaitMs))
+        << reconnector.lastLine().toStdString();
+
+    // poplib gives up after 20 s without an answer.
+    QTemporaryDir taroOut;
+    EXPECT_EQ(fetch("taro", "Taro-Pass", taroOut), Sorted({forJiro, forTaro, forAll}));
+    if (!fetchmailPath().isEmpty()) {
+        QTemporaryDir work;
+        const QString out = work.filePath("fetched");
+        fetchmail("hanako", "Hana-Pass", work, out);
+        EXPECT_TRUE(read(out).contains("Subject: pet mail")) << "hanako's fetchmail got no mail";
+    }
+
+    EXPECT_TRUE(EventWait::until([&] { return guessers.count("unchecked") > LocalServerTexts::kUncheckedLoginsTold; },
+                                 kivotest::kRoadWaitMs))
+        << guessers.lastLine().toStdString();
+    EXPECT_TRUE(EventWait::until([&] { return guessingNotices() > 0; }, kivotest::kRoadWaitMs));
+    guessers.stop();
+    reconnector.stop();
+    EXPECT_EQ(guessers.count("silent"), 0) << guessers.lastLine().toStdString();
+    EXPECT_EQ(reconnector.count("silent"), 0) << reconnector.lastLine().toStdString();
+    EXPECT_EQ(guessingNotices(), 1);
+    EXPECT_TRUE(toldOf(QStringLiteral("nobody"), QStringLiteral("taro")));
+}
+
+// A program of the member's own account holding every place it is given:
+// a connection beyond the account's share hears at once that the server is
+// busy (so fetchmail says "busy", not a network error), never a closed line.
+TEST_F(LocalNeighboursRoad, AClientBeyondItsAccountsShareHearsTheServerIsBusy) {
+    const QString port = QString::number(pop3Port);
+    NeighbourProgram crowd(python, {"crowd", port, "40"});
+    ASSERT_TRUE(EventWait::until([&] { return crowd.count("greeted") >= 0; }, kivotest::kRoadWaitMs));
+    EXPECT_EQ(crowd.count("silent"), 0) << crowd.lastLine().toStdString();
+    EXPECT_GT(crowd.count("busy"), 0) << crowd.lastLine().toStdString();
+
+    EXPECT_TRUE(client({"greeting", port}).startsWith("-ERR [SYS/TEMP]"));
+    if (!fetchmailPath().isEmpty()) {
+        QTemporaryDir work;
+        const QString said = fetchmail("jiro", "jiro-1", work, work.filePath("fetched"));
+        EXPECT_TRUE(said.contains(QRegularExpression("busy", QRegularExpression::CaseInsensitiveOption)))
+            << said.toStdString();
+    }
+}
+
+// A member's client asks CAPA, then waits 20 s for its member to type the
+// password: still logged in and served.
+TEST_F(LocalNeighboursRoad, ASlowTypistLogsIn) {
+    EXPECT_EQ(client({"slow-typist", QString::number(pop3Port), "jiro", "jiro-1", "20"}, 120000).left(3), "(3,");
+}
+
+}  // namespace
