@@ -170,12 +170,12 @@ TEST_F(KivoMailProcessTest, ASecondStartHandsItsArgumentToTheComposerOrTheViewer
     ASSERT_TRUE(ServersAnswer());
     folder.put("x.eml", "Subject: x\r\n\r\nx\r\n");
     const QString eml = folder.file("x.eml");
-    // "&" separates nothing and the quotes stay in the value.
+    // A value ends at the next "&" or "?", and the quotes stay in the value.
     EXPECT_EQ(kivotest::runStationProgram("KivoMail", {"MAILTO:a@b.jp?subject=Tea & cake&cc=x@y.jp?FROM=\"Me\" <me@c.jp>"}), 0);
     EXPECT_EQ(kivotest::runStationProgram("KivoMail", {"/EML:" + eml}), 0);
     EXPECT_EQ(kivotest::runStationProgram("KivoMail", {"/eml:" + eml}), 0);
     ASSERT_TRUE(EventWait::until([&] { return toComposer.size() >= 2 && !toViewer.isEmpty(); }, 10000));
-    EXPECT_EQ(toComposer[0], "Send\t\t0\t\t0\tTea & cake&cc=x@y.jp\ta@b.jp\t\"Me\" <me@c.jp>\t\t0");
+    EXPECT_EQ(toComposer[0], "Send\t\t0\t\t0\tTea\ta@b.jp\t\"Me\" <me@c.jp>\t\t0");
     EXPECT_EQ(toComposer[1], "Send\t\t0\t\t0\t\t/EML:" + eml + "\t\t\t0");
     EXPECT_EQ(toViewer[0].section('\t', 0, 1), "Mail\t" + eml);
     ::kill(pid_t(main.processId()), SIGTERM);
