@@ -9,7 +9,7 @@ packages=(
   qt6-5compat-dev qt6-webengine-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libvulkan-dev
   qt6-translations-l10n
   libgtest-dev libgmock-dev
-  libsodium-dev liblhasa-dev libespeak-ng-dev libmecab-dev mecab-ipadic-utf8
+  libsodium-dev liblhasa-dev libespeak-ng-dev libmecab-dev mecab-ipadic-utf8 pulseaudio
   libxcb1-dev libxcb-ewmh-dev libxcb-xtest0-dev libxcb-icccm4-dev
   fonts-ipafont-gothic
   nkf sox python3 lhasa jlha-utils python3-aiosmtpd xvfb x11-apps x11-utils openbox shared-mime-info poppler-utils

@@ -12,6 +12,10 @@ inline const QString kTag = QStringLiteral("データ読み上げ");
 inline const QString kVersionPrefix = QStringLiteral("ﾊﾞｰｼﾞｮﾝ ");
 // Spoken for an empty text or an empty sentence list.
 inline const QString kNoData = QStringLiteral("データがありません。");
+// Said once when nothing can be heard.
+inline const QString kNoSoundOutput =
+    QStringLiteral("音声の出力先が見つからないため、読み上げの声を出せません。\r\n"
+                   "サウンド（PulseAudio または PipeWire）が動いているか確かめてください。");
 // "000/000": the sentence position and the number of sentences.
 inline const QString kNoPosition = QStringLiteral("000/000");
 

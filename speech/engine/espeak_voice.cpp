@@ -26,11 +26,13 @@ bool voiceFound = false;
 int currentVoice = -1;
 
 QByteArray* collecting = nullptr;
+const std::function<bool()>* cancelling = nullptr;
 
 int collect(short* samples, int count, espeak_EVENT*) {
     if (collecting && samples && count > 0)
         collecting->append(reinterpret_cast<const char*>(samples), qsizetype(count) * qsizetype(sizeof(short)));
-    return 0;
+    // Non-zero stops the synthesis.
+    return cancelling && *cancelling && (*cancelling)() ? 1 : 0;
 }
 
 void start() {
@@ -102,7 +104,7 @@ QString Readings(const QString& text) {
     return out;
 }
 
-QByteArray Synthesize(const QString& text, const Settings& settings) {
+QByteArray Synthesize(const QString& text, const Settings& settings, const std::function<bool()>& cancelled) {
     if (!Ready()) return {};
     const int voice = std::clamp(settings.voice, 0, 3);
     if (voice != currentVoice && espeak_SetVoiceByName(kVariants[voice]) == EE_OK) currentVoice = voice;
@@ -114,10 +116,12 @@ QByteArray Synthesize(const QString& text, const Settings& settings) {
     const QByteArray input = Readings(text).toUtf8();
     QByteArray pcm;
     collecting = &pcm;
+    cancelling = &cancelled;
     espeak_Synth(input.constData(), size_t(input.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                  nullptr);
     espeak_Synchronize();
     collecting = nullptr;
+    cancelling = nullptr;
     if (settings.echo && !pcm.isEmpty()) addEcho(pcm, sampleRate);
     return pcm;
 }

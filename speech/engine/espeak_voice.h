@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace EspeakVoice {
 
 struct Settings {
@@ -29,7 +31,10 @@ int SampleRate();
 QString Readings(const QString& text);
 
 // The samples of the text spoken with the settings; empty when the voice is
-// not ready or the text has nothing to say.
-QByteArray Synthesize(const QString& text, const Settings& settings);
+// not ready or the text has nothing to say. The voice stops early, giving
+// what it made so far, once `cancelled` says so. One thread synthesises at
+// a time.
+QByteArray Synthesize(const QString& text, const Settings& settings,
+                      const std::function<bool()>& cancelled = {});
 
 }  // namespace EspeakVoice

@@ -28,12 +28,19 @@ public:
 
     // Called on the window thread when a text has been spoken to its end.
     void setUtteranceEnded(std::function<void()> handler) { ended_ = std::move(handler); }
+    // Called on the window thread, after speak() has returned, when the text
+    // cannot be heard: there is no sound output. No end is told for it.
+    void setNoOutput(std::function<void()> handler) { noOutput_ = std::move(handler); }
 
 protected:
     void utteranceEnded() {
         if (ended_) ended_();
     }
+    void noOutput() {
+        if (noOutput_) noOutput_();
+    }
 
 private:
     std::function<void()> ended_;
+    std::function<void()> noOutput_;
 };

@@ -7,8 +7,6 @@
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/text/base_mail_bytes.h"
-#include "maillib/mime/display_files.h"
-#include "maillib/mime/mail_text_boxes.h"
 #include "platform/atomic_file.h"
 #include "platform/event_wait.h"
 #include "speech/engine/speech_engine.h"
@@ -36,16 +34,21 @@ const QString& keyOfCheck(int index) {
 }  // namespace
 
 ZintForm::ZintForm(CompanionLink* link, SpeechEngine& engine, Ports ports, QObject* parent)
-    : QObject(parent), link_(link), engine_(engine), ports_(std::move(ports)) {
+    : QObject(parent), link_(link), engine_(engine), ports_(std::move(ports)), TmpListView(std::make_shared<Table>()) {
     Label3 = SpeechTexts::kNoPosition;
     endWait_.setSingleShot(true);
     endWait_.setInterval(kEndWaitMs);
     connect(&endWait_, &QTimer::timeout, this, &ZintForm::endWaitOver);
     engine_.setUtteranceEnded([this] { utteranceEnded(); });
+    engine_.setNoOutput([this] { noSoundOutput(); });
+    opener_.setOpened([this](const SpeechMailOpener::Opened& opened) { mailOpened(opened); });
     if (link_) connect(link_, &CompanionLink::lineArrived, this, &ZintForm::handleLine);
 }
 
-ZintForm::~ZintForm() { engine_.setUtteranceEnded({}); }
+ZintForm::~ZintForm() {
+    engine_.setUtteranceEnded({});
+    engine_.setNoOutput({});
+}
 
 void ZintForm::load() {
     BaseModule::CharCodeTableSet();
@@ -53,7 +56,7 @@ void ZintForm::load() {
     MailFolderSet(folder);
     TalkStopFlag = -1;
     TalkEndFlag = -1;
-    AllDEF::SetTableColumns(TableKinds::kMailPart, TmpListView);
+    AllDEF::SetTableColumns(TableKinds::kMailPart, *TmpListView);
     IniFileName = folder + SpeechTexts::kIniFile;
     if (!QFile::exists(IniFileName)) AtomicFile::write(IniFileName, SpeechIni::DefaultFile());
     QFile file(IniFileName);
@@ -69,6 +72,7 @@ bool ZintForm::announce() { return !link_ || link_->announceActive(); }
 void ZintForm::unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    opener_.cancel();
     if (link_) link_->announceQuit();
     if (TalkEndFlag == 0) TalkStop();
     endWait_.stop();
@@ -112,61 +116,82 @@ void ZintForm::SpeakChk(const QString& line) {
     CompanionRecord record;
     QOR_Module::CompanionRecordRead(line, record, -1);
     if (link_) link_->ack();
+    if (record.Mode != 0 && record.Mode != 1) return;
+    // A new text: a mail still being opened is not read.
+    opener_.cancel();
+    opening_ = false;
+    openingAdded_.clear();
     if (record.Mode == 1) {
         Speakstart(record.FilePath);
         return;
     }
-    if (record.Mode != 0) return;
-    // A fresh body for every mail: a mail that cannot be opened gives no
-    // text, never the text of the mail before it.
-    TmpListView.clearRows();
-    MailEasyOutModule::MailTextBoxes boxes;
-    boxes.onError = ports_.errorNotice;
-    MailEasyOutModule::MailViewRecord view;
-    view.SrcFile = record.FilePath;
-    view.Views = &boxes;
-    view.TmpList = &TmpListView;
-    MailEasyOutModule::MailFileOpen(view, record);
-    Speakstart(boxes.body);
+    // The mail is decoded away from the window; its text comes to
+    // mailOpened(). A mail that cannot be opened gives no text, never the
+    // text of the mail before it.
+    opening_ = true;
+    opener_.open(record);
+}
+
+void ZintForm::mailOpened(const SpeechMailOpener::Opened& opened) {
+    opening_ = false;
+    TmpListView = opened.parts;
+    for (const QString& error : opened.errors)
+        if (ports_.errorNotice) ports_.errorNotice(error);
+    speakText({opened.empty, opened.sentences});
+    const QStringList added = openingAdded_;
+    openingAdded_.clear();
+    for (const QString& more : added) addText(more);
 }
 
 void ZintForm::SpeakChk2(const QString& line) {
     QStringList fields(2);
     QOR_Module::FieldSplit(line, fields, QStringLiteral("\t"));
     if (link_) link_->ack();
-    if (pending_) pendingAdded_.append(fields[1]);
-    else ChgString(false, fields[1]);
+    if (opening_) openingAdded_.append(fields[1]);
+    else addText(fields[1]);
 }
 
-void ZintForm::Speakstart(const QString& text) {
+void ZintForm::addText(const QString& text) {
+    if (pending_) pendingAdded_.append(text);
+    else ChgString(false, text);
+}
+
+ZintForm::TextToRead ZintForm::prepared(const QString& text, bool replace) const {
+    const qsizetype room = replace ? kMaxSentences : std::max<qsizetype>(0, kMaxSentences - List1.size());
+    return {text.isEmpty(), SpeechSentences::Split(text, room)};
+}
+
+void ZintForm::Speakstart(const QString& text) { speakText(prepared(text, true)); }
+
+void ZintForm::speakText(TextToRead text) {
     if (TalkStopFlag == 0) {
         // The reading in progress ends; the sentence being spoken is finished
         // first and the new text follows at its end.
         TalkStopFlag = -1;
         reading_ = false;
         if (TalkEndFlag == 0) {
-            pending_ = text;
+            pending_ = std::move(text);
             pendingAdded_.clear();
             return;
         }
     }
-    pending_ = text;
+    pending_ = std::move(text);
     pendingAdded_.clear();
     applyPending();
 }
 
 void ZintForm::applyPending() {
     if (!pending_) return;
-    const QString text = *pending_;
+    const TextToRead text = *pending_;
     const QStringList added = pendingAdded_;
     pending_.reset();
     pendingAdded_.clear();
     TalkEndFlag = -1;
-    ChgString(true, text);
+    ChgSentences(true, text);
     for (const QString& more : added) ChgString(false, more);
     // An empty text was answered with "データがありません。": the list
     // before it is not read on.
-    if (text.isEmpty()) return;
+    if (text.empty) return;
     TalkStart();
 }
 
@@ -226,6 +251,17 @@ void ZintForm::utteranceEnded() {
     else step();
 }
 
+void ZintForm::noSoundOutput() {
+    // Nothing can be heard: the family is told once, and the reading stops
+    // at the sentence it stands on ("開始" resumes it). A new text that
+    // waited is still shown; it is not heard either.
+    if (!toldNoSound_ && ports_.noSoundNotice) {
+        toldNoSound_ = true;
+        ports_.noSoundNotice();
+    }
+    TalkStop();
+}
+
 void ZintForm::endWaitOver() {
     if (TalkEndFlag != 0 && !engine_.busy()) {
         step();
@@ -264,8 +300,10 @@ void ZintForm::TalkDataGet() {
     ChgString(true, text);
 }
 
-void ZintForm::ChgString(bool replace, const QString& text) {
-    if (text.isEmpty()) {
+void ZintForm::ChgString(bool replace, const QString& text) { ChgSentences(replace, prepared(text, replace)); }
+
+void ZintForm::ChgSentences(bool replace, const TextToRead& text) {
+    if (text.empty) {
         if (replace) engine_.speak(SpeechTexts::kNoData);
         return;
     }
@@ -274,7 +312,7 @@ void ZintForm::ChgString(bool replace, const QString& text) {
         ListIndex = -1;
         TalkPos = 0;
     }
-    List1.append(SpeechSentences::Split(text));
+    List1.append(text.sentences.mid(0, std::max<qsizetype>(0, kMaxSentences - List1.size())));
     const int n = int(List1.size());
     if (n > 0) {
         HScroll2.maximum = n - 1;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "foundation/tables/table.h"
+#include "speech/reader/speech_mail_opener.h"
 #include "speech/settings/speech_ini.h"
 
 #include <QObject>
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CompanionLink;
@@ -29,11 +31,16 @@ public:
         std::function<QString()> clipboardText;
         // A fault of the mail library while a mail is opened.
         std::function<void(const QString& description)> errorNotice;
+        // Nothing can be heard: there is no sound output (told once).
+        std::function<void()> noSoundNotice;
     };
 
     // How long the reader waits for the engine's end of a sentence, while the
     // engine says it is not speaking, before it takes the sentence as ended.
     static constexpr int kEndWaitMs = 30000;
+    // The sentence list holds at most this many sentences (its positions
+    // are 16-bit); the text behind them is not read.
+    static constexpr int kMaxSentences = 32767;
 
     ZintForm(CompanionLink* link, SpeechEngine& engine, Ports ports, QObject* parent = nullptr);
     ~ZintForm() override;
@@ -92,8 +99,10 @@ public:
     SpeechIni ini;
 
     bool reading() const { return reading_; }
+    // A mail of a "Speak" record is being opened.
+    bool opening() const { return opening_; }
     // The part table of the last mail read.
-    const Table& parts() const { return TmpListView; }
+    const Table& parts() const { return *TmpListView; }
     // Tests shorten the wait for a silent engine.
     void setEndWaitMs(int ms) { endWait_.setInterval(ms); }
 
@@ -104,6 +113,17 @@ signals:
     void unloadRequested();
 
 private:
+    // A text to read: whether it was empty, and its sentences.
+    struct TextToRead {
+        bool empty = true;
+        QStringList sentences;
+    };
+    TextToRead prepared(const QString& text, bool replace) const;
+    void speakText(TextToRead text);
+    void ChgSentences(bool replace, const TextToRead& text);
+    void addText(const QString& text);
+    void mailOpened(const SpeechMailOpener::Opened& opened);
+    void noSoundOutput();
     void step();
     void utteranceEnded();
     void endWaitOver();
@@ -115,14 +135,19 @@ private:
     CompanionLink* link_;
     SpeechEngine& engine_;
     Ports ports_;
-    Table TmpListView;
+    std::shared_ptr<Table> TmpListView;
+    SpeechMailOpener opener_{kMaxSentences};
+    bool opening_ = false;
+    // Lines added while the mail was opened: they follow its text.
+    QStringList openingAdded_;
+    bool toldNoSound_ = false;
     QTimer endWait_;
     bool reading_ = false;
     int cursor_ = 0;   // the next sentence of the running reading
     int readEnd_ = 0;  // the sentences the running reading covers
     // A new text waiting for the sentence being spoken to end, and the lines
     // added to it meanwhile.
-    std::optional<QString> pending_;
+    std::optional<TextToRead> pending_;
     QStringList pendingAdded_;
     bool iniLoaded_ = false;
     bool unloaded_ = false;

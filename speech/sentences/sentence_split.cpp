@@ -40,16 +40,23 @@ class Scanner {
 public:
     QStringList sentences;
 
-    void add(QChar c) { buffer_.append(c); }
+    void add(QChar c) {
+        buffer_.append(c);
+        if (buffer_.size() > kMaxPieceLength) cutPiece();
+    }
+    // A line ends here: a piece too long is cut at its last line end.
+    void lineEnd() {
+        if (!buffer_.isEmpty()) lineEnd_ = buffer_.size();
+    }
     void close() {
         if (buffer_ == last_) buffer_.clear();
         if (!buffer_.isEmpty()) push(trimBlanks(buffer_));
-        buffer_.clear();
+        clearBuffer();
     }
     void end(QChar c) {
         if (buffer_ == last_) buffer_.clear();
         if (!buffer_.isEmpty()) push(trimBlanks(buffer_ + c));
-        buffer_.clear();
+        clearBuffer();
     }
     void startWith(QChar c) {
         close();
@@ -60,24 +67,38 @@ public:
     }
 
 private:
+    void cutPiece() {
+        const qsizetype at = lineEnd_ > 0 ? lineEnd_ : kMaxPieceLength;
+        const QString rest = buffer_.mid(at);
+        buffer_.truncate(at);
+        close();
+        buffer_ = rest;
+    }
+    void clearBuffer() {
+        buffer_.clear();
+        lineEnd_ = 0;
+    }
     void push(const QString& sentence) {
         sentences.append(sentence);
         last_ = sentence;
     }
     QString buffer_;
     QString last_;
+    qsizetype lineEnd_ = 0;  // where the buffer's last line ended, 0: none
 };
 
 }  // namespace
 
-QStringList Split(const QString& text) {
+QStringList Split(const QString& text, qsizetype limit) {
     Scanner scan;
     char16_t previous = 0;
     for (const QChar ch : text) {
+        if (scan.sentences.size() >= limit) break;
         const char16_t c = ch.unicode();
         switch (classOf(c)) {
         case CharClass::Break:
             if (previous == u'！' || previous == u'!') scan.close();
+            if (c == u'\n' || c == u'\r') scan.lineEnd();
             previous = 0;
             continue;
         case CharClass::End: scan.end(ch); break;
@@ -90,7 +111,8 @@ QStringList Split(const QString& text) {
         }
         previous = c;
     }
-    scan.finish();
+    if (scan.sentences.size() < limit) scan.finish();
+    if (scan.sentences.size() > limit) scan.sentences.resize(limit);
     return scan.sentences;
 }
 

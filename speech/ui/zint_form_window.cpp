@@ -30,6 +30,19 @@ QScrollBar* scrollBar(QWidget* parent, int maximum, const QRect& place) {
     return bar;
 }
 
+// The sentence as the label shows it: its blanks were dropped, so a run of
+// Latin letters is one long word that would run off the label; a break is
+// allowed after every character.
+QString wrappable(const QString& sentence) {
+    QString out;
+    out.reserve(sentence.size() * 2);
+    for (const QChar c : sentence) {
+        out += c;
+        out += QChar(0x200B);
+    }
+    return out;
+}
+
 }  // namespace
 
 ZintFormWindow::ZintFormWindow(ZintForm& form, QWidget* parent)
@@ -59,6 +72,7 @@ ZintFormWindow::ZintFormWindow(ZintForm& form, QWidget* parent)
     label1_ = new QLabel(this);
     label1_->setGeometry(96, 8, 375, 153);
     label1_->setWordWrap(true);
+    label1_->setTextFormat(Qt::PlainText);
     label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label1_->setAutoFillBackground(true);
     QPalette white = label1_->palette();
@@ -107,7 +121,7 @@ void ZintFormWindow::showRegistered() {
 }
 
 void ZintFormWindow::refresh() {
-    label1_->setText(form_.Label1);
+    label1_->setText(wrappable(form_.Label1));
     label3_->setText(form_.Label3);
     {
         const QSignalBlocker quiet(position_);

@@ -7,6 +7,7 @@
 #include "speech/settings/speech_ini.h"
 #include "speech/speech_texts.h"
 #include "tests/maillib/companions/main_side.h"
+#include "tests/support/sound_server.h"
 #include "tests/support/station_process.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <QFile>
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +80,129 @@ TEST(SpeechProgram, AMailPathThatIsAPipeDoesNotHoldTheReader) {
 
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSpeak));
     EXPECT_TRUE(reader.waitForExit(15000)) << "Q is obeyed";
+    EXPECT_EQ(reader.exitCode(), 0);
+}
+
+// The resident size of a process in MiB (0 once it is gone).
+qint64 residentMiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return 0;
+}
+
+// A plain text mail of about `bytes` bytes: lines of English words and not one
+// sentence end the reader knows.
+QByteArray longTextMail(qint64 bytes) {
+    QByteArray mail = "From: list@example.jp\r\nSubject: log\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\n";
+    const QByteArray line = "the quick brown fox jumps over the lazy dog and keeps on running along\r\n";
+    mail.reserve(bytes + line.size());
+    while (mail.size() < bytes) mail += line;
+    return mail;
+}
+
+// Sends a "Speak" record to the reader.
+void speak(const QString& pathOrText, int mode) {
+    CompanionRecord record;
+    record.FilePath = pathOrText;
+    record.Mode = qint16(mode);
+    ASSERT_TRUE(
+        QOR_Module::ChannelDataSet(SlotMain, QOR_Module::CompanionRecordMake(ChannelWord::Speak, record), SlotSpeak));
+}
+
+// A long mail without sentence ends is read in pieces while the window goes
+// on answering: the main program's "Q" ends the reader while it speaks (or
+// still opens the mail), and its memory stays far below what a whole mail
+// spoken as one sentence takes.
+TEST(SpeechProgram, ALongMailWithoutSentenceEndsLeavesTheReaderAnswering) {
+    if (!kivotest::SoundServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed";
+    struct Case {
+        const char* name;
+        qint64 bytes;
+        bool waitForSound;  // Q while the reader speaks, else at once
+    };
+    const Case cases[] = {
+        {"1 MB of English lines", 1 << 20, true},
+        {"a 50 MB text mail", 50 << 20, true},
+        {"a 50 MB text mail still being opened", 50 << 20, false},
+    };
+    // Generous: the sanitizer's own keeping of freed memory is counted too.
+    constexpr qint64 kMemoryBoundMiB = 1500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivotest::SoundServer sound;
+        ASSERT_TRUE(sound.ready()) << sound.log().toStdString();
+        MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        const QString path = ProgramFolder() + QStringLiteral("long.eml");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_GT(file.write(longTextMail(c.bytes)), 0);
+        }
+        kivotest::StationProcess reader;
+        ASSERT_TRUE(reader.start(QStringLiteral("QOR_Speak")));
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, 15000));
+
+        speak(path, 0);
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, ChannelWord::Ack) == 1; }, 15000));
+        qint64 peak = 0;
+        const auto watch = [&] { peak = std::max(peak, residentMiB(reader.processId())); };
+        if (c.waitForSound) {
+            EXPECT_TRUE(EventWait::until(
+                [&] {
+                    watch();
+                    return sound.playing() > 0;
+                },
+                60000))
+                << "the reader speaks";
+            // A few pieces later.
+            EventWait::until(
+                [&] {
+                    watch();
+                    return false;
+                },
+                2000);
+        }
+
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSpeak));
+        EXPECT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, QStringLiteral("Quit\t0004")) == 1; }, 20000))
+            << "Q is obeyed";
+        const bool ended = EventWait::until(
+            [&] {
+                watch();
+                return !reader.running();
+            },
+            30000);
+        ASSERT_TRUE(ended) << "the reader ends";
+        EXPECT_EQ(reader.exitCode(), 0);
+        EXPECT_FALSE(reader.crashed());
+        EXPECT_LT(peak, kMemoryBoundMiB);
+    }
+}
+
+// Without a sound server nothing can be heard: the reader says so once, not
+// at every text, and does not race through the mail in silence.
+TEST(SpeechProgram, WithoutASoundServerTheReaderSaysSoOnce) {
+    kivotest::NoSoundServer noSound;
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    kivotest::StationProcess reader;
+    reader.keepStandardError();
+    ASSERT_TRUE(reader.start(QStringLiteral("QOR_Speak")));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, 15000));
+    const QString firstLine = SpeechTexts::kNoSoundOutput.section(QStringLiteral("\r\n"), 0, 0);
+    speak(QStringLiteral("一つ目のお知らせです。二つ目です。"), 1);
+    ASSERT_TRUE(EventWait::until([&] { return reader.standardError().contains(firstLine); }, 15000))
+        << reader.standardError().toStdString();
+    speak(QStringLiteral("次のお知らせです。"), 1);
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, ChannelWord::Ack) == 2; }, 15000));
+    EventWait::pumpFor(1000);
+    EXPECT_EQ(reader.standardError().count(firstLine), 1);
+
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSpeak));
+    ASSERT_TRUE(reader.waitForExit(15000));
     EXPECT_EQ(reader.exitCode(), 0);
 }
 

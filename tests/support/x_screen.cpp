@@ -105,12 +105,12 @@ QString XScreen::title(xcb_window_t window) {
 
 // The windows a manager frames hold the client one level or two below the
 // root; a search of the whole tree finds both ways.
-xcb_window_t XScreen::find(const QString& wanted) {
+xcb_window_t XScreen::find(const QString& wanted, bool shownOnly) {
     std::vector<xcb_window_t> open{root_};
     while (!open.empty()) {
         const xcb_window_t w = open.back();
         open.pop_back();
-        if (w != root_ && viewable(w) && title(w).contains(wanted)) return w;
+        if (w != root_ && (!shownOnly || viewable(w)) && title(w).contains(wanted)) return w;
         auto tree = Owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
         if (!tree) continue;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());

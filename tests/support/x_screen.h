@@ -43,8 +43,9 @@ public:
 
     bool connected() const { return root_ != 0; }
     // The first viewable top-level window whose title holds `title` (with a
-    // manager: its client window, not the frame); 0 when none.
-    xcb_window_t find(const QString& title);
+    // manager: its client window, not the frame); 0 when none. With
+    // shownOnly false also a window that is not viewable (minimised).
+    xcb_window_t find(const QString& title, bool shownOnly = true);
     // The titles of the viewable top-level windows, for a failure message.
     QStringList titles();
     // The window's place on the screen; the whole screen.

@@ -7,6 +7,7 @@
 #include "foundation/ui/msg_out_module.h"
 #include "speech/engine/espeak_voice.h"
 #include "speech/reader/zint_form.h"
+#include "speech/speech_texts.h"
 #include "speech/ui/played_speech_engine.h"
 #include "speech/ui/zint_form_window.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     ZintForm::Ports ports;
     ports.clipboardText = [] { return QGuiApplication::clipboard()->text(); };
     ports.errorNotice = [](const QString& text) { MsgOutModule::MsgOk(text, 1, 0, -1); };
+    // Beside the reading, not in its way: the box waits for nobody.
+    ports.noSoundNotice = [] { MsgOutModule::MsgOk(SpeechTexts::kNoSoundOutput, MsgIcon::kCaution, 0, MsgMode::kModeless); };
     ZintForm form(&start.link(), engine, ports);
     ZintFormWindow window(form);
     start.endOn(&window, &ZintFormWindow::unloaded);

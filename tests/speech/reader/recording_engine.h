@@ -42,6 +42,11 @@ public:
         speaking = false;
         utteranceEnded();
     }
+    // The text cannot be heard: there is no sound output.
+    void unheard() {
+        speaking = false;
+        noOutput();
+    }
 };
 
 }  // namespace kivotest

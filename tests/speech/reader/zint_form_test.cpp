@@ -225,6 +225,42 @@ TEST_F(ZintFormTest, TheListAndItsSliderFollowTheText) {
     }
 }
 
+// Without a sound output nothing can be heard: the reading stops where it
+// is and the family is told once, not at every text.
+TEST_F(ZintFormTest, WithoutSoundOutputTheReadingStopsAndSaysSoOnce) {
+    int told = 0;
+    ports_.noSoundNotice = [&] { ++told; };
+    form_.reset();
+    form_ = std::make_unique<ZintForm>(nullptr, engine_, ports_);
+    form_->Speakstart(kFour);
+    engine_.finish();
+    engine_.unheard();
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(form_->reading());
+    EXPECT_EQ(form_->TalkStopFlag, -1);
+    EXPECT_EQ(form_->TalkPos, 1) << "開始 resumes at the sentence not heard";
+    EXPECT_EQ(spoken().size(), 2);
+
+    form_->Speakstart(S(u"次の文。"));
+    engine_.unheard();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(form_->Label1, S(u"次の文。"));
+    EXPECT_FALSE(form_->reading());
+}
+
+// The list keeps at most as many sentences as its 16-bit positions count;
+// what a text holds beyond them is not read.
+TEST_F(ZintFormTest, TheSentenceListHoldsAtMostItsLimit) {
+    QString text;
+    for (int i = 0; i < ZintForm::kMaxSentences + 10; ++i) text += QString::number(i) + QStringLiteral("。");
+    form_->Speakstart(text);
+    ASSERT_EQ(form_->List1.size(), ZintForm::kMaxSentences);
+    EXPECT_EQ(form_->List1.last(), QString::number(ZintForm::kMaxSentences - 1) + QStringLiteral("。"));
+    form_->SpeakChk2(QStringLiteral("Continue\t") + S(u"もう一つ。"));
+    EXPECT_EQ(form_->List1.size(), ZintForm::kMaxSentences);
+    EXPECT_EQ(form_->HScroll2.maximum, ZintForm::kMaxSentences - 1);
+}
+
 TEST_F(ZintFormTest, AnEngineThatNeverTellsTheEndIsWaitedForOnlySoLong) {
     form_->setEndWaitMs(50);
     form_->Speakstart(S(u"一。二。"));
@@ -287,6 +323,12 @@ protected:
         r.Mode = qint16(mode);
         return QOR_Module::CompanionRecordMake(QStringLiteral("Speak"), r);
     }
+    // A mail is opened away from the window: its text comes a little later.
+    void speakMail(const QString& path) {
+        form_->SpeakChk(record(path, 0));
+        EXPECT_TRUE(form_->opening());
+        EXPECT_TRUE(EventWait::until([&] { return !form_->opening(); }, 10000));
+    }
 };
 
 TEST_F(ReadMailTest, AMailIsReadWithoutItsHeaderAndAMissingOneSaysThereIsNoData) {
@@ -294,11 +336,11 @@ TEST_F(ReadMailTest, AMailIsReadWithoutItsHeaderAndAMissingOneSaysThereIsNoData)
     const QString mail = storeMail(QStringLiteral("m1"),
                                    "From: a@example.jp\r\nSubject: hello\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n" +
                                        S(u"こんにちは。\r\n元気ですか。\r\n").toUtf8());
-    form_->SpeakChk(record(mail, 0));
+    speakMail(mail);
     EXPECT_EQ(form_->List1, (QStringList{S(u"こんにちは。"), S(u"元気ですか。")}));
     engine_.finish();
     engine_.finish();
-    form_->SpeakChk(record(folder_.file(QStringLiteral("gone")), 0));
+    speakMail(folder_.file(QStringLiteral("gone")));
     EXPECT_EQ(spoken(), (QStringList{S(u"こんにちは。"), S(u"元気ですか。"), SpeechTexts::kNoData}));
 }
 
@@ -311,9 +353,30 @@ TEST_F(ReadMailTest, ATextPartWithAFileNameIsReadAndStaysListedAsTheLibraryWrite
             "\r\n--b\r\nContent-Type: text/plain; charset=UTF-8\r\n"
             "Content-Disposition: attachment; filename=\"note.txt\"\r\n\r\n" + S(u"添付のメモ。").toUtf8() +
             "\r\n--b--\r\n");
-    form_->SpeakChk(record(mail, 0));
+    speakMail(mail);
     EXPECT_EQ(form_->List1, (QStringList{S(u"本文です。"), S(u"添付のメモ。")}));
     EXPECT_EQ(form_->parts().rowCount(), 1) << "the part keeps its row";
+}
+
+// Lines that come while a mail is opened follow its text; a new text
+// replaces a mail not yet opened.
+TEST_F(ReadMailTest, LinesDuringTheOpeningFollowTheMailAndANewTextReplacesIt) {
+    form_->load();
+    const QString mail = storeMail(QStringLiteral("m3"),
+                                   "From: a@example.jp\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n" +
+                                       S(u"本文。\r\n").toUtf8());
+    form_->SpeakChk(record(mail, 0));
+    form_->SpeakChk2(QStringLiteral("Continue\t") + S(u"追記。"));
+    ASSERT_TRUE(EventWait::until([&] { return !form_->opening(); }, 10000));
+    EXPECT_EQ(form_->List1, (QStringList{S(u"本文。"), S(u"追記。")}));
+    engine_.finish();
+    engine_.finish();
+
+    form_->SpeakChk(record(mail, 0));
+    form_->SpeakChk(record(S(u"別の知らせ。"), 1));
+    EXPECT_FALSE(form_->opening());
+    EventWait::pumpFor(300);
+    EXPECT_EQ(form_->List1, QStringList{S(u"別の知らせ。")}) << "the mail asked for before is not read";
 }
 
 TEST_F(ReadMailTest, ModeOneReadsTheTextItselfAndOtherModesOnlyAnswer) {

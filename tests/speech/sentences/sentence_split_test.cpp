@@ -42,6 +42,24 @@ TEST(SentenceSplit, CutsOnTheCharacterClasses) {
     }
 }
 
+// A text that runs on without a sentence end (a log, a list of English
+// lines) is handed to the voice in bounded pieces, cut at line ends.
+TEST(SentenceSplit, ALongTextWithoutSentenceEndsIsCutIntoBoundedPieces) {
+    QStringList lines;
+    for (int k = 0; k < 30; ++k) lines << QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')) + QString(60, u'x');
+    const QStringList byLines = Split(lines.join(QStringLiteral("\r\n")));
+    ASSERT_EQ(byLines.size(), 10);
+    for (int i = 0; i < byLines.size(); ++i)
+        EXPECT_EQ(byLines[i], lines.mid(i * 3, 3).join(QString())) << "three whole lines a piece";
+
+    const QString noLines = QString(200, u'a') + QString(200, u'b') + QString(50, u'c');
+    EXPECT_EQ(Split(noLines), (QStringList{QString(200, u'a'), QString(200, u'b'), QString(50, u'c')}));
+
+    EXPECT_EQ(Split(noLines, 2), (QStringList{QString(200, u'a'), QString(200, u'b')}));
+    EXPECT_EQ(Split(S(u"一。二。三。四。"), 3), (QStringList{S(u"一。"), S(u"二。"), S(u"三。")}));
+    EXPECT_TRUE(Split(S(u"一。二。"), 0).isEmpty());
+}
+
 TEST(ExceptWord, AppliesTheThreeForms) {
     const struct {
         const char* name;

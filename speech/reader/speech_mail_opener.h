@@ -1,0 +1,52 @@
+// Opens a stored mail for reading aloud on a thread of its own: decoding a
+// big mail (tens of megabytes) takes seconds, and the window and the main
+// program's lines are answered meanwhile. Mails are opened one at a time in
+// the order asked; only the mail asked for last is answered.
+#pragma once
+
+#include "foundation/channel/companion_record.h"
+#include "foundation/tables/table.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+class SpeechMailOpener : public QObject {
+    Q_OBJECT
+public:
+    struct Opened {
+        // The mail gave no text (missing, not a mail file, no text part).
+        bool empty = true;
+        // Its text cut into sentences, at most the limit given.
+        QStringList sentences;
+        // Its part table, as the mail library wrote it.
+        std::shared_ptr<Table> parts;
+        // The mail library's faults while it wrote the display files.
+        QStringList errors;
+    };
+
+    // sentenceLimit: the most sentences a mail gives.
+    explicit SpeechMailOpener(qsizetype sentenceLimit, QObject* parent = nullptr);
+    // Waits for a mail being opened.
+    ~SpeechMailOpener() override;
+
+    // Told on this object's thread with the mail asked for last.
+    void setOpened(std::function<void(const Opened&)> handler) { opened_ = std::move(handler); }
+    // Opens the mail the record names (its FilePath).
+    void open(const CompanionRecord& record);
+    // The mail asked for last is not wanted any more.
+    void cancel() { ++asked_; }
+
+    // The work itself, on the calling thread.
+    static Opened Open(const CompanionRecord& record, qsizetype sentenceLimit);
+
+private:
+    qsizetype limit_;
+    std::function<void(const Opened&)> opened_;
+    quint64 asked_ = 0;
+    QThread thread_;
+    QObject* worker_;
+};
