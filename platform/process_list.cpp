@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ProcessList {
@@ -23,6 +24,24 @@ QString commName(const QByteArray& procDir) {
     return QString::fromUtf8(comm.readAll()).trimmed();
 }
 
+// ":0.0" and ":0" are one display: the screen number is left out.
+QByteArray displayOnly(QByteArray display) {
+    const int colon = display.lastIndexOf(':');
+    const int dot = display.indexOf('.', colon);
+    if (colon >= 0 && dot > colon) display.truncate(dot);
+    return display;
+}
+
+// The DISPLAY of a process's environment; empty when it has none or we may
+// not read it. An environment is small: a bounded read is all of it.
+QByteArray displayOf(const QByteArray& procDir) {
+    QFile environ(QFile::decodeName(procDir + "/environ"));
+    if (!environ.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& entry : environ.read(1 << 20).split('\0'))
+        if (entry.startsWith("DISPLAY=")) return displayOnly(entry.mid(8));
+    return {};
+}
+
 }  // namespace
 
 std::vector<Process> Snapshot() {
@@ -39,6 +58,15 @@ std::vector<Process> Snapshot() {
         processes.push_back({pid, executable});
     }
     return processes;
+}
+
+bool OfThisDesktop(qint64 pid) {
+    const QByteArray dir = "/proc/" + QByteArray::number(pid);
+    struct stat owner {};
+    if (::stat(dir.constData(), &owner) != 0 || owner.st_uid != ::getuid()) return false;
+    const QByteArray ours = displayOnly(qgetenv("DISPLAY"));
+    const QByteArray theirs = displayOf(dir);
+    return ours.isEmpty() || theirs.isEmpty() || ours == theirs;
 }
 
 }  // namespace ProcessList

@@ -55,12 +55,14 @@ int MailerWindowFind(quint64 window, MailerRecord& record) {
 int MailerProcessFind(quint64 window, const QString& name, MailerRecord& record) {
     for (const ProcessList::Process& p : ProcessList::Snapshot()) {
         const QString executable = p.executable.left(p.executable.indexOf(QChar(0)));
+        // A client another account or display runs is not this desktop's.
         if (!name.isEmpty()) {
-            if (executable.contains(name, Qt::CaseInsensitive)) {
+            if (executable.contains(name, Qt::CaseInsensitive) && ProcessList::OfThisDesktop(p.pid)) {
                 record.ProcessPath = executable;
                 return -1;
             }
-        } else if (MailerInfMatch(window, executable, record) == -1) {
+        } else if (MailerRecord found; MailerInfMatch(window, executable, found) == -1 && ProcessList::OfThisDesktop(p.pid)) {
+            record = found;
             return -1;
         }
     }

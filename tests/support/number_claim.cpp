@@ -1,6 +1,5 @@
 #include "tests/support/number_claim.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
@@ -11,7 +10,10 @@
 namespace kivotest {
 
 int ClaimNumber(const QString& kind, int number) {
-    const QByteArray folder = QFile::encodeName(QDir::tempPath() + QStringLiteral("/kivo-test-") + kind);
+    // In /tmp whatever TMPDIR says: copies of a suite run with temporary
+    // folders of their own must still see each other's claims (X servers keep
+    // their locks there too).
+    const QByteArray folder = "/tmp/kivo-test-" + QFile::encodeName(kind);
     if (::mkdir(folder.constData(), 0777) == 0) ::chmod(folder.constData(), 01777);  // shared by every user's tests
     const QByteArray path = folder + '/' + QByteArray::number(number);
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);

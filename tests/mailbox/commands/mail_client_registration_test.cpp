@@ -1,6 +1,7 @@
 // A real mail client under Xvfb: Claws Mail runs, automatic registration
 // finds its process and window and opens the dialog prefilled; once it has
-// ended, "ﾒｰﾗｰ起動" starts it again from the registered path.
+// ended, "ﾒｰﾗｰ起動" starts it again from the registered path, also while
+// another display (another copy of this test) runs a client of its own.
 #include "foundation/tables/rows/mailer_row.h"
 #include "mailbox/commands/entity_commands.h"
 #include "mailbox/settings/station_settings_lists.h"
@@ -12,6 +13,7 @@
 #include "store/tree/fixed_nodes.h"
 #include "tests/mailbox/lists/node_lists_fixture.h"
 #include "tests/support/outside_tool.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/xvfb_display.h"
 
@@ -47,6 +49,15 @@ bool ClawsWindowShown() {
     return false;
 }
 
+// Starts Claws Mail on a display with a home folder of its own.
+bool StartClaws(QProcess& claws, const kivotest::XvfbDisplay& display, const QString& home) {
+    QProcessEnvironment env = display.environment();
+    env.insert(QStringLiteral("HOME"), home);
+    claws.setProcessEnvironment(env);
+    claws.start(kClaws, {});
+    return claws.waitForStarted(10000);
+}
+
 TEST(MailClientRegistration, ClawsMailIsFoundRegisteredAndStartedAgain) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
     KIVO_SKIP_WITHOUT_TOOL("claws-mail");
@@ -72,13 +83,8 @@ TEST(MailClientRegistration, ClawsMailIsFoundRegisteredAndStartedAgain) {
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 
     QProcess claws;
-    QProcessEnvironment env = display.environment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    claws.setProcessEnvironment(env);
-    claws.start(kClaws, {});
-    ASSERT_TRUE(claws.waitForStarted(10000));
-    ASSERT_TRUE(EventWait::until(ClawsWindowShown, 30000)) << "no Claws Mail window came";
-
+    ASSERT_TRUE(StartClaws(claws, display, home.path()));
+    ASSERT_TRUE(EventWait::until(ClawsWindowShown, kivotest::kRoadWaitMs)) << "no Claws Mail window came";
 
     kivotest::NodeListsFixture station;
     QTemporaryDir inf;
@@ -115,15 +121,23 @@ TEST(MailClientRegistration, ClawsMailIsFoundRegisteredAndStartedAgain) {
     claws.kill();
     ASSERT_TRUE(claws.waitForFinished(10000));
     ASSERT_TRUE(ClawsOfHome(home.path()).empty());
+    // Another session's client, on a display of its own, is not ours running.
+    kivotest::XvfbDisplay elsewhere;
+    ASSERT_FALSE(elsewhere.name().isEmpty());
+    QTemporaryDir otherHome;
+    QProcess otherClaws;
+    ASSERT_TRUE(StartClaws(otherClaws, elsewhere, otherHome.path()));
     for (int r = 1; r <= station.main.rowCount(); ++r) station.main.setSelected(r, r == row);
     commands.MailerListCmd(EntityCommandIndex::kMailerStart);
     std::vector<qint64> started;
-    EXPECT_TRUE(EventWait::until([&] { return !(started = ClawsOfHome(home.path())).empty(); }, 20000))
+    EXPECT_TRUE(EventWait::until([&] { return !(started = ClawsOfHome(home.path())).empty(); }, kivotest::kRoadWaitMs))
         << "the registered client did not start";
-    EXPECT_TRUE(EventWait::until(ClawsWindowShown, 30000));
+    EXPECT_TRUE(EventWait::until(ClawsWindowShown, kivotest::kRoadWaitMs));
     // The client started detached: end it by its own id.
     for (qint64 pid : started) ::kill(pid_t(pid), SIGKILL);
     EXPECT_TRUE(EventWait::until([&] { return ClawsOfHome(home.path()).empty(); }, 10000));
+    otherClaws.kill();
+    otherClaws.waitForFinished(10000);
     xcb_disconnect(c);
 }
 

@@ -1,0 +1,57 @@
+// A process is this desktop's when it is ours and shows on our display: a
+// mail client on another display (another session, another copy of a test)
+// is not the one "ﾒｰﾗｰ起動" would find running.
+#include "platform/process_list.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+struct DesktopCase {
+    const char* name;
+    const char* ours;    // our DISPLAY; nullptr: none
+    const char* theirs;  // the process's; nullptr: none
+    bool ofThisDesktop;
+};
+
+TEST(ProcessListDesktop, AProcessOnAnotherDisplayIsNotOurs) {
+    const DesktopCase cases[] = {
+        {"the same display", ":41", ":41", true},
+        {"the same display, a screen named", ":41", ":41.0", true},
+        {"another display", ":41", ":42", false},
+        {"another display sharing a prefix", ":4", ":41", false},
+        {"a process without a display", ":41", nullptr, true},
+        {"we have no display", nullptr, ":42", true},
+    };
+    for (const DesktopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivotest::ScopedEnvironment display("DISPLAY");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        if (c.theirs) env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.theirs));
+        QProcess sleeper;
+        sleeper.setProcessEnvironment(env);
+        sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        ASSERT_TRUE(sleeper.waitForStarted(10000));
+        if (c.ours)
+            display.set(QString::fromLatin1(c.ours));
+        else
+            display.unset();
+        EXPECT_EQ(ProcessList::OfThisDesktop(sleeper.processId()), c.ofThisDesktop);
+        sleeper.kill();
+        sleeper.waitForFinished(10000);
+    }
+}
+
+TEST(ProcessListDesktop, AnotherAccountsProcessIsNotOurs) {
+    if (::getuid() == 0) GTEST_SKIP() << "the first process is our own account's";
+    EXPECT_FALSE(ProcessList::OfThisDesktop(1));
+    EXPECT_TRUE(ProcessList::OfThisDesktop(::getpid()));
+}
+
+}  // namespace
