@@ -147,6 +147,16 @@ QRect XScreen::place(xcb_window_t window) {
 
 QRect XScreen::whole() { return place(root_); }
 
+QRect XScreen::frame(xcb_window_t window) {
+    // Up the tree to the child of the root.
+    for (xcb_window_t at = window;;) {
+        auto tree = Owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, at), nullptr));
+        if (!tree) return {};
+        if (tree->parent == root_ || tree->parent == XCB_WINDOW_NONE) return place(at);
+        at = tree->parent;
+    }
+}
+
 QImage XScreen::pixels(const QRect& area) {
     const xcb_setup_t* setup = xcb_get_setup(c_);
     const xcb_screen_t* s = xcb_setup_roots_iterator(setup).data;

@@ -51,6 +51,10 @@ public:
     // The window's place on the screen; the whole screen.
     QRect place(xcb_window_t window);
     QRect whole();
+    // The place of what holds the window on the screen: the manager's frame
+    // once the window manager has taken it, else the window itself. The
+    // server's answer, not what the program was last told.
+    QRect frame(xcb_window_t window);
     // What the screen shows in the area, as the server holds it; null when
     // the screen is not 24-bit true colour.
     QImage pixels(const QRect& area);

@@ -187,7 +187,7 @@ QString XvfbDisplay::runShotHelper(const QString& filter, const QString& png) co
     if (!shot.waitForFinished(180000)) {
         shot.kill();
         shot.waitForFinished();
-        return QStringLiteral("the helper did not end");
+        return QStringLiteral("the helper did not end; it printed:\n") + QString::fromLocal8Bit(shot.readAll());
     }
     if (shot.exitStatus() == QProcess::NormalExit && shot.exitCode() == 0) return {};
     return QString::fromLocal8Bit(shot.readAll());

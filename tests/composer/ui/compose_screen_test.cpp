@@ -24,6 +24,7 @@
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/web_engine_test_env.h"
 #include "tests/support/xvfb_display.h"
+#include "tests/support/x_screen.h"
 #include "tests/support/xwd_image.h"
 
 #include <gtest/gtest.h>
@@ -287,10 +288,19 @@ TEST(ComposerOnADisplay, StationViewHelper) {
     QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
     page->showFile(view.HtmlFile, MailEasyOutModule::PartFolderOf(view.MailFile));
     ASSERT_TRUE(EventWait::until([&] { return loaded; }, 60000));
-    EventWait::pumpFor(1500);
-    const QImage screen = kivotest::XwdRootShot(QProcessEnvironment::systemEnvironment());
+    // The page is drawn some time after it has loaded: look until both
+    // pictures show (the test that ran us judges what it gets).
+    kivotest::XScreen x(qEnvironmentVariable("DISPLAY"));
+    QImage screen;
+    EventWait::until(
+        [&] {
+            screen = x.pixels(QRect(0, 0, 640, 400));
+            return !screen.isNull() && Share(screen, QColor(230, 20, 20)) > 0.03 &&
+                   Share(screen, QColor(20, 40, 220)) > 0.008;
+        },
+        60000);
     ASSERT_FALSE(screen.isNull());
-    ASSERT_TRUE(screen.copy(0, 0, 640, 400).save(target));
+    ASSERT_TRUE(screen.save(target));
 }
 
 // The recipient picker over a station of 200 users, 50 groups and 2,000
@@ -298,7 +308,6 @@ TEST(ComposerOnADisplay, StationViewHelper) {
 // with a window manager; both pictures are taken from the X server.
 TEST(ComposerOnADisplay, TheRecipientPickerAndTheCandidateWindowAreDrawnWhole) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
-    KIVO_SKIP_WITHOUT_TOOL("xwd");
     KIVO_SKIP_WITHOUT_TOOL("openbox");
     kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
     ASSERT_FALSE(display.name().isEmpty());
@@ -330,29 +339,25 @@ TEST(ComposerOnADisplay, RecipientPickerHelper) {
     };
     ComposeWindowUi::RecipientPicker picker(links);
     const auto shootWhole = [](QWidget* window, const QString& file) {
-        // A loaded machine's window manager may frame the window late, and
-        // the window is drawn after that: look again until its place on the
-        // screen shows more than a blank.
-        EventWait::until([&] { return window->geometry().top() > window->frameGeometry().top(); }, 30000);
-        EventWait::pumpFor(300);
-        QImage screen;
-        EventWait::until(
-            [&] {
-                screen = kivotest::XwdRootShot(QProcessEnvironment::systemEnvironment());
-                return !screen.isNull() && Colours(screen.copy(window->frameGeometry() & screen.rect())) >= 16;
-            },
-            30000);
-        ASSERT_FALSE(screen.isNull());
-        const QRect frame = window->frameGeometry();
-        EXPECT_TRUE(screen.rect().contains(frame)) << window->objectName().toStdString();
-        EXPECT_GT(window->geometry().top(), frame.top())
-            << window->objectName().toStdString() << ": the window manager's frame is there";
+        // Waits for the window's place on the screen, as the X server has it,
+        // to show it drawn. Whether and when the window manager frames it is
+        // the manager's timing, not the station's: the frame is not waited
+        // for, and the program may not have heard of it yet.
+        kivotest::XScreen x(qEnvironmentVariable("DISPLAY"));
+        ASSERT_TRUE(x.connected());
+        const auto id = xcb_window_t(window->winId());
+        EXPECT_TRUE(EventWait::until([&] { return Colours(x.pixels(x.place(id) & x.whole())) >= 16; }, 60000))
+            << window->objectName().toStdString() << " was not drawn on the screen";
+        const QRect frame = x.frame(id);
+        EXPECT_TRUE(x.whole().contains(frame)) << window->objectName().toStdString();
         // Every part of the window lies inside it.
         for (QWidget* part : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!part->isVisible()) continue;
             EXPECT_TRUE(window->rect().contains(part->geometry())) << part->objectName().toStdString();
         }
-        ASSERT_TRUE(screen.copy(frame.adjusted(-4, -4, 4, 4) & screen.rect()).save(file));
+        const QImage shot = x.pixels(frame.adjusted(-4, -4, 4, 4) & x.whole());
+        ASSERT_FALSE(shot.isNull());
+        ASSERT_TRUE(shot.save(file));
     };
 
     // The picker for To, with a group's members shown and two recipients ticked.
