@@ -89,22 +89,34 @@ function(kivo_library name)
 endfunction()
 
 # The file version every program carries (major.minor.revision.build), read
-# back by the version tool: the station's version and a build number the
-# release build sets.
+# back by the version tool: the program's version (the station's unless the
+# program has one of its own) and a build number the release build sets.
 set(KIVO_BUILD_NUMBER 0 CACHE STRING "The build number in the programs' file version")
-set(KIVO_FILE_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${KIVO_BUILD_NUMBER}")
-set(KIVO_FILE_VERSION_SOURCE ${CMAKE_BINARY_DIR}/generated/file_version_stamp.cpp)
-file(CONFIGURE OUTPUT ${KIVO_FILE_VERSION_SOURCE} CONTENT "\
+
+# kivo_version_stamp(VAR version): VAR names a source file that stamps the
+# version into a program.
+function(kivo_version_stamp var version)
+  set(KIVO_FILE_VERSION "${version}.${KIVO_BUILD_NUMBER}")
+  set(source ${CMAKE_BINARY_DIR}/generated/file_version_stamp_${version}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "\
 // The program's file version, found in the file by the version tool.
 extern const char kKivoFileVersionStamp[];
 [[gnu::used]] const char kKivoFileVersionStamp[] = \"KivoFileVersion=@KIVO_FILE_VERSION@\";
 " @ONLY)
+  set(${var} ${source} PARENT_SCOPE)
+endfunction()
 
-# kivo_program(NAME [GUI] sources... DEPS libs...): a program of the station.
+# kivo_program(NAME [GUI] [VERSION major.minor.revision] sources... DEPS
+# libs...): a program of the station. KIVO_PROGRAM_VERSION is its version,
+# which its file carries.
 function(kivo_program name)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
-  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS} ${KIVO_FILE_VERSION_SOURCE})
-  target_compile_definitions(${name} PRIVATE KIVO_PROGRAM_NAME="${name}")
+  cmake_parse_arguments(ARG "GUI" "VERSION" "DEPS" ${ARGN})
+  if(NOT ARG_VERSION)
+    set(ARG_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
+  endif()
+  kivo_version_stamp(stamp ${ARG_VERSION})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS} ${stamp})
+  target_compile_definitions(${name} PRIVATE KIVO_PROGRAM_NAME="${name}" KIVO_PROGRAM_VERSION="${ARG_VERSION}")
   kivo_sanitize(${name})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kivo_qt_gui ${ARG_DEPS})

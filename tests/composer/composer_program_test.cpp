@@ -4,9 +4,12 @@
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
 #include "tests/maillib/companions/main_side.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/station_process.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 namespace {
 
@@ -32,6 +35,16 @@ TEST(ComposerProgram, ASecondStartOnlyAnnouncesAndTheFirstGoesOnUntilQuit) {
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_EQ(KivoMapActiveChk(SlotMailS), 0);
     EXPECT_TRUE(main.lines[SlotMailS].filter(QStringLiteral("Quit")).isEmpty()) << "no Quit after the main program's";
+}
+
+// The composer, the viewer and the pop-up carry the version their mails,
+// menus and captions name (4.1.0); the version tool reads it from the file.
+TEST(ComposerProgram, TheComposerViewerAndPopUpCarryTheirOwnVersion) {
+    for (const char* program : {"QOR_MailS", "QOR_MailH", "QOR_POPUP"}) {
+        QFile file(kivotest::StationFolder() + QLatin1String(program));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << program;
+        EXPECT_TRUE(file.readAll().contains("KivoFileVersion=4.1.0.")) << program;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     // The compose windows' editor is a web view.
     CompanionStart start(argc, argv, "QOR_MailS", SlotMailS, CompanionStart::kWebViews);
     if (!start.proceed()) return start.exitCode();
+    // Its mails, menus and captions name the program's own version.
+    QCoreApplication::setApplicationVersion(QStringLiteral(KIVO_PROGRAM_VERSION));
     ComposerShell shell(start.link(), ComposeWindows::Factory());
     start.endOn(&shell, &ComposerShell::finished);
     if (!shell.start()) return 0;

@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     // The quick view shows HTML mail in a web view.
     CompanionStart start(argc, argv, "QOR_POPUP", SlotPopUp, CompanionStart::kWebViews | CompanionStart::kPictures);
     if (!start.proceed()) return start.exitCode();
+    // Its mails, menus and captions name the program's own version.
+    QCoreApplication::setApplicationVersion(QStringLiteral(KIVO_PROGRAM_VERSION));
     const bool silent = start.silent();
 
     PopFormWindow* window = nullptr;

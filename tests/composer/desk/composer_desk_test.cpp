@@ -86,6 +86,7 @@ TEST_F(ComposerDesk, MailGoesFromTheAccountItWasWrittenFor) {
         EXPECT_EQ(mail->to, c.expectTo);
         EXPECT_EQ(mail->cc, c.expectCc);
         EXPECT_TRUE(mail->text.startsWith(QStringLiteral("see you at ten."))) << mail->text.toStdString();
+        EXPECT_EQ(mail->xMailer, QStringLiteral("ZahoSMTP Client Ver 4.1.0")) << "the composer's own version";
         ASSERT_TRUE(waitComposerEnded());
     }
 }

@@ -91,6 +91,8 @@ TEST(PopUpOnADisplay, NewMailComesUpOverTheUsersWindowWithoutTakingItsFocus) {
     ASSERT_TRUE(EventWait::until([&] { return (window = screen.find(QStringLiteral("受信メール表示[3件]"))) != 0; }, 20000))
         << "no pop-up; the screen has: " << screen.titles().join(" | ").toStdString()
         << popUp.standardError().toStdString();
+    EXPECT_NE(screen.find(QStringLiteral("受信メール表示[3件] [ﾊﾞｰｼﾞｮﾝ 4.1.0]")), 0u)
+        << "the pop-up names its own version; the screen has: " << screen.titles().join(" | ").toStdString();
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("All\tRS"), SlotPopUp));
     EventWait::pumpFor(1500);
     EXPECT_TRUE(screen.hasFocus(logo)) << "the user's window keeps the focus";

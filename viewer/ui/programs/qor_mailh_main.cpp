@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     // attachments and of the tool bars.
     CompanionStart start(argc, argv, "QOR_MailH", SlotMailH, CompanionStart::kWebViews | CompanionStart::kPictures);
     if (!start.proceed()) return start.exitCode();
+    // Its mails, menus and captions name the program's own version.
+    QCoreApplication::setApplicationVersion(QStringLiteral(KIVO_PROGRAM_VERSION));
     MailEasyOutModule::InstallAttachmentWindows();
     // Never shown: its name keeps the font all mail windows share.
     QWidget startWindow;
