@@ -58,8 +58,9 @@ const QString kNoAccountWaits = QStringLiteral(
 struct AccountLists {
     Table staging;
     QStringList script;
-    bool pending = false;  // its connection's end report is due
-    bool rerun = false;    // a run was asked for meanwhile
+    bool starting = false;  // its run is staging (and may wait for the pop-up)
+    bool pending = false;   // its connection's end report is due
+    bool rerun = false;     // a run was asked for meanwhile
 };
 
 Links links;
@@ -104,7 +105,7 @@ void DestroyLists(int n) {
     } else if (AccountLists* l = FindLists(0)) {
         l->staging.clearRows();
         l->script.clear();
-        l->pending = false;
+        l->starting = l->pending = l->rerun = false;
     }
 }
 
@@ -252,9 +253,10 @@ void AcountSendRun(const QString& aid) {
     const int accountRow = TreeModule::MasterAcountGet(aid, masterId);
     if (accountRow == 0 || masterId != aid) return;
     const int n = AccountNumber(aid);
-    // The engine still reads this account's script and body files: the run
-    // follows that connection's end.
-    if (AccountLists* busy = FindLists(n); busy && busy->pending) {
+    // The engine still reads this account's script and body files, or the
+    // run is being staged (a request that comes while the pop-up is waited
+    // for): the run follows that one's end instead of starting over it.
+    if (AccountLists* busy = FindLists(n); busy && (busy->pending || busy->starting)) {
         busy->rerun = true;
         return;
     }
@@ -268,6 +270,7 @@ void AcountSendRun(const QString& aid) {
     AllDEF::SetTableColumns(TableKinds::kMail, l.staging);
     l.script.clear();
     l.rerun = false;
+    l.starting = true;
 
     if (links.sendButtonsEnable) links.sendButtonsEnable(false);
     TreeModule::StatusMsgSet(1, kSending);
@@ -306,12 +309,15 @@ void AcountSendRun(const QString& aid) {
         if (ListSnapshot::Write(ListSnapshot::FilePath(EngineWorkFolder(), handle), items) &&
             EngineCommands::CSMTPStartReq(aid, handle) != 0) {
             ++SendPendingCount;
+            l.starting = false;
             l.pending = true;
             return;
         }
     }
+    const bool again = l.rerun;
     DestroyLists(n);
     CloseWhenIdle();
+    if (again) AcountSendRun(aid);
 }
 
 void SMTPSendOkSet(const QString& msid, Table& staging) {

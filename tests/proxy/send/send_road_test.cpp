@@ -4,6 +4,9 @@
 #include "foundation/tables/table_file.h"
 #include "tests/proxy/send/send_road_fixture.h"
 #include "tests/support/dovecot_server.h"
+#include "tests/support/loopback_port.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -226,6 +229,27 @@ TEST_F(SendRoad, ARunWhileTheAccountsConnectionIsPendingFollowsItsEnd) {
     EXPECT_EQ(peer.mail(2).toStdString(), kSecondSent.toStdString());
     EXPECT_TRUE(inBox(MailBoxes::kSent, "AAAA"));
     EXPECT_TRUE(inBox(MailBoxes::kSent, "BBBB"));
+}
+
+// The pop-up is told that a send starts and is waited for; the family's
+// second 送信 (nothing seemed to happen) comes in that wait. With the
+// provider's SMTP server down, each run that was asked for says so once and
+// the runs close: no report is lost to a run that started over another.
+TEST_F(SendRoad, ASendAskedForWhileARunStartsFollowsIt) {
+    const int downPort = kivotest::FreeLoopbackPort();
+    const int row = addAccount(QStringLiteral("0001"), QStringLiteral("taro"), QStringLiteral("example.jp"));
+    station.accounts().setCell(row, 5, QString::number(downPort));
+    putSendMail("AAAA", kFirst, "first", "a@example.com");
+    // The pop-up runs and is busy with an earlier line.
+    const qint16 popUp = Companions::SlotStates[SlotPopUp];
+    Companions::SlotStates[SlotPopUp] = SlotStateWait;
+    QTimer::singleShot(200, [] { SendRun::SENDCOM_Click(); });
+    SendRun::SENDCOM_Click();
+    Companions::SlotStates[SlotPopUp] = popUp;
+    ASSERT_TRUE(waitClosed()) << "the run never closed; " << SendRun::SendPendingCount << " reports missing\n"
+                              << transcript().toStdString();
+    EXPECT_EQ(errors, QStringList(2, QStringLiteral("［example.jp］送信エラーです"))) << transcript().toStdString();
+    EXPECT_TRUE(inBox(MailBoxes::kSend, "AAAA")) << "the mail waits";
 }
 
 TEST_F(SendRoad, AnAcceptNoteForAMailNotInTheRunMovesNothing) {
