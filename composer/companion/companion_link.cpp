@@ -1,6 +1,7 @@
 #include "composer/companion/companion_link.h"
 
 #include "composer/companion/companion_texts.h"
+#include "foundation/channel/channel_folder_refusal.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 
@@ -58,12 +59,24 @@ bool CompanionLink::SecondStart(int slot) {
     return true;
 }
 
+bool CompanionLink::MakesChannel(int slot) { return slot == SlotFace || slot == SlotMopsel; }
+
+void CompanionLink::refuse(const QString& text) {
+    if (notice_)
+        notice_(text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 bool CompanionLink::announceActive() {
-    if (!QOR_Module::ChannelCreate() || !QOR_Module::ChannelUseSet(slot_, &window_)) {
-        if (notice_)
-            notice_(CompanionTexts::kMainNotRunning);
-        else
-            std::fprintf(stderr, "%s\n", qPrintable(CompanionTexts::kMainNotRunning));
+    // A folder the station refuses is said as such: the main program may run
+    // and still not be reached through it.
+    if (const QString refused = ChannelFolderRefusal::Check(); !refused.isEmpty()) {
+        refuse(refused);
+        return false;
+    }
+    if ((joinsMain_ && !KivoMapActiveChk(SlotMain)) || !QOR_Module::ChannelUseSet(slot_, &window_)) {
+        refuse(CompanionTexts::kMainNotRunning);
         return false;
     }
     registered_ = true;

@@ -35,9 +35,16 @@ public:
     static bool SecondStart(int slot);
 
     // What the user is told when the slot cannot be taken (the main program
-    // does not run); a window program shows a plain message box. Without a
-    // notice the text goes to standard error.
+    // does not run, or the channel folder is refused); a window program shows
+    // a plain message box. Without a notice the text goes to standard error.
     void setRefusalNotice(std::function<void(const QString& text)> notice) { notice_ = std::move(notice); }
+
+    // Whether the program of the slot makes the channel itself (the emoticon
+    // picker and the pet switcher). The others join the channel of a running
+    // main program.
+    static bool MakesChannel(int slot);
+    // Registers only while the main program holds its slot.
+    void setJoinsRunningMain(bool joins) { joinsMain_ = joins; }
 
     // Takes the slot and sends "Active". False when the slot was refused:
     // the notice was given and nothing was sent.
@@ -72,9 +79,11 @@ signals:
 private:
     void onKeyDown(int keyCode);
     void deliverHeld();
+    void refuse(const QString& text);
 
     int slot_;
     bool registered_ = false;
+    bool joinsMain_ = false;
     KivoMapWindow window_;
     std::function<void(const QString&)> notice_;
     // The end ordered inside a dialog's loop, and every line after it: they

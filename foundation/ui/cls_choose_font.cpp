@@ -49,6 +49,8 @@ int clsChooseFont::ShowFont() {
 
     QDialog dialog(hwnd);
     dialog.setObjectName(QStringLiteral("ChooseFont"));
+    // Qt's own title, in the family's language where Qt has it.
+    dialog.setWindowTitle(QFontDialog::tr("Select Font"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* chooser = new QFontDialog(initial, &dialog);
     chooser->setObjectName(QStringLiteral("fontChooser"));

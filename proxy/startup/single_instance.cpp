@@ -1,11 +1,9 @@
 #include "proxy/startup/single_instance.h"
 
+#include "foundation/channel/channel_folder_refusal.h"
+
 namespace {
-inline const QString kRefused = QStringLiteral("通信フォルダ「%1」（持ち主 %2）は%3ため使えません。KivoMailを終了します。");
-inline const QString kCannotMake = QStringLiteral("通信フォルダ「%1」を作れません（%2）。KivoMailを終了します。");
-inline const QString kOtherOwner = QStringLiteral("ほかのユーザーのものである");
-inline const QString kOpenToOthers = QStringLiteral("ほかのユーザーにも開いている（モード %1、chmod 700 で閉じられます）");
-inline const QString kNotFolder = QStringLiteral("フォルダではない");
+inline const QString kStationEnds = QStringLiteral("KivoMailを終了します。");
 }  // namespace
 
 SingleInstance::Outcome SingleInstance::acquire() {
@@ -19,15 +17,6 @@ SingleInstance::Outcome SingleInstance::acquire() {
 }
 
 QString SingleInstance::RefusalText(const KivoMapFolder::Refusal& refusal) {
-    using R = KivoMapFolder::Refusal;
-    switch (refusal.kind) {
-    case R::None: return {};
-    case R::CannotMake: return kCannotMake.arg(refusal.folder, refusal.error);
-    case R::OtherOwner: return kRefused.arg(refusal.folder, refusal.owner, kOtherOwner);
-    case R::OpenToOthers:
-        return kRefused.arg(refusal.folder, refusal.owner,
-                            kOpenToOthers.arg(refusal.mode, 4, 8, QLatin1Char('0')));
-    case R::NotFolder: return kRefused.arg(refusal.folder, refusal.owner, kNotFolder);
-    }
-    return {};
+    const QString why = ChannelFolderRefusal::Text(refusal);
+    return why.isEmpty() ? why : why + kStationEnds;
 }

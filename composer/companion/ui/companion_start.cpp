@@ -4,6 +4,7 @@
 #include "foundation/tables/image_list_file.h"
 #include "foundation/ui/no_display.h"
 #include "foundation/ui/picture_reader.h"
+#include "foundation/ui/qt_texts.h"
 #include "platform/program_start.h"
 
 #include <QDialog>
@@ -31,6 +32,8 @@ CompanionStart::CompanionStart(int& argc, char** argv, const char* program, int 
     NoDisplay::ChoosePlatform(program);
     if (needs & kWebViews) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app_.emplace(argc, argv);
+    // The standard dialogs and buttons speak the family's language.
+    QtTexts::Install(*app_);
     if (!ProgramStart::Prepare()) {
         exitCode_ = ProgramStart::kDataFolderRefused;
         return;
@@ -40,6 +43,7 @@ CompanionStart::CompanionStart(int& argc, char** argv, const char* program, int 
     if (CompanionLink::SecondStart(slot)) return;
     if (ready && !ready()) return;
     link_.emplace(slot);
+    link_->setJoinsRunningMain(!CompanionLink::MakesChannel(slot));
     if (!silent_) {
         link_->setRefusalNotice([](const QString& text) {
             QMessageBox::information(nullptr, CompanionTexts::kNoticeTitle, text);

@@ -1,6 +1,7 @@
 // KivoVersion: the versions of the station's programs, compared with the
 // version list the settings name. One window; closing it ends the program.
 #include "foundation/files/program_folder.h"
+#include "foundation/ui/qt_texts.h"
 #include "platform/program_start.h"
 #include "version/ui/ver_info_window.h"
 
@@ -8,6 +9,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The standard dialogs and buttons speak the family's language.
+    QtTexts::Install(app);
     if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
     VerInfoWindow window(BinaryFolder());
     window.load();
