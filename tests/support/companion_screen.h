@@ -1,6 +1,7 @@
 // A display of the test's own for the station's programs, as a family's
-// desktop has one: Xvfb with openbox, the programs the test starts put on it
-// (xcb), the web views without sandbox and GPU as the test support runs them,
+// desktop has one: Xvfb with openbox, a Japanese locale, the programs the
+// test starts put on it (xcb), the web views without sandbox and GPU as the
+// test support runs them,
 // and the X server's GL allocations left out of the leak check (the windows'
 // code is checked offscreen). The test plays the main program itself.
 #pragma once
@@ -33,6 +34,9 @@ public:
     explicit CompanionScreen(const QString& size = QStringLiteral("1024x768x24")) : display_(size) {
         if (display_.name().isEmpty() || !display_.startWindowManager()) return;
         x_.set(display_.name());
+        language_.set(QStringLiteral("ja_JP.UTF-8"));
+        all_.unset();
+        messages_.unset();
         platform_.set(QStringLiteral("xcb"));
         sandbox_.set(QStringLiteral("1"));
         gpu_.set(QStringLiteral("--disable-gpu --disable-gpu-compositing"));
@@ -91,7 +95,8 @@ public:
 private:
     XvfbDisplay display_;
     ScopedEnvironment x_{"DISPLAY"}, platform_{"QT_QPA_PLATFORM"}, leaks_{"LSAN_OPTIONS"},
-        sandbox_{"QTWEBENGINE_DISABLE_SANDBOX"}, gpu_{"QTWEBENGINE_CHROMIUM_FLAGS"};
+        sandbox_{"QTWEBENGINE_DISABLE_SANDBOX"}, gpu_{"QTWEBENGINE_CHROMIUM_FLAGS"}, language_{"LANG"}, all_{"LC_ALL"},
+        messages_{"LC_MESSAGES"};
     std::unique_ptr<XScreen> screen_;
 };
 

@@ -37,12 +37,11 @@ TEST(ComposerOnADisplay, QWhileADialogIsOpenKeepsTheMemoAndEndsCleanly) {
         ASSERT_TRUE(screen.key(key));
     EventWait::pumpFor(500);
 
-    // 添付ﾌｧｲﾙ(&T) → 追加(&A): the dialog is the window that comes up next.
-    const qsizetype before = screen.titles().size();
+    // 添付ﾌｧｲﾙ(&T) → 追加(&A).
     ASSERT_TRUE(screen.key(XK_t, {XK_Alt_L}));
     EventWait::pumpFor(300);
     ASSERT_TRUE(screen.key(XK_a));
-    ASSERT_TRUE(EventWait::until([&] { return screen.titles().size() > before; }, 20000))
+    ASSERT_NE(display.waitFor(QStringLiteral("添付ファイルの追加")), 0u)
         << "no attach dialog; the screen has: " << display.titles();
     EventWait::pumpFor(500);
     display.shot(0, QStringLiteral("composer-q-with-the-attach-dialog.png"));

@@ -52,14 +52,12 @@ TEST(PopUpOnADisplay, QWhileTheQuickViewsFontDialogIsOpenEndsThePopUpCleanly) {
     const xcb_window_t quick = display.waitFor(u'[' + title + u']');
     ASSERT_NE(quick, 0u) << "no quick view; the screen has: " << display.titles();
 
-    // ﾌｧｲﾙ(&F) → ﾌｫﾝﾄ設定(&F): the dialog is the window that comes up next.
+    // ﾌｧｲﾙ(&F) → ﾌｫﾝﾄ設定(&F).
     ASSERT_TRUE(screen.activate(quick));
-    const qsizetype before = screen.titles().size();
     ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
     EventWait::pumpFor(300);
     ASSERT_TRUE(screen.key(XK_f));
-    ASSERT_TRUE(EventWait::until([&] { return screen.titles().size() > before; }, 20000))
-        << "no font dialog; the screen has: " << display.titles();
+    ASSERT_NE(display.waitFor(QStringLiteral("フォントの選択")), 0u) << "no font dialog; the screen has: " << display.titles();
     EventWait::pumpFor(500);
     display.shot(0, QStringLiteral("popup-q-with-the-font-dialog.png"));
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());

@@ -28,6 +28,7 @@ struct DialogCase {
     const char* name;
     bool missingMail;       // the record names a mail that is gone: its notice is up
     std::vector<Key> keys;  // typed into the mail window to open the dialog
+    QString title;          // the dialog's, in Japanese
 };
 
 QString MailLine(const QString& path) { return QStringLiteral("Mail\t%1\t0\tme@example.jp\t0\t\t\t\t\t0").arg(path); }
@@ -41,9 +42,10 @@ bool Type(kivotest::XScreen& screen, const Key& key) {
 TEST(ViewerOnADisplay, QWhileADialogIsOpenEndsTheViewerCleanly) {
     if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
     const DialogCase cases[] = {
-        {"the font dialog", false, {{XK_s, {XK_Alt_L}}, {XK_Return, {}}}},
-        {"the save dialog", false, {{XK_f, {XK_Alt_L}}, {XK_w, {}}, {XK_w, {}}, {XK_Return, {}}}},
-        {"a notice", true, {}},
+        {"the font dialog", false, {{XK_s, {XK_Alt_L}}, {XK_Return, {}}}, QStringLiteral("フォントの選択")},
+        {"the save dialog", false, {{XK_f, {XK_Alt_L}}, {XK_w, {}}, {XK_w, {}}, {XK_Return, {}}},
+         QStringLiteral("名前を付けて保存")},
+        {"a notice", true, {}, QStringLiteral("確認")},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,16 +72,11 @@ TEST(ViewerOnADisplay, QWhileADialogIsOpenEndsTheViewerCleanly) {
             ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
             ASSERT_TRUE(screen.activate(window));
         }
-        // The dialog is the window that comes up next.
-        const int before = int(screen.titles().size());
         for (const Key& key : c.keys) {
             ASSERT_TRUE(Type(screen, key));
             EventWait::pumpFor(300);
         }
-        ASSERT_TRUE(EventWait::until([&] { return int(screen.titles().size()) > before || c.missingMail; }, 20000));
-        if (c.missingMail) {
-            ASSERT_TRUE(EventWait::until([&] { return !screen.titles().isEmpty(); }, 20000)) << "no notice";
-        }
+        ASSERT_NE(display.waitFor(c.title), 0u) << "no dialog; the screen has: " << display.titles();
         EventWait::pumpFor(500);
         display.shot(0, QStringLiteral("viewer-q-with-%1.png").arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
         kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
