@@ -133,6 +133,51 @@ const char kEditorPart[] = R"JS(
     return d + document.documentElement.outerHTML;
   }
   function text() { return document.body ? document.body.innerText : ''; }
+  // An empty line as our documents write it ("<DIV>&nbsp;</DIV>"): its one
+  // blank, which what is typed there replaces.
+  function blankOfEmptyLine(n) {
+    if (!n || n.nodeType !== 3 || n.nodeValue !== '\u00a0') return null;
+    var line = n.parentNode;
+    if (!line || line === document.body || line.textContent !== '\u00a0' || line.querySelector('img,hr,table'))
+      return null;
+    return n;
+  }
+  function firstText() {
+    var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, {
+      acceptNode: function (n) {
+        var p = n.parentNode ? n.parentNode.nodeName : '';
+        if (p === 'SCRIPT' || p === 'STYLE' || p === 'TITLE') return NodeFilter.FILTER_REJECT;
+        return /[^\s]|\u00a0/.test(n.nodeValue) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP;
+      }
+    });
+    return w.nextNode();
+  }
+  // The caret of a new page: at the start of its first text. A page has no
+  // caret until it is clicked, and nothing can be inserted without one.
+  function caretAtStart() {
+    if (!document.body) return;
+    var first = firstText();
+    window.getSelection().collapse(first || document.body, 0);
+  }
+  // The blank of the empty line the caret stands in, if it does.
+  function blankAtCaret() {
+    var s = window.getSelection();
+    if (!s.rangeCount || !s.isCollapsed) return null;
+    var n = s.anchorNode;
+    if (n && n.nodeType === 1 && n.childNodes.length)
+      n = n.childNodes[Math.min(s.anchorOffset, n.childNodes.length - 1)];
+    if (n && n.nodeType === 1 && n.childNodes.length === 1) n = n.firstChild;
+    return blankOfEmptyLine(n);
+  }
+  // What is typed or inserted on an empty line takes the place of its blank.
+  function takeBlank() {
+    var blank = blankAtCaret();
+    if (blank) window.getSelection().setBaseAndExtent(blank, 0, blank, 1);
+  }
+  function caretInBody() {
+    var s = window.getSelection();
+    return s.rangeCount > 0 && document.body && document.body.contains(s.anchorNode);
+  }
   function report() { if (mirror) mirror.report(html(), text(), states(), edited, done); }
   function exec(n, f) {
     own = true;
@@ -144,7 +189,11 @@ const char kEditorPart[] = R"JS(
   window.__kivo = {
     exec: exec,
     setPlain: function (on) { plain = on; },
-    insertText: function (t) { document.execCommand('insertText', false, t); },
+    insertText: function (t) {
+      if (!caretInBody()) caretAtStart();
+      takeBlank();
+      document.execCommand('insertText', false, t.replace(/\r\n/g, '\n'));
+    },
     command: function (c, v) {
       if (cellCommands.indexOf(c) >= 0) tableCommand(c);
       else if (c === 'kivoBringForward') layer(1);
@@ -157,11 +206,20 @@ const char kEditorPart[] = R"JS(
     focus: function () { if (document.body) document.body.focus(); }
   };
   document.designMode = 'on';
-  document.addEventListener('input', function () { if (!own) edited = true; report(); }, true);
-  // Tab puts eight blanks at the caret.
+  caretAtStart();
+  // A key that writes (a character, or the input method taking over) on an
+  // empty line: its blank goes, wherever the click left the caret.
   document.addEventListener('keydown', function (e) {
-    if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey || document.designMode !== 'on') return;
+    if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing || document.designMode !== 'on') return;
+    if (e.key.length === 1 || e.key === 'Process') takeBlank();
+  }, true);
+  document.addEventListener('input', function () { if (!own) edited = true; report(); }, true);
+  // Tab puts eight blanks at the caret; Shift+Tab leaves the editor for
+  // the fields above.
+  document.addEventListener('keydown', function (e) {
+    if (e.key !== 'Tab' || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey || document.designMode !== 'on') return;
     e.preventDefault();
+    takeBlank();
     document.execCommand('insertText', false, '        ');
   }, true);
   document.addEventListener('selectionchange', function () { if (mirror) mirror.caret(states()); });

@@ -68,6 +68,28 @@ TEST_F(BodyEditorTest, TheDocumentsTextIsTheBrowsersTextWithCrLfLines) {
     EXPECT_FALSE(editor.edited()) << "our own paste is no edit of the user's";
 }
 
+// A new page has no caret until it is clicked: what the window pastes at
+// once (a forward's header block) lands at its top, and what is typed first
+// replaces the blank of an empty first line.
+TEST_F(BodyEditorTest, APasteIntoANewPageLandsAtItsTopAndAnEmptyLinesBlankGoes) {
+    BodyEditor editor;
+    editor.resize(400, 300);
+    editor.show();
+    editor.setDocument(DHTMLModule::HtmlDocMake(QStringLiteral("一行目"), QString(), DHTMLModule::StyleBlockMake({}), true),
+                       QString());
+    editor.pasteText(QStringLiteral("\r\n----- Orgianl Message -----\r\n"));
+    ASSERT_TRUE(Settled(editor));
+    const QStringList lines = editor.plainText().split(QStringLiteral("\r\n"));
+    const qsizetype block = lines.indexOf(QStringLiteral("----- Orgianl Message -----"));
+    EXPECT_GE(block, 0) << editor.plainText().toStdString();
+    EXPECT_GT(lines.indexOf(QStringLiteral("一行目")), block) << "above the rule and the text";
+
+    ASSERT_TRUE(Load(editor, Doc(QString())));
+    editor.pasteText(QStringLiteral("入力"));
+    ASSERT_TRUE(Settled(editor));
+    EXPECT_EQ(editor.plainText(), QStringLiteral("入力"));
+}
+
 TEST_F(BodyEditorTest, PlainModeRefusesMarkupAndHtmlModeTakesIt) {
     BodyEditor editor;
     editor.show();

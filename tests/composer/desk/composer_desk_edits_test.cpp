@@ -1,0 +1,148 @@
+// The real composer on a desktop, written in as a family member writes: a
+// forward holds the original's header block, what is typed into a new mail
+// goes out as typed, and nothing typed is lost to a menu or a dialog.
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/table_registry.h"
+#include "platform/event_wait.h"
+#include "tests/composer/desk/composer_desk.h"
+#include "tests/support/x_screen.h"
+
+#include <QJsonArray>
+
+#include <X11/keysym.h>
+
+namespace {
+
+using namespace composertest;
+
+// A received mail with a text part, and an HTML part when html is given.
+QByteArray ReceivedMail(const QByteArray& subject, const QByteArray& text, const QByteArray& html = {}) {
+    const QByteArray head = "From: Hanako <hanako@example.org>\r\nTo: taro@example.jp\r\nSubject: " + subject +
+                            "\r\nDate: Sat, 01 Mar 2025 10:00:00 +0900\r\nMessage-ID: <m1@example.org>\r\n"
+                            "MIME-Version: 1.0\r\n";
+    const QByteArray plainPart = "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                                 text.toBase64() + "\r\n";
+    if (html.isEmpty()) return head + plainPart;
+    return head + "Content-Type: multipart/alternative; boundary=\"b1\"\r\n\r\n--b1\r\n" + plainPart +
+           "--b1\r\nContent-Type: text/html; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+           html.toBase64() + "\r\n--b1--\r\n";
+}
+
+// The first part of a type in a read mail, depth first.
+QString PartText(const QJsonObject& part, const QString& type) {
+    if (part[u"type"].toString() == type) return part[u"text"].toString();
+    for (const QJsonValue& inner : part[u"parts"].toArray()) {
+        const QString text = PartText(inner.toObject(), type);
+        if (!text.isNull()) return text;
+    }
+    return QString();
+}
+
+bool White(QRgb pixel) { return qRed(pixel) >= 250 && qGreen(pixel) >= 250 && qBlue(pixel) >= 250; }
+
+class ComposerDeskEdits : public ComposerDesk {
+protected:
+    // A request for the composer, started for it as KivoMail starts it; the
+    // window that comes, focused, with a caret in its editor.
+    xcb_window_t open(const CompanionRecord& record, const QString& title) {
+        if (!startComposer() || !request(record)) return 0;
+        const xcb_window_t window = waitWindow(title);
+        if (!window || !focus(window) || !waitCaret(window)) return 0;
+        return window;
+    }
+    QImage shot(xcb_window_t window) { return screen().pixels(screen().place(window)); }
+    // The editor's place in a shot of the window: the white rows at its
+    // bottom (the page's white reaches the window's left edge there, where
+    // the fields and the splitter above are grey).
+    static QRect EditorArea(const QImage& window) {
+        if (window.isNull()) return {};
+        const int x = 6;
+        int bottom = window.height() - 1;
+        while (bottom > 0 && !White(window.pixel(x, bottom))) --bottom;
+        int top = bottom;
+        while (top > 0 && White(window.pixel(x, top - 1))) --top;
+        if (bottom - top < 40) return {};
+        return QRect(x, top, window.width() - 2 * x, bottom - top + 1);
+    }
+    // A click into the editor below its text, as a family member clicks
+    // into an empty mail.
+    bool clickEditor(xcb_window_t window) {
+        const QRect area = EditorArea(shot(window));
+        if (area.isEmpty()) return false;
+        screen().click(screen().place(window).topLeft() + QPoint(area.center().x(), area.bottom() - 20));
+        EventWait::pumpFor(300);
+        return true;
+    }
+    // The next mail the composer wrote into the box, read back.
+    std::optional<ReadMail> written(int box) {
+        const QString path = waitMailWritten(box);
+        if (path.isEmpty()) return std::nullopt;
+        return ReadBack(path);
+    }
+};
+
+// A forward, plain and HTML, kept as a memo: its body holds the block with
+// the original's header summary, in the text and the HTML the mail carries.
+TEST_F(ComposerDeskEdits, AForwardHoldsTheOriginalsHeaderBlock) {
+    struct Case {
+        const char* name;
+        QByteArray subject;
+        QByteArray html;
+    };
+    const Case cases[] = {
+        {"plain", "Picnic plan", {}},
+        {"html", "Garden photos", "<html><head><title>t</title></head><body><div>Roses are <b>red</b>.</div></body></html>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(QStringLiteral("受信/") + QLatin1String(c.name), ReceivedMail(c.subject, "See you on Sunday.\r\n", c.html));
+        CompanionRecord record;
+        record.FilePath = MailBoxPath(MailBoxes::kReceive) + QLatin1String(c.name);
+        record.Mode = 2;
+        record.SenderAddress = kTaro;
+        const xcb_window_t window = open(record, QString::fromLatin1(c.subject));
+        ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+        kivotest::KeepShot(shot(window), QStringLiteral("compose-forward-") + QLatin1String(c.name) + QStringLiteral(".png"));
+        ASSERT_TRUE(menu('f', 'm')) << "ﾌｧｲﾙ → メモ帳へ";
+        const auto mail = written(MailBoxes::kMemo);
+        ASSERT_TRUE(mail);
+        EXPECT_TRUE(mail->text.contains(QStringLiteral("----- Orgianl Message -----"))) << mail->text.toStdString();
+        // The summary: the subject, the sender's name, the time.
+        EXPECT_TRUE(mail->text.contains(QStringLiteral("Hanako")) && mail->text.contains(QString::fromLatin1(c.subject)) &&
+                    mail->text.contains(QStringLiteral("2025/03/01")))
+            << "the header summary: " << mail->text.toStdString();
+        EXPECT_TRUE(mail->text.contains(QStringLiteral("See you on Sunday.")) || mail->text.contains(QStringLiteral("Roses")))
+            << "the original's text";
+        if (!c.html.isEmpty()) {
+            const QString html = PartText(mail->whole[u"body"].toObject(), QStringLiteral("text/html"));
+            EXPECT_TRUE(html.contains(QStringLiteral("----- Orgianl Message -----"))) << html.toStdString();
+        }
+        ASSERT_TRUE(waitComposerEnded());
+    }
+}
+
+// A new mail: what is typed is the text, with no blank beside it, whether
+// the family member types at once or clicks into the editor first.
+TEST_F(ComposerDeskEdits, TypedTextOfANewMailGoesOutWithoutABlank) {
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "clicked first" : "typed at once");
+        CompanionRecord record;
+        record.ToText = QStringLiteral("hanako@example.org");
+        record.OptionText = QStringLiteral("lunch");
+        record.SenderAddress = kTaro;
+        const xcb_window_t window = open(record, QStringLiteral("新規作成"));
+        ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+        if (click) {
+            ASSERT_TRUE(clickEditor(window));
+        }
+        ASSERT_TRUE(type(QStringLiteral("noon at the station.")));
+        kivotest::KeepShot(shot(window), QStringLiteral("compose-new-typed.png"));
+        ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
+        const auto mail = written(MailBoxes::kSend);
+        ASSERT_TRUE(mail);
+        EXPECT_EQ(mail->text.section(QStringLiteral("\r\n"), 0, 0).toStdString(), "noon at the station.");
+        ASSERT_TRUE(waitComposerEnded());
+    }
+}
+
+}  // namespace
