@@ -3,6 +3,7 @@
 #include "composer/writer/outgoing_header.h"
 #include "composer/writer/writer_texts.h"
 #include "foundation/files/base_file_data.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
@@ -186,7 +187,10 @@ bool MakeSendMailFile(const Table& attachList, CompanionRecord& record, const Ht
     if (attachments > 0 || htmlMail) out += closing(level0);
 
     const QString path = folder + MD5::MD5TextGet(top);
-    if (folder.isEmpty() || !AtomicFile::write(path, out)) return fail(error, kWriteFailed + path);
+    if (folder.isEmpty()) return fail(error, kWriteFailed + path);
+    // The family is told why: a full disk asks for room, a folder they may not write for help.
+    const WriteResult written = AtomicFile::write(path, out);
+    if (!written) return fail(error, WriteCause::Told(kWriteFailed + path, written.error()));
     record.MessageIdText.clear();
     record.BodyText = path;
     return true;

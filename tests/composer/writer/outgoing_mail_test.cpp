@@ -11,6 +11,7 @@
 #include "maillib/msg_string.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/outside_tool.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +297,37 @@ TEST_F(OutgoingMailTest, AFullDiskOrAMissingBoxLeavesNothingHalfWritten) {
     QString error;
     EXPECT_FALSE(MakeSendMailFile(attachments_, r, nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A mail or memo that cannot be written says why after the station's own
+// words, so that the family knows whether to make room or look at the disk.
+TEST_F(OutgoingMailTest, AFailedWriteSaysWhy) {
+    struct Case {
+        const char* name;
+        int box;
+        bool readOnly;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a memo on a full disk", 6, false, "（ディスクがいっぱいです）"},
+        {"a mail on a read-only disk", 2, true, "（読み取り専用のディスクです）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivotest::SmallDisk disk;
+        if (!disk.skip().isEmpty()) GTEST_SKIP() << disk.skip().toStdString();
+        kivotest::ScopedEnvironment station("KIVO_PROGRAM_FOLDER");
+        station.set(disk.path() + u'/');
+        ASSERT_TRUE(MailFolderSet(disk.path() + u'/'));
+        ASSERT_TRUE(c.readOnly ? disk.readOnly() : disk.fill());
+        CompanionRecord r = record(c.box);
+        QString error;
+        EXPECT_FALSE(MakeSendMailFile(attachments_, r, nullptr, &error));
+        EXPECT_TRUE(error.startsWith(QString::fromUtf16(u"メールを書き込めませんでした：") + MailBoxPath(c.box)))
+            << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QString::fromUtf8(c.cause))) << error.toStdString();
+        EXPECT_TRUE(boxFiles(c.box).isEmpty()) << boxFiles(c.box).join(u' ').toStdString();
+    }
 }
 
 TEST_F(OutgoingMailTest, AMemoGoesToTheMemoBox) {
