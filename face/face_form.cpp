@@ -5,6 +5,8 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
+#include "foundation/files/file_notice_hook.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/rows/face_row.h"
 #include "foundation/tables/table_kind.h"
@@ -110,13 +112,27 @@ bool FaceForm::LVFaceWrite(const QString& path) const {
     QString text;
     for (int row = 1; row <= list_.rowCount(); ++row)
         text += FaceLines::LineMake(list_.cell(row, FaceRow::kFaceMark), list_.cell(row, FaceRow::kReading));
-    return BaseModule::MyFileWrite(path, Cp932::encode(text)) != 0;
+    int error = 0;
+    BaseModule::MyFileWrite(path, Cp932::encode(text), 0, &error);
+    return saveTold(path, error);
 }
 
 bool FaceForm::LVFaceAppend(int row, const QString& path) const {
     if (row < 1 || row > list_.rowCount()) return false;
     const QString line = FaceLines::LineMake(list_.cell(row, FaceRow::kFaceMark), list_.cell(row, FaceRow::kReading));
-    return BaseModule::MyFileAppend(path, Cp932::encode(line)) != 0;
+    int error = 0;
+    BaseModule::MyFileAppend(path, Cp932::encode(line), 0, &error);
+    return saveTold(path, error);
+}
+
+bool FaceForm::saveTold(const QString& path, int error) {
+    // The list on screen keeps the change; the family must know the file
+    // does not, as with every table the station fails to save.
+    if (error == 0)
+        SaveSucceeded(path);
+    else
+        TellSaveFailure(path, WriteCause::Told(FaceTexts::kFaceFileNotSaved + path, error));
+    return error == 0;
 }
 
 bool FaceForm::FaceMatchChk(const QString& reading, const QString& text) {

@@ -57,6 +57,8 @@ public:
     void unload();
 
     void LVFaceRead(const QString& path);
+    // The face file written whole, or one row appended to it; a failure is
+    // told once with its cause (TellSaveFailure), until the file is written again.
     bool LVFaceWrite(const QString& path) const;
     bool LVFaceAppend(int row, const QString& path) const;
     int FindFace(const QString& text);
@@ -86,6 +88,7 @@ signals:
     void changed();
 
 private:
+    static bool saveTold(const QString& path, int error);
     void selectOnly(int row);
     int findPair(const QString& face, const QString& reading) const;
 

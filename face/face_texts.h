@@ -25,6 +25,11 @@ inline const QString kTitleClose = QStringLiteral("】");
 inline const QString kFaceBoxStart = QStringLiteral("顔文字");
 inline const QString kReadingBoxStart = QStringLiteral("呼び名");
 
+// A face file that could not be written: the path and the cause follow.
+inline const QString kFaceFileNotSaved = QStringLiteral(
+    "顔文字ファイルを保存できません。登録や削除は次の起動で元に戻ります。"
+    "ディスクの空きと書き込みの権限を確かめてください：");
+
 inline const QString kDeleteQuestionHead = QStringLiteral("[");
 inline const QString kDeleteQuestionTail = QStringLiteral("]を削除しますか？");
 inline const QString kDeleteTitle = QStringLiteral("削除確認");

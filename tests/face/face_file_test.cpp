@@ -4,9 +4,11 @@
 #include "face/face_images.h"
 #include "face/face_lines.h"
 #include "face/face_texts.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/rows/face_row.h"
 #include "platform/cp932.h"
+#include "tests/support/small_disk.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -196,6 +198,38 @@ TEST_F(FaceFormTest, RegisteringAndDeleting) {
     EXPECT_FALSE(written.contains("(o_o)"));
     EXPECT_EQ(written.count("\r\n"), 7);
     EXPECT_TRUE(written.startsWith("\t\t顔文字\r\nSmile\t:-)\t顔文字\r\n")) << written.toStdString();
+}
+
+// A face file that cannot be written (here a full disk) is told once with
+// its cause, as the station's tables are: the face stays on screen, and the
+// family knows it will not be there after a restart.
+TEST_F(FaceFormTest, AFaceFileThatCannotBeWrittenIsToldOnceWithItsCause) {
+    kivotest::SmallDisk disk;
+    if (!disk.skip().isEmpty()) GTEST_SKIP() << disk.skip().toStdString();
+    static QStringList told;
+    told.clear();
+    InstallFileFailureTeller([](const QString& text) { told << text; });
+    // The file fills a page of the disk, so that a new line needs another.
+    const QString path = disk.file(QStringLiteral("5554.txt"));
+    QByteArray bytes = Cp932::encode(kFile);
+    bytes += QByteArray(4096 - bytes.size() - 2, 'x') + "\r\n";
+    ASSERT_TRUE(put(path, bytes));
+    SettingsStore::SaveSetting(FaceTexts::kSettingsApp, FaceTexts::kSettingsSection, FaceTexts::kFileNameKey, path);
+    form->load();
+    ASSERT_EQ(form->list().rowCount(), 6);
+    ASSERT_TRUE(disk.fill());
+
+    form->faceText[0] = "(o_o)";
+    form->faceText[1] = "びっくり";
+    form->registClick();
+    EXPECT_EQ(form->list().rowCount(), 7);
+    form->faceText[0] = "(T_T)";
+    form->faceText[1] = "なき";
+    form->delClick();
+    EXPECT_EQ(form->list().rowCount(), 6);
+    InstallFileFailureTeller(nullptr);
+    EXPECT_EQ(get(path), bytes);
+    EXPECT_EQ(told, QStringList({FaceTexts::kFaceFileNotSaved + path + QStringLiteral("（ディスクがいっぱいです）")}));
 }
 
 TEST_F(FaceFormTest, TheSearchGoesOnFromTheLastHitAndWraps) {

@@ -16,6 +16,7 @@
 #include "tests/support/companion_main_slot.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
@@ -32,6 +33,11 @@
 namespace {
 
 const QString kActive = QStringLiteral("Active\t0006");
+// The lower toolbar from the window's lower left corner: the reading box
+// past the face box (200 px), 登録 past the reading box (66 px).
+constexpr int kReadingBoxX = 238;
+constexpr int kRegisterButtonX = 284;
+constexpr int kLowerToolbarUp = 14;
 
 
 // The face file in the data folder, which the picker reads as its default.
@@ -83,6 +89,25 @@ TEST(FaceProgram, WithoutAnXDisplayAPasteLeavesTheFaceOnTheClipboardAndSaysSo) {
     NoDisplay::SetActive(false);
 }
 
+// The picker's stored place: 320 by 200 pixels at 100 from the left.
+void placePicker(int top) {
+    const auto place = [](const QString& key, int pixels) {
+        SettingsStore::SaveNumberSetting(SettingsNames::kAppOstrel, "FaceForm", key, pixels * 15);
+    };
+    place(SettingsNames::kKeyLeft, 100);
+    place(SettingsNames::kKeyTop, top);
+    place(SettingsNames::kKeyWidth, 320);
+    place(SettingsNames::kKeyHeight, 200);
+}
+
+// The pixels of an area dark enough to be text.
+int darkPixels(const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
 // A line of the field program: what its field (question "field") or the
 // clipboard ("clip") holds.
 QString ask(QProcess& field, const char* question) {
@@ -100,13 +125,7 @@ TEST_F(FaceOnADisplay, ADoubleClickOnTheTargetPastesIntoAnotherProgramsFieldAndG
 
     ASSERT_TRUE(writeFaceFile(QStringLiteral("にこ\t(^_^)v\t顔文字\r\nえがお\t(＾▽＾)\t顔文字\r\nねこ\t(=^・^=)\t顔文字\r\n")));
     // The picker low on the screen, so that its target sits above it.
-    const auto place = [](const QString& key, int pixels) {
-        SettingsStore::SaveNumberSetting(SettingsNames::kAppOstrel, "FaceForm", key, pixels * 15);
-    };
-    place(SettingsNames::kKeyLeft, 100);
-    place(SettingsNames::kKeyTop, 220);
-    place(SettingsNames::kKeyWidth, 320);
-    place(SettingsNames::kKeyHeight, 200);
+    placePicker(220);
     SettingsStore::SaveSetting(FaceTexts::kSettingsApp, FaceTexts::kSettingsSection, FaceTexts::kViewModeKey, "3");
     SettingsStore::SaveSetting(FaceTexts::kSettingsApp, FaceTexts::kSettingsSection, FaceTexts::kFontSizeKey, "10");
 
@@ -158,6 +177,82 @@ TEST_F(FaceOnADisplay, ADoubleClickOnTheTargetPastesIntoAnotherProgramsFieldAndG
     EXPECT_EQ(KivoMapActiveChk(SlotFace), 0);
     field.closeWriteChannel();
     field.waitForFinished(5000);
+}
+
+// The family registers a face while the face file lies on a full disk: the
+// face shows in the list, and a box says it is not in the file and why.
+TEST_F(FaceOnADisplay, ARegisteredFaceThatCannotBeSavedIsToldWithItsCause) {
+    kivotest::XvfbDisplay& display = this->display();
+    kivotest::XScreen& screen = this->screen();
+    kivotest::TempProgramFolder data;
+    kivotest::SmallDisk disk;
+    if (!disk.skip().isEmpty()) GTEST_SKIP() << disk.skip().toStdString();
+    // The face file on its own disk (a stick the family opened it from),
+    // a page long, so that the next line needs room the disk no longer has.
+    const QString path = disk.file(QStringLiteral("5554.txt"));
+    QByteArray bytes = Cp932::encode(QStringLiteral("にこ\t(^_^)\t顔文字\r\n"));
+    bytes += QByteArray(4096 - bytes.size() - 2, 'x') + "\r\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    ASSERT_TRUE(disk.fill());
+    SettingsStore::SaveSetting(FaceTexts::kSettingsApp, FaceTexts::kSettingsSection, FaceTexts::kFileNameKey, path);
+    placePicker(120);
+
+    kivotest::CompanionMainSlot main(SlotFace);
+    ASSERT_TRUE(main.held());
+    QProcess picker;
+    picker.setProcessEnvironment(display.environment());
+    picker.start(kivotest::StationFolder() + "QOR_Face", {});
+    ASSERT_TRUE(main.waitFor(kActive, 1));
+    xcb_window_t window = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (window = screen.find("顔文字[ﾊﾞｰｼﾞｮﾝ")) != 0; }, 10000))
+        << screen.titles().join("|").toStdString();
+    ASSERT_TRUE(screen.activate(window));
+    QRect inside;
+    ASSERT_TRUE(EventWait::until(
+        [&] {
+            inside = screen.place(window);
+            return kivotest::ShotColours(screen.pixels(inside)) > 8;
+        },
+        20000))
+        << "the picker is not drawn";
+
+    // More letters to the reading of the face shown (a pair not yet in the
+    // list), then 登録 once the box shows them.
+    const QPoint reading = inside.bottomLeft() + QPoint(kReadingBoxX, -kLowerToolbarUp);
+    const QRect readingBox(reading - QPoint(30, 8), QSize(60, 16));
+    const QImage before = screen.pixels(readingBox);
+    screen.click(reading);
+    // Typed once the box has the focus (its frame changes); the letters
+    // darken it by more than the blinking cursor does.
+    ASSERT_TRUE(EventWait::until([&] { return screen.pixels(readingBox) != before; }, 20000))
+        << "the reading box did not take the focus";
+    const int blank = darkPixels(screen.pixels(readingBox));
+    for (const quint32 key : {XK_e, XK_g, XK_a, XK_o}) ASSERT_TRUE(screen.key(key));
+    ASSERT_TRUE(EventWait::until([&] { return darkPixels(screen.pixels(readingBox)) > blank + 40; }, 20000))
+        << "the reading box did not take the letters";
+    screen.click(inside.bottomLeft() + QPoint(kRegisterButtonX, -kLowerToolbarUp));
+    xcb_window_t box = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (box = screen.find("確認")) != 0; }, 20000))
+        << screen.titles().join("|").toStdString() << QString::fromUtf8(picker.readAllStandardError()).toStdString();
+    const QString told = FaceTexts::kFaceFileNotSaved + path + QStringLiteral("（ディスクがいっぱいです）");
+    QByteArray errors;
+    ASSERT_TRUE(EventWait::until([&] { return (errors += picker.readAllStandardError()).contains(told.toUtf8()); }, 10000))
+        << errors.toStdString();
+    const QRect boxShown = screen.place(box) & screen.whole();
+    EXPECT_TRUE(EventWait::until([&] { return kivotest::ShotColours(screen.pixels(boxShown)) > 2; }, 20000))
+        << "the box is not drawn";
+    kivotest::KeepShot(screen.pixels(screen.whole()), "face_not_saved.png");
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes) << "the file is as it was";
+    file.close();
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, "Q", SlotFace));
+    ASSERT_TRUE(picker.waitForFinished(15000));
+    EXPECT_EQ(picker.exitCode(), 0);
 }
 
 }  // namespace
