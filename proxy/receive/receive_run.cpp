@@ -3,8 +3,10 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/disk_room.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/files/plain_file_name.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/row_copy.h"
@@ -28,8 +30,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -279,8 +281,8 @@ void ReceiveRun::CPOP3MailNote(const QString& sockNo, const QString& aid, const 
         const ReceivedMailFiling::Outcome stored =
             ReceivedMailFiling::FileInto(file, MailBoxPath(MailBoxes::kReceive), msid, otherFolders);
         if (stored.result == ReceivedMailFiling::Result::Failed) {
-            services_.Log((stored.moved ? T::kLogSyncFailed : T::kLogMoveFailed).arg(msid) +
-                          QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(stored.error)));
+            services_.Log(WriteCause::Told((stored.moved ? T::kLogSyncFailed : T::kLogMoveFailed).arg(msid),
+                                           stored.error));
             QFile::remove(file);
             ok = false;
         } else {
@@ -288,9 +290,10 @@ void ReceiveRun::CPOP3MailNote(const QString& sockNo, const QString& aid, const 
             screening_.MeiwakuMailChkOut(msid, domain);
             int staging = ExactFind::Row(Pop3LV, {{MailRow::kMessageId, msid}});
             if (staging == 0) staging = StagingRowOfStored(stored.name, aid, sockNo, messageNumber);
-            ok = staging > 0 && POPMsgAllSet(Pop3LV, Pop3LV.cell(staging, MailRow::kMessageId), stored.name);
+            int error = 0;
+            ok = staging > 0 && POPMsgAllSet(Pop3LV, Pop3LV.cell(staging, MailRow::kMessageId), stored.name, &error);
             if (!ok) {
-                services_.Log(T::kLogRowFailed.arg(stored.name));
+                services_.Log(WriteCause::Told(T::kLogRowFailed.arg(stored.name), error));
                 // A file without its row would be found again by the next fetch.
                 if (stored.result == ReceivedMailFiling::Result::Stored)
                     QFile::remove(MailBoxPath(MailBoxes::kReceive) + stored.name);
@@ -322,7 +325,7 @@ int ReceiveRun::StagingRowOfStored(const QString& storedName, const QString& aid
     return row;
 }
 
-bool ReceiveRun::POPMsgAllSet(Table& list, const QString& msid, const QString& storedName) {
+bool ReceiveRun::POPMsgAllSet(Table& list, const QString& msid, const QString& storedName, int* indexError) {
     const int row = ExactFind::Row(list, {{MailRow::kMessageId, msid}});
     if (row == 0) return false;
     const QString name = storedName.isEmpty() ? msid : storedName;
@@ -340,10 +343,18 @@ bool ReceiveRun::POPMsgAllSet(Table& list, const QString& msid, const QString& s
     const int added = LVModule::CopyRow(*receive, list, row, -1, -1);
     const QString index = TableFileName(MailBoxes::kReceive);
     if (added == 0) return false;
-    if (!LVModule::AppendTableRow(*receive, added, index) || !FileSync::SyncFile(index)) {
+    int error = 0;
+    if (LVModule::AppendTableRow(*receive, added, index, &error) && !FileSync::SyncFile(index))
+        error = errno != 0 ? errno : EIO;
+    if (error != 0) {
         receive->removeRow(added);
+        // The mail stays on the provider; without a word the family would
+        // only see mail not arriving. Told once, until the index is written.
+        TellSaveFailure(index, WriteCause::Told(T::kIndexNotWritten + index, error));
+        if (indexError) *indexError = error;
         return false;
     }
+    SaveSucceeded(index);
     services_.MailBoxCountSet(MailBoxes::kReceive);
     return true;
 }

@@ -13,6 +13,11 @@ inline const QString kErrorClose = QStringLiteral("］受信エラーです");
 inline const QString kDiskFull = QStringLiteral(
     "\r\nディスクの空きが足りないため、メールを保存できません（空き %1 MB）。"
     "不要なファイルを消して空きを作ってから、もう一度受信してください。メールはサーバーに残っています。");
+// The receive's index could not be written: the mails fetched stay on the
+// provider until it can. The path and the cause follow.
+inline const QString kIndexNotWritten = QStringLiteral(
+    "受信メールの一覧ファイルに書き込めないため、メールを受け取れません。メールはサーバーに残っています。"
+    "ディスクの空きと書き込みの権限を確かめてください：");
 inline const QString kUnread = QStringLiteral("未開封");
 inline const QString kPopUpRunStart = QStringLiteral("RS");
 inline const QString kPopUpRunEnd = QStringLiteral("RE");

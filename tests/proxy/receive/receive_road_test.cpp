@@ -4,7 +4,9 @@
 // filed twice when the provider or either program goes away mid-run.
 #include "foundation/tables/rows/mail_row.h"
 #include "tests/proxy/receive/receive_road_fixture.h"
+#include "proxy/receive/receive_texts.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/small_disk.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -284,6 +286,38 @@ TEST_F(ReceiveRoadTest, AMailFiledWithoutItsRowIsNotFetchedAgainAfterTheRebuild)
     EventWait::pumpFor(500);
     EXPECT_EQ(StoredCount(), sent.size());
     CheckReceiveBox(expected, true);
+}
+
+// The receive's index cannot be written (a disk gone read-only): the mail
+// stays on the provider and nothing lies in 受信 without its row, and the
+// family is told why once, not at every run. Once the index can be written
+// again the next run brings the mail.
+TEST_F(ReceiveRoadTest, AnIndexThatCannotBeWrittenIsToldOnceAndLeavesTheMailOnTheProvider) {
+    const QByteArray mail = Mail(1, 300);
+    dovecot.addMail(QStringLiteral("taro"), mail);
+    ASSERT_TRUE(dovecot.start());
+    Accounts();
+    folder.put("受信/RecvMail.inf", QByteArray());
+    station.keepStandardError();
+    ASSERT_TRUE(Start());
+    const QString index = folder.file("受信/RecvMail.inf");
+    const QString told = ReceiveTexts::kIndexNotWritten + index + QStringLiteral("（読み取り専用のディスクです）");
+    // Without a display the station's box says its text on standard error.
+    const QString box = QStringLiteral("確認: ") + told;
+    {
+        kivotest::ReadOnlyFile readOnly(index);
+        if (!readOnly.skip().isEmpty()) GTEST_SKIP() << readOnly.skip().toStdString();
+        // Every failed filing is logged; the box comes with the first only.
+        ASSERT_TRUE(ReceiveUntil([&] { return station.standardError().count(told) >= 3; }))
+            << station.standardError().toStdString();
+        EXPECT_EQ(station.standardError().count(box), 1) << station.standardError().toStdString();
+        EXPECT_EQ(dovecot.mailCountOf("taro"), 1);
+        // The file is taken back once its row is found not written.
+        EXPECT_TRUE(EventWait::until([&] { return StoredCount() == 0; }, kRunMs));
+    }
+    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailCountOf("taro") == 0; }));
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 1; }, kRunMs));
+    CheckReceiveBox({Sha(mail)}, true);
 }
 
 }  // namespace

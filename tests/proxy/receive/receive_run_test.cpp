@@ -3,13 +3,10 @@
 #include "foundation/text/md5.h"
 #include "platform/cp932.h"
 #include "tests/proxy/receive/receive_fixture.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <QDateTime>
-#include <QTemporaryDir>
-
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
 
@@ -99,23 +96,13 @@ TEST_F(ReceiveRunTest, EndReportsShowErrorsAndStartTheSendRunAsTheStatusSays) {
 
 TEST_F(ReceiveRunTest, AnErrorWhileTheDiskIsFullSaysSo) {
     // The station's folder on a small disk of its own, filled to the last byte.
-    if (::getuid() != 0) GTEST_SKIP() << "only root mounts the small disk";
-    QTemporaryDir disk;
-    const QByteArray point = QFile::encodeName(disk.path());
-    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=2m,mode=0700") != 0)
-        GTEST_SKIP() << "no tmpfs may be mounted here";
-    {
-        QFile filler(disk.path() + QStringLiteral("/filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(64 * 1024, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
+    kivotest::SmallDisk disk(2048);
+    if (!disk.skip().isEmpty()) GTEST_SKIP() << disk.skip().toStdString();
+    ASSERT_TRUE(disk.fill());
     kivotest::ScopedEnvironment station{"KIVO_PROGRAM_FOLDER"};
     station.set(disk.path());
     services.calls.clear();
     run.CPOP3ActiveSet("SingleEnd", "1", "0001", 0x8000);
-    ::umount(point.constData());
     const QStringList errors = services.calls.filter(QStringLiteral("error "));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().startsWith(QStringLiteral("error ［example.jp］受信エラーです\r\nディスクの空きが足りない")))
