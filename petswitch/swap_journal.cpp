@@ -1,12 +1,12 @@
 #include "petswitch/swap_journal.h"
 
+#include "foundation/files/write_cause.h"
 #include "petswitch/pet_fs.h"
 #include "platform/native_path.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -69,7 +69,7 @@ bool SwapJournal::record(const Step& step) {
 }
 
 bool SwapJournal::fail(const QString& what, int error) {
-    if (failure_.isEmpty()) failure_ = what + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) + u')';
+    if (failure_.isEmpty()) failure_ = WriteCause::Told(what, error);
     return false;
 }
 

@@ -492,6 +492,7 @@ TEST_F(PexoFixture, AWakeThatCannotBeFinishedLeavesEveryPetWhereItWas) {
         SwapJournal::SetStepCheck({});
         ASSERT_EQ(messages_.size(), 1) << failAt;
         EXPECT_TRUE(messages_[0].startsWith("ペットの入れ替えができませんでした。")) << failAt;
+        EXPECT_TRUE(messages_[0].endsWith("（ディスクがいっぱいです）")) << messages_[0].toStdString();
         EXPECT_EQ(get(root_ + "PostPet設定.ppc"), "Mimi") << failAt;
         EXPECT_EQ(get(root_ + "受信フォルダ/1"), "Mimi's");
         EXPECT_EQ(get(root_ + "ペットの部屋/Kuma/PostPet設定.ppc"), "Kuma");
