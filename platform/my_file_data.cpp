@@ -85,6 +85,20 @@ bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint6
     return readTail(path, bytes, offset, count, nullptr);
 }
 
+bool ReadMyFileUpTo(const QString& path, QByteArray& bytes, qint64 maxBytes) {
+    bytes.clear();
+    if (!usable(path) || maxBytes <= 0) return false;
+    const UniqueFd fd(openRegular(path));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_size <= 0 || st.st_size > maxBytes) return false;
+    QByteArray buffer(st.st_size, Qt::Uninitialized);
+    const qint64 got = readAt(fd.get(), buffer.data(), 0, st.st_size);
+    if (got <= 0) return false;
+    buffer.truncate(got);
+    bytes = std::move(buffer);
+    return true;
+}
+
 bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count, struct timespec (&times)[2]) {
     return readTail(path, bytes, offset, count, times);
 }

@@ -24,6 +24,11 @@ bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint6
 // before this read.
 bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count, struct timespec (&times)[2]);
 
+// Reads the whole of a regular file no larger than maxBytes, its size looked
+// at before a byte is read. False, with bytes empty, when the file is
+// missing, not a regular file, empty or larger.
+bool ReadMyFileUpTo(const QString& path, QByteArray& bytes, qint64 maxBytes);
+
 // Writes count bytes as the whole new content of path. The bytes go through a
 // temporary file and a rename, so a failed write leaves the old file intact.
 WriteResult PutMyFileData(const QString& path, const char* buffer, qint64 count);

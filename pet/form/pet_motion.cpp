@@ -3,10 +3,10 @@
 #include "pet/form/pet_form.h"
 
 #include "pet/pet_texts.h"
+#include "platform/my_file_data.h"
 
 #include <QCollator>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -48,7 +48,12 @@ void PetForm::GetComDataWait(qint32 flags) {
         goalMotion = 0;
         frameCount = 0;
         currentStep = GetPetAction(0);
-        if (frameCount == 0) return;
+        // Motion files that give no frame: nothing could ever be shown.
+        if (frameCount == 0) {
+            ending = true;
+            Unload();
+            return;
+        }
         cycleCount = 0;
         currentFrame = firstFrame;
         redrawRequest = true;
@@ -59,22 +64,34 @@ void PetForm::GetComDataWait(qint32 flags) {
 }
 
 int PetForm::PetFileRead(const QString& path) {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) return 0;
-    const MotionFile::Scan scan = MotionFile::ScanBytes(bytes);
-    const QString name = QFileInfo(path).fileName();
-    if (!scan.fault.isEmpty() && ports_.log) ports_.log(PetTexts::kBrokenMotionFile.arg(name, scan.fault));
-    const int count = scan.frameCount();
-    const auto first = std::find_if(scan.pictures.begin(), scan.pictures.begin() + count,
-                                    [](const MotionFile::Bitmap& b) { return b.width > 0; });
-    if (count == 0 || first == scan.pictures.begin() + count) {
-        if (ports_.log) ports_.log(PetTexts::kBrokenMotionFile.arg(name, QStringLiteral("no frames")));
+    const QFileInfo info(path);
+    if (!info.exists()) return 0;
+    const QString name = info.fileName();
+    const auto tell = [&](const QString& why) {
+        if (ports_.log) ports_.log(PetTexts::kBrokenMotionFile.arg(name, why));
+    };
+    // Only a regular file of a motion file's size is read: a link to a
+    // device, a pipe or a huge file is no motion file.
+    QByteArray bytes;
+    if (!ReadMyFileUpTo(path, bytes, MotionFile::kMaxFileBytes)) {
+        tell(QStringLiteral("not a regular file of 1 to %1 bytes").arg(MotionFile::kMaxFileBytes));
         return 0;
     }
-    petWidth = std::max(1, MotionFile::CellSide(sizeFactor, first->width));
-    petHeight = std::max(1, MotionFile::CellSide(sizeFactor, first->height));
+    MotionFile::Scan scan = MotionFile::ScanBytes(bytes);
+    if (!scan.fault.isEmpty()) tell(scan.fault);
+    if (scan.frameCount() == 0) {
+        tell(QStringLiteral("no frames"));
+        return 0;
+    }
+    const MotionFile::Bitmap& first = scan.pictures.front();
+    petWidth = std::max(1, MotionFile::CellSide(sizeFactor, first.width));
+    petHeight = std::max(1, MotionFile::CellSide(sizeFactor, first.height));
+    // The cells are made before any picture is decoded: only as many as fit.
+    const int count = MotionFile::FramesThatFit(scan.frameCount(), petWidth, petHeight);
+    if (count < scan.frameCount()) tell(QStringLiteral("only %1 frames of %2 × %3 fit").arg(count).arg(petWidth).arg(petHeight));
+    if (count == 0) return 0;
+    scan.pictures.resize(size_t(count));
+    scan.masks.resize(size_t(count));
     if (ports_.stripPaint) ports_.stripPaint(bytes, scan, petWidth, petHeight);
     pet.right = pet.left + petWidth;
     pet.bottom = pet.top + petHeight;

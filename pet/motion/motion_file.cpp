@@ -10,25 +10,51 @@ namespace MotionFile {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+constexpr qint64 kPixelsOffsetAt = 10;
 constexpr qint64 kBitCountAt = 28;
 constexpr qint64 kInfoSizeAt = 14;
 constexpr qint64 kWidthAt = 18;
 constexpr qint64 kHeightAt = 22;
+constexpr qint64 kCompressionAt = 30;
+constexpr qint64 kImageSizeAt = 34;
+constexpr qint64 kFileHeaderSize = 14;
 constexpr quint32 kInfoHeaderSize = 40;
+// Pixels stored as they are; run-length coded ones give their size.
+constexpr quint32 kPlainPixels = 0;
+constexpr quint32 kBitFields = 3;
 
 qint32 readInt32(const QByteArray& bytes, qint64 at) {
     return qFromLittleEndian<qint32>(reinterpret_cast<const uchar*>(bytes.constData() + at));
 }
 
-// The natural size, or 0 × 0 when the info header is not one we can read.
-void readSize(const QByteArray& bytes, Bitmap& b) {
+quint16 readUInt16(const QByteArray& bytes, qint64 at) {
+    return qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(bytes.constData() + at));
+}
+
+// The natural size when the info header is one we read and the pixels it
+// promises lie inside the bitmap; false otherwise (a header alone claiming a
+// large picture is no frame).
+bool readHeader(const QByteArray& bytes, Bitmap& b) {
     const auto infoSize = quint32(readInt32(bytes, b.offset + kInfoSizeAt));
-    if (infoSize < kInfoHeaderSize || infoSize > quint32(b.size - 14)) return;
+    if (infoSize < kInfoHeaderSize || infoSize > quint32(b.size - kFileHeaderSize)) return false;
     const qint32 width = readInt32(bytes, b.offset + kWidthAt);
     const qint64 height = std::abs(qint64(readInt32(bytes, b.offset + kHeightAt)));
-    if (width <= 0 || width > kMaxSide || height <= 0 || height > kMaxSide) return;
+    if (width <= 0 || width > kMaxSide || height <= 0 || height > kMaxSide) return false;
+    const qint64 bitCount = readUInt16(bytes, b.offset + kBitCountAt);
+    const auto compression = quint32(readInt32(bytes, b.offset + kCompressionAt));
+    const qint64 pixelsAt = quint32(readInt32(bytes, b.offset + kPixelsOffsetAt));
+    qint64 pixelBytes = 0;
+    if (compression == kPlainPixels || compression == kBitFields) {
+        if (bitCount == 0 || bitCount > 32) return false;
+        pixelBytes = (qint64(width) * bitCount + 31) / 32 * 4 * height;
+    } else {
+        pixelBytes = quint32(readInt32(bytes, b.offset + kImageSizeAt));
+        if (pixelBytes == 0) return false;
+    }
+    if (pixelsAt < kFileHeaderSize + infoSize || pixelsAt + pixelBytes > b.size) return false;
     b.width = width;
     b.height = int(height);
+    return true;
 }
 
 }  // namespace
@@ -54,14 +80,20 @@ Scan ScanBytes(const QByteArray& bytes) {
         Bitmap b;
         b.offset = q;
         b.size = size;
-        readSize(bytes, b);
-        if (quint8(bytes[q + kBitCountAt]) == 1)
-            scan.masks.push_back(b);
-        else
-            scan.pictures.push_back(b);
+        if (readHeader(bytes, b)) {
+            if (quint8(bytes[q + kBitCountAt]) == 1)
+                scan.masks.push_back(b);
+            else
+                scan.pictures.push_back(b);
+        }
         p = q + size;
     }
     return scan;
+}
+
+int FramesThatFit(int count, int w, int h) {
+    const qint64 cell = std::max<qint64>(1, qint64(w) * h);
+    return int(std::min<qint64>(count, kMaxStripPixels / cell));
 }
 
 qint32 MotionNumber(const QString& name) {

@@ -26,7 +26,8 @@ QImage bitmapAt(const QByteArray& bytes, const MotionFile::Bitmap& b) {
 void MoveForm::stripPaint(const QByteArray& bytes, const MotionFile::Scan& scan, int cellW, int cellH) {
     frames_.clear();
     shown_ = -1;
-    const int count = scan.frameCount();
+    // Never more cells than the bound allows, whatever the scan holds.
+    const int count = MotionFile::FramesThatFit(scan.frameCount(), cellW, cellH);
     frames_.reserve(size_t(count));
     for (int k = 0; k < count; ++k) {
         Frame f;

@@ -8,6 +8,7 @@
 #include "speech/speech_texts.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/sound_server.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/station_process.h"
 
 #include <gtest/gtest.h>
@@ -83,15 +84,6 @@ TEST(SpeechProgram, AMailPathThatIsAPipeDoesNotHoldTheReader) {
     EXPECT_EQ(reader.exitCode(), 0);
 }
 
-// The resident size of a process in MiB (0 once it is gone).
-qint64 residentMiB(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
-    return 0;
-}
-
 // A plain text mail of about `bytes` bytes: lines of English words and not one
 // sentence end the reader knows.
 QByteArray longTextMail(qint64 bytes) {
@@ -148,7 +140,7 @@ TEST(SpeechProgram, ALongMailWithoutSentenceEndsLeavesTheReaderAnswering) {
         speak(path, 0);
         ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, ChannelWord::Ack) == 1; }, 15000));
         qint64 peak = 0;
-        const auto watch = [&] { peak = std::max(peak, residentMiB(reader.processId())); };
+        const auto watch = [&] { peak = std::max(peak, kivotest::ProcessResidentMiB(reader.processId())); };
         if (c.waitForSound) {
             EXPECT_TRUE(EventWait::until(
                 [&] {

@@ -29,6 +29,15 @@ inline qint64 PeakResidentKiB() {
     return 0;
 }
 
+// The resident size of another process (VmRSS), in MiB; 0 once it is gone.
+inline qint64 ProcessResidentMiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return 0;
+}
+
 // Starts the peak over at the present resident size.
 inline void ResetPeakResident() {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));

@@ -23,6 +23,14 @@ TEST(MotionFileScan, PicturesAndMasksMakeFramesAndABrokenSizeEndsTheScan) {
     PutLe32(zero, second + 2, 0);
     QByteArray small = eight;
     PutLe32(small, 2, 53);
+    // A picture whose size is only its headers though it claims 40 × 30:
+    // skipped, and the scan goes on behind it.
+    QByteArray headersOnly = PetBitmap(40, 30, false).left(54);
+    PutLe32(headersOnly, 2, 54);
+    const QByteArray skipped = headersOnly + PetMotionBytes(2, 2);
+    // Pixels said to start past the bitmap's end.
+    QByteArray farPixels = PetMotionBytes(1, 1);
+    PutLe32(farPixels, 10, quint32(PetBitmap(40, 30, false).size()));
     struct Case {
         const char* why;
         QByteArray bytes;
@@ -39,6 +47,8 @@ TEST(MotionFileScan, PicturesAndMasksMakeFramesAndABrokenSizeEndsTheScan) {
         {"\"BM\" at the very end", QByteArray("abcBM"), 0, true},
         {"no bitmap at all", QByteArray("nothing here"), 0, false},
         {"only pictures", PetMotionBytes(3, 0), 0, false},
+        {"a bitmap without its pixels does not count", skipped, 2, false},
+        {"pixels past the bitmap's end do not count", farPixels, 0, false},
         {"nothing", QByteArray(), 0, false},
     };
     for (const Case& c : cases) {
@@ -104,6 +114,21 @@ TEST(MotionFileRead, FramesAreCutToTheSizeFactor) {
     }
 }
 
+// The cells are made before a picture is decoded: a file of large frames at
+// the largest size keeps only the frames whose cells fit the bound.
+TEST(MotionFileRead, OnlyTheFramesWhoseCellsFitAreMade) {
+    kivotest::FakePet pet;
+    const QString folder = pet.folder.path() + QLatin1Char('/');
+    ASSERT_TRUE(kivotest::PetMotionFilesWrite(folder, QStringLiteral("row"), {3}, 4, 1024, 1024));
+    pet.form->Load();
+    pet.form->LineArrived(QStringLiteral("Wandrel\t 1\t 4.5\t 4\t 0\t 0\tCAT\t%1\t 0").arg(folder));
+    pet.form->StartTimeTick();
+    EXPECT_EQ(pet.form->petWidth, 4608);
+    EXPECT_EQ(pet.form->frameCount, 1);
+    EXPECT_EQ(pet.stripSize, QSize(4608, 4608 * 2));
+    EXPECT_TRUE(pet.logged.join(QLatin1Char('\n')).contains(QStringLiteral("only 1 frames"))) << pet.logged.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(MotionFileRead, BrokenOrMissingFilesGiveNoFramesAndAreTold) {
     kivotest::FakePet pet;
     const QString dir = pet.folder.path() + QLatin1Char('/');
@@ -116,10 +141,17 @@ TEST(MotionFileRead, BrokenOrMissingFilesGiveNoFramesAndAreTold) {
     PutLe32(loop, 2, 0);
     ASSERT_TRUE(write(QStringLiteral("loop.pmo"), loop));
     ASSERT_TRUE(write(QStringLiteral("text.pmo"), "no bitmaps"));
-    for (const char* name : {"empty.pmo", "loop.pmo", "text.pmo", "missing.pmo"})
+    // One byte more than a motion file may hold, valid frames at its start.
+    QFile huge(dir + QStringLiteral("huge.pmo"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.write(PetMotionBytes(8, 8)) > 0 &&
+                huge.resize(MotionFile::kMaxFileBytes + 1));
+    huge.close();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir + QStringLiteral("zero.pmo")));
+    for (const char* name : {"empty.pmo", "loop.pmo", "text.pmo", "huge.pmo", "zero.pmo", "missing.pmo"})
         EXPECT_EQ(pet.form->PetFileRead(dir + QString::fromLatin1(name)), 0) << name;
     const QString told = pet.logged.join(QLatin1Char('\n'));
-    EXPECT_TRUE(told.contains(QStringLiteral("loop.pmo")) && told.contains(QStringLiteral("text.pmo"))) << told.toStdString();
+    for (const char* name : {"loop.pmo", "text.pmo", "huge.pmo", "zero.pmo"})
+        EXPECT_TRUE(told.contains(QString::fromLatin1(name))) << name << ": " << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("missing.pmo")));
 }
 

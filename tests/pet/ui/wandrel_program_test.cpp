@@ -9,15 +9,20 @@
 #include "platform/kivo_map.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/pet_motion_file.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/station_process.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -91,6 +96,84 @@ TEST(WandrelProgram, WithoutMotionFilesThePetEndsAtOnceWithQuit) {
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, startLine(), SlotWandrel));
     ASSERT_TRUE(pet.waitForExit(10000));
     EXPECT_EQ(main.count(SlotWandrel, kQuit), 1);
+}
+
+// 256 bitmaps of headers alone, every one claiming 1024 × 1024 pixels: a
+// picture and a mask in turn, 30 KB in all.
+QByteArray headerOnlyBitmaps() {
+    QByteArray out;
+    for (int k = 0; k < 256; ++k) {
+        QByteArray b(118, '\0');
+        b[0] = 'B';
+        b[1] = 'M';
+        kivotest::PutLe32(b, 2, quint32(b.size()));
+        kivotest::PutLe32(b, 10, 54);
+        kivotest::PutLe32(b, 14, 40);
+        kivotest::PutLe32(b, 18, 1024);
+        kivotest::PutLe32(b, 22, 1024);
+        kivotest::PutLe16(b, 26, 1);
+        kivotest::PutLe16(b, 28, k % 2 == 0 ? 24 : 1);
+        out += b;
+    }
+    return out;
+}
+
+// Motion files that are no motion files: the pet reads no more than a motion
+// file can hold, finds no frame in them and ends with "Quit" (it has nothing
+// to show), its memory far below what the files claim.
+TEST(WandrelProgram, MotionFilesThatGiveNoFrameEndThePetWithoutGrowingIt) {
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& path)> make;
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+        {"a 2 GB sparse file",
+         [](const QString& path) {
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly) && f.resize(qint64(2) << 30);
+         }},
+        {"256 bitmaps of headers alone claiming 1024 × 1024",
+         [](const QString& path) {
+             QFile f(path);
+             const QByteArray bytes = headerOnlyBitmaps();
+             return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+         }},
+    };
+    constexpr qint64 kMemoryBoundMiB = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        const QString folder = ProgramFolder() + QStringLiteral("プラグインフォルダ/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(c.make(folder + QStringLiteral("row001.pmo")));
+        kivotest::StationProcess pet;
+        ASSERT_TRUE(pet.start(QStringLiteral("Wandrel")));
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kActive) == 1; }, 15000));
+        // The largest size there is.
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(
+            SlotMain, QStringLiteral("Wandrel\t 1\t 4.5\t 4\t 0\t 0\tCAT\t%1\t 0").arg(ProgramFolder()), SlotWandrel));
+        qint64 peak = 0;
+        const bool ended = EventWait::until(
+            [&] {
+                peak = std::max(peak, kivotest::ProcessResidentMiB(pet.processId()));
+                return !pet.running();
+            },
+            30000);
+        EXPECT_TRUE(ended) << "the pet with nothing to show stays";
+        if (!ended) {
+            // The system's end still ends it.
+            ::kill(pid_t(pet.processId()), SIGTERM);
+            EXPECT_TRUE(pet.waitForExit(10000)) << "SIGTERM is not obeyed";
+            continue;
+        }
+        EXPECT_FALSE(pet.crashed());
+        EXPECT_EQ(pet.exitCode(), 0);
+        EventWait::pumpFor(200);
+        EXPECT_EQ(main.count(SlotWandrel, kQuit), 1);
+        EXPECT_LT(peak, kMemoryBoundMiB);
+    }
 }
 
 // The system's end (a shut-down's SIGTERM) ends the pet at once, without its
