@@ -16,7 +16,8 @@ void ShowFileNotice(const QString& text);
 // A file the station could not write (a table save on a full disk or in a
 // folder it may not write): told without waiting for an answer. Programs
 // with windows install their teller at start (MsgOutModule::InstallFileNotices);
-// the text always goes to the warning log as well.
+// the text always goes to the warning log as well. From a worker thread the
+// teller runs later on the window thread, which owns the boxes.
 void InstallFileFailureTeller(FileNoticeShower teller);
 void TellFileFailure(const QString& text);
 
