@@ -6,6 +6,9 @@
 namespace StartTexts {
 
 inline const QString kAlreadyRunning = QStringLiteral("既にKivoMailが起動しています。");
+// %1 the number of mails.
+inline const QString kDraftsKept = QStringLiteral(
+    "書き込みの途中で終わったメールが%1通ありました。\r\n書きかけのメールとしてメモ帳に入れました。");
 inline const QString kNoAccount = QStringLiteral("アカウントが登録されていません！\r\nメーラーの設定を参考に設定してください。");
 // Where no display shows the account dialog, the account is added by hand.
 inline const QString kNoAccountHowTo = QStringLiteral(

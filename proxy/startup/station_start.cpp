@@ -18,6 +18,7 @@
 #include "foundation/text/mail_address.h"
 #include "foundation/ui/msg_box_options.h"
 #include "maillib/companions/main_options.h"
+#include "store/boxes/box_leftovers.h"
 #include "maillib/companions/tran_relay.h"
 #include "platform/event_wait.h"
 #include "proxy/core/main_state.h"
@@ -302,6 +303,13 @@ bool StationStart::WindowsLoad() {
 }
 
 bool StationStart::MailPrepare() {
+    // Mail a program killed while writing left behind: kept as drafts.
+    const BoxLeftovers::Swept swept = BoxLeftovers::Sweep();
+    if (swept.drafts > 0) {
+        const QString text = StartTexts::kDraftsKept.arg(swept.drafts);
+        ProxyLog::Add(text);
+        view_.Tell(text, MsgIcon::kInformation, 0, MsgMode::kModeless);
+    }
     Housekeeping::MailFuriwakeAll(0);
     BaseModule::FolderTreeDelete(ProgramFolder() + SockProtocol::EngineWorkFolderName, 0);
     return true;

@@ -4,6 +4,12 @@
 // a second start hands its argument over, and a dead engine is started again.
 #include "foundation/channel/qor_module.h"
 #include "foundation/tables/box_check_record.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/rows/mail_row.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
 #include "tests/proxy/kivomail_station.h"
 #include "tests/support/receive_kill/receive_box.h"
 #include "tests/support/station_process.h"
@@ -15,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -182,6 +189,48 @@ TEST_F(KivoMailProcessTest, ASecondStartHandsItsArgumentToTheComposerOrTheViewer
     ASSERT_TRUE(main.waitForExit(30000));
     QOR_Module::ChannelClose(SlotMailS);
     QOR_Module::ChannelClose(SlotMailH);
+}
+
+// A composer killed while writing leaves its hidden temporary file; a cut
+// index write leaves one too. The next start keeps each that reads as a
+// mail as a draft in メモ帳 (with or without its sender) and says so once;
+// the others go. Hidden files of another making stay.
+TEST_F(KivoMailProcessTest, WritesCutShortAreKeptAsDraftsOrRemovedAtTheStart) {
+    const QByteArray reply =
+        "Message-Id: <20261216093000123@example.jp>\r\nDate: Wed, 16 Dec 2026 09:30:00 +0900\r\n"
+        "From: taro@example.jp\r\nSubject: half a reply\r\nTo: hanako@example.com\r\nMime-Version: 1.0\r\n"
+        "Content-Type: text/plain; charset=iso-2022-jp\r\nContent-Transfer-Encoding: 7bit\r\n\r\nSee you at\r\n";
+    const QByteArray noSender = "Message-Id: <20261216093100456@example.jp>\r\nSubject: a note\r\n\r\nmilk\r\n";
+    folder.put(QStringLiteral("送信/.5f1e0c2b9a8d7e6f5a4b3c2d1e0f9a8b.Ab12Cd"), reply);
+    folder.put(QStringLiteral("メモ帳/.0a1b2c3d4e5f60718293a4b5c6d7e8f9.zZ9yX8"), noSender);
+    folder.put(QStringLiteral("受信/.RecvMail.inf.Q1w2E3"), "\"cut\",\"ro");
+    folder.put(QStringLiteral("送信/.77777777777777777777777777777777.cut123"), "\x1b$B$3$s$K$A$O\x1b(B\r\n");
+    folder.put(QStringLiteral("送信/.keep"), "not ours");
+    kivotest::StationProcess main;
+    main.keepStandardError();
+    ASSERT_TRUE(main.start("KivoMail"));
+    ASSERT_TRUE(ServersAnswer());
+
+    const auto hidden = [&](const QString& box) {
+        return QDir(folder.file(box)).entryList(QDir::Files | QDir::Hidden, QDir::Name).filter(QRegularExpression("^\\."));
+    };
+    EXPECT_EQ(hidden(QStringLiteral("送信")), QStringList{".keep"});
+    EXPECT_EQ(hidden(QStringLiteral("メモ帳")), QStringList{});
+    EXPECT_EQ(hidden(QStringLiteral("受信")), QStringList{});
+    Table memos;
+    AllDEF::SetTableColumns(TableKinds::kMail, memos);
+    LVBaseModule::LoadTableFile(memos, TableFileName(MailBoxes::kMemo), 100, 0);
+    QStringList titles;
+    for (int row = 1; row <= memos.rowCount(); ++row) {
+        titles << memos.cell(row, MailRow::kTitle);
+        EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kMemo) + memos.cell(row, MailRow::kMessageId)));
+    }
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"a note", "half a reply"}));
+    ::kill(pid_t(main.processId()), SIGTERM);
+    ASSERT_TRUE(main.waitForExit(30000));
+    const QString said = main.standardError();
+    EXPECT_EQ(said.count(QStringLiteral("書き込みの途中で終わったメールが2通ありました。")), 1) << said.toStdString();
 }
 
 TEST_F(KivoMailProcessTest, AKilledEngineIsStartedAgain) {
