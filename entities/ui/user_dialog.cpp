@@ -342,6 +342,9 @@ UserFormLinks UserDialogHost::links() {
     UserFormLinks l = services_;
     l.notice = EntityDialogBoxes::Warn;
     l.askYesNo = [](const QString& m) { return MsgOutModule::MsgYesNo(m, 1, MsgAlign::kCenter, MsgIcon::kQuestion, 0); };
+    l.askYesNoDefaultNo = [](const QString& m) {
+        return MsgOutModule::MsgYesNo(m, 2, MsgAlign::kCenter, MsgIcon::kQuestion, 0);
+    };
     l.beep = [] { QApplication::beep(); };
     l.acountDialog = [](AcountForm& form) {
         AcountDialog dialog(form);

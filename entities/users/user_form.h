@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -19,6 +20,7 @@ class Table;
 struct UserFormLinks {
     std::function<void(const QString&)> notice;    // caution box "確認", modal, no time-out
     std::function<int(const QString&)> askYesNo;   // question "確認", default Yes; 6 for Yes
+    std::function<int(const QString&)> askYesNoDefaultNo;  // the same with いいえ as default; none: No
     std::function<void()> beep;
     std::function<void(int)> eventSound;
     std::function<void(const QString&)> mailView;  // opens a stored mail in the viewer
@@ -107,6 +109,9 @@ public:
         int DelMode = 0;
         int HtmlMode = 0;
         int MLInfo = 0;
+        // The bare addresses the mail's header gave (opened for a mail):
+        // text, which is stored as a pattern only when asked and answered yes.
+        QStringList HeaderAddresses;
     };
     // The controls' state, which the window shows.
     struct Controls {
@@ -203,6 +208,9 @@ private:
     void Register();
     void Delete();
     bool Ask(const QString& question) const;
+    // Whether the entry of side s may be stored: a header's address holding
+    // pattern marks only when the family says yes to keeping it a pattern.
+    bool HeaderPatternAccepted(int s, const QString& address);
     void Refuse(const QString& message, int focus);
 
     UserFormLinks links_;

@@ -31,6 +31,10 @@ inline const QString kNotRegisteredToNew =
     QStringLiteral("このユーザーは登録されていません！\r\n新規作成に変更しますか？");
 inline const QString kPostPetChild = QStringLiteral("ポストペット用のアカウント（子供）を登録してください！");
 inline const QString kRegisterAcount = QStringLiteral("アカウント[%1]を登録してください！");
+inline const QString kHeaderPattern =
+    QStringLiteral("[%1]はメールのヘッダーにあったアドレスですが、「*」「?」「[」「#」を含んでいます。\r\n"
+                   "このまま登録するとパターンとして働き、ほかのアドレスのメールもこのユーザーのものになります。\r\n"
+                   "パターンとして登録しますか？");
 
 // Pets and pictures.
 inline const QString kUnknownPet = QStringLiteral("UMA");

@@ -55,6 +55,25 @@ public:
     GuardHold& operator=(const GuardHold&) = delete;
 };
 
+// The bare addresses of the mail's header: every one the list offers, the
+// correspondent's and the own one.
+QStringList HeaderAddressesOf(const MailUserInfo& info) {
+    QStringList addresses;
+    const auto add = [&addresses](const QString& text) {
+        const QString bare = AllDEF::MailAddressGet(text, 0);
+        if (!bare.isEmpty() && !addresses.contains(bare)) addresses << bare;
+    };
+    QString rest = info.AllUserName;
+    while (!rest.isEmpty()) {
+        QString element, members;
+        rest = AllDEF::AddressListNext(std::move(rest), element, members, QStringLiteral(","));
+        add(element);
+    }
+    add(info.FriendAddress);
+    add(info.MyAddress);
+    return addresses;
+}
+
 }  // namespace
 
 namespace UserOpeners {
@@ -233,6 +252,7 @@ UserForm::Props MailUserFormPropsOf(const MailUserInfo& info, const Table& table
         props.UserTreeID = book.cell(bookRow, AddressRow::kUserTreeId);
     }
     props.AllUserName = info.AllUserName;
+    props.HeaderAddresses = HeaderAddressesOf(info);
     props.DelMode = info.DelMode;
     props.HtmlMode = info.HtmlMode;
     props.HTMLInfo = info.HTMLInfo;

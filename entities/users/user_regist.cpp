@@ -22,14 +22,18 @@
 #include "maillib/rows/row_addresses.h"
 #include "maillib/rows/row_icons.h"
 
+#include <algorithm>
+
 namespace {
 
 namespace T = UserFormTexts;
 
 QString CleanAddress(const QString& text) { return BaseModule::TrimChars(MsgString::QuoteCharDel(text), 0); }
 
-// Nicknames also enter group member lists, whose quoting an apostrophe breaks.
-QString CleanNickName(const QString& text) { return CleanAddress(text).remove(QLatin1Char('\'')); }
+// A stored address holding one of these is matched as a pattern.
+bool HoldsPatternMarks(const QString& address) {
+    return address.contains(u'*') || address.contains(u'?') || address.contains(u'[') || address.contains(u'#');
+}
 
 bool RewriteShared(int box) {
     Table* table = TableList(box);
@@ -42,6 +46,18 @@ bool RewriteShared(int box) {
 }  // namespace
 
 bool UserForm::Ask(const QString& question) const { return links_.askYesNo && links_.askYesNo(question) == 6; }
+
+bool UserForm::HeaderPatternAccepted(int s, const QString& address) {
+    if (!HoldsPatternMarks(address)) return true;
+    const bool fromHeader = std::any_of(props_.HeaderAddresses.begin(), props_.HeaderAddresses.end(),
+                                        [&](const QString& a) { return a.compare(address, Qt::CaseInsensitive) == 0; });
+    // What the row already holds was kept before; only a header's text is asked about.
+    const int stored = s == 0 ? UserRow::kUserName : UserRow::kMasterHost;
+    if (!fromHeader || (targetRow_ > 0 && UserTables::Users().cell(targetRow_, stored) == address)) return true;
+    if (links_.askYesNoDefaultNo && links_.askYesNoDefaultNo(T::kHeaderPattern.arg(address)) == 6) return true;
+    focus_ = s;
+    return false;
+}
 
 void UserForm::Refuse(const QString& message, int focus) {
     focus_ = focus;
@@ -69,12 +85,14 @@ void UserForm::Register() {
         }
         Combo& alias = controls_.AliasComb[size_t(s)];
         if (alias.text.trimmed().isEmpty()) alias.text = AllDEF::AddressLocalGet(address[size_t(s)]);
-        nick[size_t(s)] = CleanNickName(alias.text);
+        nick[size_t(s)] = CleanAddress(alias.text);
     }
     if (petMode_ && !controls_.MailerCombo.text.contains(QStringLiteral("postpet"), Qt::CaseInsensitive)) {
         Refuse(T::kNoPostPetMailer, 4);
         return;
     }
+    for (int s = 0; s < 2; ++s)
+        if (!HeaderPatternAccepted(s, address[size_t(s)])) return;
     const QString mailerId = SelectedMailerId();
     const std::array<bool, 2> wild{AllDEF::WildCardChk(address[0]) != 0, AllDEF::WildCardChk(address[1]) != 0};
 

@@ -2,7 +2,6 @@
 
 #include "foundation/text/base_texts.h"
 #include "foundation/text/mail_address_texts.h"
-#include "foundation/text/msg_string_text.h"
 #include "foundation/truth.h"
 #include "platform/cp932.h"
 
@@ -101,8 +100,14 @@ QString MailAddressGet(const QString& text, int noDefault) {
 }
 
 QString AddressNameGet(const QString& text) {
-    const QString quoted = MsgString::QuotedTextGet(text);
-    if (!quoted.isEmpty()) return quoted;
+    // Only the double quote quotes a name (RFC 5322): the apostrophes of
+    // Pat O'Hara <pat.o'hara@example.com> are letters of the name.
+    if (const qsizetype open = text.indexOf(u'"'); open >= 0) {
+        const qsizetype close = text.indexOf(u'"', open + 1);
+        const QString quoted =
+            close < 0 ? QString() : BaseModule::TrimChars(text.mid(open + 1, close - open - 1), kTrimBackslash);
+        if (!quoted.isEmpty()) return quoted;
+    }
 
     const QString address = MailAddressGet(text, kTrue);
     const qsizetype p = address.isEmpty() ? -1 : text.indexOf(address);
@@ -119,11 +124,15 @@ QString AddressNameGet(const QString& text) {
             const qsizetype close = part.indexOf(u'>', i + 1);
             if (close < 0) break;
             i = close;
-        } else if (c != u'(' && c != u')' && c != u'"' && c != u'\'' && c != u':') {
+        } else if (c != u'(' && c != u')' && c != u'"' && c != u':') {
             name.append(c);
         }
     }
-    return BaseModule::TrimChars(name, kTrimBackslash);
+    name = BaseModule::TrimChars(name, kTrimBackslash);
+    // A name some clients write between apostrophes: 'Pat Smith' <pat@x>.
+    if (name.size() >= 2 && name.startsWith(u'\'') && name.endsWith(u'\''))
+        name = BaseModule::TrimChars(name.mid(1, name.size() - 2), kTrimBackslash);
+    return name;
 }
 
 QString MailAddressFormat(const QString& name, const QString& address, int quoteFlag) {

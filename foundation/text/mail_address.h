@@ -19,6 +19,9 @@ QString DefaultDomainGet();
 // The display form: the bare address with the name before it.
 QString MailAddressFormat(const QString& name, const QString& address, int quoteFlag);
 
+// The display name: the text between the first two double quotes, else the
+// text beside the address without "<...>", "(", ")" and ":"; an apostrophe
+// is a letter of the name, a pair around the whole name is dropped.
 QString AddressNameGet(const QString& text);
 QString MailAddressGet(const QString& text, int noDefault);
 QString AddressLocalGet(const QString& text);

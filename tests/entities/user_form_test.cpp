@@ -106,6 +106,12 @@ protected:
             if (!answers_.empty()) answers_.pop_front();
             return a;
         };
+        l.askYesNoDefaultNo = [this](const QString& m) {
+            questions_ << m;
+            const int a = answers_.empty() ? 7 : answers_.front();
+            if (!answers_.empty()) answers_.pop_front();
+            return a;
+        };
         l.beep = [this] { ++beeps_; };
         l.eventSound = [this](int e) { sounds_ << e; };
         l.acountDialog = [this](AcountForm&) {
@@ -432,7 +438,7 @@ TEST_F(UserFormTest, TheBookFollowsTheFoldersAndNeverByPattern) {
     EXPECT_EQ(book_.rowCount(), 2);
 }
 
-TEST_F(UserFormTest, AMailingListUserKeepsNoSendFolderAndNicknamesLoseQuotes) {
+TEST_F(UserFormTest, AMailingListUserKeepsNoSendFolderAndNicknamesLoseDoubleQuotes) {
     auto f = openForm(UserForm::kNew, 0, QStringLiteral("list@ml.jp"));
     for (int k = 0; k < 3; ++k) f->HolderComClick(k);
     EXPECT_EQ(f->controls().HolderINFO[1].tag, QStringLiteral("F1"));
@@ -444,7 +450,8 @@ TEST_F(UserFormTest, AMailingListUserKeepsNoSendFolderAndNicknamesLoseQuotes) {
     EXPECT_EQ(users_.cell(1, UserRow::kMailingList), QStringLiteral("1"));
     EXPECT_EQ(users_.cell(1, UserRow::kSendTreeId), QString());
     EXPECT_EQ(users_.cell(1, UserRow::kUserTreeId), QStringLiteral("F2"));
-    EXPECT_EQ(users_.cell(1, UserRow::kNickName), QStringLiteral("ONeil ML"));
+    // An apostrophe is a letter of a name.
+    EXPECT_EQ(users_.cell(1, UserRow::kNickName), QStringLiteral("O'Neil ML"));
     EXPECT_EQ(book_.cell(1, AddressRow::kSendTreeId), QString());
 }
 
@@ -622,6 +629,53 @@ TEST_F(UserFormTest, IdentificationInModeOneRegistersTheSenderThroughTheDialog) 
     host.act = [](UserForm& f) { f.CancelClick(); };
     EXPECT_EQ(MailModule::MailUserChk(info, 1, 0, mail, box), 0) << "a cancelled dialog reports 0";
     EXPECT_EQ(info.UserNo, 1) << "the user found before it opened";
+}
+
+// An address the mail's header gave is text: one holding a pattern mark is
+// kept (as a pattern) only when the family overrules the question's default
+// いいえ; a pattern typed in the dialog is kept as typed, unasked.
+TEST_F(UserFormTest, AHeadersPatternMarksAreKeptOnlyWhenTheDefaultNoIsOverruled) {
+    ScriptedUserFormHost host(links());
+    UserOpeners::SetHost(&host);
+    struct Case {
+        const char* what;
+        QString from, to;
+        QString typed;  // typed over the friend's address; "" none
+        std::deque<int> answers;
+        QString question;  // "" none
+        QString stored;    // the friend address kept; "" none kept
+    };
+    const auto asked = [](const char* address) { return UT::kHeaderPattern.arg(QString::fromLatin1(address)); };
+    const Case cases[] = {
+        {"a header's *@*, the default answer", "*@*", "taro@home.jp", {}, {}, asked("*@*"), {}},
+        {"a header's *@*, yes", "*@*", "taro@home.jp", {}, {6}, asked("*@*"), "*@*"},
+        {"a header's ?", "ken?@example.jp", "taro@home.jp", {}, {}, asked("ken?@example.jp"), {}},
+        {"a header's #", "ken#1@example.jp", "taro@home.jp", {}, {}, asked("ken#1@example.jp"), {}},
+        {"the own address the header gave", "ken@example.jp", "*@home.jp", {}, {}, asked("*@home.jp"), {}},
+        {"a plain header address", "Ken <ken@example.jp>", "taro@home.jp", {}, {}, {}, "ken@example.jp"},
+        {"a pattern typed over the header's address", "Ken <ken@example.jp>", "taro@home.jp", "*@example.jp", {}, {},
+         "*@example.jp"},
+    };
+    for (const Case& c : cases) {
+        users_.clearRows();
+        questions_.clear();
+        answers_ = c.answers;
+        Table& box = boxes_.box(0);
+        box.clearRows();
+        const int mail = box.addRow(QStringLiteral("hello"));
+        box.setCell(mail, MailRow::kFrom, c.from);
+        box.setCell(mail, MailRow::kTo, c.to);
+        box.setCell(mail, MailRow::kMessageId, QStringLiteral("MSID1"));
+        host.act = [&c](UserForm& f) {
+            if (!c.typed.isEmpty()) f.AccCombChange(0, c.typed);
+            f.ExeClick();
+        };
+        MailUserInfo info;
+        MailModule::MailUserChk(info, 1, 0, mail, box);
+        EXPECT_EQ(questions_.value(0), c.question) << c.what;
+        EXPECT_EQ(users_.rowCount(), c.stored.isEmpty() ? 0 : 1) << c.what;
+        EXPECT_EQ(users_.cell(1, UserRow::kUserName), c.stored) << c.what;
+    }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // served that member's mails; a mail whose sender wrote "*@*" in From and To
 // reaches only the client of the account it came in on, never another
 // member's through a pairing it does not name; a child account's mail leaves
-// under its master's address.
+// under its master's address; a sender registered through the station's own
+// user dialog owns that sender's later mail and nobody else's.
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
 #include "entities/users/mail_user_chk.h"
 #include "entities/users/user_form.h"
@@ -30,12 +32,17 @@
 #include "tests/support/station_process.h"
 #include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/x_screen.h"
+#include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -305,6 +312,133 @@ TEST_F(FamilyOwnerRoad, ASenderRegisteredThroughTheUserDialogOwnsTheNextMail) {
     ASSERT_GT(second, 0);
     EXPECT_EQ(after.received.cell(second, MailRow::kUserInfo), QStringLiteral("0001"));
     EXPECT_TRUE(SubjectsServedTo(QStringLiteral("taro"), QStringLiteral("Taro-Pass")).contains(QStringLiteral("second")));
+}
+
+// The user dialog of the real KivoMail on a display, asked for a mail's
+// sender as the pop-up's ﾕｰｻﾞｰ登録 asks, with 登録 (the default button)
+// pressed by its key. A header's "*@*" is no pattern the station keeps
+// unasked: the question defaults to いいえ, and later mail from a stranger or
+// from the family's mother stays unowned; a name with an apostrophe is the
+// nickname stored, and that sender's next mail is owned by the new user.
+TEST_F(FamilyOwnerRoad, AHeaderRegisteredThroughTheUserDialogOwnsNoOtherSendersMail) {
+    const QString& kNewUserCaption = UserFormTexts::kCaptionNew;
+    // (The fixture emptied PATH: the display finds its programs by their place.)
+    if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!kivotest::XvfbDisplay::WindowManagerInstalled()) GTEST_SKIP() << "openbox is not installed";
+    kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display.startWindowManager());
+    // The station ends before its display does.
+    const auto endStation = qScopeGuard([&] { kivotest::EndStationAndEngine(station); });
+    kivotest::ScopedEnvironment x{"DISPLAY"}, platform{"QT_QPA_PLATFORM"}, leaks{"LSAN_OPTIONS"};
+    x.set(display.name());
+    platform.set(QStringLiteral("xcb"));
+    // The X server's GL driver leaves allocations at the program's end that
+    // the leak checker cannot name; the dialog's code is checked offscreen.
+    const QString lsan = qEnvironmentVariable("LSAN_OPTIONS");
+    leaks.set(lsan + (lsan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    kivotest::XScreen screen(display.name());
+    ASSERT_TRUE(screen.connected());
+
+    dovecot.addUser(QStringLiteral("taro"), QStringLiteral("Taro-Pass"));
+    dovecot.addMail(QStringLiteral("taro"), FamilyMail("*@*", "taro@example.jp", "hostile"));
+    dovecot.addMail(QStringLiteral("taro"), FamilyMail("Pat O'Hara <pat.o'hara@example.com>", "taro@example.jp", "pat"));
+    ASSERT_TRUE(dovecot.start());
+    WriteFamily({{"taro", "Taro-Pass", "0000", "0001"}}, {}, QStringLiteral("0001"));
+    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kMailboxShown, QStringLiteral("0"));
+    // The pop-up the station starts for the mails asked about stands beside the dialog.
+    for (const auto& [key, pixels] : {std::pair{"left", 560}, {"top", 400}, {"width", 440}, {"height", 300}})
+        SettingsStore::SaveSetting(SettingsNames::kAppOstrel, QStringLiteral("POP_Form"), QString::fromLatin1(key),
+                                   QString::number(pixels * 15));
+    // The mails the dialog opens for stay in 受信, where the later ones are counted.
+    SettingsStore::SaveSetting(S::kApp, S::kSection, S::kUnreadRule, QStringLiteral("00"));
+    ReceiveAll(2);
+
+    // The mail's row, written after its file.
+    const auto msidOf = [&](const QString& subject) {
+        QString msid;
+        EventWait::until(
+            [&] {
+                FamilyTablesInProcess tables(folder.path());
+                msid = tables.received.cell(tables.mailRow(subject), MailRow::kMessageId);
+                return !msid.isEmpty();
+            },
+            60000);
+        return msid;
+    };
+    const auto dialogFor = [&](const QString& subject) {
+        const QString msid = msidOf(subject);
+        EXPECT_FALSE(msid.isEmpty()) << subject.toStdString();
+        QOR_Module::ChannelDataSet(SlotPopUp, QStringLiteral("Command\tUSER\t") + msid, SlotMain);
+        xcb_window_t dialog = 0;
+        EventWait::until([&] { return (dialog = screen.find(kNewUserCaption)) != 0; }, 60000);
+        EXPECT_NE(dialog, 0u) << "no user dialog; the screen has: " << screen.titles().join(" | ").toStdString();
+        return dialog;
+    };
+    const auto press = [&](xcb_window_t window, quint32 keysym) {
+        return window != 0 && screen.activate(window, 20000) && screen.key(keysym);
+    };
+    const auto gone = [&](const QString& title) {
+        return EventWait::until([&] { return screen.find(title) == 0; }, 60000);
+    };
+
+    // The mail whose From is "*@*": 登録 asks, and its default answer keeps nothing.
+    xcb_window_t dialog = dialogFor(QStringLiteral("hostile"));
+    ASSERT_TRUE(press(dialog, XK_Return));
+    xcb_window_t question = 0;
+    EventWait::until(
+        [&] { return (question = screen.find(UserFormTexts::kMessageTitle)) != 0 || !screen.find(kNewUserCaption); },
+        60000);
+    ASSERT_NE(question, 0u) << "登録 kept the header's pattern without asking";
+    kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("user-dialog-header-pattern.png"));
+    ASSERT_TRUE(press(question, XK_Return));
+    ASSERT_TRUE(gone(UserFormTexts::kMessageTitle));
+    ASSERT_TRUE(press(screen.find(kNewUserCaption), XK_Escape));
+    ASSERT_TRUE(gone(kNewUserCaption));
+
+    // Pat O'Hara is registered under his name.
+    dialog = dialogFor(QStringLiteral("pat"));
+    ASSERT_TRUE(screen.activate(dialog, 20000));
+    kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("user-dialog-apostrophe.png"));
+    ASSERT_TRUE(press(dialog, XK_Return));
+    ASSERT_TRUE(gone(kNewUserCaption));
+    QString patId;
+    {
+        FamilyTablesInProcess written(folder.path());
+        ASSERT_EQ(written.users.rowCount(), 1) << "user.ini holds Pat alone";
+        EXPECT_EQ(written.users.cell(1, UserRow::kUserName), QStringLiteral("pat.o'hara@example.com"));
+        EXPECT_EQ(written.users.cell(1, UserRow::kNickName), QStringLiteral("Pat O'Hara"));
+        patId = written.users.cell(1, UserRow::kUserId);
+    }
+
+    // Later mail: a stranger's, the mother's and Pat's own.
+    dovecot.addMail(QStringLiteral("taro"), FamilyMail("stranger@example.org", "taro@example.jp", "stranger"));
+    dovecot.addMail(QStringLiteral("taro"), FamilyMail("Hanako <hanako@example.jp>", "taro@example.jp", "mother"));
+    dovecot.addMail(QStringLiteral("taro"), FamilyMail("pat.o'hara@example.com", "taro@example.jp", "pat-again"));
+    // A mail's file is in the box before its row, which is written with its owner.
+    Table received;
+    AllDEF::SetTableColumns(TableKinds::kMail, received);
+    const auto filed = [&] {
+        if (StoredCount() < 5) return false;
+        received.clearRows();
+        LVBaseModule::LoadTableFile(received, folder.file(QStringLiteral("受信/RecvMail.inf")), 100, 0);
+        return received.rowCount() == 5;
+    };
+    ASSERT_TRUE(EventWait::until(
+        [&] {
+            if (filed()) return true;
+            QOR_Module::ChannelDataSet(SlotPopUp, QStringLiteral("Command\tRECV"), SlotMain);
+            return EventWait::until(filed, 15000);
+        },
+        kivotest::kRoadWaitMs))
+        << dovecot.log().toStdString();
+    const auto ownerOf = [&](const QString& subject) {
+        const int row = LVBaseModule::FindRow(received, MailRow::kTitle, subject, 0);
+        return row > 0 ? received.cell(row, MailRow::kUserInfo) : QStringLiteral("<no row>");
+    };
+    EXPECT_EQ(ownerOf(QStringLiteral("pat-again")), patId);
+    EXPECT_EQ(ownerOf(QStringLiteral("stranger")), QString());
+    EXPECT_EQ(ownerOf(QStringLiteral("mother")), QString());
 }
 
 }  // namespace
