@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 namespace MailViewing {
 
 namespace {
@@ -69,23 +71,33 @@ void MailHtmlPage::showFile(const QString& htmlFile, const QString& partFolder) 
     const QUrl page = QUrl::fromLocalFile(QFileInfo(htmlFile).absoluteFilePath());
     interceptor_->allow(page, partFolder);
     if (page == shown_) {
+        ownLoadPending_ = true;
         triggerAction(QWebEnginePage::Reload);
         return;
     }
     shown_ = page;
-    load(page);
+    loadOwn(page);
 }
 
 void MailHtmlPage::clear() {
     interceptor_->allow({}, {});
     shown_ = QUrl(QStringLiteral("about:blank"));
-    load(shown_);
+    loadOwn(shown_);
+}
+
+void MailHtmlPage::loadOwn(const QUrl& page) {
+    ownLoadPending_ = true;
+    load(page);
 }
 
 bool MailHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (!isMainFrame) return interceptor_->allows(url);
+    const bool own = std::exchange(ownLoadPending_, false);
     switch (MailViewLinks::HtmlLinkAction(url, shown_)) {
-    case MailViewLinks::LinkAction::Load: return true;
+    case MailViewLinks::LinkAction::Load:
+        // The page again, or a place in it: only our own load and the
+        // reader's click; a page's own refresh would reload it for ever.
+        return own || type == NavigationTypeLinkClicked;
     case MailViewLinks::LinkAction::Browser:
         // Only a link the reader clicked: a page's own redirect or refresh
         // never starts the browser.

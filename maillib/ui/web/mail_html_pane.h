@@ -55,8 +55,12 @@ protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
 
 private:
+    // Our own load or reload of the shown page, not yet asked for.
+    void loadOwn(const QUrl& page);
+
     QUrl shown_;
     LocalPartsOnly* interceptor_ = nullptr;
+    bool ownLoadPending_ = false;
 };
 
 }  // namespace MailViewing

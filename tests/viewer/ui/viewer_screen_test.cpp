@@ -3,8 +3,10 @@
 // as a user types it, as the X server shows it.
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/tables/folder_layout.h"
 #include "platform/event_wait.h"
 #include "tests/maillib/companions/main_side.h"
+#include "tests/support/companion_screen.h"
 #include "tests/support/station_process.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/x_screen.h"
@@ -15,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <unistd.h>
 
 #include <X11/keysym.h>
 
@@ -102,6 +106,70 @@ TEST(ViewerOnADisplay, AJapaneseHtmlMailShowsItsTextAndPictures) {
     ASSERT_TRUE(viewer.waitForExit(20000));
     EXPECT_FALSE(viewer.crashed()) << viewer.standardError().toStdString();
     EXPECT_EQ(viewer.exitCode(), 0) << viewer.standardError().toStdString();
+}
+
+// The processor time (user and system, in clock ticks) a process and the
+// processes it started have taken so far: a page that reloads itself keeps
+// the viewer and its web process busy.
+qint64 ProcessorTicks(qint64 root) {
+    qint64 ticks = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number) continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        // The fields after the command's closing parenthesis: state, ppid ...
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13) continue;
+        if (pid != root && fields[1].toLongLong() != root) continue;
+        ticks += fields[11].toLongLong() + fields[12].toLongLong();
+    }
+    return ticks;
+}
+
+// A mail whose HTML asks to be refreshed at once is shown once: the page
+// does not reload itself for as long as the window is open.
+TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    kivotest::CompanionScreen display;
+    ASSERT_TRUE(display.ready());
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    viewertest::MailParts parts;
+    parts.html = QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"0\"></head>"
+                                "<body><p>遠足は四月十日です。</p></body></html>");
+    const QString path = ProgramFolder() + QStringLiteral("受信/7e7e");
+    QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(viewertest::MakeMail(parts));
+    f.close();
+
+    kivotest::StationProcess viewer;
+    ASSERT_TRUE(kivotest::CompanionScreen::Start(main, viewer, QStringLiteral("QOR_MailH"), SlotMailH));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Mail\t%1\t0\tme@example.jp\t0\t\t\t\t\t0").arg(path),
+                                           SlotMailH));
+    const xcb_window_t window = display.waitFor(parts.subject);
+    ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
+    kivotest::XScreen& screen = display.screen();
+    ASSERT_TRUE(screen.activate(window));
+    // ﾌｧｲﾙ(&F) → HTML表示(&C).
+    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
+    EventWait::pumpFor(300);
+    ASSERT_TRUE(screen.key(XK_c));
+    const QString page = WorkFolder() + QStringLiteral("7e7e.html");
+    ASSERT_TRUE(EventWait::until([&] { return QFile::exists(page); }, 30000)) << "the page was never shown";
+    // Loaded, drawn and settled; then the window shows a still page.
+    EventWait::pumpFor(3000);
+    const qint64 before = ProcessorTicks(viewer.processId());
+    EventWait::pumpFor(4000);
+    const double seconds = double(ProcessorTicks(viewer.processId()) - before) / double(::sysconf(_SC_CLK_TCK));
+    // The window's X window is made anew when the web view joins it.
+    display.shot(screen.find(parts.subject), QStringLiteral("viewer-refreshing-mail.png"));
+    EXPECT_LT(seconds, 1.0) << "the page loads itself again and again: " << seconds << " s of processor time in 4 s";
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
 }
 
 }  // namespace

@@ -119,6 +119,36 @@ TEST_F(HtmlPaneTest, HostilePageLoadsNothingRemoteRunsNoScriptAndOnlyWebLinksLea
     EXPECT_EQ(server.connections, 0);
 }
 
+// A page that asks to be loaded again (a refresh to itself, at once or to
+// a place in it) stays as it is: only the station's own loads and the
+// reader's clicks load the pane.
+TEST_F(HtmlPaneTest, APageThatRefreshesItselfIsLoadedOnlyWhenTheStationAsks) {
+    for (const char* refresh : {"0", "0; url=#top", "1"}) {
+        SCOPED_TRACE(refresh);
+        kivotest::TempProgramFolder folder;
+        folder.put(QStringLiteral("WORK/r.html"),
+                   QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"%1\"></head>"
+                                  "<body><p id=top>お知らせ</p></body></html>")
+                       .arg(QLatin1String(refresh))
+                       .toUtf8());
+        MailHtmlPage page;
+        int started = 0;
+        int loaded = 0;
+        QObject::connect(&page, &QWebEnginePage::loadStarted, [&] { ++started; });
+        QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool ok) { loaded += ok ? 1 : 0; });
+        page.showFile(folder.file(QStringLiteral("WORK/r.html")), QString());
+        ASSERT_TRUE(EventWait::until([&] { return loaded > 0; }, kPageWaitMs));
+        EventWait::pumpFor(2500);
+        // The refused refresh shows as one load begun and failed.
+        EXPECT_EQ(loaded, 1) << "the page loaded itself again";
+        EXPECT_LE(started, 2) << "the page keeps asking to be loaded";
+
+        // 再読込 of the same mail is the station's own.
+        page.showFile(folder.file(QStringLiteral("WORK/r.html")), QString());
+        EXPECT_TRUE(EventWait::until([&] { return loaded > 1; }, kPageWaitMs)) << "the station's reload was refused";
+    }
+}
+
 const QString kHtmlMailWords = QStringLiteral("明日は駅で会いましょう。①～③");
 
 // An HTML mail written in charset by nkf (its option), its page declaring
