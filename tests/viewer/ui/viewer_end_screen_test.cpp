@@ -31,8 +31,6 @@ struct DialogCase {
     QString title;          // the dialog's, in Japanese
 };
 
-QString MailLine(const QString& path) { return QStringLiteral("Mail\t%1\t0\tme@example.jp\t0\t\t\t\t\t0").arg(path); }
-
 bool Type(kivotest::XScreen& screen, const Key& key) {
     if (key.held.empty()) return screen.key(key.sym);
     if (key.held.size() == 1) return screen.key(key.sym, {key.held[0]});
@@ -55,17 +53,13 @@ TEST(ViewerOnADisplay, QWhileADialogIsOpenEndsTheViewerCleanly) {
         ASSERT_TRUE(main.holdsSlot());
         viewertest::MailParts parts;
         parts.attachments = {{"shiori.txt", "ensoku"}};
-        const QString path = ProgramFolder() + QStringLiteral("受信/f00d");
-        QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
-        if (!c.missingMail) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(viewertest::MakeMail(parts));
-        }
+        const QString path = c.missingMail ? ProgramFolder() + QStringLiteral("受信/gone")
+                                           : viewertest::StoreMail(QStringLiteral("f00d"), parts);
+        ASSERT_FALSE(path.isEmpty());
 
         kivotest::StationProcess viewer;
         ASSERT_TRUE(kivotest::CompanionScreen::Start(main, viewer, QStringLiteral("QOR_MailH"), SlotMailH));
-        ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, MailLine(path), SlotMailH));
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, viewertest::MailLine(path), SlotMailH));
         kivotest::XScreen& screen = display.screen();
         if (!c.missingMail) {
             const xcb_window_t window = display.waitFor(parts.subject);

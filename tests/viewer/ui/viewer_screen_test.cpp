@@ -60,19 +60,14 @@ TEST(ViewerOnADisplay, AJapaneseHtmlMailShowsItsTextAndPictures) {
     viewertest::MailParts parts;
     parts.html = viewertest::JapaneseHtml(3);
     parts.pictures = 3;
-    const QString path = ProgramFolder() + QStringLiteral("受信/5ca1ab1e");
-    QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(viewertest::MakeMail(parts));
-    f.close();
+    const QString path = viewertest::StoreMail(QStringLiteral("5ca1ab1e"), parts);
+    ASSERT_FALSE(path.isEmpty());
 
     kivotest::StationProcess viewer;
     viewer.keepStandardError();
     ASSERT_TRUE(viewer.start(QStringLiteral("QOR_MailH")));
     ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailH, QStringLiteral("Active\t0001")) == 1; }, 15000));
-    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Mail\t%1\t0\tme@example.jp\t0\t\t\t\t\t0").arg(path),
-                                           SlotMailH));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, viewertest::MailLine(path), SlotMailH));
     kivotest::XScreen screen(display.name());
     ASSERT_TRUE(screen.connected());
     xcb_window_t window = 0;
@@ -140,17 +135,12 @@ TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
     viewertest::MailParts parts;
     parts.html = QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"0\"></head>"
                                 "<body><p>遠足は四月十日です。</p></body></html>");
-    const QString path = ProgramFolder() + QStringLiteral("受信/7e7e");
-    QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(viewertest::MakeMail(parts));
-    f.close();
+    const QString path = viewertest::StoreMail(QStringLiteral("7e7e"), parts);
+    ASSERT_FALSE(path.isEmpty());
 
     kivotest::StationProcess viewer;
     ASSERT_TRUE(kivotest::CompanionScreen::Start(main, viewer, QStringLiteral("QOR_MailH"), SlotMailH));
-    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Mail\t%1\t0\tme@example.jp\t0\t\t\t\t\t0").arg(path),
-                                           SlotMailH));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, viewertest::MailLine(path), SlotMailH));
     const xcb_window_t window = display.waitFor(parts.subject);
     ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
     kivotest::XScreen& screen = display.screen();
