@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QHeaderView>
@@ -41,11 +42,19 @@ NodeListView::NodeListView(Table& table, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &NodeListView::selectionToTable);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &NodeListView::headerClicked);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid() && !rowsLeaving_ && !syncing_) emit rowPicked(current.row() + 1);
+        if (current.isValid() && !rowsLeaving_ && !syncing_ && !focusing_) emit rowPicked(current.row() + 1);
     });
     followTable();
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+}
+
+void NodeListView::focusInEvent(QFocusEvent* event) {
+    // Given the focus without a current row, the view makes its first row
+    // current: the window was only brought forward, nobody picked a row.
+    focusing_ = true;
+    QTableView::focusInEvent(event);
+    focusing_ = false;
 }
 
 namespace {

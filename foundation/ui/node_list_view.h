@@ -33,6 +33,7 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -52,4 +53,5 @@ private:
     bool selectionQueued_ = false;
     bool syncing_ = false;
     bool rowsLeaving_ = false;
+    bool focusing_ = false;
 };
