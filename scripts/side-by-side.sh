@@ -18,7 +18,8 @@
 # the environment of the test command (Qt offscreen, the sanitizers'
 # options), each with a temporary folder of its own (TMPDIR) and, when
 # KIVO_KEEP_SHOTS names a folder, a sub-folder of it for its screenshots.
-# Each copy's output is kept in <logs>/<suite>.<copy>.log. The exit status is
+# Each copy's output is kept in <logs>/<suite>.<copy>.log (a "/" in a
+# suite's name becomes "_"). The exit status is
 # 1 when any copy of any suite failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -88,18 +89,19 @@ shots=${KIVO_KEEP_SHOTS:-}
 # run_copy NAME COPY TIMEOUT FOLDER COMMAND: one copy of a suite in temporary
 # folders of its own; prints "passed" or how it failed, and the seconds taken.
 run_copy() {
-  local name=$1 copy=$2 limit=$3 folder=$4 command=$5 tmp status started
+  local name=$1 copy=$2 limit=$3 folder=$4 command=$5 tmp status started log
+  log=$logs/${name//\//_}.$copy.log  # a parameterised suite's name holds a "/"
   tmp=$(mktemp -d -t "kivo-copy$copy.XXXXXX")
   started=$(date +%s)
   (
     cd "$folder" || exit 1
     export TMPDIR=$tmp
     if [ -n "$shots" ]; then
-      export KIVO_KEEP_SHOTS=$shots/$name.$copy
+      export KIVO_KEEP_SHOTS=$shots/${name//\//_}.$copy
       mkdir -p "$KIVO_KEEP_SHOTS"
     fi
     exec timeout --kill-after=30 "$limit" taskset -c "$cores" bash -c "$command"
-  ) > "$logs/$name.$copy.log" 2>&1
+  ) > "$log" 2>&1
   status=$?
   rm -rf "$tmp"
   local outcome=passed
@@ -107,7 +109,7 @@ run_copy() {
     outcome="TIMED OUT after $limit s"
   elif [ "$status" != 0 ]; then
     outcome="FAILED (status $status):"
-    outcome+=" $(sed -n 's/^\[  FAILED  \] \([^ ,0-9][^ ,]*\).*/\1/p' "$logs/$name.$copy.log" | sort -u | paste -sd ' ')"
+    outcome+=" $(sed -n 's/^\[  FAILED  \] \([^ ,0-9][^ ,]*\).*/\1/p' "$log" | sort -u | paste -sd ' ')"
   fi
   echo "$outcome $(($(date +%s) - started)) s"
 }

@@ -99,9 +99,13 @@ TEST_F(MinuteWorkRoadTest, EachMinuteOfAutomaticModeReceivesTheNewMailWithItsRow
         ASSERT_EQ(form.recvClicks, minute + 1);
         ASSERT_TRUE(MailsArrived(mailNo)) << "minute " << minute << "\n" << dovecot.log().toStdString();
     }
-    RunMinutes(1);  // a minute with nothing new files nothing
+    // A minute with nothing new files nothing: once a run has logged out of
+    // the provider again, the box holds what it held.
+    const auto sessions = [&] { return dovecot.log().count(QStringLiteral("Disconnected: Logged out")); };
+    const int before = sessions();
+    RunMinutes(1);
     EXPECT_EQ(form.recvClicks, 6);
-    EventWait::until([] { return false; }, 2000);
+    EXPECT_TRUE(kivotest::ReceiveUntil([&] { return sessions() > before; })) << dovecot.log().toStdString();
     EXPECT_EQ(StoredCount(), mailNo);
 
     Table rows;
@@ -110,7 +114,7 @@ TEST_F(MinuteWorkRoadTest, EachMinuteOfAutomaticModeReceivesTheNewMailWithItsRow
         LVBaseModule::LoadTableFile(rows, folder.file("受信/RecvMail.inf"), 100, 0);
         return rows.rowCount();
     };
-    ASSERT_TRUE(EventWait::until([&] { return load() == mailNo; }, 30000));
+    ASSERT_TRUE(EventWait::until([&] { return load() == mailNo; }, kivotest::kRoadWaitMs));
     QSet<QString> seen;
     for (int r = 1; r <= rows.rowCount(); ++r) {
         seen << rows.cell(r, MailRow::kTitle);
