@@ -8,6 +8,14 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kReadAhead = 64 * 1024;
+
+}  // namespace
+
 FileDownloader::FileDownloader(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {
     connect(manager_, &QNetworkAccessManager::authenticationRequired, this,
             [this](QNetworkReply* reply, QAuthenticator* authenticator) {
@@ -37,6 +45,10 @@ void FileDownloader::setPassword(const QString& password) {
     if (!downloading()) password_ = password;
 }
 
+void FileDownloader::setMaxBytes(qint64 bytes) {
+    if (!downloading()) maxBytes_ = std::max<qint64>(0, bytes);
+}
+
 bool FileDownloader::download() {
     if (downloading()) return false;
     const QUrl url(url_);
@@ -57,10 +69,15 @@ bool FileDownloader::download() {
     });
     file_ = std::make_unique<QSaveFile>(fileName_);
     writeFailed_ = !file_->open(QIODevice::WriteOnly);
+    received_ = 0;
+    tooLarge_ = false;
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     reply_ = manager_->get(request);
+    // The network thread holds no more than this ahead of what is read, so a
+    // fast answer cannot fill the memory while the window is busy.
+    reply_->setReadBufferSize(kReadAhead);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &FileDownloader::onMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &FileDownloader::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &FileDownloader::onFinished);
@@ -88,25 +105,53 @@ void FileDownloader::onMetaData() {
     for (const auto& [name, value] : reply_->rawHeaderPairs())
         headers += QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromLatin1(value) + QStringLiteral("\r\n");
     emit downloadResponse(reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), headers);
+    // The length the server announces is enough to refuse the answer.
+    bool known = false;
+    const qint64 length = reply_ ? reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known) : 0;
+    if (reply_ && known && maxBytes_ > 0 && length > maxBytes_) tooLarge();
 }
 
 void FileDownloader::onReadyRead() {
     if (!reply_) return;
     const QByteArray block = reply_->readAll();
+    received_ += block.size();
+    if (maxBytes_ > 0 && received_ > maxBytes_) {
+        tooLarge();
+        return;
+    }
     if (!writeFailed_ && file_->write(block) != block.size()) writeFailed_ = true;
     emit downloadSuccess();
+}
+
+void FileDownloader::tooLarge() {
+    tooLarge_ = true;
+    reply_->abort();
 }
 
 void FileDownloader::onFinished() {
     QNetworkReply* reply = reply_;
     reply_ = nullptr;
-    reply->deleteLater();
+    ending_ = true;
+    // The end is told once the reply is gone and its connection closed: not
+    // from inside the reply's own signal, where it cannot be deleted yet and
+    // a message box shown for the end would keep it open.
+    QMetaObject::invokeMethod(this, [this, reply] { end(reply); }, Qt::QueuedConnection);
+}
+
+void FileDownloader::end(QNetworkReply* reply) {
     if (reply->error() == QNetworkReply::NoError) {
         const QByteArray rest = reply->readAll();
-        if (!writeFailed_ && !rest.isEmpty() && file_->write(rest) != rest.size()) writeFailed_ = true;
+        received_ += rest.size();
+        if (maxBytes_ > 0 && received_ > maxBytes_) tooLarge_ = true;
+        else if (!writeFailed_ && !rest.isEmpty() && file_->write(rest) != rest.size()) writeFailed_ = true;
     }
     int code = reply->error();
     QString text = reply->errorString();
+    delete reply;
+    if (tooLarge_) {
+        code = QNetworkReply::UnknownContentError;
+        text = tr("The answer is larger than %1 bytes").arg(maxBytes_);
+    }
     if (code == QNetworkReply::NoError && (writeFailed_ || !file_->commit())) {
         code = QNetworkReply::UnknownContentError;
         text = file_->errorString();
@@ -118,5 +163,6 @@ void FileDownloader::onFinished() {
         text.clear();
     }
     file_.reset();
+    ending_ = false;
     emit downloadEnd(code, text);
 }

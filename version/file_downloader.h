@@ -32,14 +32,19 @@ public:
     QString password() const { return password_; }
     void setPassword(const QString& password);
 
-    bool downloading() const { return reply_ != nullptr; }
+    // The most bytes a resource may have (0: no bound). A longer answer,
+    // by its length or by what arrives, is stopped and ends as a failure.
+    void setMaxBytes(qint64 bytes);
+    qint64 maxBytes() const { return maxBytes_; }
+
+    bool downloading() const { return reply_ != nullptr || ending_; }
 
     // False at once while a download runs. Otherwise downloads and returns
     // after downloadEnd: true when it succeeded. The file is written only
     // when the whole resource arrived; a failure leaves no file.
     bool download();
     // Aborts a running download, which then ends with a failure code;
-    // nothing while idle.
+    // nothing while idle. The connection is closed at once.
     void downloadCancel();
 
 signals:
@@ -58,6 +63,9 @@ private:
     void onMetaData();
     void onReadyRead();
     void onFinished();
+    void end(QNetworkReply* reply);
+    // Stops a download whose answer is longer than maxBytes_.
+    void tooLarge();
 
     QString url_;
     QString fileName_;
@@ -67,4 +75,9 @@ private:
     QNetworkReply* reply_ = nullptr;
     std::unique_ptr<QSaveFile> file_;
     bool writeFailed_ = false;
+    qint64 maxBytes_ = 0;
+    qint64 received_ = 0;
+    bool tooLarge_ = false;
+    // The reply has finished; its end is told a moment later.
+    bool ending_ = false;
 };

@@ -1,9 +1,10 @@
 #include "version/frm_file_ver_info.h"
 
-#include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/settings_store.h"
+#include "platform/cp932.h"
+#include "platform/my_file_data.h"
 #include "version/file_version.h"
 #include "version/version_texts.h"
 
@@ -55,7 +56,9 @@ void FrmFileVerInfo::getNewVerComClick() {
     download_.setPassword(QString());
     download_.setUrl(setting(VersionTexts::kListUrlKey));
     download_.setFileName(ListFilePath());
-    BaseModule::FileDeleteSilent(ListFilePath());
+    download_.setMaxBytes(VersionTexts::kMaxListBytes);
+    // The list of the last good download stays until a new one is whole:
+    // the download replaces it only when it has all arrived.
     download_.download();
 }
 
@@ -79,8 +82,10 @@ void FrmFileVerInfo::onDownloadEnd(int code, const QString&) {
 }
 
 bool FrmFileVerInfo::versionListCompare() {
-    QString text;
-    BaseModule::MyFileRead(download_.fileName(), text);
+    // Read only when it is a regular file of a list's size.
+    QByteArray bytes;
+    ReadMyFileUpTo(download_.fileName(), bytes, VersionTexts::kMaxListBytes);
+    const QString text = Cp932::decode(bytes);
     const QString separator = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     verList_.clear();
     bool news = false;

@@ -12,8 +12,10 @@ inline const QString kCancel = QStringLiteral("中止");
 inline const QString kOk = QStringLiteral("OK");
 inline const QString kDo = QStringLiteral("実行(&E)");
 
-// The downloaded version list, in the data folder.
+// The downloaded version list, in the data folder. A list is a few
+// kilobytes: an answer longer than this is no list.
 inline const QString kListFile = QStringLiteral("GetVersion.txt");
+inline constexpr qint64 kMaxListBytes = 256 * 1024;
 
 inline const QString kMarkNew = QStringLiteral("(新規)");
 inline const QString kMarkChanged = QStringLiteral("(更新)");

@@ -7,6 +7,7 @@
 #include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/version/version_test_files.h"
+#include "tests/version/web_server.h"
 #include "version/frm_file_ver_info.h"
 #include "version/version_texts.h"
 
@@ -20,38 +21,9 @@
 
 namespace {
 
+using versiontest::FolderServer;
 using versiontest::put;
 using versiontest::stamp;
-
-// A folder served over HTTP on loopback while the object lives.
-class FolderServer {
-public:
-    // folder: served as it is; script: a server of the tests' own, given the port.
-    explicit FolderServer(const QString& folder, const QString& script = {}) : port_(kivotest::FreeLoopbackPort()) {
-        // The server logs every request to standard error.
-        server_.setStandardOutputFile(QProcess::nullDevice());
-        server_.setStandardErrorFile(QProcess::nullDevice());
-        if (script.isEmpty())
-            server_.start("python3", {"-m", "http.server", QString::number(port_), "--bind", "127.0.0.1", "--directory", folder});
-        else
-            server_.start("python3", {script, QString::number(port_)});
-        ready_ = port_ > 0 && server_.waitForStarted(10000) &&
-                 EventWait::until([&] { return kivotest::LoopbackPortListenedBy(port_, server_.processId()); }, 15000);
-    }
-    ~FolderServer() { stop(); }
-    bool ready() const { return ready_; }
-    QString url(const QString& name) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(name); }
-    void stop() {
-        if (server_.state() == QProcess::NotRunning) return;
-        server_.kill();
-        server_.waitForFinished(10000);
-    }
-
-private:
-    int port_;
-    QProcess server_;
-    bool ready_ = false;
-};
 
 // The form over a folder of stamped programs, with the messages it gives.
 class VerInfoFormTest : public ::testing::Test {
@@ -166,6 +138,10 @@ TEST_F(VersionListDownload, TheDownloadedListIsComparedAndAFailureSaysSo) {
         {"no address set", "", false, {"KivoMail情報:バージョン情報獲得に失敗しました"}, {}, local},
         {"not a web address", "file:///etc/passwd", false, {"KivoMail情報:バージョン情報獲得に失敗しました"}, {}, local},
     };
+    const auto listOnDisk = [] {
+        QFile file(FrmFileVerInfo::ListFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form->cmdDoClick();
@@ -174,6 +150,7 @@ TEST_F(VersionListDownload, TheDownloadedListIsComparedAndAFailureSaysSo) {
         captions.clear();
         answerYes = c.yes;
         setUrl(c.url);
+        const QByteArray before = listOnDisk();
         form->getNewVerComClick();
         EXPECT_EQ(said, c.said);
         EXPECT_EQ(opened, c.opened);
@@ -181,10 +158,12 @@ TEST_F(VersionListDownload, TheDownloadedListIsComparedAndAFailureSaysSo) {
         EXPECT_EQ(captions.first(), "中止");
         EXPECT_EQ(form->buttonCaption(), "最新情報");
         EXPECT_FALSE(form->downloadRunning());
-        EXPECT_EQ(QFile::exists(FrmFileVerInfo::ListFilePath()), c.lines != local);
+        // A failed download keeps the list that was there.
+        if (c.lines == local) EXPECT_EQ(listOnDisk(), before);
+        else EXPECT_NE(listOnDisk(), QByteArray("(none)"));
     }
 
-    // The server gone: the old list is deleted first and the failure told.
+    // The server gone: the failure is told and the previous list stays.
     server.stop();
     form->cmdDoClick();
     said.clear();
@@ -192,7 +171,53 @@ TEST_F(VersionListDownload, TheDownloadedListIsComparedAndAFailureSaysSo) {
     form->getNewVerComClick();
     EXPECT_EQ(said, QStringList({"KivoMail情報:バージョン情報獲得に失敗しました"}));
     EXPECT_EQ(form->verList(), local);
-    EXPECT_FALSE(QFile::exists(FrmFileVerInfo::ListFilePath()));
+    EXPECT_EQ(listOnDisk(), QByteArray("KivoMail\t4.1.2\r\n"));
+}
+
+// Answers a version list never is: too long by their length, too long by
+// what arrives, never ending. Each stops as soon as it shows, says the
+// failure and leaves the list of the last good download.
+TEST_F(VersionListDownload, AnAnswerLargerThanAListStopsAndKeepsThePreviousList) {
+    KIVO_SKIP_WITHOUT_TOOL("python3");
+    FolderServer server({}, QStringLiteral(KIVO_SOURCE_DIR "/tests/version/list_server.py"));
+    ASSERT_TRUE(server.ready());
+    const QByteArray previous = "KivoMail\t4.1.0\r\n";
+    ASSERT_TRUE(put(FrmFileVerInfo::ListFilePath(), previous));
+    struct Case {
+        const char* name;
+        const char* path;
+        bool cancel;  // 中止 once the first bytes are in
+    };
+    const Case cases[] = {
+        {"a length of 3 GB", "huge", false},
+        {"a chunked answer that never ends", "endless", false},
+        {"中止 during a slow answer that never ends", "trickle", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        said.clear();
+        SettingsStore::SaveSetting(VersionTexts::kSettingsApp, VersionTexts::kSettingsSection, VersionTexts::kListUrlKey,
+                                   server.url(QString::fromLatin1(c.path)));
+        QMetaObject::Connection cancel;
+        if (c.cancel)
+            cancel = QObject::connect(&form->downloader(), &FileDownloader::downloadSuccess, [&] {
+                if (form->downloadRunning()) form->getNewVerComClick();
+            });
+        form->getNewVerComClick();
+        QObject::disconnect(cancel);
+        EXPECT_EQ(said, QStringList({"KivoMail情報:バージョン情報獲得に失敗しました"}));
+        EXPECT_FALSE(form->downloadRunning());
+        EXPECT_TRUE(server.waitForLine(QStringLiteral("closed /") + c.path, 15000)) << "the transfer goes on";
+        QFile list(FrmFileVerInfo::ListFilePath());
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        EXPECT_EQ(list.readAll(), previous);
+    }
+    // A list of its proper size replaces the previous one.
+    said.clear();
+    SettingsStore::SaveSetting(VersionTexts::kSettingsApp, VersionTexts::kSettingsSection, VersionTexts::kListUrlKey,
+                               server.url("list"));
+    form->getNewVerComClick();
+    EXPECT_EQ(said, QStringList({"KivoMail情報:貴方のバージョンは最新です"}));
 }
 
 TEST_F(VersionListDownload, AClickDuringTheDownloadCancelsIt) {
@@ -212,7 +237,7 @@ TEST_F(VersionListDownload, AClickDuringTheDownloadCancelsIt) {
     form->getNewVerComClick();
     EXPECT_EQ(said, QStringList({"KivoMail情報:バージョン情報獲得に失敗しました"}));
     EXPECT_FALSE(form->downloadRunning());
-    EXPECT_FALSE(QFile::exists(FrmFileVerInfo::ListFilePath()));
+    EXPECT_FALSE(QFile::exists(FrmFileVerInfo::ListFilePath())) << "a cancelled download writes no list";
 }
 
 TEST(FileDownloaderTest, EventsComeInOrderAndARunningDownloadKeepsItsSettings) {
