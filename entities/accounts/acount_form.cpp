@@ -89,7 +89,10 @@ void AcountForm::Start() {
     }
     Fill();
     filling_ = false;
-    if (passwordUnopened_ && links_.notice) links_.notice(T::kPasswordUnopened.arg(AcountPassword::KeyProblem()));
+    if (passwordUnopened_ && links_.notice) {
+        const QString mend = AcountPassword::KeyModeMend();
+        links_.notice(T::kPasswordUnopened.arg(AcountPassword::KeyProblem(), mend.isEmpty() ? T::kReenterPassword : mend));
+    }
 }
 
 void AcountForm::Fill() {

@@ -58,11 +58,17 @@ inline const QString kSaveFailed = QStringLiteral("アカウント情報を保�
 inline const QString kKeyMissing = QStringLiteral("鍵ファイル[%1]が見つかりません。");
 inline const QString kKeyOpenToOthers = QStringLiteral("鍵ファイル[%1]は他のユーザーも読めるため使えません。");
 inline const QString kKeyOther = QStringLiteral("鍵ファイル[%1]では開けません。");
-inline const QString kPasswordUnopened =
-    QStringLiteral("保存されているパスワードを開けません！\r\n%1\r\nパスワードを入れ直してください。");
+// What mends it: a key others may read is made private (%1 the command's
+// path); any other problem a new password mends.
+inline const QString kKeyMakePrivate =
+    QStringLiteral("端末で次のコマンドを実行して鍵ファイルを自分だけが読めるようにし、KivoMailを起動し直してください。\r\n"
+                   "chmod 600 %1");
+inline const QString kReenterPassword = QStringLiteral("パスワードを入れ直してください。");
+inline const QString kReenterAtStart = QStringLiteral("アカウント設定でパスワードを入れ直してください。");
+inline const QString kPasswordUnopened = QStringLiteral("保存されているパスワードを開けません！\r\n%1\r\n%2");
 inline const QString kStartUnopened =
     QStringLiteral("次のアカウントの保存されているパスワードを開けません！\r\n%1\r\n%2\r\n"
-                   "このアカウントでは送受信しません。アカウント設定でパスワードを入れ直してください。");
+                   "このアカウントでは送受信しません。%3");
 inline const QString kLogUnopened = QStringLiteral("[%1]のパスワードを開けないため接続しません");
 
 inline const QString kMasterCell = QStringLiteral("0000");

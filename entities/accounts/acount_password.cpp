@@ -7,6 +7,7 @@
 #include "platform/data_protection.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -23,12 +24,41 @@ QStringList UnopenedAccounts(const Table& acounts) {
     return names;
 }
 
+namespace {
+
+enum class KeyState { kMissing, kOpenToOthers, kOther };
+
+KeyState KeyStateOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return KeyState::kMissing;
+    if ((st.st_mode & 077) != 0) return KeyState::kOpenToOthers;
+    return KeyState::kOther;
+}
+
+// The path as a shell reads it back: quoted when it holds more than plain characters.
+QString ShellWord(const QString& path) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+,:@%-]+$"));
+    if (plain.match(path).hasMatch()) return path;
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+}  // namespace
+
 QString KeyProblem() {
     const QString path = DataProtection::keyFilePath();
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return T::kKeyMissing.arg(path);
-    if ((st.st_mode & 077) != 0) return T::kKeyOpenToOthers.arg(path);
+    switch (KeyStateOf(path)) {
+    case KeyState::kMissing: return T::kKeyMissing.arg(path);
+    case KeyState::kOpenToOthers: return T::kKeyOpenToOthers.arg(path);
+    case KeyState::kOther: break;
+    }
     return T::kKeyOther.arg(path);
+}
+
+QString KeyModeMend() {
+    const QString path = DataProtection::keyFilePath();
+    return KeyStateOf(path) == KeyState::kOpenToOthers ? T::kKeyMakePrivate.arg(ShellWord(path)) : QString();
 }
 
 bool CanProtect() { return DataProtection::protect(QStringLiteral("-")).has_value(); }

@@ -16,6 +16,10 @@ bool Unopened(const QString& cell);
 QStringList UnopenedAccounts(const Table& acounts);
 // What is wrong with the key file, for a message.
 QString KeyProblem();
+// For a key refused because others may read it, what makes it private (the
+// command with the key's path); "" for any other problem, which a new
+// password mends. A password cannot be re-entered while the key is refused.
+QString KeyModeMend();
 // Whether a new password can be kept protected (the key can be made or read).
 bool CanProtect();
 

@@ -204,7 +204,9 @@ void AcountForm::Register() {
     }
     // A password that could not be kept protected is not saved at all.
     if (!AcountPassword::CanProtect()) {
-        Refuse(T::kCannotProtect.arg(AcountPassword::KeyProblem()), true);
+        const QString mend = AcountPassword::KeyModeMend();
+        const QString why = T::kCannotProtect.arg(AcountPassword::KeyProblem());
+        Refuse(mend.isEmpty() ? why : why + QStringLiteral("\r\n") + mend, true);
         return;
     }
 

@@ -234,8 +234,10 @@ void StationStart::UnopenedPasswordChk() {
     const Table* accounts = TableList(MailBoxes::kAcounts);
     const QStringList unopened = accounts ? AcountPassword::UnopenedAccounts(*accounts) : QStringList();
     if (unopened.isEmpty()) return;
-    const QString text =
-        AcountFormTexts::kStartUnopened.arg(unopened.join(QStringLiteral("\r\n")), AcountPassword::KeyProblem());
+    const QString mend = AcountPassword::KeyModeMend();
+    const QString text = AcountFormTexts::kStartUnopened.arg(
+        unopened.join(QStringLiteral("\r\n")), AcountPassword::KeyProblem(),
+        mend.isEmpty() ? AcountFormTexts::kReenterAtStart : QStringLiteral("\r\n") + mend);
     ProxyLog::Add(text);
     view_.Tell(text, MsgIcon::kCaution, 0, MsgMode::kModalKeepPlace);
 }

@@ -242,23 +242,45 @@ protected:
     QByteArray keyPath_;
 };
 
-TEST_F(AcountPasswordKey, AnUnopenedPasswordIsNotShownAndTheDialogSaysWhy) {
+// What mends the key: a key others may read is made private (re-entering the
+// password cannot work while it is refused); a key that is gone is made anew
+// by a new password.
+TEST_F(AcountPasswordKey, AnUnopenedPasswordIsNotShownAndTheDialogSaysWhatMendsIt) {
     const QString marked = QString::fromLatin1(DataProtection::kMark) + QStringLiteral("c2VjcmV0");
     addMasterRow(QStringLiteral("0001"), QStringLiteral("taro"), QStringLiteral("home.jp"), marked);
-    ASSERT_EQ(::chmod(keyPath_.constData(), 0644), 0);
-    for (const int mode : {int(AcountForm::kUpdate), int(AcountForm::kChild)}) {
-        SCOPED_TRACE(mode);
-        notices_.clear();
-        auto f = form(mode, QStringLiteral("0001"));
-        AcountFormFill(*f, mode, QStringLiteral("0001"));
-        f->Start();
-        EXPECT_TRUE(f->InComb[AcountForm::kCombPassword].text.isEmpty());
-        ASSERT_EQ(notices_.size(), 1);
-        EXPECT_EQ(notices_[0], AT::kPasswordUnopened.arg(AT::kKeyOpenToOthers.arg(DataProtection::keyFilePath())));
+    const QString chmod = QStringLiteral("chmod 600 ") + DataProtection::keyFilePath();
+    const QString reenter = QStringLiteral("パスワードを入れ直してください");
+    struct Case {
+        const char* what;
+        bool keyGone;
+        QString problem, mend, notMend;
+    };
+    const Case cases[] = {
+        {"a key others may read", false, AT::kKeyOpenToOthers.arg(DataProtection::keyFilePath()), chmod, reenter},
+        {"a key that is gone", true, AT::kKeyMissing.arg(DataProtection::keyFilePath()), reenter, chmod},
+    };
+    for (const Case& c : cases) {
+        if (c.keyGone) ASSERT_TRUE(QFile::remove(DataProtection::keyFilePath()));
+        else ASSERT_EQ(::chmod(keyPath_.constData(), 0644), 0);
+        for (const int mode : {int(AcountForm::kUpdate), int(AcountForm::kChild)}) {
+            SCOPED_TRACE(std::string(c.what) + ", mode " + std::to_string(mode));
+            notices_.clear();
+            auto f = form(mode, QStringLiteral("0001"));
+            AcountFormFill(*f, mode, QStringLiteral("0001"));
+            f->Start();
+            EXPECT_TRUE(f->InComb[AcountForm::kCombPassword].text.isEmpty());
+            ASSERT_EQ(notices_.size(), 1);
+            EXPECT_TRUE(notices_[0].contains(c.problem)) << notices_[0].toStdString();
+            EXPECT_TRUE(notices_[0].contains(c.mend)) << notices_[0].toStdString();
+            EXPECT_FALSE(notices_[0].contains(c.notMend)) << notices_[0].toStdString();
+        }
     }
 }
 
 TEST_F(AcountPasswordKey, WhatCannotBeKeptIsNotReportedAsSaved) {
+    const QString path = DataProtection::keyFilePath();
+    const QString keyRefused = AT::kCannotProtect.arg(AT::kKeyOpenToOthers.arg(path)) + QStringLiteral("\r\n") +
+                               AT::kKeyMakePrivate.arg(path);
     struct Case {
         const char* what;
         bool keyRefused;
@@ -267,10 +289,8 @@ TEST_F(AcountPasswordKey, WhatCannotBeKeptIsNotReportedAsSaved) {
         QString notice;
     };
     const Case cases[] = {
-        {"a new account, key refused", true, false, AcountForm::kNew,
-         AT::kCannotProtect.arg(AT::kKeyOpenToOthers.arg(DataProtection::keyFilePath()))},
-        {"an update, key refused", true, false, AcountForm::kUpdate,
-         AT::kCannotProtect.arg(AT::kKeyOpenToOthers.arg(DataProtection::keyFilePath()))},
+        {"a new account, key refused", true, false, AcountForm::kNew, keyRefused},
+        {"an update, key refused", true, false, AcountForm::kUpdate, keyRefused},
         {"a new account, file not written", false, true, AcountForm::kNew, AT::kSaveFailed},
         {"an update, file not written", false, true, AcountForm::kUpdate, AT::kSaveFailed},
     };

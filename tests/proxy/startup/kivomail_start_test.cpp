@@ -9,6 +9,7 @@
 #include "tests/support/xvfb_display.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -179,6 +180,34 @@ TEST_F(KivoMailStartTest, TheReadmeAccountRowStartsTheStationAndItsPasswordIsPro
     struct stat st {};
     ASSERT_EQ(::stat(file.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A kept password whose key others may read: the start says which file is
+// refused and the command that makes it private; re-entering the password,
+// which the refused key cannot keep, is not what it asks.
+TEST_F(KivoMailStartTest, AKeyOthersMayReadIsNamedWithTheCommandThatMakesItPrivate) {
+    const std::optional<QString> kept = DataProtection::protect(QStringLiteral("pw"));
+    ASSERT_TRUE(kept);
+    folder.put("acount.ini", kivotest::AccountRowLine({"taro", "smtp.example.jp", "pop.example.jp", "example.jp", *kept,
+                                                       "25", "110", "", "0000", "0001", "", "", "0", "0", "", "15", "",
+                                                       ""}));
+    const QString key = DataProtection::keyFilePath();
+    const QByteArray keyName = QFile::encodeName(key);
+    ASSERT_EQ(::chmod(keyName.constData(), 0644), 0);
+    const auto keyPrivateAgain = qScopeGuard([&] { ::chmod(keyName.constData(), 0600); });
+
+    kivotest::StationProcess main;
+    main.keepStandardError();
+    ASSERT_TRUE(main.start(QStringLiteral("KivoMail")));
+    const QString unopened = QStringLiteral("保存されているパスワードを開けません");
+    const bool told = EventWait::until([&] { return main.standardError().contains(unopened); }, 60000);
+    ::kill(pid_t(main.processId()), SIGTERM);
+    EXPECT_TRUE(main.waitForExit(30000));
+    const QString said = main.standardError();
+    ASSERT_TRUE(told) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("[") + key + QStringLiteral("]"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("chmod 600 ") + key)) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("入れ直して"))) << said.toStdString();
 }
 
 // On a display the message waits for its OK; SIGTERM and SIGINT end the
