@@ -13,6 +13,9 @@ constexpr int kButtonGap = 20;
 constexpr int kContentMargin = 50;
 constexpr int kButtonsBelowMessage = 35;
 constexpr int kBelowButtons = 30;
+// A work area smaller than a box still leaves a message this much room.
+constexpr int kLeastMessageWidth = 200;
+constexpr int kLeastMessageHeight = 60;
 
 // The Windows DrawText flags the callers use.
 constexpr int kDtCenter = 0x1;
@@ -89,6 +92,12 @@ Layout ComputeLayout(int messageWidth, int messageHeight, const QList<int>& capt
         left += width + kButtonGap;
     }
     return layout;
+}
+
+QSize MessageRoom(const QSize& workArea) {
+    const int width = workArea.width() - kContentMargin - kFrameWidth;
+    const int height = workArea.height() - kButtonsBelowMessage - kButtonHeight - kBelowButtons - kFrameHeight;
+    return {qMax(width, kLeastMessageWidth), qMax(height, kLeastMessageHeight)};
 }
 
 }  // namespace MsgBoxLogic

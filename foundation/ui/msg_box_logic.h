@@ -5,6 +5,7 @@
 #include "foundation/ui/msg_box_options.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 namespace MsgBoxLogic {
@@ -57,5 +58,13 @@ constexpr int kButtonHeight = 25;  // the designed 375 twips
 
 Layout ComputeLayout(int messageWidth, int messageHeight, const QList<int>& captionWidths,
                      int buttonHeight = kButtonHeight);
+
+// What the window manager adds round a box (borders and title bar).
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 40;
+
+// The largest message a box may show so that the box in its frame fits the
+// work area: a wider text is wrapped, a taller one cut.
+QSize MessageRoom(const QSize& workArea);
 
 }  // namespace MsgBoxLogic

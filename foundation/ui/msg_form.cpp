@@ -2,6 +2,7 @@
 
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_texts.h"
+#include "foundation/ui/wrapped_text.h"
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
 
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -69,6 +69,13 @@ MsgForm::MsgForm(QWidget* owner)
     connect(&msgTimeOut_, &QTimer::timeout, this, &MsgForm::MsgTimeOut_Timer);
 }
 
+MsgForm::~MsgForm() = default;
+
+QWidget* MsgForm::owner() const {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    return owner != this ? owner : nullptr;
+}
+
 int MsgForm::CStart() {
     result_ = MsgResultValue::kClosed;
     Form_Load();
@@ -92,10 +99,18 @@ void MsgForm::Form_Load() {
     const QFontMetrics metrics(font());
     shownText_ = screenText(message());
     const int measureFlags = MsgBoxLogic::QtTextFlags(align()) & ~Qt::TextWordWrap;
-    const QRect measured = shownText_.isEmpty()
-                               ? QRect()
-                               : metrics.boundingRect(QRect(0, 0, 100000, 100000), measureFlags,
-                                                      shownText_);
+    QRect measured = shownText_.isEmpty()
+                         ? QRect()
+                         : metrics.boundingRect(QRect(0, 0, 100000, 100000), measureFlags, shownText_);
+    // Wider than the screen (a long path, a long sentence): wrapped within it.
+    const QWidget* screenOf = owner();
+    const QSize room = MsgBoxLogic::MessageRoom(BaseModule::WorkArea(screenOf ? screenOf : this).size());
+    wrapped_.reset();
+    if (measured.width() > room.width() || measured.height() > room.height()) {
+        wrapped_ = std::make_unique<WrappedText>(shownText_, font(), qMin(measured.width(), room.width()),
+                                                 room.height(), Qt::Alignment(MsgBoxLogic::QtTextFlags(align())));
+        measured = QRect(QPoint(), wrapped_->size());
+    }
     QList<int> captionWidths;
     for (const MsgButtonSpec& b : buttons()) captionWidths.append(metrics.horizontalAdvance(b.caption));
     const MsgBoxLogic::Layout layout =
@@ -132,10 +147,10 @@ void MsgForm::Form_Load() {
 }
 
 void MsgForm::placeWindow() {
-    QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    QRect around = owner && owner != this ? owner->frameGeometry() : QRect();
-    if (around.isEmpty() && QGuiApplication::primaryScreen())
-        around = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget* shownOver = owner();
+    const QRect work = BaseModule::WorkArea(shownOver ? shownOver : this);
+    QRect around = shownOver ? shownOver->frameGeometry() : QRect();
+    if (around.isEmpty()) around = work;
     QPoint place = around.center() - QPoint(width() / 2, height() / 2);
     if (mode() == MsgMode::kModalKeepPlace) {
         using namespace SettingsNames;
@@ -146,6 +161,11 @@ void MsgForm::placeWindow() {
         place.setY(static_cast<int>(SettingsStore::GetNumberSetting(
                        kAppMyMsgBox, section, kKeyTop, place.y() * kTwipsPerPixel) /
                    kTwipsPerPixel));
+    }
+    // Wholly on the screen, title bar and buttons too.
+    if (!work.isEmpty()) {
+        place.setX(qMax(work.left(), qMin(place.x(), work.right() + 1 - width() - MsgBoxLogic::kFrameWidth)));
+        place.setY(qMax(work.top(), qMin(place.y(), work.bottom() + 1 - height() - MsgBoxLogic::kFrameHeight)));
     }
     move(place);
 }
@@ -223,5 +243,8 @@ void MsgForm::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(messageRect_, MsgBoxLogic::QtTextFlags(align()), shownText_);
+    if (wrapped_)
+        wrapped_->draw(painter, messageRect_.topLeft());
+    else
+        painter.drawText(messageRect_, MsgBoxLogic::QtTextFlags(align()), shownText_);
 }

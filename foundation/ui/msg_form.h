@@ -11,9 +11,11 @@
 #include <QRect>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class QPushButton;
+class WrappedText;
 class QKeyEvent;
 
 class MsgForm : public QDialog, public MsgBoxOptions {
@@ -21,6 +23,7 @@ class MsgForm : public QDialog, public MsgBoxOptions {
 public:
     // owner: the window the box is centred on (none: the active window).
     explicit MsgForm(QWidget* owner = nullptr);
+    ~MsgForm() override;
 
     void setOptions(const MsgBoxOptions& options) { static_cast<MsgBoxOptions&>(*this) = options; }
 
@@ -51,12 +54,15 @@ private:
 
     void placeWindow();
     void finish(int value);
+    QWidget* owner() const;
 
     QList<QPushButton*> msgButton_;
     QTimer msgTimeOut_;
     std::optional<MsgBoxLogic::TimeOutCount> remaining_;
     QRect messageRect_;
     QString shownText_;
+    // A message too large for the screen, wrapped and cut to fit.
+    std::unique_ptr<WrappedText> wrapped_;
     int result_ = -1;
     bool focusGiven_ = false;
     bool unloaded_ = false;

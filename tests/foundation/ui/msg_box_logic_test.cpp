@@ -65,6 +65,21 @@ TEST(MsgBoxLogic, ButtonRowWiderThanTextSetsTheWidth) {
     EXPECT_EQ(textWide.buttonLefts, QList<int>{120});  // (351 - 112) / 2 rounded
 }
 
+// The message's room: the work area less the box's margins, its buttons
+// and the window manager's frame; never less than a small box's.
+TEST(MsgBoxLogic, MessageRoomLeavesTheBoxAndItsFrameOnTheScreen) {
+    struct Case {
+        QSize work;
+        QSize room;
+    };
+    const Case cases[] = {
+        {{1280, 800}, {1280 - 50 - 16, 800 - 35 - 25 - 30 - 40}},
+        {{800, 600}, {800 - 50 - 16, 600 - 35 - 25 - 30 - 40}},
+        {{100, 100}, {200, 60}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MsgBoxLogic::MessageRoom(c.work), c.room) << c.work.width();
+}
+
 TEST(MsgBoxLogic, IconsOutsideTheListShowNone) {
     const int cases[][2] = {{0, 0}, {1, 1}, {5, 5}, {6, 0}, {-1, 0}};
     for (const auto& c : cases) EXPECT_EQ(MsgBoxLogic::IconPicture(c[0]), c[1]) << c[0];

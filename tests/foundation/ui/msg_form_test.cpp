@@ -1,3 +1,5 @@
+#include "foundation/ui/form_place.h"
+#include "foundation/ui/msg_box_logic.h"
 #include "foundation/ui/msg_box_texts.h"
 #include "foundation/ui/msg_form.h"
 #include "foundation/ui/msg_out_module.h"
@@ -245,6 +247,49 @@ TEST_F(MsgFormTest, ButtonRowIsCentredUnderTheText) {
         f->close();
     });
     form.CStart();
+}
+
+// A message wider or taller than the screen: the box, in its frame, fits
+// the work area, wrapped between words, inside a path that has no blank, or
+// cut with a mark; a message that fits keeps its own width.
+TEST_F(MsgFormTest, ALongMessageFitsTheScreen) {
+    const QRect work(0, 0, 1280, 800);
+    BaseModule::SetWorkAreaSource([work](const QWidget*) { return work; });
+    const QString path = QStringLiteral("/home/family/") + QStringLiteral("とても長いフォルダの名前/").repeated(12) + "mail.eml";
+    QStringList many;
+    for (int i = 1; i <= 200; ++i) many << QStringLiteral("%1 行目").arg(i);
+    struct Case {
+        const char* name;
+        QString message;
+        bool wide;  // as wide as the screen allows
+    };
+    const Case cases[] = {
+        {"the station's waiting mail",
+         QStringLiteral("送信できないメールが［送信］で待っています。\r\n\r\n件名：運動会\r\n差出人：taro@example.jp\r\n\r\n"
+                        "差出人のアドレス「taro@example.jp」のアカウントが登録されていないため、どのプロバイダーにも送れません。"
+                        "メールソフトの差出人のアドレスを、登録したアカウントのアドレス（ユーザー名@ドメイン名）にしてから送り直してください。"),
+         true},
+        {"a long path", QStringLiteral("メールファイルが見つかりません。\n") + path, true},
+        {"two hundred lines", many.join(QLatin1Char('\n')), false},
+        {"a short one", QStringLiteral("短い"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QRect frame;
+        int width = 0;
+        kivotest::OnNextModal([&](QWidget* w) {
+            frame = QRect(w->pos(), w->size() + QSize(MsgBoxLogic::kFrameWidth, MsgBoxLogic::kFrameHeight));
+            width = w->width();
+            w->close();
+        });
+        MsgOutModule::MsgOk(c.message, 3, 0, MsgMode::kModal);
+        EXPECT_TRUE(work.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        if (c.wide)
+            EXPECT_GT(width, 1000) << "wrapped narrower than it needed";
+        else
+            EXPECT_LT(width, 300);
+    }
+    BaseModule::SetWorkAreaSource({});
 }
 
 }  // namespace

@@ -162,4 +162,28 @@ TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
 }
 
+// A notice naming a long path, on a screen 1280 pixels wide: the box is
+// wholly on the screen, its text wrapped within it.
+TEST(ViewerOnADisplay, ANoticeNamingALongPathFitsTheScreen) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    kivotest::CompanionScreen display(QStringLiteral("1280x800x24"));
+    ASSERT_TRUE(display.ready());
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    kivotest::StationProcess viewer;
+    ASSERT_TRUE(kivotest::CompanionScreen::Start(main, viewer, QStringLiteral("QOR_MailH"), SlotMailH));
+    const QString gone = ProgramFolder() + QStringLiteral("受信/") +
+                         QStringLiteral("家族の写真と運動会のお知らせ/").repeated(8) + QStringLiteral("c0ffee");
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, viewertest::MailLine(gone), SlotMailH));
+    const xcb_window_t box = display.waitFor(QStringLiteral("確認"));
+    ASSERT_NE(box, 0u) << "no notice; the screen has: " << display.titles();
+    EventWait::pumpFor(800);
+    display.shot(0, QStringLiteral("viewer-long-notice-1280.png"));
+    const QRect place = display.screen().place(box);
+    EXPECT_TRUE(display.screen().whole().contains(place))
+        << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+    EXPECT_GT(place.left(), 0) << "its frame runs off the screen";
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+}
+
 }  // namespace
