@@ -13,6 +13,7 @@
 #include "maillib/headers/header_fields.h"
 #include "maillib/headers/header_summary.h"
 #include "maillib/html/html_charset.h"
+#include "maillib/html/html_plain_text.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/literal_text.h"
 #include "maillib/mime/mime_scan.h"
@@ -176,17 +177,22 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
             view.Views->setBodyEnabled(false);
         }
         ScratchFile htmlFile(view.HtmlFile);
+        // The mail's own page, and whether a text part showed anything.
+        QByteArray firstPage;
+        bool textShown = false;
 
         for (; part.ScanPos != -1; ++step) {
             if (views) view.Views->partDone();
             if (MimePartNext(mail, part, parts, step) == kTrue) {
                 switch (part.ContentCode) {
                 case McText:
+                    textShown = textShown || !part.DecodedText.trimmed().isEmpty();
                     if (views) view.Views->insertBodyText(PrefixedLines(Cp932::decode(part.DecodedText), view.LinePrefix));
                     if (view.Digest.isEmpty()) view.Digest = digestOf(part.DecodedText);
                     if (!txtFile.write(part.DecodedText, false, textExists, writeError)) return fail(writeError);
                     break;
                 case McRichText:
+                    textShown = textShown || !part.DecodedText.trimmed().isEmpty();
                     if (views) view.Views->setBodyRichText(Cp932::decode(part.DecodedText));
                     if (!txtFile.write(part.DecodedText, true, textExists, writeError)) return fail(writeError);
                     break;
@@ -197,12 +203,21 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
                         const QByteArray page =
                             Cp932::encode(HtmlCharset::ShiftJisDeclared(Cp932::decode(part.DecodedText)));
                         if (!htmlFile.write(page, true, false, writeError)) return fail(writeError);
+                        firstPage = page;
                     }
                     break;
                 default: break;
                 }
             }
             part.DecodedText.clear();
+        }
+        // A mail of HTML alone shows the text of its page wherever the page
+        // itself is not shown (the text views, the quick view, root's views).
+        if (!textShown && view.HtmlExists == kTrue) {
+            const QByteArray pageText = HtmlPlainText::Of(firstPage).trimmed() + "\r\n";
+            if (views) view.Views->insertBodyText(PrefixedLines(Cp932::decode(pageText), view.LinePrefix));
+            if (view.Digest.isEmpty()) view.Digest = digestOf(pageText);
+            if (!txtFile.write(pageText, false, textExists, writeError)) return fail(writeError);
         }
         if (parts.rowCount() > 0) {
             // The part table in the table-file form, every row kept.

@@ -4,6 +4,7 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/folder_layout.h"
+#include "platform/cp932.h"
 #include "platform/event_wait.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/companion_screen.h"
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -183,6 +186,67 @@ TEST(ViewerOnADisplay, ANoticeNamingALongPathFitsTheScreen) {
     EXPECT_TRUE(display.screen().whole().contains(place))
         << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
     EXPECT_GT(place.left(), 0) << "its frame runs off the screen";
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+}
+
+// Types a text of lower-case letters, digits, "/", "." and "-" as keys.
+bool TypePlain(kivotest::XScreen& screen, const QString& text) {
+    for (const QChar c : text) {
+        quint32 sym = 0;
+        if (c >= u'a' && c <= u'z') sym = XK_a + (c.unicode() - u'a');
+        else if (c >= u'0' && c <= u'9') sym = XK_0 + (c.unicode() - u'0');
+        else if (c == u'/') sym = XK_slash;
+        else if (c == u'.') sym = XK_period;
+        else if (c == u'-') sym = XK_minus;
+        if (sym == 0 || !screen.key(sym)) return false;
+    }
+    return true;
+}
+
+// A mail of HTML alone, shown in the text view: the view holds the text of
+// its page (ファイルとして保存 writes what the view holds).
+TEST(ViewerOnADisplay, AnHtmlOnlyMailShowsTheTextOfItsPage) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    kivotest::CompanionScreen display;
+    ASSERT_TRUE(display.ready());
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    viewertest::MailParts parts;
+    parts.text.clear();
+    parts.html = QStringLiteral("<html><body><p>遠足は<b>四月十日</b>です。</p><p>お弁当を持ってきてください。</p></body></html>");
+    const QString path = viewertest::StoreMail(QStringLiteral("0d0e"), parts);
+    ASSERT_FALSE(path.isEmpty());
+    // Typed into the save dialog as keys: a plain name.
+    const QString saved = QStringLiteral("/tmp/kivoview%1/body.txt").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(QFileInfo(saved).absolutePath());
+
+    kivotest::StationProcess viewer;
+    ASSERT_TRUE(kivotest::CompanionScreen::Start(main, viewer, QStringLiteral("QOR_MailH"), SlotMailH));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, viewertest::MailLine(path), SlotMailH));
+    const xcb_window_t window = display.waitFor(parts.subject);
+    ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
+    kivotest::XScreen& screen = display.screen();
+    ASSERT_TRUE(screen.activate(window));
+    EventWait::pumpFor(500);
+    display.shot(window, QStringLiteral("viewer-html-only-mail.png"));
+    // ﾌｧｲﾙ(&F) → ファイルとして保存(&W), the second entry of that letter.
+    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
+    for (quint32 key : {XK_w, XK_w, XK_Return}) {
+        EventWait::pumpFor(300);
+        ASSERT_TRUE(screen.key(key));
+    }
+    ASSERT_NE(display.waitFor(QStringLiteral("名前を付けて保存")), 0u) << "no save dialog; the screen has: " << display.titles();
+    EventWait::pumpFor(500);
+    ASSERT_TRUE(TypePlain(screen, saved));
+    EventWait::pumpFor(500);
+    ASSERT_TRUE(screen.key(XK_Return));
+    ASSERT_TRUE(EventWait::until([&] { return QFileInfo(saved).size() > 0; }, 20000)) << "nothing saved";
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = Cp932::decode(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("遠足は四月十日です。"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("お弁当を持ってきてください。"))) << text.toStdString();
+    QDir(QFileInfo(saved).absolutePath()).removeRecursively();
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
 }
 
