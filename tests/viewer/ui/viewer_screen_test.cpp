@@ -127,6 +127,17 @@ qint64 ProcessorTicks(qint64 root) {
     return ticks;
 }
 
+// Starts the viewer, hands it the stored mail and brings its window
+// forward; the window, 0 when it did not come.
+xcb_window_t ShowInViewer(kivotest::CompanionScreen& display, kivotest::MainSide& main,
+                          kivotest::StationProcess& viewer, const QString& path, const QString& subject) {
+    if (!kivotest::CompanionScreen::Start(main, viewer, QStringLiteral("QOR_MailH"), SlotMailH) ||
+        !QOR_Module::ChannelDataSet(SlotMain, viewertest::MailLine(path), SlotMailH))
+        return 0;
+    const xcb_window_t window = display.waitFor(subject);
+    return window != 0 && display.screen().activate(window) ? window : 0;
+}
+
 // A mail whose HTML asks to be refreshed at once is shown once: the page
 // does not reload itself for as long as the window is open.
 TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
@@ -142,12 +153,9 @@ TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
     ASSERT_FALSE(path.isEmpty());
 
     kivotest::StationProcess viewer;
-    ASSERT_TRUE(kivotest::CompanionScreen::Start(main, viewer, QStringLiteral("QOR_MailH"), SlotMailH));
-    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, viewertest::MailLine(path), SlotMailH));
-    const xcb_window_t window = display.waitFor(parts.subject);
+    const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
     ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
     kivotest::XScreen& screen = display.screen();
-    ASSERT_TRUE(screen.activate(window));
     // ﾌｧｲﾙ(&F) → HTML表示(&C).
     ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
     EventWait::pumpFor(300);
@@ -221,12 +229,9 @@ TEST(ViewerOnADisplay, AnHtmlOnlyMailShowsTheTextOfItsPage) {
     QDir().mkpath(QFileInfo(saved).absolutePath());
 
     kivotest::StationProcess viewer;
-    ASSERT_TRUE(kivotest::CompanionScreen::Start(main, viewer, QStringLiteral("QOR_MailH"), SlotMailH));
-    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, viewertest::MailLine(path), SlotMailH));
-    const xcb_window_t window = display.waitFor(parts.subject);
+    const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
     ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
     kivotest::XScreen& screen = display.screen();
-    ASSERT_TRUE(screen.activate(window));
     EventWait::pumpFor(500);
     display.shot(window, QStringLiteral("viewer-html-only-mail.png"));
     // ﾌｧｲﾙ(&F) → ファイルとして保存(&W), the second entry of that letter.
