@@ -298,10 +298,15 @@ TEST_F(LocalPop3OneAccountMayTakeAll, WaitingClientsLeaveRoomForTheStationsOwnSe
     EXPECT_TRUE(main.logShows(LogNoFreeThread));
 
     main.send(fetchCommand(kivotest::FreeLoopbackPort(), 0));
+    // The receive's first word: it got a slot and started (its end, a failed
+    // connection to a port nobody serves, may follow at once).
     QString started;
     EXPECT_TRUE(EventWait::until([&] {
-        for (const QString& l : main.lines())
-            if (l.startsWith(QStringLiteral("CPOP3\t"))) started = l;
+        for (const QString& l : main.lines()) {
+            if (!l.startsWith(QStringLiteral("CPOP3\t"))) continue;
+            started = l;
+            break;
+        }
         return !started.isEmpty();
     }, 10000));
     EXPECT_EQ(started, QStringLiteral("CPOP3\tOK\t33\t0001\t0")) << main.transcript().toStdString();
