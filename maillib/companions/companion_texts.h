@@ -12,6 +12,14 @@ inline const QString kMissing =
 inline const QString kSilent =
     QStringLiteral("%1ができません。プログラム「%2」を起動しましたが応答がありません。");
 
+// A companion's 読み上げ while speech is switched off: where it is turned on.
+inline const QString kSpeechOff =
+    QStringLiteral("読み上げは使わない設定になっています。\r\n"
+                   "読み上げるには「メールチェック設定」の「音声」で\r\n"
+                   "「Dtalkを使用する」にチェックを入れ、「確定」を押してください。\r\n"
+                   "（「メールチェック設定」は、トレイのメニュー「設定」→「ﾒｰﾙ環境設定」、\r\n"
+                   "またはメールボックスの「ﾌｧｲﾙ」→「設定」で開きます。）");
+
 // What each companion was asked for, by slot.
 inline const QString kAskView = QStringLiteral("メールの表示");
 inline const QString kAskCompose = QStringLiteral("メールの作成");

@@ -8,6 +8,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "maillib/companions/companion_launcher.h"
+#include "maillib/companions/companion_texts.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/companions/record_senders.h"
@@ -47,7 +48,13 @@ void TranRelay(const QString& line) {
     } else if (kind == u"Se") {
         target = SlotMailS;
     } else if (kind == u"Sp") {
-        if (DTalkerModule::DTalkerChk() == 0 || MainOptions::Current().dtalk == 0) return;
+        if (DTalkerModule::DTalkerChk() == 0) return;
+        // A family member asked for it: say why nothing is read, and where
+        // speech is switched on.
+        if (MainOptions::Current().dtalk == 0) {
+            MainProgramCall::Notice(CompanionTexts::kSpeechOff);
+            return;
+        }
         target = SlotSpeak;
     } else if (kind == u"Me") {
         MailerOfMailExec(MainRun::State().mainWindowHandle, record.FilePath);

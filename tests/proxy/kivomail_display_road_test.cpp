@@ -9,6 +9,8 @@
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
+#include "platform/kivo_map.h"
+
 #include <X11/keysym.h>
 
 namespace {
@@ -77,6 +79,78 @@ TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
     EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("malloc()"), std::string::npos) << errors;
+}
+
+// 読み上げ asked by a companion while speech is off (the station's
+// default): the station says where speech is switched on; a click on the
+// small box of 「Dtalkを使用する」 ticks it; after 確定 the same request starts
+// the speech reader.
+TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
+    Accounts();
+    ASSERT_TRUE(Start()) << station.standardError().toStdString();
+    kivotest::XScreen screen(display.name());
+    xcb_window_t mailbox = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
+        << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
+    EventWait::pumpFor(1000);
+
+    // The viewer's 読み上げ, as its slot sends it.
+    KivoMapWindow viewer;
+    ASSERT_TRUE(QOR_Module::ChannelUseSet(SlotMailH, &viewer));
+    const QString speak = QStringLiteral("Tran\tSpeak\t") + folder.file(QStringLiteral("受信/mail")) +
+                          QStringLiteral("\t0\t\t0\t\t\t\t\t0");
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMailH, speak, SlotMain));
+    xcb_window_t box = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 15000))
+        << screen.titles().join(" | ").toStdString();
+    EventWait::pumpFor(500);
+    const QRect boxPlace = screen.place(box);
+    kivotest::KeepShot(screen.pixels(boxPlace), QStringLiteral("kivomail-speech-off.png"));
+    EXPECT_TRUE(screen.whole().contains(boxPlace)) << "the box fits the screen: " << boxPlace.x() << "," << boxPlace.y()
+                                                   << " " << boxPlace.width() << "x" << boxPlace.height();
+    EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0) << "the reader is not started";
+    ASSERT_TRUE(screen.activate(box));
+    ASSERT_TRUE(screen.key(XK_Return));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000));
+
+    // ﾌｧｲﾙ(&F) → 設定(&M): two entries share "M", the first is chosen and
+    // Return takes it.
+    ASSERT_TRUE(screen.activate(mailbox));
+    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
+    EventWait::pumpFor(500);
+    ASSERT_TRUE(screen.key(XK_m));
+    EventWait::pumpFor(300);
+    ASSERT_TRUE(screen.key(XK_Return));
+    xcb_window_t settings = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (settings = screen.find(QStringLiteral("メールチェック設定"))) != 0; }, 15000))
+        << screen.titles().join(" | ").toStdString();
+    EventWait::pumpFor(500);
+    const QRect place = screen.place(settings);
+    // The page 音声 by its tab, then the box of 「Dtalkを使用する」 itself.
+    screen.click(place.topLeft() + QPoint(262, 22));
+    EventWait::pumpFor(500);
+    const auto darkInBox = [&] {
+        const QImage shot = screen.pixels(QRect(place.topLeft() + QPoint(31, 58), QSize(14, 14)));
+        int dark = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 80;
+        return dark;
+    };
+    EXPECT_EQ(darkInBox(), 0) << "off at first";
+    screen.click(place.topLeft() + QPoint(38, 65));
+    EXPECT_TRUE(EventWait::until([&] { return darkInBox() > 0; }, 5000)) << "the box is ticked";
+    kivotest::KeepShot(screen.pixels(place), QStringLiteral("kivomail-speech-page.png"));
+    // 確定, then 終了 of the settings window.
+    screen.click(place.topLeft() + QPoint(336, 364));
+    EventWait::pumpFor(500);
+    screen.click(place.topLeft() + QPoint(433, 404));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("メールチェック設定")) == 0; }, 10000));
+
+    // The same request now reaches the speech reader.
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMailH, speak, SlotMain));
+    EXPECT_TRUE(EventWait::until([&] { return KivoMapActiveChk(SlotSpeak) != 0; }, 30000)) << "the reader is started";
+    EXPECT_EQ(screen.find(QStringLiteral("確認")), 0u) << "nothing more is said";
+    QOR_Module::ChannelClose(SlotMailH);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/dtalker_module.h"
+#include "maillib/companions/companion_texts.h"
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/rows/acount_row.h"
@@ -150,7 +151,12 @@ TEST_F(RelayFixture, SendRelayGoesToTheComposerUnchanged) {
 
 TEST_F(RelayFixture, SpeakRelayWaitsForTheSpeechReaderAndItsUse) {
     const QString record = QStringLiteral("Speak\tこんにちは\t0\t\t1\t\t\t\t\t0");
-    Companions::TranRelay(QStringLiteral("Tran\t") + record);  // speech not chosen
+    // Speech not chosen: the pop-up's summary and the viewer's mail are
+    // each answered with where speech is switched on.
+    Companions::TranRelay(QStringLiteral("Tran\t") + record);
+    Companions::TranRelay(QStringLiteral("Tran\tSpeak\t") + MailBoxPath(0) + kMsid + QStringLiteral("\t0\t\t0\t\t\t\t\t0"));
+    EXPECT_EQ(main_.noticed, QStringList({CompanionTexts::kSpeechOff, CompanionTexts::kSpeechOff}));
+    main_.noticed.clear();
     MainOptions::Current().dtalk = 1;
     {
         // A station without the reader: its folder of companions lacks it.
@@ -161,6 +167,7 @@ TEST_F(RelayFixture, SpeakRelayWaitsForTheSpeechReaderAndItsUse) {
     }
     EventWait::pumpFor(300);
     EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0) << "dropped: the speech reader is not even started";
+    EXPECT_TRUE(main_.noticed.isEmpty()) << "without the reader the entry is not offered";
     speechOn();
     Companions::TranRelay(QStringLiteral("Tran\t") + record);
     // The relay logs nothing; the real reader's answer shows it took the record.
