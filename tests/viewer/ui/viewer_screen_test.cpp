@@ -4,7 +4,9 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/folder_layout.h"
+#include "foundation/settings/settings_store.h"
 #include "platform/cp932.h"
+#include "viewer/shell/viewer_texts.h"
 #include "platform/event_wait.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/companion_screen.h"
@@ -16,10 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -197,20 +199,6 @@ TEST(ViewerOnADisplay, ANoticeNamingALongPathFitsTheScreen) {
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
 }
 
-// Types a text of lower-case letters, digits, "/", "." and "-" as keys.
-bool TypePlain(kivotest::XScreen& screen, const QString& text) {
-    for (const QChar c : text) {
-        quint32 sym = 0;
-        if (c >= u'a' && c <= u'z') sym = XK_a + (c.unicode() - u'a');
-        else if (c >= u'0' && c <= u'9') sym = XK_0 + (c.unicode() - u'0');
-        else if (c == u'/') sym = XK_slash;
-        else if (c == u'.') sym = XK_period;
-        else if (c == u'-') sym = XK_minus;
-        if (sym == 0 || !screen.key(sym)) return false;
-    }
-    return true;
-}
-
 // A mail of HTML alone, shown in the text view: the view holds the text of
 // its page (ファイルとして保存 writes what the view holds).
 TEST(ViewerOnADisplay, AnHtmlOnlyMailShowsTheTextOfItsPage) {
@@ -224,9 +212,11 @@ TEST(ViewerOnADisplay, AnHtmlOnlyMailShowsTheTextOfItsPage) {
     parts.html = QStringLiteral("<html><body><p>遠足は<b>四月十日</b>です。</p><p>お弁当を持ってきてください。</p></body></html>");
     const QString path = viewertest::StoreMail(QStringLiteral("0d0e"), parts);
     ASSERT_FALSE(path.isEmpty());
-    // Typed into the save dialog as keys: a plain name.
-    const QString saved = QStringLiteral("/tmp/kivoview%1/body.txt").arg(QCoreApplication::applicationPid());
-    QDir().mkpath(QFileInfo(saved).absolutePath());
+    // The folder the family saved into last time: the dialog opens there.
+    QTemporaryDir saveFolder;
+    SettingsStore::SaveSetting(ViewerTexts::kApp, ViewerTexts::kShellSection, ViewerTexts::kKeyAttachFolder,
+                               saveFolder.path());
+    const QString saved = saveFolder.filePath(parts.subject + QStringLiteral(".txt"));
 
     kivotest::StationProcess viewer;
     const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
@@ -240,10 +230,10 @@ TEST(ViewerOnADisplay, AnHtmlOnlyMailShowsTheTextOfItsPage) {
         EventWait::pumpFor(300);
         ASSERT_TRUE(screen.key(key));
     }
-    ASSERT_NE(display.waitFor(QStringLiteral("名前を付けて保存")), 0u) << "no save dialog; the screen has: " << display.titles();
-    EventWait::pumpFor(500);
-    ASSERT_TRUE(TypePlain(screen, saved));
-    EventWait::pumpFor(500);
+    const xcb_window_t dialog = display.waitFor(QStringLiteral("名前を付けて保存"));
+    ASSERT_NE(dialog, 0u) << "no save dialog; the screen has: " << display.titles();
+    // The offered name, as it stands.
+    ASSERT_TRUE(EventWait::until([&] { return screen.hasFocus(dialog); }, 10000));
     ASSERT_TRUE(screen.key(XK_Return));
     ASSERT_TRUE(EventWait::until([&] { return QFileInfo(saved).size() > 0; }, 20000)) << "nothing saved";
     QFile file(saved);
@@ -251,7 +241,6 @@ TEST(ViewerOnADisplay, AnHtmlOnlyMailShowsTheTextOfItsPage) {
     const QString text = Cp932::decode(file.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("遠足は四月十日です。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("お弁当を持ってきてください。"))) << text.toStdString();
-    QDir(QFileInfo(saved).absolutePath()).removeRecursively();
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
 }
 
