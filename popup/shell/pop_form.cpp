@@ -167,8 +167,7 @@ void PopForm::AllComChk(const QString& line) {
     } else if (word == kRemove) {
         const int row = LVBaseModule::FindRow(PopUpList, MailRow::kMessageId, fields[2], 0);
         if (row > 0) {
-            PopUpList.removeRow(row);
-            emit changed();
+            mailRowRemove(row);
             if (!quick_ && PopUpList.rowCount() == 0) Unload();
         }
     } else if (word == kReflesh) {
@@ -183,16 +182,16 @@ void PopForm::reflesh(const QStringList& fields) {
     const QString& msid = fields[2];
     bool removed = false;
     if (const int row = LVBaseModule::FindRow(PopUpList, MailRow::kMessageId, msid, 0); row > 0) {
-        PopUpList.removeRow(row);
+        mailRowRemove(row);
         removed = true;
     } else if (ListKind == 0) {
         if (const int spam = LVBaseModule::FindRow(MeiWakuList, MeiwakuRow::kMasterId, msid, 0); spam > 0) {
             MeiWakuList.removeRow(spam);
             removed = true;
+            emit changed();
         }
     }
     if (removed) {
-        emit changed();
         if (PopUpEmptyChk() == -1) Unload();
         return;
     }

@@ -204,6 +204,8 @@ private:
     int selectedCount(const Table& table) const;
     void endIfEmpty();
     void reflesh(const QStringList& fields);
+    // Takes a row out of the mail list; the caption's count follows it.
+    void mailRowRemove(int row);
     void setCommand(const QStringList& fields);
     void quickViewShow(const QString& textFile, const QString& header, int htmlMode);
     QString settingText(const QString& app, const QString& key, const QString& fallback) const;
@@ -217,6 +219,7 @@ private:
     QString mailOrder_;
     QString spamColumns_;
     QString spamOrder_;
+    QString listHeading_;  // the caption's text before the count
     int scrollInterval_ = 0;
     QTimer dbWaitTimer_;
     QTimer scrollTimer_;

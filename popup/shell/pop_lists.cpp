@@ -87,6 +87,7 @@ void PopForm::ListLoad() {
         title = ListTitle;
     else
         title = kUserDefinedTitle + kMailWord;
+    listHeading_ = title;
     Tag = title + kCountOpen + QString::number(PopUpList.rowCount()) + kCountClose;
     LVBaseModule::ColumnWidthFitAll(PopUpList, -1);
 
@@ -225,11 +226,14 @@ void PopForm::M_M_Com(int index) {
     const int row = selectedRow(PopUpList);
     if (row == 0) return;
     CommandSend({words[index], PopUpList.cell(row, MailRow::kMessageId)});
-    if (index >= 2) {
-        PopUpList.removeRow(row);
-        emit changed();
-    }
+    if (index >= 2) mailRowRemove(row);
     endIfEmpty();
+}
+
+void PopForm::mailRowRemove(int row) {
+    PopUpList.removeRow(row);
+    Tag = listHeading_ + kCountOpen + QString::number(PopUpList.rowCount()) + kCountClose;
+    emit changed();
 }
 
 void PopForm::M_M_Chg(int index) {

@@ -70,6 +70,8 @@ TEST_F(PopUpChannel, EachAllWordActsOnButtonsAndRowsAndIsAnswered) {
         QStringList rows;
         for (int r = 1; r <= form_->PopUpList.rowCount(); ++r) rows.append(form_->PopUpList.cell(r, 9));
         EXPECT_EQ(rows, c.rows);
+        // The caption counts the rows that are left.
+        EXPECT_EQ(form_->Tag, QStringLiteral("受信メール表示[%1件] ").arg(c.rows.size()));
     }
     EXPECT_EQ(form_->PopUpList.cell(rowOf(QStringLiteral("m1")), 15), QStringLiteral("2026/12/15 08:00:00"));
     EXPECT_TRUE(requests().isEmpty());
@@ -247,6 +249,7 @@ TEST_F(PopUpChannel, EveryEntryAndButtonSendsItsLine) {
         EXPECT_EQ(requests().mid(before), c.lines);
     }
     EXPECT_EQ(form_->PopUpList.rowCount(), 1) << "deleted and moved rows leave the list";
+    EXPECT_EQ(form_->Tag, QStringLiteral("受信メール表示[1件] ")) << "and the count";
     EXPECT_EQ(form_->MeiWakuList.cell(2, 0), QStringLiteral("取込待"));
     EXPECT_FALSE(finished_);
 

@@ -33,7 +33,7 @@
 #include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/x_screen.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/programs_on_display.h"
 
 #include <gtest/gtest.h>
 
@@ -325,18 +325,10 @@ TEST_F(FamilyOwnerRoad, AHeaderRegisteredThroughTheUserDialogOwnsNoOtherSendersM
     // (The fixture emptied PATH: the display finds its programs by their place.)
     if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     if (!kivotest::XvfbDisplay::WindowManagerInstalled()) GTEST_SKIP() << "openbox is not installed";
-    kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
-    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
-    ASSERT_TRUE(display.startWindowManager());
+    const kivotest::ProgramsOnDisplay display;
+    ASSERT_TRUE(display.up()) << "no display with a window manager";
     // The station ends before its display does.
     const auto endStation = qScopeGuard([&] { kivotest::EndStationAndEngine(station); });
-    kivotest::ScopedEnvironment x{"DISPLAY"}, platform{"QT_QPA_PLATFORM"}, leaks{"LSAN_OPTIONS"};
-    x.set(display.name());
-    platform.set(QStringLiteral("xcb"));
-    // The X server's GL driver leaves allocations at the program's end that
-    // the leak checker cannot name; the dialog's code is checked offscreen.
-    const QString lsan = qEnvironmentVariable("LSAN_OPTIONS");
-    leaks.set(lsan + (lsan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
     kivotest::XScreen screen(display.name());
     ASSERT_TRUE(screen.connected());
 
