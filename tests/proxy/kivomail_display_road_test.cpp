@@ -153,4 +153,33 @@ TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
     QOR_Module::ChannelClose(SlotMailH);
 }
 
+// 伝言板 on a new station, whose board address is still the placeholder:
+// the family is told in Japanese where the address goes, and no browser
+// opens on the placeholder.
+TEST_F(KivoMailOnADisplay, TheMessageBoardWithoutItsAddressSaysSo) {
+    Accounts();
+    ASSERT_TRUE(Start()) << station.standardError().toStdString();
+    kivotest::XScreen screen(display.name());
+    xcb_window_t mailbox = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
+        << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
+    EventWait::pumpFor(1000);
+    // ﾌｧｲﾙ(&F) → 伝言板アクセス(&B).
+    ASSERT_TRUE(screen.activate(mailbox));
+    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
+    EventWait::pumpFor(500);
+    ASSERT_TRUE(screen.key(XK_b));
+    xcb_window_t box = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 15000))
+        << "nothing said; the screen has: " << screen.titles().join(" | ").toStdString();
+    EventWait::pumpFor(500);
+    const QRect boxPlace = screen.place(box);
+    kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-board-not-set.png"));
+    EXPECT_TRUE(screen.whole().contains(boxPlace));
+    EXPECT_EQ(screen.find(QStringLiteral("伝言板")), 0u) << "the board opened on the placeholder";
+    ASSERT_TRUE(screen.activate(box));
+    ASSERT_TRUE(screen.key(XK_Return));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000));
+}
+
 }  // namespace

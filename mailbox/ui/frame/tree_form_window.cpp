@@ -21,6 +21,7 @@
 #include "store/ports.h"
 #include "store/status/status_msg.h"
 #include "mailbox/tree/day_range.h"
+#include "mailbox/board/board_address.h"
 #include "mailbox/ui/board/board_window.h"
 #include "mailbox/ui/chart/chart_menu_bar.h"
 #include "settings/chart/chart_periods.h"
@@ -630,6 +631,10 @@ void TreeFormWindow::M_F_ReBuild_Click() {
 
 void TreeFormWindow::BoardOpen() {
     if (TreeModule::CheckDialUp(0) != -1) return;
+    if (const QString refusal = BoardAddress::Refusal(DengonAddress, DengonFileName()); !refusal.isEmpty()) {
+        MsgOutModule::MsgOk(refusal, MsgIcon::kInformation, 0, MsgMode::kModal);
+        return;
+    }
     BoardWindow::BoardOpen(DengonAddress);
 }
 
