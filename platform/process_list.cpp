@@ -32,12 +32,17 @@ QByteArray displayOnly(QByteArray display) {
     return display;
 }
 
-// The DISPLAY of a process's environment; empty when it has none or we may
-// not read it. An environment is small: a bounded read is all of it.
-QByteArray displayOf(const QByteArray& procDir) {
+// A process's environment; empty when we may not read it, and for a process
+// that has ended or is ending (its memory is gone). An environment is small:
+// a bounded read is all of it.
+QByteArray environmentOf(const QByteArray& procDir) {
     QFile environ(QFile::decodeName(procDir + "/environ"));
     if (!environ.open(QIODevice::ReadOnly)) return {};
-    for (const QByteArray& entry : environ.read(1 << 20).split('\0'))
+    return environ.read(1 << 20);
+}
+
+QByteArray displayIn(const QByteArray& environment) {
+    for (const QByteArray& entry : environment.split('\0'))
         if (entry.startsWith("DISPLAY=")) return displayOnly(entry.mid(8));
     return {};
 }
@@ -64,8 +69,12 @@ bool OfThisDesktop(qint64 pid) {
     const QByteArray dir = "/proc/" + QByteArray::number(pid);
     struct stat owner {};
     if (::stat(dir.constData(), &owner) != 0 || owner.st_uid != ::getuid()) return false;
+    // A client ended a moment ago (killed, not yet reaped) still has its
+    // name in the list: without an environment it runs no more.
+    const QByteArray environment = environmentOf(dir);
+    if (environment.isEmpty()) return false;
     const QByteArray ours = displayOnly(qgetenv("DISPLAY"));
-    const QByteArray theirs = displayOf(dir);
+    const QByteArray theirs = displayIn(environment);
     return ours.isEmpty() || theirs.isEmpty() || ours == theirs;
 }
 

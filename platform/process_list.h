@@ -17,9 +17,10 @@ struct Process {
 
 std::vector<Process> Snapshot();
 
-// Whether the process is this desktop's: our own user's, and shown on our X
-// display when both name one. A program another account or another display
-// runs is not ours to activate, close or take as already started.
+// Whether the process is this desktop's: our own user's, still running (not
+// ended and waiting to be reaped), and shown on our X display when both name
+// one. A program another account or another display runs is not ours to
+// activate, close or take as already started.
 bool OfThisDesktop(qint64 pid);
 
 }  // namespace ProcessList

@@ -1,13 +1,16 @@
 // A process is this desktop's when it is ours and shows on our display: a
 // mail client on another display (another session, another copy of a test)
 // is not the one "ﾒｰﾗｰ起動" would find running.
+#include "platform/event_wait.h"
 #include "platform/process_list.h"
 #include "tests/support/temp_program_folder.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +49,23 @@ TEST(ProcessListDesktop, AProcessOnAnotherDisplayIsNotOurs) {
         sleeper.kill();
         sleeper.waitForFinished(10000);
     }
+}
+
+// A client killed a moment ago whose parent has not reaped it yet keeps its
+// name in the list (another copy's, killed as "ﾒｰﾗｰ起動" looked, kept ours
+// from starting).
+TEST(ProcessListDesktop, AnEndedProcessNotYetReapedRunsNoMore) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    const auto state = [child] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        return line.mid(line.lastIndexOf(')') + 2, 1);
+    };
+    EXPECT_TRUE(EventWait::until([&] { return state() == "Z"; }, 60000));
+    EXPECT_FALSE(ProcessList::OfThisDesktop(child));
+    ::waitpid(child, nullptr, 0);
 }
 
 TEST(ProcessListDesktop, AnotherAccountsProcessIsNotOurs) {
