@@ -1,11 +1,13 @@
 #include "proxy/housekeeping/age_passes.h"
 
+#include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/text/msg_string_text.h"
 #include "foundation/text/station_clock.h"
+#include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/lha/mail_easy_out_module.h"
@@ -38,6 +40,12 @@ bool IsOld(const Table& table, int row, const QString& limit, int farFuture) {
     return LVBaseModule::RowAccessTime(table, row, farFuture) < limit;
 }
 
+// The pop-up lists what it was given: a mail a pass moved out of its box
+// leaves the pop-up's list (and count), once the box's index is saved.
+void PopUpRowsRemove(const QStringList& moved) {
+    for (const QString& msid : moved) Companions::AllComSend(SlotPopUp, {QStringLiteral("RM"), msid});
+}
+
 }  // namespace
 
 int RecvBoxFuriwake(bool& progressStarted) {
@@ -48,17 +56,20 @@ int RecvBoxFuriwake(bool& progressStarted) {
     // With 0 days every read mail qualifies and no unread one (unread counts as never read).
     const bool sameDay = s.unreadRule.days <= 0;
     const QString limit = sameDay ? MsgString::NowTextGet() : Limit(s.unreadRule.days);
-    bool changed = false;
+    QStringList moved;
     for (int row = 1; row <= receive->rowCount();) {
+        const QString msid = receive->cell(row, MailRow::kMessageId);
         if (MailBaseModule::PostPetRowChk(*receive, row) < 2 && IsOld(*receive, row, limit, sameDay ? -1 : 0) &&
             BoxMoves::MailBoxIdou(progressStarted, MailBoxes::kReceive, 1, row, s.statusMode, -1) == BoxMoves::BoxMove::Moved) {
-            changed = true;  // the next row has moved up into this place
+            moved << msid;  // the next row has moved up into this place
             continue;
         }
         ++row;
     }
-    if (changed) MailListSave(0);
-    return changed ? -1 : 0;
+    if (moved.isEmpty()) return 0;
+    MailListSave(0);
+    PopUpRowsRemove(moved);
+    return -1;
 }
 
 int DoneBoxFuriwake(bool& progressStarted, int box) {
@@ -68,20 +79,22 @@ int DoneBoxFuriwake(bool& progressStarted, int box) {
     if (!table) return 0;
     MailEasyOutModule::UnlhaCursorSet(0);
     const QString limit = Limit(s.packRule.days);
-    bool changed = false;
+    QStringList moved;
     for (int row = 1; row <= table->rowCount();) {
         if (IsOld(*table, row, limit, 0)) {
             const bool toDelete = HasUser(*table, row) ? AutoDelete(*table, row) : s.unownedDelete == 1;
             const int target = toDelete ? 5 : MailBoxes::kPacked;
+            const QString msid = table->cell(row, MailRow::kMessageId);
             if (BoxMoves::MailBoxIdou(progressStarted, box, target, row, s.statusMode, -1) == BoxMoves::BoxMove::Moved) {
-                changed = true;
+                moved << msid;
                 continue;
             }
         }
         ++row;
     }
-    if (!changed) return 0;
+    if (moved.isEmpty()) return 0;
     MailListSave(0);
+    PopUpRowsRemove(moved);
     return -1;
 }
 

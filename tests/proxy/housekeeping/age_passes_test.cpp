@@ -1,5 +1,8 @@
 // The three age passes and the command that runs them, on real boxes and
 // files with a clock of the test's own.
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "proxy/core/proxy_options.h"
@@ -10,9 +13,12 @@
 #include "foundation/settings/settings_store.h"
 #include "tests/proxy/housekeeping/housekeeping_fixture.h"
 #include "tests/store/store_window.h"
+#include "platform/event_wait.h"
+#include "platform/kivo_map.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace {
 
@@ -39,6 +45,42 @@ TEST_F(HousekeepingTest, UnreadRuleOfZeroDaysMovesEveryReadMail) {
     EXPECT_EQ(boxes.box(1).cell(1, 23), QStringLiteral(" 1"));
     EXPECT_EQ(boxes.box(1).cell(1, MailRow::kLastAccess), at(now));
     EXPECT_FALSE(progress) << "状況表示モード is off";
+}
+
+// A pop-up that shows a box lists what it was given: every mail a pass moved
+// out of 受信 or 受信済 is taken out of its list (and count), once the
+// box's index is saved; a pop-up that does not run is not started for it.
+TEST_F(HousekeepingTest, MailsThePassesMoveLeaveARunningPopUpsList) {
+    MainOptions::Current().unreadRule = AgeRules::Parse(QStringLiteral("10"));
+    MainOptions::Current().packRule = AgeRules::Parse(QStringLiteral("130"));
+    ASSERT_TRUE(QOR_Module::ChannelCreate());
+    KivoMapWindow popUp;
+    QStringList heard;
+    QObject::connect(&popUp, &KivoMapWindow::keyDown, [&](int key) {
+        int from = 0;
+        heard << QOR_Module::ChannelDataGet(key, from, 1);
+        Companions::SlotStates[SlotPopUp] = SlotStateActive;  // its Ack, as the main program hears it
+    });
+    const auto release = qScopeGuard([] {
+        QOR_Module::ChannelClose(SlotPopUp);
+        Companions::SlotStates[SlotPopUp] = SlotStateNone;
+    });
+    bool progress = false;
+    addMail(0, QStringLiteral("readFirst"), daysAgo(2), daysAgo(1));
+    Housekeeping::RecvBoxFuriwake(progress);
+    EXPECT_EQ(ids(1), QStringList{QStringLiteral("readFirst")});
+    EXPECT_EQ(KivoMapActiveChk(SlotPopUp), 0) << "no pop-up was started";
+
+    ASSERT_TRUE(QOR_Module::ChannelUseSet(SlotPopUp, &popUp));
+    Companions::SlotStates[SlotPopUp] = SlotStateActive;
+    addMail(0, QStringLiteral("read"), daysAgo(2), daysAgo(1));
+    addMail(0, QStringLiteral("unread"), daysAgo(2));
+    addMail(1, QStringLiteral("old"), daysAgo(40), daysAgo(31));
+    Housekeeping::RecvBoxFuriwake(progress);
+    Housekeeping::DoneBoxFuriwake(progress, 1);
+    EXPECT_TRUE(EventWait::until([&] { return heard.size() >= 2; }, 10000));
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("All\tRM\tread"), QStringLiteral("All\tRM\told")}));
+    EXPECT_EQ(indexIds(0), QStringList{QStringLiteral("unread")});
 }
 
 TEST_F(HousekeepingTest, UnreadRuleWithDaysAgesUnreadMailByItsDate) {
