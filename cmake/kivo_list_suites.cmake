@@ -20,7 +20,9 @@ endif()
 
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
-set(script "")
+# The first line names the peer suites it was made with, so that a change of
+# them lists the suites again.
+set(script "# peers: ${PEERS}\n")
 foreach(line IN LISTS lines)
   # Suites start in the first column and end in "." (a typed suite adds a comment).
   if(line MATCHES "^([^ #][^ ]*)\\.( +#.*)?$")
