@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -308,7 +309,6 @@ void MailSendWindow::addSignItems(QMenu* menu, const char16_t (&captions)[2][N],
         QAction* sign = menu->addAction(T(captions[i]));
         sign->setObjectName(QString::fromLatin1(item) + QString::number(i));
         connect(sign, &QAction::triggered, this, [this, i, command] {
-            takeFields();
             ((*form_).*command)(i);
         });
     }
@@ -399,10 +399,7 @@ void MailSendWindow::buildMenus() {
     });
     QAction* replyCopy = edit->addAction(T(Texts::kMenuReplyCopy));
     replyCopy->setObjectName(QStringLiteral("M_E_Rep"));
-    connect(replyCopy, &QAction::triggered, this, [this] {
-        form_->ReplyPaneText = replyPane_->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-        form_->ReplyCopy();
-    });
+    connect(replyCopy, &QAction::triggered, this, [this] { form_->ReplyCopy(); });
     addSignItems(edit, Texts::kMenuSignInsert, "M_M_Sign", &ComposeWindow::MailSendFrm::SignInsert);
     QAction* repSet = edit->addAction(T(Texts::kMenuRepSet));
     repSet->setObjectName(QStringLiteral("M_E_RepSet"));
@@ -432,7 +429,6 @@ void MailSendWindow::buildMenus() {
     htmlAction_->setObjectName(QStringLiteral("M_A_Html"));
     htmlAction_->setCheckable(true);
     connect(htmlAction_, &QAction::triggered, this, [this](bool on) {
-        takeFields();
         form_->HtmlCheckClick(on ? 1 : 0);
         showFields();
     });
@@ -454,12 +450,10 @@ void MailSendWindow::buildMenus() {
         if (!flag.member) {
             // 宛先確認: offered while To or Cc holds text.
             connect(settings, &QMenu::aboutToShow, action, [this, action] {
-                takeFields();
                 action->setEnabled(form_->RecipientCheckEnabled());
             });
             connect(action, &QAction::triggered, this, [this] {
                 pickerOpen([this] {
-                    takeFields();
                     if (form_->RecipientCheck()) showFields();
                 });
             });
@@ -598,7 +592,6 @@ void MailSendWindow::buildFrame() {
             // The button is red while the picker is open.
             button->setStyleSheet(QStringLiteral("QPushButton { background-color: #ff0000; }"));
             pickerOpen([this, i] {
-                takeFields();
                 if (form_->SendSelect(i)) showFields();
             });
             if (closed_) return;
@@ -607,7 +600,6 @@ void MailSendWindow::buildFrame() {
         });
         connect(complete[i], &QPushButton::clicked, this, [this, i] {
             pickerOpen([this, i] {
-                takeFields();
                 if (form_->AddHokkanCom(i)) showFields();
             });
         });
@@ -628,6 +620,7 @@ void MailSendWindow::buildFrame() {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
     detail_ = new QCheckBox(T(Texts::kDetail));
+    detail_->setObjectName(QStringLiteral("DetailChkBox"));
     top->addWidget(toButton, 0, 1);
     top->addWidget(toComplete, 0, 2);
     top->addWidget(to_, 0, 3);
@@ -677,16 +670,40 @@ void MailSendWindow::buildFrame() {
     all->addLayout(top);
     all->addWidget(splitter_, 1);
     setCentralWidget(frame);
+    // The keyboard goes through the fields as they are read: To, Cc, the
+    // subject, the sender, the reply pane and the body, then the buttons;
+    // Tab in the reply pane moves on (it takes no TAB).
+    replyPane_->setTabChangesFocus(true);
+    const QList<QWidget*> order = {postCom_, memoCom_, htmlCheck_, to_,        cc_,        subject_,
+                                   from_[0], from_[1], detail_,    replyPane_, editor_,    toButton,
+                                   toComplete, ccButton, ccComplete, attachments_};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+    // Each edit goes into the rules as it is made, so no command can find
+    // them behind what the family typed; showing the rules' texts is no edit.
+    const auto live = [this](QLineEdit* box, QString ComposeWindow::MailSendFrm::*field) {
+        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            if (!showing_) (*form_).*field = text;
+        });
+    };
+    live(to_, &ComposeWindow::MailSendFrm::ToText);
+    live(cc_, &ComposeWindow::MailSendFrm::CcText);
+    live(subject_, &ComposeWindow::MailSendFrm::SubjectText);
+    for (int i = 0; i < 2; ++i)
+        connect(from_[i], &QComboBox::editTextChanged, this, [this, i](const QString& text) {
+            if (!showing_) form_->FromText[i] = text;
+        });
+    connect(replyPane_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing_) form_->ReplyPaneEdit(replyPane_->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
+    });
 
     connect(postCom_, &QPushButton::clicked, this, &MailSendWindow::send);
     connect(memoCom_, &QPushButton::clicked, this, &MailSendWindow::memo);
     connect(htmlCheck_, &QCheckBox::clicked, this, [this](bool on) {
-        takeFields();
         form_->HtmlCheckClick(on ? 1 : 0);
         showFields();
     });
     connect(detail_, &QCheckBox::clicked, this, [this](bool on) {
-        takeFields();
         form_->DetailChkBoxClick(on ? 1 : 0);
         showFields();
     });
@@ -699,14 +716,18 @@ void MailSendWindow::buildFrame() {
 
 void MailSendWindow::showFields() {
     const ComposeWindow::MailSendFrm& f = *form_;
+    const QScopedValueRollback<bool> showing(showing_, true);
     setWindowTitle(f.Caption.isEmpty() ? T(ComposeWindow::Texts::kFormCaption) : f.Caption);
-    to_->setText(f.ToText);
-    cc_->setText(f.CcText);
-    subject_->setText(f.SubjectText);
+    for (const auto& [box, text] : {std::pair{to_, &f.ToText}, {cc_, &f.CcText}, {subject_, &f.SubjectText}})
+        if (box->text() != *text) box->setText(*text);
     for (int i = 0; i < 2; ++i) {
-        from_[i]->clear();
-        from_[i]->addItems(f.FromItems[i]);
-        from_[i]->setCurrentText(f.FromText[i]);
+        QStringList items;
+        for (int item = 0; item < from_[i]->count(); ++item) items << from_[i]->itemText(item);
+        if (items != f.FromItems[i]) {
+            from_[i]->clear();
+            from_[i]->addItems(f.FromItems[i]);
+        }
+        if (from_[i]->currentText() != f.FromText[i]) from_[i]->setCurrentText(f.FromText[i]);
     }
     detail_->setChecked(f.Settings.DetailMode == 1);
     from_[0]->setVisible(f.Settings.DetailMode != 1);
@@ -714,17 +735,9 @@ void MailSendWindow::showFields() {
     htmlCheck_->setChecked(f.HtmlCheck == 1);
     htmlAction_->setChecked(f.HtmlSend == 1);
     applyEditMode();
-    if (replyPane_->toPlainText() != QString(f.ReplyPaneText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
-        replyPane_->setPlainText(QString(f.ReplyPaneText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString pane = QString(f.ReplyPaneText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (replyPane_->toPlainText() != pane) replyPane_->setPlainText(pane);
     layoutParts();
-}
-
-void MailSendWindow::takeFields() {
-    ComposeWindow::MailSendFrm& f = *form_;
-    f.ToText = to_->text();
-    f.CcText = cc_->text();
-    f.SubjectText = subject_->text();
-    for (int i = 0; i < 2; ++i) f.FromText[i] = from_[i]->currentText();
 }
 
 void MailSendWindow::addAttachments() {
@@ -971,13 +984,28 @@ void MailSendWindow::startCom(const QString& sendLine) {
 
 void MailSendWindow::send() {
     if (form_->SourceView) return;
-    takeFields();
-    if (form_->PostCom()) close();
+    if (form_->PostCom()) {
+        close();
+        return;
+    }
+    if (!form_->SendOnceSettled) return;
+    // The reply pane went into the body: the mail goes once the editor's
+    // mirror holds it.
+    form_->SendOnceSettled = false;
+    if (!editor_->busy()) {
+        send();
+        return;
+    }
+    auto settled = std::make_shared<QMetaObject::Connection>();
+    *settled = connect(editor_, &BodyEditor::mirrorChanged, this, [this, settled] {
+        if (editor_->busy()) return;
+        disconnect(*settled);
+        send();
+    });
 }
 
 void MailSendWindow::memo() {
     if (form_->SourceView) return;
-    takeFields();
     if (form_->MemoCom()) close();
 }
 
@@ -992,7 +1020,6 @@ void MailSendWindow::closeForQuit() {
         quitAfterStart_ = true;
         return;
     }
-    takeFields();
     form_->SaveForQuit();
     quitting_ = true;
     close();
@@ -1010,7 +1037,6 @@ void MailSendWindow::pickerOpen(const std::function<void()>& call) {
 void MailSendWindow::closeAsking() { close(); }
 
 void MailSendWindow::closeEvent(QCloseEvent* event) {
-    takeFields();
     if (!quitting_ && form_->QueryUnload(0)) {
         event->ignore();
         return;

@@ -69,8 +69,9 @@ private:
     void addSignItems(QMenu* menu, const char16_t (&captions)[2][N], const char* item,
                       void (ComposeWindow::MailSendFrm::*command)(int));
     void buildFrame();
+    // The rules' texts into the fields (the fields' edits go into the rules
+    // as they are made).
     void showFields();
-    void takeFields();
     void focusField(ComposeWindow::Field field);
     void send();
     void memo();
@@ -140,6 +141,7 @@ private:
     bool quitAfterStart_ = false;
     bool pickerOpen_ = false;
     bool closed_ = false;
+    bool showing_ = false;  // showFields is at work: no edit of the family's
 };
 
 }  // namespace ComposeWindowUi

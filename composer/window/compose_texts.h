@@ -45,6 +45,9 @@ inline constexpr char16_t kNeedTo[] = u"宛先にアドレスを入力してく�
 inline constexpr char16_t kNeedSubject[] = u"タイトルを入力してください。";
 inline constexpr char16_t kNeedSender[] = u"送り主を選択してください。";
 inline constexpr char16_t kAskSendUnedited[] = u"編集されていませんが、送信しますか？";
+inline constexpr char16_t kAskQuotePaneToBody[] =
+    u"上の返信メール欄が書き換えられていますが、本文には何も書かれていません。\r\n"
+    u"上の欄の内容を本文にコピーして送信しますか？\r\n（いいえ：送信せずに画面に戻ります）";
 inline constexpr char16_t kAskMemoUnedited[] = u"編集されていませんが、メモ帳に登録しますか？";
 inline constexpr char16_t kAskCloseUnsent[] = u"メールが転送されていませんが、このまま終了しますか？";
 inline constexpr char16_t kWriteFailed[] = u"メールを書き込めませんでした。送信していません。";

@@ -163,15 +163,18 @@ void MailSendFrm::openBaseMail() {
 
 void MailSendFrm::applyQuotePrefix() {
     if (StartRecord.SentFlag == 1) return;
-    const int oldLength = int(QuotePrefix.size());
+    const QString old = QuotePrefix;
     const QString prefix = GetRepMoji(Settings.PrefixKind, Settings.PrefixSeparator, BaseMailSender);
     if (prefix == QuotePrefix) return;
     QuotePrefix = prefix;
+    // The old prefix goes only where it stands: a line the family typed into
+    // the pane keeps all of its letters.
+    const auto reprefixed = [&](const QString& line) { return prefix + (line.startsWith(old) ? line.mid(old.size()) : line); };
     QStringList lines = ReplyPaneText.split(Texts::CrLf());
     const QString last = lines.takeLast();
     QString pane;
-    for (const QString& line : lines) pane += prefix + line.mid(oldLength) + Texts::CrLf();
-    if (!last.isEmpty()) pane += prefix + last.mid(oldLength);
+    for (const QString& line : lines) pane += reprefixed(line) + Texts::CrLf();
+    if (!last.isEmpty()) pane += reprefixed(last);
     ReplyPaneText = pane;
 }
 
@@ -341,7 +344,17 @@ bool MailSendFrm::PostCom() {
     if (!ChkAndSendMail()) return false;
     // Handed over only once the mail goes: a window kept open by "No" still
     // asks before its text is thrown away.
-    if (!MailEditedChk(0) && ask(T(Texts::kAskSendUnedited), 2) != Texts::kYes) return false;
+    if (!MailEditedChk(0)) {
+        if (ReplyPaneEdited) {
+            // Typed into the quoted mail, not the body: that would not go out.
+            if (ask(T(Texts::kAskQuotePaneToBody), 1) != Texts::kYes) return false;
+            editor_.pasteText(ReplyPaneText);
+            BodyEdited = true;
+            SendOnceSettled = true;
+            return false;
+        }
+        if (ask(T(Texts::kAskSendUnedited), 2) != Texts::kYes) return false;
+    }
     if (Settings.AutoCheck == 1) RecipientCheck();
     MailHandedOver = true;
     if (!writeAndNotify(Texts::kSendBox)) {

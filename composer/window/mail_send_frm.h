@@ -29,7 +29,12 @@ public:
     void StartCom(const QString& requestLine);
 
     // Send (送　信): true when the mail was handed over and the window closes.
+    // A reply whose quoted pane was typed into while the body was not is
+    // offered to take the pane into the body first: on yes the pane goes to
+    // the editor and SendOnceSettled asks the window to send again once the
+    // editor holds it.
     bool PostCom();
+    bool SendOnceSettled = false;
     // Save into the memo folder (メモ帳): true when saved and the window closes.
     bool MemoCom();
     // The main program is ending: a mail with typed text is kept as a memo
@@ -109,6 +114,9 @@ public:
     // 返信のｺﾋﾟｰ: the mail being answered at the editor's caret, and on the
     // clipboard.
     void ReplyCopy();
+    // The family typed into the reply pane: its text as it is now.
+    void ReplyPaneEdit(const QString& text);
+    bool ReplyPaneEdited = false;
     // The reply prefix: -1 asks for kind and separator first; then the pane
     // takes the prefix.
     void RepMojiChg(int askMode);

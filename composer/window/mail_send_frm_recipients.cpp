@@ -46,6 +46,11 @@ void MailSendFrm::ReplyCopy() {
     BodyEdited = true;
 }
 
+void MailSendFrm::ReplyPaneEdit(const QString& text) {
+    ReplyPaneText = text;
+    ReplyPaneEdited = true;
+}
+
 int MailSendFrm::ToolUndoTarget(int command) const {
     if (command != kCmdUndo && command != kCmdRedo) return -1;
     const bool textBox = FocusKind == FocusKinds::kSubject || FocusKind == FocusKinds::kTo || FocusKind == FocusKinds::kCc;

@@ -224,7 +224,7 @@ bool XScreen::hasFocus(xcb_window_t window) {
     return false;
 }
 
-xcb_keycode_t XScreen::keycode(quint32 keysym) {
+xcb_keycode_t XScreen::keycode(quint32 keysym, bool* shifted) {
     const xcb_setup_t* setup = xcb_get_setup(c_);
     const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
     auto map = Owned(xcb_get_keyboard_mapping_reply(
@@ -232,9 +232,16 @@ xcb_keycode_t XScreen::keycode(quint32 keysym) {
     if (!map) return 0;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
     const int per = map->keysyms_per_keycode;
-    // The key that gives the symbol without shift.
+    // The key that gives the symbol without shift; else, when asked, one
+    // that gives it with shift.
     for (int k = 0; k < count; ++k)
         if (per > 0 && syms[k * per] == keysym) return xcb_keycode_t(first + k);
+    if (!shifted || per < 2) return 0;
+    for (int k = 0; k < count; ++k)
+        if (syms[k * per + 1] == keysym) {
+            *shifted = true;
+            return xcb_keycode_t(first + k);
+        }
     return 0;
 }
 
@@ -257,6 +264,23 @@ bool XScreen::key(quint32 keysym, std::initializer_list<quint32> modifiers) {
     fake(XCB_KEY_RELEASE, code);
     for (auto it = held.rbegin(); it != held.rend(); ++it) fake(XCB_KEY_RELEASE, *it);
     auto sync = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    return true;
+}
+
+bool XScreen::type(const QString& text) {
+    const xcb_keycode_t shift = keycode(0xffe1);  // Shift_L
+    for (const QChar c : text) {
+        // Latin-1 characters are their own keysyms; a blank is XK_space.
+        if (c.unicode() < 0x20 || c.unicode() > 0xff) return false;
+        bool shifted = false;
+        const xcb_keycode_t code = keycode(c.unicode(), &shifted);
+        if (!code || (shifted && !shift)) return false;
+        if (shifted) fake(XCB_KEY_PRESS, shift);
+        fake(XCB_KEY_PRESS, code);
+        fake(XCB_KEY_RELEASE, code);
+        if (shifted) fake(XCB_KEY_RELEASE, shift);
+        auto sync = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
     return true;
 }
 

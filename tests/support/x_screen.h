@@ -66,13 +66,17 @@ public:
     // A key pressed and released with the modifiers held (e.g. XK_Alt_L),
     // keysyms as X names them (XK_f); false when the keyboard has no key for one.
     bool key(quint32 keysym, std::initializer_list<quint32> modifiers = {});
+    // Types the text as a user would, key by key (Shift where the keyboard
+    // has a character on a shifted key); false at the first character the
+    // keyboard has no key for.
+    bool type(const QString& text);
     // The left button clicked at a point of the screen.
     void click(QPoint at);
 
 private:
     QString title(xcb_window_t window);
     bool viewable(xcb_window_t window);
-    xcb_keycode_t keycode(quint32 keysym);
+    xcb_keycode_t keycode(quint32 keysym, bool* shifted = nullptr);
     void fake(quint8 type, quint8 detail, QPoint at = {});
 
     xcb_connection_t* c_ = nullptr;

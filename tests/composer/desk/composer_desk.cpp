@@ -184,8 +184,7 @@ bool ComposerDesk::focus(xcb_window_t window) { return screen_->activate(window,
 
 bool ComposerDesk::type(const QString& text) {
     for (const QChar c : text) {
-        const quint32 keysym = c == u' ' ? quint32(XK_space) : quint32(c.unicode());
-        if (!screen_->key(keysym)) return false;
+        if (!screen_->type(QString(c))) return false;
         EventWait::pumpFor(20);
     }
     return true;

@@ -78,7 +78,8 @@ protected:
     bool waitCaret(xcb_window_t window, int timeoutMs = 120000);
     // Gives the window the focus.
     bool focus(xcb_window_t window);
-    // Types lower-case letters, digits, blanks and ".,-@" as a user does.
+    // Types what the keyboard has keys for (ASCII letters, digits, blanks,
+    // punctuation) as a user does.
     bool type(const QString& text);
     // Alt + the menu's letter, then the entry's letter.
     bool menu(char menuLetter, char entryLetter);

@@ -69,9 +69,44 @@ protected:
     bool clickEditor(xcb_window_t window) {
         const QRect area = EditorArea(shot(window));
         if (area.isEmpty()) return false;
-        screen().click(screen().place(window).topLeft() + QPoint(area.center().x(), area.bottom() - 20));
+        return click(window, QPoint(area.center().x(), area.bottom() - 20));
+    }
+    bool click(xcb_window_t window, QPoint inside) {
+        screen().click(screen().place(window).topLeft() + inside);
         EventWait::pumpFor(300);
         return true;
+    }
+    // The white boxes down the window two thirds across, from the top: the
+    // short ones are the fields (To, Cc, the subject, the sender), the tall
+    // ones the reply pane and the editor.
+    struct Boxes {
+        QList<QRect> fields;
+        QList<QRect> areas;
+    };
+    Boxes boxes(xcb_window_t window) {
+        const QImage image = shot(window);
+        Boxes found;
+        if (image.isNull()) return found;
+        const int x = image.width() * 2 / 3;
+        for (int y = 0; y < image.height();) {
+            if (!White(image.pixel(x, y))) {
+                ++y;
+                continue;
+            }
+            const int top = y;
+            while (y < image.height() && White(image.pixel(x, y))) ++y;
+            const QRect run(x - 20, top, 40, y - top);
+            if (run.height() >= 60) found.areas << run;
+            else if (run.height() >= 10 && found.areas.isEmpty()) found.fields << run;
+        }
+        return found;
+    }
+    // Clicks the field (0 To, 1 Cc, 2 the subject, 3 the sender) at its end.
+    bool clickField(xcb_window_t window, int field) {
+        const Boxes found = boxes(window);
+        if (found.fields.size() <= field) return false;
+        if (!click(window, found.fields[field].center())) return false;
+        return screen().key(XK_End);
     }
     // The next mail the composer wrote into the box, read back.
     std::optional<ReadMail> written(int box) {
@@ -143,6 +178,113 @@ TEST_F(ComposerDeskEdits, TypedTextOfANewMailGoesOutWithoutABlank) {
         EXPECT_EQ(mail->text.section(QStringLiteral("\r\n"), 0, 0).toStdString(), "noon at the station.");
         ASSERT_TRUE(waitComposerEnded());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Typed To, Cc, subject and body survive 返信文字設定 confirmed and cancelled
+// and a tick of 詳細; an edit of a reply's quoted pane survives 詳細 and goes
+// into the body through 返信のｺﾋﾟｰ.
+TEST_F(ComposerDeskEdits, NothingTypedIsLostToAMenuOrADialog) {
+    CompanionRecord record;
+    record.SenderAddress = kTaro;
+    xcb_window_t window = open(record, QStringLiteral("新規作成"));
+    ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(type(QStringLiteral("hello.")));
+    ASSERT_TRUE(clickField(window, 2));
+    ASSERT_TRUE(type(QStringLiteral("plans")));
+    ASSERT_TRUE(clickField(window, 1));
+    ASSERT_TRUE(type(QStringLiteral("jiro@example.com")));
+    ASSERT_TRUE(clickField(window, 0));
+    ASSERT_TRUE(type(QStringLiteral("mother@example.org")));
+    for (const quint32 answer : {quint32(XK_Return), quint32(XK_Escape)}) {
+        // 編集 → 返信文字設定, the menu's last entry (its letter R is also
+        // やり直し's).
+        ASSERT_TRUE(screen().key(XK_e, {XK_Alt_L}));
+        EventWait::pumpFor(600);
+        ASSERT_TRUE(screen().key(XK_Up));
+        ASSERT_TRUE(screen().key(XK_Return));
+        const xcb_window_t dialog = waitWindow(QStringLiteral("返信文字設定"), 60000);
+        ASSERT_NE(dialog, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+        ASSERT_TRUE(focus(dialog));
+        ASSERT_TRUE(screen().key(answer));
+        ASSERT_TRUE(EventWait::until([&] { return screen().find(QStringLiteral("返信文字設定")) == 0; }, 20000));
+        ASSERT_TRUE(focus(window));
+    }
+    // 詳細, next after the sender, ticked with the space bar.
+    ASSERT_TRUE(clickField(window, 3));
+    ASSERT_TRUE(screen().key(XK_Tab));
+    ASSERT_TRUE(screen().key(XK_space));
+    EventWait::pumpFor(300);
+    ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
+    const auto mail = written(MailBoxes::kSend);
+    ASSERT_TRUE(mail) << "nothing was sent; the screen has: " << screen().titles().join(" | ").toStdString();
+    EXPECT_EQ(mail->to, QStringList{QStringLiteral("mother@example.org")});
+    EXPECT_EQ(mail->cc, QStringList{QStringLiteral("jiro@example.com")});
+    EXPECT_EQ(mail->subject, QStringLiteral("plans"));
+    EXPECT_EQ(mail->from, QStringList{kTaro});
+    EXPECT_TRUE(mail->text.startsWith(QStringLiteral("hello."))) << mail->text.toStdString();
+    ASSERT_TRUE(waitComposerEnded());
+
+    // A reply: a word added to the quoted pane, 詳細 ticked, the pane copied.
+    BaseMail base;
+    base.to = kTaro;
+    put(QStringLiteral("受信/reply"), MailBytes(base));
+    record.FilePath = MailBoxPath(MailBoxes::kReceive) + QStringLiteral("reply");
+    record.Mode = 1;
+    window = open(record, QStringLiteral("週末の予定"));
+    ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+    const Boxes parts = boxes(window);
+    ASSERT_EQ(parts.areas.size(), 2) << "the reply pane and the editor";
+    ASSERT_TRUE(click(window, parts.areas[0].center()));
+    ASSERT_TRUE(screen().key(XK_End, {XK_Control_L}));
+    ASSERT_TRUE(type(QStringLiteral(" ok")));
+    ASSERT_TRUE(clickField(window, 3));
+    ASSERT_TRUE(screen().key(XK_Tab));  // 詳細
+    ASSERT_TRUE(screen().key(XK_space));
+    EventWait::pumpFor(300);
+    ASSERT_TRUE(menu('e', 'q')) << "編集 → 返信のｺﾋﾟｰ";
+    EventWait::pumpFor(500);
+    ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
+    const auto reply = written(MailBoxes::kSend);
+    ASSERT_TRUE(reply) << "nothing was sent; the screen has: " << screen().titles().join(" | ").toStdString();
+    EXPECT_TRUE(reply->text.contains(QStringLiteral("> Lunch on Saturday?\r\n ok"))) << reply->text.toStdString();
+    ASSERT_TRUE(waitComposerEnded());
+}
+
+}  // namespace
+
+namespace {
+
+// A reply typed into its quoted pane, the body untouched: sending says so,
+// and on yes the pane is the body of the mail that goes.
+TEST_F(ComposerDeskEdits, AReplyTypedIntoItsQuotedPaneGoesWithThePaneAsItsBody) {
+    BaseMail base;
+    base.to = kTaro;
+    put(QStringLiteral("受信/reply"), MailBytes(base));
+    CompanionRecord record;
+    record.FilePath = MailBoxPath(MailBoxes::kReceive) + QStringLiteral("reply");
+    record.Mode = 1;
+    record.SenderAddress = kTaro;
+    const xcb_window_t window = open(record, QStringLiteral("週末の予定"));
+    ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+    const Boxes parts = boxes(window);
+    ASSERT_EQ(parts.areas.size(), 2) << "the reply pane and the editor";
+    ASSERT_TRUE(click(window, parts.areas[0].center()));
+    ASSERT_TRUE(screen().key(XK_End, {XK_Control_L}));
+    ASSERT_TRUE(type(QStringLiteral("Yes, at noon.")));
+    ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
+    ASSERT_TRUE(EventWait::until([&] { return questionShown(); }, 60000)) << "the send says the body is empty";
+    kivotest::KeepShot(screen().pixels(screen().whole()), QStringLiteral("compose-reply-pane-question.png"));
+    ASSERT_TRUE(focus(screen().find(QStringLiteral("確認"))));
+    ASSERT_TRUE(screen().key(XK_y));
+    ASSERT_TRUE(EventWait::until([&] { return !questionShown(); }, 20000));
+    const auto mail = written(MailBoxes::kSend);
+    ASSERT_TRUE(mail) << "nothing was sent; the screen has: " << screen().titles().join(" | ").toStdString();
+    EXPECT_TRUE(mail->text.contains(QStringLiteral("> Lunch on Saturday?\r\nYes, at noon."))) << mail->text.toStdString();
+    ASSERT_TRUE(waitComposerEnded());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/tables/rows/mail_part_row.h"
 #include "maillib/msg_string.h"
+#include "composer/window/compose_texts.h"
 #include "platform/event_wait.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/web_engine_test_env.h"
@@ -47,6 +48,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTextCursor>
 #include <QPointer>
 #include <QToolBar>
 
@@ -139,6 +141,114 @@ TEST_F(MailSendWindowTest, SwitchingTheModeKeepsWhatWasTypedInTheFields) {
     EXPECT_EQ(window->findChildren<QLineEdit*>().value(2)->text(), QStringLiteral("週末"));
     window->closeForQuit();
     EventWait::pumpFor(50);
+}
+
+// What the family types is in the rules as it is typed: 返信文字設定
+// confirmed or cancelled, 詳細 and HTML ticked keep every field and the reply
+// pane as typed.
+TEST_F(MailSendWindowTest, WhatIsTypedSurvivesTheMenusAndDialogs) {
+    kivotest::TempProgramFolder folder;
+    folder.put(QStringLiteral("受信/m1"), "From: mother@example.org\r\nTo: taro@example.jp\r\nSubject: x\r\n\r\nbody\r\n");
+    QStringList answers = {QStringLiteral("1: "), QString()};  // confirmed, then cancelled
+    ComposeWindow::ComposeLinks links = QuietLinks();
+    links.repSetDialog = [&](int, const QString&) { return answers.isEmpty() ? QString() : answers.takeFirst(); };
+    links.msgYesNo = [](const QString&, int) { return 7; };
+    QPointer<MailSendWindow> window = new MailSendWindow(links);
+    CompanionRecord request;
+    request.FilePath = folder.file(QStringLiteral("受信/m1"));
+    request.Mode = 1;
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), request));
+    auto* to = window->findChild<QLineEdit*>(QStringLiteral("SendText0"));
+    auto* cc = window->findChild<QLineEdit*>(QStringLiteral("SendText1"));
+    auto* subject = window->findChild<QLineEdit*>(QStringLiteral("MailMainTxt1"));
+    auto* sender = window->findChild<QComboBox*>(QStringLiteral("FromCombo0"));
+    auto* pane = window->findChild<QPlainTextEdit*>(QStringLiteral("MailMainTxt0"));
+    ASSERT_TRUE(to && cc && subject && sender && pane);
+    to->clear();
+    kivotest::TypeText(to, QStringLiteral("hanako@example.jp"));
+    kivotest::TypeText(cc, QStringLiteral("jiro@example.jp"));
+    subject->clear();
+    kivotest::TypeText(subject, QStringLiteral("週末"));
+    sender->setEditText(QString());
+    kivotest::TypeText(sender->lineEdit(), QStringLiteral("taro@example.jp"));
+    pane->moveCursor(QTextCursor::End);
+    kivotest::TypeText(pane, QStringLiteral("追記"));
+    const QString paneTyped = pane->toPlainText();
+    const auto unchanged = [&](const char* after) {
+        EXPECT_EQ(to->text(), QStringLiteral("hanako@example.jp")) << after;
+        EXPECT_EQ(cc->text(), QStringLiteral("jiro@example.jp")) << after;
+        EXPECT_EQ(subject->text(), QStringLiteral("週末")) << after;
+        EXPECT_EQ(window->form().ToText, QStringLiteral("hanako@example.jp")) << after;
+        EXPECT_EQ(window->form().SubjectText, QStringLiteral("週末")) << after;
+        EXPECT_EQ(window->form().ShownSender(), QStringLiteral("taro@example.jp")) << after;
+    };
+    QAction* repSet = window->findChild<QAction*>(QStringLiteral("M_E_RepSet"));
+    ASSERT_NE(repSet, nullptr);
+    repSet->trigger();
+    unchanged("返信文字設定 confirmed");
+    EXPECT_TRUE(pane->toPlainText().endsWith(QStringLiteral("追記"))) << "the new prefix, the typed word kept";
+    repSet->trigger();
+    unchanged("返信文字設定 cancelled");
+    const QString paneAfter = pane->toPlainText();
+    window->findChild<QCheckBox*>(QStringLiteral("DetailChkBox"))->click();
+    EXPECT_EQ(pane->toPlainText(), paneAfter) << "詳細 keeps the reply pane";
+    EXPECT_TRUE(window->form().ReplyPaneEdited);
+    window->findChild<QCheckBox*>(QStringLiteral("DetailChkBox"))->click();
+    window->findChild<QCheckBox*>(QStringLiteral("HTMLCheck"))->click();
+    unchanged("詳細 and HTML");
+    EXPECT_EQ(pane->toPlainText(), paneAfter);
+    EXPECT_NE(paneTyped, QString());
+    window->closeForQuit();
+    EventWait::pumpFor(50);
+}
+
+// A reply whose quoted pane was typed into, its body not: sending offers to
+// take the pane into the body, and the mail goes with it.
+TEST_F(MailSendWindowTest, ATypedReplyPaneGoesIntoTheBodyWhenTheFamilyAgrees) {
+    for (const int answer : {6, 7}) {
+        kivotest::TempProgramFolder folder;
+        folder.put(QStringLiteral("受信/m1"),
+                   "From: mother@example.org\r\nTo: taro@example.jp\r\nSubject: x\r\n\r\nbody\r\n");
+        QStringList questions;
+        std::vector<CompanionRecord> written;
+        ComposeWindow::ComposeLinks links = QuietLinks();
+        links.msgYesNo = [&](const QString& text, int) {
+            if (text == QString::fromUtf16(ComposeWindow::Texts::kAskReplyAll)) return 7;
+            questions << text;
+            return answer;
+        };
+        links.writeMail = [&](CompanionRecord& r, const Table&, const ComposeWindow::HtmlMail&, QString*) {
+            written.push_back(r);
+            return true;
+        };
+        QPointer<MailSendWindow> window = new MailSendWindow(links);
+        CompanionRecord request;
+        request.FilePath = folder.file(QStringLiteral("受信/m1"));
+        request.Mode = 1;
+        request.SenderAddress = QStringLiteral("taro@example.jp");
+        window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), request));
+        ASSERT_TRUE(EventWait::until([&] { return !window->editor()->busy(); }, 60000));
+        auto* pane = window->findChild<QPlainTextEdit*>(QStringLiteral("MailMainTxt0"));
+        pane->moveCursor(QTextCursor::End);
+        kivotest::TypeText(pane, QStringLiteral("了解です"));
+        window->toolbar()->findChild<QAction*>(QStringLiteral("MAILSEND"))->trigger();
+        ASSERT_EQ(questions.size(), 1) << answer;
+        EXPECT_EQ(questions[0], QString::fromUtf16(ComposeWindow::Texts::kAskQuotePaneToBody));
+        if (answer == 7) {
+            EventWait::pumpFor(300);
+            EXPECT_TRUE(written.empty()) << "no: back to the window, nothing sent";
+            ASSERT_FALSE(window.isNull());
+            window->closeForQuit();
+            EventWait::pumpFor(50);
+            continue;
+        }
+        ASSERT_TRUE(EventWait::until([&] { return !written.empty(); }, 60000)) << "sent once the body holds the pane";
+        EXPECT_TRUE(MsgString::JisTextChg(QStringLiteral("了解です")).size() > 0);
+        EXPECT_TRUE(written[0].BodyText.contains(MsgString::JisTextChg(QStringLiteral("> body\r\n了解です"))))
+            << written[0].BodyText.toStdString();
+        EXPECT_EQ(questions.size(), 1) << "the not-edited question is not asked then";
+        EXPECT_TRUE(EventWait::until([&] { return window.isNull(); }, 5000));
+    }
 }
 
 TEST_F(MailSendWindowTest, TheMainProgramsEndWhileTheSetUpAsksClosesTheWindowAfterIt) {

@@ -292,18 +292,21 @@ TEST(ComposeReplyPrefix, TheDialogsChoiceReplacesTheOldPrefixOnEveryLine) {
     struct Case {
         const char* name;
         QString answer;  // the dialog's ("" cancelled)
+        QString typed;   // a last line the family typed into the pane
         QString pane;
         int kind;
         QString separator;
     };
     // The answered mail is from "母" <mother@example.org>; the pane starts with "> ".
     const Case cases[] = {
-        {"nickname", QStringLiteral("0 | "), QStringLiteral("母 | 一行目\r\n母 | 二行目\r\n"), 0, QStringLiteral(" | ")},
-        {"user name", QStringLiteral("1>"), QStringLiteral("mother>一行目\r\nmother>二行目\r\n"), 1,
+        {"nickname", QStringLiteral("0 | "), {}, QStringLiteral("母 | 一行目\r\n母 | 二行目\r\n"), 0, QStringLiteral(" | ")},
+        {"user name", QStringLiteral("1>"), {}, QStringLiteral("mother>一行目\r\nmother>二行目\r\n"), 1,
          QStringLiteral(">")},
-        {"same again: untouched", QStringLiteral("2> "), QStringLiteral("> 一行目\r\n> 二行目\r\n"), 2,
+        {"a typed line without the prefix keeps its letters", QStringLiteral("1>"), QStringLiteral("了解です"),
+         QStringLiteral("mother>一行目\r\nmother>二行目\r\nmother>了解です"), 1, QStringLiteral(">")},
+        {"same again: untouched", QStringLiteral("2> "), {}, QStringLiteral("> 一行目\r\n> 二行目\r\n"), 2,
          QStringLiteral("> ")},
-        {"cancelled", QString(), QStringLiteral("> 一行目\r\n> 二行目\r\n"), 2, QStringLiteral("> ")},
+        {"cancelled", QString(), {}, QStringLiteral("> 一行目\r\n> 二行目\r\n"), 2, QStringLiteral("> ")},
     };
     for (const Case& c : cases) {
         ComposeFixture fx;
@@ -320,6 +323,7 @@ TEST(ComposeReplyPrefix, TheDialogsChoiceReplacesTheOldPrefixOnEveryLine) {
         form.ReplyPaneText = QStringLiteral("一行目\r\n二行目\r\n");
         form.RepMojiChg(0);
         ASSERT_EQ(form.ReplyPaneText, QStringLiteral("> 一行目\r\n> 二行目\r\n")) << "the default \"2> \"";
+        if (!c.typed.isEmpty()) form.ReplyPaneEdit(form.ReplyPaneText + c.typed);
         form.RepMojiChg(-1);
         EXPECT_EQ(askedKind, 2) << c.name;
         EXPECT_EQ(form.ReplyPaneText, c.pane) << c.name;

@@ -164,6 +164,53 @@ TEST(MailSendFrmSend, ChecksQuestionsAndTheWriter) {
     }
 }
 
+// A reply whose quoted pane was typed into while its body was not: the send
+// says so and offers the pane for the body; yes puts it there and the window
+// sends again once the editor holds it, no goes back to the window.
+TEST(MailSendFrmSend, ATypedReplyPaneIsOfferedForTheBodyFirst) {
+    struct Case {
+        const char* name;
+        bool paneTyped;
+        bool bodyEdited;
+        int answer;
+        QString question;  // the one asked ("" none)
+        bool pasted;
+        bool sent;
+    };
+    const QString offer = QString::fromUtf16(ComposeWindow::Texts::kAskQuotePaneToBody);
+    const QString unedited = QString::fromUtf16(ComposeWindow::Texts::kAskSendUnedited);
+    const Case cases[] = {
+        {"typed pane, yes: the pane goes into the body first", true, false, 6, offer, true, false},
+        {"typed pane, no: nothing goes", true, false, 7, offer, false, false},
+        {"typed pane and an edited body: sent as it is", true, true, 6, {}, false, true},
+        {"untouched pane: the not-edited question", false, false, 6, unedited, false, true},
+    };
+    for (const Case& c : cases) {
+        ComposeFixture fx;
+        MailSendFrm form(fx.editor, fx.links());
+        form.Load();
+        form.StartCom(ComposeFixture::SendLine({}, 0, 0));
+        form.StartRecord.Mode = 1;
+        form.ToText = QStringLiteral("mother@example.org");
+        form.SubjectText = QStringLiteral("RE[1]:x");
+        form.SetShownSender(QStringLiteral("taro@example.jp"));
+        form.ReplyPaneText = QStringLiteral("> 土曜は晴れ。\r\n");
+        if (c.paneTyped) form.ReplyPaneEdit(QStringLiteral("> 土曜は晴れ。\r\n了解です。"));
+        fx.editor.userEdited = c.bodyEdited;
+        fx.answer = c.answer;
+        EXPECT_EQ(form.PostCom(), c.sent) << c.name;
+        EXPECT_EQ(fx.seen.questions, c.question.isEmpty() ? QStringList() : QStringList{c.question}) << c.name;
+        EXPECT_EQ(fx.editor.pasted, c.pasted ? QStringList{QStringLiteral("> 土曜は晴れ。\r\n了解です。")} : QStringList())
+            << c.name;
+        EXPECT_EQ(form.SendOnceSettled, c.pasted) << c.name;
+        if (!c.pasted) continue;
+        // The window's second send, once the editor holds the pane: no question.
+        EXPECT_TRUE(form.PostCom()) << c.name;
+        EXPECT_EQ(fx.seen.questions.size(), 1) << c.name;
+        EXPECT_EQ(fx.seen.notified.size(), 1u) << c.name;
+    }
+}
+
 TEST(MailSendFrmMemo, MemosAskOnlyForUnchangedRepliesAndGetATimeSubject) {
     struct Case {
         const char* name;
