@@ -1,6 +1,7 @@
 #include "composer/ui/compose_windows.h"
 
 #include "composer/ui/mail_send_window.h"
+#include "composer/ui/postpet_on_display.h"
 #include "composer/ui/send_list_window.h"
 #include "composer/writer/html_capture.h"
 #include "foundation/tables/folder_layout.h"
@@ -53,6 +54,7 @@ ComposeWindowFactory Factory() {
         // Asked while the closing window still counts.
         links.lastWindow = [&shell] { return shell.ComposeWindowCount() <= 1; };
         links.otherWindows = [&shell] { return shell.ComposeWindowCount(); };
+        links.postPet = PostPetOnTheDisplay::Links();
         links.templateFolder = [&shell](int which) {
             return which == 0 ? shell.state().StationeryFolder : shell.state().RegistFolder;
         };

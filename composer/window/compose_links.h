@@ -4,6 +4,7 @@
 // them; tests record them. An empty question answers its default button.
 #pragma once
 
+#include "composer/rules/postpet_hand_over.h"
 #include "composer/window/source_markup.h"
 #include "foundation/channel/companion_record.h"
 
@@ -123,6 +124,9 @@ struct ComposeLinks {
     std::function<void(const QString& text)> setClipboardText;
     // "返信文字設定": the kind digit followed by the separator, "" when cancelled.
     std::function<QString(int kind, const QString& separator)> repSetDialog;
+    // A running PostPet mail client is offered the mail when it is sent: its
+    // window, the clipboard and the keyboard (the question is the window's).
+    PostPetHandOver::Links postPet;
 };
 
 }  // namespace ComposeWindow

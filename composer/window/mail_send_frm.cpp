@@ -357,6 +357,14 @@ bool MailSendFrm::PostCom() {
     }
     if (Settings.AutoCheck == 1) RecipientCheck();
     MailHandedOver = true;
+    // A running PostPet takes the mail when the family says so: nothing is
+    // written and the main program is not told.
+    PostPetHandOver::Links postPet = links_.postPet;
+    postPet.ask = [this](const QString& text, int defaultButton) { return ask(text, defaultButton); };
+    if (PostPetHandOver::HandOver({AllDEF::MailAddressGet(ToText, 0), SubjectText, editor_.plainText()}, postPet)) {
+        Settings.LastSender = ShownSender();
+        return true;
+    }
     if (!writeAndNotify(Texts::kSendBox)) {
         MailHandedOver = false;
         return false;

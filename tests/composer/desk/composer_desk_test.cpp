@@ -6,6 +6,14 @@
 #include "foundation/tables/table_registry.h"
 #include "platform/event_wait.h"
 #include "tests/composer/desk/composer_desk.h"
+#include "tests/support/build_paths.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <X11/keysym.h>
 
@@ -88,6 +96,73 @@ TEST_F(ComposerDesk, MailGoesFromTheAccountItWasWrittenFor) {
         EXPECT_TRUE(mail->text.startsWith(QStringLiteral("see you at ten."))) << mail->text.toStdString();
         EXPECT_EQ(mail->xMailer, QStringLiteral("ZahoSMTP Client Ver 4.1.0")) << "the composer's own version";
         ASSERT_TRUE(waitComposerEnded());
+    }
+}
+
+// PostPet runs (its mail side, under Wine on a family's desktop; here the
+// tests' stand-in): a mail sent in the composer is offered to it. Yes hands
+// it over through PostPet's new mail and writes nothing; no sends it from the
+// station as always.
+TEST_F(ComposerDesk, AMailSentWhilePostPetRunsGoesToPostPetWhenTheFamilySaysSo) {
+    QTemporaryDir postPetFolder;
+    const QString taken = postPetFolder.filePath(QStringLiteral("mail.json"));
+    QProcessEnvironment env = display().environment();
+    env.insert(QStringLiteral("KIVO_FAKE_POSTPET_MAIL"), taken);
+    QProcess postPet;
+    postPet.setProcessEnvironment(env);
+    postPet.start(kivotest::TestProgram(QStringLiteral("fake_postpet")));
+    ASSERT_TRUE(postPet.waitForStarted(10000));
+    const auto ended = qScopeGuard([&] {
+        postPet.kill();
+        postPet.waitForFinished(5000);
+    });
+    ASSERT_NE(waitWindow(QStringLiteral("PostPet for Windows 2.0")), 0u);
+
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "handed over" : "sent from the station");
+        CompanionRecord record;
+        record.Kind = QStringLiteral("Send");
+        record.SenderAddress = kTaro;
+        record.ToText = QStringLiteral("jiro@example.com");
+        record.OptionText = yes ? QStringLiteral("weekend") : QStringLiteral("monday");
+        ASSERT_TRUE(startComposer());
+        ASSERT_TRUE(request(record));
+        const xcb_window_t window = waitWindow(QStringLiteral("新規作成"));
+        ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+        ASSERT_TRUE(focus(window));
+        ASSERT_TRUE(waitCaret(window)) << "the editor shows no caret";
+        ASSERT_TRUE(type(QStringLiteral("see you at ten.")));
+        ASSERT_TRUE(menu('f', 'g'));
+        ASSERT_TRUE(EventWait::until([&] { return questionShown(); }, 60000)) << "PostPet was not offered the mail";
+        ASSERT_TRUE(focus(screen().find(QStringLiteral("確認"))));
+        ASSERT_TRUE(screen().key(yes ? XK_y : XK_n));
+        ASSERT_TRUE(EventWait::until([&] { return !questionShown(); }, 20000));
+        if (yes) {
+            QJsonObject mail;
+            ASSERT_TRUE(EventWait::until(
+                [&] {
+                    QFile file(taken);
+                    if (!file.open(QIODevice::ReadOnly)) return false;
+                    mail = QJsonDocument::fromJson(file.readAll()).object();
+                    return mail[u"body"].toString().startsWith(QStringLiteral("see you at ten."));
+                },
+                60000))
+                << "PostPet's new mail holds: " << QJsonDocument(mail).toJson().toStdString() << "; the screen has: "
+                << screen().titles().join(" | ").toStdString();
+            EXPECT_EQ(mail[u"to"].toString(), QStringLiteral("jiro@example.com"));
+            EXPECT_EQ(mail[u"subject"].toString(), QStringLiteral("weekend"));
+            EXPECT_FALSE(mail[u"body"].toString().contains(QStringLiteral("ここに本文"))) << "its first line made room";
+            ASSERT_TRUE(waitComposerEnded()) << "the screen has: " << screen().titles().join(" | ").toStdString();
+            EXPECT_TRUE(main_->lines[size_t(SlotMailS)].filter(QStringLiteral("SendMail")).isEmpty())
+                << "nothing was written for the station";
+        } else {
+            const QString path = waitMailWritten(MailBoxes::kSend);
+            ASSERT_FALSE(path.isEmpty()) << "no mail was written";
+            const std::optional<ReadMail> sent = ReadBack(path);
+            ASSERT_TRUE(sent);
+            EXPECT_EQ(sent->subject, QStringLiteral("monday"));
+            ASSERT_TRUE(waitComposerEnded());
+        }
     }
 }
 
