@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <QStringList>
 
@@ -187,7 +188,7 @@ Prepared HtmlDocPrepare(const QString& source, int flags, const QString& baseFol
         }
     }
 
-    text = TextReplaceAll(text, QStringLiteral("<P></P>"), QStringLiteral("<DIV></DIV>"));
+    text = RefreshRemove(TextReplaceAll(text, QStringLiteral("<P></P>"), QStringLiteral("<DIV></DIV>")));
 
     if (flags & kBodyStartsEmpty) {
         const qsizetype head = IndexNoCase(text, QStringLiteral("<head"));
@@ -198,6 +199,13 @@ Prepared HtmlDocPrepare(const QString& source, int flags, const QString& baseFol
     }
     result.document = text;
     return result;
+}
+
+QString RefreshRemove(const QString& document) {
+    static const QRegularExpression refresh(
+        QStringLiteral("<meta\\b[^>]*\\bhttp-equiv\\s*=\\s*([\"']?)\\s*refresh\\s*\\1(?=[\\s/>])[^>]*>"),
+        QRegularExpression::CaseInsensitiveOption);
+    return QString(document).remove(refresh);
 }
 
 QString TableAttrs(int border, int cellSpacing) {

@@ -62,8 +62,13 @@ struct Prepared {
 // folder goes before the title or after the head tag. A head without a
 // charset META gets the Shift_JIS META line; "<P></P>" becomes
 // "<DIV></DIV>"; kBodyStartsEmpty puts an empty DIV after the body tag when
-// the body has none.
+// the body has none. A META refresh goes (RefreshRemove).
 Prepared HtmlDocPrepare(const QString& source, int flags, const QString& baseFolder = QString());
+
+// The document without its META refresh tags (http-equiv "refresh", in any
+// case and quoting): a forwarded or re-edited mail's document would
+// otherwise take the editor away to where it points.
+QString RefreshRemove(const QString& document);
 
 // The attributes of an inserted table.
 QString TableAttrs(int border, int cellSpacing);

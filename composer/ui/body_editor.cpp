@@ -58,6 +58,29 @@ public:
     }
 };
 
+// The editor's page stays on the document it was given: its main frame goes
+// only where the program's own load takes it, never where the document asks
+// (a refresh, a redirect, a link or a form).
+class EditorPage : public QWebEnginePage {
+public:
+    EditorPage(QWebEngineProfile* profile, BodyEditor* editor) : QWebEnginePage(profile, editor), editor_(editor) {}
+    int ownLoads = 0;  // documents set and not yet loaded
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (!isMainFrame) return true;  // the request filter rules what a frame loads
+        if (ownLoads > 0 && type == NavigationTypeTyped) {
+            --ownLoads;
+            return true;
+        }
+        emit editor_->navigationRefused(url);
+        return false;
+    }
+
+private:
+    BodyEditor* editor_;
+};
+
 }  // namespace
 
 // The object the page's script talks to.
@@ -84,7 +107,7 @@ BodyEditor::BodyEditor(QWidget* parent) : QWebEngineView(parent) {
     // Every compose window's page on the program's one private profile, so a
     // new window starts no browser context; what it may load is its own.
     auto* interceptor = new LocalOnly(this);
-    auto* page = new QWebEnginePage(MailWebPage::SharedPrivateProfile(), this);
+    auto* page = new EditorPage(MailWebPage::SharedPrivateProfile(), this);
     page->setUrlRequestInterceptor(interceptor);
     // Page scripts stay off (a forwarded mail's scripts never run); ours run
     // in the application world.
@@ -103,7 +126,6 @@ BodyEditor::BodyEditor(QWidget* parent) : QWebEngineView(parent) {
     channel_->registerObject(QStringLiteral("mirror"), mirror_);
     page->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
     setPage(page);
-    connect(page, &QWebEnginePage::loadStarted, this, [this] { ready_ = false; });
     interceptor_ = interceptor;
 }
 
@@ -124,6 +146,7 @@ void BodyEditor::setDocument(const QString& html, const QString& baseFolder) {
     mirror_->done = mirror_->sent;
     QString folder = baseFolder;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    ++static_cast<EditorPage*>(page())->ownLoads;
     page()->setHtml(html, folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder));
 }
 

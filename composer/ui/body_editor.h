@@ -56,6 +56,8 @@ signals:
     void mirrorChanged();
     // A right click with the left button up, at a global position.
     void contextMenuWanted(const QPoint& globalPos);
+    // The document asked the page to go elsewhere; it stays.
+    void navigationRefused(const QUrl& url);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

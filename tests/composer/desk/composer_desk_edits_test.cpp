@@ -288,3 +288,32 @@ TEST_F(ComposerDeskEdits, AReplyTypedIntoItsQuotedPaneGoesWithThePaneAsItsBody) 
 }
 
 }  // namespace
+
+namespace {
+
+// A forwarded HTML mail whose head asks to go elsewhere at once: the editor
+// keeps it and what is typed, and the mail kept carries no refresh.
+TEST_F(ComposerDeskEdits, AForwardedPageThatAsksToGoElsewhereStays) {
+    put(QStringLiteral("受信/refresh"),
+        ReceivedMail("Moving page", "Roses are red.\r\n",
+                     "<html><head><meta http-equiv=\"refresh\" content=\"0;url=http://127.0.0.1:9/\"></head>"
+                     "<body><div>Roses are red.</div></body></html>"));
+    CompanionRecord record;
+    record.FilePath = MailBoxPath(MailBoxes::kReceive) + QStringLiteral("refresh");
+    record.Mode = 2;
+    record.SenderAddress = kTaro;
+    const xcb_window_t window = open(record, QStringLiteral("Moving page"));
+    ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(type(QStringLiteral("have a look.")));
+    ASSERT_TRUE(menu('f', 'm')) << "ﾌｧｲﾙ → メモ帳へ";
+    const auto mail = written(MailBoxes::kMemo);
+    ASSERT_TRUE(mail);
+    EXPECT_TRUE(mail->text.contains(QStringLiteral("have a look.")) && mail->text.contains(QStringLiteral("Roses are red.")))
+        << mail->text.toStdString();
+    const QString html = PartText(mail->whole[u"body"].toObject(), QStringLiteral("text/html"));
+    EXPECT_TRUE(html.contains(QStringLiteral("Roses are red."))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("refresh"), Qt::CaseInsensitive)) << html.toStdString();
+    ASSERT_TRUE(waitComposerEnded());
+}
+
+}  // namespace

@@ -156,6 +156,36 @@ TEST_F(HtmlDocPrepareTest, BaseMetaAndParagraphsOfRealShapedDocuments) {
     }
 }
 
+// A forwarded mail's refresh would take the editor away from its document.
+TEST_F(HtmlDocPrepareTest, AMetaRefreshNeverComesAlong) {
+    struct Case {
+        const char* name;
+        QString head;
+        QString kept;  // "" when the tag goes
+    };
+    const Case cases[] = {
+        {"quoted", QStringLiteral("<meta http-equiv=\"refresh\" content=\"1\">"), {}},
+        {"upper case, a web address", QStringLiteral("<META HTTP-EQUIV=\"Refresh\" CONTENT=\"0;URL=http://example.org/\">"), {}},
+        {"single quotes, spaces", QStringLiteral("<meta content='5' http-equiv = ' refresh ' />"), {}},
+        {"unquoted", QStringLiteral("<meta http-equiv=refresh content=0>"), {}},
+        {"another http-equiv stays", QStringLiteral("<meta http-equiv=\"refresh-rate\" content=\"1\">"),
+         QStringLiteral("<meta http-equiv=\"refresh-rate\" content=\"1\">")},
+        {"the word in the text stays", QStringLiteral("<title>http-equiv=refresh</title>"),
+         QStringLiteral("<title>http-equiv=refresh</title>")},
+    };
+    for (const Case& c : cases) {
+        const QString source = QStringLiteral("<html><head>") + c.head +
+                               QStringLiteral("<meta charset=\"utf-8\"></head><body>本文<meta http-equiv=\"refresh\" content=\"2\"></body></html>");
+        const Prepared p = HtmlDocPrepare(source, kSourceIsText, folder());
+        EXPECT_FALSE(p.document.contains(QStringLiteral("content=\"2\""))) << c.name << ": one in the body goes too";
+        EXPECT_TRUE(p.document.contains(QStringLiteral("本文"))) << c.name;
+        if (c.kept.isEmpty())
+            EXPECT_FALSE(p.document.contains(c.head)) << c.name;
+        else
+            EXPECT_TRUE(p.document.contains(c.kept)) << c.name;
+    }
+}
+
 TEST_F(HtmlDocPrepareTest, AFileIsReadFromShiftJisWithItsFolderAsBase) {
     const QString path = folder() + QStringLiteral("雛型.htm");
     QFile f(path);

@@ -266,3 +266,27 @@ TEST_F(BodyEditorTest, TableCommandsWorkOnTheCellAtTheCaretAndTabPutsEightBlanks
 }
 
 }  // namespace
+
+namespace {
+
+// The page never leaves the document it was given: a refresh to a web
+// address or to a local file is refused and the text stays.
+TEST_F(BodyEditorTest, ADocumentsRefreshNeverTakesThePageAway) {
+    for (const char* refresh : {"0;url=http://127.0.0.1:9/", "1;URL=file:///etc/hostname"}) {
+        BodyEditor editor;
+        editor.resize(400, 300);
+        editor.show();
+        int refused = 0;
+        QObject::connect(&editor, &BodyEditor::navigationRefused, [&] { ++refused; });
+        editor.setDocument(QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"") + QLatin1String(refresh) +
+                               QStringLiteral("\"></head><body><div>転送する文</div></body></html>"),
+                           QString());
+        ASSERT_TRUE(EventWait::until([&] { return refused > 0; }, kPageWaitMs)) << refresh << ": the refresh came";
+        ASSERT_TRUE(Settled(editor));
+        editor.pasteText(QStringLiteral("追記"));
+        ASSERT_TRUE(Settled(editor));
+        EXPECT_EQ(editor.plainText(), QStringLiteral("追記転送する文")) << refresh;
+    }
+}
+
+}  // namespace
