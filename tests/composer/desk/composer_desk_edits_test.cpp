@@ -38,6 +38,15 @@ QString PartText(const QJsonObject& part, const QString& type) {
     return QString();
 }
 
+// A request for a stored mail of the receive box, from 太郎's account.
+CompanionRecord StoredMailRequest(const QString& name, qint16 mode) {
+    CompanionRecord record;
+    record.FilePath = MailBoxPath(MailBoxes::kReceive) + name;
+    record.Mode = mode;
+    record.SenderAddress = kTaro;
+    return record;
+}
+
 bool White(QRgb pixel) { return qRed(pixel) >= 250 && qGreen(pixel) >= 250 && qBlue(pixel) >= 250; }
 
 class ComposerDeskEdits : public ComposerDesk {
@@ -131,10 +140,7 @@ TEST_F(ComposerDeskEdits, AForwardHoldsTheOriginalsHeaderBlock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put(QStringLiteral("受信/") + QLatin1String(c.name), ReceivedMail(c.subject, "See you on Sunday.\r\n", c.html));
-        CompanionRecord record;
-        record.FilePath = MailBoxPath(MailBoxes::kReceive) + QLatin1String(c.name);
-        record.Mode = 2;
-        record.SenderAddress = kTaro;
+        const CompanionRecord record = StoredMailRequest(QLatin1String(c.name), 2);
         const xcb_window_t window = open(record, QString::fromLatin1(c.subject));
         ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
         kivotest::KeepShot(shot(window), QStringLiteral("compose-forward-") + QLatin1String(c.name) + QStringLiteral(".png"));
@@ -232,9 +238,7 @@ TEST_F(ComposerDeskEdits, NothingTypedIsLostToAMenuOrADialog) {
     BaseMail base;
     base.to = kTaro;
     put(QStringLiteral("受信/reply"), MailBytes(base));
-    record.FilePath = MailBoxPath(MailBoxes::kReceive) + QStringLiteral("reply");
-    record.Mode = 1;
-    window = open(record, QStringLiteral("週末の予定"));
+    window = open(StoredMailRequest(QStringLiteral("reply"), 1), QStringLiteral("週末の予定"));
     ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
     const Boxes parts = boxes(window);
     ASSERT_EQ(parts.areas.size(), 2) << "the reply pane and the editor";
@@ -264,10 +268,7 @@ TEST_F(ComposerDeskEdits, AReplyTypedIntoItsQuotedPaneGoesWithThePaneAsItsBody) 
     BaseMail base;
     base.to = kTaro;
     put(QStringLiteral("受信/reply"), MailBytes(base));
-    CompanionRecord record;
-    record.FilePath = MailBoxPath(MailBoxes::kReceive) + QStringLiteral("reply");
-    record.Mode = 1;
-    record.SenderAddress = kTaro;
+    const CompanionRecord record = StoredMailRequest(QStringLiteral("reply"), 1);
     const xcb_window_t window = open(record, QStringLiteral("週末の予定"));
     ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
     const Boxes parts = boxes(window);
@@ -298,10 +299,7 @@ TEST_F(ComposerDeskEdits, AForwardedPageThatAsksToGoElsewhereStays) {
         ReceivedMail("Moving page", "Roses are red.\r\n",
                      "<html><head><meta http-equiv=\"refresh\" content=\"0;url=http://127.0.0.1:9/\"></head>"
                      "<body><div>Roses are red.</div></body></html>"));
-    CompanionRecord record;
-    record.FilePath = MailBoxPath(MailBoxes::kReceive) + QStringLiteral("refresh");
-    record.Mode = 2;
-    record.SenderAddress = kTaro;
+    const CompanionRecord record = StoredMailRequest(QStringLiteral("refresh"), 2);
     const xcb_window_t window = open(record, QStringLiteral("Moving page"));
     ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
     ASSERT_TRUE(type(QStringLiteral("have a look.")));
