@@ -19,12 +19,12 @@
 # options), each with a temporary folder of its own (TMPDIR) and, when
 # KIVO_KEEP_SHOTS names a folder, a sub-folder of it for its screenshots.
 # Each copy's output is kept in <logs>/<suite>.<copy>.log (a "/" in a
-# suite's name becomes "_"). The exit status is
-# 1 when any copy of any suite failed.
+# suite's name becomes "_"). The exit status is 1 when any copy of any suite
+# failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 copies=4 cores=0,1 build=$root/build-test logs="" label="" regex=""
-while getopts "n:c:b:o:L:R:" option; do
+while getopts ":n:c:b:o:L:R:" option; do
   case $option in
     n) copies=$OPTARG ;;
     c) cores=$OPTARG ;;
