@@ -25,13 +25,15 @@ namespace ComposeWindowUi {
 
 namespace {
 
-// The commands plain mode keeps: editing the text, never its markup.
+// The commands plain mode keeps: editing the text, and the colours the
+// Settings menu offers in either mode (they change the look, not the text).
 bool IsPlainCommand(const QString& command) {
     static const QStringList plain = {QStringLiteral("undo"),      QStringLiteral("redo"),
                                       QStringLiteral("copy"),      QStringLiteral("cut"),
                                       QStringLiteral("paste"),     QStringLiteral("selectAll"),
                                       QStringLiteral("delete"),    QStringLiteral("forwardDelete"),
-                                      QStringLiteral("insertText")};
+                                      QStringLiteral("insertText"), QStringLiteral("foreColor"),
+                                      QStringLiteral("backColor")};
     return plain.contains(command);
 }
 
@@ -223,7 +225,6 @@ void BodyEditor::setBrowseMode(bool on) {
 }
 
 void BodyEditor::setBodyAttribute(const QString& name, const QString& value) {
-    if (!htmlCommands_) return;
     run(QStringLiteral("__kivo.bodyAttribute(") + JsText(name) + QStringLiteral(", ") + JsText(value) + QStringLiteral(");"));
 }
 

@@ -5,6 +5,7 @@
 #include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/html_dialogs.h"
+#include "composer/ui/plain_body_editor.h"
 #include "composer/ui/text_field.h"
 #include "composer/ui/window_texts.h"
 #include "composer/window/compose_texts.h"
@@ -14,6 +15,7 @@
 #include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/ui/icon_module.h"
 #include "maillib/ui/mail_view_widgets.h"
+#include "maillib/ui/mail_web_page.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/table_model.h"
 
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
@@ -142,7 +145,19 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
     setObjectName(QString::fromUtf16(ComposeWindow::Texts::kWindowSection));
     setWindowTitle(T(ComposeWindow::Texts::kFormCaption));
     setProperty("kivoTag", T(ComposeWindow::Texts::kWindowTag));
-    editor_ = new BodyEditor(this);
+    // The body editor: the browser's where its engine runs, else plain text.
+    links.htmlAvailable = links.htmlAvailable && MailWebPage::EngineCanStart();
+    if (links.htmlAvailable) {
+        editor_ = new BodyEditor(this);
+        body_ = editor_;
+        port_ = editor_;
+    } else {
+        auto* plain = new PlainBodyEditor(this);
+        connect(plain, &PlainBodyEditor::contextMenuWanted, this, &MailSendWindow::showContextMenu);
+        body_ = plain;
+        port_ = plain;
+    }
+    htmlAvailable_ = links.htmlAvailable;
     if (!links.msgYesNo)
         links.msgYesNo = [](const QString& text, int defaultButton) {
             return MsgOutModule::MsgYesNo(text, defaultButton, 1, 2, 0);
@@ -199,17 +214,21 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
     shellClosing_ = links.shellClosing;
     lastWindow_ = links.lastWindow;
     const int others = links.otherWindows ? links.otherWindows() : 0;
-    form_ = std::make_unique<ComposeWindow::MailSendFrm>(*editor_, std::move(links));
+    form_ = std::make_unique<ComposeWindow::MailSendFrm>(*port_, std::move(links));
     buildToolbar();
     buildMenus();
     buildFrame();
     form_->Load();
-    connect(editor_, &BodyEditor::mirrorChanged, this, &MailSendWindow::refreshTools);
-    connect(editor_, &BodyEditor::contextMenuWanted, this, &MailSendWindow::showContextMenu);
-    connect(editor_, &BodyEditor::documentComplete, this, [this] {
-        form_->DocumentComplete();
-        refreshTools();
-    });
+    if (editor_) {
+        connect(editor_, &BodyEditor::mirrorChanged, this, &MailSendWindow::refreshTools);
+        connect(editor_, &BodyEditor::contextMenuWanted, this, &MailSendWindow::showContextMenu);
+        connect(editor_, &BodyEditor::documentComplete, this, [this] {
+            form_->DocumentComplete();
+            refreshTools();
+        });
+    } else {
+        plainOnly();
+    }
     connect(qApp, &QApplication::focusChanged, this, &MailSendWindow::noteFocus);
     OpenWindows() << this;
     resize(760, 620);
@@ -220,7 +239,7 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
 MailSendWindow::~MailSendWindow() {
     // The rules go before the editor: nothing the editor still reports may
     // reach them.
-    disconnect(editor_, nullptr, this, nullptr);
+    disconnect(body_, nullptr, this, nullptr);
     if (!closed_) {
         form_->Unload();
         if (unloaded) unloaded();
@@ -376,11 +395,11 @@ void MailSendWindow::buildMenus() {
             clean->setEnabled(false);
         } else {
             bool undoOn = contextEntries_[kCmdUndo]->isEnabled();
-            DHMenuStateSet(editor_->controlStatus(5049), undoOn);
+            DHMenuStateSet(port_->controlStatus(5049), undoOn);
             contextEntries_[kCmdUndo]->setEnabled(undoOn);
             undo->setEnabled(undoOn);
             bool redoOn = contextEntries_[kCmdRedo]->isEnabled();
-            DHMenuStateSet(editor_->controlStatus(5033), redoOn);
+            DHMenuStateSet(port_->controlStatus(5033), redoOn);
             contextEntries_[kCmdRedo]->setEnabled(redoOn);
             redo->setEnabled(redoOn);
             clean->setEnabled(true);
@@ -480,7 +499,8 @@ void MailSendWindow::buildMenus() {
         connect(notInSource.last(), &QAction::triggered, this, [this, i] { form_->ColorMenu(i); });
     }
     connect(settings, &QMenu::aboutToShow, this, [this, notInSource] {
-        for (QAction* action : notInSource) action->setEnabled(!form_->SourceView && form_->HtmlSend == 1);
+        // Plain mail too: they change the editor's look (no browser, nothing to change).
+        for (QAction* action : notInSource) action->setEnabled(!form_->SourceView && htmlAvailable_);
     });
 
     // The editor's context menu.
@@ -657,7 +677,7 @@ void MailSendWindow::buildFrame() {
         new FileDropCatcher(box, [this](const QList<QUrl>& urls) { dropAttachments(urls); });
     splitter_ = new QSplitter(Qt::Vertical);
     splitter_->addWidget(replyPane_);
-    splitter_->addWidget(editor_);
+    splitter_->addWidget(body_);
     sourceBox_ = new QPlainTextEdit;
     sourceBox_->setObjectName(QStringLiteral("MailMainTxt2"));
     sourceBox_->hide();
@@ -675,7 +695,7 @@ void MailSendWindow::buildFrame() {
     // Tab in the reply pane moves on (it takes no TAB).
     replyPane_->setTabChangesFocus(true);
     const QList<QWidget*> order = {postCom_, memoCom_, htmlCheck_, to_,        cc_,        subject_,
-                                   from_[0], from_[1], detail_,    replyPane_, editor_,    toButton,
+                                   from_[0], from_[1], detail_,    replyPane_, body_,      toButton,
                                    toComplete, ccButton, ccComplete, attachments_};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
@@ -846,6 +866,17 @@ void MailSendWindow::refreshTools() {
     applyEditMode();
 }
 
+void MailSendWindow::plainOnly() {
+    // Said where the family looks for HTML, and once below the window.
+    const QString why = T(ComposeWindow::Texts::kHtmlUnavailable);
+    htmlCheck_->setToolTip(why);
+    htmlAction_->setToolTip(why);
+    auto* note = new QLabel(why);
+    note->setObjectName(QStringLiteral("HtmlUnavailable"));
+    note->setWordWrap(true);
+    statusBar()->addWidget(note, 1);
+}
+
 void MailSendWindow::applyEditMode() {
     const EditMode mode = form_->CurrentEditMode();
     const bool check = EditModeCheckButtons(mode);
@@ -877,8 +908,8 @@ void MailSendWindow::applyEditMode() {
     }
     postCom_->setEnabled(EditModeEnabled(mode, QStringLiteral("PostCom")));
     memoCom_->setEnabled(EditModeEnabled(mode, QStringLiteral("Memo_Com")));
-    htmlCheck_->setEnabled(!form_->SourceView);
-    htmlAction_->setEnabled(!form_->SourceView);
+    htmlCheck_->setEnabled(htmlAvailable_ && !form_->SourceView);
+    htmlAction_->setEnabled(htmlAvailable_ && !form_->SourceView);
 }
 
 void MailSendWindow::showContextMenu(const QPoint& globalPos) {
@@ -901,7 +932,7 @@ void MailSendWindow::showContextMenu(const QPoint& globalPos) {
                                              {kCmdDeleteCell, 5005},   {kCmdInsertHyperlink, 5016}, {kCmdRemoveHyperlink, 5050}};
     for (const auto& [id, number] : refreshed) {
         bool enabled = contextEntries_[id]->isEnabled();
-        DHMenuStateSet(editor_->controlStatus(number), enabled);
+        DHMenuStateSet(port_->controlStatus(number), enabled);
         contextEntries_[id]->setEnabled(enabled);
     }
     contextMenu_->popup(globalPos);
@@ -917,7 +948,7 @@ void MailSendWindow::switchSource() {
     form_->SourceSwitch();
     if (form_->SourceView) putSource();
     sourceBox_->setVisible(form_->SourceView);
-    editor_->setVisible(!form_->SourceView);
+    body_->setVisible(!form_->SourceView);
     applyEditMode();
     layoutParts();
 }
@@ -946,7 +977,7 @@ void MailSendWindow::noteFocus(QWidget*, QWidget* now) {
             return;
         }
     }
-    if (now == editor_ || editor_->isAncestorOf(now)) form_->FocusKind = kEditor;
+    if (now == body_ || body_->isAncestorOf(now)) form_->FocusKind = kEditor;
     if (quotePaste_) quotePaste_->setEnabled(form_->QuotePasteEnabled());
 }
 
@@ -957,7 +988,7 @@ void MailSendWindow::editComExec(int command) {
 
 void MailSendWindow::focusField(ComposeWindow::Field field) {
     switch (field) {
-    case ComposeWindow::Field::Editor: editor_->setFocus(); break;
+    case ComposeWindow::Field::Editor: body_->setFocus(); break;
     case ComposeWindow::Field::To: to_->setFocus(); break;
     case ComposeWindow::Field::Cc: cc_->setFocus(); break;
     case ComposeWindow::Field::Subject: subject_->setFocus(); break;
@@ -979,7 +1010,7 @@ void MailSendWindow::startCom(const QString& sendLine) {
     }
     raise();
     activateWindow();
-    editor_->setFocus();
+    body_->setFocus();
 }
 
 void MailSendWindow::send() {
@@ -992,7 +1023,7 @@ void MailSendWindow::send() {
     // The reply pane went into the body: the mail goes once the editor's
     // mirror holds it.
     form_->SendOnceSettled = false;
-    if (!editor_->busy()) {
+    if (!editor_ || !editor_->busy()) {
         send();
         return;
     }

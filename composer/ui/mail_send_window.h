@@ -52,7 +52,10 @@ public:
     void closeAsking() override;
 
     ComposeWindow::MailSendFrm& form() { return *form_; }
+    // The browser editor; null where the engine cannot run (plain text only).
     BodyEditor* editor() const { return editor_; }
+    // The body editor on show, either kind.
+    QWidget* body() const { return body_; }
     QToolBar* toolbar() const { return toolbar_; }
     AttachmentList* attachmentList() const { return attachments_; }
     QMenu* attachMenu() const { return attachMenu_; }
@@ -86,6 +89,8 @@ private:
     void runCommand(int command);
     void refreshTools();
     void applyEditMode();
+    // No browser engine: plain text only, and the window says so.
+    void plainOnly();
     void showContextMenu(const QPoint& globalPos);
     void switchSource();
     // The find window, made on first use (it may have closed for good).
@@ -103,6 +108,9 @@ private:
     void pickerOpen(const std::function<void()>& call);
 
     BodyEditor* editor_ = nullptr;
+    QWidget* body_ = nullptr;
+    ComposeWindow::BodyEditorPort* port_ = nullptr;
+    bool htmlAvailable_ = true;
     std::unique_ptr<ComposeWindow::MailSendFrm> form_;
     QToolBar* toolbar_ = nullptr;
     QPushButton* postCom_ = nullptr;

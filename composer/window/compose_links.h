@@ -63,6 +63,9 @@ public:
 };
 
 struct ComposeLinks {
+    // False where the browser engine cannot run (the program runs as root):
+    // mail is written as plain text only.
+    bool htmlAvailable = true;
     // MsgYesNo, centred, no time-out: 6 yes, 7 no (defaultButton 1 yes, 2 no).
     std::function<int(const QString& text, int defaultButton)> msgYesNo;
     // MsgOk, modal, no time-out.

@@ -45,6 +45,12 @@ inline constexpr char16_t kNeedTo[] = u"宛先にアドレスを入力してく�
 inline constexpr char16_t kNeedSubject[] = u"タイトルを入力してください。";
 inline constexpr char16_t kNeedSender[] = u"送り主を選択してください。";
 inline constexpr char16_t kAskSendUnedited[] = u"編集されていませんが、送信しますか？";
+// Run as root the browser engine cannot start: mail is plain text.
+inline constexpr char16_t kHtmlUnavailable[] =
+    u"管理者（root）として動いているため、HTMLメールは使えません。テキストメールとして書きます。";
+inline constexpr char16_t kHtmlDropped[] =
+    u"管理者（root）として動いているため、HTMLメールを編集できません。\r\n"
+    u"このメールは文字だけを引き継ぎます（HTMLと画像は含まれません）。";
 inline constexpr char16_t kAskQuotePaneToBody[] =
     u"上の返信メール欄が書き換えられていますが、本文には何も書かれていません。\r\n"
     u"上の欄の内容を本文にコピーして送信しますか？\r\n（いいえ：送信せずに画面に戻ります）";

@@ -6,7 +6,9 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/image_list_file.h"
+#include "foundation/files/base_file_data.h"
 #include "foundation/tables/rows/acount_row.h"
+#include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
@@ -15,8 +17,10 @@
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/mime/mail_text_boxes.h"
+#include "maillib/html/html_plain_text.h"
 #include "maillib/msg_string.h"
 #include "maillib/rows/row_addresses.h"
+#include "platform/cp932.h"
 
 #include <QFileInfo>
 
@@ -70,7 +74,7 @@ void MailSendFrm::StartCom(const QString& requestLine) {
     BasePath = WorkFolder();
     QOR_Module::CompanionRecordRead(requestLine, StartRecord, -1);
     QuotePrefix.clear();
-    HtmlSend = links_.htmlComposeMode ? links_.htmlComposeMode() : 1;
+    HtmlSend = !links_.htmlAvailable ? 0 : links_.htmlComposeMode ? links_.htmlComposeMode() : 1;
     HtmlCheckClick(HtmlSend == 1 ? 1 : 0);
 
     const qint16 mode = StartRecord.Mode;
@@ -91,12 +95,13 @@ void MailSendFrm::StartCom(const QString& requestLine) {
         editor_.setDocument(HtmlDocMake(QString(), WorkFolder(), style, false), BasePath);
     } else {
         openBaseMail();
+        const bool carried = (mode == 2 && StartRecord.SentFlag == 0) || StartRecord.SentFlag == 1;
+        if (!links_.htmlAvailable && !baseHtmlFile_.isEmpty()) keepTextOfHtml(carried);
         if (StartRecord.SentFlag == 0) applyQuotePrefix();
         Caption = StartRecord.SubjectText;
         // The body: a forward or a re-edit carries the mail's text (an HTML
         // mail's HTML part comes with the HTML editor); a reply starts empty
         // beside its reply pane.
-        const bool carried = (mode == 2 && StartRecord.SentFlag == 0) || StartRecord.SentFlag == 1;
         if (carried && !baseHtmlFile_.isEmpty()) {
             // The mail's own HTML, its pictures pointed at their extracted parts.
             HtmlCheckClick(1);
@@ -159,6 +164,23 @@ void MailSendFrm::openBaseMail() {
     ReplyPaneText = boxes.body;
     HeaderSummary = boxes.header;
     BaseMailSender = StartRecord.FromText;
+}
+
+void MailSendFrm::keepTextOfHtml(bool carried) {
+    // Where the browser engine cannot run the mail's HTML cannot be edited:
+    // its text stands in (the HTML's own when the mail has no text part),
+    // its pictures go, and a carried mail says so.
+    QString html;
+    BaseModule::MyFileRead(baseHtmlFile_, html);
+    if (ReplyPaneText.trimmed().isEmpty())
+        ReplyPaneText = Cp932::decode(HtmlPlainText::Of(Cp932::encode(html)));
+    baseHtmlFile_.clear();
+    if (!carried) return;
+    for (int row = Attachments.rowCount(); row >= 1; --row) {
+        const QString id = Attachments.cell(row, MailPartRow::kFileId);
+        if (!id.isEmpty() && html.contains(QStringLiteral("cid:") + id, Qt::CaseInsensitive)) Attachments.removeRow(row);
+    }
+    if (links_.msgOk) links_.msgOk(T(Texts::kHtmlDropped));
 }
 
 void MailSendFrm::applyQuotePrefix() {
@@ -267,6 +289,7 @@ void MailSendFrm::SenderListSet(const QString& toText, const QString& senderText
 }
 
 void MailSendFrm::HtmlCheckClick(int value) {
+    if (!links_.htmlAvailable) value = 0;
     HtmlCheck = value;
     HtmlSend = value == 1 ? 1 : 0;
     editor_.setHtmlCommandsEnabled(HtmlSend == 1);
@@ -401,7 +424,8 @@ void MailSendFrm::Unload() {
     unloaded_ = true;
     if (links_.lastWindow && !links_.lastWindow()) return;
     if (!(links_.quitOrdered && links_.quitOrdered())) Settings.Save();
-    if (links_.setHtmlComposeMode) links_.setHtmlComposeMode(HtmlSend);
+    // Plain text by force is no choice of the family's.
+    if (links_.setHtmlComposeMode && links_.htmlAvailable) links_.setHtmlComposeMode(HtmlSend);
 }
 
 }  // namespace ComposeWindow

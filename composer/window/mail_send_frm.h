@@ -191,6 +191,7 @@ private:
     void openBaseMail();
     void replyRecipients();
     void applyQuotePrefix();
+    void keepTextOfHtml(bool carried);
     QString proposedNewSender() const;
     bool writeAndNotify(int box);
     int ask(const QString& text, int defaultButton) const;

@@ -8,7 +8,14 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include <unistd.h>
+
 namespace MailWebPage {
+
+// Run as root the browser engine refuses to start with its sandbox on, and
+// the station never turns the sandbox off itself: a program asks before it
+// makes a browser view and does without one where this is false.
+inline bool EngineCanStart() { return ::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"); }
 
 // No storage name: off the record, nothing of a mail kept on disk.
 inline QWebEngineProfile* PrivateProfile(QObject* parent = nullptr) {

@@ -8,7 +8,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 
-#include <unistd.h>
 
 #include <utility>
 
@@ -51,9 +50,7 @@ void LocalPartsOnly::interceptRequest(QWebEngineUrlRequestInfo& info) {
     if (!allows(info.requestUrl())) info.block(true);
 }
 
-bool MailHtmlPage::EngineCanStart() {
-    return ::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
-}
+bool MailHtmlPage::EngineCanStart() { return MailWebPage::EngineCanStart(); }
 
 MailHtmlPage::MailHtmlPage(QObject* parent) : MailHtmlPage(MailWebPage::PrivateProfile(), parent) {
     // Deleted with the page, after it.

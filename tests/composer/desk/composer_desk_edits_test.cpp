@@ -11,6 +11,8 @@
 
 #include <X11/keysym.h>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace composertest;
@@ -311,6 +313,56 @@ TEST_F(ComposerDeskEdits, AForwardedPageThatAsksToGoElsewhereStays) {
     const QString html = PartText(mail->whole[u"body"].toObject(), QStringLiteral("text/html"));
     EXPECT_TRUE(html.contains(QStringLiteral("Roses are red."))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("refresh"), Qt::CaseInsensitive)) << html.toStdString();
+    ASSERT_TRUE(waitComposerEnded());
+}
+
+}  // namespace
+
+namespace {
+
+// Run as root with the browser's sandbox on (as the station runs it), the
+// composer cannot start its browser engine: it writes plain text and says
+// so, and a forwarded HTML mail keeps its text, says that its HTML and
+// pictures stay behind, and goes out as text.
+TEST_F(ComposerDeskEdits, AsRootTheComposerWritesPlainTextAndSaysSo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root is refused by the browser engine";
+    sandbox_->unset();
+    CompanionRecord record;
+    record.ToText = QStringLiteral("hanako@example.org");
+    record.OptionText = QStringLiteral("lunch");
+    record.SenderAddress = kTaro;
+    xcb_window_t window = open(record, QStringLiteral("新規作成"));
+    ASSERT_NE(window, 0u) << "no compose window; the screen has: " << screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(type(QStringLiteral("noon at the station.")));
+    kivotest::KeepShot(shot(window), QStringLiteral("compose-root-plain.png"));
+    ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
+    auto mail = written(MailBoxes::kSend);
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->text.section(QStringLiteral("\r\n"), 0, 0).toStdString(), "noon at the station.");
+    EXPECT_TRUE(PartText(mail->whole[u"body"].toObject(), QStringLiteral("text/html")).isNull()) << "no HTML part";
+    ASSERT_TRUE(waitComposerEnded());
+
+    put(QStringLiteral("受信/html"),
+        ReceivedMail("Garden photos", "Roses are red.\r\n",
+                     "<html><body><div>Roses are <b>red</b>.</div><img src=\"cid:rose@example.org\"></body></html>"));
+    ASSERT_TRUE(startComposer());
+    ASSERT_TRUE(request(StoredMailRequest(QStringLiteral("html"), 2)));
+    ASSERT_TRUE(EventWait::until([&] { return questionShown(); }, 120000))
+        << "the HTML left behind is told; the screen has: " << screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(focus(screen().find(QStringLiteral("確認"))));
+    ASSERT_TRUE(screen().key(XK_Return));
+    ASSERT_TRUE(EventWait::until([&] { return !questionShown(); }, 20000));
+    window = waitWindow(QStringLiteral("Garden photos"));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(focus(window));
+    ASSERT_TRUE(waitCaret(window));
+    ASSERT_TRUE(menu('f', 'm')) << "ﾌｧｲﾙ → メモ帳へ";
+    mail = written(MailBoxes::kMemo);
+    ASSERT_TRUE(mail);
+    EXPECT_TRUE(mail->text.contains(QStringLiteral("Roses are red.")) &&
+                mail->text.contains(QStringLiteral("----- Orgianl Message -----")))
+        << mail->text.toStdString();
+    EXPECT_TRUE(PartText(mail->whole[u"body"].toObject(), QStringLiteral("text/html")).isNull()) << "no HTML part";
     ASSERT_TRUE(waitComposerEnded());
 }
 

@@ -45,6 +45,7 @@
 #include <QDropEvent>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -249,6 +250,44 @@ TEST_F(MailSendWindowTest, ATypedReplyPaneGoesIntoTheBodyWhenTheFamilyAgrees) {
         EXPECT_EQ(questions.size(), 1) << "the not-edited question is not asked then";
         EXPECT_TRUE(EventWait::until([&] { return window.isNull(); }, 5000));
     }
+}
+
+// Without the browser engine (the composer runs as root) the window writes
+// plain text in a text box, HTML is off and the window says why.
+TEST_F(MailSendWindowTest, WithoutTheBrowserEngineTheWindowWritesPlainTextAndSaysWhy) {
+    kivotest::TempProgramFolder folder;
+    std::vector<CompanionRecord> written;
+    ComposeWindow::ComposeLinks links = QuietLinks();
+    links.htmlAvailable = false;
+    links.htmlComposeMode = [] { return 1; };
+    links.writeMail = [&](CompanionRecord& r, const Table&, const ComposeWindow::HtmlMail& html, QString*) {
+        EXPECT_TRUE(html.document.isEmpty());
+        written.push_back(r);
+        return true;
+    };
+    QPointer<MailSendWindow> window = new MailSendWindow(links);
+    CompanionRecord request;
+    request.ToText = QStringLiteral("mother@example.org");
+    request.OptionText = QStringLiteral("週末");
+    request.SenderAddress = QStringLiteral("taro@example.jp");
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), request));
+    EXPECT_EQ(window->editor(), nullptr) << "no browser view is made";
+    auto* body = qobject_cast<QPlainTextEdit*>(window->body());
+    ASSERT_NE(body, nullptr);
+    auto* html = window->findChild<QCheckBox*>(QStringLiteral("HTMLCheck"));
+    EXPECT_FALSE(html->isEnabled());
+    EXPECT_FALSE(html->isChecked());
+    auto* note = window->findChild<QLabel*>(QStringLiteral("HtmlUnavailable"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QString::fromUtf16(ComposeWindow::Texts::kHtmlUnavailable));
+    EXPECT_TRUE(note->isVisibleTo(window));
+    EXPECT_TRUE(body->toPlainText().isEmpty()) << body->toPlainText().toStdString();
+    kivotest::TypeText(body, QStringLiteral("土曜日は晴れ。"));
+    window->toolbar()->findChild<QAction*>(QStringLiteral("MAILSEND"))->trigger();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].HtmlFlag, 0);
+    EXPECT_EQ(written[0].BodyText, MsgString::JisTextChg(QStringLiteral("土曜日は晴れ。")));
+    EXPECT_TRUE(EventWait::until([&] { return window.isNull(); }, 5000));
 }
 
 TEST_F(MailSendWindowTest, TheMainProgramsEndWhileTheSetUpAsksClosesTheWindowAfterIt) {

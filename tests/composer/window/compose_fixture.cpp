@@ -79,6 +79,7 @@ ComposeWindow::ComposeLinks ComposeFixture::links() {
     l.htmlComposeMode = [this] { return composeMode; };
     l.setHtmlComposeMode = [this](int mode) { composeMode = mode; };
     l.lastWindow = [this] { return last; };
+    l.htmlAvailable = browser;
     return l;
 }
 

@@ -80,6 +80,7 @@ public:
     bool quit = false;     // the main program ordered the end
     bool last = true;      // this is the last window
     int composeMode = 0;   // the composer-wide HTML mode
+    bool browser = true;   // the browser engine runs (not as root)
 };
 
 }  // namespace composetest

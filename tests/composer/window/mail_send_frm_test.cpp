@@ -107,6 +107,71 @@ TEST(MailSendFrmSetUp, AMissingBaseMailOpensANewMailWithTheRequestsTexts) {
     EXPECT_EQ(form.FromText[0], QStringLiteral("花子 <hanako@example.jp>"));
 }
 
+// An HTML-only mail with an inline picture and an attached PDF file.
+QByteArray HtmlOnlyMailWithAttachments() {
+    return "From: =?UTF-8?B?5q+N?= <mother@example.org>\r\nTo: taro@example.jp\r\nSubject: garden\r\n"
+           "Date: Mon, 14 Dec 2026 09:00:00 +0900\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"m\"\r\n\r\n"
+           "--m\r\nContent-Type: multipart/related; boundary=\"r\"\r\n\r\n"
+           "--r\r\nContent-Type: text/html; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+           "<html><body><div>\xe3\x83\x90\xe3\x83\xa9\xe3\x81\x8c\xe5\x92\xb2\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f</div>"
+           "<img src=\"cid:rose@example.org\"></body></html>\r\n"
+           "--r\r\nContent-Type: image/png; name=\"rose.png\"\r\nContent-ID: <rose@example.org>\r\n"
+           "Content-Transfer-Encoding: base64\r\n\r\niVBORw0KGgo=\r\n--r--\r\n"
+           "--m\r\nContent-Type: application/pdf; name=\"memo.pdf\"\r\nContent-Disposition: attachment; filename=\"memo.pdf\"\r\n"
+           "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQK\r\n--m--\r\n";
+}
+
+// Where the browser engine cannot run (the composer runs as root), mail is
+// plain text: the HTML mode stays off and is not stored as the family's
+// choice, and a forwarded or re-edited HTML mail keeps its text, loses its
+// HTML and pictures, and says so.
+TEST(MailSendFrmSetUp, WithoutTheBrowserEngineMailIsPlainText) {
+    struct Case {
+        const char* name;
+        bool base;
+        int mode;
+        int sentFlag;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a new mail", false, 0, 0, false},
+        {"a reply shows the HTML's text in its pane", true, 1, 0, false},
+        {"a forward", true, 2, 0, true},
+        {"a re-edit", true, 0, 1, true},
+    };
+    const QString text = QStringLiteral("バラが咲きました");
+    for (const Case& c : cases) {
+        ComposeFixture fx;
+        fx.browser = false;
+        fx.composeMode = 1;
+        const QString path = c.base ? fx.putMail(QStringLiteral("m1"), HtmlOnlyMailWithAttachments()) : QString();
+        MailSendFrm form(fx.editor, fx.links());
+        form.Load();
+        form.StartCom(ComposeFixture::SendLine(path, c.mode, c.sentFlag));
+        EXPECT_EQ(form.HtmlSend, 0) << c.name;
+        form.HtmlCheckClick(1);
+        EXPECT_EQ(form.HtmlSend, 0) << c.name << ": the check box cannot turn it on";
+        EXPECT_FALSE(fx.editor.html.contains(QStringLiteral("<img"), Qt::CaseInsensitive)) << c.name;
+        EXPECT_EQ(fx.seen.notices, c.told ? QStringList{QString::fromUtf16(ComposeWindow::Texts::kHtmlDropped)}
+                                          : QStringList())
+            << c.name;
+        if (c.base) {
+            EXPECT_TRUE(form.ReplyPaneText.contains(text)) << c.name << ": " << form.ReplyPaneText.toStdString();
+        }
+        if (c.told) {
+            EXPECT_TRUE(fx.editor.html.contains(text)) << c.name << ": the body carries the text";
+            QStringList rows;
+            for (int row = 1; row <= form.Attachments.rowCount(); ++row)
+                if (form.Attachments.cell(row, 11) != QLatin1String("1")) rows << form.Attachments.cell(row, 0);
+            ASSERT_EQ(rows.size(), 1) << c.name << ": " << rows.join(u'|').toStdString();
+            EXPECT_TRUE(rows[0].startsWith(QStringLiteral("memo.pdf"))) << c.name << ": the attachment stays, the picture goes";
+        }
+        form.Unload();
+        EXPECT_EQ(fx.composeMode, 1) << c.name << ": plain by force is no choice to keep";
+    }
+}
+
 TEST(MailSendFrmSend, ChecksQuestionsAndTheWriter) {
     struct Case {
         const char* name;
