@@ -134,3 +134,11 @@ void CompanionLink::deliverHeld() {
     const QStringList lines = std::exchange(held_, {});
     for (const QString& line : lines) emit lineArrived(line);
 }
+
+void CompanionLink::endNow() {
+    settle_.stop();
+    // A held line list always starts with an end order.
+    if (held_.isEmpty()) held_.append(QStringLiteral("Q"));
+    const QStringList lines = std::exchange(held_, {});
+    for (const QString& line : lines) emit lineArrived(line);
+}

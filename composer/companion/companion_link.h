@@ -66,6 +66,11 @@ public:
     // for an empty line.
     static QChar Selector(const QString& line, bool foldCase);
 
+    // The main program's end order ("Q", after any lines held), handed over
+    // at once whatever loop runs: the display went, and the program never
+    // returns into the loops below.
+    void endNow();
+
     // What the window layer does when the main program orders the end while
     // a dialog or a menu runs its own event loop: asks every such dialog and
     // menu to close. Without it the link only waits for them.

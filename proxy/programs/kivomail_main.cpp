@@ -1,6 +1,7 @@
 // KivoMail: the main program. A tray program whose hidden main window runs
 // the station; without a display it runs on the offscreen platform so the
 // engine and the local servers still serve the family's mail clients.
+#include "foundation/ui/display_loss.h"
 #include "foundation/ui/no_display.h"
 #include "foundation/ui/qt_texts.h"
 #include "platform/end_signals.h"
@@ -72,6 +73,14 @@ int main(int argc, char** argv) {
             if (inside && form.unloaded()) endProcess();
         },
         Qt::SingleShotConnection);
+    // The display gone (a family member logged out): the same end, at once,
+    // wherever the program is; the process then leaves without returning into
+    // the frames below. An end already under way cannot go on from there.
+    DisplayLoss::Watch([&form] {
+        if (form.unloaded()) return false;
+        form.END_Com_Click();
+        return true;
+    });
 
     auto* splash = new frmSplash;
     const bool running = form.Form_Load(CommandLine(app.arguments()), splash);

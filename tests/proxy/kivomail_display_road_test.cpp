@@ -3,6 +3,10 @@
 // from Dovecot, and is ended through the mailbox window's ﾌｧｲﾙ → 終了. The
 // program must end by itself with exit code 0: no fault on the way down
 // (the sanitized build reports any memory misuse on it).
+#include "foundation/channel/companion_record.h"
+#include "foundation/tables/rows/mail_row.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_store.h"
 #include "proxy/core/proxy_settings_names.h"
 #include "tests/proxy/receive/receive_road_fixture.h"
 #include "tests/support/outside_tool.h"
@@ -79,6 +83,64 @@ TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
     EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("malloc()"), std::string::npos) << errors;
+}
+
+// A family member logs out while the station runs and its display goes
+// away, a mail open in the viewer. The station ends by itself as at its own
+// end: the mail opened is marked read in the saved index (a change still to
+// be saved when the display went), the viewer and the engine end with it,
+// its state says it ended and no work files are left; nothing faults on the
+// way down.
+TEST_F(KivoMailOnADisplay, LosingTheDisplayEndsTheStationAsItsOwnEndDoes) {
+    for (int i = 1; i <= 2; ++i) dovecot.addMail(QStringLiteral("taro"), JisMail(i));
+    ASSERT_TRUE(dovecot.start());
+    Accounts();
+    ASSERT_TRUE(Start()) << station.standardError().toStdString();
+    kivotest::XScreen screen(display.name());
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(kMailboxTitle) != 0; }, 30000))
+        << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
+    Receive();
+    ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs)) << dovecot.log().toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, 10000));
+    ASSERT_NE(EngineOfThisStation(), 0);
+
+    // A companion asks for a mail to be shown: the viewer opens it and the
+    // station marks it read.
+    const QString opened = Files(QStringLiteral("受信")).value(0);
+    ASSERT_FALSE(opened.isEmpty());
+    CompanionRecord record;
+    record.Kind = ChannelWord::Mail;
+    record.FilePath = folder.file(QStringLiteral("受信/") + opened);
+    record.OptionText = opened;
+    KivoMapWindow asking;
+    ASSERT_TRUE(QOR_Module::ChannelUseSet(SlotFace, &asking));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(
+        SlotFace, QStringLiteral("Tran\t") + QOR_Module::CompanionRecordMake(ChannelWord::Mail, record), SlotMain));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("家族のお知らせ")) != 0; }, 60000))
+        << "no viewer window; the screen has: " << screen.titles().join(" | ").toStdString();
+    QOR_Module::ChannelClose(SlotFace);
+
+    display.end();
+    ASSERT_TRUE(station.waitForExit(60000)) << "KivoMail did not end";
+    const std::string errors = station.standardError().toStdString();
+    EXPECT_FALSE(station.crashed()) << errors;
+    EXPECT_TRUE(station.exitCode() == 0 || station.exitCode() == 1) << station.exitCode() << "\n" << errors;
+    EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+    EXPECT_TRUE(EventWait::until([] { return EngineOfThisStation() == 0; }, 30000)) << "the engine still runs";
+    EXPECT_TRUE(EventWait::until([] { return kivotest::StationProgramProcess(QStringLiteral("QOR_MailH")) == 0; }, 30000))
+        << "the viewer still runs";
+    CheckReceiveBox({Sha(JisMail(1)), Sha(JisMail(2))}, true);
+    Table received;
+    AllDEF::SetTableColumns(TableKinds::kMail, received);
+    LVBaseModule::LoadTableFile(received, TableFileName(MailBoxes::kReceive), 100, 0);
+    const int row = LVBaseModule::FindRow(received, MailRow::kMessageId, opened, 0);
+    ASSERT_GT(row, 0);
+    EXPECT_FALSE(received.cell(row, MailRow::kLastAccess).isEmpty()) << "the mail opened is not marked read";
+    EXPECT_EQ(SettingsStore::GetSetting(S::kApp, S::kSection, S::kProgramState, "<none>"), QStringLiteral("0"))
+        << "the station did not say it ended";
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("WORK"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << "work files were left";
 }
 
 // 読み上げ asked by a companion while speech is off (the station's

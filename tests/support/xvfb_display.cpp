@@ -135,6 +135,10 @@ XvfbDisplay::~XvfbDisplay() {
             manager_.waitForFinished(5000);
         }
     }
+    end();
+}
+
+void XvfbDisplay::end() {
     if (xvfb_.state() == QProcess::NotRunning) return;
     // Asked to end, the server takes its lock file and socket with it; a
     // killed one leaves them for the next server to take over, which two

@@ -24,6 +24,10 @@ public:
     bool startWindowManager();
     // ":N"; empty when the server did not come up.
     QString name() const { return name_; }
+    // Ends the server at once, as a family member's log-out takes the
+    // display away: every program on it loses its connection.
+    void end();
+
     // The system environment with DISPLAY on this server and Qt on xcb.
     QProcessEnvironment environment() const;
 

@@ -2,6 +2,7 @@
 
 #include "composer/companion/companion_texts.h"
 #include "foundation/tables/image_list_file.h"
+#include "foundation/ui/display_loss.h"
 #include "foundation/ui/no_display.h"
 #include "foundation/ui/picture_reader.h"
 #include "foundation/ui/qt_texts.h"
@@ -34,6 +35,7 @@ CompanionStart::CompanionStart(int& argc, char** argv, const char* program, int 
     app_.emplace(argc, argv);
     // The standard dialogs and buttons speak the family's language.
     QtTexts::Install(*app_);
+    DisplayLoss::Watch([this] { return endForLostDisplay(); });
     if (!ProgramStart::Prepare()) {
         exitCode_ = ProgramStart::kDataFolderRefused;
         return;
@@ -61,12 +63,25 @@ CompanionStart::~CompanionStart() {
 }
 
 int CompanionStart::run() {
+    running_ = true;
     const int code = QApplication::exec();
     if (pictures_) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         withdrawPictures();
     }
     return code;
+}
+
+// Before the program runs nothing has been shown or typed: it leaves at once.
+bool CompanionStart::endForLostDisplay() {
+    if (!running_) return false;
+    if (displayLossEnd_)
+        displayLossEnd_();
+    else if (link_ && link_->registered())
+        link_->endNow();
+    else
+        QCoreApplication::quit();
+    return true;
 }
 
 void CompanionStart::withdrawPictures() {

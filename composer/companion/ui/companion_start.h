@@ -49,6 +49,11 @@ public:
         QObject::connect(sender, signal, &*app_, &QCoreApplication::quit, Qt::QueuedConnection);
     }
 
+    // What the program does when its display goes away once it runs; by
+    // default what the main program's end order "Q" does. The program ends a
+    // tick later, as it does then.
+    void setDisplayLossEnd(std::function<void()> end) { displayLossEnd_ = std::move(end); }
+
     // The event loop. With the pictures, the closed windows go (and a web
     // view's pages with them) before the lists are withdrawn and before the
     // application goes.
@@ -56,6 +61,7 @@ public:
 
 private:
     void withdrawPictures();
+    bool endForLostDisplay();
 
     std::optional<QApplication> app_;
     int exitCode_ = 0;
@@ -65,4 +71,6 @@ private:
     ImageList mailSmall_;
     ImageList tree_;
     std::optional<CompanionLink> link_;
+    std::function<void()> displayLossEnd_;
+    bool running_ = false;
 };

@@ -11,11 +11,12 @@ int main(int argc, char** argv) {
     PetWindows pet(start.link());
     start.endOn(&pet, &PetWindows::finished);
     // The system's end of the program: SIGTERM or SIGINT, the session's quit,
-    // or the event loop told to stop by anything else.
+    // its display gone, or the event loop told to stop by anything else.
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::arrived, &pet, &PetWindows::systemEnd);
     start.app().installEventFilter(&pet);
     QObject::connect(&start.app(), &QCoreApplication::aboutToQuit, &pet, &PetWindows::systemEnd);
+    start.setDisplayLossEnd([&pet] { pet.systemEnd(); });
     if (!pet.start()) return 0;
     return start.run();
 }

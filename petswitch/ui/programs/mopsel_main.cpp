@@ -16,6 +16,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     window.form().setRegistered(true);
+    // The main program's "Q" is obeyed only after its first request: the
+    // display gone ends it as the family's close does. Once the display has
+    // gone that close alone leaves the event loops running, so they are ended
+    // here.
+    start.setDisplayLossEnd([&window] {
+        window.close();
+        QCoreApplication::exit(0);
+    });
     window.show();
     const int rc = start.run();
     // "Quit" went at the close unless the main program ordered the end.
