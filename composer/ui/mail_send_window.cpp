@@ -233,7 +233,7 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
     OpenWindows() << this;
     resize(760, 620);
     // Where the last one was closed, each further window a step down.
-    BaseModule::FormPlaceLoad(this, 1, others);
+    BaseModule::FormPlaceLoadBeside(this, 1, others);
 }
 
 MailSendWindow::~MailSendWindow() {

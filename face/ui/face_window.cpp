@@ -217,7 +217,9 @@ void FaceWindow::buildToolbars() {
 }
 
 void FaceWindow::load() {
-    BaseModule::FormPlaceLoad(this, 1, 0);
+    // Asked for by the family: beside the window they write in when it has
+    // no place of its own yet.
+    BaseModule::FormPlaceLoadBeside(this, 1, 0);
     form_->load();
     fontCombo_->setEditText(QString::number(form_->ListFontSize));
     (form_->ListViewMode == FaceForm::kFacesAlone ? listAction_ : detailAction_)->setChecked(true);
@@ -227,9 +229,15 @@ void FaceWindow::load() {
 void FaceWindow::showRegistered() {
     setWindowTitle(PopUpModule::CaptionWithVersion(FaceTexts::kFormTag));
     show();
-    // The target's bottom edge on the window's top edge, at its left edge.
+    // The target's bottom edge on the window's top edge, at its left edge;
+    // below the window when there is no room above it on the screen.
     const QRect frame = frameGeometry();
-    target_->move(frame.left(), frame.top() - TargetWindow::kSize);
+    const QRect work = BaseModule::WorkArea(this);
+    const QSize size(TargetWindow::kSize, TargetWindow::kSize);
+    QPoint at(frame.left(), frame.top() - TargetWindow::kSize);
+    // The window manager may still move the window down by its title bar.
+    if (at.y() < work.top()) at.setY(frame.bottom() + 1 + BaseModule::kFrameHeight);
+    target_->move(BaseModule::PlaceInside(at, size, work));
     target_->show();
 }
 

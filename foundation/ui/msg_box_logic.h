@@ -2,6 +2,7 @@
 // time-out chooses, where text and buttons go, how alignment flags map.
 #pragma once
 
+#include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_box_options.h"
 
 #include <QList>
@@ -60,8 +61,8 @@ Layout ComputeLayout(int messageWidth, int messageHeight, const QList<int>& capt
                      int buttonHeight = kButtonHeight);
 
 // What the window manager adds round a box (borders and title bar).
-constexpr int kFrameWidth = 16;
-constexpr int kFrameHeight = 40;
+constexpr int kFrameWidth = BaseModule::kFrameWidth;
+constexpr int kFrameHeight = BaseModule::kFrameHeight;
 
 // The largest message a box may show so that the box in its frame fits the
 // work area: a wider text is wrapped, a taller one cut.

@@ -163,11 +163,7 @@ void MsgForm::placeWindow() {
                    kTwipsPerPixel));
     }
     // Wholly on the screen, title bar and buttons too.
-    if (!work.isEmpty()) {
-        place.setX(qMax(work.left(), qMin(place.x(), work.right() + 1 - width() - MsgBoxLogic::kFrameWidth)));
-        place.setY(qMax(work.top(), qMin(place.y(), work.bottom() + 1 - height() - MsgBoxLogic::kFrameHeight)));
-    }
-    move(place);
+    move(BaseModule::PlaceInside(place, size() + QSize(BaseModule::kFrameWidth, BaseModule::kFrameHeight), work));
 }
 
 void MsgForm::showEvent(QShowEvent* event) {

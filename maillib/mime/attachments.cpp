@@ -3,6 +3,7 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
+#include "foundation/files/family_folders.h"
 #include "foundation/files/plain_file_name.h"
 #include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
@@ -69,7 +70,9 @@ bool writePart(const QString& target, const QByteArray& bytes) {
 
 QString chooseTarget(const QString& fileName) {
     if (!attachmentUi.saveDialog) return {};
-    const QString chosen = attachmentUi.saveDialog(LastSaveFolder, fileName);
+    // Until the family chooses a folder the dialog opens in theirs.
+    const QString folder = LastSaveFolder.isEmpty() ? FamilyFolders::SaveFolder() : LastSaveFolder;
+    const QString chosen = attachmentUi.saveDialog(folder, fileName);
     if (!chosen.isEmpty()) LastSaveFolder = BaseModule::PathFolderGet(chosen);
     return chosen;
 }

@@ -60,6 +60,7 @@ void ViewForm::mTextSet(const QString& msid, int splitFlag, const QString& textF
     Caption = QLatin1Char('[') + title + QLatin1Char(']');
     setProperty("focusAfterHtml", wasHtml);
     emit changed();
+    emit shownAsked();
     if (htmlMode == 1) HtmlSwitch();
 }
 

@@ -36,6 +36,8 @@ public:
     void mQuit();
     // The window was closed: the pop-up forgets it.
     void unload();
+    // The family asked for the mail shown: the window comes up.
+    void askShown() { emit shownAsked(); }
 
     // The menu-bar entry: HTML form or text.
     void HtmlSwitch();
@@ -82,6 +84,8 @@ signals:
     void closeRequested();
     // The window was closed.
     void unloaded();
+    // A mail was asked for: the window is shown, restored when minimised.
+    void shownAsked();
 
 private:
     Links links_;

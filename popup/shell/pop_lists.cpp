@@ -133,6 +133,9 @@ void PopForm::DBWaitTimerTick() {
                 ReqTitle = PopUpList.cell(row, MailRow::kTitle);
                 ReqSplit = PopUpList.cell(row, MailRow::kPartId).isEmpty() ? 0 : 1;
                 CommandSend({kReq, ReqMsid, kSetDateWord});
+            } else if (row > 0) {
+                // The mail the quick view holds: asked again, it is shown.
+                quick_->askShown();
             }
         }
     }
@@ -146,7 +149,11 @@ void PopForm::SpamListClick() {
     if (MeiWakuList.rowCount() == 0) return;
     LastMailRow = 0;
     const int row = selectedRow(MeiWakuList);
-    if (row == 0 || (row == LastSpamRow && quick_)) return;
+    if (row == 0) return;
+    if (row == LastSpamRow && quick_) {
+        quick_->askShown();
+        return;
+    }
     LastSpamRow = row;
     ReqMsid = MeiWakuList.cell(row, MeiwakuRow::kMasterId);
     ReqTitle = MeiWakuList.cell(row, MeiwakuRow::kTitle);

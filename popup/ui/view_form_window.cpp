@@ -33,7 +33,8 @@ QWebEngineProfile* sharedProfile() {
 
 }  // namespace
 
-ViewFormWindow::ViewFormWindow(ViewForm& form, QWidget* parent) : QMainWindow(parent), form_(form) {
+ViewFormWindow::ViewFormWindow(ViewForm& form, const QRect& opener, QWidget* parent)
+    : QMainWindow(parent), form_(form) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QuickTexts::kSection);
@@ -64,12 +65,17 @@ ViewFormWindow::ViewFormWindow(ViewForm& form, QWidget* parent) : QMainWindow(pa
     connect(parts_, &QAbstractItemView::doubleClicked, this, [this] { form_.PartsExec(selectedParts(), 1); });
     connect(&form_, &ViewForm::changed, this, &ViewFormWindow::refresh);
     connect(&form_, &ViewForm::htmlLoad, this, &ViewFormWindow::showHtml);
+    connect(&form_, &ViewForm::shownAsked, this, [this] {
+        if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+        if (form_.Shown && !isVisible()) show();
+        raise();
+    });
     connect(&form_, &ViewForm::closeRequested, this, [this] {
         closing_ = true;
         close();
     });
     resize(520, 420);
-    BaseModule::FormPlaceLoad(this, 1, 0);
+    BaseModule::FormPlaceLoadBeside(this, 1, 0, opener);
     CommonModule::FontSettingLoad(this, text_);
 }
 

@@ -20,7 +20,9 @@ class MailHtmlPage;
 class ViewFormWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit ViewFormWindow(ViewForm& form, QWidget* parent = nullptr);
+    // opener: the pop-up window's frame, which the view opens beside when
+    // it has no place of its own yet.
+    ViewFormWindow(ViewForm& form, const QRect& opener, QWidget* parent = nullptr);
     ~ViewFormWindow() override;
 
     QTextEdit* headerPane() const { return header_; }

@@ -116,6 +116,18 @@ QString ask(QProcess& field, const char* question) {
     return QString::fromUtf8(field.readLine()).trimmed();
 }
 
+// Starts the picker on the display and waits for its paste target.
+::testing::AssertionResult startPicker(kivotest::XvfbDisplay& display, kivotest::XScreen& screen,
+                                       kivotest::CompanionMainSlot& main, QProcess& picker) {
+    picker.setProcessEnvironment(display.environment());
+    picker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    picker.start(kivotest::StationFolder() + "QOR_Face", {});
+    if (!main.waitFor(kActive, 1)) return ::testing::AssertionFailure() << "no Active";
+    if (!EventWait::until([&] { return screen.find(FaceTexts::kTargetTitle) != 0; }, 10000))
+        return ::testing::AssertionFailure() << "no target: " << screen.titles().join("|").toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 class FaceOnADisplay : public kivotest::ScreenTest {};
 
 TEST_F(FaceOnADisplay, ADoubleClickOnTheTargetPastesIntoAnotherProgramsFieldAndGivesTheClipboardBack) {
@@ -132,12 +144,7 @@ TEST_F(FaceOnADisplay, ADoubleClickOnTheTargetPastesIntoAnotherProgramsFieldAndG
     kivotest::CompanionMainSlot main(SlotFace);
     ASSERT_TRUE(main.held());
     QProcess picker;
-    picker.setProcessEnvironment(display.environment());
-    picker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    picker.start(kivotest::StationFolder() + "QOR_Face", {});
-    ASSERT_TRUE(main.waitFor(kActive, 1));
-    ASSERT_TRUE(EventWait::until([&] { return screen.find(FaceTexts::kTargetTitle) != 0; }, 10000))
-        << screen.titles().join("|").toStdString();
+    ASSERT_TRUE(startPicker(display, screen, main, picker));
     const QRect target = screen.place(screen.find(FaceTexts::kTargetTitle));
     const QRect pickerPlace = screen.place(screen.find("顔文字[ﾊﾞｰｼﾞｮﾝ"));
     EXPECT_EQ(target.size(), QSize(24, 24));
@@ -177,6 +184,39 @@ TEST_F(FaceOnADisplay, ADoubleClickOnTheTargetPastesIntoAnotherProgramsFieldAndG
     EXPECT_EQ(KivoMapActiveChk(SlotFace), 0);
     field.closeWriteChannel();
     field.waitForFinished(5000);
+}
+
+// The paste target stays on the screen: at the picker's first start (no
+// place of its own yet) and with the picker at the top of the screen, where
+// there is no room above it, it goes below the picker.
+TEST_F(FaceOnADisplay, ThePasteTargetStaysOnTheScreen) {
+    kivotest::XvfbDisplay& display = this->display();
+    kivotest::XScreen& screen = this->screen();
+    kivotest::TempProgramFolder data;
+    ASSERT_TRUE(writeFaceFile(QStringLiteral("にこ\t(^_^)v\t顔文字\r\n")));
+    struct Case {
+        const char* name;
+        int top;  // the picker's stored top, -1 for none
+    };
+    for (const Case& c : {Case{"first start", -1}, Case{"at the top of the screen", 8}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(SettingsStore::SettingsFilePath(SettingsNames::kAppOstrel));
+        if (c.top >= 0) placePicker(c.top);
+        kivotest::CompanionMainSlot main(SlotFace);
+        ASSERT_TRUE(main.held());
+        QProcess picker;
+        ASSERT_TRUE(startPicker(display, screen, main, picker));
+        EventWait::pumpFor(500);
+        const QRect target = screen.place(screen.find(FaceTexts::kTargetTitle));
+        const QRect pickerPlace = screen.place(screen.find("顔文字[ﾊﾞｰｼﾞｮﾝ"));
+        kivotest::KeepShot(screen.pixels(screen.whole()),
+                           QStringLiteral("face-target-%1.png").arg(c.top < 0 ? QStringLiteral("first") : QStringLiteral("top")));
+        EXPECT_TRUE(screen.whole().contains(target)) << target.x() << "," << target.y();
+        EXPECT_TRUE(screen.whole().contains(pickerPlace)) << pickerPlace.x() << "," << pickerPlace.y();
+        EXPECT_FALSE(target.intersects(pickerPlace)) << "the target covers the picker";
+        picker.kill();
+        picker.waitForFinished(5000);
+    }
 }
 
 // The family registers a face while the face file lies on a full disk: the

@@ -194,21 +194,32 @@ QImage XScreen::pixels(const QRect& area) {
     return image;
 }
 
-bool XScreen::activate(xcb_window_t window, int timeoutMs) {
-    const char* name = "_NET_ACTIVE_WINDOW";
-    auto active = Owned(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr));
-    if (!active) return false;
+bool XScreen::askManager(xcb_window_t window, const char* message, quint32 first, quint32 second) {
+    auto type = Owned(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(message)), message), nullptr));
+    if (!type) return false;
     xcb_client_message_event_t ask{};
     ask.response_type = XCB_CLIENT_MESSAGE;
     ask.format = 32;
     ask.window = window;
-    ask.type = active->atom;
-    ask.data.data32[0] = 2;  // from a pager: the manager does not second-guess it
-    ask.data.data32[1] = XCB_CURRENT_TIME;
+    ask.type = type->atom;
+    ask.data.data32[0] = first;
+    ask.data.data32[1] = second;
     xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ask));
     xcb_flush(c_);
+    return true;
+}
+
+bool XScreen::activate(xcb_window_t window, int timeoutMs) {
+    // From a pager: the manager does not second-guess it.
+    if (!askManager(window, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME)) return false;
     return EventWait::until([&] { return hasFocus(window); }, timeoutMs);
+}
+
+bool XScreen::iconify(xcb_window_t window, int timeoutMs) {
+    constexpr quint32 kIconicState = 3;
+    if (!askManager(window, "WM_CHANGE_STATE", kIconicState, 0)) return false;
+    return EventWait::until([&] { return !viewable(window); }, timeoutMs);
 }
 
 bool XScreen::hasFocus(xcb_window_t window) {

@@ -61,6 +61,9 @@ public:
     // Asks the window manager to give the window the focus and waits until
     // it has it.
     bool activate(xcb_window_t window, int timeoutMs = 5000);
+    // Asks the window manager to minimise the window (ICCCM's iconic state)
+    // and waits until it is no longer viewable.
+    bool iconify(xcb_window_t window, int timeoutMs = 5000);
     // Whether the window (or a window inside it) has the keyboard focus now.
     bool hasFocus(xcb_window_t window);
     // A key pressed and released with the modifiers held (e.g. XK_Alt_L),
@@ -76,6 +79,8 @@ public:
 private:
     QString title(xcb_window_t window);
     bool viewable(xcb_window_t window);
+    // A client message about the window to the window manager (the root).
+    bool askManager(xcb_window_t window, const char* message, quint32 first, quint32 second);
     xcb_keycode_t keycode(quint32 keysym, bool* shifted = nullptr);
     void fake(quint8 type, quint8 detail, QPoint at = {});
 

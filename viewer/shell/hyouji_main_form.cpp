@@ -3,6 +3,7 @@
 #include "composer/companion/companion_link.h"
 #include "foundation/channel/companion_record.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/files/family_folders.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/dtalker_module.h"
 #include "foundation/settings/settings_store.h"
@@ -12,6 +13,8 @@
 #include "foundation/text/mail_address.h"
 #include "platform/event_wait.h"
 #include "viewer/shell/viewer_texts.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -51,10 +54,14 @@ bool HyoujiMainForm::Load() {
     using namespace ViewerTexts;
     state_.HeaderPaneMode =
         int(SettingsStore::GetNumberSetting(kApp, kShellSection, kKeyHeaderPaneMode, 1));
-    // The program folder without its slash is the first default.
-    QString folder = state_.ProgramFolder;
-    folder.chop(1);
-    state_.AttachFolder = withSlash(SettingsStore::GetSetting(kApp, kShellSection, kKeyAttachFolder, folder));
+    // Until the family chooses a folder, attachments and texts are saved in
+    // theirs: the station's data folder (the old first folder) is hidden.
+    QString programFolder = state_.ProgramFolder;
+    programFolder.chop(1);
+    state_.AttachFolder = SettingsStore::GetSetting(kApp, kShellSection, kKeyAttachFolder, QString());
+    if (state_.AttachFolder.isEmpty() || QDir::cleanPath(state_.AttachFolder) == QDir::cleanPath(programFolder))
+        state_.AttachFolder = FamilyFolders::SaveFolder();
+    state_.AttachFolder = withSlash(state_.AttachFolder);
     if (!link_.announceActive()) {
         // Another viewer took the slot meanwhile: it is the one the main
         // program talks to, so no "Quit" goes in its name.

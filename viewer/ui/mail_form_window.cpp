@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
@@ -62,9 +63,12 @@ MailFormWindow::MailFormWindow(HyoujiMainForm& main, QWidget* startWindow)
     buildMenus();
     units_ = MailFormLayout::SepaInit(QSizeF(QFontMetricsF(text_->font()).horizontalAdvance(QLatin1Char('W')),
                                              QFontMetricsF(text_->font()).height()));
+    units_.attachRowHeight = partsView_->verticalHeader()->defaultSectionSize();
+    units_.attachChrome = partsView_->horizontalHeader()->sizeHint().height() +
+                          partsView_->horizontalScrollBar()->sizeHint().height() + 2 * partsView_->frameWidth();
     if (startWindow_) CommonModule::FontSettingLoad(startWindow_, text_);
     resize(720, 560);
-    BaseModule::FormPlaceLoad(this, 1, main_.state().MailWindowCount);
+    BaseModule::FormPlaceLoadBeside(this, 1, main_.state().MailWindowCount);
     FormPosSave();
     main_.windowLoaded(this);
     FindModule::FindHistoryLoad(findCombo_, SettingsStore::GetSetting(ViewerTexts::kApp, ViewerTexts::kWindowSection,
@@ -296,6 +300,7 @@ void MailFormWindow::TextSizeChg() {
     input.firstLayout = firstLayout_ && headerPaneShown_;
     input.dragBarTop = dragBarTop_;
     input.hasAttachments = form_->parts().rowCount() > 0;
+    input.attachRows = form_->parts().rowCount();
     if (input.firstLayout) firstLayout_ = false;
     const MailFormLayout::Places places = MailFormLayout::TextSizeChg(units_, input);
     dragBar_->hide();

@@ -37,8 +37,14 @@ Places TextSizeChg(const Units& units, const Input& input) {
     const int y2 = y + units.summaryHeight;
     int b = r;
     if (input.hasAttachments) {
-        b = std::max(r - units.attachListHeight, 2 * u);
-        places.attach = QRect(left, y2 + b + u, width, units.attachListHeight - u);
+        int list = units.attachListHeight;
+        if (units.attachRowHeight > 0) {
+            const int rows = std::min(input.attachRows, kAttachRowsShown);
+            list = std::max(list, units.attachChrome + rows * units.attachRowHeight + u);
+            list = std::min(list, std::max(units.attachListHeight, r / 2));
+        }
+        b = std::max(r - list, 2 * u);
+        places.attach = QRect(left, y2 + b + u, width, list - u);
     }
     places.text = QRect(left, y2, width, std::max(b, 2 * u));
     places.html = QRect(left, y2, width, std::max(r, 2 * u));

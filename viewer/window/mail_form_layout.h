@@ -1,6 +1,8 @@
 // Where the panes of a mail window go: the source pane with its splitter on
 // top (when shown), the header summary, then the text view with the
-// attachment list below it; the HTML view reaches over the list's place.
+// attachment list below it, tall enough for its rows (a few at most, never
+// more than half the room below the summary); the HTML view reaches over the
+// list's place.
 // Lengths in pixels of the area below the tool bar.
 #pragma once
 
@@ -15,7 +17,11 @@ struct Units {
     double unitY = 0;           // half its height
     double splitterMarginY = 0;  // 15 y units: 7.5 heights of "W"
     int summaryHeight = 0;       // 3 x 1.5 heights of "W"
-    int attachListHeight = 0;
+    int attachListHeight = 0;    // the list's least height
+    // The list's own measures, from its view: a row, and its header, frame
+    // and scroll bar together. Without them the list keeps its least height.
+    int attachRowHeight = 0;
+    int attachChrome = 0;
 };
 Units SepaInit(const QSizeF& letterW);
 
@@ -25,7 +31,11 @@ struct Input {
     bool firstLayout = false;  // the splitter goes to a quarter of the height
     int dragBarTop = 0;        // where the splitter was dragged to
     bool hasAttachments = false;
+    int attachRows = 0;
 };
+
+// The attachment list shows up to this many rows at once.
+constexpr int kAttachRowsShown = 5;
 
 struct Places {
     QRect source, splitter, summary, text, html, attach;  // empty: hidden

@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
     ports.focusBack = [&window] {
         if (window) window->front();
     };
-    ports.quickViewMade = [](ViewForm& view) {
-        auto* quick = new ViewFormWindow(view);
+    ports.quickViewMade = [&window](ViewForm& view) {
+        auto* quick = new ViewFormWindow(view, window ? window->frameGeometry() : QRect());
         quick->show();
     };
     ports.columnChooser = [&formPtr](int kind) {

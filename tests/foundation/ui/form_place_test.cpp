@@ -131,4 +131,62 @@ TEST_F(FormPlaceTest, StateOutsideTheKnownOnesIsNormal) {
     EXPECT_EQ(form.windowState(), Qt::WindowNoState);
 }
 
+// Beside the window that opened it: right, else left, else below, else
+// above, wholly on the work area; centred without an opener or room.
+TEST(FormPlaceBeside, TheFirstSideWithRoom) {
+    const QRect work(0, 0, 1280, 800);
+    const QSize frame(416, 340);
+    struct Case {
+        const char* name;
+        QRect opener;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room on the right", QRect(0, 0, 496, 400), {496, 0}},
+        {"the right edge taken: left", QRect(800, 100, 480, 400), {384, 100}},
+        {"wide opener: below", QRect(100, 50, 1000, 300), {100, 350}},
+        {"wide and low opener: above", QRect(100, 460, 1000, 340), {100, 120}},
+        {"no room anywhere: the side covering least of it", QRect(100, 100, 1000, 600), {864, 100}},
+        {"no opener: centred", QRect(), {432, 230}},
+        {"slides along the edge to stay on the screen", QRect(0, 600, 496, 150), {496, 460}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = BaseModule::PlaceBeside(frame, c.opener, work);
+        EXPECT_EQ(at, c.expected);
+        EXPECT_TRUE(work.contains(QRect(at, frame)));
+    }
+}
+
+TEST(FormPlaceBeside, PlaceInsideKeepsTheTopLeftOnTheScreen) {
+    const QRect work(0, 30, 1024, 738);
+    EXPECT_EQ(BaseModule::PlaceInside({-50, -40}, {200, 100}, work), QPoint(0, 30));
+    EXPECT_EQ(BaseModule::PlaceInside({900, 700}, {200, 100}, work), QPoint(824, 668));
+    EXPECT_EQ(BaseModule::PlaceInside({100, 100}, {2000, 1000}, work), QPoint(0, 30)) << "larger: top left wins";
+    EXPECT_EQ(BaseModule::PlaceInside({100, 100}, {200, 100}, work), QPoint(100, 100));
+}
+
+// A window asked for: a stored place stands (kept on the screen), none puts
+// it beside its opener, and it never opens minimised.
+TEST_F(FormPlaceTest, AWindowAskedForOpensBesideItsOpenerAndShown) {
+    const QRect opener(0, 0, 300, 200);
+    form.resize(200, 150);
+    BaseModule::FormPlaceLoadBeside(&form, 0, 0, opener);
+    EXPECT_EQ(form.pos(), QPoint(300, 0)) << "right of the opener";
+
+    BaseModule::FormPlaceLoadBeside(&form, 0, 2, opener);
+    EXPECT_EQ(form.pos(), QPoint(300 + 800 / 15, 600 / 15)) << "a further window cascades from there";
+
+    store(kKeyLeft, QStringLiteral("4500"));
+    store(kKeyTop, QStringLiteral("3000"));
+    store(kKeyWindowState, QStringLiteral("1"));
+    BaseModule::FormPlaceLoadBeside(&form, 0, 0, opener);
+    EXPECT_EQ(form.pos(), QPoint(300, 200)) << "its own place";
+    EXPECT_FALSE(form.windowState() & Qt::WindowMinimized) << "minimised when it last closed, shown now";
+
+    store(kKeyLeft, QStringLiteral("14700"));  // its right edge beyond the screen
+    BaseModule::FormPlaceLoadBeside(&form, 1, 0, opener);
+    EXPECT_TRUE(area.contains(QRect(form.pos(), form.size() + QSize(BaseModule::kFrameWidth, BaseModule::kFrameHeight))));
+}
+
 }  // namespace

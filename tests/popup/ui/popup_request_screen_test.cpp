@@ -2,7 +2,9 @@
 // only when the family clicks its row: bringing the window forward through
 // the window manager or a click on its title bar asks for nothing.
 #include "foundation/channel/qor_module.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_registry.h"
+#include "platform/cp932.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/popup/fixtures/popup_lists.h"
 #include "tests/support/companion_screen.h"
@@ -10,10 +12,35 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include <X11/keysym.h>
+
 namespace {
 
 QStringList Requests(const kivotest::MainSide& main) {
     return main.lines[SlotPopUp].filter(QStringLiteral("Command\tREQ\t"));
+}
+
+const QString kFirstTitle = QStringLiteral("運動会の写真");
+const QString kSecondTitle = QStringLiteral("今晩の夕食について相談です");
+
+// The real pop-up started on the display with two mails, prefix + "1" (the
+// newest, first in the list) and prefix + "2"; its window, 0 when it did not
+// come.
+xcb_window_t ShowTwoMails(kivotest::CompanionScreen& display, kivotest::MainSide& main, kivotest::StationProcess& popUp,
+                          const QString& prefix) {
+    const QString list = TableFileName(0);
+    if (!kivotest::CompanionScreen::Start(main, popUp, QStringLiteral("QOR_POPUP"), SlotPopUp) ||
+        !popuptest::WriteMailList(
+            list, {{prefix + u'1', kFirstTitle, QStringLiteral("2026/12/14 19:30:00"),
+                    QStringLiteral("\"佐藤 次郎\" <jiro@example.jp>"), QStringLiteral("taro@example.jp")},
+                   {prefix + u'2', kSecondTitle, QStringLiteral("2026/12/14 18:05:00"),
+                    QStringLiteral("\"山田 花子\" <hanako@example.jp>"), QStringLiteral("taro@example.jp")}}) ||
+        !QOR_Module::ChannelDataSet(SlotMain, popuptest::PopUpLine(list, 0), SlotPopUp))
+        return 0;
+    return display.waitFor(QStringLiteral("受信メール表示[2件]"));
 }
 
 TEST(PopUpOnADisplay, OnlyAClickOnARowAsksForAMail) {
@@ -24,15 +51,7 @@ TEST(PopUpOnADisplay, OnlyAClickOnARowAsksForAMail) {
     kivotest::MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     kivotest::StationProcess popUp;
-    ASSERT_TRUE(kivotest::CompanionScreen::Start(main, popUp, QStringLiteral("QOR_POPUP"), SlotPopUp));
-    const QString list = TableFileName(0);
-    ASSERT_TRUE(popuptest::WriteMailList(
-        list, {{QStringLiteral("c1"), QStringLiteral("運動会の写真"), QStringLiteral("2026/12/14 19:30:00"),
-                QStringLiteral("\"佐藤 次郎\" <jiro@example.jp>"), QStringLiteral("taro@example.jp")},
-               {QStringLiteral("c2"), QStringLiteral("今晩の夕食について相談です"), QStringLiteral("2026/12/14 18:05:00"),
-                QStringLiteral("\"山田 花子\" <hanako@example.jp>"), QStringLiteral("taro@example.jp")}}));
-    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, popuptest::PopUpLine(list, 0), SlotPopUp));
-    const xcb_window_t window = display.waitFor(QStringLiteral("受信メール表示[2件]"));
+    const xcb_window_t window = ShowTwoMails(display, main, popUp, QStringLiteral("c"));
     ASSERT_NE(window, 0u) << "no pop-up; the screen has: " << display.titles();
     const QRect place = screen.place(window);
 
@@ -47,6 +66,71 @@ TEST(PopUpOnADisplay, OnlyAClickOnARowAsksForAMail) {
     screen.click(place.topLeft() + QPoint(120, 60));
     ASSERT_TRUE(EventWait::until([&] { return !Requests(main).isEmpty(); }, 10000)) << "a click asked for nothing";
     EXPECT_EQ(Requests(main), QStringList{QStringLiteral("Command\tREQ\tc1\tSetDate")});
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
+}
+
+// The main program's answer to a request: the mail's text file is written
+// and named, and the quick view shows it.
+void Answer(const QString& msid, const QString& title) {
+    QDir().mkpath(WorkFolder());
+    QFile text(WorkFolder() + msid + QStringLiteral(".txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(Cp932::encode(title + QStringLiteral("の本文です。\r\n")));
+    text.close();
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, "All\tSet\t" + msid + "\tDigest\t" + text.fileName() + "\t" + title,
+                                           SlotPopUp));
+}
+
+// The quick view opens beside the pop-up, not under it; minimised, it comes
+// back when the family asks for a mail, another or the same one again.
+TEST(PopUpOnADisplay, TheQuickViewOpensBesideThePopUpAndComesBackWhenAskedFor) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    kivotest::CompanionScreen display;
+    ASSERT_TRUE(display.ready());
+    kivotest::XScreen& screen = display.screen();
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    kivotest::StationProcess popUp;
+    const xcb_window_t window = ShowTwoMails(display, main, popUp, QStringLiteral("d"));
+    ASSERT_NE(window, 0u) << "no pop-up; the screen has: " << display.titles();
+    const QString& first = kFirstTitle;
+    const QString& second = kSecondTitle;
+    const QRect place = screen.place(window);
+    const auto asked = [&](const char* msid) {
+        return main.count(SlotPopUp, QStringLiteral("Command\tREQ\t%1\tSetDate").arg(QLatin1String(msid)));
+    };
+
+    // The first row.
+    const QPoint firstRow = place.topLeft() + QPoint(120, 60);
+    screen.click(firstRow);
+    ASSERT_TRUE(EventWait::until([&] { return asked("d1") == 1; }, 10000)) << main.lines[SlotPopUp].join(" | ").toStdString();
+    Answer(QStringLiteral("d1"), first);
+    xcb_window_t quick = display.waitFor(u'[' + first + u']');
+    ASSERT_NE(quick, 0u) << "no quick view; the screen has: " << display.titles();
+    EventWait::pumpFor(800);
+    display.shot(0, QStringLiteral("popup-quick-view-beside.png"));
+    const QRect quickPlace = screen.place(quick);
+    EXPECT_FALSE(quickPlace.intersects(screen.place(window))) << "the quick view lies under the pop-up";
+    EXPECT_TRUE(screen.whole().contains(quickPlace));
+
+    // Minimised, then another mail asked for with the keys.
+    ASSERT_TRUE(screen.iconify(quick));
+    ASSERT_TRUE(screen.activate(window));
+    ASSERT_TRUE(screen.key(XK_Down));
+    ASSERT_TRUE(EventWait::until([&] { return asked("d2") == 1; }, 10000)) << main.lines[SlotPopUp].join(" | ").toStdString();
+    Answer(QStringLiteral("d2"), second);
+    EXPECT_NE(display.waitFor(u'[' + second + u']', 15000), 0u) << "the quick view stays minimised";
+
+    // Minimised again; the mail it shows asked for again by a click.
+    ASSERT_TRUE(screen.activate(window));
+    ASSERT_TRUE(screen.key(XK_Up));
+    ASSERT_TRUE(EventWait::until([&] { return asked("d1") == 2; }, 10000));
+    Answer(QStringLiteral("d1"), first);
+    ASSERT_NE(quick = display.waitFor(u'[' + first + u']', 15000), 0u);
+    ASSERT_TRUE(screen.iconify(quick));
+    screen.click(firstRow);
+    EXPECT_NE(display.waitFor(u'[' + first + u']', 15000), 0u) << "the quick view stays minimised";
+    EXPECT_EQ(asked("d1"), 2) << "the mail shown is not asked for again";
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
 }
 

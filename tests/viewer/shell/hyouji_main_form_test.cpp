@@ -7,10 +7,15 @@
 #include "foundation/text/mail_address.h"
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
+#include "foundation/files/program_folder.h"
 #include "tests/maillib/companions/main_side.h"
+#include "tests/support/temp_program_folder.h"
 #include "viewer/shell/viewer_texts.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -141,6 +146,44 @@ TEST_F(HyoujiMainFormTest, QClosesEveryWindowWritesTheSettingsAndSendsNoQuit) {
     EXPECT_EQ(SettingsStore::GetSetting(ViewerTexts::kApp, ViewerTexts::kShellSection, ViewerTexts::kKeyAttachFolder,
                                         QString()),
               QStringLiteral("/tmp/saved/"));
+}
+
+// Until the family chooses a folder, saves go to their Downloads folder, or
+// their home without one; the station's data folder, the old first folder,
+// counts as not chosen.
+TEST(HyoujiMainFormSaves, GoToTheFamilysOwnFolderUntilTheyChooseOne) {
+    QTemporaryDir home;
+    kivotest::ScopedEnvironment homeVariable{"HOME"}, config{"XDG_CONFIG_HOME"};
+    homeVariable.set(home.path());
+    config.unset();
+    struct Case {
+        const char* name;
+        bool downloads;
+        bool storedDataFolder;  // the old first folder kept
+        QString stored;         // else this, or none
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a new station", true, false, QString(), home.path() + QStringLiteral("/Downloads/")},
+        {"no Downloads folder", false, false, QString(), home.path() + QStringLiteral("/")},
+        {"the data folder kept by an earlier version", true, true, QString(), home.path() + QStringLiteral("/Downloads/")},
+        {"a folder the family chose", true, false, QStringLiteral("/srv/family/写真"), QStringLiteral("/srv/family/写真/")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home.path() + QStringLiteral("/Downloads")).removeRecursively();
+        if (c.downloads) QDir().mkpath(home.path() + QStringLiteral("/Downloads"));
+        MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        QString dataFolder = ProgramFolder();
+        dataFolder.chop(1);
+        SettingsStore::SaveSetting(ViewerTexts::kApp, ViewerTexts::kShellSection, ViewerTexts::kKeyAttachFolder,
+                                   c.storedDataFolder ? dataFolder : c.stored);
+        CompanionLink link(SlotMailH);
+        HyoujiMainForm form(link, {});
+        ASSERT_TRUE(form.Load());
+        EXPECT_EQ(form.state().AttachFolder, c.expected);
+    }
 }
 
 TEST(HyoujiMainFormRefused, ASlotTakenMeanwhileEndsWithoutQuit) {

@@ -4,12 +4,14 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/folder_layout.h"
+#include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
 #include "platform/cp932.h"
 #include "viewer/shell/viewer_texts.h"
 #include "platform/event_wait.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/companion_screen.h"
+#include "tests/support/outside_tool.h"
 #include "tests/support/station_process.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/x_screen.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -199,6 +202,23 @@ TEST(ViewerOnADisplay, ANoticeNamingALongPathFitsTheScreen) {
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
 }
 
+// ﾌｧｲﾙ(&F) → ファイルとして保存(&W) (the second entry of that letter) in the
+// mail window that has the focus, and the name the dialog offers taken as
+// it stands.
+::testing::AssertionResult SaveTextAsOffered(kivotest::CompanionScreen& display) {
+    kivotest::XScreen& screen = display.screen();
+    if (!screen.key(XK_f, {XK_Alt_L})) return ::testing::AssertionFailure() << "no key";
+    for (quint32 key : {XK_w, XK_w, XK_Return}) {
+        EventWait::pumpFor(300);
+        if (!screen.key(key)) return ::testing::AssertionFailure() << "no key";
+    }
+    const xcb_window_t dialog = display.waitFor(QStringLiteral("名前を付けて保存"));
+    if (dialog == 0) return ::testing::AssertionFailure() << "no save dialog; the screen has: " << display.titles();
+    if (!EventWait::until([&] { return screen.hasFocus(dialog); }, 10000))
+        return ::testing::AssertionFailure() << "the save dialog has no focus";
+    return screen.key(XK_Return) ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no key";
+}
+
 // A mail of HTML alone, shown in the text view: the view holds the text of
 // its page (ファイルとして保存 writes what the view holds).
 TEST(ViewerOnADisplay, AnHtmlOnlyMailShowsTheTextOfItsPage) {
@@ -221,20 +241,9 @@ TEST(ViewerOnADisplay, AnHtmlOnlyMailShowsTheTextOfItsPage) {
     kivotest::StationProcess viewer;
     const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
     ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
-    kivotest::XScreen& screen = display.screen();
     EventWait::pumpFor(500);
     display.shot(window, QStringLiteral("viewer-html-only-mail.png"));
-    // ﾌｧｲﾙ(&F) → ファイルとして保存(&W), the second entry of that letter.
-    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
-    for (quint32 key : {XK_w, XK_w, XK_Return}) {
-        EventWait::pumpFor(300);
-        ASSERT_TRUE(screen.key(key));
-    }
-    const xcb_window_t dialog = display.waitFor(QStringLiteral("名前を付けて保存"));
-    ASSERT_NE(dialog, 0u) << "no save dialog; the screen has: " << display.titles();
-    // The offered name, as it stands.
-    ASSERT_TRUE(EventWait::until([&] { return screen.hasFocus(dialog); }, 10000));
-    ASSERT_TRUE(screen.key(XK_Return));
+    ASSERT_TRUE(SaveTextAsOffered(display));
     ASSERT_TRUE(EventWait::until([&] { return QFileInfo(saved).size() > 0; }, 20000)) << "nothing saved";
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -242,6 +251,66 @@ TEST(ViewerOnADisplay, AnHtmlOnlyMailShowsTheTextOfItsPage) {
     EXPECT_TRUE(text.contains(QStringLiteral("遠足は四月十日です。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("お弁当を持ってきてください。"))) << text.toStdString();
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+}
+
+// A mail asked for from the family's window: the mail window opens beside
+// it on the screen and shown (also when it was minimised when it last
+// closed), its attachment list shows its rows, and a save goes to the
+// family's Downloads folder until they choose another.
+TEST(ViewerOnADisplay, AMailWindowOpensBesideItsOpenerShownAndSavesIntoDownloads) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    KIVO_SKIP_WITHOUT_TOOL("xmessage");
+    kivotest::CompanionScreen display;
+    ASSERT_TRUE(display.ready());
+    kivotest::XScreen& screen = display.screen();
+    QTemporaryDir home;
+    kivotest::ScopedEnvironment homeVariable{"HOME"}, config{"XDG_CONFIG_HOME"};
+    homeVariable.set(home.path());
+    config.unset();
+    const QString downloads = home.path() + QStringLiteral("/Downloads/");
+    QDir().mkpath(downloads);
+    // Closed minimised last time, with no place of its own; no save folder
+    // chosen yet.
+    QFile::remove(SettingsStore::SettingsFilePath(SettingsNames::kAppOstrel));
+    SettingsStore::SaveSetting(ViewerTexts::kApp, ViewerTexts::kShellSection, ViewerTexts::kKeyAttachFolder, QString());
+    SettingsStore::SaveNumberSetting(SettingsNames::kAppOstrel, ViewerTexts::kWindowSection,
+                                     SettingsNames::kKeyWindowState, 1);
+
+    // The family's window, where they asked for the mail.
+    QProcess opener;
+    opener.setProcessEnvironment(display.display().environment());
+    opener.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("280x420+0+0"),
+                                              QStringLiteral("-title"), QStringLiteral("mailbox"),
+                                              QStringLiteral("The window the mail was asked for in")});
+    ASSERT_TRUE(opener.waitForStarted(10000));
+    const xcb_window_t mailbox = display.waitFor(QStringLiteral("mailbox"));
+    ASSERT_NE(mailbox, 0u);
+    ASSERT_TRUE(screen.activate(mailbox));
+
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    viewertest::MailParts parts;
+    parts.attachments = {{"shiori.pdf", "1"}, {"chizu.png", "2"}, {"mochimono.txt", "3"}};
+    const QString path = viewertest::StoreMail(QStringLiteral("be51de"), parts);
+    ASSERT_FALSE(path.isEmpty());
+    kivotest::StationProcess viewer;
+    const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
+    ASSERT_NE(window, 0u) << "no mail window shown; the screen has: " << display.titles();
+    EventWait::pumpFor(800);
+    display.shot(0, QStringLiteral("viewer-beside-its-opener.png"));
+    const QRect place = screen.place(window);
+    EXPECT_FALSE(place.intersects(screen.place(mailbox))) << "the mail window covers the window it was asked in";
+    EXPECT_TRUE(screen.whole().contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x"
+                                                << place.height();
+
+    // The dialog opens in Downloads.
+    ASSERT_TRUE(SaveTextAsOffered(display));
+    EXPECT_TRUE(EventWait::until([&] { return QFileInfo(downloads + parts.subject + QStringLiteral(".txt")).size() > 0; },
+                                 20000))
+        << "not saved in Downloads: " << QDir(downloads).entryList().join(u' ').toStdString();
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+    opener.kill();
+    opener.waitForFinished(3000);
 }
 
 }  // namespace

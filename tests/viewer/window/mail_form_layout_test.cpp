@@ -51,6 +51,36 @@ TEST(MailFormLayout, PanesStackFromTheSourcePaneDown) {
     }
 }
 
+// With the list's measures (rows 20 high, 40 of header, frame and scroll
+// bar), it is tall enough for its rows, up to five, and never takes more
+// than half the room below the summary.
+TEST(MailFormLayout, TheAttachmentListShowsItsRows) {
+    Units units = kUnits;
+    units.attachRowHeight = 20;
+    units.attachChrome = 40;
+    struct Case {
+        int rows;
+        int areaHeight;
+        int listHeight;
+    };
+    const Case cases[] = {
+        {1, 800, 72 - 8},              // the least height holds one row
+        {3, 800, 40 + 3 * 20},         // header, three rows, scroll bar
+        {5, 800, 40 + 5 * 20},
+        {12, 800, 40 + 5 * 20},        // five at once, the rest scrolled to
+        {5, 272, (272 - 72) / 2 - 8},  // a low window: half the room below the summary
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        Input input{QRect(0, 0, 600, c.areaHeight), false, false, 0, true};
+        input.attachRows = c.rows;
+        const Places p = TextSizeChg(units, input);
+        EXPECT_EQ(p.attach.height(), c.listHeight);
+        EXPECT_EQ(p.attach.bottom(), c.areaHeight - 1) << "the list sits at the bottom";
+        EXPECT_EQ(p.text.bottom() + 8 + 1, p.attach.top()) << "the text ends a unit above it";
+    }
+}
+
 TEST(MailFormLayout, ATinyWindowKeepsTheTextTwoUnitsHigh) {
     const Places p = TextSizeChg(kUnits, {QRect(0, 0, 300, 100), false, false, 0, true});
     EXPECT_EQ(p.text.height(), 16);
