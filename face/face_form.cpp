@@ -13,7 +13,7 @@
 #include "foundation/tables/table_store.h"
 #include "foundation/text/wildcard_match.h"
 #include "platform/cp932.h"
-#include "popup/common/popup_routines.h"
+#include "companion/popup_routines.h"
 
 #include <vector>
 

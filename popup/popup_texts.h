@@ -31,7 +31,6 @@ inline const QString kHousekeepDefaults[3] = {QStringLiteral("10"), QStringLiter
 
 // Caption.
 inline const QString kTag = QStringLiteral("メール表示");
-inline const QString kVersionPrefix = QStringLiteral("ﾊﾞｰｼﾞｮﾝ ");
 inline const QString kListTitles[4] = {QStringLiteral("受信"), QStringLiteral("受信済"), QStringLiteral("送信"),
                                        QStringLiteral("送信済")};
 inline const QString kUserDefinedTitle = QStringLiteral("ユーザ定義");

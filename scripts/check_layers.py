@@ -26,9 +26,9 @@ RANKS = [
     ("store", 5),
     ("proxy", 6),
     ("mailbox", 7),
-    # The companions' start, with its message box: the one windowed part of
-    # the companion's side of the channel.
-    ("composer/companion/ui", 10),
+    # The library every companion links, and its windowed part: the start of
+    # a companion program, with its message box.
+    ("companion/ui", 10), ("companion", 10),
     ("composer/ui", 10), ("viewer/ui", 10), ("petswitch/ui", 10), ("speech/ui", 10),
     ("composer", 10), ("viewer", 10), ("popup", 10), ("speech", 10), ("face", 10),
     ("pet/ui", 10),
@@ -39,7 +39,7 @@ RANKS = [
 APART = {("maillib", "foundation/ui"), ("foundation/ui", "maillib"), ("engine", "maillib/ui"),
          ("settings/columns", "maillib"), ("settings/columns", "maillib/ui"), ("settings/columns", "engine")}
 WINDOWLESS = {"platform", "foundation", "maillib", "engine", "entities", "settings", "store", "proxy", "mailbox",
-              "composer", "petswitch", "pet", "speech", "tools"}
+              "companion", "composer", "petswitch", "pet", "speech", "tools"}
 GUI_MODULES = ("QtGui", "QtWidgets", "QtCharts", "QtMultimedia", "QtMultimediaWidgets",
                "QtPrintSupport", "QtOpenGL", "QtOpenGLWidgets")
 

@@ -9,7 +9,6 @@
 namespace SpeechTexts {
 
 inline const QString kTag = QStringLiteral("データ読み上げ");
-inline const QString kVersionPrefix = QStringLiteral("ﾊﾞｰｼﾞｮﾝ ");
 // Spoken for an empty text or an empty sentence list.
 inline const QString kNoData = QStringLiteral("データがありません。");
 // Said once when nothing can be heard.

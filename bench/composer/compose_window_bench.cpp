@@ -4,7 +4,7 @@
 // process. Five rounds after one warm-up of each; prints each round and the
 // median of the rounds' ratios (wanted at most 1.5).
 #include "bench/composer/web_view_race.h"
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "composer/shell/composer_shell.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/compose_windows.h"

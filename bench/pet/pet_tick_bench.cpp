@@ -5,7 +5,7 @@
 // Without a display of its own it runs on an X server it starts (Xvfb, with
 // a window manager), so that the repaints and the watch reach a server.
 #include "bench/bench_rounds.h"
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "foundation/channel/channel_words.h"
 #include "pet/ui/pet_windows.h"
 #include "platform/event_wait.h"

@@ -6,7 +6,7 @@
 // rounds after one warm-up of each; prints each round and the median of the
 // rounds' ratios (wanted at most 1.3).
 #include "bench/bench_rounds.h"
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/image_list.h"

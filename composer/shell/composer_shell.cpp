@@ -1,6 +1,6 @@
 #include "composer/shell/composer_shell.h"
 
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "composer/rules/composer_tables.h"
 #include "composer/shell/composer_texts.h"
 #include "foundation/channel/channel_words.h"

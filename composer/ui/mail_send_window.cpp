@@ -1,7 +1,7 @@
 #include "composer/ui/mail_send_window.h"
 
-#include "composer/builds/composer_builds.h"
-#include "composer/companion/child_tiling.h"
+#include "companion/composer_builds.h"
+#include "companion/child_tiling.h"
 #include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/html_dialogs.h"

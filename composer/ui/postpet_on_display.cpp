@@ -1,6 +1,6 @@
 #include "composer/ui/postpet_on_display.h"
 
-#include "composer/builds/composer_builds.h"
+#include "companion/composer_builds.h"
 #include "platform/event_wait.h"
 #include "platform/x11_clipboard_offer.h"
 #include "platform/x11_front_window.h"

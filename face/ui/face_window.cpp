@@ -1,6 +1,6 @@
 #include "face/ui/face_window.h"
 
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "face/face_images.h"
 #include "face/face_texts.h"
 #include "face/ui/target_window.h"
@@ -10,7 +10,7 @@
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/table_model.h"
-#include "popup/common/popup_routines.h"
+#include "companion/popup_routines.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "pet/ui/pet_windows.h"
 
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #include "popup/shell/pop_form.h"
 
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/companion_record.h"
 #include "foundation/channel/qor_module.h"
@@ -16,7 +16,7 @@
 #include "maillib/rows/row_icons.h"
 #include "popup/popup_texts.h"
 #include "popup/quick/view_form.h"
-#include "popup/common/popup_routines.h"
+#include "companion/popup_routines.h"
 
 #include <QFileInfo>
 

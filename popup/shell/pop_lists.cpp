@@ -1,6 +1,6 @@
 // The two lists of the pop-up window: loading, selecting, the menus and the
 // requests they send to the main program.
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/companion_record.h"
 #include "foundation/channel/qor_module.h"
@@ -20,7 +20,7 @@
 #include "popup/popup_texts.h"
 #include "popup/quick/view_form.h"
 #include "popup/shell/pop_form.h"
-#include "popup/common/popup_routines.h"
+#include "companion/popup_routines.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "speech/reader/zint_form.h"
 
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "foundation/channel/companion_record.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"

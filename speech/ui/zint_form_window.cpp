@@ -1,6 +1,6 @@
 #include "speech/ui/zint_form_window.h"
 
-#include "foundation/text/version_text.h"
+#include "companion/popup_routines.h"
 #include "foundation/ui/form_place.h"
 #include "speech/reader/zint_form.h"
 #include "speech/speech_texts.h"
@@ -117,7 +117,7 @@ void ZintFormWindow::placeMinimised() {
 }
 
 void ZintFormWindow::showRegistered() {
-    setWindowTitle(SpeechTexts::kTag + AllDEF::VersionTextGet(SpeechTexts::kVersionPrefix));
+    setWindowTitle(PopUpModule::CaptionWithVersion(SpeechTexts::kTag));
 }
 
 void ZintFormWindow::refresh() {

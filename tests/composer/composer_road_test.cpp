@@ -1,7 +1,7 @@
 // The road of a written mail with the real programs: the composer's writer
 // puts the mail into 送信/ and tells KivoMail, KivoMail files it, and its
 // send run hands it through KivoSock to aiosmtpd.
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "composer/shell/composer_shell.h"
 #include "composer/writer/outgoing_mail.h"
 #include "foundation/channel/channel_words.h"

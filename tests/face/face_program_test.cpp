@@ -1,7 +1,7 @@
 // The real picker QOR_Face: its channel, offscreen, and on an X display with
 // a window manager the paste of a face into another program's text field.
 #include "face/face_texts.h"
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "face/ui/face_window.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"

@@ -1,7 +1,7 @@
 #include "viewer/ui/mail_form_window.h"
 
-#include "composer/builds/composer_builds.h"
-#include "composer/companion/child_tiling.h"
+#include "companion/composer_builds.h"
+#include "companion/child_tiling.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/image_list_file.h"
 #include "foundation/ui/base_events.h"

@@ -1,6 +1,6 @@
 // QOR_MailS: the composer. It holds slot 2, opens a compose window for every
 // "Send" record of the main program and ends a tick after its last window.
-#include "composer/companion/ui/companion_start.h"
+#include "companion/ui/companion_start.h"
 #include "composer/shell/composer_shell.h"
 #include "composer/ui/compose_windows.h"
 #include "foundation/channel/channel_words.h"

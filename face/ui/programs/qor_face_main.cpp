@@ -1,7 +1,7 @@
 // QOR_Face: the emoticon picker. It holds slot 6, lists the faces of its
 // face file, and pastes the chosen one into the window under its target;
 // it runs until the family closes it or the main program's "Q".
-#include "composer/companion/ui/companion_start.h"
+#include "companion/ui/companion_start.h"
 #include "face/ui/face_window.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/files/program_folder.h"

@@ -1,6 +1,6 @@
 // Wandrel: the desktop pet. It holds slot 8, shows the pet the main program
 // names walking on the desktop, and ends with a farewell when told.
-#include "composer/companion/ui/companion_start.h"
+#include "companion/ui/companion_start.h"
 #include "foundation/channel/channel_words.h"
 #include "pet/ui/pet_windows.h"
 #include "platform/end_signals.h"

@@ -1,6 +1,6 @@
 // Mopsel: the pet switcher. It holds slot 7 and wakes a family member's
 // PostPet pet when the main program asks, or when the user does.
-#include "composer/companion/ui/companion_start.h"
+#include "companion/ui/companion_start.h"
 #include "foundation/channel/channel_words.h"
 #include "petswitch/ui/pexo_window.h"
 

@@ -1,7 +1,7 @@
 // QOR_POPUP: the new-mail pop-up. It holds slot 5, shows the lists the main
 // program names, follows its receive and send runs, and runs until the user
 // closes it, its lists empty or the main program's "Q".
-#include "composer/companion/ui/companion_start.h"
+#include "companion/ui/companion_start.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/ui/base_events.h"

@@ -1,7 +1,7 @@
 // QOR_Speak: the speech reader. It holds slot 4, reads aloud the mails and
 // texts of the main program's "Speak" records and the clipboard, and runs
 // until "終了", its close box or the main program's "Q".
-#include "composer/companion/ui/companion_start.h"
+#include "companion/ui/companion_start.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/settings/dtalker_module.h"
 #include "foundation/ui/msg_out_module.h"

@@ -1,4 +1,4 @@
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "composer/shell/composer_shell.h"
 #include "composer/shell/composer_texts.h"
 #include "foundation/channel/channel_words.h"

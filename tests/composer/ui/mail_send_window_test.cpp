@@ -1,12 +1,12 @@
 // The compose window over its rules: a new mail typed into the window goes
 // to the writer with the window's fields and the editor's text, and the
 // window closes; a failed write keeps it open.
-#include "composer/builds/composer_builds.h"
-#include "composer/companion/child_tiling.h"
+#include "companion/composer_builds.h"
+#include "companion/child_tiling.h"
 #include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/mail_send_window.h"
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "composer/shell/composer_shell.h"
 #include "composer/ui/compose_windows.h"
 #include "composer/ui/send_list_window.h"

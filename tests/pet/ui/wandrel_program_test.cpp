@@ -1,6 +1,6 @@
 // The pet program itself, started as the main program starts it, and its
 // windows' requests heard on a recording main program's slot.
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"

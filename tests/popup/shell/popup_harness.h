@@ -2,7 +2,7 @@
 // program on slot 0 and recording what the rules ask of the window.
 #pragma once
 
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"

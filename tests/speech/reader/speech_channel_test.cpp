@@ -1,6 +1,6 @@
 // The reader on the real channel as slot 4, the test playing the main
 // program on slot 0: which lines it answers, what it reads, and its end.
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/line_chunks.h"
 #include "foundation/channel/qor_module.h"

@@ -1,6 +1,6 @@
 #include "viewer/shell/hyouji_main_form.h"
 
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/settings/settings_store.h"

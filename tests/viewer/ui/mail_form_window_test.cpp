@@ -3,7 +3,7 @@
 // menu, and a printout to PDF read back with pdftotext.
 #include "viewer/ui/mail_form_window.h"
 
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "platform/event_wait.h"

@@ -1,6 +1,6 @@
 // QOR_MailH: the mail viewer. It holds slot 1, opens a mail window for every
 // "Mail" record of the main program and ends a tick after its last window.
-#include "composer/companion/ui/companion_start.h"
+#include "companion/ui/companion_start.h"
 #include "foundation/channel/channel_words.h"
 #include "maillib/ui/mail_view_widgets.h"
 #include "viewer/shell/hyouji_main_form.h"

@@ -1,6 +1,6 @@
-#include "composer/companion/ui/companion_start.h"
+#include "companion/ui/companion_start.h"
 
-#include "composer/companion/companion_texts.h"
+#include "companion/companion_texts.h"
 #include "foundation/tables/image_list_file.h"
 #include "foundation/ui/display_loss.h"
 #include "foundation/ui/no_display.h"

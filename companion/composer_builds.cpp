@@ -1,6 +1,7 @@
-#include "composer/builds/composer_builds.h"
+#include "companion/composer_builds.h"
 
-#include "composer/writer/outgoing_header.h"
+#include "companion/companion_texts.h"
+#include "foundation/text/version_text.h"
 
 namespace ComposerBuilds {
 
@@ -10,7 +11,8 @@ constexpr qsizetype kTitleChars = 128;
 
 }  // namespace
 
-QString VersionCaption() { return QStringLiteral("ﾊﾞｰｼﾞｮﾝ ") + OutgoingHeader::VersionNumbers(); }
+// The caption's version text without its brackets.
+QString VersionCaption() { return AllDEF::VersionTextGet(CompanionTexts::kVersionWord).mid(1).chopped(1); }
 
 quint64 WindowTitleFind(const X11Windows::WindowList& list, quint64 startWindow, const QString& text) {
     const auto& windows = list.windows;

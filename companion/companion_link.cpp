@@ -1,6 +1,6 @@
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 
-#include "composer/companion/companion_texts.h"
+#include "companion/companion_texts.h"
 #include "foundation/channel/channel_folder_refusal.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"

@@ -6,7 +6,7 @@
 // own windows on the link.
 #pragma once
 
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 #include "foundation/tables/image_list.h"
 
 #include <QApplication>

@@ -1,15 +1,15 @@
-#include "popup/common/popup_routines.h"
+#include "companion/popup_routines.h"
 
+#include "companion/companion_texts.h"
 #include "foundation/tables/table.h"
 #include "foundation/text/version_text.h"
-#include "popup/popup_texts.h"
 
 #include <QObject>
 #include <QVariant>
 
 namespace PopUpModule {
 
-QString CaptionWithVersion(const QString& tag) { return tag + AllDEF::VersionTextGet(PopUpTexts::kVersionPrefix); }
+QString CaptionWithVersion(const QString& tag) { return tag + AllDEF::VersionTextGet(CompanionTexts::kVersionWord); }
 
 void FormCaptionVerSet(QObject& window) {
     window.setProperty("windowTitle", CaptionWithVersion(window.property("Tag").toString()));

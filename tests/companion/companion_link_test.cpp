@@ -1,4 +1,4 @@
-#include "composer/companion/companion_link.h"
+#include "companion/companion_link.h"
 
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"

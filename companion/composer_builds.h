@@ -1,5 +1,6 @@
-// The composer's own forms of two shared routines: the version caption of
-// its menu and the search for a window by the start of its title.
+// The composer's own forms of two shared routines, which the viewer links too:
+// the version caption of its menu and the search for a window by the start of
+// its title.
 #pragma once
 
 #include "platform/x11_windows.h"

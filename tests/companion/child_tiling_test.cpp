@@ -1,4 +1,4 @@
-#include "composer/companion/child_tiling.h"
+#include "companion/child_tiling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "composer/builds/composer_builds.h"
+#include "companion/composer_builds.h"
 
 #include <QCoreApplication>
 
