@@ -1,19 +1,19 @@
 // The composer program's shell: it takes the main program's lines on slot 2,
 // opens one compose window for each "Send" record, and ends the program a
 // tick after its last window has closed, or at once on the main program's
-// "Q". It also holds the services the compose windows call: handing a
-// written mail to the main program and asking for the emoticon picker.
+// "Q" (the life of its windows is the companions' DocumentWindows). It also
+// holds the services the compose windows call: handing a written mail to the
+// main program and asking for the emoticon picker.
 #pragma once
 
+#include "companion/document_windows.h"
 #include "composer/shell/compose_window_port.h"
 #include "composer/shell/composer_state.h"
 #include "foundation/channel/companion_record.h"
 
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
-#include <vector>
 
 class CompanionLink;
 class ComposerShell;
@@ -26,7 +26,7 @@ class ComposerShell : public QObject {
     Q_OBJECT
 public:
     // The tick at which a shell without windows ends.
-    static constexpr int kTickMs = 250;
+    static constexpr int kTickMs = DocumentWindows::kTickMs;
 
     ComposerShell(CompanionLink& link, ComposeWindowFactory factory, QObject* parent = nullptr);
     ~ComposerShell() override;
@@ -36,9 +36,14 @@ public:
     bool start();
 
     // The windows report here.
-    void windowLoaded(ComposeWindowPort* window);
-    void windowUnloaded(ComposeWindowPort* window);
-    int ComposeWindowCount() const { return int(windows_.size()); }
+    void windowLoaded(ComposeWindowPort* window) { windows_.windowLoaded(window); }
+    void windowUnloaded(ComposeWindowPort* window) { windows_.windowUnloaded(window); }
+    int ComposeWindowCount() const { return windows_.count(); }
+    // The main program sent "Q": the windows close without asking whether
+    // unsent mail may be dropped, and no "Quit" nor settings are written.
+    bool QuitOrdered() const { return windows_.quitOrdered(); }
+    // The shell has ended: the dialogs unload for real instead of hiding.
+    bool ShellClosing() const { return windows_.finished(); }
 
     ComposerState& state() { return state_; }
     const ComposerState& state() const { return state_; }
@@ -57,24 +62,17 @@ public:
     void handleLine(const QString& line);
 
     // The shell's own end: windows are asked to close; ends once none is left.
-    void end();
+    void end() { windows_.end(); }
 
 signals:
     // The shell has ended; the program may leave its event loop.
     void finished();
 
 private:
-    void sendRecord(const QString& line);
-    void quit();
-    void tick();
-    void finish();
+    void saveSettings();
 
-    CompanionLink& link_;
     ComposeWindowFactory factory_;
     ComposerState state_;
-    std::vector<ComposeWindowPort*> windows_;
-    QTimer timer_;
+    DocumentWindows windows_;
     std::function<void()> reFlesh_;
-    bool ending_ = false;
-    bool finished_ = false;
 };

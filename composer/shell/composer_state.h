@@ -1,12 +1,11 @@
 // The state one composer process shares between its shell and its compose
-// windows.
+// windows; whether the end was ordered or has run, the shell says
+// (ComposerShell::QuitOrdered, ShellClosing).
 #pragma once
 
 #include <QString>
 
 struct ComposerState {
-    bool QuitOrdered = false;  // the main program sent "Q"
-    bool ShellClosing = false;  // the shell is ending: dialogs unload for real
     int SendListState = 0;  // the recipient picker: 0 not loaded, 1 loaded, 2 confirmed
     QString StationeryFolder;  // last folder of templates, pictures and links
     QString RegistFolder;      // last folder files were stored in

@@ -24,7 +24,7 @@ ComposeWindowFactory Factory() {
                                                   shell.state().SendListFile, shell.state().MailingListFile};
             };
             pickerLinks.setState = [&shell](int state) { shell.state().SendListState = state; };
-            pickerLinks.shellClosing = [&shell] { return shell.state().ShellClosing; };
+            pickerLinks.shellClosing = [&shell] { return shell.ShellClosing(); };
             *picker = std::make_unique<ComposeWindowUi::RecipientPicker>(pickerLinks);
             shell.setReFleshHook([picker] { (*picker)->restart(); });
             QObject::connect(&shell, &ComposerShell::finished, &shell, [picker] { (*picker)->unload(); });
@@ -47,8 +47,8 @@ ComposeWindowFactory Factory() {
             shell.NotifyMailWritten(SlotMailS, record);
         };
         links.faceRequest = [&shell] { shell.FaceExecReq(SlotMailS); };
-        links.quitOrdered = [&shell] { return shell.state().QuitOrdered; };
-        links.shellClosing = [&shell] { return shell.state().ShellClosing; };
+        links.quitOrdered = [&shell] { return shell.QuitOrdered(); };
+        links.shellClosing = [&shell] { return shell.ShellClosing(); };
         links.htmlComposeMode = [&shell] { return shell.state().HtmlComposeMode; };
         links.setHtmlComposeMode = [&shell](int mode) { shell.state().HtmlComposeMode = mode; };
         // Asked while the closing window still counts.

@@ -193,7 +193,7 @@ TEST_F(ComposerRoad, AtTheMainProgramsEndTypedMailBecomesAFiledMemo) {
 
     ::kill(pid_t(main.processId()), SIGTERM);
     ASSERT_TRUE(main.waitForExit(30000));
-    EXPECT_TRUE(shell.state().QuitOrdered);
+    EXPECT_TRUE(shell.QuitOrdered());
     ASSERT_FALSE(window.memo.isEmpty()) << "the memo was written";
     Table memos;
     AllDEF::SetTableColumns(TableKinds::kMail, memos);

@@ -1,14 +1,14 @@
 // The viewer program's hidden start window: it takes the main program's lines
 // on slot 1, opens one mail window for every "Mail" record, keeps the state
 // the mail windows share, and ends the program a tick after its last window
-// has closed, or at once on the main program's "Q".
+// has closed, or at once on the main program's "Q" (the life of its windows
+// is the companions' DocumentWindows).
 #pragma once
 
 #include "viewer/shell/mail_form_port.h"
 #include "viewer/shell/viewer_state.h"
 
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -24,7 +24,7 @@ class HyoujiMainForm : public QObject {
     Q_OBJECT
 public:
     // The tick at which a program without mail windows ends.
-    static constexpr int kTickMs = 250;
+    static constexpr int kTickMs = DocumentWindows::kTickMs;
 
     HyoujiMainForm(CompanionLink& link, MailFormFactory factory, QObject* parent = nullptr);
     ~HyoujiMainForm() override;
@@ -39,32 +39,33 @@ public:
     // Opens one mail window for a "Mail" record line; always 0.
     int MailChk(const QString& line);
 
-    void windowLoaded(MailFormPort* window);
-    void windowUnloaded(MailFormPort* window);
+    void windowLoaded(MailFormPort* window) { windows_.windowLoaded(window); }
+    void windowUnloaded(MailFormPort* window) { windows_.windowUnloaded(window); }
+    int MailWindowCount() const { return windows_.count(); }
+    bool QuitOrdered() const { return windows_.quitOrdered(); }
 
     // The end: every mail window unloads, "Quit" goes unless "Q" ordered the
     // end, and the settings are written.
-    void Unload();
+    void Unload() { windows_.end(); }
 
     // A line to the main program, not waited for.
     void sendToMain(const QString& line);
 
     ViewerState& state() { return state_; }
     const ViewerState& state() const { return state_; }
-    bool timerActive() const { return timer_.isActive(); }
+    bool timerActive() const { return windows_.tickActive(); }
     // The loaded mail windows, in load order.
-    const std::vector<MailFormPort*>& windows() const { return windows_; }
+    std::vector<MailFormPort*> windows() const;
 
 signals:
     // The end has run; the program may leave its event loop.
     void finished();
 
 private:
-    void tick();
+    void saveSettings();
 
     CompanionLink& link_;
     MailFormFactory factory_;
     ViewerState state_;
-    std::vector<MailFormPort*> windows_;
-    QTimer timer_;
+    DocumentWindows windows_;
 };

@@ -1,18 +1,16 @@
-// What the viewer's start window needs of one mail window: it opens it with
-// the received "Mail" line and unloads it at the end. The window itself lives
-// in the viewer's window library.
+// What the viewer's start window needs of one mail window: a document window
+// of the companions, opened with the received "Mail" line; it unloads without
+// asking at the program's own end and at "Q" alike. The window itself lives in
+// the viewer's window library.
 #pragma once
 
-#include <QString>
+#include "companion/document_windows.h"
 
-class MailFormPort {
+class MailFormPort : public DocumentWindowPort {
 public:
-    virtual ~MailFormPort() = default;
-
-    // The whole received line goes into the hidden start button, which is
-    // pressed: the window opens and shows the mail (or closes itself when the
-    // mail file is missing).
-    virtual void startCom(const QString& mailLine) = 0;
     // The program ends: the window unloads without asking.
     virtual void unload() = 0;
+
+    void closeForQuit() override { unload(); }
+    void closeAsking() override { unload(); }
 };

@@ -12,9 +12,6 @@ struct ViewerState {
     int HeaderPaneMode = 1;
     // Start folder of every save dialog; ends in "/".
     QString AttachFolder;
-    int MailWindowCount = 0;
     bool WindowsTiled = false;
     bool SpeechAvailable = false;
-    bool QuitOrdered = false;
-    bool Unloading = false;
 };

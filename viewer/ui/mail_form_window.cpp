@@ -68,7 +68,7 @@ MailFormWindow::MailFormWindow(HyoujiMainForm& main, QWidget* startWindow)
                           partsView_->horizontalScrollBar()->sizeHint().height() + 2 * partsView_->frameWidth();
     if (startWindow_) CommonModule::FontSettingLoad(startWindow_, text_);
     resize(720, 560);
-    BaseModule::FormPlaceLoadBeside(this, 1, main_.state().MailWindowCount);
+    BaseModule::FormPlaceLoadBeside(this, 1, main_.MailWindowCount());
     FormPosSave();
     main_.windowLoaded(this);
     FindModule::FindHistoryLoad(findCombo_, SettingsStore::GetSetting(ViewerTexts::kApp, ViewerTexts::kWindowSection,
@@ -220,7 +220,7 @@ void MailFormWindow::unloaded() {
     unloaded_ = true;
     if (page_) page_->triggerAction(QWebEnginePage::Stop);
     main_.windowUnloaded(this);
-    if (main_.state().MailWindowCount == 0) {
+    if (main_.MailWindowCount() == 0) {
         SettingsStore::SaveSetting(ViewerTexts::kApp, ViewerTexts::kWindowSection, ViewerTexts::kKeyFindHistory,
                                    FindModule::FindHistoryJoin(findCombo_, QStringLiteral(";")));
         BaseModule::FormPlaceSave(this);

@@ -82,7 +82,7 @@ TEST_F(ComposerShellTest, LinesOfOtherSendersAreNotObeyed) {
     EventWait::pumpFor(300);
     EXPECT_TRUE(windows_.windows.empty());
     EXPECT_FALSE(finished_);
-    EXPECT_FALSE(shell_.state().QuitOrdered);
+    EXPECT_FALSE(shell_.QuitOrdered());
 }
 
 TEST_F(ComposerShellTest, ARecordLongerThanAPieceArrivesWhole) {
@@ -134,7 +134,7 @@ TEST_F(ComposerShellTest, QuitClosesEveryWindowForQuitWithoutAnswerOrSettings) {
         EXPECT_TRUE(window->quitClosed);
         EXPECT_FALSE(window->askedToClose) << "no question on the main program's end";
     }
-    EXPECT_TRUE(shell_.state().QuitOrdered);
+    EXPECT_TRUE(shell_.QuitOrdered());
     EventWait::pumpFor(200);
     EXPECT_EQ(count(QStringLiteral("Quit\t0002")), 0);
     EXPECT_EQ(count(ChannelWord::Ack), 2) << "the quit is not answered";

@@ -105,7 +105,7 @@ TEST_F(HyoujiMainFormTest, TwoRecordsOfOneMailOpenTwoWindowsAndTheSendersDomainI
     fromMain(kMailLine);
     fromMain(kMailLine);
     ASSERT_TRUE(waitWindows(2));
-    EXPECT_EQ(form_.state().MailWindowCount, 2);
+    EXPECT_EQ(form_.MailWindowCount(), 2);
     EXPECT_EQ(AllDEF::DefaultDomain, QStringLiteral("example.jp"));
 }
 

@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override {
         for (MailFormPort* w : std::vector<MailFormPort*>(form_.windows())) w->unload();
-        EventWait::until([this] { return form_.state().MailWindowCount == 0; }, 5000);
+        EventWait::until([this] { return form_.MailWindowCount() == 0; }, 5000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     MailFormWindow* openMail(const viewertest::MailParts& parts) {
