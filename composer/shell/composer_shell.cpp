@@ -9,6 +9,7 @@
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
+#include "foundation/tables/image_list_file.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/text/base_mail_bytes.h"
 #include "platform/atomic_file.h"
@@ -34,6 +35,8 @@ bool ComposerShell::start() {
     const QString folder = ProgramFolder();
     MailFolderSet(folder);
     ComposerTables::Load();
+    // The mail pictures: a compose window shows the request's.
+    AllDEF::MailImageLoad(folder);
     state_.SendListFile = folder + ComposerTexts::kSendListFile;
     state_.MailingListFile = folder + ComposerTexts::kMailingListFile;
     using namespace ComposerTexts;

@@ -4,6 +4,7 @@
 #include "companion/child_tiling.h"
 #include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
+#include "composer/ui/growing_text_box.h"
 #include "composer/ui/html_dialogs.h"
 #include "composer/ui/plain_body_editor.h"
 #include "composer/ui/text_field.h"
@@ -11,6 +12,7 @@
 #include "composer/window/compose_texts.h"
 #include "composer/window/send_toolbar.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/tables/image_list.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/ui/icon_module.h"
@@ -24,6 +26,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDesktopServices>
@@ -36,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -231,7 +235,10 @@ MailSendWindow::MailSendWindow(ComposeWindow::ComposeLinks links, QWidget* paren
     }
     connect(qApp, &QApplication::focusChanged, this, &MailSendWindow::noteFocus);
     OpenWindows() << this;
-    resize(760, 620);
+    // Wide enough for the whole tool bar, none of it behind its "»", as far
+    // as the screen allows.
+    const int wanted = qMax(760, toolbar_->sizeHint().width() + 8);
+    resize(qMin(wanted, BaseModule::WorkArea(this).width()), 620);
     // Where the last one was closed, each further window a step down.
     BaseModule::FormPlaceLoadBeside(this, 1, others);
 }
@@ -310,7 +317,7 @@ void MailSendWindow::buildToolbar() {
             action->setCheckable(IsCheckKey(key));
             connect(action, &QAction::triggered, this, [this, command] {
                 // A text box's own undo (REDO too) while it has the focus.
-                if (auto* box = qobject_cast<QLineEdit*>(fieldOfKind(form_->ToolUndoTarget(command)))) {
+                if (auto* box = qobject_cast<QPlainTextEdit*>(fieldOfKind(form_->ToolUndoTarget(command)))) {
                     box->undo();
                     return;
                 }
@@ -587,6 +594,7 @@ void MailSendWindow::buildFrame() {
     htmlCheck_ = new QCheckBox(T(Texts::kHtmlCheck));
     htmlCheck_->setObjectName(QStringLiteral("HTMLCheck"));
     image_ = new QLabel;
+    image_->setObjectName(QStringLiteral("Image1"));
     image_->setFixedSize(39, 37);
     image_->setFrameShape(QFrame::Box);
     image_->setScaledContents(true);
@@ -624,11 +632,11 @@ void MailSendWindow::buildFrame() {
             });
         });
     }
-    to_ = new QLineEdit;
+    to_ = new GrowingTextBox;
     to_->setObjectName(QStringLiteral("SendText0"));
-    cc_ = new QLineEdit;
+    cc_ = new GrowingTextBox;
     cc_->setObjectName(QStringLiteral("SendText1"));
-    subject_ = new QLineEdit;
+    subject_ = new GrowingTextBox;
     subject_->setObjectName(QStringLiteral("MailMainTxt1"));
     from_[0] = new QComboBox;
     from_[1] = new QComboBox;
@@ -637,6 +645,8 @@ void MailSendWindow::buildFrame() {
     from_[1]->setObjectName(QStringLiteral("FromCombo1"));
     for (QComboBox* box : from_) {
         box->setEditable(true);
+        // Enter takes the typed sender as it is, without adding it to the list.
+        box->setInsertPolicy(QComboBox::NoInsert);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
     detail_ = new QCheckBox(T(Texts::kDetail));
@@ -673,7 +683,7 @@ void MailSendWindow::buildFrame() {
     connect(attachments_, &AttachmentList::rowOpened, this, [this](int row) { form_->TmpFileOpen(row); });
     connect(attachments_, &AttachmentList::menuWanted, this, [this](const QPoint& at) { attachMenu_->popup(at); });
     // Files dropped onto the text boxes join the list as well.
-    for (QWidget* box : {static_cast<QWidget*>(replyPane_->viewport()), static_cast<QWidget*>(subject_)})
+    for (QWidget* box : {replyPane_->viewport(), subject_->viewport()})
         new FileDropCatcher(box, [this](const QList<QUrl>& urls) { dropAttachments(urls); });
     splitter_ = new QSplitter(Qt::Vertical);
     splitter_->addWidget(replyPane_);
@@ -701,9 +711,9 @@ void MailSendWindow::buildFrame() {
 
     // Each edit goes into the rules as it is made, so no command can find
     // them behind what the family typed; showing the rules' texts is no edit.
-    const auto live = [this](QLineEdit* box, QString ComposeWindow::MailSendFrm::*field) {
-        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-            if (!showing_) (*form_).*field = text;
+    const auto live = [this](GrowingTextBox* box, QString ComposeWindow::MailSendFrm::*field) {
+        connect(box, &GrowingTextBox::textChanged, this, [this, box, field] {
+            if (!showing_) (*form_).*field = box->text();
         });
     };
     live(to_, &ComposeWindow::MailSendFrm::ToText);
@@ -713,6 +723,15 @@ void MailSendWindow::buildFrame() {
         connect(from_[i], &QComboBox::editTextChanged, this, [this, i](const QString& text) {
             if (!showing_) form_->FromText[i] = text;
         });
+    connect(sourceBox_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing_) form_->SourceText = sourceBox_->toPlainText();
+    });
+    connect(sourceBox_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const QTextCursor cursor = sourceBox_->textCursor();
+        form_->SourceSelStart = cursor.selectionStart();
+        form_->SourceSelLength = cursor.selectionEnd() - cursor.selectionStart();
+    });
+    sourceBox_->installEventFilter(this);
     connect(replyPane_, &QPlainTextEdit::textChanged, this, [this] {
         if (!showing_) form_->ReplyPaneEdit(replyPane_->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
     });
@@ -728,10 +747,12 @@ void MailSendWindow::buildFrame() {
         showFields();
     });
     // Enter moves on: To to Cc, Cc to the subject, the subject to the sender.
-    connect(to_, &QLineEdit::returnPressed, cc_, qOverload<>(&QWidget::setFocus));
-    connect(cc_, &QLineEdit::returnPressed, subject_, qOverload<>(&QWidget::setFocus));
-    connect(subject_, &QLineEdit::returnPressed, this,
+    connect(to_, &GrowingTextBox::returnPressed, cc_, qOverload<>(&QWidget::setFocus));
+    connect(cc_, &GrowingTextBox::returnPressed, subject_, qOverload<>(&QWidget::setFocus));
+    connect(subject_, &GrowingTextBox::returnPressed, this,
             [this] { from_[form_->Settings.DetailMode == 1 ? 1 : 0]->setFocus(); });
+    // Enter in the sender box goes on to the body.
+    for (QComboBox* box : from_) connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this] { body_->setFocus(); });
 }
 
 void MailSendWindow::showFields() {
@@ -754,6 +775,9 @@ void MailSendWindow::showFields() {
     from_[1]->setVisible(f.Settings.DetailMode == 1);
     htmlCheck_->setChecked(f.HtmlCheck == 1);
     htmlAction_->setChecked(f.HtmlSend == 1);
+    // The request's picture from the mail picture list, where it is loaded.
+    const ImageList* pictures = SharedMailImageList(true);
+    image_->setPixmap(pictures ? pictures->picture(f.ImageIndex).value<QPixmap>() : QPixmap());
     applyEditMode();
     const QString pane = QString(f.ReplyPaneText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (replyPane_->toPlainText() != pane) replyPane_->setPlainText(pane);
@@ -819,15 +843,8 @@ QAction* MailSendWindow::toolAction(const char* key) const {
     return toolbar_->findChild<QAction*>(QString::fromLatin1(key), Qt::FindDirectChildrenOnly);
 }
 
-void MailSendWindow::takeSource() {
-    if (!form_->SourceView) return;
-    form_->SourceText = sourceBox_->toPlainText();
-    const QTextCursor cursor = sourceBox_->textCursor();
-    form_->SourceSelStart = cursor.selectionStart();
-    form_->SourceSelLength = cursor.selectionEnd() - cursor.selectionStart();
-}
-
 void MailSendWindow::putSource() {
+    const QScopedValueRollback<bool> showing(showing_, true);
     sourceBox_->setPlainText(form_->SourceText);
     QTextCursor cursor = sourceBox_->textCursor();
     cursor.setPosition(qBound(0, form_->SourceSelStart, int(form_->SourceText.size())));
@@ -837,7 +854,6 @@ void MailSendWindow::putSource() {
 void MailSendWindow::runCommand(int command) {
     if (command < 0) return;
     if (form_->SourceView) {
-        takeSource();
         switch (command) {
         case kCmdUndo: sourceBox_->undo(); return;
         case kCmdCopy: sourceBox_->copy(); return;
@@ -944,7 +960,6 @@ FindWindow* MailSendWindow::findWindow() {
 }
 
 void MailSendWindow::switchSource() {
-    takeSource();
     form_->SourceSwitch();
     if (form_->SourceView) putSource();
     sourceBox_->setVisible(form_->SourceView);
@@ -982,7 +997,6 @@ void MailSendWindow::noteFocus(QWidget*, QWidget* now) {
 }
 
 void MailSendWindow::editComExec(int command) {
-    takeSource();
     form_->EditComExec(command);
 }
 
@@ -1066,6 +1080,16 @@ void MailSendWindow::pickerOpen(const std::function<void()>& call) {
 }
 
 void MailSendWindow::closeAsking() { close(); }
+
+bool MailSendWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The source box: every key is an edit of the body; Tab puts eight blanks.
+    if (watched != sourceBox_ || event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+    form_->BodyEdited = true;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::NoModifier) return false;
+    sourceBox_->textCursor().insertText(QStringLiteral("        "));
+    return true;
+}
 
 void MailSendWindow::closeEvent(QCloseEvent* event) {
     if (!quitting_ && form_->QueryUnload(0)) {

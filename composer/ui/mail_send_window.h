@@ -15,7 +15,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -33,6 +32,7 @@ QStringList FontListFill();
 
 class AttachmentList;
 class BodyEditor;
+class GrowingTextBox;
 class FindWindow;
 
 class MailSendWindow : public QMainWindow, public ComposeWindowPort {
@@ -64,6 +64,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar();
@@ -95,7 +96,6 @@ private:
     void switchSource();
     // The find window, made on first use (it may have closed for good).
     FindWindow* findWindow();
-    void takeSource();
     void putSource();
     QAction* toolAction(const char* key) const;
     // The Edit menu's clipboard commands on the focused field.
@@ -117,9 +117,9 @@ private:
     QPushButton* memoCom_ = nullptr;
     QCheckBox* htmlCheck_ = nullptr;
     QLabel* image_ = nullptr;
-    QLineEdit* to_ = nullptr;
-    QLineEdit* cc_ = nullptr;
-    QLineEdit* subject_ = nullptr;
+    GrowingTextBox* to_ = nullptr;
+    GrowingTextBox* cc_ = nullptr;
+    GrowingTextBox* subject_ = nullptr;
     QComboBox* from_[2] = {nullptr, nullptr};
     QCheckBox* detail_ = nullptr;
     QPlainTextEdit* replyPane_ = nullptr;

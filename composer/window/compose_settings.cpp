@@ -4,6 +4,9 @@
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/settings_store.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace ComposeWindow {
 
 namespace {
@@ -21,6 +24,17 @@ void SaveNumber(const char16_t* key, int value) {
 
 }  // namespace
 
+QString AttachFolderOf(const QString& stored) {
+    // The station's own data (the accounts, the engine) is nothing to attach:
+    // the dialog opens in the family member's home until they choose from
+    // elsewhere.
+    const QString program = QDir::cleanPath(ProgramFolder());
+    const QString folder = QDir::cleanPath(stored);
+    const bool ours = folder == program || folder.startsWith(program + u'/');
+    if (stored.isEmpty() || ours || !QFileInfo(folder).isDir()) return QDir::homePath() + u'/';
+    return stored;
+}
+
 ComposeSettings ComposeSettings::Load() {
     ComposeSettings s;
     s.DetailMode = Number(Texts::kKeyDetailMode);
@@ -29,8 +43,8 @@ ComposeSettings ComposeSettings::Load() {
     s.ForceAttachList = Number(Texts::kKeyForceAttachList);
     s.LastAcountMode = Number(Texts::kKeyLastAcountMode);
     s.LastSender = SettingsStore::GetSetting(App(), Section(), QString::fromUtf16(Texts::kKeyLastSender));
-    s.AttachFolder = SettingsStore::GetSetting(App(), Section(), QString::fromUtf16(Texts::kKeyAttachFolder),
-                                               ProgramFolder());
+    s.AttachFolder = AttachFolderOf(
+        SettingsStore::GetSetting(App(), Section(), QString::fromUtf16(Texts::kKeyAttachFolder), QString()));
     const QString prefix = SettingsStore::GetSetting(App(), Section(), QString::fromUtf16(Texts::kKeyReplyPrefix),
                                                      QString::fromUtf16(Texts::kDefaultReplyPrefix));
     // The first character is the kind, the rest the separator.

@@ -16,8 +16,8 @@ extern "C" const char* __asan_default_options() { return "new_delete_type_mismat
 #endif
 
 int main(int argc, char** argv) {
-    // The compose windows' editor is a web view.
-    CompanionStart start(argc, argv, "QOR_MailS", SlotMailS, CompanionStart::kWebViews);
+    // The compose windows' editor is a web view; each shows the request's picture.
+    CompanionStart start(argc, argv, "QOR_MailS", SlotMailS, CompanionStart::kWebViews | CompanionStart::kPictures);
     if (!start.proceed()) return start.exitCode();
     // Its mails, menus and captions name the program's own version.
     QCoreApplication::setApplicationVersion(QStringLiteral(KIVO_PROGRAM_VERSION));

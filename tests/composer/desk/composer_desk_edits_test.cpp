@@ -61,6 +61,13 @@ protected:
         if (!window || !focus(window) || !waitCaret(window)) return 0;
         return window;
     }
+    // A reply to 母's mail to 太郎 ("週末の予定"), its window as open() gives it.
+    xcb_window_t openReply() {
+        BaseMail base;
+        base.to = kTaro;
+        put(QStringLiteral("受信/reply"), MailBytes(base));
+        return open(StoredMailRequest(QStringLiteral("reply"), 1), QStringLiteral("週末の予定"));
+    }
     QImage shot(xcb_window_t window) { return screen().pixels(screen().place(window)); }
     // The editor's place in a shot of the window: the white rows at its
     // bottom (the page's white reaches the window's left edge there, where
@@ -87,18 +94,16 @@ protected:
         EventWait::pumpFor(300);
         return true;
     }
-    // The white boxes down the window two thirds across, from the top: the
-    // short ones are the fields (To, Cc, the subject, the sender), the tall
-    // ones the reply pane and the editor.
+    // The white boxes down the window, from the top: the short ones are the
+    // fields (To, Cc, the subject, the sender), looked for just inside their
+    // left edge where no text reaches; the tall ones, two thirds across, the
+    // reply pane and the editor.
     struct Boxes {
         QList<QRect> fields;
         QList<QRect> areas;
     };
-    Boxes boxes(xcb_window_t window) {
-        const QImage image = shot(window);
-        Boxes found;
-        if (image.isNull()) return found;
-        const int x = image.width() * 2 / 3;
+    static QList<QRect> WhiteRuns(const QImage& image, int x) {
+        QList<QRect> runs;
         for (int y = 0; y < image.height();) {
             if (!White(image.pixel(x, y))) {
                 ++y;
@@ -106,9 +111,33 @@ protected:
             }
             const int top = y;
             while (y < image.height() && White(image.pixel(x, y))) ++y;
-            const QRect run(x - 20, top, 40, y - top);
+            runs << QRect(x, top, 1, y - top);
+        }
+        return runs;
+    }
+    Boxes boxes(xcb_window_t window) {
+        const QImage image = shot(window);
+        Boxes found;
+        if (image.isNull()) return found;
+        for (const QRect& run : WhiteRuns(image, image.width() * 2 / 3))
             if (run.height() >= 60) found.areas << run;
-            else if (run.height() >= 10 && found.areas.isEmpty()) found.fields << run;
+        if (found.areas.isEmpty()) return found;
+        // The fields' left edge: from the first field two thirds across,
+        // leftwards to its frame, a line down the whole of it (its text's
+        // letters are not).
+        QRect first;
+        for (const QRect& run : WhiteRuns(image, image.width() * 2 / 3))
+            if (first.isEmpty() && run.height() >= 10) first = run;
+        const auto frame = [&](int x) {
+            for (int y = first.top(); y <= first.bottom(); ++y)
+                if (White(image.pixel(x, y))) return false;
+            return true;
+        };
+        int left = image.width() * 2 / 3;
+        while (left > 0 && !frame(left - 1)) --left;
+        for (const QRect& run : WhiteRuns(image, left + 1)) {
+            if (run.top() >= found.areas.first().top()) break;
+            if (run.height() >= 10) found.fields << QRect(left + 1, run.top(), image.width() / 3, run.height());
         }
         return found;
     }
@@ -122,8 +151,13 @@ protected:
     // The next mail the composer wrote into the box, read back.
     std::optional<ReadMail> written(int box) {
         const QString path = waitMailWritten(box);
-        if (path.isEmpty()) return std::nullopt;
-        return ReadBack(path);
+        if (!path.isEmpty()) return ReadBack(path);
+        // What stood in the way, for a look by hand.
+        kivotest::KeepShot(screen().pixels(screen().whole()),
+                           QStringLiteral("desk-nothing-written-") +
+                               QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                               QStringLiteral(".png"));
+        return std::nullopt;
     }
 };
 
@@ -237,10 +271,7 @@ TEST_F(ComposerDeskEdits, NothingTypedIsLostToAMenuOrADialog) {
     ASSERT_TRUE(waitComposerEnded());
 
     // A reply: a word added to the quoted pane, 詳細 ticked, the pane copied.
-    BaseMail base;
-    base.to = kTaro;
-    put(QStringLiteral("受信/reply"), MailBytes(base));
-    window = open(StoredMailRequest(QStringLiteral("reply"), 1), QStringLiteral("週末の予定"));
+    window = openReply();
     ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
     const Boxes parts = boxes(window);
     ASSERT_EQ(parts.areas.size(), 2) << "the reply pane and the editor";
@@ -267,11 +298,7 @@ namespace {
 // A reply typed into its quoted pane, the body untouched: sending says so,
 // and on yes the pane is the body of the mail that goes.
 TEST_F(ComposerDeskEdits, AReplyTypedIntoItsQuotedPaneGoesWithThePaneAsItsBody) {
-    BaseMail base;
-    base.to = kTaro;
-    put(QStringLiteral("受信/reply"), MailBytes(base));
-    const CompanionRecord record = StoredMailRequest(QStringLiteral("reply"), 1);
-    const xcb_window_t window = open(record, QStringLiteral("週末の予定"));
+    const xcb_window_t window = openReply();
     ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
     const Boxes parts = boxes(window);
     ASSERT_EQ(parts.areas.size(), 2) << "the reply pane and the editor";
@@ -363,6 +390,73 @@ TEST_F(ComposerDeskEdits, AsRootTheComposerWritesPlainTextAndSaysSo) {
                 mail->text.contains(QStringLiteral("----- Orgianl Message -----")))
         << mail->text.toStdString();
     EXPECT_TRUE(PartText(mail->whole[u"body"].toObject(), QStringLiteral("text/html")).isNull()) << "no HTML part";
+    ASSERT_TRUE(waitComposerEnded());
+}
+
+}  // namespace
+
+namespace {
+
+// The window's smaller parts as the desktop shows them: the request's
+// picture is drawn, To grows with a long list, Enter in the sender box goes
+// on to the body, and Tab in the source view is an edit of the body.
+TEST_F(ComposerDeskEdits, TheWindowsSmallerPartsWorkOnTheDesktop) {
+    CompanionRecord record;
+    record.OptionText = QStringLiteral("plans");
+    record.SenderAddress = kTaro;
+    xcb_window_t window = open(record, QStringLiteral("新規作成"));
+    ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+    Boxes before = boxes(window);
+    ASSERT_EQ(before.fields.size(), 4) << "To, Cc, the subject, the sender";
+    // The picture box stands in the left column beside the sender row.
+    const QRect sender = before.fields[3];
+    const QImage picture = shot(window).copy(0, sender.top(), 80, sender.height());
+    EXPECT_GE(kivotest::ShotColours(picture), 6) << "Image1 shows a picture";
+
+    ASSERT_TRUE(clickField(window, 0));
+    QString many;
+    for (int i = 0; i < 12; ++i) many += QStringLiteral("family%1@example.org,").arg(i);
+    many.chop(1);
+    ASSERT_TRUE(type(many));
+    EXPECT_TRUE(EventWait::until([&] { return boxes(window).fields.value(0).height() > before.fields[0].height() * 3 / 2; }, 10000))
+        << "To grows with its text";
+    ASSERT_TRUE(clickField(window, 3));
+    ASSERT_TRUE(screen().key(XK_Return));
+    ASSERT_TRUE(waitCaret(window)) << "Enter in the sender box goes on to the body";
+    ASSERT_TRUE(type(QStringLiteral("hello.")));
+    kivotest::KeepShot(shot(window), QStringLiteral("compose-grown.png"));
+    ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
+    const auto mail = written(MailBoxes::kSend);
+    ASSERT_TRUE(mail) << "nothing was sent; the screen has: " << screen().titles().join(" | ").toStdString();
+    EXPECT_EQ(mail->to.size(), 12);
+    EXPECT_TRUE(mail->text.startsWith(QStringLiteral("hello."))) << "Enter went on to the body: " << mail->text.toStdString();
+    ASSERT_TRUE(waitComposerEnded());
+
+    // A reply edited only by a Tab in the source view is sent without the
+    // not-edited question.
+    window = openReply();
+    ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+    // The lower box shows the document's source in the source view, and an
+    // empty body again after it.
+    const auto sourceShown = [&] {
+        const QImage image = shot(window);
+        const QList<QRect> areas = boxes(window).areas;
+        if (areas.size() != 2) return false;
+        return kivotest::ShotColours(image.copy(0, areas[1].top(), image.width(), areas[1].height())) > 4;
+    };
+    ASSERT_TRUE(menu('e', 'e')) << "編集 → ｿｰｽ編集";
+    ASSERT_TRUE(EventWait::until(sourceShown, 60000)) << "the source view";
+    ASSERT_TRUE(click(window, boxes(window).areas[1].center()));
+    ASSERT_TRUE(screen().key(XK_Tab));
+    ASSERT_TRUE(menu('e', 'e')) << "back to the HTML view";
+    ASSERT_TRUE(EventWait::until([&] { return !sourceShown(); }, 60000)) << "the HTML view";
+    ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
+    const QString path = waitMailWritten(MailBoxes::kSend, 60000);
+    EXPECT_FALSE(path.isEmpty()) << "sent at once; the screen has: " << screen().titles().join(" | ").toStdString();
+    if (path.isEmpty() && questionShown()) {
+        ASSERT_TRUE(focus(screen().find(QStringLiteral("確認"))));
+        ASSERT_TRUE(screen().key(XK_y));
+    }
     ASSERT_TRUE(waitComposerEnded());
 }
 

@@ -5,14 +5,18 @@
 #include "companion/child_tiling.h"
 #include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
+#include "composer/ui/growing_text_box.h"
 #include "composer/ui/mail_send_window.h"
 #include "companion/companion_link.h"
 #include "composer/shell/composer_shell.h"
 #include "composer/ui/compose_windows.h"
 #include "composer/ui/send_list_window.h"
 #include "foundation/channel/channel_words.h"
+#include "foundation/tables/image_list.h"
+#include "foundation/tables/image_list_file.h"
 #include "foundation/tables/table_registry.h"
 #include "tests/maillib/companions/main_side.h"
+#include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/ui/form_place.h"
 #include "tests/composer/picker/picker_station.h"
@@ -100,7 +104,7 @@ TEST_F(MailSendWindowTest, SendTakesTheFieldsAndTheEditorsTextAndAFailedWriteKee
         ASSERT_TRUE(EventWait::until([&] { return !editor->busy(); }, 60000));
         editor->pasteText(QStringLiteral("土曜日は晴れ。"));
         ASSERT_TRUE(EventWait::until([&] { return !editor->busy(); }, 60000));
-        window->findChildren<QLineEdit*>().value(1)->setText(QStringLiteral("hanako@example.jp"));
+        window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("SendText1"))->setText(QStringLiteral("hanako@example.jp"));
         const QString plain = editor->plainText();
         EXPECT_TRUE(plain.contains(QStringLiteral("土曜日は晴れ。"))) << plain.toStdString();
 
@@ -132,14 +136,14 @@ TEST_F(MailSendWindowTest, SwitchingTheModeKeepsWhatWasTypedInTheFields) {
     links.writeMail = [](CompanionRecord&, const Table&, const ComposeWindow::HtmlMail&, QString*) { return true; };
     QPointer<MailSendWindow> window = new MailSendWindow(links);
     window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
-    window->findChildren<QLineEdit*>().value(0)->setText(QStringLiteral("mother@example.org"));
-    window->findChildren<QLineEdit*>().value(2)->setText(QStringLiteral("週末"));
+    window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("SendText0"))->setText(QStringLiteral("mother@example.org"));
+    window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("MailMainTxt1"))->setText(QStringLiteral("週末"));
     auto* html = window->findChild<QCheckBox*>(QStringLiteral("HTMLCheck"));
     ASSERT_NE(html, nullptr);
     html->click();
     EXPECT_EQ(window->form().HtmlSend, 1);
-    EXPECT_EQ(window->findChildren<QLineEdit*>().value(0)->text(), QStringLiteral("mother@example.org"));
-    EXPECT_EQ(window->findChildren<QLineEdit*>().value(2)->text(), QStringLiteral("週末"));
+    EXPECT_EQ(window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("SendText0"))->text(), QStringLiteral("mother@example.org"));
+    EXPECT_EQ(window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("MailMainTxt1"))->text(), QStringLiteral("週末"));
     window->closeForQuit();
     EventWait::pumpFor(50);
 }
@@ -159,9 +163,9 @@ TEST_F(MailSendWindowTest, WhatIsTypedSurvivesTheMenusAndDialogs) {
     request.FilePath = folder.file(QStringLiteral("受信/m1"));
     request.Mode = 1;
     window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), request));
-    auto* to = window->findChild<QLineEdit*>(QStringLiteral("SendText0"));
-    auto* cc = window->findChild<QLineEdit*>(QStringLiteral("SendText1"));
-    auto* subject = window->findChild<QLineEdit*>(QStringLiteral("MailMainTxt1"));
+    auto* to = window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("SendText0"));
+    auto* cc = window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("SendText1"));
+    auto* subject = window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("MailMainTxt1"));
     auto* sender = window->findChild<QComboBox*>(QStringLiteral("FromCombo0"));
     auto* pane = window->findChild<QPlainTextEdit*>(QStringLiteral("MailMainTxt0"));
     ASSERT_TRUE(to && cc && subject && sender && pane);
@@ -434,6 +438,156 @@ TEST_F(MailSendWindowTest, TheToolBarHoldsItsThirtyThreePlacesWithTheFontBoxesIn
     EventWait::pumpFor(50);
 }
 
+// At its first, default width the window shows its whole tool bar (none of
+// it behind the bar's "»") where the screen is wide enough.
+TEST_F(MailSendWindowTest, TheDefaultWidthShowsTheWholeToolBar) {
+    kivotest::TempProgramFolder folder;
+    BaseModule::SetWorkAreaSource([](const QWidget*) { return QRect(0, 0, 1280, 1000); });
+    // No place kept by an earlier window; this one keeps none either.
+    for (const QString& key : {SettingsNames::kKeyWidth, SettingsNames::kKeyHeight})
+        SettingsStore::DeleteSetting(SettingsNames::kAppOstrel, QStringLiteral("MailSendFrm"), key);
+    ComposeWindow::ComposeLinks links = QuietLinks();
+    links.lastWindow = [] { return false; };
+    QPointer<MailSendWindow> window = new MailSendWindow(links);
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
+    EventWait::pumpFor(100);
+    QToolBar* bar = window->toolbar();
+    for (QAction* action : bar->actions()) {
+        QWidget* shown = bar->widgetForAction(action);
+        if (!shown) continue;
+        EXPECT_TRUE(shown->isVisible()) << action->objectName().toStdString() << " is behind the bar's end";
+    }
+    BaseModule::SetWorkAreaSource({});
+    window->closeForQuit();
+    EventWait::pumpFor(50);
+}
+
+// To, Cc and the subject grow a line at a time with their text, up to four
+// lines more than their one; the boxes below move down.
+TEST_F(MailSendWindowTest, TheAddressAndSubjectBoxesGrowWithTheirTextUpToFourSteps) {
+    kivotest::TempProgramFolder folder;
+    QPointer<MailSendWindow> window = new MailSendWindow(QuietLinks());
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
+    window->resize(760, 620);
+    EventWait::pumpFor(50);
+    auto* to = window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("SendText0"));
+    auto* cc = window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("SendText1"));
+    ASSERT_TRUE(to && cc);
+    const int oneLine = to->height();
+    const int ccTop = cc->geometry().top();
+    QString addresses;
+    const auto fill = [&](int count) {
+        addresses.clear();
+        for (int i = 0; i < count; ++i) addresses += QStringLiteral("family%1@example.org,").arg(i);
+        to->setText(addresses);
+        EventWait::pumpFor(50);
+    };
+    fill(1);
+    EXPECT_EQ(to->shownLines(), 1) << "a short To stays one line";
+    EXPECT_EQ(to->height(), oneLine);
+    int count = 1;
+    while (to->textLines() < 3 && count < 100) fill(++count);
+    const int lines = to->textLines();
+    ASSERT_EQ(lines, 3) << "three lines' worth";
+    EXPECT_EQ(to->shownLines(), lines);
+    EXPECT_GT(to->height(), oneLine + (lines - 2) * to->fontMetrics().lineSpacing());
+    EXPECT_GT(cc->geometry().top(), ccTop) << "Cc moved down";
+    fill(200);
+    EXPECT_GT(to->textLines(), 5);
+    EXPECT_EQ(to->shownLines(), 5) << "four steps at the most";
+    EXPECT_EQ(window->form().ToText, addresses);
+    window->closeForQuit();
+    EventWait::pumpFor(50);
+}
+
+// Enter moves on: To, Cc, the subject, the sender, the body. In the source
+// view Tab puts eight blanks and any key counts as an edit of the body.
+TEST_F(MailSendWindowTest, EnterMovesOnToTheBodyAndTheSourceViewTakesTabAsBlanks) {
+    kivotest::TempProgramFolder folder;
+    ComposeWindow::ComposeLinks links = QuietLinks();
+    links.htmlComposeMode = [] { return 1; };
+    QPointer<MailSendWindow> window = new MailSendWindow(links);
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
+    QApplication::setActiveWindow(window);
+    const std::pair<const char*, int> steps[] = {{"SendText0", 11}, {"SendText1", 1}, {"MailMainTxt1", 12}, {"FromCombo0", 20}};
+    for (const auto& [from, nextKind] : steps) {
+        auto* box = window->findChild<QWidget*>(QString::fromLatin1(from));
+        ASSERT_NE(box, nullptr) << from;
+        if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
+        box->setFocus();
+        kivotest::PressKey(window, Qt::Key_Return);
+        EXPECT_TRUE(EventWait::until([&] { return window->form().FocusKind == nextKind; }, 2000))
+            << from << " went to " << window->form().FocusKind;
+    }
+    ASSERT_TRUE(EventWait::until([&] { return !window->editor()->busy(); }, 60000));
+    window->findChild<QAction*>(QStringLiteral("M_M_Source"))->trigger();
+    ASSERT_TRUE(window->form().SourceView);
+    auto* source = window->findChild<QPlainTextEdit*>(QStringLiteral("MailMainTxt2"));
+    source->setFocus();
+    QTextCursor start = source->textCursor();
+    start.setPosition(0);
+    source->setTextCursor(start);
+    window->form().BodyEdited = false;
+    kivotest::PressKey(window, Qt::Key_Tab);
+    EXPECT_TRUE(source->toPlainText().startsWith(QStringLiteral("        <"))) << source->toPlainText().left(20).toStdString();
+    EXPECT_TRUE(source->hasFocus()) << "Tab stays in the source box";
+    EXPECT_TRUE(window->form().BodyEdited);
+    EXPECT_EQ(window->form().SourceText, source->toPlainText());
+    window->closeForQuit();
+    EventWait::pumpFor(50);
+}
+
+// 背景画像設定, 標準フォント and the colours are offered whenever the source
+// view is off, in plain mail too.
+TEST_F(MailSendWindowTest, TheLookOfTheBodyIsOfferedWheneverTheSourceViewIsOff) {
+    kivotest::TempProgramFolder folder;
+    QPointer<MailSendWindow> window = new MailSendWindow(QuietLinks());
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
+    ASSERT_EQ(window->form().HtmlSend, 0);
+    QAction* check = window->findChild<QAction*>(QStringLiteral("M_A_Chk"));
+    QMenu* settings = qobject_cast<QMenu*>(check->parent());
+    ASSERT_NE(settings, nullptr);
+    const auto offered = [&] {
+        emit settings->aboutToShow();
+        QStringList on;
+        const QList<QAction*> all = settings->actions();
+        for (qsizetype i = all.indexOf(settings->actions().value(all.size() - 5)); i < all.size(); ++i)
+            if (all[i]->isEnabled()) on << all[i]->text();
+        return on;
+    };
+    EXPECT_EQ(offered().size(), 5) << "plain mail: " << offered().join(u' ').toStdString();
+    window->findChild<QCheckBox*>(QStringLiteral("HTMLCheck"))->click();
+    ASSERT_TRUE(EventWait::until([&] { return !window->editor()->busy(); }, 60000));
+    window->findChild<QAction*>(QStringLiteral("M_M_Source"))->trigger();
+    EXPECT_TRUE(offered().isEmpty()) << "the source view: " << offered().join(u' ').toStdString();
+    window->closeForQuit();
+    EventWait::pumpFor(50);
+}
+
+// Image1 shows the request's picture from the mail picture list.
+TEST_F(MailSendWindowTest, ThePictureOfTheRequestIsShown) {
+    kivotest::TempProgramFolder folder;
+    ImageList large, small, tree;
+    QPixmap first(32, 32), pet(32, 32);
+    first.fill(Qt::white);
+    pet.fill(Qt::red);
+    large.add(QStringLiteral("MAIL"), first);
+    large.add(QStringLiteral("PET"), pet);
+    PublishImageLists({&large, &small, &tree});
+    QPointer<MailSendWindow> window = new MailSendWindow(QuietLinks());
+    CompanionRecord request;
+    request.OptionText = QStringLiteral("PET");
+    window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), request));
+    auto* picture = window->findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(picture, nullptr);
+    const QImage shown = picture->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::red));
+    window->closeForQuit();
+    EventWait::pumpFor(50);
+    PublishImageLists({});
+}
+
 TEST_F(MailSendWindowTest, TheEditMenuAsksForEmoticonsAndTheWindowMenuShowsTheVersion) {
     kivotest::TempProgramFolder folder;
     int asked = 0;
@@ -485,8 +639,8 @@ TEST_F(MailSendWindowTest, TheRecipientButtonsOpenThePickerAndCompletionOffersTh
     PickerStation station;
     QPointer<MailSendWindow> window = new MailSendWindow(station.links);
     window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
-    auto* to = window->findChild<QLineEdit*>(QStringLiteral("SendText0"));
-    auto* cc = window->findChild<QLineEdit*>(QStringLiteral("SendText1"));
+    auto* to = window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("SendText0"));
+    auto* cc = window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("SendText1"));
     ASSERT_TRUE(to && cc);
 
     // 宛先: the picker shows for To; a tick and 確定 fill the field.
@@ -558,7 +712,7 @@ TEST_F(MailSendWindowTest, TheEditMenusClipboardItemsActOnTheFocusedBox) {
     QPointer<MailSendWindow> window = new MailSendWindow(links);
     window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
     QApplication::setActiveWindow(window);
-    auto* subject = window->findChild<QLineEdit*>(QStringLiteral("MailMainTxt1"));
+    auto* subject = window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("MailMainTxt1"));
     auto* reply = window->findChild<QPlainTextEdit*>(QStringLiteral("MailMainTxt0"));
     ASSERT_TRUE(subject && reply);
     QAction* items[4];
@@ -571,11 +725,16 @@ TEST_F(MailSendWindowTest, TheEditMenusClipboardItemsActOnTheFocusedBox) {
     subject->setFocus();
     ASSERT_TRUE(EventWait::until([&] { return window->form().FocusKind == 1; }, 2000));
     EXPECT_FALSE(items[3]->isEnabled()) << "quote-paste only from the reply pane";
-    subject->setSelection(0, 2);
+    QTextCursor selection = subject->textCursor();
+    selection.setPosition(0);
+    selection.setPosition(2, QTextCursor::KeepAnchor);
+    subject->setTextCursor(selection);
     items[1]->trigger();  // 削除: cut
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("週末"));
     EXPECT_EQ(subject->text(), QStringLiteral("の予定"));
-    subject->setCursorPosition(3);
+    QTextCursor end = subject->textCursor();
+    end.setPosition(3);
+    subject->setTextCursor(end);
     items[2]->trigger();  // paste
     EXPECT_EQ(subject->text(), QStringLiteral("の予定週末"));
     EXPECT_TRUE(subject->hasFocus());
@@ -624,7 +783,7 @@ TEST_F(MailSendWindowTest, TheSettingsAndWindowMenusHoldTheirItemsAndRetileTheWi
     ASSERT_NE(settings, nullptr);
     emit settings->aboutToShow();
     EXPECT_FALSE(check->isEnabled()) << "nothing to check without recipients";
-    first->findChild<QLineEdit*>(QStringLiteral("SendText1"))->setText(QStringLiteral("母"));
+    first->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("SendText1"))->setText(QStringLiteral("母"));
     emit settings->aboutToShow();
     EXPECT_TRUE(check->isEnabled());
 

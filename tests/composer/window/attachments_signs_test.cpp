@@ -3,9 +3,11 @@
 // dialog's folder, a forward's parts going out unchanged, a new account's
 // signature made from the common one, the prefix replacing itself, and the
 // tool bar's picture list.
+#include "composer/window/compose_texts.h"
 #include "composer/window/mail_send_frm.h"
 #include "composer/window/send_toolbar.h"
 #include "composer/writer/outgoing_mail.h"
+#include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/rows/mail_part_row.h"
@@ -20,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -93,6 +96,38 @@ TEST(ComposeAttachments, TheDialogAddsEveryChosenFileAndKeepsItsFolder) {
     ASSERT_EQ(form.Attachments.rowCount(), 3);
     for (int row = 1; row <= 3; ++row)
         EXPECT_EQ(form.Attachments.cell(row, MailPartRow::kFileName), chosen[row - 1]) << "the dialog's order";
+}
+
+// The dialog opens in the family member's home, never in the station's own
+// data folder (its accounts and engine are nothing to attach), and then where
+// they last attached from.
+TEST(ComposeAttachments, TheDialogStartsInTheHomeThenWhereTheLastFilesCameFrom) {
+    ComposeFixture fx;
+    const QString home = QDir::homePath() + u'/';
+    fx.folder.put(QStringLiteral("写真/a.jpg"), "x");
+    QTemporaryDir photos;
+    const QString elsewhere = photos.path() + u'/';
+    struct Case {
+        const char* name;
+        QString stored;  // "" none stored
+        QString opened;
+    };
+    const Case cases[] = {
+        {"nothing stored", {}, home},
+        {"the data folder", fx.folder.path(), home},
+        {"a folder inside it", fx.folder.file(QStringLiteral("写真/")), home},
+        {"a folder that is gone", QStringLiteral("/nowhere/at/all/"), home},
+        {"where the last files came from", elsewhere, elsewhere},
+    };
+    const QString app = QString::fromUtf16(ComposeWindow::Texts::kApplication);
+    const QString section = QString::fromUtf16(ComposeWindow::Texts::kWindowSection);
+    const QString key = QString::fromUtf16(ComposeWindow::Texts::kKeyAttachFolder);
+    for (const Case& c : cases) {
+        SettingsStore::SaveSetting(app, section, key, c.stored);
+        MailSendFrm form(fx.editor, fx.links());
+        form.Load();
+        EXPECT_EQ(form.Settings.AttachFolder, c.opened) << c.name;
+    }
 }
 
 TEST(ComposeAttachments, OnlyFilesOfThisMachineAreTakenFromADrop) {

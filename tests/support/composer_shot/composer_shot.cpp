@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolBar>
@@ -112,9 +111,9 @@ int main(int argc, char** argv) {
     const QRect frame = window->frameGeometry();
     std::printf("window %d,%d %dx%d\n", frame.x(), frame.y(), frame.width(), frame.height());
     Print("toolbar", window->toolbar());
-    Print("to", window->findChildren<QLineEdit*>().value(0));
-    Print("cc", window->findChildren<QLineEdit*>().value(1));
-    Print("subject", window->findChildren<QLineEdit*>().value(2));
+    Print("to", window->findChild<QWidget*>(QStringLiteral("SendText0")));
+    Print("cc", window->findChild<QWidget*>(QStringLiteral("SendText1")));
+    Print("subject", window->findChild<QWidget*>(QStringLiteral("MailMainTxt1")));
     Print("pane", window->findChild<QPlainTextEdit*>(QStringLiteral("MailMainTxt0")));
     Print("editor", editor);
     Print("attachments", window->attachmentList());
