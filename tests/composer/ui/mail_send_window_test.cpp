@@ -45,6 +45,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QDropEvent>
 #include <QTimer>
@@ -158,6 +159,8 @@ TEST_F(MailSendWindowTest, WhatIsTypedSurvivesTheMenusAndDialogs) {
     ComposeWindow::ComposeLinks links = QuietLinks();
     links.repSetDialog = [&](int, const QString&) { return answers.isEmpty() ? QString() : answers.takeFirst(); };
     links.msgYesNo = [](const QString&, int) { return 7; };
+    links.sendListReq = [](int, int, QString&, QString&, int) { return false; };
+    links.attachDialog = [](const QString&) { return QStringList(); };
     QPointer<MailSendWindow> window = new MailSendWindow(links);
     CompanionRecord request;
     request.FilePath = folder.file(QStringLiteral("受信/m1"));
@@ -201,6 +204,20 @@ TEST_F(MailSendWindowTest, WhatIsTypedSurvivesTheMenusAndDialogs) {
     window->findChild<QCheckBox*>(QStringLiteral("DetailChkBox"))->click();
     window->findChild<QCheckBox*>(QStringLiteral("HTMLCheck"))->click();
     unchanged("詳細 and HTML");
+    EXPECT_EQ(pane->toPlainText(), paneAfter);
+    // Every menu opened, the switches and the dialogs answered with a cancel.
+    for (QMenu* menu : window->menuBar()->findChildren<QMenu*>()) emit menu->aboutToShow();
+    for (const char* item : {"M_A_Html", "M_A_Html", "M_A_MLChk", "M_A_AutoChk", "M_A_LastAcount", "M_A_TmpHyouji",
+                             "M_M_Apper", "M_M_Apper", "M_M_ToolBar", "M_M_ToolBar", "M_A_Chk", "M_T_Apend"}) {
+        QAction* action = window->findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+        unchanged(item);
+    }
+    for (const char* button : {"SendSelect0", "SendSelect1", "AddHokkanCom0", "AddHokkanCom1"}) {
+        window->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        unchanged(button);
+    }
     EXPECT_EQ(pane->toPlainText(), paneAfter);
     EXPECT_NE(paneTyped, QString());
     window->closeForQuit();
