@@ -158,7 +158,11 @@ void MailSendFrm::openBaseMail() {
     view.Views = &boxes;
     view.ShowIcons = -1;
     view.TmpList = &Attachments;
+    view.MostBytes = MailEasyOutModule::kMostCompanionMailBytes;
     MailEasyOutModule::MailFileOpen(view, StartRecord);
+    // Nothing of a mail beyond the bound is read: the window opens without
+    // its text, and the family is told why.
+    if (view.TooLargeBytes > 0 && links_.msgOk) links_.msgOk(MailEasyOutModule::MailTooLargeNotice(view));
     // The pane shows lines ending in CR LF, as the mail's text file holds them.
     baseHtmlFile_ = view.HtmlExists != 0 ? view.HtmlFile : QString();
     ReplyPaneText = boxes.body;

@@ -121,6 +121,8 @@ bool Reader::unpackTo(QIODevice& out) {
         const size_t got = lha_reader_read(s.reader, buffer, sizeof buffer);
         if (got == 0) break;
         total += static_cast<qint64>(got);
+        // Never more than the header promised: the caller checked that.
+        if (total > static_cast<qint64>(s.current->length)) return false;
         crc = LhaCrc16::update(crc, QByteArrayView(buffer, static_cast<qsizetype>(got)));
         if (out.write(buffer, static_cast<qint64>(got)) != static_cast<qint64>(got)) return false;
     }

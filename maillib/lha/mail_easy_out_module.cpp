@@ -7,6 +7,7 @@
 #include "maillib/lha/lha_member_writer.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/my_file_data.h"
 #include "platform/native_path.h"
 
 #include <QDateTime>
@@ -142,6 +143,22 @@ bool LzhExtractEach(const QString& archive, const QString& targetFolder, QString
     }
     paths << found;
     return true;
+}
+
+LzhSizes LzhSizesGet(const QString& archive, qint64 mostBytes) {
+    LzhSizes sizes;
+    const QFileInfo info(archive);
+    if (!info.isFile()) return sizes;
+    sizes.archive = info.size();
+    QByteArray bytes;
+    if (sizes.archive > mostBytes || !ReadMyFileUpTo(archive, bytes, mostBytes)) return sizes;
+    LhaArchive::Reader reader(bytes);
+    LhaArchive::Member member;
+    qint64 unpacked = 0;
+    while (reader.next(member))
+        if (member.isFile) unpacked += member.length;
+    if (!reader.damaged()) sizes.unpacked = unpacked;
+    return sizes;
 }
 
 QString LzhFileListGet(qintptr, const QString& archive, const QString& folderPrefix, int allFlag,

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace MailEasyOutModule {
 
@@ -30,6 +31,17 @@ int LzhExtract(qintptr ownerWindow, const QString& archive, const QString& targe
 // in that order, are appended to paths. All or nothing: false on a damaged
 // archive or a member that cannot be written.
 bool LzhExtractEach(const QString& archive, const QString& targetFolder, QStringList& paths);
+
+// The length of an archive and of what its file members unpack to, as their
+// headers say, for a reader that opens nothing longer than mostBytes: the
+// archive is read only when it is a regular file of at most mostBytes. -1
+// where it is not known: archive for no regular file, unpacked for an
+// archive too long to read, unreadable or damaged.
+struct LzhSizes {
+    qint64 archive = -1;
+    qint64 unpacked = -1;
+};
+LzhSizes LzhSizesGet(const QString& archive, qint64 mostBytes);
 
 // folderPrefix + the name of the first member (allFlag 0), or of the last one
 // with every such path appended to list (allFlag non-zero); "" when the

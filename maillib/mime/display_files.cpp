@@ -45,6 +45,27 @@ QString text(const char16_t* literal) { return LiteralText(literal); }
 
 bool hasViews(const MailViewRecord& view) { return view.NoUI != kTrue && view.Views != nullptr; }
 
+bool cancelled(const MailViewRecord& view) { return view.Cancelled && view.Cancelled(); }
+
+// Whether the source is within the record's bound, looked at before a byte of
+// it is read: a plain file by its length, packed mail by the archive's and
+// by what its members unpack to. A refused source's length goes into the
+// record.
+bool withinBound(MailViewRecord& view, bool archive) {
+    if (view.MostBytes <= 0) return true;
+    qint64 length = 0;
+    if (archive) {
+        const LzhSizes sizes = LzhSizesGet(view.SrcFile, view.MostBytes);
+        length = sizes.archive > view.MostBytes ? sizes.archive : sizes.unpacked;
+    } else {
+        const QFileInfo info(view.SrcFile);
+        length = info.isFile() ? info.size() : 0;
+    }
+    if (length <= view.MostBytes) return true;
+    view.TooLargeBytes = length;
+    return false;
+}
+
 // A display file, a scratch file of the work folder: written straight, not
 // through a temporary file, since a lost one is only parsed again. It is
 // opened once, at its first write, and the text parts of a mail follow one
@@ -152,7 +173,7 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
         mail = std::move(*mailRead);
     else if (!BaseModule::MyFileRead(view.MailFile, mail))
         return fail(QString());
-    if (mail.size() > std::numeric_limits<std::int32_t>::max()) return fail(QString());
+    if (mail.size() > std::numeric_limits<std::int32_t>::max() || cancelled(view)) return fail(QString());
 
     QString mailHeader;
     int step = MimeScanStart(mail, part, mailHeader, false);
@@ -183,6 +204,7 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
 
         for (; part.ScanPos != -1; ++step) {
             if (views) view.Views->partDone();
+            if (cancelled(view)) return fail(QString());
             if (MimePartNext(mail, part, parts, step) == kTrue) {
                 switch (part.ContentCode) {
                 case McText:
@@ -211,6 +233,7 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
             }
             part.DecodedText.clear();
         }
+        if (cancelled(view)) return fail(QString());
         // A mail of HTML alone shows the text of its page wherever the page
         // itself is not shown (the text views, the quick view, root's views).
         if (!textShown && view.HtmlExists == kTrue) {
@@ -270,9 +293,19 @@ QString PrefixedLines(const QString& text, const QString& prefix) {
     return out.replace(QStringLiteral("\r\n"), QStringLiteral("\r\n") + prefix);
 }
 
+QString MailTooLargeNotice(const MailViewRecord& view) {
+    constexpr qint64 kMB = qint64(1) << 20;
+    return text(MimeTexts::kMailTooLarge)
+        .arg((view.TooLargeBytes + kMB - 1) / kMB)
+        .arg(view.MostBytes / kMB)
+        .arg(view.SrcFile);
+}
+
 int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
     const QString work = WorkFolder();
     const bool archive = BaseModule::PathExtGet(view.SrcFile).toLower() == u"lzh";
+    view.TooLargeBytes = 0;
+    if (!withinBound(view, archive)) return kFalse;
     QString name;
     if (archive) {
         QStringList members;

@@ -8,13 +8,19 @@
 #include "maillib/mime/mail_view_boxes.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 
 class Table;
 struct CompanionRecord;
 
 namespace MailEasyOutModule {
+
+// The longest mail file (or packed mail) the companions open: the station
+// receives mails of 50 MB, and providers rarely pass that.
+constexpr qint64 kMostCompanionMailBytes = qint64(64) << 20;
 
 struct MailViewRecord {
     QString SrcFile;     // the stored mail, or a ".lzh" archive of the packed box
@@ -24,7 +30,14 @@ struct MailViewRecord {
     std::int16_t ShowIcons = 0;
     Table* TmpList = nullptr;  // kind 13: receives the part rows
     std::int16_t NoUI = 0;     // -1: build the display files only
+    // A mail file, packed mail or archive longer than this is not opened
+    // (0: no bound); its length goes into TooLargeBytes.
+    qint64 MostBytes = 0;
+    // Asked between the steps of a parse: true stops it, the open fails and
+    // the display files it began are taken away.
+    std::function<bool()> Cancelled;
     // Set by the open.
+    qint64 TooLargeBytes = 0;
     QString MailFile;
     QString TxtFile;
     QString HtmlFile;
@@ -34,9 +47,12 @@ struct MailViewRecord {
     QString Digest;
 };
 
-// -1 when the display files are ready; 0 when the source is missing, the
-// archive cannot be unpacked or the parse fails.
+// -1 when the display files are ready; 0 when the source is missing, longer
+// than MostBytes, the archive cannot be unpacked or the parse fails or is
+// cancelled.
 int MailFileOpen(MailViewRecord& view, CompanionRecord& record);
+// What the family is told of a mail the open refused as too long.
+QString MailTooLargeNotice(const MailViewRecord& view);
 // The reuse path: shows the display files that are there.
 int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record);
 // Parses the mail and writes the display files; -1 on success.

@@ -28,6 +28,10 @@ inline constexpr char16_t kAttachedMailExt[] = u".eml";
 // The notice shown for a part of a split mail.
 inline constexpr char16_t kPartialNotice[] = u"これは分割メールです。\r\n\tメールを結合してください！";
 
+// A mail longer than its reader opens: its length, the bound (MB), its path.
+inline constexpr char16_t kMailTooLarge[] =
+    u"メールが大きすぎるため開けません（%1 MB。開けるのは %2 MB までのメールです）。\r\n%3";
+
 // Display files: the mail file name followed by these.
 inline constexpr char16_t kTextExt[] = u".txt";
 inline constexpr char16_t kHtmlExt[] = u".html";

@@ -8,6 +8,9 @@ namespace QuickTexts {
 inline const QString kSection = QStringLiteral("ViewForm");
 inline const QString kCaption = QStringLiteral("簡易表示");
 inline const QString kSplitNotice = QStringLiteral("分割メールです。\r\nメールの結合を実行してください！");
+// Shown instead of a text longer than a mail the companions open gives (MB).
+inline const QString kTextTooLarge =
+    QStringLiteral("本文が大きすぎるため、簡易表示では表示できません（%1 MB）。\r\n詳細表示で開いてください。");
 inline const QString kHtmlEntry = QStringLiteral("HTML表示");
 inline const QString kToHtml = QStringLiteral("HTML表示へ(&H)");
 inline const QString kToText = QStringLiteral("TEXT表示へ(&T)");

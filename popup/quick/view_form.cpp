@@ -9,6 +9,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/text/base_texts.h"
 #include "foundation/text/mail_address.h"
+#include "maillib/mime/display_files.h"
 #include "platform/event_wait.h"
 #include "popup/popup_texts.h"
 #include "popup/quick/quick_texts.h"
@@ -20,6 +21,9 @@ using namespace QuickTexts;
 namespace {
 
 constexpr int kNoTrimCode = 0;
+// The shown text of a mail the companions open: at most twice the mail, when
+// every line end of an LF mail becomes CR LF.
+constexpr qint64 kMostTextBytes = 2 * MailEasyOutModule::kMostCompanionMailBytes;
 
 QString trimmedSelection(const QString& selection) { return BaseModule::TrimChars(selection, kNoTrimCode); }
 
@@ -43,8 +47,11 @@ void ViewForm::mTextSet(const QString& msid, int splitFlag, const QString& textF
     ViewSplit = splitFlag;
     HeaderText = headerText;
     BodyText.clear();
+    const qint64 textBytes = QFileInfo(textFile).size();
     if (ViewSplit != 0) {
         BodyText = kSplitNotice;
+    } else if (textBytes > kMostTextBytes) {
+        BodyText = kTextTooLarge.arg((textBytes + (1 << 20) - 1) >> 20);
     } else if (!BaseModule::MyFileRead(textFile, BodyText)) {
         BodyText.clear();
     }

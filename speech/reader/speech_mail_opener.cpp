@@ -21,7 +21,7 @@ void SpeechMailOpener::open(const CompanionRecord& record) {
     const quint64 asked = ++asked_;
     const qsizetype limit = limit_;
     QMetaObject::invokeMethod(worker_, [this, record, asked, limit] {
-        const Opened opened = Open(record, limit);
+        const Opened opened = Open(record, limit, [this, asked] { return asked != asked_.load(); });
         // Back on the owner's thread, where asked_ lives; a mail asked for
         // meanwhile supersedes this one.
         QMetaObject::invokeMethod(this, [this, opened, asked] {
@@ -30,7 +30,8 @@ void SpeechMailOpener::open(const CompanionRecord& record) {
     }, Qt::QueuedConnection);
 }
 
-SpeechMailOpener::Opened SpeechMailOpener::Open(const CompanionRecord& record, qsizetype sentenceLimit) {
+SpeechMailOpener::Opened SpeechMailOpener::Open(const CompanionRecord& record, qsizetype sentenceLimit,
+                                                const std::function<bool()>& cancelled) {
     Opened out;
     out.parts = std::make_shared<Table>();
     AllDEF::SetTableColumns(TableKinds::kMailPart, *out.parts);
@@ -40,8 +41,12 @@ SpeechMailOpener::Opened SpeechMailOpener::Open(const CompanionRecord& record, q
     view.SrcFile = record.FilePath;
     view.Views = &boxes;
     view.TmpList = out.parts.get();
+    view.MostBytes = MailEasyOutModule::kMostCompanionMailBytes;
+    view.Cancelled = cancelled;
     CompanionRecord header = record;
     MailEasyOutModule::MailFileOpen(view, header);
+    if (view.TooLargeBytes > 0) out.tooLarge = MailEasyOutModule::MailTooLargeNotice(view);
+    if (cancelled && cancelled()) return out;
     out.empty = boxes.body.isEmpty();
     out.sentences = SpeechSentences::Split(boxes.body, sentenceLimit);
     return out;

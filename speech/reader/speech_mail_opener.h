@@ -1,7 +1,9 @@
 // Opens a stored mail for reading aloud on a thread of its own: decoding a
 // big mail (tens of megabytes) takes seconds, and the window and the main
 // program's lines are answered meanwhile. Mails are opened one at a time in
-// the order asked; only the mail asked for last is answered.
+// the order asked; only the mail asked for last is answered, and a mail no
+// longer wanted stops being decoded at the next part. A mail longer than
+// the companions open is not read at all.
 #pragma once
 
 #include "foundation/channel/companion_record.h"
@@ -11,6 +13,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -26,6 +29,8 @@ public:
         std::shared_ptr<Table> parts;
         // The mail library's faults while it wrote the display files.
         QStringList errors;
+        // What the family is told of a mail too long to be read; "" else.
+        QString tooLarge;
     };
 
     // sentenceLimit: the most sentences a mail gives.
@@ -40,13 +45,17 @@ public:
     // The mail asked for last is not wanted any more.
     void cancel() { ++asked_; }
 
-    // The work itself, on the calling thread.
-    static Opened Open(const CompanionRecord& record, qsizetype sentenceLimit);
+    // The work itself, on the calling thread; cancelled is asked between the
+    // steps of the decoding.
+    static Opened Open(const CompanionRecord& record, qsizetype sentenceLimit,
+                       const std::function<bool()>& cancelled = {});
 
 private:
     qsizetype limit_;
     std::function<void(const Opened&)> opened_;
-    quint64 asked_ = 0;
+    // Counts the mails asked for and the cancels; the decoding thread reads
+    // it to see whether its mail is still wanted.
+    std::atomic<quint64> asked_ = 0;
     QThread thread_;
     QObject* worker_;
 };

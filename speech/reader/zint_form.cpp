@@ -137,6 +137,7 @@ void ZintForm::mailOpened(const SpeechMailOpener::Opened& opened) {
     TmpListView = opened.parts;
     for (const QString& error : opened.errors)
         if (ports_.errorNotice) ports_.errorNotice(error);
+    if (!opened.tooLarge.isEmpty() && ports_.refusedNotice) ports_.refusedNotice(opened.tooLarge);
     speakText({opened.empty, opened.sentences});
     const QStringList added = openingAdded_;
     openingAdded_.clear();

@@ -33,6 +33,8 @@ public:
         std::function<void(const QString& description)> errorNotice;
         // Nothing can be heard: there is no sound output (told once).
         std::function<void()> noSoundNotice;
+        // A mail the reader does not read, and why.
+        std::function<void(const QString& text)> refusedNotice;
     };
 
     // How long the reader waits for the engine's end of a sentence, while the

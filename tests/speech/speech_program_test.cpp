@@ -2,6 +2,7 @@
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"
+#include "maillib/mime/display_files.h"
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
 #include "speech/settings/speech_ini.h"
@@ -171,6 +172,67 @@ TEST(SpeechProgram, ALongMailWithoutSentenceEndsLeavesTheReaderAnswering) {
         EXPECT_EQ(reader.exitCode(), 0);
         EXPECT_FALSE(reader.crashed());
         EXPECT_LT(peak, kMemoryBoundMiB);
+    }
+}
+
+// A mail longer than the companions open, from just over the bound to a
+// sparse gigabyte: the reader reads none of it, tells the family in
+// Japanese which mail and why, says it has no data and takes the next
+// record; its memory stays far below the mail's length and "Q" ends it.
+TEST(SpeechProgram, AMailLongerThanTheBoundIsToldAndNotRead) {
+    struct Case {
+        const char* name;
+        QString file;
+        qint64 length;
+    };
+    const Case cases[] = {
+        {"a byte over the bound", QStringLiteral("over.eml"), MailEasyOutModule::kMostCompanionMailBytes + 1},
+        {"a sparse gigabyte", QStringLiteral("sparse.eml"), qint64(1) << 30},
+        {"packed mail beyond the bound", QStringLiteral("packed.lzh"), MailEasyOutModule::kMostCompanionMailBytes + 1},
+    };
+    constexpr qint64 kMemoryBoundMiB = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        const QString path = ProgramFolder() + c.file;
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(c.length));
+        }
+        kivotest::StationProcess reader;
+        reader.keepStandardError();
+        ASSERT_TRUE(reader.start(QStringLiteral("QOR_Speak")));
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, 15000));
+
+        speak(path, 0);
+        qint64 peak = 0;
+        const auto watch = [&] { peak = std::max(peak, kivotest::ProcessResidentMiB(reader.processId())); };
+        EXPECT_TRUE(EventWait::until(
+            [&] {
+                watch();
+                return reader.standardError().contains(QStringLiteral("メールが大きすぎるため開けません"));
+            },
+            60000))
+            << reader.standardError().toStdString();
+        EXPECT_TRUE(reader.standardError().contains(path));
+        speak(QStringLiteral("次のお知らせです。"), 1);
+        EXPECT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, ChannelWord::Ack) == 2; }, 15000))
+            << "the next record is taken";
+
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSpeak));
+        EXPECT_TRUE(EventWait::until(
+            [&] {
+                watch();
+                return !reader.running();
+            },
+            30000))
+            << "Q is obeyed";
+        EXPECT_EQ(reader.exitCode(), 0);
+        EXPECT_FALSE(reader.crashed());
+        EXPECT_LT(peak, kMemoryBoundMiB);
+        QFile::remove(path);
     }
 }
 

@@ -5,7 +5,9 @@
 #include "foundation/files/program_folder.h"
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
+#include "maillib/mime/display_files.h"
 #include "tests/maillib/companions/main_side.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/station_process.h"
 #include "tests/viewer/fixtures/viewer_mails.h"
 
@@ -13,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,6 +84,57 @@ TEST_F(ViewerProgram, AMissingMailIsToldAndTheProgramEndsByItselfWithQuit) {
     EXPECT_TRUE(EventWait::until([&] { return main_.count(SlotMailH, kQuit) == 1; }, 5000));
     EXPECT_TRUE(viewer_.standardError().contains(QStringLiteral("メールファイルが見つかりません")))
         << viewer_.standardError().toStdString();
+}
+
+// A mail longer than the companions open, from just over the bound to a
+// sparse gigabyte: the viewer reads none of it, tells the family in
+// Japanese which mail and why, and ends by itself with Quit; its memory
+// stays far below the mail's length. A mail within the bound opens as
+// before (the tests above).
+TEST(ViewerProgramBound, AMailLongerThanTheBoundIsToldAndNotRead) {
+    struct Case {
+        const char* name;
+        qint64 length;
+    };
+    const Case cases[] = {
+        {"a byte over the bound", MailEasyOutModule::kMostCompanionMailBytes + 1},
+        {"a sparse gigabyte", qint64(1) << 30},
+    };
+    // Generous: the sanitizer keeps freed memory, and the bound itself is
+    // 64 MB.
+    constexpr qint64 kMemoryBoundMiB = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        kivotest::StationProcess viewer;
+        viewer.keepStandardError();
+        ASSERT_TRUE(viewer.start(QStringLiteral("QOR_MailH")));
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailH, kActive) == 1; }, 15000));
+        const QString path = ProgramFolder() + QStringLiteral("受信/big.eml");
+        QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(c.length));
+        }
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, MailLine(path), SlotMailH));
+        qint64 peak = 0;
+        const bool ended = EventWait::until(
+            [&] {
+                peak = std::max(peak, kivotest::ProcessResidentMiB(viewer.processId()));
+                return !viewer.running();
+            },
+            60000);
+        ASSERT_TRUE(ended) << "no window left: the tick ends it";
+        EXPECT_EQ(viewer.exitCode(), 0);
+        EXPECT_TRUE(EventWait::until([&] { return main.count(SlotMailH, kQuit) == 1; }, 5000));
+        EXPECT_TRUE(viewer.standardError().contains(QStringLiteral("メールが大きすぎるため開けません")))
+            << viewer.standardError().toStdString();
+        EXPECT_TRUE(viewer.standardError().contains(path));
+        EXPECT_LT(peak, kMemoryBoundMiB);
+        QFile::remove(path);
+    }
 }
 
 }  // namespace

@@ -67,8 +67,17 @@ void MailForm::Open() {
     viewRecord_.ShowIcons = -1;
     viewRecord_.TmpList = &parts_;
     viewRecord_.NoUI = 0;
+    viewRecord_.MostBytes = MailEasyOutModule::kMostCompanionMailBytes;
     parts_.clearRows();
     if (MailEasyOutModule::MailFileOpen(viewRecord_, mailRecord_) == -1) htmlAvailable_ = viewRecord_.HtmlExists != 0;
+    if (viewRecord_.TooLargeBytes > 0) {
+        // Nothing of it was read: the reader is told which mail and why, and
+        // the window goes as for a missing mail.
+        view_.setBusy(false);
+        view_.notice(MailEasyOutModule::MailTooLargeNotice(viewRecord_));
+        view_.unloadSelf();
+        return;
+    }
 
     view_.setCaption(mailRecord_.SubjectText);
     view_.TextSizeChg();

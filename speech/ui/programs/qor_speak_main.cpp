@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     ports.errorNotice = [](const QString& text) { MsgOutModule::MsgOk(text, 1, 0, -1); };
     // Beside the reading, not in its way: the box waits for nobody.
     ports.noSoundNotice = [] { MsgOutModule::MsgOk(SpeechTexts::kNoSoundOutput, MsgIcon::kCaution, 0, MsgMode::kModeless); };
+    ports.refusedNotice = [](const QString& text) { MsgOutModule::MsgOk(text, MsgIcon::kCaution, 0, MsgMode::kModeless); };
     ZintForm form(&start.link(), engine, ports);
     ZintFormWindow window(form);
     start.endOn(&window, &ZintFormWindow::unloaded);

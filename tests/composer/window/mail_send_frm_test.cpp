@@ -4,10 +4,13 @@
 #include "composer/window/compose_texts.h"
 #include "composer/window/mail_send_frm.h"
 #include "foundation/settings/settings_store.h"
+#include "maillib/mime/display_files.h"
 #include "maillib/msg_string.h"
 #include "tests/composer/window/compose_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 namespace {
 
@@ -105,6 +108,26 @@ TEST(MailSendFrmSetUp, AMissingBaseMailOpensANewMailWithTheRequestsTexts) {
     EXPECT_EQ(form.FromItems[0],
               QStringList({QStringLiteral("花子 <hanako@example.jp>"), QStringLiteral("太郎 <taro@example.jp>")}));
     EXPECT_EQ(form.FromText[0], QStringLiteral("花子 <hanako@example.jp>"));
+}
+
+// A mail to answer that is longer than the companions open is not read: the
+// window opens without the mail's text, and the family is told which mail
+// and why.
+TEST(MailSendFrmSetUp, ABaseMailLongerThanTheBoundIsToldAndNotRead) {
+    ComposeFixture fx;
+    const QString path = fx.putMail(QStringLiteral("big"), "x");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(MailEasyOutModule::kMostCompanionMailBytes + 1));
+    }
+    MailSendFrm form(fx.editor, fx.links());
+    form.Load();
+    form.StartCom(ComposeFixture::SendLine(path, 1, 0));
+    ASSERT_EQ(fx.seen.notices.size(), 1);
+    EXPECT_TRUE(fx.seen.notices[0].contains(QStringLiteral("メールが大きすぎるため開けません"))) << fx.seen.notices[0].toStdString();
+    EXPECT_TRUE(fx.seen.notices[0].contains(path));
+    EXPECT_TRUE(form.ReplyPaneText.isEmpty());
 }
 
 // An HTML-only mail with an inline picture and an attached PDF file.

@@ -11,17 +11,19 @@ namespace {
 
 QByteArray contents(const QString& path, bool& exists) {
     QFile file(path);
-    exists = file.open(QIODevice::ReadOnly);
+    exists = !path.isEmpty() && file.open(QIODevice::ReadOnly);
     return exists ? file.readAll() : QByteArray();
 }
 
 }  // namespace
 
-OpenedMail OpenMailFile(const QString& path) {
+OpenedMail OpenMailFile(const QString& path,
+                        const std::function<void(MailEasyOutModule::MailViewRecord&)>& setUp) {
     OpenedMail opened;
     opened.view.SrcFile = path;
     opened.view.NoUI = -1;
     opened.view.TmpList = opened.parts.get();
+    if (setUp) setUp(opened.view);
     opened.result = MailEasyOutModule::MailFileOpen(opened.view, opened.record);
     opened.txt = contents(opened.view.TxtFile, opened.txtExists);
     opened.html = contents(opened.view.HtmlFile, opened.htmlExists);

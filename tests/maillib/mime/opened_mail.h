@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace mimetest {
@@ -30,8 +31,10 @@ struct OpenedMail {
 // Writes mail under folder as "受信/" + name and opens it.
 OpenedMail OpenMail(const kivotest::TempProgramFolder& folder, const QByteArray& mail,
                     const QString& name = QStringLiteral("0123456789abcdef0123456789abcdef"));
-// Opens a mail file that is already there.
-OpenedMail OpenMailFile(const QString& path);
+// Opens a mail file that is already there; setUp may change the record
+// before the open (a bound, a cancel).
+OpenedMail OpenMailFile(const QString& path,
+                        const std::function<void(MailEasyOutModule::MailViewRecord&)>& setUp = {});
 
 // The table-file line of one part row, as the ".inf" holds it (CP932).
 QByteArray InfLine(const QStringList& cells);

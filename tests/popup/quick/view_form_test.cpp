@@ -2,6 +2,8 @@
 // "Digest" answer names, its parts and HTML form, and the requests of its
 // menus.
 #include "foundation/tables/folder_layout.h"
+#include "maillib/mime/display_files.h"
+#include "popup/quick/quick_texts.h"
 #include "popup/quick/view_form.h"
 #include "tests/popup/shell/popup_harness.h"
 
@@ -17,6 +19,26 @@ void put(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+
+// A text longer than any mail the companions open gives (the main program
+// opened a mail of hundreds of megabytes) is not read: the quick view says
+// why and where the mail can be seen.
+TEST_F(PopUpChannel, TheQuickViewDoesNotReadATextBeyondTheBound) {
+    ASSERT_TRUE(start());
+    showMails(ThreeMails());
+    {
+        QFile text(WorkFolder() + QStringLiteral("m1.txt"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(text.resize(2 * MailEasyOutModule::kMostCompanionMailBytes + 1));
+    }
+    select(rowOf(QStringLiteral("m1")));
+    form_->MailListClick();
+    for (int i = 0; i < 3; ++i) form_->DBWaitTimerTick();
+    all("Set\tm1\tDigest\t" + WorkFolder() + "m1.txt\tdigest");
+    ViewForm* view = form_->quickView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->BodyText, QuickTexts::kTextTooLarge.arg(129));
+}
 
 TEST_F(PopUpChannel, TheQuickViewShowsWhatTheMainProgramWrote) {
     ASSERT_TRUE(start());
