@@ -15,6 +15,13 @@ namespace Housekeeping {
 // got its user.
 int MailUserSet(Table& list, int box, int mode, int row, int notify);
 
+// A fetched mail's two steps, apart so that a mail that was not stored never
+// shows: its owner set on its staging row (mode 0, nothing shown or counted;
+// true when set), and once its row is in the index file the row of the box's
+// table shown in the mailbox window's list when that shows the box.
+bool MailOwnerSet(Table& list, int box, int row);
+void StoredRowShow(int box, const Table& table, int row);
+
 // The receive box's user assignment after the PostPet replies (installed
 // into the mail library).
 void ReceiveUserAssign();

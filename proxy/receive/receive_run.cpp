@@ -355,6 +355,8 @@ bool ReceiveRun::POPMsgAllSet(Table& list, const QString& msid, const QString& s
         return false;
     }
     SaveSucceeded(index);
+    // Only now: a row the index never got would show a mail that is not there.
+    services_.StoredRowShow(*receive, added);
     services_.MailBoxCountSet(MailBoxes::kReceive);
     return true;
 }

@@ -27,8 +27,12 @@ public:
     // The fetch command of a normal receive; -1 sent, 0 no such account.
     virtual int CPOP3StartReq(const QString& accountId) = 0;
     virtual void AcountSendRun(const QString& accountId) = 0;
-    // The owner user of a receive row, its state unchanged, no notice.
+    // The owner user of a receive row, its state unchanged, no notice;
+    // nothing is shown yet.
     virtual void MailUserSet(Table& list, int row) = 0;
+    // A row of the receive table whose line is in the index file shows in
+    // the mailbox window's list when that shows 受信.
+    virtual void StoredRowShow(const Table& receive, int row) = 0;
     // The count of a box's fixed node in the mailbox window.
     virtual void MailBoxCountSet(int box) = 0;
     // Saves "RecvMail.inf" when the receive table changed.

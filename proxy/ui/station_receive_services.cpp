@@ -34,7 +34,10 @@ Table* ShownListOf(int box) {
 
 int StationReceiveServices::CheckDialUp(int mode) { return TreeModule::CheckDialUp(mode); }
 void StationReceiveServices::StatusMsgSet(int mode, const QString& text) { TreeModule::StatusMsgSet(mode, text); }
-void StationReceiveServices::MailUserSet(Table& list, int row) { Housekeeping::MailUserSet(list, 0, 0, row, 0); }
+void StationReceiveServices::MailUserSet(Table& list, int row) { Housekeeping::MailOwnerSet(list, 0, row); }
+void StationReceiveServices::StoredRowShow(const Table& receive, int row) {
+    Housekeeping::StoredRowShow(0, receive, row);
+}
 void StationReceiveServices::RecvListSave() { TreeModule::RecvListSave(0); }
 Table* StationReceiveServices::ShownReceiveList() { return ShownListOf(0); }
 Table* StationReceiveServices::ShownSpamList() { return ShownListOf(11); }

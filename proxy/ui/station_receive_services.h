@@ -16,6 +16,7 @@ public:
     int CPOP3StartReq(const QString& accountId) override;
     void AcountSendRun(const QString& accountId) override;
     void MailUserSet(Table& list, int row) override;
+    void StoredRowShow(const Table& receive, int row) override;
     void MailBoxCountSet(int box) override;
     void RecvListSave() override;
     void NewMailNotify() override;

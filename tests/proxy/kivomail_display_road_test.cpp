@@ -8,8 +8,10 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "proxy/core/proxy_settings_names.h"
+#include "proxy/receive/receive_texts.h"
 #include "tests/proxy/receive/receive_road_fixture.h"
 #include "tests/support/outside_tool.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
@@ -43,20 +45,33 @@ protected:
         station.keepStandardError();
     }
 
+    // Two Japanese mails on the provider, the station started with its
+    // mailbox window shown: that window, 0 when it did not come.
+    xcb_window_t StartWithTwoMails(kivotest::XScreen& screen) {
+        for (int i = 1; i <= 2; ++i) dovecot.addMail(QStringLiteral("taro"), JisMail(i));
+        if (!dovecot.start()) return 0;
+        Accounts();
+        if (!Start()) return 0;
+        xcb_window_t mailbox = 0;
+        EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000);
+        return mailbox;
+    }
+    // The mailbox window's caption ("詳細表示［…受信\\ ： 2］"), "" when it is not shown.
+    static QString MailboxCaption(kivotest::XScreen& screen) {
+        for (const QString& title : screen.titles())
+            if (title.startsWith(kMailboxTitle)) return title;
+        return QString();
+    }
+
     kivotest::XvfbDisplay display{QStringLiteral("1024x768x24")};
     kivotest::ScopedEnvironment x{"DISPLAY"}, platform{"QT_QPA_PLATFORM"}, leaks{"LSAN_OPTIONS"};
 };
 
 TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
-    for (int i = 1; i <= 2; ++i) dovecot.addMail(QStringLiteral("taro"), JisMail(i));
-    ASSERT_TRUE(dovecot.start());
-    Accounts();
-    ASSERT_TRUE(Start()) << station.standardError().toStdString();
     kivotest::XScreen screen(display.name());
-    ASSERT_TRUE(screen.connected());
-    xcb_window_t mailbox = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
-        << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
+    const xcb_window_t mailbox = StartWithTwoMails(screen);
+    ASSERT_NE(mailbox, 0u) << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString()
+                           << station.standardError().toStdString();
 
     Receive();
     ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs)) << dovecot.log().toStdString();
@@ -85,6 +100,53 @@ TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
     EXPECT_EQ(errors.find("malloc()"), std::string::npos) << errors;
 }
 
+// The receive's index cannot be written while the mailbox window shows 受信:
+// the two mails stay on the provider and the list, its count and the caption
+// stay as they were (a row shown for a mail that was never stored would open
+// an empty body). Once the index can be written they arrive and show.
+TEST_F(KivoMailOnADisplay, AMailWhoseRowCannotBeWrittenNeverShowsInTheList) {
+    kivotest::XScreen screen(display.name());
+    const xcb_window_t mailbox = StartWithTwoMails(screen);
+    ASSERT_NE(mailbox, 0u) << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString()
+                           << station.standardError().toStdString();
+    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailCountOf("taro") == 0; })) << dovecot.log().toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, 10000));
+    const auto shows = [&](int count) {
+        const QString caption = MailboxCaption(screen);
+        return caption.contains(QStringLiteral("受信")) && caption.endsWith(QStringLiteral(" ： %1］").arg(count));
+    };
+    ASSERT_TRUE(EventWait::until([&] { return shows(2); }, 10000)) << MailboxCaption(screen).toStdString();
+
+    for (int i = 3; i <= 4; ++i) dovecot.addMail(QStringLiteral("taro"), JisMail(i));
+    const QString index = folder.file(QStringLiteral("受信/RecvMail.inf"));
+    const QString told = ReceiveTexts::kIndexNotWritten + index + QStringLiteral("（読み取り専用のディスクです）");
+    {
+        kivotest::ReadOnlyFile readOnly(index);
+        if (!readOnly.skip().isEmpty()) GTEST_SKIP() << readOnly.skip().toStdString();
+        Receive();
+        // The box that tells it is asked of the X server after anything the
+        // first mail's filing did to the caption.
+        xcb_window_t box = 0;
+        ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, kRunMs))
+            << station.standardError().toStdString();
+        EXPECT_TRUE(shows(2)) << MailboxCaption(screen).toStdString();
+        // Both mails were tried: each failure is in the warning log.
+        ASSERT_TRUE(EventWait::until([&] { return station.standardError().count(told) >= 2; }, kRunMs))
+            << station.standardError().toStdString();
+        EXPECT_TRUE(shows(2)) << MailboxCaption(screen).toStdString();
+        kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-index-not-written.png"));
+        EXPECT_EQ(dovecot.mailCountOf("taro"), 2);
+        EXPECT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, kRunMs));
+        ASSERT_TRUE(screen.activate(box));
+        ASSERT_TRUE(screen.key(XK_Return));
+        ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000));
+    }
+    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailCountOf("taro") == 0; })) << dovecot.log().toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 4; }, 10000));
+    EXPECT_TRUE(EventWait::until([&] { return shows(4); }, 10000)) << MailboxCaption(screen).toStdString();
+    CheckReceiveBox({Sha(JisMail(1)), Sha(JisMail(2)), Sha(JisMail(3)), Sha(JisMail(4))}, true);
+}
+
 // A family member logs out while the station runs and its display goes
 // away, a mail open in the viewer. The station ends by itself as at its own
 // end: the mail opened is marked read in the saved index (a change still to
@@ -92,13 +154,10 @@ TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
 // its state says it ended and no work files are left; nothing faults on the
 // way down.
 TEST_F(KivoMailOnADisplay, LosingTheDisplayEndsTheStationAsItsOwnEndDoes) {
-    for (int i = 1; i <= 2; ++i) dovecot.addMail(QStringLiteral("taro"), JisMail(i));
-    ASSERT_TRUE(dovecot.start());
-    Accounts();
-    ASSERT_TRUE(Start()) << station.standardError().toStdString();
     kivotest::XScreen screen(display.name());
-    ASSERT_TRUE(EventWait::until([&] { return screen.find(kMailboxTitle) != 0; }, 30000))
-        << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
+    ASSERT_NE(StartWithTwoMails(screen), 0u) << "no mailbox window; the screen has: "
+                                             << screen.titles().join(" | ").toStdString()
+                                             << station.standardError().toStdString();
     Receive();
     ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs)) << dovecot.log().toStdString();
     ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, 10000));

@@ -46,6 +46,7 @@ public:
     }
     void AcountSendRun(const QString& id) override { calls << "send " + id; }
     void MailUserSet(Table&, int) override {}
+    void StoredRowShow(const Table&, int) override {}
     void MailBoxCountSet(int box) override { counts << box; }
     void RecvListSave() override { calls << "recv save"; }
     void NewMailNotify() override { calls << "notify"; }
