@@ -68,7 +68,7 @@ void CompanionLink::refuse(const QString& text) {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-bool CompanionLink::announceActive() {
+bool CompanionLink::AnnounceActive() {
     // A folder the station refuses is said as such: the main program may run
     // and still not be reached through it.
     if (const QString refused = ChannelFolderRefusal::Check(); !refused.isEmpty()) {
@@ -84,7 +84,7 @@ bool CompanionLink::announceActive() {
     return true;
 }
 
-void CompanionLink::announceQuit() {
+void CompanionLink::AnnounceQuit() {
     QOR_Module::ChannelDataSet(slot_, CompanionTexts::AnnounceLine(ChannelWord::Quit, slot_), SlotMain);
     release();
 }

@@ -48,9 +48,9 @@ public:
 
     // Takes the slot and sends "Active". False when the slot was refused:
     // the notice was given and nothing was sent.
-    bool announceActive();
+    bool AnnounceActive();
     // "Quit" with the slot, then the slot is let go.
-    void announceQuit();
+    void AnnounceQuit();
     // Lets the slot go without a word (the main program ordered the end).
     void release();
 

@@ -24,8 +24,8 @@ DocumentWindows::DocumentWindows(CompanionLink& link, Factory factory, QObject* 
 
 DocumentWindows::~DocumentWindows() = default;
 
-bool DocumentWindows::announceActive() {
-    if (link_.announceActive()) return true;
+bool DocumentWindows::AnnounceActive() {
+    if (link_.AnnounceActive()) return true;
     finished_ = true;
     return false;
 }
@@ -82,6 +82,6 @@ void DocumentWindows::finish() {
     if (quitOrdered_)
         link_.release();
     else
-        link_.announceQuit();
+        link_.AnnounceQuit();
     emit ended();
 }

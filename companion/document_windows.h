@@ -47,7 +47,7 @@ public:
 
     // The slot and "Active". False when the slot was refused: nothing more is
     // taken and no "Quit" goes (another instance holds the slot, or none).
-    bool announceActive();
+    bool AnnounceActive();
 
     // Lines are taken until the end is ordered or done.
     bool takesLines() const { return !finished_ && !quitOrdered_; }

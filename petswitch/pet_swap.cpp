@@ -1,5 +1,6 @@
 #include "petswitch/pet_swap.h"
 
+#include "petswitch/pet_file_steps.h"
 #include "petswitch/pet_fs.h"
 #include "petswitch/pexo_texts.h"
 #include "petswitch/swap_journal.h"
@@ -10,53 +11,53 @@ namespace {
 
 using PetFs::Exists;
 
-// Moves the item over whatever lies at the target; a missing source moves
-// nothing.
-bool moveItem(SwapJournal& j, const QString& from, const QString& to) {
-    if (!Exists(from)) return true;
-    return j.moveOver(from, to);
-}
-
-bool copyItem(SwapJournal& j, const QString& from, const QString& to) {
-    if (!Exists(from)) return true;
-    return j.copyOver(from, to);
-}
+// The copy and the move of one kind of item: the friend book is a file, a
+// mail holder a folder.
+struct ItemSteps {
+    bool (*copy)(SwapJournal&, const QString& from, const QString& to);
+    bool (*move)(SwapJournal&, const QString& from, const QString& to);
+};
+constexpr ItemSteps kFileSteps{PexoModule::PetFileCopy, PexoModule::PetFileMove};
+constexpr ItemSteps kFolderSteps{PexoModule::PetFolderCopy, PexoModule::PetFolderMove};
 
 // One shared item on a wake: one copy comes from A (the shared folder) to B
 // (PostPet's folder). When both hold it B's goes; when neither does the
 // pet's own spare becomes the shared one.
-bool wakeShared(SwapJournal& j, const QString& name, const QString& a, const QString& b, const QString& s) {
+bool wakeShared(SwapJournal& j, const ItemSteps& steps, const QString& name, const QString& a, const QString& b,
+                const QString& s) {
     const bool inA = Exists(a + name);
     const bool inB = Exists(b + name);
     if (inA && inB && !j.remove(b + name)) return false;
-    if (!inA && !inB && !copyItem(j, s + name, a + name)) return false;
-    return moveItem(j, a + name, b + name);
+    if (!inA && !inB && !steps.copy(j, s + name, a + name)) return false;
+    return steps.move(j, a + name, b + name);
 }
 
 // One shared item on a sleep: the pet's folder keeps a spare, then the item
 // goes to the shared folder.
-bool sleepShared(SwapJournal& j, const QString& name, const QString& a, const QString& b, const QString& d,
-                 const QString& s) {
-    if (!Exists(d + name) && !copyItem(j, s + name, d + name)) return false;
-    return moveItem(j, a + name, b + name);
+bool sleepShared(SwapJournal& j, const ItemSteps& steps, const QString& name, const QString& a, const QString& b,
+                 const QString& d, const QString& s) {
+    if (!Exists(d + name) && !steps.copy(j, s + name, d + name)) return false;
+    return steps.move(j, a + name, b + name);
 }
 
 // One item of the pet's own on a wake: PostPet's copy goes when the pet
 // brings its own; when neither has one, the shared folder's spare is given
 // to the pet first.
-bool wakeOwn(SwapJournal& j, const QString& name, const QString& d, const QString& s, const QString& h) {
+bool wakeOwn(SwapJournal& j, const ItemSteps& steps, const QString& name, const QString& d, const QString& s,
+             const QString& h) {
     const bool inD = Exists(d + name);
     const bool inS = Exists(s + name);
     if (inD && inS && !j.remove(d + name)) return false;
-    if (!inD && !inS && !copyItem(j, h + name, s + name)) return false;
-    return moveItem(j, s + name, d + name);
+    if (!inD && !inS && !steps.copy(j, h + name, s + name)) return false;
+    return steps.move(j, s + name, d + name);
 }
 
 // One item of the pet's own on a sleep: the shared folder keeps a spare,
 // then the item goes to the pet's folder.
-bool sleepOwn(SwapJournal& j, const QString& name, const QString& d, const QString& s, const QString& h) {
-    if (!Exists(h + name) && !copyItem(j, s + name, h + name)) return false;
-    return moveItem(j, s + name, d + name);
+bool sleepOwn(SwapJournal& j, const ItemSteps& steps, const QString& name, const QString& d, const QString& s,
+              const QString& h) {
+    if (!Exists(h + name) && !steps.copy(j, s + name, h + name)) return false;
+    return steps.move(j, s + name, d + name);
 }
 
 }  // namespace
@@ -71,15 +72,16 @@ bool PetInfoChg(SwapJournal& j, const QString& destination, const QString& sourc
     const QString a = wake ? h : s;
     const QString b = wake ? p : h;
 
-    if (!moveItem(j, s + PexoTexts::kSettingsFile, d + PexoTexts::kSettingsFile)) return false;
-    if (!moveItem(j, s + PexoTexts::kSettingsBackup, d + PexoTexts::kSettingsBackup)) return false;
+    if (!PexoModule::PetFileMove(j, s + PexoTexts::kSettingsFile, d + PexoTexts::kSettingsFile)) return false;
+    if (!PexoModule::PetFileMove(j, s + PexoTexts::kSettingsBackup, d + PexoTexts::kSettingsBackup)) return false;
 
-    const auto item = [&](const QString& name, bool shared) {
-        if (shared) return wake ? wakeShared(j, name, a, b, s) : sleepShared(j, name, a, b, d, s);
-        return wake ? wakeOwn(j, name, d, s, h) : sleepOwn(j, name, d, s, h);
+    const auto item = [&](const ItemSteps& steps, const QString& name, bool shared) {
+        if (shared) return wake ? wakeShared(j, steps, name, a, b, s) : sleepShared(j, steps, name, a, b, d, s);
+        return wake ? wakeOwn(j, steps, name, d, s, h) : sleepOwn(j, steps, name, d, s, h);
     };
-    return item(PexoTexts::kFriendBook, sharing.friendBook) && item(PexoTexts::kReceiveHolder, sharing.holders) &&
-           item(PexoTexts::kSendHolder, sharing.holders);
+    return item(kFileSteps, PexoTexts::kFriendBook, sharing.friendBook) &&
+           item(kFolderSteps, PexoTexts::kReceiveHolder, sharing.holders) &&
+           item(kFolderSteps, PexoTexts::kSendHolder, sharing.holders);
 }
 
 }  // namespace PetSwap

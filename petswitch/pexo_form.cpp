@@ -5,6 +5,7 @@
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/rows/pexo_row.h"
 #include "foundation/text/wildcard_match.h"
+#include "petswitch/pet_file_steps.h"
 #include "petswitch/pet_fs.h"
 #include "petswitch/pet_list.h"
 #include "petswitch/pexo_texts.h"
@@ -236,11 +237,11 @@ int PexoForm::PetReturn(int mode) {
         SwapJournal journal(paths_.journal);
         bool ok = journal.begin();
         if (ok && sharing_.friendBook && PetFs::Exists(paths_.shared + T::kFriendBook))
-            ok = journal.copyOver(paths_.shared + T::kFriendBook, paths_.postPet + T::kFriendBook);
+            ok = PetFileCopy(journal, paths_.shared + T::kFriendBook, paths_.postPet + T::kFriendBook);
         for (const QString& holder : {T::kReceiveHolder, T::kSendHolder}) {
             if (ok && sharing_.holders && PetFs::Exists(paths_.shared + holder) &&
                 !PetFs::Exists(paths_.postPet + holder))
-                ok = journal.copy(paths_.shared + holder, paths_.postPet + holder);
+                ok = PetFolderCopy(journal, paths_.shared + holder, paths_.postPet + holder);
         }
         if (!ok || !journal.commit()) {
             journal.rollback();
@@ -351,10 +352,10 @@ void PexoForm::PetNewCommand() {
                 SwapJournal journal(paths_.journal);
                 bool ok = journal.begin();
                 if (ok && sharing_.friendBook && PetFs::Exists(paths_.shared + T::kFriendBook))
-                    ok = journal.moveOver(paths_.shared + T::kFriendBook, folder + T::kFriendBook);
+                    ok = PetFileMove(journal, paths_.shared + T::kFriendBook, folder + T::kFriendBook);
                 for (const QString& holder : {T::kReceiveHolder, T::kSendHolder}) {
                     if (ok && sharing_.holders && PetFs::Exists(paths_.shared + holder))
-                        ok = journal.moveOver(paths_.shared + holder, folder + holder);
+                        ok = PetFolderMove(journal, paths_.shared + holder, folder + holder);
                 }
                 if (ok) ok = journal.commit();
                 if (!ok) {
@@ -380,7 +381,7 @@ void PexoForm::PetHolderMove(bool friendBook, bool holders, const QString& setti
     const QString old = PexoPaths::FolderPartGet(settingsFile);
     if (old.isEmpty() || !PetFs::IsFile(settingsFile)) return;
     SwapJournal journal(paths_.journal);
-    bool ok = journal.begin() && journal.copyOver(settingsFile, postPet + PexoPaths::FilePartGet(settingsFile));
+    bool ok = journal.begin() && PetFileCopy(journal, settingsFile, postPet + PexoPaths::FilePartGet(settingsFile));
     if (ok && friendBook && PetFs::IsFile(old + T::kFriendBook)) {
         if (PetFs::IsFile(postPet + T::kFriendBook)) {
             // One book: ours, then every byte of the other; written whole
@@ -388,19 +389,20 @@ void PexoForm::PetHolderMove(bool friendBook, bool holders, const QString& setti
             QByteArray joined = PetFs::BytesFrom(postPet + T::kFriendBook, 1, kFriendBookRoom);
             joined += PetFs::BytesFrom(old + T::kFriendBook, 1, kFriendBookRoom);
             const QString fresh = postPet + QStringLiteral(".mopsel-join-") + T::kFriendBook;
-            ok = journal.write(fresh, joined) && journal.moveOver(fresh, postPet + T::kFriendBook);
+            ok = journal.write(fresh, joined) && PetFileMove(journal, fresh, postPet + T::kFriendBook);
         } else {
-            ok = journal.copy(old + T::kFriendBook, postPet + T::kFriendBook);
+            ok = PetFileCopy(journal, old + T::kFriendBook, postPet + T::kFriendBook);
         }
     }
     bool holderClash = false;
     if (ok && holders && PetFs::IsFolder(old + T::kReceiveHolder)) {
-        if (PetFs::IsFolder(postPet + T::kReceiveHolder)) {
+        // Whatever lies at the target stays: the holders do not move.
+        if (PetFs::Exists(postPet + T::kReceiveHolder)) {
             holderClash = true;
         } else {
-            ok = journal.move(old + T::kReceiveHolder, postPet + T::kReceiveHolder);
+            ok = PetFolderMove(journal, old + T::kReceiveHolder, postPet + T::kReceiveHolder);
             if (ok && PetFs::IsFolder(old + T::kSendHolder))
-                ok = journal.moveOver(old + T::kSendHolder, postPet + T::kSendHolder);
+                ok = PetFolderMove(journal, old + T::kSendHolder, postPet + T::kSendHolder);
         }
     }
     if (ok) ok = journal.commit();

@@ -45,7 +45,7 @@ bool ComposerShell::start() {
         SettingsStore::GetSetting(kApp, kShellSection, kKeyStationeryFolder, QDir::homePath() + QLatin1Char('/'));
     state_.RegistFolder = SettingsStore::GetSetting(kApp, kShellSection, kKeyRegistFolder, folder);
     state_.HtmlComposeMode = int(SettingsStore::GetNumberSetting(kApp, kShellSection, kKeyHtmlComposeMode, 1));
-    if (!windows_.announceActive()) {
+    if (!windows_.AnnounceActive()) {
         // Another composer took the slot meanwhile: it is the one the main
         // program talks to, so no "Quit" goes in its name.
         emit finished();

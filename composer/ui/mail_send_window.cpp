@@ -1,7 +1,7 @@
 #include "composer/ui/mail_send_window.h"
 
 #include "companion/composer_builds.h"
-#include "companion/child_tiling.h"
+#include "companion/ui/tile_child_forms.h"
 #include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
 #include "composer/ui/growing_text_box.h"
@@ -568,17 +568,9 @@ void MailSendWindow::buildMenus() {
 }
 
 void MailSendWindow::tileWindows() {
-    QList<MailSendWindow*> shown;
-    for (const QPointer<MailSendWindow>& open : OpenWindows())
-        if (open->isVisible()) shown << open;
-    const QList<QRect> places = ChildTiling::Places(int(shown.size()), BaseModule::WorkArea(this));
-    for (int i = 0; i < shown.size() && i < places.size(); ++i) {
-        MailSendWindow* w = shown[i];
-        if (w->isMinimized() || w->isMaximized()) w->showNormal();
-        const QSize decoration = w->frameGeometry().size() - w->geometry().size();
-        w->move(places[i].topLeft());
-        w->resize(places[i].size() - decoration);
-    }
+    QList<QWidget*> loaded;
+    for (const QPointer<MailSendWindow>& open : OpenWindows()) loaded << open;
+    TileChildForms(T(ComposeWindow::Texts::kWindowTag), loaded, this);
 }
 
 void MailSendWindow::buildFrame() {

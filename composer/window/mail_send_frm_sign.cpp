@@ -1,5 +1,6 @@
 // The signature files a compose window edits and the reply prefix in front
 // of the answered mail's lines.
+#include "composer/rules/file_text.h"
 #include "composer/window/compose_texts.h"
 #include "composer/window/mail_send_frm.h"
 #include "foundation/files/base_file_data.h"
@@ -10,7 +11,6 @@
 #include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
 #include "maillib/rows/row_addresses.h"
-#include "platform/cp932.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,11 +44,8 @@ void MailSendFrm::SignEdit(int index) {
 
 void MailSendFrm::SignInsert(int index) {
     const QString saved = links_.clipboardText ? links_.clipboardText() : QString();
-    QByteArray bytes;
-    const QString path = GetSignFileName(index);
     // A missing signature inserts the empty line alone.
-    const QString sign = QFileInfo::exists(path) && BaseModule::MyFileRead(path, bytes) ? Cp932::decode(bytes) : QString();
-    const QString text = Texts::CrLf() + sign;
+    const QString text = Texts::CrLf() + ComposeAids::FileTextGet(GetSignFileName(index));
     if (links_.setClipboardText) links_.setClipboardText(text);
     editor_.pasteText(text);
     if (links_.setClipboardText) links_.setClipboardText(saved);

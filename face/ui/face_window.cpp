@@ -316,7 +316,7 @@ void FaceWindow::lineArrived(const QString& line) {
 void FaceWindow::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;
-        if (!form_->QuitByMain) link_.announceQuit();
+        if (!form_->QuitByMain) link_.AnnounceQuit();
         target_->close();
         form_->unload();
         BaseModule::FormPlaceSave(this);

@@ -184,7 +184,7 @@ void PetForm::Unload() {
         balloonLoaded = false;
         ports_.balloonUnload();
     }
-    if (!quitByRequest) ports_.announceQuit();
+    if (!quitByRequest) ports_.AnnounceQuit();
     ports_.finished();
 }
 

@@ -192,6 +192,7 @@ private:
     void setStartTime(bool enabled);
     void setTimer1(bool enabled, int interval);
     bool petOverlapOf(quint64 window, PetRect& overlap, QPoint& origin) const;
+    // Fills the drawing record of the frame and hands it to ImgUpDate.
     void drawCall(int frame, int mode, bool full);
     double rnd() const { return ports_.random(); }
     // Reads the step's file when it is another; false when it has no frames

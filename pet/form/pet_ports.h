@@ -28,8 +28,9 @@ struct PetColor {
     bool operator==(const PetColor&) const = default;
 };
 
-// One draw of the pet: the frame's cell in the strip, its mask's cell, the
-// place on the screen and how much is to be drawn anew.
+// The drawing record of one draw of the pet (ImgUpDate): the frame's cell in
+// the strip, its mask's cell, the place on the screen and how much is to be
+// drawn anew.
 struct PetDraw {
     int stripX = 0, stripY = 0, maskX = 0, maskY = 0;
     int frame = 0;
@@ -77,7 +78,8 @@ struct PetPorts {
     std::function<void(bool)> petWindowEnable;
     // The frame strip from a file's bitmaps, each cell w × h.
     std::function<void(const QByteArray& bytes, const MotionFile::Scan&, int cellW, int cellH)> stripPaint;
-    std::function<void(const PetDraw&)> draw;
+    // Draws the record's frame into the pet window at the record's place.
+    std::function<void(const PetDraw&)> ImgUpDate;
     // The user drags the pet window (returns when let go).
     std::function<void()> systemDrag;
 
@@ -90,7 +92,7 @@ struct PetPorts {
     std::function<void()> beep;
     // A line to the main program; the end's "Quit" with the slot let go.
     std::function<void(const QString&)> sendToMain;
-    std::function<void()> announceQuit;
+    std::function<void()> AnnounceQuit;
     // The timers' states changed (the program arms its timers again).
     std::function<void()> timersChanged;
     // One pump of window events inside a tick.

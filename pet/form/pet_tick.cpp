@@ -86,7 +86,7 @@ void PetForm::drawCall(int frame, int mode, bool full) {
     d.place = pet;
     d.mode = mode;
     d.full = full;
-    ports_.draw(d);
+    ports_.ImgUpDate(d);
 }
 
 void PetForm::PetRealMoveAction(int mode) {

@@ -65,7 +65,7 @@ void MoveForm::stripPaint(const QByteArray& bytes, const MotionFile::Scan& scan,
     }
 }
 
-void MoveForm::draw(const PetDraw& d) {
+void MoveForm::ImgUpDate(const PetDraw& d) {
     if (frames_.empty()) return;
     const int frame = qBound(0, d.frame, int(frames_.size()) - 1);
     const QRect place(d.place.left, d.place.top, d.place.width(), d.place.height());

@@ -21,7 +21,8 @@ public:
     // The frames of a motion file, each cell w × h: the picture cut out by
     // its mask (white in the mask is not the pet).
     void stripPaint(const QByteArray& bytes, const MotionFile::Scan& scan, int cellW, int cellH);
-    void draw(const PetDraw& d);
+    // Shows the record's frame, cut out by its mask, at its place.
+    void ImgUpDate(const PetDraw& d);
     int framesLoaded() const { return int(frames_.size()); }
 
     std::function<void(bool right)> pressed;

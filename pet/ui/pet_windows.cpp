@@ -44,7 +44,7 @@ PetWindows::~PetWindows() = default;
 
 bool PetWindows::start() {
     form_->Load();
-    if (!link_.announceActive()) {
+    if (!link_.AnnounceActive()) {
         // Another pet took the slot meanwhile: it is the one the main program
         // talks to, so no "Quit" goes in its name.
         form_->ending = true;
@@ -104,7 +104,7 @@ PetPorts PetWindows::ports() {
     p.stripPaint = [this](const QByteArray& bytes, const MotionFile::Scan& scan, int w, int h) {
         move_.stripPaint(bytes, scan, w, h);
     };
-    p.draw = [this](const PetDraw& d) { move_.draw(d); };
+    p.ImgUpDate = [this](const PetDraw& d) { move_.ImgUpDate(d); };
     p.textSize = [](const QString& text) {
         const QFontMetrics fm(PetMsgBox::BalloonFont());
         const QStringList lines = text.split(QStringLiteral("\r\n"));
@@ -127,7 +127,7 @@ PetPorts PetWindows::ports() {
     };
     p.beep = [] { QApplication::beep(); };
     p.sendToMain = [this](const QString& line) { link_.sendToMain(line); };
-    p.announceQuit = [this] { link_.announceQuit(); };
+    p.AnnounceQuit = [this] { link_.AnnounceQuit(); };
     p.timersChanged = [this] { syncTimers(); };
     p.pumpEvents = [] { QCoreApplication::processEvents(); };
     p.finished = [this] {

@@ -87,7 +87,7 @@ void PopForm::load(const QString& programFolder) {
 }
 
 bool PopForm::announce() {
-    if (!link_ || !link_->announceActive()) {
+    if (!link_ || !link_->AnnounceActive()) {
         QuitOrdered = true;  // nothing was registered: no "Quit" either
         Unload();
         return false;
@@ -287,7 +287,7 @@ void PopForm::Unload() {
     ended_ = true;
     dbWaitTimer_.stop();
     scrollTimer_.stop();
-    if (!QuitOrdered && link_) link_->announceQuit();
+    if (!QuitOrdered && link_) link_->AnnounceQuit();
     if (link_ && QuitOrdered) link_->release();
     if (quick_) {
         quick_->mQuit();

@@ -67,13 +67,13 @@ void ZintForm::load() {
     initvalueset();
 }
 
-bool ZintForm::announce() { return !link_ || link_->announceActive(); }
+bool ZintForm::announce() { return !link_ || link_->AnnounceActive(); }
 
 void ZintForm::unload() {
     if (unloaded_) return;
     unloaded_ = true;
     opener_.cancel();
-    if (link_) link_->announceQuit();
+    if (link_) link_->AnnounceQuit();
     if (TalkEndFlag == 0) TalkStop();
     endWait_.stop();
     if (iniLoaded_) AtomicFile::write(IniFileName, ini.written());

@@ -21,7 +21,7 @@ TEST(CompanionLinkEnd, AnEndOrderedInsideADialogWaitsForTheMainLoop) {
     kivotest::MainSide main;
     ASSERT_TRUE(main.holdsSlot());
     CompanionLink link(SlotMailH);
-    ASSERT_TRUE(link.announceActive());
+    ASSERT_TRUE(link.AnnounceActive());
     QStringList arrived;
     QObject::connect(&link, &CompanionLink::lineArrived, [&](const QString& line) {
         arrived << line + QStringLiteral(" @") + QString::number(QThread::currentThread()->loopLevel());

@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(main_.holdsSlot());
         QObject::connect(&life_, &DocumentWindows::ended, [this] { ++ended_; });
-        ASSERT_TRUE(life_.announceActive());
+        ASSERT_TRUE(life_.AnnounceActive());
     }
     int count(const QString& line) const { return main_.count(SlotMailH, line); }
     RecordingWindow& open(const QString& line) {

@@ -1,3 +1,4 @@
+#include "petswitch/pet_file_steps.h"
 #include "petswitch/pet_swap.h"
 #include "petswitch/pexo_paths.h"
 #include "petswitch/swap_journal.h"
@@ -125,6 +126,44 @@ TEST(PetSwap, AFailureAtAnyStepLeavesEverythingAsItWas) {
             EXPECT_EQ(snapshot(st.dir.path()), before) << "step " << failAt;
             ASSERT_LT(failAt, 100);
         }
+    }
+}
+
+// Each of a pet's file and folder steps replaces what lies at its target,
+// does nothing for a missing source, and is taken back whole.
+TEST(PetFileSteps, ReplaceTheTargetSkipAMissingSourceAndAreTakenBack) {
+    using Step = bool (*)(SwapJournal&, const QString&, const QString&);
+    struct Case {
+        const char* name;
+        Step step;
+        const char* item;  // below from/ and to/
+        bool keepsSource;
+    };
+    const Case cases[] = {
+        {"PetFileCopy", PexoModule::PetFileCopy, "おともだち帳", true},
+        {"PetFileMove", PexoModule::PetFileMove, "おともだち帳", false},
+        {"PetFolderCopy", PexoModule::PetFolderCopy, "受信フォルダ/1.txt", true},
+        {"PetFolderMove", PexoModule::PetFolderMove, "受信フォルダ/1.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/";
+        const QString item = QString::fromUtf8(c.item);
+        const QString top = item.section('/', 0, 0);
+        put(root + "from/" + item, "new");
+        put(root + "to/" + item, "old");
+        const auto before = snapshot(root);
+        {
+            SwapJournal j(root + "journal");
+            ASSERT_TRUE(j.begin());
+            EXPECT_TRUE(c.step(j, root + "missing/" + top, root + "to/" + top)) << "a missing source";
+            ASSERT_TRUE(c.step(j, root + "from/" + top, root + "to/" + top));
+            EXPECT_EQ(get(root + "to/" + item), "new");
+            EXPECT_EQ(QFile::exists(root + "from/" + item), c.keepsSource);
+            j.rollback();
+        }
+        EXPECT_EQ(snapshot(root), before) << "taken back";
     }
 }
 

@@ -56,7 +56,7 @@ bool HyoujiMainForm::Load() {
     if (state_.AttachFolder.isEmpty() || QDir::cleanPath(state_.AttachFolder) == QDir::cleanPath(programFolder))
         state_.AttachFolder = FamilyFolders::SaveFolder();
     state_.AttachFolder = withSlash(state_.AttachFolder);
-    if (!windows_.announceActive()) {
+    if (!windows_.AnnounceActive()) {
         // Another viewer took the slot meanwhile: it is the one the main
         // program talks to, so no "Quit" goes in its name.
         emit finished();

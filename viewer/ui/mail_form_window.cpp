@@ -1,7 +1,7 @@
 #include "viewer/ui/mail_form_window.h"
 
 #include "companion/composer_builds.h"
-#include "companion/child_tiling.h"
+#include "companion/ui/tile_child_forms.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/image_list_file.h"
 #include "foundation/ui/base_events.h"
@@ -429,14 +429,8 @@ void MailFormWindow::Tile() {
     state.WindowsTiled = true;
     QList<QWidget*> windows;
     for (MailFormPort* port : main_.windows())
-        if (auto* w = dynamic_cast<QWidget*>(port); w && w->property("kivoTag").toString() == kWindowTag)
-            windows.append(w);
-    const QRect area = BaseModule::WorkArea(this);
-    const QList<QRect> places = ChildTiling::Places(int(windows.size()), area);
-    for (int i = 0; i < windows.size() && i < places.size(); ++i) {
-        windows[i]->showNormal();
-        windows[i]->setGeometry(places[i]);
-    }
+        if (auto* w = dynamic_cast<QWidget*>(port)) windows.append(w);
+    TileChildForms(kWindowTag, windows, this);
 }
 
 void MailFormWindow::CloseAll() {

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     FaceWindow window(start.link(), ProgramFolder());
     start.endOn(&window, &FaceWindow::unloaded);
     window.load();
-    if (!start.link().announceActive()) {
+    if (!start.link().AnnounceActive()) {
         window.close();
         return 0;
     }

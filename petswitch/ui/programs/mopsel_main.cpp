@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     PexoWindow window([&link](const QString& line) { return link.sendToMain(line); });
     QObject::connect(&link, &CompanionLink::lineArrived, &window, &PexoWindow::lineArrived);
     if (!window.load()) return 0;
-    if (!link.announceActive()) {
+    if (!link.AnnounceActive()) {
         window.close();
         return 0;
     }

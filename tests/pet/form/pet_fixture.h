@@ -50,7 +50,7 @@ struct FakePet {
         p.stripPaint = [this](const QByteArray&, const MotionFile::Scan& scan, int w, int h) {
             stripSize = QSize(w * scan.frameCount(), h * 2);
         };
-        p.draw = [this](const PetDraw& d) {
+        p.ImgUpDate = [this](const PetDraw& d) {
             draws.push_back(d);
             windowPos = {d.place.left, d.place.top};
         };
@@ -65,7 +65,7 @@ struct FakePet {
         p.balloonUnload = [this] { ++balloonUnloads; };
         p.beep = [this] { ++beeps; };
         p.sendToMain = [this](const QString& line) { sent.append(line); };
-        p.announceQuit = [this] { sent.append(QStringLiteral("Quit\t0008")); };
+        p.AnnounceQuit = [this] { sent.append(QStringLiteral("Quit\t0008")); };
         p.pumpEvents = [] {};
         p.finished = [this] { ++finishes; };
         p.log = [this](const QString& text) { logged.append(text); };

@@ -3,6 +3,7 @@
 // menu, and a printout to PDF read back with pdftotext.
 #include "viewer/ui/mail_form_window.h"
 
+#include "companion/child_tiling.h"
 #include "companion/companion_link.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
@@ -199,6 +200,9 @@ TEST_F(MailFormWindowTest, AFurtherWindowOpensAStepDownAndTilingIsUndoneByAnyWin
     a->Tile();
     EXPECT_TRUE(form_.state().WindowsTiled);
     EXPECT_FALSE(a->geometry().intersects(b->geometry())) << "side by side";
+    const QList<QRect> cells = ChildTiling::Places(2, QRect(0, 0, 1600, 1200));
+    EXPECT_EQ(a->frameGeometry(), cells[0]) << "in load order, frames in the cells";
+    EXPECT_EQ(b->frameGeometry(), cells[1]);
     const QRect tiledA = a->geometry();
     b->Tile();
     EXPECT_FALSE(form_.state().WindowsTiled);

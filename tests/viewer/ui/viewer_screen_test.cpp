@@ -313,4 +313,41 @@ TEST(ViewerOnADisplay, AMailWindowOpensBesideItsOpenerShownAndSavesIntoDownloads
     opener.waitForFinished(3000);
 }
 
+// Two mail windows tiled through ｳｨﾝﾄﾞｳ(&W) → 再配置(&R) as a user types it:
+// side by side, each with its frame inside its half of the screen.
+TEST(ViewerOnADisplay, TilingPutsEachWindowWithItsFrameInItsCell) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    kivotest::CompanionScreen display;
+    ASSERT_TRUE(display.ready());
+    kivotest::XScreen& screen = display.screen();
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    viewertest::MailParts first;
+    first.subject = QStringLiteral("遠足の持ち物");
+    viewertest::MailParts second;
+    second.subject = QStringLiteral("運動会の時間割");
+    const QString firstPath = viewertest::StoreMail(QStringLiteral("711e01"), first);
+    const QString secondPath = viewertest::StoreMail(QStringLiteral("711e02"), second);
+    ASSERT_FALSE(firstPath.isEmpty() || secondPath.isEmpty());
+    kivotest::StationProcess viewer;
+    const xcb_window_t a = ShowInViewer(display, main, viewer, firstPath, first.subject);
+    ASSERT_NE(a, 0u) << "no first window; the screen has: " << display.titles();
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, viewertest::MailLine(secondPath), SlotMailH));
+    const xcb_window_t b = display.waitFor(second.subject);
+    ASSERT_NE(b, 0u) << "no second window; the screen has: " << display.titles();
+
+    ASSERT_TRUE(screen.activate(a));
+    ASSERT_TRUE(screen.key(XK_w, {XK_Alt_L}));
+    EventWait::pumpFor(300);
+    ASSERT_TRUE(screen.key(XK_r));
+    const QRect whole = screen.whole();
+    const QRect left(whole.left(), whole.top(), whole.width() / 2, whole.height());
+    const QRect right = left.translated(left.width(), 0);
+    const bool tiled = EventWait::until([&] { return screen.frame(a) == left && screen.frame(b) == right; }, 10000);
+    display.shot(0, QStringLiteral("viewer-tiled.png"));
+    EXPECT_TRUE(tiled) << "frames " << screen.frame(a).x() << "," << screen.frame(a).width() << " and "
+                       << screen.frame(b).x() << "," << screen.frame(b).width();
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+}
+
 }  // namespace
