@@ -71,6 +71,10 @@ public:
     // returns into the loops below.
     void endNow();
 
+    // The main program's end order came inside a dialog's loop and waits,
+    // with the lines after it, for the program's main loop.
+    bool endHeld() const { return !held_.isEmpty(); }
+
     // What the window layer does when the main program orders the end while
     // a dialog or a menu runs its own event loop: asks every such dialog and
     // menu to close. Without it the link only waits for them.

@@ -51,6 +51,11 @@ inline const QString kLineBreak = QStringLiteral("\r\n");
 // The balloon's font.
 inline const QString kBalloonFont = QStringLiteral("ＭＳ ゴシック");
 
+// Said when the motion files give no picture: the pet's kind, the names of
+// its motion files, their folder.
+inline const QString kNoPicture = QStringLiteral(
+    "ペット（%1）を表示できません。\r\n動きのファイル（%2*.pmo）から絵を取り出せませんでした。\r\nフォルダ：%3");
+
 // Told on standard error when a motion file cannot be read.
 inline const QString kBrokenMotionFile = QStringLiteral("Wandrel: %1: %2");
 

@@ -48,9 +48,13 @@ void PetForm::GetComDataWait(qint32 flags) {
         goalMotion = 0;
         frameCount = 0;
         currentStep = GetPetAction(0);
-        // Motion files that give no frame: nothing could ever be shown.
+        // Motion files that give no frame: nothing could ever be shown. The
+        // family is told which pet and where its files are, then it ends
+        // (without "Quit" when the main program ordered the end meanwhile).
         if (frameCount == 0) {
             ending = true;
+            if (ports_.notice && ports_.notice(PetTexts::kNoPicture.arg(petKind, kind.prefix, motionFolder)))
+                quitByRequest = true;
             Unload();
             return;
         }

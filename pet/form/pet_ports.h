@@ -90,6 +90,9 @@ struct PetPorts {
     std::function<void()> balloonUnload;
 
     std::function<void()> beep;
+    // Tells the family what the pet cannot do and returns once it was read:
+    // true when the main program ordered the end meanwhile.
+    std::function<bool(const QString& text)> notice;
     // A line to the main program; the end's "Quit" with the slot let go.
     std::function<void(const QString&)> sendToMain;
     std::function<void()> AnnounceQuit;

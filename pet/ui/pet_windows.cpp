@@ -1,6 +1,7 @@
 #include "pet/ui/pet_windows.h"
 
 #include "companion/companion_link.h"
+#include "foundation/ui/msg_out_module.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -126,6 +127,10 @@ PetPorts PetWindows::ports() {
         if (balloon_) balloon_.release()->deleteLater();
     };
     p.beep = [] { QApplication::beep(); };
+    p.notice = [this](const QString& text) {
+        MsgOutModule::MsgOk(text, MsgIcon::kCaution, 0, MsgMode::kModal);
+        return link_.endHeld();
+    };
     p.sendToMain = [this](const QString& line) { link_.sendToMain(line); };
     p.AnnounceQuit = [this] { link_.AnnounceQuit(); };
     p.timersChanged = [this] { syncTimers(); };

@@ -11,6 +11,7 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace kivotest {
@@ -192,6 +193,78 @@ QImage XScreen::pixels(const QRect& area) {
         }
     }
     return image;
+}
+
+bool XScreen::overrideRedirect(xcb_window_t window) {
+    auto a = Owned(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr));
+    return a && a->override_redirect;
+}
+
+xcb_atom_t XScreen::atom(const char* name) {
+    auto r = Owned(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 1, uint16_t(strlen(name)), name), nullptr));
+    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool XScreen::hasProperty(xcb_window_t window, const char* name) {
+    const xcb_atom_t property = atom(name);
+    if (property == XCB_ATOM_NONE) return false;
+    auto p = Owned(xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+                                          nullptr));
+    return p && p->type != XCB_ATOM_NONE;
+}
+
+QRect XScreen::shownPlace(xcb_window_t window, int timeoutMs) {
+    // A manager that runs marks the root; it sets WM_STATE on a window once
+    // it has framed and placed it.
+    const bool managed = hasProperty(root_, "_NET_SUPPORTING_WM_CHECK");
+    QRect last, shown;
+    EventWait::until(
+        [&] {
+            if (!viewable(window) || (managed && !overrideRedirect(window) && !hasProperty(window, "WM_STATE"))) {
+                last = {};
+                return false;
+            }
+            const QRect now = place(window);
+            const bool still = !now.isEmpty() && now == last;
+            last = now;
+            if (!still || ShotColours(pixels(now & whole())) <= 2) return false;
+            shown = now;
+            return true;
+        },
+        timeoutMs);
+    return shown;
+}
+
+QSet<xcb_window_t> XScreen::popups() {
+    QSet<xcb_window_t> found;
+    auto tree = Owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
+    if (!tree) return found;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        if (overrideRedirect(children[i]) && viewable(children[i])) found.insert(children[i]);
+    return found;
+}
+
+xcb_window_t XScreen::waitForPopup(const QSet<xcb_window_t>& before, int timeoutMs) {
+    xcb_window_t popup = 0;
+    EventWait::until(
+        [&] {
+            for (const xcb_window_t w : popups()) {
+                if (before.contains(w)) continue;
+                const QRect at = place(w) & whole();
+                if (!at.isEmpty() && ShotColours(pixels(at)) > 2) {
+                    popup = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return popup;
+}
+
+bool XScreen::waitForChange(const QRect& area, const QImage& before, int timeoutMs) {
+    return EventWait::until([&] { return pixels(area) != before; }, timeoutMs);
 }
 
 bool XScreen::askManager(xcb_window_t window, const char* message, quint32 first, quint32 second) {

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,20 @@ public:
     // What the screen shows in the area, as the server holds it; null when
     // the screen is not 24-bit true colour.
     QImage pixels(const QRect& area);
+    // Waits until the window is shown where it stays, as the server has it:
+    // viewable, taken by the window manager when one runs (its WM_STATE
+    // set), at the same place at two looks in a row and drawn there (more
+    // than two colours). That place; an empty rectangle when it did not come.
+    QRect shownPlace(xcb_window_t window, int timeoutMs = 30000);
+    // The viewable top-level windows no window manager takes (menus and the
+    // program's other pop-ups).
+    QSet<xcb_window_t> popups();
+    // Waits for a pop-up, not among those before, to be shown and drawn (a
+    // menu opened by a key); 0 when none came.
+    xcb_window_t waitForPopup(const QSet<xcb_window_t>& before, int timeoutMs = 30000);
+    // Waits until what the screen shows of the area differs from before (a
+    // menu's highlight moved); false when it did not.
+    bool waitForChange(const QRect& area, const QImage& before, int timeoutMs = 15000);
     // Asks the window manager to give the window the focus and waits until
     // it has it.
     bool activate(xcb_window_t window, int timeoutMs = 5000);
@@ -79,6 +94,9 @@ public:
 private:
     QString title(xcb_window_t window);
     bool viewable(xcb_window_t window);
+    bool overrideRedirect(xcb_window_t window);
+    xcb_atom_t atom(const char* name);
+    bool hasProperty(xcb_window_t window, const char* name);
     // A client message about the window to the window manager (the root).
     bool askManager(xcb_window_t window, const char* message, quint32 first, quint32 second);
     xcb_keycode_t keycode(quint32 keysym, bool* shifted = nullptr);

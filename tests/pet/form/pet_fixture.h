@@ -69,6 +69,10 @@ struct FakePet {
         p.pumpEvents = [] {};
         p.finished = [this] { ++finishes; };
         p.log = [this](const QString& text) { logged.append(text); };
+        p.notice = [this](const QString& text) {
+            notices.append(text);
+            return endOrderedDuringNotice;
+        };
         form = std::make_unique<PetForm>(p);
     }
 
@@ -105,6 +109,9 @@ struct FakePet {
     int finishes = 0;
     QStringList sent;
     QStringList logged;
+    QStringList notices;
+    // The main program's end order comes while a notice is read.
+    bool endOrderedDuringNotice = false;
     QTemporaryDir folder;
     std::unique_ptr<PetForm> form;
 };

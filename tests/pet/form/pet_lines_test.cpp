@@ -1,8 +1,12 @@
 // The main program's lines, the requests back, the farewell and the end.
+#include "pet/pet_texts.h"
 #include "tests/pet/form/pet_fixture.h"
 #include "tests/support/fake_clock.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -116,6 +120,35 @@ TEST(PetLines, WithoutAPetTheEndIsAtOnce) {
     EXPECT_EQ(pet.finishes, 1) << "no motion files: the program ends without farewell";
     EXPECT_TRUE(pet.balloons.empty());
     EXPECT_EQ(pet.sent, QStringList{kQuit});
+}
+
+// Motion files that give no picture: the family is told which pet and where
+// its files lie, then the pet ends without farewell, with "Quit" unless the
+// main program ordered the end while the notice was read.
+TEST(PetLines, MotionFilesWithoutAPictureAreToldThenThePetEnds) {
+    struct Case {
+        const char* why;
+        bool endOrdered;
+        QStringList sent;
+    };
+    for (const Case& c : {Case{"the notice read", false, {kQuit}}, Case{"the main program's end meanwhile", true, {}}}) {
+        SCOPED_TRACE(c.why);
+        FakePet pet;
+        pet.endOrderedDuringNotice = c.endOrdered;
+        const QString folder = pet.folder.path() + QStringLiteral("/プラグインフォルダ/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("row001.pmo"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("no bitmaps") > 0);
+        file.close();
+        pet.form->Load();
+        pet.form->LineArrived(QStringLiteral("Wandrel\t 1\t 1\t 4\t 0\t 0\tCAT\t%1/\t").arg(pet.folder.path()));
+        pet.form->StartTimeTick();
+        ASSERT_EQ(pet.notices.size(), 1);
+        EXPECT_EQ(pet.notices[0], PetTexts::kNoPicture.arg(QStringLiteral("CAT"), QStringLiteral("row"), folder));
+        EXPECT_EQ(pet.finishes, 1);
+        EXPECT_TRUE(pet.balloons.empty());
+        EXPECT_EQ(pet.sent, c.sent);
+    }
 }
 
 TEST(PetLines, TheCloseOfTheWindowPlaysTheFarewellAndTheSystemsEndsAtOnce) {

@@ -4,7 +4,9 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"
 #include "platform/event_wait.h"
+#include "pet/pet_texts.h"
 #include "tests/maillib/companions/main_side.h"
+#include "tests/support/companion_screen.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/pet_motion_file.h"
 #include "tests/support/station_process.h"
@@ -13,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -123,6 +129,57 @@ TEST(PetOnADisplay, ThePetSitsAtTheCornerOfTheWindowInFrontAndSaysGoodBye) {
     ASSERT_TRUE(pet.waitForExit(5000));
     front.kill();
     front.waitForFinished(5000);
+}
+
+// Motion files that give no picture, on a family's desktop: a box that fits
+// the screen says in Japanese which pet and where its files lie. The pet
+// ends with status 0 once the box is read, with "Quit", or at once at the
+// main program's "Q" while the box is open, without.
+TEST(PetOnADisplay, MotionFilesWithoutAPictureAreSaidInABoxThatFitsTheScreen) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    struct Case {
+        const char* name;
+        bool endedByQ;
+        int quits;
+    };
+    const Case cases[] = {{"the box read", false, 1}, {"the main program's Q while it is open", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivotest::CompanionScreen desk;
+        ASSERT_TRUE(desk.ready());
+        kivotest::MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        const QString folder = ProgramFolder() + QStringLiteral("プラグインフォルダ/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("row001.pmo"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("no bitmaps") > 0);
+        file.close();
+        kivotest::StationProcess pet;
+        ASSERT_TRUE(kivotest::CompanionScreen::Start(main, pet, QStringLiteral("Wandrel"), SlotWandrel));
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(
+            SlotMain, QStringLiteral("Wandrel\t 1\t 1\t 4\t 0\t 0\tCAT\t%1\t 0").arg(ProgramFolder()), SlotWandrel));
+
+        const xcb_window_t box = desk.waitFor(QStringLiteral("確認"));
+        ASSERT_NE(box, 0u) << "nothing said; the screen has: " << desk.titles();
+        const QRect place = desk.screen().shownPlace(box);
+        ASSERT_FALSE(place.isEmpty()) << "the box is not drawn";
+        desk.shot(0, QStringLiteral("pet-no-picture.png"));
+        EXPECT_TRUE(desk.screen().whole().contains(place)) << "the box fits the screen";
+        EXPECT_TRUE(pet.running()) << "the pet waits for the family";
+
+        if (c.endedByQ) {
+            ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Q"), SlotWandrel));
+        } else {
+            ASSERT_TRUE(desk.screen().activate(box));
+            ASSERT_TRUE(desk.screen().key(XK_Return));
+        }
+        ASSERT_TRUE(pet.waitForExit(30000)) << pet.standardError().toStdString();
+        EXPECT_FALSE(pet.crashed());
+        EXPECT_EQ(pet.exitCode(), 0) << pet.standardError().toStdString();
+        EventWait::pumpFor(200);
+        EXPECT_EQ(main.count(SlotWandrel, QStringLiteral("Quit\t0008")), c.quits);
+    }
 }
 
 }  // namespace

@@ -119,8 +119,8 @@ QByteArray headerOnlyBitmaps() {
 }
 
 // Motion files that are no motion files: the pet reads no more than a motion
-// file can hold, finds no frame in them and ends with "Quit" (it has nothing
-// to show), its memory far below what the files claim.
+// file can hold, finds no frame in them, says so and ends with "Quit" (it has
+// nothing to show), its memory far below what the files claim.
 TEST(WandrelProgram, MotionFilesThatGiveNoFrameEndThePetWithoutGrowingIt) {
     struct Case {
         const char* name;
@@ -149,6 +149,7 @@ TEST(WandrelProgram, MotionFilesThatGiveNoFrameEndThePetWithoutGrowingIt) {
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_TRUE(c.make(folder + QStringLiteral("row001.pmo")));
         kivotest::StationProcess pet;
+        pet.keepStandardError();
         ASSERT_TRUE(pet.start(QStringLiteral("Wandrel")));
         ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kActive) == 1; }, 15000));
         // The largest size there is.
@@ -173,6 +174,10 @@ TEST(WandrelProgram, MotionFilesThatGiveNoFrameEndThePetWithoutGrowingIt) {
         EventWait::pumpFor(200);
         EXPECT_EQ(main.count(SlotWandrel, kQuit), 1);
         EXPECT_LT(peak, kMemoryBoundMiB);
+        // Without a display the family's box goes to standard error.
+        const QString said = pet.standardError();
+        EXPECT_TRUE(said.contains(QStringLiteral("ペット（CAT）を表示できません")) && said.contains(folder))
+            << said.toStdString();
     }
 }
 
