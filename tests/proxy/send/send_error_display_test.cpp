@@ -3,6 +3,7 @@
 // family sends through the mailbox window's menu, and KivoMail says so in
 // its box (「［example.jp］送信エラーです」, which closes itself after 15 s)
 // while the mail waits in 送信.
+#include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
