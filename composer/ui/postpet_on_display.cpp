@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSet>
+#include <QWidget>
 
 #include <memory>
 
