@@ -241,6 +241,8 @@ int BodyEditor::queryStatus(const QString& command) const {
 
 bool BodyEditor::busy() const { return !ready_ || mirror_->done < mirror_->sent; }
 
+void BodyEditor::askState() { run(QString()); }
+
 void BodyEditor::run(const QString& script) {
     ++mirror_->sent;
     if (!ready_ || holding_) {
@@ -270,8 +272,9 @@ void BodyEditor::pageReady() {
     // A new document set meanwhile waits for its own page.
     if (document != documents_) return;
     ready_ = true;
-    // A new document starts with the editor's modes; then what waited.
-    const QString modes = QStringLiteral("__kivo.setPlain(") + (htmlCommands_ ? "false" : "true") +
+    // A new document becomes editable with the editor's modes; then what
+    // waited, in the same call, before any key can come between.
+    const QString modes = QStringLiteral("__kivo.editable(); __kivo.setPlain(") + (htmlCommands_ ? "false" : "true") +
                           QStringLiteral("); __kivo.divOnEnter(") + (divOnEnter_ ? "true" : "false") +
                           QStringLiteral(");");
     QStringList queued = std::exchange(queued_, {});

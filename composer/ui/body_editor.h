@@ -48,6 +48,9 @@ public:
     bool htmlCommandsEnabled() const { return htmlCommands_; }
     // True while the page loads or a write has not come back in the mirror.
     bool busy() const;
+    // Asks the page for its state again: busy() until it has answered, and
+    // then every key the page took before the ask is in what it reported.
+    void askState();
 
 signals:
     // The document was loaded and the script reports.

@@ -203,9 +203,15 @@ const char kEditorPart[] = R"JS(
     browse: function (on) { document.designMode = on ? 'off' : 'on'; },
     bodyAttribute: function (n, v) { if (document.body) document.body.setAttribute(n, v); },
     divOnEnter: function (on) { document.execCommand('defaultParagraphSeparator', false, on ? 'div' : 'p'); },
-    focus: function () { if (document.body) document.body.focus(); }
+    focus: function () { if (document.body) document.body.focus(); },
+    // The page takes keys only from the program's first commands on, which
+    // set the default font with it: a key typed before would have the font
+    // set in the middle of the text (a blank lost, the rest in a FONT).
+    editable: function () {
+      document.designMode = 'on';
+      if (!caretInBody()) caretAtStart();
+    }
   };
-  document.designMode = 'on';
   caretAtStart();
   // A key that writes (a character, or the input method taking over) on an
   // empty line: its blank goes, wherever the click left the caret.

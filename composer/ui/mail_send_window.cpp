@@ -20,6 +20,7 @@
 #include "maillib/ui/mail_web_page.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/table_model.h"
+#include "platform/event_wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +42,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSplitter>
@@ -56,6 +58,10 @@ namespace ComposeWindowUi {
 namespace {
 
 QString T(const char16_t* text) { return QString::fromUtf16(text); }
+
+// How long a send waits for the editor's page to report what it holds; a
+// page that does not answer leaves the mail with what it last reported.
+constexpr int kEditorAnswerMs = 10000;
 
 using namespace ComposeWindow;
 
@@ -1019,8 +1025,19 @@ void MailSendWindow::startCom(const QString& sendLine) {
     body_->setFocus();
 }
 
+bool MailSendWindow::takeEditorState() {
+    if (!editor_) return true;
+    // Keys typed just before a send or memo may not have been reported
+    // yet (a busy machine): the mail takes them too.
+    const QPointer<MailSendWindow> alive(this);
+    editor_->askState();
+    EventWait::until([&] { return !alive || !editor_->busy(); }, kEditorAnswerMs);
+    return alive;
+}
+
 void MailSendWindow::send() {
     if (form_->SourceView) return;
+    if (!takeEditorState()) return;
     if (form_->PostCom()) {
         close();
         return;
@@ -1043,6 +1060,7 @@ void MailSendWindow::send() {
 
 void MailSendWindow::memo() {
     if (form_->SourceView) return;
+    if (!takeEditorState()) return;
     if (form_->MemoCom()) close();
 }
 

@@ -79,6 +79,9 @@ private:
     void focusField(ComposeWindow::Field field);
     void send();
     void memo();
+    // Waits (a while at most) until the editor has reported what it holds
+    // now; false when the window went meanwhile.
+    bool takeEditorState();
     void layoutParts();
     // The attachment list.
     void addAttachments();
