@@ -2,7 +2,7 @@
 // a call the main program fills in) registers here with a test of whether it
 // is installed, beside the hook's own definition. The main program's wiring
 // is checked against this list: a hook still at its default after the wiring
-// must be a stand-in the architecture notes name.
+// must be a stand-in the main program's notes name (docs/programs/kivomail.md).
 #pragma once
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 // them: the mailbox window, the account dialog, the pet switcher's refresh
 // and the printer. The main program's wiring installs them once at start; a
 // port left empty does the least that keeps the station running (see
-// docs/architecture.md for the ones no window fills yet).
+// docs/programs/kivomail.md for the ones no window fills yet).
 #pragma once
 
 #include <QString>

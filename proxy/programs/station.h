@@ -2,7 +2,7 @@
 // Station installs every port, hook and window of the station (Station::Wire,
 // in station.cpp, is the list a reader scans); destroying it gives each back
 // to its default. What is still left at its default is a stand-in named in
-// docs/architecture.md.
+// docs/programs/kivomail.md.
 #pragma once
 
 #include "proxy/intake/station_companion_services.h"

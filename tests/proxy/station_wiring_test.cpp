@@ -37,9 +37,10 @@ namespace {
 
 const QString kWiredMsid = QStringLiteral("0123456789abcdef0123456789abcdef");
 
-// The names in the first column of the stand-in table of docs/architecture.md.
+// The names in the first column of the stand-in table of the main program's
+// notes.
 QStringList StandInNames() {
-    QFile doc(QStringLiteral(KIVO_SOURCE_DIR "/docs/architecture.md"));
+    QFile doc(QStringLiteral(KIVO_SOURCE_DIR "/docs/programs/kivomail.md"));
     if (!doc.open(QIODevice::ReadOnly)) return {};
     const QString text = QString::fromUtf8(doc.readAll());
     const qsizetype table = text.indexOf(QStringLiteral("| stand-in |"));
@@ -56,7 +57,7 @@ QStringList StandInNames() {
 
 TEST(StationWiring, LeavesOnlyTheNamedStandInsAtTheirDefaults) {
     const QStringList standIns = StandInNames();
-    ASSERT_FALSE(standIns.isEmpty()) << "no stand-in table in docs/architecture.md";
+    ASSERT_FALSE(standIns.isEmpty()) << "no stand-in table in docs/programs/kivomail.md";
     Station station;
     const QStringList hooks = HookRegistry::All();
     const QStringList atDefault = HookRegistry::AtDefault();
