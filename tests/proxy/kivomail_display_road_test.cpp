@@ -76,7 +76,7 @@ TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
     Receive();
     ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs)) << dovecot.log().toStdString();
     ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, 10000));
-    EventWait::pumpFor(1000);
+    ASSERT_FALSE(screen.shownPlace(mailbox).isEmpty()) << "the mailbox window is not drawn";
 
     QString why;
     const QImage shot = kivotest::XServerShot(display.name(), mailbox, &why);
@@ -85,9 +85,7 @@ TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
     EXPECT_GE(kivotest::ShotColours(shot), 16) << "the mailbox window is not drawn";
 
     // ﾌｧｲﾙ(&F) and its 終了(&X), typed as a user does.
-    ASSERT_TRUE(screen.activate(mailbox)) << "the mailbox window did not get the focus";
-    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
-    EventWait::pumpFor(500);
+    ASSERT_NE(screen.openMenu(mailbox, XK_f, {XK_Alt_L}), 0u) << "the file menu did not open";
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-filemenu.png"));
     ASSERT_TRUE(screen.key(XK_x));
 
@@ -213,7 +211,7 @@ TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
     xcb_window_t mailbox = 0;
     ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
         << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
-    EventWait::pumpFor(1000);
+    ASSERT_FALSE(screen.shownPlace(mailbox).isEmpty()) << "the mailbox window is not drawn";
 
     // The viewer's 読み上げ, as its slot sends it.
     KivoMapWindow viewer;
@@ -224,8 +222,8 @@ TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
     xcb_window_t box = 0;
     ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 15000))
         << screen.titles().join(" | ").toStdString();
-    EventWait::pumpFor(500);
-    const QRect boxPlace = screen.place(box);
+    const QRect boxPlace = screen.shownPlace(box);
+    ASSERT_FALSE(boxPlace.isEmpty()) << "the box is not drawn";
     kivotest::KeepShot(screen.pixels(boxPlace), QStringLiteral("kivomail-speech-off.png"));
     EXPECT_TRUE(screen.whole().contains(boxPlace)) << "the box fits the screen: " << boxPlace.x() << "," << boxPlace.y()
                                                    << " " << boxPlace.width() << "x" << boxPlace.height();
@@ -236,20 +234,22 @@ TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
 
     // ﾌｧｲﾙ(&F) → 設定(&M): two entries share "M", the first is chosen and
     // Return takes it.
-    ASSERT_TRUE(screen.activate(mailbox));
-    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
-    EventWait::pumpFor(500);
-    ASSERT_TRUE(screen.key(XK_m));
-    EventWait::pumpFor(300);
+    const xcb_window_t menu = screen.openMenu(mailbox, XK_f, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the file menu did not open";
+    ASSERT_TRUE(screen.menuKey(menu, XK_m)) << "M chose no entry";
     ASSERT_TRUE(screen.key(XK_Return));
     xcb_window_t settings = 0;
     ASSERT_TRUE(EventWait::until([&] { return (settings = screen.find(QStringLiteral("メールチェック設定"))) != 0; }, 15000))
         << screen.titles().join(" | ").toStdString();
-    EventWait::pumpFor(500);
-    const QRect place = screen.place(settings);
+    const QRect place = screen.shownPlace(settings);
+    ASSERT_FALSE(place.isEmpty()) << "the settings window is not drawn";
     // The page 音声 by its tab, then the box of 「Dtalkを使用する」 itself.
+    // The tab's own highlight changes as the pointer comes; the page is
+    // shown once the rows below the tabs change.
+    const QRect rows(place.topLeft() + QPoint(20, 50), QSize(300, 50));
+    const QImage firstPage = screen.pixels(rows);
     screen.click(place.topLeft() + QPoint(262, 22));
-    EventWait::pumpFor(500);
+    ASSERT_TRUE(screen.waitForChange(rows, firstPage)) << "the page 音声 is not shown";
     const auto darkInBox = [&] {
         const QImage shot = screen.pixels(QRect(place.topLeft() + QPoint(31, 58), QSize(14, 14)));
         int dark = 0;
@@ -258,12 +258,16 @@ TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
         return dark;
     };
     EXPECT_EQ(darkInBox(), 0) << "off at first";
+    // 確定 is on only while the page holds a change.
+    const QRect apply(place.topLeft() + QPoint(336 - 30, 364 - 10), QSize(60, 20));
+    const QImage applyOff = screen.pixels(apply);
     screen.click(place.topLeft() + QPoint(38, 65));
     EXPECT_TRUE(EventWait::until([&] { return darkInBox() > 0; }, 5000)) << "the box is ticked";
+    ASSERT_TRUE(screen.waitForChange(apply, applyOff)) << "確定 is not on";
     kivotest::KeepShot(screen.pixels(place), QStringLiteral("kivomail-speech-page.png"));
     // 確定, then 終了 of the settings window.
     screen.click(place.topLeft() + QPoint(336, 364));
-    EventWait::pumpFor(500);
+    ASSERT_TRUE(EventWait::until([&] { return screen.pixels(apply) == applyOff; }, 15000)) << "確定 took nothing";
     screen.click(place.topLeft() + QPoint(433, 404));
     ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("メールチェック設定")) == 0; }, 10000));
 
@@ -284,17 +288,15 @@ TEST_F(KivoMailOnADisplay, TheMessageBoardWithoutItsAddressSaysSo) {
     xcb_window_t mailbox = 0;
     ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
         << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
-    EventWait::pumpFor(1000);
+    ASSERT_FALSE(screen.shownPlace(mailbox).isEmpty()) << "the mailbox window is not drawn";
     // ﾌｧｲﾙ(&F) → 伝言板アクセス(&B).
-    ASSERT_TRUE(screen.activate(mailbox));
-    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
-    EventWait::pumpFor(500);
+    ASSERT_NE(screen.openMenu(mailbox, XK_f, {XK_Alt_L}), 0u) << "the file menu did not open";
     ASSERT_TRUE(screen.key(XK_b));
     xcb_window_t box = 0;
     ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 15000))
         << "nothing said; the screen has: " << screen.titles().join(" | ").toStdString();
-    EventWait::pumpFor(500);
-    const QRect boxPlace = screen.place(box);
+    const QRect boxPlace = screen.shownPlace(box);
+    ASSERT_FALSE(boxPlace.isEmpty()) << "the box is not drawn";
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-board-not-set.png"));
     EXPECT_TRUE(screen.whole().contains(boxPlace));
     EXPECT_EQ(screen.find(QStringLiteral("伝言板")), 0u) << "the board opened on the placeholder";

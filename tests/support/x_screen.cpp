@@ -267,6 +267,20 @@ bool XScreen::waitForChange(const QRect& area, const QImage& before, int timeout
     return EventWait::until([&] { return pixels(area) != before; }, timeoutMs);
 }
 
+xcb_window_t XScreen::openMenu(xcb_window_t window, quint32 keysym, std::initializer_list<quint32> modifiers) {
+    if (!activate(window)) return 0;
+    const QSet<xcb_window_t> before = popups();
+    if (!key(keysym, modifiers)) return 0;
+    return waitForPopup(before);
+}
+
+bool XScreen::menuKey(xcb_window_t menu, quint32 keysym) {
+    const QRect area = place(menu) & whole();
+    const QImage before = pixels(area);
+    if (!key(keysym)) return false;
+    return EventWait::until([&] { return !viewable(menu) || pixels(area) != before; }, 15000);
+}
+
 bool XScreen::askManager(xcb_window_t window, const char* message, quint32 first, quint32 second) {
     auto type = Owned(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(message)), message), nullptr));
     if (!type) return false;

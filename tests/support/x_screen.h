@@ -12,6 +12,8 @@
 
 #include <xcb/xcb.h>
 
+#include <initializer_list>
+
 namespace kivotest {
 
 // What the X server shows on the screen (its root window's pixels): all of
@@ -73,6 +75,13 @@ public:
     // Waits until what the screen shows of the area differs from before (a
     // menu's highlight moved); false when it did not.
     bool waitForChange(const QRect& area, const QImage& before, int timeoutMs = 15000);
+    // Gives the window the focus, presses the key that opens one of its
+    // menus (Alt+letter) and waits for the menu to be shown and drawn; the
+    // menu, 0 when none came.
+    xcb_window_t openMenu(xcb_window_t window, quint32 keysym, std::initializer_list<quint32> modifiers);
+    // Presses a key in the open menu and waits for its effect: the menu
+    // closed (an entry was taken) or drawn anew (the highlight moved).
+    bool menuKey(xcb_window_t menu, quint32 keysym);
     // Asks the window manager to give the window the focus and waits until
     // it has it.
     bool activate(xcb_window_t window, int timeoutMs = 5000);
