@@ -2,6 +2,7 @@
 
 #include "composer/html/html_texts.h"
 #include "composer/html/path_module.h"
+#include "composer/window/body_editor_port.h"
 #include "composer/window/compose_texts.h"
 #include "foundation/files/base_paths.h"
 #include "foundation/settings/settings_store.h"
@@ -223,6 +224,11 @@ QString TableMarkup(int rows, int columns, int border, int cellSpacing, const QS
         out += QStringLiteral("</TR>");
     }
     return out + QStringLiteral("</TBODY></TABLE>");
+}
+
+void TableInsert(ComposeWindow::BodyEditorPort& editor, int rows, int columns, int border, int cellSpacing,
+                 const QString& caption) {
+    editor.controlExec(5022, TableMarkup(rows, columns, border, cellSpacing, caption));
 }
 
 QString HtmlDocMake(const QString& text, const QString& baseFolder, const QString& styleBlock, bool separator) {

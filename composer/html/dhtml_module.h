@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace ComposeWindow {
+class BodyEditorPort;
+}
+
 namespace DHTMLModule {
 
 // The start form's default font ("FontName", "FontSize" 1..7, "SelColor").
@@ -75,6 +79,9 @@ QString TableAttrs(int border, int cellSpacing);
 // The markup of a table of rows x columns with a caption, as the editor
 // inserts it at the caret.
 QString TableMarkup(int rows, int columns, int border, int cellSpacing, const QString& caption);
+// Inserts that table at the editor's caret.
+void TableInsert(ComposeWindow::BodyEditorPort& editor, int rows, int columns, int border, int cellSpacing,
+                 const QString& caption);
 
 // A new document: DOCTYPE, head with the base folder's BASE block (when the
 // folder is not empty), the Shift_JIS META line, the style block; a body of

@@ -44,10 +44,10 @@ Prefix prefixAt(QStringView subject, qsizetype at, const QString& word) {
     if (j < subject.size() && (subject[j] == u'[' || subject[j] == u'(')) {
         const QChar close = subject[j] == u'[' ? u']' : u')';
         qsizetype k = j + 1;
-        qint64 n = 0;
-        while (k < subject.size() && subject[k].isDigit()) n = saturated(n * 10 + subject[k++].digitValue());
+        while (k < subject.size() && subject[k].isDigit()) ++k;
         if (k > j + 1 && k < subject.size() && subject[k] == close) {
             counted = true;
+            const qint64 n = FirstNumberGet(subject.mid(j + 1, k - j - 1));
             prefix.count = n == 0 ? 1 : n;
             i = k + 1;
             j = skipBlanks(subject, i);
@@ -85,6 +85,14 @@ QStringList elementsOf(const QString& list) {
 }
 
 }  // namespace
+
+qint64 FirstNumberGet(QStringView text) {
+    qsizetype at = 0;
+    while (at < text.size() && !text[at].isDigit()) ++at;
+    qint64 n = 0;
+    while (at < text.size() && text[at].isDigit()) n = saturated(n * 10 + text[at++].digitValue());
+    return n;
+}
 
 QString SubjectPrefixSet(const QString& subject, const QString& word, int addCount) {
     if (word.isEmpty()) return subject;

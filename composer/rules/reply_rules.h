@@ -24,6 +24,10 @@ inline const QString kForwardWord = QStringLiteral("FW");
 // and stop at the largest value instead of wrapping.
 QString SubjectPrefixSet(const QString& subject, const QString& word, int addCount);
 
+// The count in a prefix: the value of the first run of decimal digits in the
+// text, 0 when it has none; 32-bit, stopping at the largest value.
+qint64 FirstNumberGet(QStringView text);
+
 // The subject of a reply (mode 1: forward prefixes folded, then the reply
 // prefix counted up) or a forward (mode 2: the other way round); any other
 // mode leaves it.

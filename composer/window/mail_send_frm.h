@@ -61,6 +61,8 @@ public:
     // HTML editing. One command of the editor command set in the HTML view:
     // true when a control command ran or a template was loaded or saved.
     bool DHComExec(int command);
+    // The table dialog, then its table at the caret (in either mode).
+    void TableCreate();
     // The source view's commands: the font, colour and markup wraps and find;
     // false for the ones the window does itself (undo and the clipboard) or
     // that do nothing there.

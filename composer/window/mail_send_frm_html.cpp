@@ -72,13 +72,7 @@ bool MailSendFrm::DHComExec(int command) {
         editor_.controlExec(5016, *address);
         return true;
     }
-    case kCmdCreateTable: {
-        const std::optional<TableRequest> table = links_.tableDialog ? links_.tableDialog() : std::nullopt;
-        if (table)
-            editor_.controlExec(5022, DHTMLModule::TableMarkup(table->rows, table->columns, table->border,
-                                                               table->cellSpacing, table->caption));
-        return false;
-    }
+    case kCmdCreateTable: TableCreate(); return false;
     case kCmdFontColor: ColorMenu(1); return false;
     case kCmdTemplateLoad: return html && TemplateLoad();
     case kCmdTemplateSave: return html && TemplateSave();
@@ -112,6 +106,13 @@ bool MailSendFrm::DHComExec(int command) {
         applyTool(5033, QStringLiteral("REDO"));
     }
     return true;
+}
+
+void MailSendFrm::TableCreate() {
+    const std::optional<TableRequest> table = links_.tableDialog ? links_.tableDialog() : std::nullopt;
+    if (table)
+        DHTMLModule::TableInsert(editor_, table->rows, table->columns, table->border, table->cellSpacing,
+                                 table->caption);
 }
 
 void MailSendFrm::applyTool(int number, const QString& key) {

@@ -52,6 +52,16 @@ TEST(ReplyRules, SubjectPrefixesAreFoldedAndCounted) {
     }
 }
 
+TEST(ReplyRules, FirstNumberIsTheFirstRunOfDigits) {
+    const std::pair<const char16_t*, qint64> cases[] = {
+        {u"", 0},          {u"RE", 0},          {u"[2]", 2},        {u"RE[12]", 12},
+        {u"a3b45", 3},     {u"007", 7},         {u"0", 0},          {u"２", 2},
+        {u"99999999999999999999", 2147483647},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(FirstNumberGet(QString::fromUtf16(text)), value) << QString::fromUtf16(text).toStdString();
+}
+
 TEST(ReplyRules, ReplyAndForwardSubjects) {
     EXPECT_EQ(ReplySubject(QStringLiteral("Re: x"), 1), QStringLiteral("RE[2]: x"));
     EXPECT_EQ(ReplySubject(QStringLiteral("FW: x"), 1), QStringLiteral("RE[1]:FW[1]: x"));
