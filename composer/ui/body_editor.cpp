@@ -211,9 +211,9 @@ void BodyEditor::controlExec(int number, const QString& input) {
     execCommand(command, input);
 }
 
-int BodyEditor::controlStatus(int number) const {
+ComposeWindow::CommandStatus BodyEditor::controlStatus(int number) const {
     const QString command = ComposeWindow::BrowserCommandOf(number);
-    return command.isEmpty() ? 0 : queryStatus(command);
+    return command.isEmpty() ? ComposeWindow::CommandStatus::Unsupported : queryStatus(command);
 }
 
 QString BodyEditor::controlValue(int number) const {
@@ -234,9 +234,9 @@ void BodyEditor::execCommand(const QString& command, const QString& value) {
         QStringLiteral(");"));
 }
 
-int BodyEditor::queryStatus(const QString& command) const {
-    if (!htmlCommands_ && !IsPlainCommand(command)) return 1;
-    return states_.value(command, 0);
+ComposeWindow::CommandStatus BodyEditor::queryStatus(const QString& command) const {
+    if (!htmlCommands_ && !IsPlainCommand(command)) return ComposeWindow::CommandStatus::Disabled;
+    return ComposeWindow::CommandStatusOf(states_.value(command, 0));
 }
 
 bool BodyEditor::busy() const { return !ready_ || mirror_->done < mirror_->sent; }

@@ -34,7 +34,7 @@ public:
     void focus() override;
     void allowPicture(const QString& file) override;
     void controlExec(int number, const QString& input = QString()) override;
-    int controlStatus(int number) const override;
+    ComposeWindow::CommandStatus controlStatus(int number) const override;
     QString controlValue(int number) const override;
     void setBrowseMode(bool on) override;
     void setBodyAttribute(const QString& name, const QString& value) override;
@@ -44,7 +44,7 @@ public:
     void execCommand(const QString& command, const QString& value = QString());
     // The four statuses of a command at the caret: 1 disabled, 3 enabled,
     // 7 on, 11 mixed; 0 for a command the page has not reported.
-    int queryStatus(const QString& command) const;
+    ComposeWindow::CommandStatus queryStatus(const QString& command) const;
     bool htmlCommandsEnabled() const { return htmlCommands_; }
     // True while the page loads or a write has not come back in the mirror.
     bool busy() const;

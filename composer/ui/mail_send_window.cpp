@@ -1102,7 +1102,7 @@ bool MailSendWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MailSendWindow::closeEvent(QCloseEvent* event) {
-    if (!quitting_ && form_->QueryUnload(0)) {
+    if (!quitting_ && form_->QueryUnload(ComposeWindow::UnloadReason::CloseBox)) {
         event->ignore();
         return;
     }

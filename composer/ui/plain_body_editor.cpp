@@ -85,16 +85,16 @@ void PlainBodyEditor::controlExec(int number, const QString&) {
     }
 }
 
-int PlainBodyEditor::controlStatus(int number) const {
+ComposeWindow::CommandStatus PlainBodyEditor::controlStatus(int number) const {
     using namespace ComposeWindow;
     switch (number) {
-    case kUndo: return document()->isUndoAvailable() ? kStatusEnabled : kStatusDisabled;
-    case kRedo: return document()->isRedoAvailable() ? kStatusEnabled : kStatusDisabled;
+    case kUndo: return document()->isUndoAvailable() ? CommandStatus::Enabled : CommandStatus::Disabled;
+    case kRedo: return document()->isRedoAvailable() ? CommandStatus::Enabled : CommandStatus::Disabled;
     case kCopy:
     case kCut:
-    case kDelete: return textCursor().hasSelection() ? kStatusEnabled : kStatusDisabled;
-    case kPaste: return kStatusEnabled;
-    default: return kStatusDisabled;
+    case kDelete: return textCursor().hasSelection() ? CommandStatus::Enabled : CommandStatus::Disabled;
+    case kPaste: return CommandStatus::Enabled;
+    default: return CommandStatus::Disabled;
     }
 }
 

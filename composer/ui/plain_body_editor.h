@@ -28,7 +28,7 @@ public:
     void allowPicture(const QString&) override {}
     // Undo, redo and the clipboard; every markup command is off.
     void controlExec(int number, const QString& input = QString()) override;
-    int controlStatus(int number) const override;
+    ComposeWindow::CommandStatus controlStatus(int number) const override;
     QString controlValue(int) const override { return {}; }
     void setBrowseMode(bool on) override { setReadOnly(on); }
     void setBodyAttribute(const QString&, const QString&) override {}

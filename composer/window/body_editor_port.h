@@ -2,6 +2,8 @@
 // synchronous (the editor keeps a mirror of its page); writes go to the page.
 #pragma once
 
+#include "composer/window/editor_commands.h"
+
 #include <QString>
 
 namespace ComposeWindow {
@@ -30,10 +32,10 @@ public:
     virtual void allowPicture(const QString& file) = 0;
 
     // The control's commands by number (editor_commands.h): run one, its
-    // status at the caret (1, 3, 7, 11; 0 unknown), a get command's answer
-    // (5010, 5013, 5014, 5015; "" when there is none).
+    // status at the caret, a get command's answer (5010, 5013, 5014, 5015;
+    // "" when there is none).
     virtual void controlExec(int number, const QString& input = QString()) = 0;
-    virtual int controlStatus(int number) const = 0;
+    virtual CommandStatus controlStatus(int number) const = 0;
     virtual QString controlValue(int number) const = 0;
     // Preview: the page shown, not edited.
     virtual void setBrowseMode(bool on) = 0;

@@ -16,34 +16,44 @@ QString BrowserCommandOf(int number) {
     return {};
 }
 
-bool DHButtonStateSet(int status, ToolState& button) {
-    switch (status) {
-    case kStatusDisabled:
-        button.enabled = false;
-        button.mixed = false;
-        return false;
-    case kStatusEnabled:
-    case kStatusOn:
-        button.enabled = true;
-        button.pressed = status == kStatusOn;
-        button.mixed = false;
-        return true;
-    case kStatusMixed:
-        button.enabled = true;
-        button.mixed = true;
-        return true;
-    default: return false;
+CommandStatus CommandStatusOf(int value) {
+    switch (value) {
+    case int(CommandStatus::Disabled): return CommandStatus::Disabled;
+    case int(CommandStatus::Enabled): return CommandStatus::Enabled;
+    case int(CommandStatus::On): return CommandStatus::On;
+    case int(CommandStatus::Mixed): return CommandStatus::Mixed;
+    default: return CommandStatus::Unsupported;
     }
 }
 
-bool DHMenuStateSet(int status, bool& enabled) {
-    if (status == kStatusDisabled) {
-        enabled = false;
+bool DHButtonStateSet(CommandStatus status, ToolState& button) {
+    switch (status) {
+    case CommandStatus::Disabled:
+        button.enabled = false;
+        button.mixed = false;
         return false;
-    }
-    if (status == kStatusEnabled || status == kStatusOn || status == kStatusMixed) {
-        enabled = true;
+    case CommandStatus::Enabled:
+    case CommandStatus::On:
+        button.enabled = true;
+        button.pressed = status == CommandStatus::On;
+        button.mixed = false;
         return true;
+    case CommandStatus::Mixed:
+        button.enabled = true;
+        button.mixed = true;
+        return true;
+    case CommandStatus::Unsupported: break;
+    }
+    return false;
+}
+
+bool DHMenuStateSet(CommandStatus status, bool& enabled) {
+    switch (status) {
+    case CommandStatus::Disabled: enabled = false; return false;
+    case CommandStatus::Enabled:
+    case CommandStatus::On:
+    case CommandStatus::Mixed: enabled = true; return true;
+    case CommandStatus::Unsupported: break;
     }
     return false;
 }

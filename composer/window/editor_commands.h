@@ -88,8 +88,10 @@ inline constexpr ControlCommand kControlCommands[] = {
 // The browser command of a control command; "" for a number not in the table.
 QString BrowserCommandOf(int number);
 
-// Command statuses.
-enum CommandStatus { kStatusUnsupported = 0, kStatusDisabled = 1, kStatusEnabled = 3, kStatusOn = 7, kStatusMixed = 11 };
+// A command's status at the caret, as the control reports it.
+enum class CommandStatus { Unsupported = 0, Disabled = 1, Enabled = 3, On = 7, Mixed = 11 };
+// The status of a reported number; Unsupported for one the control never gives.
+CommandStatus CommandStatusOf(int value);
 
 // A tool bar button as a status shows it.
 struct ToolState {
@@ -97,11 +99,12 @@ struct ToolState {
     bool pressed = false;
     bool mixed = false;
 };
-// 1 disables; 3 enables released; 7 enables pressed; 11 enables mixed (the
-// pressed state stays); any other status leaves the button. True for 3, 7, 11.
-bool DHButtonStateSet(int status, ToolState& button);
+// Disabled disables; Enabled enables released; On enables pressed; Mixed
+// enables mixed (the pressed state stays); Unsupported leaves the button.
+// True for Enabled, On and Mixed.
+bool DHButtonStateSet(CommandStatus status, ToolState& button);
 // The same for a menu entry's enabled state.
-bool DHMenuStateSet(int status, bool& enabled);
+bool DHMenuStateSet(CommandStatus status, bool& enabled);
 
 // The HTML font size of a size box entry (points): 8 1, 10 2, 12 3, 14 4,
 // 18 5, 24 6, 36 7, any other 3.

@@ -416,8 +416,9 @@ bool MailSendFrm::SaveForQuit() {
     return writeAndNotify(Texts::kMemoBox);
 }
 
-bool MailSendFrm::QueryUnload(int reason) {
-    if (reason != 0 && reason != 1 && reason != 4) return false;
+bool MailSendFrm::QueryUnload(UnloadReason reason) {
+    if (reason != UnloadReason::CloseBox && reason != UnloadReason::Code && reason != UnloadReason::ParentClosing)
+        return false;
     if (MailHandedOver || (links_.quitOrdered && links_.quitOrdered())) return false;
     const QString text = T(Texts::kOpenQuote) + SubjectText + T(Texts::kCloseQuote) + Texts::CrLf() + T(Texts::kAskCloseUnsent);
     return ask(text, 2) == Texts::kNo;

@@ -19,6 +19,16 @@
 
 namespace ComposeWindow {
 
+// Why a window is being closed.
+enum class UnloadReason {
+    CloseBox = 0,       // the close box or the window menu
+    Code = 1,           // a command of the program's own
+    SystemEnding = 2,   // the desktop session ends
+    TaskManager = 3,
+    ParentClosing = 4,  // the window that holds it closes
+    OwnerClosing = 5,
+};
+
 class MailSendFrm {
 public:
     MailSendFrm(BodyEditorPort& editor, ComposeLinks links);
@@ -41,9 +51,9 @@ public:
     // without a question; true when one was written.
     bool SaveForQuit();
 
-    // Closing: true cancels it. reason 0 the close box, 1 the program, 4 the
-    // task manager ask; other reasons never ask.
-    bool QueryUnload(int reason);
+    // Closing: true cancels it. The close box, the program's own command and
+    // the holding window's close ask; the others never do.
+    bool QueryUnload(UnloadReason reason);
     // The window is gone: the last one writes the settings.
     void Unload();
 

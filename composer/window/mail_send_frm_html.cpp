@@ -83,9 +83,9 @@ bool MailSendFrm::DHComExec(int command) {
         font.name = editor_.controlValue(5013);
         font.points = DHTMLModule::FontSizePoints(editor_.controlValue(5014).toInt());
         font.color = HtmlToColor(editor_.controlValue(5015));
-        font.bold = editor_.controlStatus(5000) == kStatusOn;
-        font.italic = editor_.controlStatus(5023) == kStatusOn;
-        font.underline = editor_.controlStatus(5048) == kStatusOn;
+        font.bold = editor_.controlStatus(5000) == CommandStatus::On;
+        font.italic = editor_.controlStatus(5023) == CommandStatus::On;
+        font.underline = editor_.controlStatus(5048) == CommandStatus::On;
         const std::optional<FontChoice> chosen = links_.fontDialog ? links_.fontDialog(font) : std::nullopt;
         if (chosen) {
             editor_.controlExec(5044, chosen->name);

@@ -2,21 +2,14 @@
 // key, style, picture key and tool tip, and the positions other code keeps.
 #pragma once
 
+#include "foundation/controls/tool_style.h"
+
 #include <QList>
 #include <QString>
 
-// The styles of the common tool-bar control.
-namespace ToolStyle {
-constexpr int kNormal = 0;
-constexpr int kCheck = 1;  // stays pressed
-constexpr int kGroup = 2;  // one of a group
-constexpr int kSeparator = 3;
-constexpr int kPlaceholder = 4;  // holds another control
-}  // namespace ToolStyle
-
 struct ToolButton {
     QString key;
-    int style = ToolStyle::kNormal;
+    ToolStyle style = ToolStyle::Plain;
     QString image;
     QString tip;
     int width = 0;  // placeholders only, in twips

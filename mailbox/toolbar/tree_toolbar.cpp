@@ -58,10 +58,10 @@ void TreeToolbar::setPressed(int position, bool pressed) {
     if (b.pressed == pressed) return;
     b.pressed = pressed;
     // One button of a group is down at a time.
-    if (pressed && b.style == ToolStyle::kGroup)
-        for (int i = position - 1; i >= 1 && buttons_[i - 1].style == ToolStyle::kGroup; --i) setPressed(i, false);
-    if (pressed && b.style == ToolStyle::kGroup)
-        for (int i = position + 1; i <= count() && buttons_[i - 1].style == ToolStyle::kGroup; ++i) setPressed(i, false);
+    if (pressed && b.style == ToolStyle::Group)
+        for (int i = position - 1; i >= 1 && buttons_[i - 1].style == ToolStyle::Group; --i) setPressed(i, false);
+    if (pressed && b.style == ToolStyle::Group)
+        for (int i = position + 1; i <= count() && buttons_[i - 1].style == ToolStyle::Group; ++i) setPressed(i, false);
     changed(position);
 }
 
@@ -106,7 +106,7 @@ void TreeToolbar::ButtonClick(int position, bool pressed) {
     if (position < 1 || position > count()) return;
     const QString key = buttons_[position - 1].key;
     // The widget's state; a group button goes down below, its others up.
-    if (buttons_[position - 1].style != ToolStyle::kGroup) buttons_[position - 1].pressed = pressed;
+    if (buttons_[position - 1].style != ToolStyle::Group) buttons_[position - 1].pressed = pressed;
     MainFormPort* mainForm = ProxyModule::MainForm();
     if (key == u"MAILRECV" || key == u"MAILSEND") {
         setPressed(position, false);

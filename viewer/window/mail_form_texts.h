@@ -2,6 +2,8 @@
 // and what the reader is told.
 #pragma once
 
+#include "foundation/controls/tool_style.h"
+
 #include <QString>
 
 namespace MailFormTexts {
@@ -51,7 +53,6 @@ inline const QString kKeyFindStop = QStringLiteral("FINDSTOP");
 inline const QString kTipFind = QStringLiteral("検索をスタートする");
 inline const QString kTipFindStop = QStringLiteral("ESCキーで検索を中止する");
 
-enum class ToolStyle { Check, Plain, Group, Separator, Placeholder };
 struct ToolEntry {
     const char16_t* key;
     ToolStyle style;

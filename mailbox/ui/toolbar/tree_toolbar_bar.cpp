@@ -32,7 +32,7 @@ void Show(QToolButton* b, const ToolButton& button) {
     b->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     b->setToolTip(button.tip);
     b->setObjectName(button.key);
-    b->setCheckable(button.style == ToolStyle::kCheck || button.style == ToolStyle::kGroup);
+    b->setCheckable(button.style == ToolStyle::Check || button.style == ToolStyle::Group);
     b->setChecked(button.pressed);
     b->setEnabled(button.enabled);
 }
@@ -57,10 +57,10 @@ void TreeToolbarBar::buttonsBuilt(const QList<ToolButton>& buttons) {
     for (int i = 0; i < buttons.size(); ++i) {
         const ToolButton& button = buttons[i];
         const int position = i + 1;
-        if (button.style == ToolStyle::kSeparator) {
+        if (button.style == ToolStyle::Separator) {
             addSeparator();
             widgets_ << nullptr;
-        } else if (button.style == ToolStyle::kPlaceholder) {
+        } else if (button.style == ToolStyle::Placeholder) {
             // The search controls stand empty and disabled until a search
             // list fills them.
             auto* combo = new QComboBox(this);

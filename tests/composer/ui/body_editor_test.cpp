@@ -104,9 +104,9 @@ TEST_F(BodyEditorTest, PlainModeRefusesMarkupAndHtmlModeTakesIt) {
         editor.execCommand(QStringLiteral("bold"));
         ASSERT_TRUE(Settled(editor));
         EXPECT_EQ(editor.documentHtml().contains(QStringLiteral("<b>")), c.bold) << c.html;
-        EXPECT_EQ(editor.queryStatus(QStringLiteral("bold")) == 7, c.bold) << c.html;
+        EXPECT_EQ(editor.queryStatus(QStringLiteral("bold")) == ComposeWindow::CommandStatus::On, c.bold) << c.html;
         if (!c.html) {
-            EXPECT_EQ(editor.queryStatus(QStringLiteral("bold")), 1) << "disabled in plain mode";
+            EXPECT_EQ(editor.queryStatus(QStringLiteral("bold")), ComposeWindow::CommandStatus::Disabled) << "disabled in plain mode";
         }
     }
 }
@@ -206,21 +206,25 @@ TEST_F(BodyEditorTest, TheCaretInBoldMixedAndPlainTextGivesTheStatuses) {
                                             "</body></html>")));
     editor.focus();
     ASSERT_TRUE(Settled(editor));
+    using Status = ComposeWindow::CommandStatus;
     struct Case {
         const char* name;
         const char* select;
-        int bold, underline, cell;
+        Status bold, underline, cell;
     };
     const Case cases[] = {
-        {"caret in plain text", "s.collapse(document.getElementById('p').firstChild, 2)", 3, 3, 1},
-        {"bold selected", "s.selectAllChildren(document.getElementById('b'))", 7, 3, 1},
+        {"caret in plain text", "s.collapse(document.getElementById('p').firstChild, 2)", Status::Enabled,
+         Status::Enabled, Status::Disabled},
+        {"bold selected", "s.selectAllChildren(document.getElementById('b'))", Status::On, Status::Enabled,
+         Status::Disabled},
         {"bold and plain selected",
          "s.setBaseAndExtent(document.getElementById('b').firstChild, 1, document.getElementById('u').firstChild, 2)",
-         11, 11, 1},
-        {"caret in a cell", "s.collapse(document.getElementById('c').firstChild, 0)", 3, 3, 3},
+         Status::Mixed, Status::Mixed, Status::Disabled},
+        {"caret in a cell", "s.collapse(document.getElementById('c').firstChild, 0)", Status::Enabled, Status::Enabled,
+         Status::Enabled},
     };
     for (const Case& c : cases) {
-        const int before = editor.controlStatus(5019);
+        const Status before = editor.controlStatus(5019);
         editor.page()->runJavaScript(QStringLiteral("(function(){ var s = window.getSelection(); ") +
                                          QLatin1String(c.select) + QStringLiteral("; })();"),
                                      QWebEngineScript::ApplicationWorld);
@@ -230,7 +234,7 @@ TEST_F(BodyEditorTest, TheCaretInBoldMixedAndPlainTextGivesTheStatuses) {
         ASSERT_TRUE(Settled(editor));
         EXPECT_EQ(editor.controlStatus(5000), c.bold) << c.name;
         EXPECT_EQ(editor.controlStatus(5048), c.underline) << c.name;
-        EXPECT_EQ(editor.controlStatus(5019), c.cell) << c.name << " was " << before;
+        EXPECT_EQ(editor.controlStatus(5019), c.cell) << c.name << " was " << int(before);
     }
 }
 

@@ -36,7 +36,7 @@ public:
     void allowPicture(const QString& file) override { allowed << file; }
     // The control commands run, as "number input"; statuses and values to answer.
     QStringList commands;
-    QHash<int, int> statuses;
+    QHash<int, ComposeWindow::CommandStatus> statuses;
     QHash<int, QString> values;
     QStringList allowed;
     bool browse = false;
@@ -44,7 +44,9 @@ public:
     void controlExec(int number, const QString& input) override {
         commands << (input.isEmpty() ? QString::number(number) : QString::number(number) + u' ' + input);
     }
-    int controlStatus(int number) const override { return statuses.value(number, 0); }
+    ComposeWindow::CommandStatus controlStatus(int number) const override {
+        return statuses.value(number, ComposeWindow::CommandStatus::Unsupported);
+    }
     QString controlValue(int number) const override { return values.value(number); }
     void setBrowseMode(bool on) override { browse = on; }
     void setBodyAttribute(const QString& name, const QString& value) override { bodyAttributes[name] = value; }

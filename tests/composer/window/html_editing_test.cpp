@@ -112,51 +112,60 @@ TEST(EditorCommands, DialogCommandsRunOnlyWhatWasConfirmed) {
 
 TEST(EditorCommands, AStatusShowsOnAButtonOrEntry) {
     struct Case {
-        int status;
+        CommandStatus status;
         ToolState before;
         bool enabled, pressed, mixed, result;
     };
     const Case cases[] = {
-        {1, {true, true, true}, false, true, false, false},
-        {3, {false, true, true}, true, false, false, true},
-        {7, {false, false, true}, true, true, false, true},
-        {11, {false, true, false}, true, true, true, true},
-        {11, {false, false, false}, true, false, true, true},
-        {0, {false, true, true}, false, true, true, false},
+        {CommandStatus::Disabled, {true, true, true}, false, true, false, false},
+        {CommandStatus::Enabled, {false, true, true}, true, false, false, true},
+        {CommandStatus::On, {false, false, true}, true, true, false, true},
+        {CommandStatus::Mixed, {false, true, false}, true, true, true, true},
+        {CommandStatus::Mixed, {false, false, false}, true, false, true, true},
+        {CommandStatus::Unsupported, {false, true, true}, false, true, true, false},
     };
     for (const Case& c : cases) {
         ToolState button = c.before;
-        EXPECT_EQ(DHButtonStateSet(c.status, button), c.result) << c.status;
-        EXPECT_EQ(button.enabled, c.enabled) << c.status;
-        EXPECT_EQ(button.pressed, c.pressed) << c.status;
-        EXPECT_EQ(button.mixed, c.mixed) << c.status;
+        EXPECT_EQ(DHButtonStateSet(c.status, button), c.result) << int(c.status);
+        EXPECT_EQ(button.enabled, c.enabled) << int(c.status);
+        EXPECT_EQ(button.pressed, c.pressed) << int(c.status);
+        EXPECT_EQ(button.mixed, c.mixed) << int(c.status);
+        EXPECT_EQ(CommandStatusOf(int(c.status)), c.status);
         bool entry = !c.enabled;
         EXPECT_EQ(DHMenuStateSet(c.status, entry), c.result);
-        if (c.status != 0) {
-            EXPECT_EQ(entry, c.enabled) << c.status;
+        if (c.status != CommandStatus::Unsupported) {
+            EXPECT_EQ(entry, c.enabled) << int(c.status);
         }
     }
+}
+
+TEST(EditorCommands, ANumberTheControlNeverReportsIsUnsupported) {
+    for (const int value : {0, 2, 5, 8, -1, 15}) EXPECT_EQ(CommandStatusOf(value), CommandStatus::Unsupported) << value;
 }
 
 TEST(EditorCommands, TheToolBarFollowsTheCaretInBoldMixedAndPlainText) {
     struct Case {
         const char* name;
-        int bold;
+        CommandStatus bold;
         QString font;
         QString size;
         bool pressed, mixed;
         int fontIndex, sizeIndex;
     };
     const Case cases[] = {
-        {"bold", 7, QStringLiteral("IPAGothic"), QStringLiteral("7"), true, false, 1, 6},
-        {"mixed", 11, QStringLiteral("Not Installed"), QString(), false, true, -1, -1},
-        {"plain", 3, QStringLiteral("sans"), QStringLiteral("3"), false, false, 0, 2},
+        {"bold", CommandStatus::On, QStringLiteral("IPAGothic"), QStringLiteral("7"), true, false, 1, 6},
+        {"mixed", CommandStatus::Mixed, QStringLiteral("Not Installed"), QString(), false, true, -1, -1},
+        {"plain", CommandStatus::Enabled, QStringLiteral("sans"), QStringLiteral("3"), false, false, 0, 2},
     };
     for (const Case& c : cases) {
         ComposeFixture f;
         HtmlWindow w(f);
         w.form->FontItems = {QStringLiteral("Sans"), QStringLiteral("IPAGothic")};
-        f.editor.statuses = {{5000, c.bold}, {5049, 3}, {5033, 1}, {5025, 7}, {5016, 3}};
+        f.editor.statuses = {{5000, c.bold},
+                             {5049, CommandStatus::Enabled},
+                             {5033, CommandStatus::Disabled},
+                             {5025, CommandStatus::On},
+                             {5016, CommandStatus::Enabled}};
         f.editor.values = {{5013, c.font}, {5014, c.size}};
         w.form->HtmlToolStateSet();
         const ToolState bold = w.form->Tools.value(QStringLiteral("BOLD"));

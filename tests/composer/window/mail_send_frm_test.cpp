@@ -336,17 +336,18 @@ TEST(MailSendFrmClose, TheQuestionNamesTheSubjectUnlessHandedOverOrQuit) {
         const char* name;
         bool handedOver;
         bool quit;
-        int reason;
+        UnloadReason reason;
         int answer;
         bool cancelled;
         bool asked;
     };
     const Case cases[] = {
-        {"unsent: asked, no keeps it open", false, false, 0, 7, true, true},
-        {"unsent: asked, yes closes", false, false, 0, 6, false, true},
-        {"handed over: no question", true, false, 0, 7, false, false},
-        {"after Q: no question", false, true, 0, 7, false, false},
-        {"the desktop session ending: no question", false, false, 2, 7, false, false},
+        {"unsent: asked, no keeps it open", false, false, UnloadReason::CloseBox, 7, true, true},
+        {"unsent: asked, yes closes", false, false, UnloadReason::CloseBox, 6, false, true},
+        {"unsent, closed by a command: asked", false, false, UnloadReason::Code, 7, true, true},
+        {"handed over: no question", true, false, UnloadReason::CloseBox, 7, false, false},
+        {"after Q: no question", false, true, UnloadReason::CloseBox, 7, false, false},
+        {"the desktop session ending: no question", false, false, UnloadReason::SystemEnding, 7, false, false},
     };
     for (const Case& c : cases) {
         ComposeFixture fx;
@@ -402,7 +403,7 @@ TEST(MailSendFrmQuit, TypedMailIsKeptAsAMemoAndAnUntouchedOneIsNot) {
         if (typed) {
             EXPECT_EQ(fx.seen.notified[0].BoxNo, 6);
         }
-        EXPECT_FALSE(form.QueryUnload(0)) << "no question after Q";
+        EXPECT_FALSE(form.QueryUnload(UnloadReason::CloseBox)) << "no question after Q";
     }
 }
 

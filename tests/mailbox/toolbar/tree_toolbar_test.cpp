@@ -109,7 +109,7 @@ TEST(TreeToolbarRows, PostPetButtonShiftsTheLaterPositions) {
         EXPECT_EQ(toolbar.button(toolbar.kept(ToolKept::kViewButtonBase) + 2).key, QStringLiteral("DETAIL"));
         EXPECT_EQ(toolbar.button(toolbar.count()).key, QStringLiteral("HELP"));
         EXPECT_EQ(toolbar.button(toolbar.kept(ToolKept::kFind)).width, 2000);
-        EXPECT_EQ(toolbar.button(toolbar.kept(ToolKept::kFind)).style, ToolStyle::kPlaceholder);
+        EXPECT_EQ(toolbar.button(toolbar.kept(ToolKept::kFind)).style, ToolStyle::Placeholder);
     }
 }
 

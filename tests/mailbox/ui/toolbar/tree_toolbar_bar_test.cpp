@@ -72,7 +72,7 @@ TEST_F(ToolbarWindow, ButtonsFollowThePluginFolder) {
         for (int position = 1; position <= toolbar.count(); ++position) {
             const ToolButton& b = toolbar.button(position);
             QWidget* w = bar->widgetAt(position);
-            if (b.style == ToolStyle::kSeparator) {
+            if (b.style == ToolStyle::Separator) {
                 EXPECT_EQ(w, nullptr) << position;
                 continue;
             }
