@@ -1,7 +1,6 @@
 #include "composer/ui/attachment_list.h"
 
 #include "composer/ui/window_texts.h"
-#include "foundation/tables/table.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -47,10 +46,12 @@ void AttachmentList::showTitlesOnly() {
     horizontalHeader()->setStretchLastSection(true);
 }
 
-void AttachmentList::takeSelection(Table& rows) const {
-    for (int row = 1; row <= rows.rowCount(); ++row) rows.setSelected(row, false);
-    if (!selectionModel()) return;
-    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.setSelected(index.row() + 1, true);
+QList<int> AttachmentList::selectedRows() const {
+    QList<int> rows;
+    if (!selectionModel()) return rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        if (!rows.contains(index.row() + 1)) rows << index.row() + 1;
+    return rows;
 }
 
 void AttachmentList::dragEnterEvent(QDragEnterEvent* event) {

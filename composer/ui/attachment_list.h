@@ -10,16 +10,14 @@
 
 #include <functional>
 
-class Table;
-
 namespace ComposeWindowUi {
 
 class AttachmentList : public QTableView {
     Q_OBJECT
 public:
     explicit AttachmentList(QWidget* parent = nullptr);
-    // Marks the table's rows as the view has them selected.
-    void takeSelection(Table& rows) const;
+    // The rows the view has selected (1-based).
+    QList<int> selectedRows() const;
     // Only the title column, on one line per row.
     void showTitlesOnly();
 

@@ -36,8 +36,6 @@ namespace ComposeWindowUi::HtmlDialogs {
 
 namespace {
 
-QString T(const char16_t* text) { return QString::fromUtf16(text); }
-
 // The 決定 / ｷｬﾝｾﾙ pair.
 QDialogButtonBox* Buttons(QDialog& dialog, const QString& ok) {
     auto* box = new QDialogButtonBox;

@@ -1,5 +1,7 @@
 // The compose window: a thin view over MailSendFrm. Its controls show the
-// controller's fields; each click calls one of its methods.
+// rules' state and put each edit into them as it is made; each click calls
+// one of the form's routines. Its parts live in mail_send_window_*.cpp: the
+// tool bar, the menus, the fields and panes, the editor pane.
 #pragma once
 
 #include "composer/shell/compose_window_port.h"
@@ -14,6 +16,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -67,12 +70,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The compose windows in load order (the Window menu lists them; 再配置
+    // tiles them in this order).
+    static QList<QPointer<MailSendWindow>>& openWindows();
+
     void buildToolbar();
     void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildAttachMenu();
+    void buildSettingsMenu();
+    void buildContextMenu();
+    void buildWindowMenu();
+    // An item enabled by the editing mode (its object name is the item).
+    QAction* modeItem(QAction* action, const QString& item);
     template <std::size_t N>
     void addSignItems(QMenu* menu, const char16_t (&captions)[2][N], const char* item,
-                      void (ComposeWindow::MailSendFrm::*command)(int));
+                      void (ComposeWindow::MailSendFrm::*command)(int) const);
     void buildFrame();
+    void buildHeader(QGridLayout* top);
+    void buildPanes();
+    // Each edit goes into the rules as it is made.
+    void bindFields();
     // The rules' texts into the fields (the fields' edits go into the rules
     // as they are made).
     void showFields();
@@ -120,6 +139,8 @@ private:
     QPushButton* memoCom_ = nullptr;
     QCheckBox* htmlCheck_ = nullptr;
     QLabel* image_ = nullptr;
+    QPushButton* picker_[2] = {nullptr, nullptr};    // SendSelect: To, Cc
+    QPushButton* complete_[2] = {nullptr, nullptr};  // AddHokkanCom: To, Cc
     GrowingTextBox* to_ = nullptr;
     GrowingTextBox* cc_ = nullptr;
     GrowingTextBox* subject_ = nullptr;

@@ -1,6 +1,15 @@
 // The compose window's captions, menu items and tool bar entries.
 #pragma once
 
+#include <QString>
+
+namespace ComposeWindowUi {
+
+// One of the texts below as a QString.
+inline QString T(const char16_t* text) { return QString::fromUtf16(text); }
+
+}  // namespace ComposeWindowUi
+
 namespace ComposeWindowUi::Texts {
 
 inline constexpr char16_t kPostCom[] = u"送　信";

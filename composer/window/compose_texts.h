@@ -3,6 +3,13 @@
 
 #include <QString>
 
+namespace ComposeWindow {
+
+// One of the texts below as a QString.
+inline QString T(const char16_t* text) { return QString::fromUtf16(text); }
+
+}  // namespace ComposeWindow
+
 namespace ComposeWindow::Texts {
 
 inline QString CrLf() { return QStringLiteral("\r\n"); }

@@ -1,40 +1,29 @@
 #include "composer/window/mail_send_frm.h"
 
+#include "composer/html/dhtml_module.h"
 #include "composer/rules/reply_rules.h"
 #include "composer/window/compose_texts.h"
-#include "composer/html/dhtml_module.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/files/base_file_data.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/image_list_file.h"
-#include "foundation/files/base_file_data.h"
-#include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/tables/rows/user_row.h"
-#include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
+#include "maillib/html/html_plain_text.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/mime/mail_text_boxes.h"
-#include "maillib/html/html_plain_text.h"
-#include "maillib/msg_string.h"
 #include "maillib/rows/row_addresses.h"
 #include "platform/cp932.h"
 
 #include <QFileInfo>
 
-#include <optional>
-
 namespace ComposeWindow {
 
-using DHTMLModule::DefaultFont;
-using DHTMLModule::HtmlDocMake;
-using DHTMLModule::StyleBlockMake;
-
 namespace {
-
-QString T(const char16_t* text) { return QString::fromUtf16(text); }
 
 bool IsRegisteredAcount(const QString& address) {
     return !address.isEmpty() && LVModule::AcountRowFind(AllDEF::MailAddressGet(address, 0), 1) > 0;
@@ -42,22 +31,19 @@ bool IsRegisteredAcount(const QString& address) {
 
 }  // namespace
 
-QString GetRepMoji(int kind, const QString& separator, const QString& senderText) {
-    QString who;
-    if (kind == 0) {
-        who = AllDEF::AddressNameGet(senderText);
-        if (who.isEmpty()) who = AllDEF::AddressLocalGet(senderText);
-    } else if (kind == 1) {
-        who = AllDEF::AddressLocalGet(senderText);
-    }
-    return who + separator;
-}
+MailSendFrm::MailSendFrm(BodyEditorPort& editor, ComposeLinks links)
+    : editor_(editor),
+      links_(std::move(links)),
+      recipients_(links_.sendListReq),
+      senders_(settings_),
+      attachments_(links_.attachDialog),
+      signatures_(editor, links_),
+      tools_(editor),
+      source_(editor, links_),
+      document_(editor, links_, tools_),
+      clipboard_(editor, links_) {}
 
-MailSendFrm::MailSendFrm(BodyEditorPort& editor, ComposeLinks links) : editor_(editor), links_(std::move(links)) {
-    AllDEF::SetTableColumns(TableKinds::kMailPart, Attachments);
-}
-
-void MailSendFrm::Load() { Settings = ComposeSettings::Load(); }
+void MailSendFrm::Load() { settings_ = ComposeSettings::Load(); }
 
 int MailSendFrm::ask(const QString& text, int defaultButton) const {
     if (!links_.msgYesNo) return defaultButton == 1 ? Texts::kYes : Texts::kNo;
@@ -69,36 +55,35 @@ void MailSendFrm::focus(Field field) const {
 }
 
 void MailSendFrm::StartCom(const QString& requestLine) {
-    BodyEdited = false;
-    MailHandedOver = false;
-    BasePath = WorkFolder();
-    QOR_Module::CompanionRecordRead(requestLine, StartRecord, -1);
-    QuotePrefix.clear();
-    HtmlSend = !links_.htmlAvailable ? 0 : links_.htmlComposeMode ? links_.htmlComposeMode() : 1;
-    HtmlCheckClick(HtmlSend == 1 ? 1 : 0);
+    bodyEdited_ = false;
+    mailHandedOver_ = false;
+    document_.setBasePath(WorkFolder());
+    QOR_Module::CompanionRecordRead(requestLine, startRecord_, -1);
+    replyPane_.clearPrefix();
+    htmlSend_ = !links_.htmlAvailable ? 0 : links_.htmlComposeMode ? links_.htmlComposeMode() : 1;
+    HtmlCheckClick(htmlSend_ == 1 ? 1 : 0);
 
-    const qint16 mode = StartRecord.Mode;
-    const QFileInfo base(StartRecord.FilePath);
-    const bool baseMail = !StartRecord.FilePath.isEmpty() && base.isFile() && base.size() > 0;
-    ReplyPaneShown = baseMail && StartRecord.SentFlag != 1;
-    ImageIndex = AllDEF::ImageIndexGet(StartRecord.OptionText);
+    const qint16 mode = startRecord_.Mode;
+    const QFileInfo base(startRecord_.FilePath);
+    const bool baseMail = !startRecord_.FilePath.isEmpty() && base.isFile() && base.size() > 0;
+    replyPane_.setShown(baseMail && startRecord_.SentFlag != 1);
+    imageIndex_ = AllDEF::ImageIndexGet(startRecord_.OptionText);
     editor_.setUseDivOnCarriageReturn(true);
-    const QString style = StyleBlockMake(DefaultFont::Load());
 
     QString proposed;
     if (!baseMail) {
-        Caption = T(Texts::kNewMailCaption);
-        SubjectText = StartRecord.OptionText;
-        ToText = StartRecord.ToText;
-        CcText.clear();
+        caption_ = T(Texts::kNewMailCaption);
+        subject_ = startRecord_.OptionText;
+        recipients_.setTo(startRecord_.ToText);
+        recipients_.setCc(QString());
         proposed = proposedNewSender();
-        editor_.setDocument(HtmlDocMake(QString(), WorkFolder(), style, false), BasePath);
+        document_.startEmpty();
     } else {
         openBaseMail();
-        const bool carried = (mode == 2 && StartRecord.SentFlag == 0) || StartRecord.SentFlag == 1;
+        const bool carried = (mode == 2 && startRecord_.SentFlag == 0) || startRecord_.SentFlag == 1;
         if (!links_.htmlAvailable && !baseHtmlFile_.isEmpty()) keepTextOfHtml(carried);
-        if (StartRecord.SentFlag == 0) applyQuotePrefix();
-        Caption = StartRecord.SubjectText;
+        if (startRecord_.SentFlag == 0) applyQuotePrefix();
+        caption_ = startRecord_.SubjectText;
         // The body: a forward or a re-edit carries the mail's text (an HTML
         // mail's HTML part comes with the HTML editor); a reply starts empty
         // beside its reply pane.
@@ -106,68 +91,72 @@ void MailSendFrm::StartCom(const QString& requestLine) {
             // The mail's own HTML, its pictures pointed at their extracted parts.
             HtmlCheckClick(1);
             QString html = QStringLiteral("-");
-            if (MailEasyOutModule::HtmlCidLinkChg(baseHtmlFile_, Attachments, html) == 0) html.clear();
+            if (MailEasyOutModule::HtmlCidLinkChg(baseHtmlFile_, attachments_.rows(), html) == 0) html.clear();
             const DHTMLModule::Prepared prepared =
                 DHTMLModule::HtmlDocPrepare(html, DHTMLModule::kSourceIsText, WorkFolder());
-            BasePath = prepared.baseFolder;
-            editor_.setDocument(prepared.document, BasePath);
+            document_.setBasePath(prepared.baseFolder);
+            editor_.setDocument(prepared.document, document_.basePath());
         } else if (carried) {
-            editor_.setDocument(HtmlDocMake(ReplyPaneText, WorkFolder(), style, mode == 2), BasePath);
+            const QString style = DHTMLModule::StyleBlockMake(DHTMLModule::DefaultFont::Load());
+            editor_.setDocument(DHTMLModule::HtmlDocMake(replyPane_.text(), WorkFolder(), style, mode == 2),
+                                document_.basePath());
         } else {
-            editor_.setDocument(HtmlDocMake(QString(), WorkFolder(), style, false), BasePath);
+            document_.startEmpty();
         }
-        const QString subject = StartRecord.SentFlag == 0 ? ReplyRules::ReplySubject(StartRecord.SubjectText, mode)
-                                                          : StartRecord.SubjectText;
-        if (!subject.isEmpty()) SubjectText = subject;
-        if (StartRecord.SentFlag != 0) {
-            ToText = StartRecord.ToText;
-            FromText[0] = FromText[1] = StartRecord.FromText;
-            CcText = mode == 2 ? QString() : StartRecord.CcText;
+        const QString subject = startRecord_.SentFlag == 0
+                                    ? ReplyRules::ReplySubject(startRecord_.SubjectText, mode)
+                                    : startRecord_.SubjectText;
+        if (!subject.isEmpty()) subject_ = subject;
+        if (startRecord_.SentFlag != 0) {
+            recipients_.setTo(startRecord_.ToText);
+            senders_.setBoth(startRecord_.FromText);
+            recipients_.setCc(mode == 2 ? QString() : startRecord_.CcText);
         } else {
             replyRecipients();
         }
         if (mode == 2) {
-            ToText.clear();
-            editor_.pasteText(Texts::CrLf() + Texts::CrLf() + T(Texts::kForwardHeader) + Texts::CrLf() + HeaderSummary + Texts::CrLf() + Texts::CrLf());
+            recipients_.setTo(QString());
+            editor_.pasteText(Texts::CrLf() + Texts::CrLf() + T(Texts::kForwardHeader) + Texts::CrLf() +
+                              replyPane_.headerSummary() + Texts::CrLf() + Texts::CrLf());
         }
-        proposed = StartRecord.SenderAddress;
+        proposed = startRecord_.SenderAddress;
     }
-    SenderListSet(ToText, proposed);
+    SenderListSet(recipients_.to(), proposed);
     // The texts the edited check compares with.
-    StartRecord.SubjectText = SubjectText;
-    StartRecord.ToText = ToText;
-    StartRecord.CcText = CcText;
-    StartRecord.FromText = ShownSender();
+    startRecord_.SubjectText = subject_;
+    startRecord_.ToText = recipients_.to();
+    startRecord_.CcText = recipients_.cc();
+    startRecord_.FromText = ShownSender();
     editor_.focus();
 }
 
 QString MailSendFrm::proposedNewSender() const {
-    if (!StartRecord.FromText.isEmpty()) return StartRecord.FromText;
-    if (!Settings.LastSender.isEmpty() && Settings.LastAcountMode == 1 && IsRegisteredAcount(Settings.LastSender))
-        return Settings.LastSender;
-    return StartRecord.SenderAddress;
+    if (!startRecord_.FromText.isEmpty()) return startRecord_.FromText;
+    if (!settings_.LastSender.isEmpty() && settings_.LastAcountMode == 1 && IsRegisteredAcount(settings_.LastSender))
+        return settings_.LastSender;
+    return startRecord_.SenderAddress;
 }
 
 void MailSendFrm::openBaseMail() {
-    Attachments.clearRows();
+    attachments_.rows().clearRows();
     // The mail being answered, opened into the reply pane and the header summary.
     MailEasyOutModule::MailTextBoxes boxes;
     MailEasyOutModule::MailViewRecord view;
-    view.SrcFile = StartRecord.FilePath;
-    view.LinePrefix = QuotePrefix;
+    view.SrcFile = startRecord_.FilePath;
+    view.LinePrefix = replyPane_.quotePrefix();
     view.Views = &boxes;
     view.ShowIcons = -1;
-    view.TmpList = &Attachments;
+    view.TmpList = &attachments_.rows();
     view.MostBytes = MailEasyOutModule::kMostCompanionMailBytes;
-    MailEasyOutModule::MailFileOpen(view, StartRecord);
+    MailEasyOutModule::MailFileOpen(view, startRecord_);
     // Nothing of a mail beyond the bound is read: the window opens without
     // its text, and the family is told why.
     if (view.TooLargeBytes > 0 && links_.msgOk) links_.msgOk(MailEasyOutModule::MailTooLargeNotice(view));
     // The pane shows lines ending in CR LF, as the mail's text file holds them.
     baseHtmlFile_ = view.HtmlExists != 0 ? view.HtmlFile : QString();
-    ReplyPaneText = boxes.body;
-    HeaderSummary = boxes.header;
-    BaseMailSender = StartRecord.FromText;
+    replyPane_.setText(boxes.body);
+    replyPane_.setHeaderSummary(boxes.header);
+    replyPane_.setBaseSender(startRecord_.FromText);
 }
 
 void MailSendFrm::keepTextOfHtml(bool carried) {
@@ -176,42 +165,42 @@ void MailSendFrm::keepTextOfHtml(bool carried) {
     // its pictures go, and a carried mail says so.
     QString html;
     BaseModule::MyFileRead(baseHtmlFile_, html);
-    if (ReplyPaneText.trimmed().isEmpty())
-        ReplyPaneText = Cp932::decode(HtmlPlainText::Of(Cp932::encode(html)));
+    if (replyPane_.text().trimmed().isEmpty())
+        replyPane_.setText(Cp932::decode(HtmlPlainText::Of(Cp932::encode(html))));
     baseHtmlFile_.clear();
     if (!carried) return;
-    for (int row = Attachments.rowCount(); row >= 1; --row) {
-        const QString id = Attachments.cell(row, MailPartRow::kFileId);
-        if (!id.isEmpty() && html.contains(QStringLiteral("cid:") + id, Qt::CaseInsensitive)) Attachments.removeRow(row);
+    Table& rows = attachments_.rows();
+    for (int row = rows.rowCount(); row >= 1; --row) {
+        const QString id = rows.cell(row, MailPartRow::kFileId);
+        if (!id.isEmpty() && html.contains(QStringLiteral("cid:") + id, Qt::CaseInsensitive)) rows.removeRow(row);
     }
     if (links_.msgOk) links_.msgOk(T(Texts::kHtmlDropped));
 }
 
 void MailSendFrm::applyQuotePrefix() {
-    if (StartRecord.SentFlag == 1) return;
-    const QString old = QuotePrefix;
-    const QString prefix = GetRepMoji(Settings.PrefixKind, Settings.PrefixSeparator, BaseMailSender);
-    if (prefix == QuotePrefix) return;
-    QuotePrefix = prefix;
-    // The old prefix goes only where it stands: a line the family typed into
-    // the pane keeps all of its letters.
-    const auto reprefixed = [&](const QString& line) { return prefix + (line.startsWith(old) ? line.mid(old.size()) : line); };
-    QStringList lines = ReplyPaneText.split(Texts::CrLf());
-    const QString last = lines.takeLast();
-    QString pane;
-    for (const QString& line : lines) pane += reprefixed(line) + Texts::CrLf();
-    if (!last.isEmpty()) pane += reprefixed(last);
-    ReplyPaneText = pane;
+    if (startRecord_.SentFlag == 1) return;
+    replyPane_.applyPrefix(GetRepMoji(settings_.PrefixKind, settings_.PrefixSeparator, replyPane_.baseSender()));
+}
+
+void MailSendFrm::RepMojiChg(int askMode) {
+    if (askMode == -1) {
+        if (!links_.repSetDialog) return;
+        const QString answer = links_.repSetDialog(settings_.PrefixKind, settings_.PrefixSeparator);
+        if (answer.isEmpty()) return;
+        settings_.PrefixKind = answer.left(1).toInt();
+        settings_.PrefixSeparator = answer.mid(1);
+    }
+    applyQuotePrefix();
 }
 
 void MailSendFrm::replyRecipients() {
     ReplyRules::ReplyBase base;
-    base.from = StartRecord.FromText;
-    base.replyTo = StartRecord.ExtraText;
-    base.to = StartRecord.ToText;
-    base.cc = StartRecord.CcText;
-    base.senderAddress = StartRecord.SenderAddress;
-    base.mode = StartRecord.Mode;
+    base.from = startRecord_.FromText;
+    base.replyTo = startRecord_.ExtraText;
+    base.to = startRecord_.ToText;
+    base.cc = startRecord_.CcText;
+    base.senderAddress = startRecord_.SenderAddress;
+    base.mode = startRecord_.Mode;
     ReplyRules::ReplyLookups lookups;
     lookups.isAccount = [](const QString& address) { return IsRegisteredAcount(address); };
     // Known otherwise: a user row whose address the mail really arrives at.
@@ -221,216 +210,47 @@ void MailSendFrm::replyRecipients() {
     };
     lookups.accountAddressOfRow = [](int row) { return LVModule::AcountAddressGet(row); };
     const ReplyRules::ReplyRecipients recipients = ReplyRules::ReplyRecipientsOf(base, lookups);
-    ToText = recipients.to;
-    CcText = recipients.cc;
+    recipients_.setTo(recipients.to);
+    recipients_.setCc(recipients.cc);
     // The account the mail came to is the one to send from.
-    if (!recipients.sender.isEmpty()) StartRecord.SenderAddress = recipients.sender;
-    if (recipients.askForCc && ask(T(Texts::kAskReplyAll), 2) != Texts::kYes) CcText.clear();
-}
-
-bool MailSendFrm::SenderListHas(const QString& text, int box) const { return FromItems[box].contains(text); }
-
-void MailSendFrm::SenderListSet(const QString& toText, const QString& senderText) {
-    const QString toAddress = AllDEF::MailAddressGet(toText, 0);
-    const QString senderAddress = AllDEF::MailAddressGet(senderText, 0);
-    QString name;
-    if (Settings.LastAcountMode == 1) name = AllDEF::AddressNameGet(senderText);
-    FromItems[0].clear();
-    FromItems[1].clear();
-    const auto addBoth = [this](const QString& entry) {
-        if (SenderListHas(entry, 1)) return;
-        FromItems[1] << entry;
-        FromItems[0] << entry;
-    };
-
-    const Table* users = TableList(MailBoxes::kUsers);
-    const Table* acounts = TableList(MailBoxes::kAcounts);
-    bool found = false;
-    QString entry;
-    if (users) {
-        const int row = LVBaseModule::FindRowMulti(
-            *users, 1, {UserRow::kUserName, toAddress, UserRow::kMasterHost, senderAddress});
-        if (row > 0) {
-            const QString host = LVBaseModule::GetCell(*users, row, UserRow::kMasterHost);
-            if (AllDEF::WildCardChk(host) == 0 && !host.isEmpty()) {
-                found = true;
-                entry = AllDEF::MailAddressFormat(LVBaseModule::GetCell(*users, row, UserRow::kMasterNickName), host, 1);
-            }
-        }
-    }
-    if (!found) {
-        const int row = LVModule::AcountRowFind(senderAddress, 1);
-        if (row > 0 && acounts) {
-            found = true;
-            if (name.isEmpty()) name = LVBaseModule::GetCell(*acounts, row, AcountRow::kNickName);
-            entry = AllDEF::MailAddressFormat(name, senderAddress, 1);
-        }
-    }
-    if (found) addBoth(entry);
-    if (acounts)
-        for (int row = 1; row <= acounts->rowCount(); ++row)
-            addBoth(AllDEF::MailAddressFormat(LVBaseModule::GetCell(*acounts, row, AcountRow::kNickName),
-                                              LVModule::AcountAddressGet(row), 1));
-    if (users) {
-        const auto addFull = [&](int row) {
-            const QString host = LVBaseModule::GetCell(*users, row, UserRow::kMasterHost);
-            if (host.isEmpty()) return;
-            const QString e =
-                AllDEF::MailAddressFormat(LVBaseModule::GetCell(*users, row, UserRow::kMasterNickName), host, 1);
-            if (!SenderListHas(e, 1)) FromItems[1] << e;
-        };
-        for (int row = LVBaseModule::FindRow(*users, UserRow::kMasterHost, senderAddress, 1); row > 0;
-             row = LVBaseModule::FindRow(*users, UserRow::kMasterHost, senderAddress, row + 1))
-            addFull(row);
-        for (int row = 1; row <= users->rowCount(); ++row) addFull(row);
-    }
-    if (!FromItems[1].isEmpty()) {
-        FromText[0] = FromItems[0].isEmpty() ? QString() : FromItems[0].first();
-        FromText[1] = FromItems[1].first();
-    } else {
-        FromText[0] = FromText[1] = senderText;
-    }
+    if (!recipients.sender.isEmpty()) startRecord_.SenderAddress = recipients.sender;
+    if (recipients.askForCc && ask(T(Texts::kAskReplyAll), 2) != Texts::kYes) recipients_.setCc(QString());
 }
 
 void MailSendFrm::HtmlCheckClick(int value) {
     if (!links_.htmlAvailable) value = 0;
-    HtmlCheck = value;
-    HtmlSend = value == 1 ? 1 : 0;
-    editor_.setHtmlCommandsEnabled(HtmlSend == 1);
+    htmlCheck_ = value;
+    htmlSend_ = value == 1 ? 1 : 0;
+    editor_.setHtmlCommandsEnabled(htmlSend_ == 1);
 }
 
-void MailSendFrm::DetailChkBoxClick(int value) { Settings.DetailMode = value == 1 ? 1 : 0; }
+EditMode MailSendFrm::CurrentEditMode() const {
+    if (htmlSend_ != 1) return EditMode::Plain;
+    return source_.shown() ? EditMode::Source : EditMode::Html;
+}
 
-bool MailSendFrm::ChkAndSendMail() {
-    QString message;
-    std::optional<Field> first;
-    if (ToText.trimmed().isEmpty()) {
-        message = T(Texts::kNeedTo) + Texts::CrLf();
-        first = Field::To;
-    }
-    if (SubjectText.trimmed().isEmpty()) {
-        if (!first) first = Field::Subject;
-        message += T(Texts::kNeedSubject) + Texts::CrLf();
-    }
-    if (ShownSender().trimmed().isEmpty()) {
-        message += T(Texts::kNeedSender) + Texts::CrLf();
-        first = Field::Sender;
-    }
-    if (!message.isEmpty()) {
-        if (first) focus(*first);
-        if (links_.msgOk) links_.msgOk(message);
-        return false;
-    }
-    focus(Field::Editor);
+void MailSendFrm::SourceSwitch() {
+    QString basePath = document_.basePath();
+    source_.toggle(basePath);
+    document_.setBasePath(basePath);
+}
+
+bool MailSendFrm::MailClear() {
+    if (ask(T(Texts::kAskClearMail), 2) != Texts::kYes) return false;
+    document_.clear();
+    attachments_.rows().clearRows();
     return true;
 }
 
-bool MailSendFrm::MailEditedChk(int forMemo) const {
-    if (BodyEdited || editor_.edited()) return true;
-    if (StartRecord.Mode == 2) return true;
-    if (forMemo != 1) return false;
-    if (StartRecord.Mode == 0) return true;
-    return typedSomething();
+void MailSendFrm::ReplyCopy() {
+    if (links_.setClipboardText) links_.setClipboardText(replyPane_.text());
+    editor_.pasteText(replyPane_.text());
+    // A paste is an edit.
+    bodyEdited_ = true;
 }
 
-bool MailSendFrm::typedSomething() const {
-    return BodyEdited || editor_.edited() || SubjectText != StartRecord.SubjectText || CcText != StartRecord.CcText ||
-           ToText != StartRecord.ToText || ShownSender() != StartRecord.FromText;
-}
-
-bool MailSendFrm::writeAndNotify(int box) {
-    CompanionRecord record;
-    record.Kind = T(Texts::kSendMailKind);
-    record.BoxNo = qint16(box);
-    record.SentFlag = 1;
-    record.FromText = ShownSender();
-    record.ToText = ToText;
-    record.CcText = CcText;
-    record.SubjectText = SubjectText;
-    if (box == Texts::kMemoBox && record.SubjectText.isEmpty()) {
-        record.SubjectText = ReplyRules::MemoSubject(links_.now ? links_.now() : QDateTime::currentDateTime());
-    }
-    record.BodyText = MsgString::JisTextChg(editor_.plainText());
-    record.HtmlFlag = qint16(HtmlSend);
-    QString error;
-    const bool written = links_.writeMail &&
-                         links_.writeMail(record, Attachments,
-                                          HtmlSend == 1 ? HtmlMail{editor_.documentHtml(), InsertedPictures} : HtmlMail{},
-                                          &error);
-    if (!written) {
-        // Nothing reached the box: the window stays open with the mail in it.
-        if (links_.msgOk) links_.msgOk(error.isEmpty() ? T(Texts::kWriteFailed) : error);
-        return false;
-    }
-    if (links_.notifyMailWritten) links_.notifyMailWritten(record);
-    Settings.LastSender = record.FromText;
-    return true;
-}
-
-bool MailSendFrm::PostCom() {
-    if (!ChkAndSendMail()) return false;
-    // Handed over only once the mail goes: a window kept open by "No" still
-    // asks before its text is thrown away.
-    if (!MailEditedChk(0)) {
-        if (ReplyPaneEdited) {
-            // Typed into the quoted mail, not the body: that would not go out.
-            if (ask(T(Texts::kAskQuotePaneToBody), 1) != Texts::kYes) return false;
-            editor_.pasteText(ReplyPaneText);
-            BodyEdited = true;
-            SendOnceSettled = true;
-            return false;
-        }
-        if (ask(T(Texts::kAskSendUnedited), 2) != Texts::kYes) return false;
-    }
-    if (Settings.AutoCheck == 1) RecipientCheck();
-    MailHandedOver = true;
-    // A running PostPet takes the mail when the family says so: nothing is
-    // written and the main program is not told.
-    PostPetHandOver::Links postPet = links_.postPet;
-    postPet.ask = [this](const QString& text, int defaultButton) { return ask(text, defaultButton); };
-    if (PostPetHandOver::HandOver({AllDEF::MailAddressGet(ToText, 0), SubjectText, editor_.plainText()}, postPet)) {
-        Settings.LastSender = ShownSender();
-        return true;
-    }
-    if (!writeAndNotify(Texts::kSendBox)) {
-        MailHandedOver = false;
-        return false;
-    }
-    return true;
-}
-
-bool MailSendFrm::MemoCom() {
-    if (!MailEditedChk(1) && ask(T(Texts::kAskMemoUnedited), 2) != Texts::kYes) return false;
-    if (Settings.AutoCheck == 1) RecipientCheck();
-    MailHandedOver = true;
-    if (!writeAndNotify(Texts::kMemoBox)) {
-        MailHandedOver = false;
-        return false;
-    }
-    return true;
-}
-
-bool MailSendFrm::SaveForQuit() {
-    if (MailHandedOver || !typedSomething()) return false;
-    MailHandedOver = true;
-    return writeAndNotify(Texts::kMemoBox);
-}
-
-bool MailSendFrm::QueryUnload(UnloadReason reason) {
-    if (reason != UnloadReason::CloseBox && reason != UnloadReason::Code && reason != UnloadReason::ParentClosing)
-        return false;
-    if (MailHandedOver || (links_.quitOrdered && links_.quitOrdered())) return false;
-    const QString text = T(Texts::kOpenQuote) + SubjectText + T(Texts::kCloseQuote) + Texts::CrLf() + T(Texts::kAskCloseUnsent);
-    return ask(text, 2) == Texts::kNo;
-}
-
-void MailSendFrm::Unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
-    if (links_.lastWindow && !links_.lastWindow()) return;
-    if (!(links_.quitOrdered && links_.quitOrdered())) Settings.Save();
-    // Plain text by force is no choice of the family's.
-    if (links_.setHtmlComposeMode && links_.htmlAvailable) links_.setHtmlComposeMode(HtmlSend);
+void MailSendFrm::EditComExec(int command) {
+    if (clipboard_.exec(command, source_.shown())) bodyEdited_ = true;
 }
 
 }  // namespace ComposeWindow

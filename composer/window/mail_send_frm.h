@@ -1,20 +1,29 @@
 // The compose window's rules without its window: the set-up from a "Send"
-// record (new mail, reply, forward, re-edit), the two sender lists, the send
-// and memo checks, the closing question and the settings the last window
-// keeps. The window binds its controls to the public fields and calls one
-// method per click.
+// record (new mail, reply, forward, re-edit), the send and memo checks, the
+// closing question and the settings the last window keeps. Each concern has
+// a class of its own (the recipients, the sender boxes, the attachments, the
+// reply pane, the signatures, the HTML document, its tool states and source
+// view, the clipboard commands); the form holds them and keeps the routines
+// the window calls, one per click. The window puts each edit into them as it
+// is made.
 #pragma once
 
+#include "composer/window/attachments/attachment_rows.h"
+#include "composer/window/body/reply_pane.h"
+#include "composer/window/body/signatures.h"
 #include "composer/window/body_editor_port.h"
 #include "composer/window/compose_links.h"
 #include "composer/window/compose_settings.h"
 #include "composer/window/editor_commands.h"
+#include "composer/window/fields/field_clipboard.h"
+#include "composer/window/fields/recipients.h"
+#include "composer/window/fields/sender_boxes.h"
+#include "composer/window/html/editor_tools.h"
+#include "composer/window/html/html_document.h"
+#include "composer/window/html/source_view.h"
 #include "foundation/channel/companion_record.h"
-#include "foundation/tables/table.h"
 
-#include <QHash>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
 namespace ComposeWindow {
@@ -32,6 +41,9 @@ enum class UnloadReason {
 class MailSendFrm {
 public:
     MailSendFrm(BodyEditorPort& editor, ComposeLinks links);
+    // The concerns hold references into the form.
+    MailSendFrm(const MailSendFrm&) = delete;
+    MailSendFrm& operator=(const MailSendFrm&) = delete;
 
     // The window's load: its copy of the settings.
     void Load();
@@ -41,10 +53,10 @@ public:
     // Send (送　信): true when the mail was handed over and the window closes.
     // A reply whose quoted pane was typed into while the body was not is
     // offered to take the pane into the body first: on yes the pane goes to
-    // the editor and SendOnceSettled asks the window to send again once the
-    // editor holds it.
+    // the editor and takeSendOnceSettled asks the window to send again once
+    // the editor holds it.
     bool PostCom();
-    bool SendOnceSettled = false;
+    bool takeSendOnceSettled();
     // Save into the memo folder (メモ帳): true when saved and the window closes.
     bool MemoCom();
     // The main program is ending: a mail with typed text is kept as a memo
@@ -60,144 +72,128 @@ public:
     // The check box "HTML": 1 HTML mail, 0 plain.
     void HtmlCheckClick(int value);
     // The check box "詳細": which sender box is shown.
-    void DetailChkBoxClick(int value);
+    void DetailChkBoxClick(int value) { settings_.DetailMode = value == 1 ? 1 : 0; }
 
     // The sender lists: the short one (0) and the full one (1).
-    void SenderListSet(const QString& toText, const QString& senderText);
-    bool SenderListHas(const QString& text, int box) const;
-    QString ShownSender() const { return FromText[Settings.DetailMode == 1 ? 1 : 0]; }
-    void SetShownSender(const QString& text) { FromText[Settings.DetailMode == 1 ? 1 : 0] = text; }
+    void SenderListSet(const QString& toText, const QString& senderText) { senders_.fill(toText, senderText); }
+    bool SenderListHas(const QString& text, int box) const { return senders_.has(text, box); }
+    QString ShownSender() const { return senders_.shown(); }
+    void SetShownSender(const QString& text) { senders_.setShown(text); }
 
     // HTML editing. One command of the editor command set in the HTML view:
     // true when a control command ran or a template was loaded or saved.
-    bool DHComExec(int command);
+    bool DHComExec(int command) { return document_.exec(command, htmlSend_ == 1); }
     // The table dialog, then its table at the caret (in either mode).
-    void TableCreate();
-    // The source view's commands: the font, colour and markup wraps and find;
-    // false for the ones the window does itself (undo and the clipboard) or
-    // that do nothing there.
-    bool SourceComExec(int command);
+    void TableCreate() { document_.createTable(); }
+    // The source view's commands: the font, colour and markup wraps and find.
+    bool SourceComExec(int command) { return source_.exec(command); }
     // The tool bar, the context menu and the font boxes follow the caret.
-    void HtmlToolStateSet();
+    void HtmlToolStateSet() { tools_.follow(htmlSend_ == 1); }
     EditMode CurrentEditMode() const;
-    // The font boxes' clicks (FontIndex, SizeIndex chosen).
-    void FontComboClick();
-    void SizeComboClick();
+    // The font boxes' clicks on an entry.
+    void FontComboClick(int index) { tools_.fontBoxClick(index); }
+    void SizeComboClick(int index) { tools_.sizeBoxClick(index); }
     // ｿｰｽ編集: to the source view and back.
     void SourceSwitch();
     // The document commands.
-    bool TemplateLoad();
-    bool TemplateSave();
-    void DivChg();
+    bool TemplateLoad() { return document_.loadTemplate(); }
+    bool TemplateSave() { return document_.saveTemplate(); }
+    void DivChg() { document_.repairParagraphs(); }
+    // ﾒｰﾙｸﾘｱ: after a yes the empty document of a new mail and no attachments.
     bool MailClear();
-    void ColorMenu(int index);
-    void BackgroundImage();
-    void DefaultFontCom();
-    void Preview(bool on);
+    void ColorMenu(int index) { document_.chooseColor(index); }
+    void BackgroundImage() { document_.chooseBackgroundImage(); }
+    void DefaultFontCom() { document_.chooseDefaultFont(); }
+    void Preview(bool on) { document_.preview(on); }
     // The editor finished loading a document: the first time, the default
     // font goes to the caret and the tool bar follows it.
-    void DocumentComplete();
-    bool DocumentReady = false;
+    void DocumentComplete() { tools_.documentComplete(htmlSend_ == 1); }
 
     // The attachment list. One file as a row: the number of rows after it.
-    int TmpFileAppendMailSend(const QString& path);
+    int TmpFileAppendMailSend(const QString& path) { return attachments_.appendFile(path); }
     // The dialog (several files at once): every chosen file becomes a row and
     // folder becomes the folder of the choice; the number of files added.
-    int AppendTmpFile(QString& folder);
+    int AppendTmpFile(QString& folder) { return attachments_.appendChosen(folder); }
     // Files dropped from the file manager; the number added.
-    int FilesDropped(const QList<QUrl>& urls);
+    int FilesDropped(const QList<QUrl>& urls) { return attachments_.appendDropped(urls); }
     // Removes the selected rows: true when the list is to disappear.
-    bool TmpFileDel();
+    bool TmpFileDel() { return attachments_.removeSelected(settings_.ForceAttachList != 0); }
     // Opens one row (0: the selected one) with the desktop's program.
-    void TmpFileOpen(int row);
+    void TmpFileOpen(int row) { attachments_.open(row); }
     // 開く: every selected row in turn; the number opened.
-    int TmpFilesOpenMarked();
-    // The list's menu: 削除 and 開く only with rows.
-    bool AttachMenuItemsEnabled() const { return Attachments.rowCount() > 0; }
+    int TmpFilesOpenMarked() { return attachments_.openSelected(); }
+    bool AttachMenuItemsEnabled() const { return attachments_.menuItemsEnabled(); }
+    // The list is on show: it has rows or is to be shown all the same.
+    bool AttachListShown() const { return attachments_.count() > 0 || settings_.ForceAttachList == 1; }
 
     // Signatures: 0 the common file, 1 the sending account's (made from the
     // common one when missing); the path.
-    QString GetSignFileName(int index);
-    // Hands a signature file to the desktop's text editor.
-    void SignEdit(int index);
-    // 共通署名挿入 / ｱｶｳﾝﾄ別署名挿入: a new line and the signature file at
-    // the editor's caret; the clipboard keeps what it held.
-    void SignInsert(int index);
+    QString GetSignFileName(int index) const { return signatures_.fileName(index, ShownSender()); }
+    void SignEdit(int index) const { signatures_.edit(index, ShownSender()); }
+    // 共通署名挿入 / ｱｶｳﾝﾄ別署名挿入: a new line and the signature at the caret.
+    void SignInsert(int index) const { signatures_.insert(index, ShownSender()); }
     // 返信のｺﾋﾟｰ: the mail being answered at the editor's caret, and on the
     // clipboard.
     void ReplyCopy();
     // The family typed into the reply pane: its text as it is now.
-    void ReplyPaneEdit(const QString& text);
-    bool ReplyPaneEdited = false;
+    void ReplyPaneEdit(const QString& text) { replyPane_.edit(text); }
     // The reply prefix: -1 asks for kind and separator first; then the pane
     // takes the prefix.
     void RepMojiChg(int askMode);
 
     // The recipients. 宛先 / ＣＣ (0 To, 1 Cc): the picker on both texts;
     // true when a field changed.
-    bool SendSelect(int index);
+    bool SendSelect(int index) { return recipients_.pick(index, settings_.ListMode); }
     // 補完 beside To (0) or Cc (1): that field alone completed.
-    bool AddHokkanCom(int index);
+    bool AddHokkanCom(int index) { return recipients_.complete(index, settings_.ListMode); }
     // 宛先確認: both fields completed; also before sending and saving when
     // the automatic check is on.
-    bool RecipientCheck();
-    // 宛先確認 is offered while To or Cc holds text.
-    bool RecipientCheckEnabled() const { return !ToText.isEmpty() || !CcText.isEmpty(); }
+    bool RecipientCheck() { return recipients_.check(settings_.ListMode); }
+    bool RecipientCheckEnabled() const { return recipients_.checkEnabled(); }
 
     // The Edit menu's clipboard commands on the field that has the focus:
-    // 0 copy, 1 cut, 2 paste, 3 the reply pane's selection pasted into the
-    // editor (in the source view the clipboard into the source box).
+    // 0 copy, 1 cut, 2 paste, 3 the reply pane's selection into the editor.
     void EditComExec(int command);
-    // The tool bar's UNDO and REDO while the subject, To or Cc box has the
-    // focus are that box's own undo: its focus kind; else -1 (the editor's).
-    int ToolUndoTarget(int command) const;
-    // ｶｯﾄ＆ﾍﾟｰｽﾄ is offered while the reply pane has the focus.
-    bool QuotePasteEnabled() const { return FocusKind == FocusKinds::kReplyPane; }
+    int ToolUndoTarget(int command) const { return clipboard_.undoTarget(command); }
+    bool QuotePasteEnabled() const { return clipboard_.quotePasteEnabled(); }
 
     bool ChkAndSendMail();
     bool MailEditedChk(int forMemo) const;
 
-    // Bound to the controls.
-    QString Caption;
-    QString ToText;       // SendText(0)
-    QString CcText;       // SendText(1)
-    QString SubjectText;  // MailMainTxt(1)
-    QString ReplyPaneText;  // MailMainTxt(0): the mail being answered
-    QString HeaderSummary;  // WorkText
-    QStringList FromItems[2];
-    QString FromText[2];
-    int HtmlCheck = 2;  // greyed until the set-up
-    int ImageIndex = 1;  // the request's picture in the mail image list
-    bool ReplyPaneShown = false;
-    Table Attachments;  // the attachment list (part table)
+    // The window's state.
+    ComposeSettings& settings() { return settings_; }
+    const ComposeSettings& settings() const { return settings_; }
+    const CompanionRecord& startRecord() const { return startRecord_; }
+    const QString& caption() const { return caption_; }
+    const QString& subject() const { return subject_; }
+    void setSubject(const QString& text) { subject_ = text; }
+    // The check box (2 greyed until the set-up) and the mode it gives.
+    int htmlCheck() const { return htmlCheck_; }
+    int htmlSend() const { return htmlSend_; }
+    // The request's picture in the mail image list.
+    int imageIndex() const { return imageIndex_; }
+    // The body was changed where the editor cannot tell (the source view, a
+    // template, a paste of ours).
+    bool bodyEdited() const { return bodyEdited_; }
+    void setBodyEdited(bool edited) { bodyEdited_ = edited; }
+    bool mailHandedOver() const { return mailHandedOver_; }
 
-    ComposeSettings Settings;
-    CompanionRecord StartRecord;
-    QString QuotePrefix;
-    QString BaseMailSender;
-    QString BasePath;
-    // Picture files chosen in this window (images, the background): they go
-    // out with an HTML mail.
-    QStringList InsertedPictures;
-    bool MailHandedOver = false;
-    // The editor's controls as the caret leaves them.
-    QHash<QString, ToolState> Tools;  // by tool bar key
-    QHash<int, bool> ContextEnabled;  // by command identifier
-    QStringList FontItems;            // the installed fonts
-    int FontIndex = -1;
-    int SizeIndex = -1;
-    int FontBoxSkip = 0;
-    int SizeBoxSkip = 0;
-    // The source view: its text and selection (0-based), the SOURSE key.
-    bool SourceView = false;
-    QString SourceText;
-    int SourceSelStart = 0;
-    int SourceSelLength = 0;
-    QString SourcePicture = QStringLiteral("TEXT");
-    QString SourceTip;
-    bool BodyEdited = false;
-    int HtmlSend = 0;
-    int FocusKind = FocusKinds::kEditor;
+    // The concerns.
+    Recipients& recipients() { return recipients_; }
+    const Recipients& recipients() const { return recipients_; }
+    SenderBoxes& senders() { return senders_; }
+    const SenderBoxes& senders() const { return senders_; }
+    AttachmentRows& attachments() { return attachments_; }
+    const AttachmentRows& attachments() const { return attachments_; }
+    ReplyPane& replyPane() { return replyPane_; }
+    const ReplyPane& replyPane() const { return replyPane_; }
+    EditorTools& tools() { return tools_; }
+    const EditorTools& tools() const { return tools_; }
+    SourceView& source() { return source_; }
+    const SourceView& source() const { return source_; }
+    const HtmlDocument& document() const { return document_; }
+    FieldClipboard& fieldClipboard() { return clipboard_; }
+    const FieldClipboard& fieldClipboard() const { return clipboard_; }
 
 private:
     void openBaseMail();
@@ -209,19 +205,31 @@ private:
     int ask(const QString& text, int defaultButton) const;
     void focus(Field field) const;
     bool typedSomething() const;
-    void applyTool(int number, const QString& key);
-    void wrapSource(const Markup& markup);
-    void notePicture(const QString& source);
-    bool sendListReq(int target, QString& to, QString& cc, int mode);
 
     BodyEditorPort& editor_;
     ComposeLinks links_;
+    ComposeSettings settings_;
+    CompanionRecord startRecord_;
+    QString caption_;
+    QString subject_;
+    int htmlCheck_ = 2;
+    int htmlSend_ = 0;
+    int imageIndex_ = 1;
+    bool bodyEdited_ = false;
+    bool mailHandedOver_ = false;
+    bool sendOnceSettled_ = false;
     bool unloaded_ = false;
     QString baseHtmlFile_;  // the HTML part of the mail the window started from
-};
 
-// The reply prefix of a kind (0 the sender's name, else its local part; 1 the
-// local part; 2 none) followed by the separator.
-QString GetRepMoji(int kind, const QString& separator, const QString& senderText);
+    Recipients recipients_;
+    SenderBoxes senders_;
+    AttachmentRows attachments_;
+    ReplyPane replyPane_;
+    Signatures signatures_;
+    EditorTools tools_;
+    SourceView source_;
+    HtmlDocument document_;
+    FieldClipboard clipboard_;
+};
 
 }  // namespace ComposeWindow

@@ -142,7 +142,7 @@ TEST_F(MailSendWindowTest, SwitchingTheModeKeepsWhatWasTypedInTheFields) {
     auto* html = window->findChild<QCheckBox*>(QStringLiteral("HTMLCheck"));
     ASSERT_NE(html, nullptr);
     html->click();
-    EXPECT_EQ(window->form().HtmlSend, 1);
+    EXPECT_EQ(window->form().htmlSend(), 1);
     EXPECT_EQ(window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("SendText0"))->text(), QStringLiteral("mother@example.org"));
     EXPECT_EQ(window->findChild<ComposeWindowUi::GrowingTextBox*>(QStringLiteral("MailMainTxt1"))->text(), QStringLiteral("週末"));
     window->closeForQuit();
@@ -186,8 +186,8 @@ TEST_F(MailSendWindowTest, WhatIsTypedSurvivesTheMenusAndDialogs) {
         EXPECT_EQ(to->text(), QStringLiteral("hanako@example.jp")) << after;
         EXPECT_EQ(cc->text(), QStringLiteral("jiro@example.jp")) << after;
         EXPECT_EQ(subject->text(), QStringLiteral("週末")) << after;
-        EXPECT_EQ(window->form().ToText, QStringLiteral("hanako@example.jp")) << after;
-        EXPECT_EQ(window->form().SubjectText, QStringLiteral("週末")) << after;
+        EXPECT_EQ(window->form().recipients().to(), QStringLiteral("hanako@example.jp")) << after;
+        EXPECT_EQ(window->form().subject(), QStringLiteral("週末")) << after;
         EXPECT_EQ(window->form().ShownSender(), QStringLiteral("taro@example.jp")) << after;
     };
     QAction* repSet = window->findChild<QAction*>(QStringLiteral("M_E_RepSet"));
@@ -200,7 +200,7 @@ TEST_F(MailSendWindowTest, WhatIsTypedSurvivesTheMenusAndDialogs) {
     const QString paneAfter = pane->toPlainText();
     window->findChild<QCheckBox*>(QStringLiteral("DetailChkBox"))->click();
     EXPECT_EQ(pane->toPlainText(), paneAfter) << "詳細 keeps the reply pane";
-    EXPECT_TRUE(window->form().ReplyPaneEdited);
+    EXPECT_TRUE(window->form().replyPane().edited());
     window->findChild<QCheckBox*>(QStringLiteral("DetailChkBox"))->click();
     window->findChild<QCheckBox*>(QStringLiteral("HTMLCheck"))->click();
     unchanged("詳細 and HTML");
@@ -367,7 +367,7 @@ TEST_F(MailSendWindowTest, FilesComeFromTheDialogAndFromADropAndLeaveBySelection
     EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("M_T_Open"))->isEnabled());
 
     // The dialog, three files chosen at once.
-    window->form().Settings.AttachFolder = folder.file(QStringLiteral("files/"));
+    window->form().settings().AttachFolder = folder.file(QStringLiteral("files/"));
     bool answered = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -381,7 +381,7 @@ TEST_F(MailSendWindowTest, FilesComeFromTheDialogAndFromADropAndLeaveBySelection
     });
     menu->findChild<QAction*>(QStringLiteral("M_T_Apend"))->trigger();
     EXPECT_TRUE(answered);
-    Table& rows = window->form().Attachments;
+    Table& rows = window->form().attachments().rows();
     ASSERT_EQ(rows.rowCount(), 3);
     for (int row = 1; row <= 3; ++row)
         EXPECT_EQ(rows.cell(row, MailPartRow::kFileName).section(u'/', -1),
@@ -401,6 +401,7 @@ TEST_F(MailSendWindowTest, FilesComeFromTheDialogAndFromADropAndLeaveBySelection
     list->selectRow(1);
     list->selectionModel()->select(list->model()->index(2, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(rows.isSelected(2) && rows.isSelected(3) && !rows.isSelected(1)) << "the selection is on the rows as made";
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(list, &del);
     ASSERT_EQ(rows.rowCount(), 3);
@@ -512,7 +513,7 @@ TEST_F(MailSendWindowTest, TheAddressAndSubjectBoxesGrowWithTheirTextUpToFourSte
     fill(200);
     EXPECT_GT(to->textLines(), 5);
     EXPECT_EQ(to->shownLines(), 5) << "four steps at the most";
-    EXPECT_EQ(window->form().ToText, addresses);
+    EXPECT_EQ(window->form().recipients().to(), addresses);
     window->closeForQuit();
     EventWait::pumpFor(50);
 }
@@ -533,23 +534,23 @@ TEST_F(MailSendWindowTest, EnterMovesOnToTheBodyAndTheSourceViewTakesTabAsBlanks
         if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
         box->setFocus();
         kivotest::PressKey(window, Qt::Key_Return);
-        EXPECT_TRUE(EventWait::until([&] { return window->form().FocusKind == nextKind; }, 2000))
-            << from << " went to " << window->form().FocusKind;
+        EXPECT_TRUE(EventWait::until([&] { return window->form().fieldClipboard().focusKind() == nextKind; }, 2000))
+            << from << " went to " << window->form().fieldClipboard().focusKind();
     }
     ASSERT_TRUE(EventWait::until([&] { return !window->editor()->busy(); }, 60000));
     window->findChild<QAction*>(QStringLiteral("M_M_Source"))->trigger();
-    ASSERT_TRUE(window->form().SourceView);
+    ASSERT_TRUE(window->form().source().shown());
     auto* source = window->findChild<QPlainTextEdit*>(QStringLiteral("MailMainTxt2"));
     source->setFocus();
     QTextCursor start = source->textCursor();
     start.setPosition(0);
     source->setTextCursor(start);
-    window->form().BodyEdited = false;
+    window->form().setBodyEdited(false);
     kivotest::PressKey(window, Qt::Key_Tab);
     EXPECT_TRUE(source->toPlainText().startsWith(QStringLiteral("        <"))) << source->toPlainText().left(20).toStdString();
     EXPECT_TRUE(source->hasFocus()) << "Tab stays in the source box";
-    EXPECT_TRUE(window->form().BodyEdited);
-    EXPECT_EQ(window->form().SourceText, source->toPlainText());
+    EXPECT_TRUE(window->form().bodyEdited());
+    EXPECT_EQ(window->form().source().text(), source->toPlainText());
     window->closeForQuit();
     EventWait::pumpFor(50);
 }
@@ -560,7 +561,7 @@ TEST_F(MailSendWindowTest, TheLookOfTheBodyIsOfferedWheneverTheSourceViewIsOff) 
     kivotest::TempProgramFolder folder;
     QPointer<MailSendWindow> window = new MailSendWindow(QuietLinks());
     window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
-    ASSERT_EQ(window->form().HtmlSend, 0);
+    ASSERT_EQ(window->form().htmlSend(), 0);
     QAction* check = window->findChild<QAction*>(QStringLiteral("M_A_Chk"));
     QMenu* settings = qobject_cast<QMenu*>(check->parent());
     ASSERT_NE(settings, nullptr);
@@ -740,7 +741,7 @@ TEST_F(MailSendWindowTest, TheEditMenusClipboardItemsActOnTheFocusedBox) {
     EXPECT_EQ(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     subject->setText(QStringLiteral("週末の予定"));
     subject->setFocus();
-    ASSERT_TRUE(EventWait::until([&] { return window->form().FocusKind == 1; }, 2000));
+    ASSERT_TRUE(EventWait::until([&] { return window->form().fieldClipboard().focusKind() == 1; }, 2000));
     EXPECT_FALSE(items[3]->isEnabled()) << "quote-paste only from the reply pane";
     QTextCursor selection = subject->textCursor();
     selection.setPosition(0);
@@ -759,11 +760,11 @@ TEST_F(MailSendWindowTest, TheEditMenusClipboardItemsActOnTheFocusedBox) {
     window->toolbar()->findChild<QAction*>(QStringLiteral("UNDO"))->trigger();
     EXPECT_EQ(subject->text(), QStringLiteral("の予定"));
 
-    window->form().ReplyPaneShown = true;
+    window->form().replyPane().setShown(true);
     window->findChild<QAction*>(QStringLiteral("M_M_Apper"))->trigger();
     reply->setPlainText(QStringLiteral("土曜は晴れ"));
     reply->setFocus();
-    ASSERT_TRUE(EventWait::until([&] { return window->form().FocusKind == 0; }, 2000));
+    ASSERT_TRUE(EventWait::until([&] { return window->form().fieldClipboard().focusKind() == 0; }, 2000));
     EXPECT_TRUE(items[3]->isEnabled());
     reply->selectAll();
     items[0]->trigger();  // copy
@@ -790,9 +791,9 @@ TEST_F(MailSendWindowTest, TheSettingsAndWindowMenusHoldTheirItemsAndRetileTheWi
         ASSERT_NE(action, nullptr) << item;
         EXPECT_TRUE(action->isCheckable());
         action->trigger();
-        EXPECT_EQ(first->form().Settings.*member, 1) << item;
+        EXPECT_EQ(first->form().settings().*member, 1) << item;
         action->trigger();
-        EXPECT_EQ(first->form().Settings.*member, 0) << item;
+        EXPECT_EQ(first->form().settings().*member, 0) << item;
     }
     QAction* check = first->findChild<QAction*>(QStringLiteral("M_A_Chk"));
     ASSERT_NE(check, nullptr);

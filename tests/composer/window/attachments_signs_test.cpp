@@ -53,7 +53,7 @@ TEST(ComposeAttachments, AnAddedFileIsARowTheWriterEncodesItself) {
         fx.folder.put(QStringLiteral("files/") + c.name, Bytes(c.size, 1));
         const QString path = fx.folder.file(QStringLiteral("files/") + c.name);
         EXPECT_EQ(form.TmpFileAppendMailSend(path), 1);
-        const Table& t = form.Attachments;
+        const Table& t = form.attachments().rows();
         EXPECT_EQ(t.cell(1, MailPartRow::kTitle), c.title);
         const QString expected[][2] = {
             {QString::number(MailPartRow::kFileName), path}, {QString::number(MailPartRow::kFileId), QString()},
@@ -93,9 +93,9 @@ TEST(ComposeAttachments, TheDialogAddsEveryChosenFileAndKeepsItsFolder) {
     for (const char* name : {"c.txt", "a.txt", "b.txt"}) chosen << fx.folder.file(QStringLiteral("pick/") + name);
     EXPECT_EQ(form.AppendTmpFile(folder), 3);
     EXPECT_EQ(folder, fx.folder.file(QStringLiteral("pick/")));
-    ASSERT_EQ(form.Attachments.rowCount(), 3);
+    ASSERT_EQ(form.attachments().rows().rowCount(), 3);
     for (int row = 1; row <= 3; ++row)
-        EXPECT_EQ(form.Attachments.cell(row, MailPartRow::kFileName), chosen[row - 1]) << "the dialog's order";
+        EXPECT_EQ(form.attachments().rows().cell(row, MailPartRow::kFileName), chosen[row - 1]) << "the dialog's order";
 }
 
 // The dialog opens in the family member's home, never in the station's own
@@ -126,7 +126,7 @@ TEST(ComposeAttachments, TheDialogStartsInTheHomeThenWhereTheLastFilesCameFrom) 
         SettingsStore::SaveSetting(app, section, key, c.stored);
         MailSendFrm form(fx.editor, fx.links());
         form.Load();
-        EXPECT_EQ(form.Settings.AttachFolder, c.opened) << c.name;
+        EXPECT_EQ(form.settings().AttachFolder, c.opened) << c.name;
     }
 }
 
@@ -143,8 +143,8 @@ TEST(ComposeAttachments, OnlyFilesOfThisMachineAreTakenFromADrop) {
         QUrl::fromLocalFile(fx.folder.file(QStringLiteral("drop/gone.txt"))),     // missing
     };
     EXPECT_EQ(form.FilesDropped(urls), 1);
-    ASSERT_EQ(form.Attachments.rowCount(), 1);
-    EXPECT_EQ(form.Attachments.cell(1, MailPartRow::kTitle), QStringLiteral("メモ.txt(0.004KB)"));
+    ASSERT_EQ(form.attachments().rows().rowCount(), 1);
+    EXPECT_EQ(form.attachments().rows().cell(1, MailPartRow::kTitle), QStringLiteral("メモ.txt(0.004KB)"));
     EXPECT_EQ(form.FilesDropped({}), 0);
 }
 
@@ -168,16 +168,16 @@ TEST(ComposeAttachments, RemovingTakesEverySelectedRowAndTheListHidesUnlessForce
         ComposeFixture fx;
         MailSendFrm form(fx.editor, fx.links());
         form.Load();
-        form.Settings.ForceAttachList = c.force;
+        form.settings().ForceAttachList = c.force;
         for (const char* name : {"a", "b", "c", "d"}) {
             fx.folder.put(QString::fromLatin1(name), "1");
             form.TmpFileAppendMailSend(fx.folder.file(QString::fromLatin1(name)));
         }
-        for (int row : c.selected) form.Attachments.setSelected(row, true);
+        for (int row : c.selected) form.attachments().rows().setSelected(row, true);
         EXPECT_EQ(form.TmpFileDel(), c.hide) << c.name;
         QStringList left;
-        for (int row = 1; row <= form.Attachments.rowCount(); ++row)
-            left << form.Attachments.cell(row, MailPartRow::kFileName).section(u'/', -1);
+        for (int row = 1; row <= form.attachments().rows().rowCount(); ++row)
+            left << form.attachments().rows().cell(row, MailPartRow::kFileName).section(u'/', -1);
         EXPECT_EQ(left, c.left) << c.name;
         EXPECT_EQ(form.AttachMenuItemsEnabled(), !c.left.isEmpty()) << c.name;
     }
@@ -223,10 +223,10 @@ TEST(ComposeAttachments, AForwardSendsTheMailsPartsUnchangedWithTheAddedFile) {
     MailSendFrm form(fx.editor, links);
     form.Load();
     form.StartCom(ComposeFixture::SendLine(base, 2, 0, QStringLiteral("taro@example.jp")));
-    ASSERT_EQ(form.Attachments.rowCount(), 2) << "the two attachments; the HTML part is shown, not listed";
+    ASSERT_EQ(form.attachments().rows().rowCount(), 2) << "the two attachments; the HTML part is shown, not listed";
     fx.folder.put(QStringLiteral("files/x.bin"), added);
     form.TmpFileAppendMailSend(fx.folder.file(QStringLiteral("files/x.bin")));
-    form.ToText = QStringLiteral("hanako@example.jp");
+    form.recipients().setTo(QStringLiteral("hanako@example.jp"));
     fx.editor.text = QStringLiteral("転送します。");
     ASSERT_TRUE(form.PostCom()) << fx.seen.notices.join(u'|').toStdString();
     const QByteArray sent = [&] {
@@ -354,17 +354,17 @@ TEST(ComposeReplyPrefix, TheDialogsChoiceReplacesTheOldPrefixOnEveryLine) {
         };
         MailSendFrm form(fx.editor, links);
         form.Load();
-        form.BaseMailSender = QStringLiteral("\"母\" <mother@example.org>");
-        form.ReplyPaneText = QStringLiteral("一行目\r\n二行目\r\n");
+        form.replyPane().setBaseSender(QStringLiteral("\"母\" <mother@example.org>"));
+        form.replyPane().setText(QStringLiteral("一行目\r\n二行目\r\n"));
         form.RepMojiChg(0);
-        ASSERT_EQ(form.ReplyPaneText, QStringLiteral("> 一行目\r\n> 二行目\r\n")) << "the default \"2> \"";
-        if (!c.typed.isEmpty()) form.ReplyPaneEdit(form.ReplyPaneText + c.typed);
+        ASSERT_EQ(form.replyPane().text(), QStringLiteral("> 一行目\r\n> 二行目\r\n")) << "the default \"2> \"";
+        if (!c.typed.isEmpty()) form.ReplyPaneEdit(form.replyPane().text() + c.typed);
         form.RepMojiChg(-1);
         EXPECT_EQ(askedKind, 2) << c.name;
-        EXPECT_EQ(form.ReplyPaneText, c.pane) << c.name;
-        EXPECT_EQ(form.Settings.PrefixKind, c.kind) << c.name;
-        EXPECT_EQ(form.Settings.PrefixSeparator, c.separator) << c.name;
-        EXPECT_EQ(form.QuotePrefix, GetRepMojiOf(c.kind, c.separator)) << c.name;
+        EXPECT_EQ(form.replyPane().text(), c.pane) << c.name;
+        EXPECT_EQ(form.settings().PrefixKind, c.kind) << c.name;
+        EXPECT_EQ(form.settings().PrefixSeparator, c.separator) << c.name;
+        EXPECT_EQ(form.replyPane().quotePrefix(), GetRepMojiOf(c.kind, c.separator)) << c.name;
     }
 }
 

@@ -104,7 +104,7 @@ TEST(EditorCommands, DialogCommandsRunOnlyWhatWasConfirmed) {
         w.form->DHComExec(c.command);
         EXPECT_EQ(f.editor.commands, c.commands) << c.name;
         if (c.command == kCmdInsertImage) {
-            EXPECT_EQ(w.form->InsertedPictures, c.confirmed ? QStringList{QStringLiteral("/pics/a.png")} : QStringList{})
+            EXPECT_EQ(w.form->document().insertedPictures(), c.confirmed ? QStringList{QStringLiteral("/pics/a.png")} : QStringList{})
                 << c.name;
         }
     }
@@ -160,7 +160,7 @@ TEST(EditorCommands, TheToolBarFollowsTheCaretInBoldMixedAndPlainText) {
     for (const Case& c : cases) {
         ComposeFixture f;
         HtmlWindow w(f);
-        w.form->FontItems = {QStringLiteral("Sans"), QStringLiteral("IPAGothic")};
+        w.form->tools().setFontItems({QStringLiteral("Sans"), QStringLiteral("IPAGothic")});
         f.editor.statuses = {{5000, c.bold},
                              {5049, CommandStatus::Enabled},
                              {5033, CommandStatus::Disabled},
@@ -168,20 +168,20 @@ TEST(EditorCommands, TheToolBarFollowsTheCaretInBoldMixedAndPlainText) {
                              {5016, CommandStatus::Enabled}};
         f.editor.values = {{5013, c.font}, {5014, c.size}};
         w.form->HtmlToolStateSet();
-        const ToolState bold = w.form->Tools.value(QStringLiteral("BOLD"));
+        const ToolState bold = w.form->tools().tool(QStringLiteral("BOLD"));
         EXPECT_EQ(bold.pressed, c.pressed) << c.name;
         EXPECT_EQ(bold.mixed, c.mixed) << c.name;
-        EXPECT_TRUE(w.form->Tools.value(QStringLiteral("LEFT")).pressed);
-        EXPECT_FALSE(w.form->Tools.value(QStringLiteral("REDO")).enabled);
-        EXPECT_FALSE(w.form->ContextEnabled.value(kCmdRedo));
-        EXPECT_TRUE(w.form->ContextEnabled.value(kCmdUndo));
-        EXPECT_EQ(w.form->FontIndex, c.fontIndex) << c.name;
-        EXPECT_EQ(w.form->SizeIndex, c.sizeIndex) << c.name;
+        EXPECT_TRUE(w.form->tools().tool(QStringLiteral("LEFT")).pressed);
+        EXPECT_FALSE(w.form->tools().tool(QStringLiteral("REDO")).enabled);
+        EXPECT_FALSE(w.form->tools().contextEnabled().value(kCmdRedo));
+        EXPECT_TRUE(w.form->tools().contextEnabled().value(kCmdUndo));
+        EXPECT_EQ(w.form->tools().fontIndex(), c.fontIndex) << c.name;
+        EXPECT_EQ(w.form->tools().sizeIndex(), c.sizeIndex) << c.name;
         // The box clicks the program's own selection raises send nothing back.
-        w.form->FontComboClick();
-        w.form->SizeComboClick();
+        w.form->FontComboClick(w.form->tools().fontIndex());
+        w.form->SizeComboClick(w.form->tools().sizeIndex());
         EXPECT_TRUE(f.editor.commands.isEmpty()) << c.name;
-        EXPECT_EQ(w.form->FontBoxSkip + w.form->SizeBoxSkip, 0);
+        EXPECT_EQ(w.form->tools().pendingBoxClicks(), 0);
     }
 }
 
@@ -205,8 +205,7 @@ TEST(EditorCommands, TheSizeBoxAppliesHtmlSizes) {
     for (const auto& [index, size] : cases) {
         ComposeFixture f;
         HtmlWindow w(f);
-        w.form->SizeIndex = index;
-        w.form->SizeComboClick();
+        w.form->SizeComboClick(index);
         EXPECT_EQ(f.editor.commands, QStringList{QStringLiteral("5045 ") + QLatin1String(size)});
     }
     EXPECT_EQ(SizeBoxHtmlSize(QStringLiteral("36")), QStringLiteral("7"));
@@ -270,11 +269,11 @@ TEST(SourceView, SwitchWrapsAndBase) {
     HtmlWindow w(f, extra);
     MailSendFrm& form = *w.form;
     f.editor.html = QStringLiteral("<html><head><!-- <BASE href=\"file:///elsewhere/\"> --></head><body><P>&nbsp;</P>x</body></html>");
-    const QString base = form.BasePath;
+    const QString base = form.document().basePath();
     form.SourceSwitch();
-    EXPECT_TRUE(form.SourceView);
-    EXPECT_EQ(form.SourcePicture, QStringLiteral("HTML"));
-    EXPECT_EQ(form.SourceText, f.editor.html);
+    EXPECT_TRUE(form.source().shown());
+    EXPECT_EQ(form.source().picture(), QStringLiteral("HTML"));
+    EXPECT_EQ(form.source().text(), f.editor.html);
     EXPECT_EQ(form.CurrentEditMode(), EditMode::Source);
 
     struct Wrap {
@@ -282,7 +281,7 @@ TEST(SourceView, SwitchWrapsAndBase) {
         int start, length;
         QString text;
     };
-    form.SourceText = QStringLiteral("ab");
+    form.source().setText(QStringLiteral("ab"));
     const Wrap wraps[] = {
         {kCmdBold, 1, 0, QStringLiteral("a<B></B>b")},
         {kCmdAlignRight, 0, 2, QStringLiteral("<DIV ALIGN=\"RIGHT\">ab</DIV>")},
@@ -293,30 +292,29 @@ TEST(SourceView, SwitchWrapsAndBase) {
         {kCmdInsertImage, 0, 1, QStringLiteral("ab")},
     };
     for (const Wrap& c : wraps) {
-        form.SourceText = QStringLiteral("ab");
-        form.SourceSelStart = c.start;
-        form.SourceSelLength = c.length;
+        form.source().setText(QStringLiteral("ab"));
+        form.source().setSelection(c.start, c.length);
         form.SourceComExec(c.command);
-        EXPECT_EQ(form.SourceText, c.text) << c.command;
+        EXPECT_EQ(form.source().text(), c.text) << c.command;
     }
     EXPECT_TRUE(f.editor.commands.isEmpty()) << "nothing reaches the editor in the source view";
     form.SourceComExec(kCmdFind);
     EXPECT_EQ(finds, 1);
 
     // Back: a BASE only in a comment leaves the base; P spacers become DIVs.
-    form.SourceText = QStringLiteral("<html><head><!-- <BASE href=\"file://") + f.folder.file(QStringLiteral("tpl")) +
-                      QStringLiteral("/\"> --></head><body><P>&nbsp;</P><p>&nbsp;</p></body></html>");
+    form.source().setText(QStringLiteral("<html><head><!-- <BASE href=\"file://") + f.folder.file(QStringLiteral("tpl")) +
+                          QStringLiteral("/\"> --></head><body><P>&nbsp;</P><p>&nbsp;</p></body></html>"));
     form.SourceSwitch();
-    EXPECT_FALSE(form.SourceView);
-    EXPECT_EQ(form.BasePath, base);
+    EXPECT_FALSE(form.source().shown());
+    EXPECT_EQ(form.document().basePath(), base);
     EXPECT_TRUE(f.editor.html.contains(QStringLiteral("<body><DIV>&nbsp;</DIV><DIV>&nbsp;</DIV></body>")));
     // A real BASE of a folder that exists names the base; one that does not is ignored.
     for (const QString& folder : {QStringLiteral("/no/such/"), f.folder.file(QStringLiteral("tpl")) + u'/'}) {
         form.SourceSwitch();
-        form.SourceText = QStringLiteral("<html><head><BASE href=\"file://") + folder + QStringLiteral("\"></head></html>");
+        form.source().setText(QStringLiteral("<html><head><BASE href=\"file://") + folder + QStringLiteral("\"></head></html>"));
         form.SourceSwitch();
     }
-    EXPECT_EQ(form.BasePath, f.folder.file(QStringLiteral("tpl")) + u'/');
+    EXPECT_EQ(form.document().basePath(), f.folder.file(QStringLiteral("tpl")) + u'/');
 }
 
 TEST(DocumentCommands, TemplatesParagraphsAndClearing) {
@@ -338,7 +336,7 @@ TEST(DocumentCommands, TemplatesParagraphsAndClearing) {
     f.editor.html.clear();
     EXPECT_TRUE(form.DHComExec(kCmdTemplateLoad));
     EXPECT_EQ(w.folders[0], folder);
-    EXPECT_EQ(form.BasePath, folder);
+    EXPECT_EQ(form.document().basePath(), folder);
     QString loaded = f.editor.html;
     loaded.remove(QStringLiteral("\r"));
     EXPECT_TRUE(loaded.contains(QStringLiteral("<body>\n<DIV>&nbsp;</DIV><div>春の便り</div></body>"))) << loaded.toStdString();
@@ -367,8 +365,8 @@ TEST(DocumentCommands, TemplatesParagraphsAndClearing) {
     }
 
     // Clearing: No keeps everything, Yes keeps the recipients and subject.
-    form.ToText = QStringLiteral("hanako@example.jp");
-    form.SubjectText = QStringLiteral("件名");
+    form.recipients().setTo(QStringLiteral("hanako@example.jp"));
+    form.setSubject(QStringLiteral("件名"));
     f.editor.html = QStringLiteral("<body>old</body>");
     f.answer = 7;
     EXPECT_FALSE(form.MailClear());
@@ -376,8 +374,8 @@ TEST(DocumentCommands, TemplatesParagraphsAndClearing) {
     f.answer = 6;
     EXPECT_TRUE(form.MailClear());
     EXPECT_TRUE(f.editor.html.contains(QStringLiteral("<BODY>\r\n<DIV>&nbsp;</DIV>\r\n</BODY>")));
-    EXPECT_EQ(form.ToText, QStringLiteral("hanako@example.jp"));
-    EXPECT_EQ(form.SubjectText, QStringLiteral("件名"));
+    EXPECT_EQ(form.recipients().to(), QStringLiteral("hanako@example.jp"));
+    EXPECT_EQ(form.subject(), QStringLiteral("件名"));
     EXPECT_EQ(f.seen.questions.last(), QString::fromUtf16(Texts::kAskClearMail));
 }
 
@@ -408,7 +406,7 @@ TEST(DocumentCommands, ColoursAndTheBackgroundPicture) {
     EXPECT_EQ(f.editor.bodyAttributes.value(QStringLiteral("bgColor")), QStringLiteral("#FF0000"));
     w.form->BackgroundImage();
     EXPECT_EQ(f.editor.bodyAttributes.value(QStringLiteral("background")), QStringLiteral("bg.gif"));
-    EXPECT_EQ(w.form->InsertedPictures, QStringList{QDir::cleanPath(w.form->BasePath + QStringLiteral("bg.gif"))});
+    EXPECT_EQ(w.form->document().insertedPictures(), QStringList{QDir::cleanPath(w.form->document().basePath() + QStringLiteral("bg.gif"))});
 }
 
 }  // namespace
@@ -436,14 +434,14 @@ TEST(DocumentCommands, AForwardedHtmlMailOpensAsHtmlWithItsPicturesToGoOutAgain)
     MailSendFrm form(f.editor, f.links());
     form.Load();
     form.StartCom(ComposeFixture::SendLine(f.putMail(QStringLiteral("HTML1"), HtmlMailWithPicture()), 2, 0));
-    EXPECT_EQ(form.HtmlSend, 1) << "an HTML mail is forwarded as HTML";
+    EXPECT_EQ(form.htmlSend(), 1) << "an HTML mail is forwarded as HTML";
     const QString doc = f.editor.html;
     EXPECT_TRUE(doc.contains(QStringLiteral("<!-- HTMLEDITOR BASE ADD START -->"))) << doc.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("charset=\"Shift_JIS\""), Qt::CaseInsensitive)) << doc.toStdString();
     EXPECT_FALSE(doc.contains(QStringLiteral("cid:pic1@x"))) << "the picture points at its extracted part";
-    EXPECT_EQ(form.BasePath, WorkFolder());
+    EXPECT_EQ(form.document().basePath(), WorkFolder());
 
-    const OutgoingMail::HtmlBody body = OutgoingMail::HtmlBodyMake(doc, 2, {form.InsertedPictures, WorkFolder()});
+    const OutgoingMail::HtmlBody body = OutgoingMail::HtmlBodyMake(doc, 2, {form.document().insertedPictures(), WorkFolder()});
     ASSERT_EQ(body.pictures.size(), 1u) << doc.toStdString();
     EXPECT_TRUE(body.pictures[0].file.startsWith(WorkFolder()));
     QFile picture(body.pictures[0].file);

@@ -64,20 +64,20 @@ TEST(MailSendFrmSetUp, RepliesForwardsAndReEditsTakeTheirRecipientsAndSubject) {
         form.Load();
         form.StartCom(ComposeFixture::SendLine(path, c.mode, c.sentFlag));
         if (c.to.isEmpty() && c.mode == 1 && c.sentFlag == 0) {
-            EXPECT_EQ(ComposeWindow::GetRepMoji(0, {}, form.ToText), QStringLiteral("母")) << c.name;
-            EXPECT_TRUE(form.ToText.contains(mother)) << c.name;
+            EXPECT_EQ(ComposeWindow::GetRepMoji(0, {}, form.recipients().to()), QStringLiteral("母")) << c.name;
+            EXPECT_TRUE(form.recipients().to().contains(mother)) << c.name;
         } else {
-            EXPECT_EQ(form.ToText, c.to) << c.name;
+            EXPECT_EQ(form.recipients().to(), c.to) << c.name;
         }
-        EXPECT_EQ(form.CcText, c.cc) << c.name;
+        EXPECT_EQ(form.recipients().cc(), c.cc) << c.name;
         EXPECT_EQ(int(fx.seen.questions.size()), c.questions) << c.name;
-        EXPECT_EQ(form.SubjectText, c.subject) << c.name;
-        EXPECT_EQ(form.ReplyPaneShown, c.pane) << c.name;
-        EXPECT_EQ(form.Caption, QStringLiteral("Re: 週末の予定")) << c.name;
+        EXPECT_EQ(form.subject(), c.subject) << c.name;
+        EXPECT_EQ(form.replyPane().shown(), c.pane) << c.name;
+        EXPECT_EQ(form.caption(), QStringLiteral("Re: 週末の予定")) << c.name;
         if (c.sentFlag == 0) {
             // The reply pane quotes every line with the default prefix "> ".
-            EXPECT_TRUE(form.ReplyPaneText.startsWith(QStringLiteral("> 土曜は晴れ。\r\n> 駅で会おう。")))
-                << c.name << form.ReplyPaneText.toStdString();
+            EXPECT_TRUE(form.replyPane().text().startsWith(QStringLiteral("> 土曜は晴れ。\r\n> 駅で会おう。")))
+                << c.name << form.replyPane().text().toStdString();
         }
         if (c.mode == 2) {
             ASSERT_EQ(fx.editor.pasted.size(), 1) << c.name;
@@ -98,16 +98,16 @@ TEST(MailSendFrmSetUp, AMissingBaseMailOpensANewMailWithTheRequestsTexts) {
     form.Load();
     form.StartCom(ComposeFixture::SendLine(fx.folder.file(QStringLiteral("受信/none")), 1, 0, {},
                                            QStringLiteral("お知らせ"), QStringLiteral("mother@example.org")));
-    EXPECT_EQ(form.Caption, QStringLiteral("新規作成"));
-    EXPECT_EQ(form.SubjectText, QStringLiteral("お知らせ"));
-    EXPECT_EQ(form.ToText, QStringLiteral("mother@example.org"));
-    EXPECT_FALSE(form.ReplyPaneShown);
+    EXPECT_EQ(form.caption(), QStringLiteral("新規作成"));
+    EXPECT_EQ(form.subject(), QStringLiteral("お知らせ"));
+    EXPECT_EQ(form.recipients().to(), QStringLiteral("mother@example.org"));
+    EXPECT_FALSE(form.replyPane().shown());
     EXPECT_TRUE(fx.seen.questions.isEmpty());
     // The user row that pairs the recipient with hanako puts her first.
     form.SenderListSet(QStringLiteral("mother@example.org"), QStringLiteral("hanako@example.jp"));
-    EXPECT_EQ(form.FromItems[0],
+    EXPECT_EQ(form.senders().items(0),
               QStringList({QStringLiteral("花子 <hanako@example.jp>"), QStringLiteral("太郎 <taro@example.jp>")}));
-    EXPECT_EQ(form.FromText[0], QStringLiteral("花子 <hanako@example.jp>"));
+    EXPECT_EQ(form.senders().text(0), QStringLiteral("花子 <hanako@example.jp>"));
 }
 
 // A mail to answer that is longer than the companions open is not read: the
@@ -127,7 +127,7 @@ TEST(MailSendFrmSetUp, ABaseMailLongerThanTheBoundIsToldAndNotRead) {
     ASSERT_EQ(fx.seen.notices.size(), 1);
     EXPECT_TRUE(fx.seen.notices[0].contains(QStringLiteral("メールが大きすぎるため開けません"))) << fx.seen.notices[0].toStdString();
     EXPECT_TRUE(fx.seen.notices[0].contains(path));
-    EXPECT_TRUE(form.ReplyPaneText.isEmpty());
+    EXPECT_TRUE(form.replyPane().text().isEmpty());
 }
 
 // An HTML-only mail with an inline picture and an attached PDF file.
@@ -172,21 +172,21 @@ TEST(MailSendFrmSetUp, WithoutTheBrowserEngineMailIsPlainText) {
         MailSendFrm form(fx.editor, fx.links());
         form.Load();
         form.StartCom(ComposeFixture::SendLine(path, c.mode, c.sentFlag));
-        EXPECT_EQ(form.HtmlSend, 0) << c.name;
+        EXPECT_EQ(form.htmlSend(), 0) << c.name;
         form.HtmlCheckClick(1);
-        EXPECT_EQ(form.HtmlSend, 0) << c.name << ": the check box cannot turn it on";
+        EXPECT_EQ(form.htmlSend(), 0) << c.name << ": the check box cannot turn it on";
         EXPECT_FALSE(fx.editor.html.contains(QStringLiteral("<img"), Qt::CaseInsensitive)) << c.name;
         EXPECT_EQ(fx.seen.notices, c.told ? QStringList{QString::fromUtf16(ComposeWindow::Texts::kHtmlDropped)}
                                           : QStringList())
             << c.name;
         if (c.base) {
-            EXPECT_TRUE(form.ReplyPaneText.contains(text)) << c.name << ": " << form.ReplyPaneText.toStdString();
+            EXPECT_TRUE(form.replyPane().text().contains(text)) << c.name << ": " << form.replyPane().text().toStdString();
         }
         if (c.told) {
             EXPECT_TRUE(fx.editor.html.contains(text)) << c.name << ": the body carries the text";
             QStringList rows;
-            for (int row = 1; row <= form.Attachments.rowCount(); ++row)
-                if (form.Attachments.cell(row, 11) != QLatin1String("1")) rows << form.Attachments.cell(row, 0);
+            for (int row = 1; row <= form.attachments().rows().rowCount(); ++row)
+                if (form.attachments().rows().cell(row, 11) != QLatin1String("1")) rows << form.attachments().rows().cell(row, 0);
             ASSERT_EQ(rows.size(), 1) << c.name << ": " << rows.join(u'|').toStdString();
             EXPECT_TRUE(rows[0].startsWith(QStringLiteral("memo.pdf"))) << c.name << ": the attachment stays, the picture goes";
         }
@@ -225,10 +225,9 @@ TEST(MailSendFrmSend, ChecksQuestionsAndTheWriter) {
         ComposeFixture fx;
         MailSendFrm form(fx.editor, fx.links());
         form.Load();
-        form.StartCom(ComposeFixture::SendLine({}, 0, 0));
-        form.StartRecord.Mode = qint16(c.mode);
-        form.ToText = c.to;
-        form.SubjectText = c.subject;
+        form.StartCom(ComposeFixture::SendLine({}, c.mode, 0));
+        form.recipients().setTo(c.to);
+        form.setSubject(c.subject);
         form.SetShownSender(c.sender);
         fx.editor.userEdited = c.bodyEdited;
         fx.editor.text = QStringLiteral("本文\r\n");
@@ -239,7 +238,7 @@ TEST(MailSendFrmSend, ChecksQuestionsAndTheWriter) {
         EXPECT_EQ(int(fx.seen.questions.size()) - before, c.questions) << c.name;
         EXPECT_EQ(fx.seen.notices, c.notices) << c.name;
         EXPECT_EQ(int(fx.seen.notified.size()), c.sent ? 1 : 0) << c.name;
-        EXPECT_EQ(form.MailHandedOver, c.sent) << c.name << ": a window left open still asks before closing";
+        EXPECT_EQ(form.mailHandedOver(), c.sent) << c.name << ": a window left open still asks before closing";
         if (c.sent) {
             const CompanionRecord& r = fx.seen.notified[0];
             EXPECT_EQ(r.Kind, QStringLiteral("SendMail"));
@@ -277,12 +276,11 @@ TEST(MailSendFrmSend, ATypedReplyPaneIsOfferedForTheBodyFirst) {
         ComposeFixture fx;
         MailSendFrm form(fx.editor, fx.links());
         form.Load();
-        form.StartCom(ComposeFixture::SendLine({}, 0, 0));
-        form.StartRecord.Mode = 1;
-        form.ToText = QStringLiteral("mother@example.org");
-        form.SubjectText = QStringLiteral("RE[1]:x");
+        form.StartCom(ComposeFixture::SendLine({}, 1, 0));
+        form.recipients().setTo(QStringLiteral("mother@example.org"));
+        form.setSubject(QStringLiteral("RE[1]:x"));
         form.SetShownSender(QStringLiteral("taro@example.jp"));
-        form.ReplyPaneText = QStringLiteral("> 土曜は晴れ。\r\n");
+        form.replyPane().setText(QStringLiteral("> 土曜は晴れ。\r\n"));
         if (c.paneTyped) form.ReplyPaneEdit(QStringLiteral("> 土曜は晴れ。\r\n了解です。"));
         fx.editor.userEdited = c.bodyEdited;
         fx.answer = c.answer;
@@ -290,7 +288,7 @@ TEST(MailSendFrmSend, ATypedReplyPaneIsOfferedForTheBodyFirst) {
         EXPECT_EQ(fx.seen.questions, c.question.isEmpty() ? QStringList() : QStringList{c.question}) << c.name;
         EXPECT_EQ(fx.editor.pasted, c.pasted ? QStringList{QStringLiteral("> 土曜は晴れ。\r\n了解です。")} : QStringList())
             << c.name;
-        EXPECT_EQ(form.SendOnceSettled, c.pasted) << c.name;
+        EXPECT_EQ(form.takeSendOnceSettled(), c.pasted) << c.name;
         if (!c.pasted) continue;
         // The window's second send, once the editor holds the pane: no question.
         EXPECT_TRUE(form.PostCom()) << c.name;
@@ -318,8 +316,7 @@ TEST(MailSendFrmMemo, MemosAskOnlyForUnchangedRepliesAndGetATimeSubject) {
         ComposeFixture fx;
         MailSendFrm form(fx.editor, fx.links());
         form.Load();
-        form.StartCom(ComposeFixture::SendLine({}, 0, 0, {}, c.subject));
-        form.StartRecord.Mode = qint16(c.mode);
+        form.StartCom(ComposeFixture::SendLine({}, c.mode, 0, {}, c.subject));
         fx.answer = c.answer;
         EXPECT_EQ(form.MemoCom(), c.saved) << c.name;
         EXPECT_EQ(int(fx.seen.questions.size()), c.questions) << c.name;
@@ -354,7 +351,9 @@ TEST(MailSendFrmClose, TheQuestionNamesTheSubjectUnlessHandedOverOrQuit) {
         MailSendFrm form(fx.editor, fx.links());
         form.Load();
         form.StartCom(ComposeFixture::SendLine({}, 0, 0, {}, QStringLiteral("週末")));
-        form.MailHandedOver = c.handedOver;
+        if (c.handedOver) {
+            ASSERT_TRUE(form.MemoCom()) << c.name;
+        }
         fx.quit = c.quit;
         fx.answer = c.answer;
         EXPECT_EQ(form.QueryUnload(c.reason), c.cancelled) << c.name;
@@ -374,12 +373,12 @@ TEST(MailSendFrmClose, OnlyTheLastWindowKeepsItsSettings) {
     MailSendFrm second(fx.editor, fx.links());
     first.Load();
     second.Load();
-    first.Settings.DetailMode = 1;
-    first.Settings.PrefixSeparator = QStringLiteral(">> ");
+    first.settings().DetailMode = 1;
+    first.settings().PrefixSeparator = QStringLiteral(">> ");
     fx.last = false;
     first.Unload();
     EXPECT_EQ(SettingsStore::GetSetting(app, section, QStringLiteral("送信詳細モード")), QString());
-    second.Settings.AutoCheck = 1;
+    second.settings().AutoCheck = 1;
     second.HtmlCheckClick(1);
     fx.last = true;
     second.Unload();

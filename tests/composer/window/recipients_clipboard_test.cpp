@@ -70,9 +70,9 @@ TEST(MailSendFrmRecipients, ButtonsCompletionAndTheCheckAskThePickerAndTakeItsTe
         links.sendListReq = std::ref(picker);
         MailSendFrm form(fx.editor, links);
         form.Load();
-        form.Settings.ListMode = c.listMode;
-        form.ToText = c.typedTo;
-        form.CcText = c.typedCc;
+        form.settings().ListMode = c.listMode;
+        form.recipients().setTo(c.typedTo);
+        form.recipients().setCc(c.typedCc);
         const QString action = QString::fromLatin1(c.action);
         if (action.startsWith(u"select")) form.SendSelect(action.right(1).toInt());
         if (action.startsWith(u"complete")) form.AddHokkanCom(action.right(1).toInt());
@@ -88,8 +88,8 @@ TEST(MailSendFrmRecipients, ButtonsCompletionAndTheCheckAskThePickerAndTakeItsTe
             EXPECT_EQ(r.cc, c.askedCc) << c.name;
             EXPECT_EQ(r.mode, c.mode) << c.name;
         }
-        EXPECT_EQ(form.ToText, c.to) << c.name;
-        EXPECT_EQ(form.CcText, c.cc) << c.name;
+        EXPECT_EQ(form.recipients().to(), c.to) << c.name;
+        EXPECT_EQ(form.recipients().cc(), c.cc) << c.name;
     }
 }
 
@@ -104,9 +104,9 @@ TEST(MailSendFrmRecipients, TheAutomaticCheckRunsBeforeSendingAndSaving) {
             MailSendFrm form(fx.editor, links);
             form.Load();
             form.StartCom(ComposeFixture::SendLine({}, 0, 0));
-            form.Settings.AutoCheck = autoCheck;
-            form.ToText = QStringLiteral("母");
-            form.SubjectText = QStringLiteral("件名");
+            form.settings().AutoCheck = autoCheck;
+            form.recipients().setTo(QStringLiteral("母"));
+            form.setSubject(QStringLiteral("件名"));
             form.SetShownSender(QStringLiteral("taro@example.jp"));
             fx.editor.userEdited = true;
             ASSERT_TRUE(memo ? form.MemoCom() : form.PostCom());
@@ -178,8 +178,8 @@ TEST(MailSendFrmClipboard, EachCommandActsOnTheFocusedField) {
         links.setClipboardText = [&](const QString& t) { clipboard = t; };
         MailSendFrm form(fx.editor, links);
         form.Load();
-        form.FocusKind = c.focus;
-        form.SourceView = c.source;
+        form.fieldClipboard().setFocusKind(c.focus);
+        if (c.source) form.SourceSwitch();
         form.EditComExec(c.command);
         EXPECT_EQ(clipboard, c.clipboardAfter) << c.name;
         const int fieldKind = c.command == 3 && c.source ? Kinds::kSource : c.focus;
@@ -208,7 +208,7 @@ TEST(MailSendFrmClipboard, TheToolBarsUndoGoesToTheFocusedTextBox) {
         {Kinds::kSubject, ComposeWindow::kCmdCopy, -1},
     };
     for (const auto& c : cases) {
-        form.FocusKind = c.focus;
+        form.fieldClipboard().setFocusKind(c.focus);
         EXPECT_EQ(form.ToolUndoTarget(c.command), c.target) << c.focus << " " << c.command;
     }
 }
@@ -226,10 +226,10 @@ TEST(MailSendFrmClipboard, SignaturesAndTheAnsweredMailArePastedAtTheCaret) {
         EXPECT_EQ(fx.editor.pasted, QStringList{withFile ? QStringLiteral("\r\n--\r\n山田 太郎\r\n") : QStringLiteral("\r\n")})
             << "a missing signature inserts an empty line";
         EXPECT_EQ(clipboard, QStringLiteral("前の内容")) << "the clipboard gets its text back";
-        form.ReplyPaneText = QStringLiteral("> 土曜は晴れ。\r\n");
+        form.replyPane().setText(QStringLiteral("> 土曜は晴れ。\r\n"));
         form.ReplyCopy();
-        EXPECT_EQ(fx.editor.pasted.last(), form.ReplyPaneText);
-        EXPECT_EQ(clipboard, form.ReplyPaneText) << "the clipboard keeps the answered mail";
+        EXPECT_EQ(fx.editor.pasted.last(), form.replyPane().text());
+        EXPECT_EQ(clipboard, form.replyPane().text()) << "the clipboard keeps the answered mail";
     }
 }
 
@@ -243,7 +243,7 @@ TEST(MailSendFrmClipboard, AnEmptyClipboardPastesNothing) {
     links.textField = [&](int) -> ComposeWindow::TextFieldPort* { return &subject; };
     links.clipboardText = [] { return QString(); };
     MailSendFrm form(fx.editor, links);
-    form.FocusKind = Kinds::kSubject;
+    form.fieldClipboard().setFocusKind(Kinds::kSubject);
     form.EditComExec(2);
     EXPECT_EQ(subject.value, QStringLiteral("abcdef"));
 }

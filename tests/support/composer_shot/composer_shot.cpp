@@ -117,11 +117,11 @@ int main(int argc, char** argv) {
     Print("pane", window->findChild<QPlainTextEdit*>(QStringLiteral("MailMainTxt0")));
     Print("editor", editor);
     Print("attachments", window->attachmentList());
-    std::printf("attach-rows %d\n", window->form().Attachments.rowCount());
+    std::printf("attach-rows %d\n", window->form().attachments().rows().rowCount());
     if (html)
         std::printf("html-pictures %d\n", int(editor->documentHtml().count(QStringLiteral("<img"))));
-    std::printf("to-text %s\ncc-text %s\nsubject-text %s\n", window->form().ToText.toUtf8().constData(),
-                window->form().CcText.toUtf8().constData(), window->form().SubjectText.toUtf8().constData());
+    std::printf("to-text %s\ncc-text %s\nsubject-text %s\n", window->form().recipients().to().toUtf8().constData(),
+                window->form().recipients().cc().toUtf8().constData(), window->form().subject().toUtf8().constData());
     std::fflush(stdout);
     // The test takes the screen now; it ends this program when done.
     EventWait::until([] { return false; }, 60000);

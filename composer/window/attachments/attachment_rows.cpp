@@ -1,18 +1,20 @@
-// The attachment list of a compose window: files the user adds (the dialog,
-// a drop from the file manager), removing and opening rows. Rows of the mail
-// being answered come from the mail reader; both kinds go to the writer.
-#include "composer/window/mail_send_frm.h"
+#include "composer/window/attachments/attachment_rows.h"
+
 #include "foundation/files/base_paths.h"
+#include "foundation/tables/table_kind.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/mime_part_record.h"
 #include "maillib/mime/mime_scan.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace ComposeWindow {
 
-int MailSendFrm::TmpFileAppendMailSend(const QString& path) {
+AttachmentRows::AttachmentRows(Dialog dialog) : dialog_(std::move(dialog)) {
+    AllDEF::SetTableColumns(TableKinds::kMailPart, rows_);
+}
+
+int AttachmentRows::appendFile(const QString& path) {
     const qint64 length = QFileInfo(path).size();
     MailEasyOutModule::MimePartRecord record;
     record.MailFile = path;
@@ -28,55 +30,59 @@ int MailSendFrm::TmpFileAppendMailSend(const QString& path) {
     record.Level = 0;
     record.HtmlLevel = -1;
     record.ShowIcons = 1;
-    MailEasyOutModule::PartRowAdd(Attachments, record);
-    return Attachments.rowCount();
+    MailEasyOutModule::PartRowAdd(rows_, record);
+    return rows_.rowCount();
 }
 
-int MailSendFrm::AppendTmpFile(QString& folder) {
-    if (!links_.attachDialog) return 0;
-    const QStringList chosen = links_.attachDialog(folder);
+int AttachmentRows::appendChosen(QString& folder) {
+    if (!dialog_) return 0;
+    const QStringList chosen = dialog_(folder);
     if (chosen.isEmpty()) return 0;
     QString chosenFolder = QFileInfo(chosen.first()).absolutePath();
     if (!chosenFolder.endsWith(u'/')) chosenFolder += u'/';
     folder = chosenFolder;
-    for (const QString& file : chosen) TmpFileAppendMailSend(file);
+    for (const QString& file : chosen) appendFile(file);
     return int(chosen.size());
 }
 
-int MailSendFrm::FilesDropped(const QList<QUrl>& urls) {
+int AttachmentRows::appendDropped(const QList<QUrl>& urls) {
     int added = 0;
     for (const QUrl& url : urls) {
         // Only files of this machine; a folder or a web address is no attachment.
         if (!url.isLocalFile()) continue;
         const QString path = url.toLocalFile();
         if (!QFileInfo(path).isFile()) continue;
-        TmpFileAppendMailSend(path);
+        appendFile(path);
         ++added;
     }
     return added;
 }
 
-bool MailSendFrm::TmpFileDel() {
-    if (Attachments.rowCount() == 0) return false;
-    for (int row = 1; row <= Attachments.rowCount();) {
-        if (Attachments.isSelected(row))
-            Attachments.removeRow(row);
+void AttachmentRows::select(const QList<int>& selected) {
+    for (int row = 1; row <= rows_.rowCount(); ++row) rows_.setSelected(row, selected.contains(row));
+}
+
+bool AttachmentRows::removeSelected(bool forceShown) {
+    if (rows_.rowCount() == 0) return false;
+    for (int row = 1; row <= rows_.rowCount();) {
+        if (rows_.isSelected(row))
+            rows_.removeRow(row);
         else
             ++row;
     }
-    return Attachments.rowCount() == 0 && Settings.ForceAttachList == 0;
+    return rows_.rowCount() == 0 && !forceShown;
 }
 
-void MailSendFrm::TmpFileOpen(int row) {
-    if (row < 0 || row > Attachments.rowCount()) return;
-    MailEasyOutModule::TmpFileExec(Attachments, 1, row);
+void AttachmentRows::open(int row) {
+    if (row < 0 || row > rows_.rowCount()) return;
+    MailEasyOutModule::TmpFileExec(rows_, 1, row);
 }
 
-int MailSendFrm::TmpFilesOpenMarked() {
+int AttachmentRows::openSelected() {
     int opened = 0;
-    for (int row = 1; row <= Attachments.rowCount(); ++row) {
-        if (!Attachments.isSelected(row)) continue;
-        TmpFileOpen(row);
+    for (int row = 1; row <= rows_.rowCount(); ++row) {
+        if (!rows_.isSelected(row)) continue;
+        open(row);
         ++opened;
     }
     return opened;

@@ -1,8 +1,7 @@
-// The signature files a compose window edits and the reply prefix in front
-// of the answered mail's lines.
+#include "composer/window/body/signatures.h"
+
 #include "composer/rules/file_text.h"
 #include "composer/window/compose_texts.h"
-#include "composer/window/mail_send_frm.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/folder_layout.h"
@@ -17,10 +16,10 @@
 
 namespace ComposeWindow {
 
-QString MailSendFrm::GetSignFileName(int index) {
+QString Signatures::fileName(int index, const QString& senderText) const {
     const QString common = ProgramFolder() + QString::fromUtf16(Texts::kCommonSignFile);
     if (index == 0) return common;
-    const int row = LVModule::AcountRowFind(AllDEF::MailAddressGet(ShownSender(), 0), 1);
+    const int row = LVModule::AcountRowFind(AllDEF::MailAddressGet(senderText, 0), 1);
     const Table* acounts = TableList(MailBoxes::kAcounts);
     if (row <= 0 || !acounts) return common;
     const QString path = SignFolder() + QString::fromUtf16(Texts::kSignPrefix) +
@@ -37,29 +36,18 @@ QString MailSendFrm::GetSignFileName(int index) {
     return path;
 }
 
-void MailSendFrm::SignEdit(int index) {
-    const QString path = GetSignFileName(index);
+void Signatures::edit(int index, const QString& senderText) const {
+    const QString path = fileName(index, senderText);
     if (links_.editTextFile) links_.editTextFile(path);
 }
 
-void MailSendFrm::SignInsert(int index) {
+void Signatures::insert(int index, const QString& senderText) const {
     const QString saved = links_.clipboardText ? links_.clipboardText() : QString();
     // A missing signature inserts the empty line alone.
-    const QString text = Texts::CrLf() + ComposeAids::FileTextGet(GetSignFileName(index));
+    const QString text = Texts::CrLf() + ComposeAids::FileTextGet(fileName(index, senderText));
     if (links_.setClipboardText) links_.setClipboardText(text);
     editor_.pasteText(text);
     if (links_.setClipboardText) links_.setClipboardText(saved);
-}
-
-void MailSendFrm::RepMojiChg(int askMode) {
-    if (askMode == -1) {
-        if (!links_.repSetDialog) return;
-        const QString answer = links_.repSetDialog(Settings.PrefixKind, Settings.PrefixSeparator);
-        if (answer.isEmpty()) return;
-        Settings.PrefixKind = answer.left(1).toInt();
-        Settings.PrefixSeparator = answer.mid(1);
-    }
-    applyQuotePrefix();
 }
 
 }  // namespace ComposeWindow
