@@ -173,7 +173,9 @@ TEST(ComposeAttachments, RemovingTakesEverySelectedRowAndTheListHidesUnlessForce
             fx.folder.put(QString::fromLatin1(name), "1");
             form.TmpFileAppendMailSend(fx.folder.file(QString::fromLatin1(name)));
         }
-        for (int row : c.selected) form.attachments().rows().setSelected(row, true);
+        // The view's selection as it last changed replaces any earlier one.
+        form.attachments().select({1, 2, 3, 4});
+        form.attachments().select(QList<int>(c.selected.begin(), c.selected.end()));
         EXPECT_EQ(form.TmpFileDel(), c.hide) << c.name;
         QStringList left;
         for (int row = 1; row <= form.attachments().rows().rowCount(); ++row)
