@@ -107,17 +107,29 @@ QString XScreen::title(xcb_window_t window) {
 // The windows a manager frames hold the client one level or two below the
 // root; a search of the whole tree finds both ways.
 xcb_window_t XScreen::find(const QString& wanted, bool shownOnly) {
+    const QList<xcb_window_t> all = matching(wanted, shownOnly, true);
+    return all.isEmpty() ? 0 : all.first();
+}
+
+QList<xcb_window_t> XScreen::findAll(const QString& wanted) { return matching(wanted, true, false); }
+
+QList<xcb_window_t> XScreen::matching(const QString& wanted, bool shownOnly, bool firstOnly) {
+    QList<xcb_window_t> found;
     std::vector<xcb_window_t> open{root_};
     while (!open.empty()) {
         const xcb_window_t w = open.back();
         open.pop_back();
-        if (w != root_ && (!shownOnly || viewable(w)) && title(w).contains(wanted)) return w;
+        if (w != root_ && (!shownOnly || viewable(w)) && title(w).contains(wanted)) {
+            found << w;
+            if (firstOnly) break;
+            continue;
+        }
         auto tree = Owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
         if (!tree) continue;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) open.push_back(children[i]);
     }
-    return 0;
+    return found;
 }
 
 QStringList XScreen::titles() {
@@ -380,6 +392,23 @@ bool XScreen::type(const QString& text) {
         auto sync = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
     }
     return true;
+}
+
+int XScreen::popupsShown() {
+    int shown = 0;
+    auto tree = Owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
+    if (!tree) return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        auto a = Owned(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, children[i]), nullptr));
+        if (a && a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE) ++shown;
+    }
+    return shown;
+}
+
+void XScreen::movePointer(QPoint to) {
+    fake(XCB_MOTION_NOTIFY, 0, to);
+    auto sync = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
 void XScreen::click(QPoint at) {

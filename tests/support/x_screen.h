@@ -49,6 +49,8 @@ public:
     // manager: its client window, not the frame); 0 when none. With
     // shownOnly false also a window that is not viewable (minimised).
     xcb_window_t find(const QString& title, bool shownOnly = true);
+    // Every viewable such window.
+    QList<xcb_window_t> findAll(const QString& title);
     // The titles of the viewable top-level windows, for a failure message.
     QStringList titles();
     // The window's place on the screen; the whole screen.
@@ -97,10 +99,17 @@ public:
     // has a character on a shifted key); false at the first character the
     // keyboard has no key for.
     bool type(const QString& text);
+    // The pop-up windows on the screen (menus, tool tips: viewable windows
+    // the window manager does not manage).
+    int popupsShown();
+    // The pointer moved to a point of the screen (out of the way: a pointer
+    // resting over a window brings up its tool tips).
+    void movePointer(QPoint to);
     // The left button clicked at a point of the screen.
     void click(QPoint at);
 
 private:
+    QList<xcb_window_t> matching(const QString& title, bool shownOnly, bool firstOnly);
     QString title(xcb_window_t window);
     bool viewable(xcb_window_t window);
     bool overrideRedirect(xcb_window_t window);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -87,15 +88,18 @@ std::optional<ReadMail> ReadBack(const QString& path) {
     return out;
 }
 
-void ComposerDesk::SetUp() {
-    if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!kivotest::XvfbDisplay::WindowManagerInstalled()) GTEST_SKIP() << "openbox is not installed";
-    if (!QFileInfo::exists(kivotest::kDebianPython3)) GTEST_SKIP() << "python3 is not installed";
+bool Desktop::start(QString* why) {
+    if (!kivotest::XvfbDisplay::Installed()) return *why = QStringLiteral("Xvfb is not installed"), false;
+    if (!kivotest::XvfbDisplay::WindowManagerInstalled()) return *why = QStringLiteral("openbox is not installed"), false;
+    if (!QFileInfo::exists(kivotest::kDebianPython3)) return *why = QStringLiteral("python3 is not installed"), false;
     display_ = std::make_unique<kivotest::XvfbDisplay>(QStringLiteral("1280x1024x24"));
-    ASSERT_FALSE(display_->name().isEmpty()) << "Xvfb gave no display number";
-    ASSERT_TRUE(display_->startWindowManager());
+    EXPECT_FALSE(display_->name().isEmpty()) << "Xvfb gave no display number";
+    EXPECT_TRUE(display_->startWindowManager());
     screen_ = std::make_unique<kivotest::XScreen>(display_->name());
-    ASSERT_TRUE(screen_->connected());
+    EXPECT_TRUE(screen_->connected());
+    // The family's hands are on the keyboard: no tool tip comes up under a
+    // resting pointer (a menu is told by its pop-up window).
+    screen_->movePointer(screen_->whole().bottomRight());
     x_ = std::make_unique<kivotest::ScopedEnvironment>("DISPLAY");
     platform_ = std::make_unique<kivotest::ScopedEnvironment>("QT_QPA_PLATFORM");
     leaks_ = std::make_unique<kivotest::ScopedEnvironment>("LSAN_OPTIONS");
@@ -109,6 +113,13 @@ void ComposerDesk::SetUp() {
     // the leak checker cannot name; the windows' code is checked offscreen.
     const QString lsan = qEnvironmentVariable("LSAN_OPTIONS");
     leaks_->set(lsan + (lsan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    return true;
+}
+
+void ComposerDesk::SetUp() {
+    QString why;
+    if (!desk.start(&why)) GTEST_SKIP() << why.toStdString();
+    if (HasFailure()) return;
     main_ = std::make_unique<kivotest::MainSide>();
     ASSERT_TRUE(main_->holdsSlot());
     put(QStringLiteral("acount.ini"), TwoAccountsFile());
@@ -146,13 +157,13 @@ bool ComposerDesk::request(const CompanionRecord& record) {
     return QOR_Module::ChannelDataSet(SlotMain, QOR_Module::CompanionRecordMake(ChannelWord::Send, record), SlotMailS);
 }
 
-xcb_window_t ComposerDesk::waitWindow(const QString& title, int timeoutMs) {
+xcb_window_t Desktop::waitWindow(const QString& title, int timeoutMs) {
     xcb_window_t window = 0;
     EventWait::until([&] { return (window = screen_->find(title)) != 0; }, timeoutMs);
     return window;
 }
 
-bool ComposerDesk::waitCaret(xcb_window_t window, int timeoutMs) {
+bool Desktop::waitCaret(xcb_window_t window, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     QImage before;
@@ -180,20 +191,88 @@ bool ComposerDesk::waitCaret(xcb_window_t window, int timeoutMs) {
     return false;
 }
 
-bool ComposerDesk::focus(xcb_window_t window) { return screen_->activate(window, 20000); }
+bool Desktop::focus(xcb_window_t window) { return window != 0 && screen_->activate(window, 20000); }
 
-bool ComposerDesk::type(const QString& text) {
+xcb_window_t Desktop::waitOtherWindow(const QString& title, const QList<xcb_window_t>& known, int timeoutMs) {
+    xcb_window_t window = 0;
+    EventWait::until(
+        [&] {
+            for (xcb_window_t w : screen_->findAll(title))
+                if (!known.contains(w)) return (window = w) != 0;
+            return false;
+        },
+        timeoutMs);
+    return window;
+}
+
+QRect Desktop::EditorArea(const QImage& window) {
+    if (window.isNull()) return {};
+    const int x = 6;
+    int bottom = window.height() - 1;
+    while (bottom > 0 && !White(window.pixel(x, bottom))) --bottom;
+    int top = bottom;
+    while (top > 0 && White(window.pixel(x, top - 1))) --top;
+    if (bottom - top < 40) return {};
+    return QRect(x, top, window.width() - 2 * x, bottom - top + 1);
+}
+
+bool Desktop::typeInEditor(xcb_window_t window, const QString& text) {
+    const QRect place = screen_->place(window);
+    const QRect area = EditorArea(screen_->pixels(place));
+    if (area.isEmpty()) return false;
+    screen_->click(place.topLeft() + QPoint(area.center().x(), area.bottom() - 20));
+    if (!waitCaret(window)) return false;
+    return type(text) && waitCaret(window);
+}
+
+bool Desktop::answer(quint32 keysym) {
+    if (!focus(screen_->find(QStringLiteral("確認")))) return false;
+    if (!screen_->key(keysym)) return false;
+    return EventWait::until([&] { return !questionShown(); }, 20000);
+}
+
+bool Desktop::enter() { return screen_->key(XK_Return); }
+
+bool Desktop::type(const QString& text) {
+    // The characters a US keyboard gives with Shift, by their key.
+    static const QHash<QChar, quint32> shifted = {
+        {u'@', XK_2}, {u'_', XK_minus}, {u':', XK_semicolon}, {u'!', XK_1}, {u'?', XK_slash}, {u'&', XK_7},
+        {u'(', XK_9}, {u')', XK_0},     {u'"', XK_apostrophe}, {u'<', XK_comma}, {u'>', XK_period}};
     for (const QChar c : text) {
-        if (!screen_->type(QString(c))) return false;
+        bool ok = false;
+        if (c == u' ') ok = screen_->key(XK_space);
+        else if (c.isUpper() && c.unicode() < 128) ok = screen_->key(quint32(c.toLower().unicode()), {XK_Shift_L});
+        else if (shifted.contains(c)) ok = screen_->key(shifted.value(c), {XK_Shift_L});
+        else ok = screen_->key(quint32(c.unicode()));
+        if (!ok) return false;
         EventWait::pumpFor(20);
     }
     return true;
 }
 
-bool ComposerDesk::menu(char menuLetter, char entryLetter) {
-    if (!screen_->key(quint32(menuLetter), {XK_Alt_L})) return false;
+int Desktop::openMenu(char menuLetter) {
+    const int before = screen_->popupsShown();
+    if (!screen_->key(quint32(menuLetter), {XK_Alt_L})) return -1;
+    // The menu is a pop-up window of its own.
+    if (!EventWait::until([&] { return screen_->popupsShown() > before; }, 30000)) return -1;
     EventWait::pumpFor(600);
-    return screen_->key(quint32(entryLetter));
+    return before;
+}
+
+bool Desktop::menuEntry(char menuLetter, int below) {
+    const int before = openMenu(menuLetter);
+    if (before < 0) return false;
+    for (int i = 0; i < below; ++i)
+        if (!screen_->key(XK_Down)) return false;
+    if (!screen_->key(XK_Return)) return false;
+    return EventWait::until([&] { return screen_->popupsShown() <= before; }, 30000);
+}
+
+bool Desktop::menu(char menuLetter, char entryLetter) {
+    const int before = openMenu(menuLetter);
+    if (before < 0) return false;
+    if (!screen_->key(quint32(entryLetter))) return false;
+    return EventWait::until([&] { return screen_->popupsShown() <= before; }, 30000);
 }
 
 QString ComposerDesk::waitMailWritten(int box, int timeoutMs) {

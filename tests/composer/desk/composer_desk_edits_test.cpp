@@ -49,8 +49,6 @@ CompanionRecord StoredMailRequest(const QString& name, qint16 mode) {
     return record;
 }
 
-bool White(QRgb pixel) { return qRed(pixel) >= 250 && qGreen(pixel) >= 250 && qBlue(pixel) >= 250; }
-
 class ComposerDeskEdits : public ComposerDesk {
 protected:
     // A request for the composer, started for it as KivoMail starts it; the
@@ -69,19 +67,6 @@ protected:
         return open(StoredMailRequest(QStringLiteral("reply"), 1), QStringLiteral("週末の予定"));
     }
     QImage shot(xcb_window_t window) { return screen().pixels(screen().place(window)); }
-    // The editor's place in a shot of the window: the white rows at its
-    // bottom (the page's white reaches the window's left edge there, where
-    // the fields and the splitter above are grey).
-    static QRect EditorArea(const QImage& window) {
-        if (window.isNull()) return {};
-        const int x = 6;
-        int bottom = window.height() - 1;
-        while (bottom > 0 && !White(window.pixel(x, bottom))) --bottom;
-        int top = bottom;
-        while (top > 0 && White(window.pixel(x, top - 1))) --top;
-        if (bottom - top < 40) return {};
-        return QRect(x, top, window.width() - 2 * x, bottom - top + 1);
-    }
     // A click into the editor below its text, as a family member clicks
     // into an empty mail.
     bool clickEditor(xcb_window_t window) {

@@ -83,7 +83,7 @@ TEST_F(ComposerDesk, MailGoesFromTheAccountItWasWrittenFor) {
         ASSERT_NE(window, 0u) << "no compose window; the screen has: " << screen().titles().join(" | ").toStdString();
         ASSERT_TRUE(focus(window));
         ASSERT_TRUE(waitCaret(window)) << "the editor shows no caret";
-        ASSERT_TRUE(type(QStringLiteral("see you at ten.")));
+        ASSERT_TRUE(typeInEditor(window, QStringLiteral("see you at ten.")));
         ASSERT_TRUE(menu('f', 'g'));
         const QString path = waitMailWritten(MailBoxes::kSend);
         ASSERT_FALSE(path.isEmpty()) << "no mail was written";
@@ -131,7 +131,7 @@ TEST_F(ComposerDesk, AMailSentWhilePostPetRunsGoesToPostPetWhenTheFamilySaysSo) 
         ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
         ASSERT_TRUE(focus(window));
         ASSERT_TRUE(waitCaret(window)) << "the editor shows no caret";
-        ASSERT_TRUE(type(QStringLiteral("see you at ten.")));
+        ASSERT_TRUE(typeInEditor(window, QStringLiteral("see you at ten.")));
         ASSERT_TRUE(menu('f', 'g'));
         ASSERT_TRUE(EventWait::until([&] { return questionShown(); }, 60000)) << "PostPet was not offered the mail";
         ASSERT_TRUE(focus(screen().find(QStringLiteral("確認"))));

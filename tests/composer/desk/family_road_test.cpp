@@ -1,0 +1,319 @@
+// A family member writes mail on a desktop with the real programs: KivoMail
+// with its KivoSock, the composer, the viewer, Dovecot as the provider and
+// aiosmtpd as the provider's SMTP server, on an X display with openbox. Two
+// mails come in from Dovecot; the member writes a new mail (forgetting the
+// address first), a reply, a reply to all, a forward of a plain and of an
+// HTML mail, and a mail from a mailto link, and sends them; every one
+// reaches the provider with the right From, To, Cc, Subject and body, as
+// Python's email package reads them. A forward left with only the answered
+// mail copied in is kept when the station ends through ﾌｧｲﾙ → 終了, and is
+// listed in メモ帳 after the next start. (The forwarded mail's header block
+// in the body is checked by the compose window's own tests.)
+#include "foundation/channel/qor_module.h"
+#include "foundation/settings/settings_store.h"
+#include "foundation/tables/folder_layout.h"
+#include "foundation/tables/rows/mail_row.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "platform/cp932.h"
+#include "platform/event_wait.h"
+#include "platform/kivo_map.h"
+#include "proxy/core/proxy_settings_names.h"
+#include "tests/composer/desk/composer_desk.h"
+#include "tests/support/dovecot_server.h"
+#include "tests/support/loopback_port.h"
+#include "tests/support/smtp_road_peer.h"
+#include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <X11/keysym.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+using namespace composertest;
+namespace S = ProxySettings;
+
+// The family's hand on the channel, as the pop-up opens a mail in the viewer
+// and asks for a receive run.
+constexpr int kHandSlot = 6;
+
+const QString kWeekend = QStringLiteral("週末の予定");
+const QString kNews = QStringLiteral("新商品のご案内");
+
+const QByteArray kPlainMail =
+    "From: Mother <mother@example.org>\r\nTo: taro@example.jp\r\nCc: jiro@example.com\r\n"
+    "Subject: =?UTF-8?B?6YCx5pyr44Gu5LqI5a6a?=\r\nMessage-ID: <weekend.1@example.org>\r\n"
+    "Date: Sat, 12 Dec 2026 09:00:00 +0900\r\nMIME-Version: 1.0\r\n"
+    "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\nSaturday lunch?\r\n";
+const QByteArray kHtmlMail =
+    "From: Shop <shop@example.org>\r\nTo: taro@example.jp\r\n"
+    "Subject: =?UTF-8?B?5paw5ZWG5ZOB44Gu44GU5qGI5YaF?=\r\nMessage-ID: <news.1@example.org>\r\n"
+    "Date: Sat, 12 Dec 2026 10:00:00 +0900\r\nMIME-Version: 1.0\r\n"
+    "Content-Type: multipart/alternative; boundary=\"b1\"\r\n\r\n"
+    "--b1\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\nNew items\r\n"
+    "--b1\r\nContent-Type: text/html; charset=UTF-8\r\n\r\n"
+    "<html><body><p>New <b>items</b> in the shop.</p></body></html>\r\n--b1--\r\n";
+
+class ComposerFamilyRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString why;
+        if (!desk.start(&why)) GTEST_SKIP() << why.toStdString();
+        why = kivotest::DovecotServer::unavailableReason();
+        if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        if (HasFailure()) return;
+        ASSERT_GT(peer.port(), 0);
+        dovecot.addUser(QStringLiteral("taro"), QStringLiteral("secret"));
+        dovecot.addMail(QStringLiteral("taro"), kPlainMail);
+        dovecot.addMail(QStringLiteral("taro"), kHtmlMail);
+        ASSERT_TRUE(dovecot.start());
+        const QStringList cells = {"taro", "127.0.0.1", "127.0.0.1", "example.jp", "secret",
+                                   QString::number(peer.port()), QString::number(dovecot.port()), "", "0000", "0001",
+                                   QStringLiteral("太郎"), "", "2", "0", "", "15", "", ""};
+        QStringList quoted;
+        for (const QString& c : cells) quoted << u'"' + c + u'"';
+        folder.put(QStringLiteral("acount.ini"), Cp932::encode(quoted.join(u',') + QStringLiteral("\r\n")));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(kivotest::FreeLoopbackPort()));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(kivotest::FreeLoopbackPort()));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, "0");
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kMailboxShown, "1");
+        timeout.set(QStringLiteral("5000"));
+        MailFolderSet(folder.path());
+    }
+    void TearDown() override {
+        // A failed road shows where it stood: the screen, and the send box's list.
+        if (HasFailure()) {
+            kivotest::KeepShot(desk.screen().pixels(desk.screen().whole()), QStringLiteral("family-road.png"));
+            QFile index(TableFileName(MailBoxes::kSend));
+            if (index.open(QIODevice::ReadOnly))
+                std::fprintf(stderr, "送信: %s\n", qPrintable(Cp932::decode(index.readAll())));
+        }
+        QOR_Module::ChannelClose(kHandSlot);
+        if (station) kivotest::EndStationAndEngine(*station);
+    }
+
+    // KivoMail with its engine, its mailbox window on the screen.
+    xcb_window_t startStation() {
+        station = std::make_unique<kivotest::StationProcess>();
+        station->keepStandardError();
+        if (!station->start(QStringLiteral("KivoMail")) || !kivotest::StationUp()) return 0;
+        if (!QOR_Module::ChannelUseSet(kHandSlot, &hand)) return 0;
+        return desk.waitWindow(QStringLiteral("詳細表示"));
+    }
+    bool tell(const QString& line) { return QOR_Module::ChannelDataSet(kHandSlot, line, SlotMain); }
+    // The received mails by their subject's start ("" when not stored yet).
+    QString receivedMail(const QByteArray& messageId) {
+        for (const QString& name : QDir(MailBoxPath(MailBoxes::kReceive)).entryList(QDir::Files)) {
+            QFile f(MailBoxPath(MailBoxes::kReceive) + name);
+            if (f.open(QIODevice::ReadOnly) && f.read(4096).contains(messageId)) return name;
+        }
+        return {};
+    }
+    // Opens a received mail in the viewer, as a click in the pop-up does.
+    xcb_window_t openInViewer(const QString& msid, const QString& subject) {
+        tell(QStringLiteral("Tran\tMail\t%1\t0\t\t0\t%2\t\t\t\t0").arg(MailBoxPath(MailBoxes::kReceive) + msid, msid));
+        return desk.waitWindow(subject);
+    }
+    // A compose window of that title besides the known windows, once its
+    // editor takes keys.
+    xcb_window_t composeWindow(const QString& title, const QList<xcb_window_t>& known) {
+        const xcb_window_t window = desk.waitOtherWindow(title, known);
+        if (!window || !desk.focus(window) || !desk.waitCaret(window)) return 0;
+        return window;
+    }
+    // Types the body, sends (ﾌｧｲﾙ → 送信), and when the window asks for the
+    // address first (the notice focuses the To box) types it and sends again.
+    void writeAndSend(xcb_window_t window, const QString& body, const QString& to = {}) {
+        ASSERT_TRUE(desk.typeInEditor(window, body));
+        ASSERT_TRUE(desk.menu('f', 'g'));
+        if (to.isEmpty()) return;
+        ASSERT_TRUE(EventWait::until([&] { return desk.questionShown(); }, 60000)) << "no address was asked for";
+        ASSERT_TRUE(desk.answer(XK_Return));
+        ASSERT_TRUE(desk.focus(window));
+        ASSERT_TRUE(desk.type(to));
+        ASSERT_TRUE(desk.menu('f', 'g'));
+    }
+    // Waits until the send box lists n mails and the composer, its last
+    // window closed, has ended (the next request starts it again).
+    bool sendBoxHolds(int n) {
+        return EventWait::until(
+            [&] {
+                Table rows;
+                AllDEF::SetTableColumns(TableKinds::kMail, rows);
+                LVBaseModule::LoadTableFile(rows, TableFileName(MailBoxes::kSend), 100, 0);
+                return rows.rowCount() >= n && KivoMapActiveChk(SlotMailS) == 0;
+            },
+            kivotest::kRoadWaitMs);
+    }
+
+    Desktop desk;
+    kivotest::TempProgramFolder folder;
+    kivotest::DovecotServer dovecot;
+    kivotest::SmtpPeer peer{QStringLiteral("take")};
+    kivotest::ScopedEnvironment timeout{"KIVO_NET_TIMEOUT_MS"};
+    std::unique_ptr<kivotest::StationProcess> station;
+    KivoMapWindow hand;
+};
+
+TEST_F(ComposerFamilyRoad, EveryMailWrittenOnTheDesktopReachesTheProviderAsWritten) {
+    xcb_window_t mailbox = startStation();
+    ASSERT_NE(mailbox, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(EventWait::until(
+        [&] {
+            if (!receivedMail("weekend.1").isEmpty() && !receivedMail("news.1").isEmpty()) return true;
+            tell(QStringLiteral("Command\tRECV"));
+            return EventWait::until([&] { return !receivedMail("news.1").isEmpty(); }, 15000);
+        },
+        kivotest::kRoadWaitMs))
+        << dovecot.log().toStdString();
+    const QString plain = receivedMail("weekend.1");
+    const QString html = receivedMail("news.1");
+    int written = 0;
+
+    // A new mail from the mailbox window's ﾌｧｲﾙ → 新規メール作成: sent first
+    // without an address and subject, which the window asks for.
+    ASSERT_TRUE(desk.focus(mailbox));
+    ASSERT_TRUE(desk.menu('f', 'n'));
+    xcb_window_t window = composeWindow(QStringLiteral("新規作成"), {});
+    ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(desk.typeInEditor(window, QStringLiteral("lets meet at ten.")));
+    ASSERT_TRUE(desk.menu('f', 'g'));
+    ASSERT_TRUE(EventWait::until([&] { return desk.questionShown(); }, 60000)) << "nothing was asked for";
+    ASSERT_TRUE(desk.answer(XK_Return));
+    ASSERT_TRUE(desk.focus(window));
+    ASSERT_TRUE(desk.type(QStringLiteral("jiro@example.com")));
+    ASSERT_TRUE(desk.enter());  // to Cc
+    ASSERT_TRUE(desk.enter());  // to the subject
+    ASSERT_TRUE(desk.type(QStringLiteral("weekend plan")));
+    ASSERT_TRUE(desk.menu('f', 'g'));
+    ASSERT_TRUE(sendBoxHolds(++written));
+
+    // A reply and a reply to all from the viewer (ﾌｧｲﾙ → 返信): the copies
+    // are offered once, and refused, then taken.
+    const xcb_window_t viewer = openInViewer(plain, kWeekend);
+    ASSERT_NE(viewer, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    for (const bool all : {false, true}) {
+        ASSERT_TRUE(desk.focus(viewer));
+        // 返信(&R) shares its letter with 再読込(&R): the first entry.
+        ASSERT_TRUE(desk.menuEntry('f', 0));
+        ASSERT_TRUE(EventWait::until([&] { return desk.questionShown(); }, 120000))
+            << "the copies were not offered; the screen has: " << desk.screen().titles().join(" | ").toStdString();
+        ASSERT_TRUE(desk.answer(all ? XK_y : XK_n));
+        window = composeWindow(kWeekend, {viewer});
+        ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+        writeAndSend(window, all ? QStringLiteral("thanks all.") : QStringLiteral("thanks."));
+        ASSERT_TRUE(sendBoxHolds(++written));
+    }
+
+    // Forwards of the plain mail and of the HTML mail (ﾌｧｲﾙ → 転送).
+    ASSERT_TRUE(desk.focus(viewer));
+    ASSERT_TRUE(desk.menuEntry('f', 1));  // 転送(&W), which shares its letter
+    window = composeWindow(kWeekend, {viewer});
+    ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    writeAndSend(window, QStringLiteral("fyi."), QStringLiteral("saburo@example.com"));
+    ASSERT_TRUE(sendBoxHolds(++written));
+    const xcb_window_t news = openInViewer(html, kNews);
+    ASSERT_NE(news, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(desk.focus(news));
+    ASSERT_TRUE(desk.menuEntry('f', 1));  // 転送(&W), which shares its letter
+    window = composeWindow(kNews, {news});
+    ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    writeAndSend(window, QStringLiteral("look."), QStringLiteral("saburo@example.com"));
+    ASSERT_TRUE(sendBoxHolds(++written));
+
+    // A mailto link the desktop hands to a second start of KivoMail.
+    EXPECT_EQ(kivotest::runStationProgram(
+                  QStringLiteral("KivoMail"),
+                  {QStringLiteral("mailto:hanako@example.com?subject=%E4%BC%9A%E8%AD%B0&body=hello&cc=x@example.com")}),
+              0);
+    window = composeWindow(QStringLiteral("新規作成"), {});
+    ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    writeAndSend(window, QStringLiteral("see you."));
+    ASSERT_TRUE(sendBoxHolds(++written));
+
+    // ﾌｧｲﾙ → ﾒｰﾙ送信 in the mailbox window.
+    ASSERT_TRUE(desk.focus(mailbox));
+    ASSERT_TRUE(desk.menu('f', 's'));
+    ASSERT_TRUE(EventWait::until([&] { return peer.received() == written; }, kivotest::kRoadWaitMs))
+        << peer.received() << " of " << written << " sent";
+
+    struct Expected {
+        QString subject;
+        QString text;  // the typed body: the start of a new mail or reply, a line of a forward
+        QStringList to;
+        QStringList cc;
+    };
+    const QStringList saburo{QStringLiteral("saburo@example.com")};
+    const Expected expected[] = {
+        {QStringLiteral("weekend plan"), QStringLiteral("lets meet at ten."), {QStringLiteral("jiro@example.com")}, {}},
+        {QStringLiteral("RE[1]:") + kWeekend, QStringLiteral("thanks."), {QStringLiteral("mother@example.org")}, {}},
+        {QStringLiteral("RE[1]:") + kWeekend, QStringLiteral("thanks all."), {QStringLiteral("mother@example.org")},
+         {QStringLiteral("jiro@example.com")}},
+        {QStringLiteral("FW[1]:") + kWeekend, QStringLiteral("fyi."), saburo, {}},
+        {QStringLiteral("FW[1]:") + kNews, QStringLiteral("look."), saburo, {}},
+        {QStringLiteral("会議"), QStringLiteral("see you."), {QStringLiteral("hanako@example.com")}, {}},
+    };
+    QList<ReadMail> arrived;
+    QTemporaryDir out;
+    for (int n = 1; n <= written; ++n) {
+        const QString path = out.filePath(QStringLiteral("mail-%1.eml").arg(n));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(peer.mail(n));
+        file.close();
+        const std::optional<ReadMail> mail = ReadBack(path);
+        ASSERT_TRUE(mail) << peer.mail(n).toStdString();
+        arrived << *mail;
+    }
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.subject.toStdString() + " / " + e.text.toStdString());
+        const auto found = std::find_if(arrived.cbegin(), arrived.cend(), [&](const ReadMail& m) {
+            const bool forward = e.subject.startsWith(QStringLiteral("FW"));
+            return m.subject == e.subject &&
+                   (forward ? m.text.contains(e.text) : m.text.trimmed().startsWith(e.text));
+        });
+        QStringList seen;
+        for (const ReadMail& m : arrived) seen << m.subject + QStringLiteral(" | ") + m.text.left(80);
+        ASSERT_NE(found, arrived.cend()) << "not among the mails sent:\n" << seen.join(u'\n').toStdString();
+        EXPECT_EQ(found->from, QStringList{kTaro});
+        EXPECT_EQ(found->to, e.to);
+        EXPECT_EQ(found->cc, e.cc);
+    }
+
+    // A forward with only the answered mail copied in (編集 → 返信のｺﾋﾟｰ),
+    // left open when the station ends through the mailbox window's
+    // ﾌｧｲﾙ → 終了: kept as a draft.
+    ASSERT_TRUE(desk.focus(viewer));
+    ASSERT_TRUE(desk.menuEntry('f', 1));  // 転送(&W), which shares its letter
+    window = composeWindow(kWeekend, {viewer});
+    ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(desk.menu('e', 'q'));
+    ASSERT_TRUE(desk.focus(mailbox));
+    ASSERT_TRUE(desk.menu('f', 'x'));
+    ASSERT_TRUE(station->waitForExit(120000)) << "KivoMail did not end";
+    EXPECT_EQ(station->exitCode(), 0) << station->standardError().toStdString();
+    QOR_Module::ChannelClose(kHandSlot);
+
+    mailbox = startStation();
+    ASSERT_NE(mailbox, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    Table memos;
+    AllDEF::SetTableColumns(TableKinds::kMail, memos);
+    LVBaseModule::LoadTableFile(memos, TableFileName(MailBoxes::kMemo), 100, 0);
+    ASSERT_EQ(memos.rowCount(), 1) << "the draft is not listed in メモ帳";
+    EXPECT_EQ(memos.cell(1, MailRow::kTitle), QStringLiteral("FW[1]:") + kWeekend);
+    EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kMemo) + memos.cell(1, MailRow::kMessageId)));
+}
+
+}  // namespace
