@@ -394,18 +394,6 @@ bool XScreen::type(const QString& text) {
     return true;
 }
 
-int XScreen::popupsShown() {
-    int shown = 0;
-    auto tree = Owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
-    if (!tree) return 0;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        auto a = Owned(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, children[i]), nullptr));
-        if (a && a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE) ++shown;
-    }
-    return shown;
-}
-
 void XScreen::movePointer(QPoint to) {
     fake(XCB_MOTION_NOTIFY, 0, to);
     auto sync = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));

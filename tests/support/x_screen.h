@@ -99,9 +99,6 @@ public:
     // has a character on a shifted key); false at the first character the
     // keyboard has no key for.
     bool type(const QString& text);
-    // The pop-up windows on the screen (menus, tool tips: viewable windows
-    // the window manager does not manage).
-    int popupsShown();
     // The pointer moved to a point of the screen (out of the way: a pointer
     // resting over a window brings up its tool tips).
     void movePointer(QPoint to);

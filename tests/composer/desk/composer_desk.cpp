@@ -37,10 +37,11 @@ QStringList Strings(const QJsonValue& value) {
     return out;
 }
 
-QString PlainText(const QJsonObject& part) {
-    if (part[u"type"].toString() == QLatin1String("text/plain")) return part[u"text"].toString();
+// The first part of the type, depth first; null when there is none.
+QString PartText(const QJsonObject& part, QLatin1String type) {
+    if (part[u"type"].toString() == type) return part[u"text"].toString();
     for (const QJsonValue& p : part[u"parts"].toArray()) {
-        const QString text = PlainText(p.toObject());
+        const QString text = PartText(p.toObject(), type);
         if (!text.isNull()) return text;
     }
     return QString();
@@ -82,7 +83,8 @@ std::optional<ReadMail> ReadBack(const QString& path) {
     out.fromNames = Strings(mail[u"from_names"]);
     out.to = Strings(mail[u"to"]);
     out.cc = Strings(mail[u"cc"]);
-    out.text = PlainText(mail[u"body"].toObject());
+    out.text = PartText(mail[u"body"].toObject(), QLatin1String("text/plain"));
+    out.html = PartText(mail[u"body"].toObject(), QLatin1String("text/html"));
     out.xMailer = mail[u"x_mailer"].toString();
     out.whole = mail;
     return out;
@@ -163,6 +165,30 @@ xcb_window_t Desktop::waitWindow(const QString& title, int timeoutMs) {
     return window;
 }
 
+namespace {
+
+// Where two shots of one size differ; empty when they do not.
+QRect Changed(const QImage& before, const QImage& now) {
+    int left = now.width(), right = -1, top = now.height(), bottom = -1;
+    for (int y = 0; y < now.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+        for (int x = 0; x < now.width(); ++x)
+            if (a[x] != b[x]) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// A caret's blink: a thin upright strip.
+bool CaretOnly(const QRect& changed) {
+    return !changed.isEmpty() && changed.width() <= 4 && changed.height() >= 9 && changed.height() <= 60;
+}
+
+}  // namespace
+
 bool Desktop::waitCaret(xcb_window_t window, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
@@ -170,25 +196,23 @@ bool Desktop::waitCaret(xcb_window_t window, int timeoutMs) {
     while (clock.elapsed() < timeoutMs) {
         EventWait::pumpFor(200);
         const QImage now = screen_->pixels(screen_->place(window));
-        if (now.isNull() || now.size() != before.size()) {
-            before = now;
-            continue;
-        }
-        // The strip where the two shots differ.
-        int left = now.width(), right = -1, top = now.height(), bottom = -1;
-        for (int y = 0; y < now.height(); ++y) {
-            const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-            const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
-            for (int x = 0; x < now.width(); ++x)
-                if (a[x] != b[x]) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                }
-        }
+        const bool comparable = !now.isNull() && now.size() == before.size();
+        const QRect changed = comparable ? Changed(before, now) : QRect();
         before = now;
-        if (right >= 0 && right - left < 4 && bottom - top >= 8 && bottom - top < 60) return true;
+        if (CaretOnly(changed)) return true;
     }
     return false;
+}
+
+bool Desktop::waitTyped(xcb_window_t window, const QImage& before, int timeoutMs) {
+    return EventWait::until(
+        [&] {
+            const QImage now = screen_->pixels(screen_->place(window));
+            if (now.isNull() || now.size() != before.size()) return false;
+            const QRect changed = Changed(before, now);
+            return !changed.isEmpty() && !CaretOnly(changed);
+        },
+        timeoutMs);
 }
 
 bool Desktop::focus(xcb_window_t window) { return window != 0 && screen_->activate(window, 20000); }
@@ -222,7 +246,9 @@ bool Desktop::typeInEditor(xcb_window_t window, const QString& text) {
     if (area.isEmpty()) return false;
     screen_->click(place.topLeft() + QPoint(area.center().x(), area.bottom() - 20));
     if (!waitCaret(window)) return false;
-    return type(text) && waitCaret(window);
+    const QImage before = screen_->pixels(place);
+    // The text shows, then only the caret still changes: all of it is in.
+    return type(text) && waitTyped(window, before) && waitCaret(window);
 }
 
 bool Desktop::answer(quint32 keysym) {
@@ -250,29 +276,28 @@ bool Desktop::type(const QString& text) {
     return true;
 }
 
-int Desktop::openMenu(char menuLetter) {
-    const int before = screen_->popupsShown();
-    if (!screen_->key(quint32(menuLetter), {XK_Alt_L})) return -1;
-    // The menu is a pop-up window of its own.
-    if (!EventWait::until([&] { return screen_->popupsShown() > before; }, 30000)) return -1;
-    EventWait::pumpFor(600);
-    return before;
+xcb_window_t Desktop::openMenu(char menuLetter) {
+    const QSet<xcb_window_t> before = screen_->popups();
+    if (!screen_->key(quint32(menuLetter), {XK_Alt_L})) return 0;
+    // The menu is a pop-up window of its own; drawn, it has the keyboard.
+    return screen_->waitForPopup(before);
+}
+
+bool Desktop::menuClosed(xcb_window_t menu) {
+    return EventWait::until([&] { return !screen_->popups().contains(menu); }, 30000);
 }
 
 bool Desktop::menuEntry(char menuLetter, int below) {
-    const int before = openMenu(menuLetter);
-    if (before < 0) return false;
+    const xcb_window_t opened = openMenu(menuLetter);
+    if (!opened) return false;
     for (int i = 0; i < below; ++i)
         if (!screen_->key(XK_Down)) return false;
-    if (!screen_->key(XK_Return)) return false;
-    return EventWait::until([&] { return screen_->popupsShown() <= before; }, 30000);
+    return screen_->key(XK_Return) && menuClosed(opened);
 }
 
 bool Desktop::menu(char menuLetter, char entryLetter) {
-    const int before = openMenu(menuLetter);
-    if (before < 0) return false;
-    if (!screen_->key(quint32(entryLetter))) return false;
-    return EventWait::until([&] { return screen_->popupsShown() <= before; }, 30000);
+    const xcb_window_t opened = openMenu(menuLetter);
+    return opened && screen_->key(quint32(entryLetter)) && menuClosed(opened);
 }
 
 QString ComposerDesk::waitMailWritten(int box, int timeoutMs) {

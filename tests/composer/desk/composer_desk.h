@@ -50,6 +50,7 @@ struct ReadMail {
     QStringList to;
     QStringList cc;
     QString text;  // the text/plain part
+    QString html;  // the text/html part; null when the mail has none
     QString xMailer;
     QJsonObject whole;
 };
@@ -71,6 +72,9 @@ public:
     // differ in a thin upright strip only): the editor has loaded its
     // document and takes keys.
     bool waitCaret(xcb_window_t window, int timeoutMs = 120000);
+    // Waits until the window shows more than a blinking caret changed since
+    // the shot before (typed text drawn).
+    bool waitTyped(xcb_window_t window, const QImage& before, int timeoutMs = 60000);
     // Gives the window the focus.
     bool focus(xcb_window_t window);
     // Types what a US keyboard has keys for (ASCII) as a user does.
@@ -105,8 +109,11 @@ public:
     std::unique_ptr<kivotest::ScopedEnvironment> x_, platform_, leaks_, sandbox_, flags_;
 
 private:
-    // The pop-ups shown before the menu opened; -1 when it did not open.
-    int openMenu(char menuLetter);
+    // Alt + the menu's letter; the menu's pop-up once it is drawn, 0 when
+    // none came.
+    xcb_window_t openMenu(char menuLetter);
+    // Waits until the menu's pop-up is gone (an entry was taken).
+    bool menuClosed(xcb_window_t menu);
 
     std::unique_ptr<kivotest::XvfbDisplay> display_;
     std::unique_ptr<kivotest::XScreen> screen_;

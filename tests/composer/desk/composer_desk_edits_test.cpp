@@ -7,8 +7,6 @@
 #include "tests/composer/desk/composer_desk.h"
 #include "tests/support/x_screen.h"
 
-#include <QJsonArray>
-
 #include <X11/keysym.h>
 
 #include <unistd.h>
@@ -28,16 +26,6 @@ QByteArray ReceivedMail(const QByteArray& subject, const QByteArray& text, const
     return head + "Content-Type: multipart/alternative; boundary=\"b1\"\r\n\r\n--b1\r\n" + plainPart +
            "--b1\r\nContent-Type: text/html; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
            html.toBase64() + "\r\n--b1--\r\n";
-}
-
-// The first part of a type in a read mail, depth first.
-QString PartText(const QJsonObject& part, const QString& type) {
-    if (part[u"type"].toString() == type) return part[u"text"].toString();
-    for (const QJsonValue& inner : part[u"parts"].toArray()) {
-        const QString text = PartText(inner.toObject(), type);
-        if (!text.isNull()) return text;
-    }
-    return QString();
 }
 
 // A request for a stored mail of the receive box, from 太郎's account.
@@ -176,8 +164,7 @@ TEST_F(ComposerDeskEdits, AForwardHoldsTheOriginalsHeaderBlock) {
         EXPECT_TRUE(mail->text.contains(QStringLiteral("See you on Sunday.")) || mail->text.contains(QStringLiteral("Roses")))
             << "the original's text";
         if (!c.html.isEmpty()) {
-            const QString html = PartText(mail->whole[u"body"].toObject(), QStringLiteral("text/html"));
-            EXPECT_TRUE(html.contains(QStringLiteral("----- Orgianl Message -----"))) << html.toStdString();
+            EXPECT_TRUE(mail->html.contains(QStringLiteral("----- Orgianl Message -----"))) << mail->html.toStdString();
         }
         ASSERT_TRUE(waitComposerEnded());
     }
@@ -322,7 +309,7 @@ TEST_F(ComposerDeskEdits, AForwardedPageThatAsksToGoElsewhereStays) {
     ASSERT_TRUE(mail);
     EXPECT_TRUE(mail->text.contains(QStringLiteral("have a look.")) && mail->text.contains(QStringLiteral("Roses are red.")))
         << mail->text.toStdString();
-    const QString html = PartText(mail->whole[u"body"].toObject(), QStringLiteral("text/html"));
+    const QString html = mail->html;
     EXPECT_TRUE(html.contains(QStringLiteral("Roses are red."))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("refresh"), Qt::CaseInsensitive)) << html.toStdString();
     ASSERT_TRUE(waitComposerEnded());
@@ -351,7 +338,7 @@ TEST_F(ComposerDeskEdits, AsRootTheComposerWritesPlainTextAndSaysSo) {
     auto mail = written(MailBoxes::kSend);
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->text.section(QStringLiteral("\r\n"), 0, 0).toStdString(), "noon at the station.");
-    EXPECT_TRUE(PartText(mail->whole[u"body"].toObject(), QStringLiteral("text/html")).isNull()) << "no HTML part";
+    EXPECT_TRUE(mail->html.isNull()) << "no HTML part";
     ASSERT_TRUE(waitComposerEnded());
 
     put(QStringLiteral("受信/html"),
@@ -374,7 +361,7 @@ TEST_F(ComposerDeskEdits, AsRootTheComposerWritesPlainTextAndSaysSo) {
     EXPECT_TRUE(mail->text.contains(QStringLiteral("Roses are red.")) &&
                 mail->text.contains(QStringLiteral("----- Orgianl Message -----")))
         << mail->text.toStdString();
-    EXPECT_TRUE(PartText(mail->whole[u"body"].toObject(), QStringLiteral("text/html")).isNull()) << "no HTML part";
+    EXPECT_TRUE(mail->html.isNull()) << "no HTML part";
     ASSERT_TRUE(waitComposerEnded());
 }
 

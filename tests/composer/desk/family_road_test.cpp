@@ -7,8 +7,9 @@
 // reaches the provider with the right From, To, Cc, Subject and body, as
 // Python's email package reads them. A forward left with only the answered
 // mail copied in is kept when the station ends through ﾌｧｲﾙ → 終了, and is
-// listed in メモ帳 after the next start. (The forwarded mail's header block
-// in the body is checked by the compose window's own tests.)
+// listed in メモ帳 after the next start. A forward arrives with the block of
+// the original's header summary in its text, and in its HTML when the
+// original had HTML.
 #include "foundation/channel/qor_module.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -290,6 +292,42 @@ TEST_F(ComposerFamilyRoad, EveryMailWrittenOnTheDesktopReachesTheProviderAsWritt
         EXPECT_EQ(found->from, QStringList{kTaro});
         EXPECT_EQ(found->to, e.to);
         EXPECT_EQ(found->cc, e.cc);
+    }
+
+    // Each forward carries the block with its original's header summary
+    // (subject, sender's name, when it came) above the original's text; an
+    // HTML original's block is in the HTML the mail carries too.
+    struct Forwarded {
+        QString subject;
+        QString sender;
+        QString date;  // its Date, as the summary shows it in the machine's zone
+        QString text;
+        bool html;
+    };
+    const auto shown = [](const char* date) {
+        const QDateTime at = QDateTime::fromString(QLatin1String(date), Qt::ISODate);
+        return at.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    };
+    const Forwarded forwards[] = {
+        {kWeekend, QStringLiteral("Mother"), shown("2026-12-12T09:00:00+09:00"), QStringLiteral("Saturday lunch?"), false},
+        {kNews, QStringLiteral("Shop"), shown("2026-12-12T10:00:00+09:00"), QStringLiteral("in the shop."), true},
+    };
+    const QString block = QStringLiteral("----- Orgianl Message -----");
+    for (const Forwarded& f : forwards) {
+        SCOPED_TRACE(f.subject.toStdString());
+        const auto found = std::find_if(arrived.cbegin(), arrived.cend(), [&](const ReadMail& m) {
+            return m.subject == QStringLiteral("FW[1]:") + f.subject;
+        });
+        ASSERT_NE(found, arrived.cend());
+        ASSERT_TRUE(found->text.contains(block)) << found->text.toStdString();
+        const QString summary = found->text.mid(found->text.indexOf(block));
+        EXPECT_TRUE(summary.contains(f.subject) && summary.contains(f.sender) &&
+                    summary.contains(f.date))
+            << "the header summary: " << found->text.toStdString();
+        EXPECT_TRUE(summary.contains(f.text)) << "the original's text: " << found->text.toStdString();
+        if (f.html) {
+            EXPECT_TRUE(found->html.contains(block) && found->html.contains(f.subject)) << found->html.toStdString();
+        }
     }
 
     // A forward with only the answered mail copied in (編集 → 返信のｺﾋﾟｰ),
