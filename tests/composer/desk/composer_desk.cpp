@@ -291,7 +291,7 @@ bool Desktop::menuEntry(char menuLetter, int below) {
     const xcb_window_t opened = openMenu(menuLetter);
     if (!opened) return false;
     for (int i = 0; i < below; ++i)
-        if (!screen_->key(XK_Down)) return false;
+        if (!screen_->menuKey(opened, XK_Down)) return false;
     return screen_->key(XK_Return) && menuClosed(opened);
 }
 
