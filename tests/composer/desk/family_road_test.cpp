@@ -224,6 +224,7 @@ TEST_F(ComposerFamilyRoad, EveryMailWrittenOnTheDesktopReachesTheProviderAsWritt
     ASSERT_TRUE(desk.menuEntry('f', 1));  // 転送(&W), which shares its letter
     window = composeWindow(kWeekend, {viewer});
     ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    kivotest::KeepShot(desk.screen().pixels(desk.screen().place(window)), QStringLiteral("road-forward-plain.png"));
     writeAndSend(window, QStringLiteral("fyi."), QStringLiteral("saburo@example.com"));
     ASSERT_TRUE(sendBoxHolds(++written));
     const xcb_window_t news = openInViewer(html, kNews);
@@ -232,6 +233,7 @@ TEST_F(ComposerFamilyRoad, EveryMailWrittenOnTheDesktopReachesTheProviderAsWritt
     ASSERT_TRUE(desk.menuEntry('f', 1));  // 転送(&W), which shares its letter
     window = composeWindow(kNews, {news});
     ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    kivotest::KeepShot(desk.screen().pixels(desk.screen().place(window)), QStringLiteral("road-forward-html.png"));
     writeAndSend(window, QStringLiteral("look."), QStringLiteral("saburo@example.com"));
     ASSERT_TRUE(sendBoxHolds(++written));
 
