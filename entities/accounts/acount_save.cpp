@@ -7,6 +7,8 @@
 #include "entities/accounts/standard_account.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table.h"
@@ -48,8 +50,10 @@ QStringList MaskedCells(const Table& table, int row) {
     return cells;
 }
 
-bool RewriteAcountFile(const Table& table) {
-    if (!LVBaseModule::SaveTableFile(table, TableFileName(MailBoxes::kAcounts), 1, -1)) {
+// error, when given, gets the cause and the caller tells it; otherwise the
+// save tells it.
+bool RewriteAcountFile(const Table& table, int* error = nullptr) {
+    if (!LVBaseModule::SaveTableFile(table, TableFileName(MailBoxes::kAcounts), 1, -1, error)) {
         TableChangedFlags[MailBoxes::kAcounts] = -1;
         return false;
     }
@@ -231,8 +235,10 @@ void AcountForm::Register() {
                              days};
     for (int c = 0; c <= AcountRow::kKeepDays; ++c) acounts.setCell(target, c, cells[c]);
 
-    const bool written = adding ? LVModule::AppendTableRow(acounts, target, TableFileName(MailBoxes::kAcounts))
-                                : RewriteAcountFile(acounts);
+    int error = 0;
+    const bool written = adding
+                             ? LVModule::AppendTableRow(acounts, target, TableFileName(MailBoxes::kAcounts), &error)
+                             : RewriteAcountFile(acounts, &error);
     if (!written) {
         // The table goes back to what the file holds, and the dialog stays open.
         if (adding) {
@@ -241,7 +247,10 @@ void AcountForm::Register() {
             for (int c = 0; c < before.size(); ++c) acounts.setCell(target, c, before[c]);
             TableChangedFlags[MailBoxes::kAcounts] = 0;
         }
-        Refuse(T::kSaveFailed, true);
+        // The dialog's message says why, and the log keeps it.
+        const QString told = WriteCause::Told(T::kSaveFailed, error);
+        LogFileFailure(told);
+        Refuse(told, true);
         return;
     }
     AcountTree::Link().AcountRowReflect(target, MaskedCells(acounts, target));

@@ -105,12 +105,10 @@ void AddressForm::Save() {
     }
 
     result = row;
-    if (appended) {
-        LVModule::AppendTableRow(*book, row, TableFileName(MailBoxes::kAddressBook));
-    } else {
-        LVBaseModule::SaveTableFile(*book, TableFileName(MailBoxes::kAddressBook), -1, -1);
-    }
-    TableChangedFlags[MailBoxes::kAddressBook] = 0;
+    // A row the file did not take stays to be saved (the failure is told).
+    const bool saved = appended ? LVModule::AppendTableRow(*book, row, TableFileName(MailBoxes::kAddressBook))
+                                : LVBaseModule::SaveTableFile(*book, TableFileName(MailBoxes::kAddressBook), -1, -1);
+    TableChangedFlags[MailBoxes::kAddressBook] = saved ? 0 : -1;
     if (TableChangedFlags[MailBoxes::kUsers] == -1) {
         LVModule::SaveDirtyTables(0);
         if (links_.refreshComposer) links_.refreshComposer();

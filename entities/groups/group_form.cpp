@@ -351,7 +351,8 @@ void GroupForm::Save() {
     users->setCell(row, UserRow::kSendTreeId, holders[1].key);
     users->setCell(row, UserRow::kUserTreeId, holders[2].key);
     if (append) {
-        LVModule::AppendTableRow(*users, row, file);
+        // A row the file did not take stays to be saved (the failure is told).
+        if (!LVModule::AppendTableRow(*users, row, file)) TableChangedFlags[MailBoxes::kUsers] = -1;
     } else {
         LVBaseModule::SaveTableFile(*users, file, -1, -1);
         TableChangedFlags[MailBoxes::kUsers] = 0;

@@ -115,10 +115,13 @@ void MailerForm::Register() {
     LVBaseModule::SetRowIcon(mailers, target, kPetKindIcon, 0);
     // The id is never handed out again, even after this row is deleted.
     if (appended) IdHighWater::Record(IdHighWater::kMailerIdMark, newId);
-    if (EditMode == kNew && appended)
-        LVModule::AppendTableRow(mailers, target, TableFileName(MailBoxes::kMailers));
-    else
+    if (EditMode == kNew && appended) {
+        // A row the file did not take stays to be saved (the failure is told).
+        if (!LVModule::AppendTableRow(mailers, target, TableFileName(MailBoxes::kMailers)))
+            TableChangedFlags[MailBoxes::kMailers] = -1;
+    } else {
         MailerTable::Save(mailers);
+    }
     if (links_.eventSound) links_.eventSound(kSavedSound);
     close(target);
 }

@@ -13,6 +13,7 @@
 namespace {
 std::atomic<FileNoticeShower> g_shower{nullptr};
 std::atomic<FileNoticeShower> g_teller{nullptr};
+std::atomic<FileNoticeShower> g_logger{nullptr};
 // The files whose last save failed and was told.
 QMutex g_failedMutex;
 QSet<QString> g_failed;
@@ -27,17 +28,35 @@ void ShowFileNotice(const QString& text) {
 }
 
 void InstallFileFailureTeller(FileNoticeShower teller) { g_teller.store(teller); }
+void InstallFileFailureLogger(FileNoticeShower logger) { g_logger.store(logger); }
+
+namespace {
+
+// The log window and the boxes belong to the window thread: a save on a
+// worker thread is told there later.
+void OnWindowThread(FileNoticeShower first, FileNoticeShower second, const QString& text) {
+    if (!first && !second) return;
+    const auto run = [first, second, text] {
+        if (first) first(text);
+        if (second) second(text);
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        QMetaObject::invokeMethod(app, run, Qt::QueuedConnection);
+    else
+        run();
+}
+
+}  // namespace
+
+void LogFileFailure(const QString& text) {
+    qWarning().noquote() << text;
+    OnWindowThread(g_logger.load(), nullptr, text);
+}
 
 void TellFileFailure(const QString& text) {
     qWarning().noquote() << text;
-    const FileNoticeShower teller = g_teller.load();
-    if (!teller) return;
-    // A save on a worker thread is told by the window thread, which owns the boxes.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread())
-        QMetaObject::invokeMethod(app, [teller, text] { teller(text); }, Qt::QueuedConnection);
-    else
-        teller(text);
+    OnWindowThread(g_logger.load(), g_teller.load(), text);
 }
 
 void TellSaveFailure(const QString& path, const QString& text) {

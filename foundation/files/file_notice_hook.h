@@ -20,6 +20,12 @@ void ShowFileNotice(const QString& text);
 // teller runs later on the window thread, which owns the boxes.
 void InstallFileFailureTeller(FileNoticeShower teller);
 void TellFileFailure(const QString& text);
+// Where a program logs file failures besides the warning log (the main
+// program's log window); none by default.
+void InstallFileFailureLogger(FileNoticeShower logger);
+// A failure its caller tells in words of its own (a dialog's message): only
+// logged.
+void LogFileFailure(const QString& text);
 
 // A file the station could not save (a table, the face file, a settings
 // file, the receive's index): text, with its cause, is told once through

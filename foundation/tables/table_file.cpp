@@ -305,6 +305,42 @@ void SaveFailureTell(const QString& path, int error) {
         TellSaveFailure(path, WriteCause::Told(QString::fromUtf16(TableTexts::kNotSaved) + path, error));
 }
 
+constexpr int kNothingToWrite = -1;
+
+// The append's errno, 0 when written, kNothingToWrite when no row was left to write.
+int AppendedRows(const Table& table, int first, int last, const QString& path, int keepDeleted) {
+    if (first < 1 || last > table.rowCount() || first > last) return EINVAL;
+    const QString deleted = QString::fromUtf16(TableTexts::kDeletedState);
+    const bool purge = keepDeleted == 0 && table.columnCount() > MailRow::kState;
+    QString line;
+    for (int row = first; row <= last; ++row) {
+        if (purge && table.row(row)->cellView(MailRow::kState) == deleted) continue;
+        if (!TableFile::RowLine(table, row, line)) return ENOKEY;
+    }
+    if (line.isEmpty()) return kNothingToWrite;
+    // A last line without its CR LF (a cut append, a hand edit, LF line
+    // ends) is closed first, or the new row would join it.
+    QFile file(path);
+    if (file.size() > 0 && (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - 2)) ||
+                            !file.read(2).endsWith("\r\n")))
+        line.prepend(QStringLiteral("\r\n"));
+    file.close();
+    if (table.kind() == TableKinds::kAcount) {
+        // The passwords' file is the user's alone from its first row on.
+        QFile whole(path);
+        QByteArray bytes;
+        if (whole.exists()) {
+            if (!whole.open(QIODevice::ReadOnly)) return EACCES;
+            bytes = whole.readAll();
+            if (whole.error() != QFileDevice::NoError) return EIO;
+        }
+        return AtomicFile::writePrivate(path, bytes + Cp932::encode(line)).error();
+    }
+    int error = 0;
+    BaseModule::MyFileAppend(path, Cp932::encode(line), 0, &error);
+    return error;
+}
+
 }  // namespace
 
 namespace TableFile {
@@ -359,12 +395,13 @@ bool LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag
     return clearPassword || openToOthers;
 }
 
-bool SaveTableFile(const Table& table, const QString& path, int keepDeleted, int lockFlag) {
+bool SaveTableFile(const Table& table, const QString& path, int keepDeleted, int lockFlag, int* error) {
     TableBusyGuard busy(lockFlag == -1);
-    const int error = writeRows(table, path, keepDeleted);
-    SaveFailureTell(path, error);
-    if (error == 0) BrokenLinesOfFiles().remove(path);
-    return error == 0;
+    const int why = writeRows(table, path, keepDeleted);
+    if (error) *error = why;
+    if (why == 0 || !error) SaveFailureTell(path, why);
+    if (why == 0) BrokenLinesOfFiles().remove(path);
+    return why == 0;
 }
 
 }  // namespace LVBaseModule
@@ -380,41 +417,17 @@ bool AppendTableRow(const Table& table, int row, const QString& path, int* error
 }
 
 bool AppendTableRows(const Table& table, int first, int last, const QString& path, int keepDeleted, int* error) {
-    // Each way out says why, for the caller who tells the family.
-    const auto failed = [error](int why) {
-        if (error) *error = why;
-        return false;
-    };
-    if (error) *error = 0;
-    if (first < 1 || last > table.rowCount() || first > last) return failed(EINVAL);
-    const QString deleted = QString::fromUtf16(TableTexts::kDeletedState);
-    const bool purge = keepDeleted == 0 && table.columnCount() > MailRow::kState;
-    QString line;
-    for (int row = first; row <= last; ++row) {
-        if (purge && table.row(row)->cellView(MailRow::kState) == deleted) continue;
-        if (!TableFile::RowLine(table, row, line)) return failed(ENOKEY);
+    const int why = AppendedRows(table, first, last, path, keepDeleted);
+    if (why == kNothingToWrite) {
+        if (error) *error = 0;
+        return true;
     }
-    if (line.isEmpty()) return true;
-    // A last line without its CR LF (a cut append, a hand edit, LF line
-    // ends) is closed first, or the new row would join it.
-    QFile file(path);
-    if (file.size() > 0 && (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - 2)) ||
-                            !file.read(2).endsWith("\r\n")))
-        line.prepend(QStringLiteral("\r\n"));
-    file.close();
-    if (table.kind() == TableKinds::kAcount) {
-        // The passwords' file is the user's alone from its first row on.
-        QFile whole(path);
-        QByteArray bytes;
-        if (whole.exists()) {
-            if (!whole.open(QIODevice::ReadOnly)) return failed(EACCES);
-            bytes = whole.readAll();
-            if (whole.error() != QFileDevice::NoError) return failed(EIO);
-        }
-        const WriteResult written = AtomicFile::writePrivate(path, bytes + Cp932::encode(line));
-        return written ? true : failed(written.error());
-    }
-    return BaseModule::MyFileAppend(path, Cp932::encode(line), 0, error) != 0;
+    if (error) *error = why;
+    if (why == 0)
+        SaveSucceeded(path);
+    else if (!error && why != EINVAL)  // rows the caller got wrong are not the disk's fault
+        SaveFailureTell(path, why);
+    return why == 0;
 }
 
 bool SaveDirtyTables(int force) {

@@ -44,16 +44,20 @@ bool LoadTableFile(Table& table, const QString& path, int iconKind, int sizeFlag
 // the account table's file is made readable by its owner only (0600).
 // keepDeleted 0 leaves out the rows whose 状態 is exactly "削除"; lockFlag -1
 // takes the busy flag (any other value: the caller holds it). False when the
-// file could not be written; the old file then stays as it was.
-bool SaveTableFile(const Table& table, const QString& path, int keepDeleted, int lockFlag);
+// file could not be written; the old file then stays as it was. A failure is
+// told (TellSaveFailure) unless the caller asks for its cause in error to
+// tell it in words of its own.
+bool SaveTableFile(const Table& table, const QString& path, int keepDeleted, int lockFlag, int* error = nullptr);
 
 }  // namespace LVBaseModule
 
 namespace LVModule {
 
 // Appends the line of one row to the file, creating it when missing. Does not
-// take the busy flag. False when nothing could be written; error, when
-// given, gets why (an errno, for WriteCause), 0 when written.
+// take the busy flag. False when nothing could be written. A failure is told
+// as a failed save is (TellSaveFailure: once, with its cause); a caller that
+// tells it in words of its own (a dialog's message) asks for the cause in
+// error (an errno, for WriteCause; 0 when written) and nothing is told here.
 bool AppendTableRow(const Table& table, int row, const QString& path, int* error = nullptr);
 // Appends the lines of rows first..last in one write, as AppendTableRow
 // does one; keepDeleted 0 leaves out the rows whose 状態 is exactly "削除",

@@ -106,10 +106,7 @@ void Station::Wire() {
     // The foundation's and the mail library's hooks.
     MsgOutModule::InstallFileNotices();
     // A failed save goes to the log window as well as into a box.
-    InstallFileFailureTeller([](const QString& text) {
-        ProxyLog::Add(text);
-        MsgOutModule::MsgOk(text, MsgIcon::kCaution, 0, MsgMode::kModeless);
-    });
+    InstallFileFailureLogger([](const QString& text) { ProxyLog::Add(text); });
     AllDEF::InstallPictureFiles();
     InstallMailLibraryHooks();
     MailEasyOutModule::InstallAttachmentWindows();
@@ -230,6 +227,7 @@ void Station::WireSettings() {
     calls.intervalTimerSet = [](const QString& mode, int minutes, int waitFirst) {
         CheckSchedule::IntervalTimerSet(mode, minutes, waitFirst);
     };
+    calls.optionsSave = [this] { form_.OptionsSave(); };
     calls.playFile = [this](const QString& path) {
         if (sounds_.deviceAvailable()) sounds_.play(path);
     };
@@ -255,6 +253,7 @@ void Station::WireSettings() {
 
 void Station::Unwire() {
     InstallFileFailureTeller(nullptr);
+    InstallFileFailureLogger(nullptr);
     AcountTree::SetLink(nullptr);
     SettingsDialogs::Install({}, {});
     SettingsWindows::SetPetSetOpener(nullptr);

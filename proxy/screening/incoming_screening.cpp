@@ -207,8 +207,8 @@ int IncomingScreening::NewEntry(Table& list, int row, const Rule& rule, bool toF
     spam->setCell(entry, Spam::kMsid, msid);
     if (!uidl.isEmpty()) spam->setCell(entry, Spam::kUidl, uidl);
     LVBaseModule::SetServerRowIcon(*spam, entry, state, 1);
-    LVModule::AppendTableRow(*spam, entry, TableFileName(MailBoxes::kSpam));
-    TableChangedFlags[MailBoxes::kSpam] = 0;
+    // A row the file did not take stays to be saved (the failure is told).
+    TableChangedFlags[MailBoxes::kSpam] = LVModule::AppendTableRow(*spam, entry, TableFileName(MailBoxes::kSpam)) ? 0 : -1;
     services_.MailBoxCountSet(MailBoxes::kSpam);
     if (Table* shown = services_.ShownSpamList()) LVModule::CopyRow(*shown, *spam, entry, -1, -1);
     return result;

@@ -9,6 +9,7 @@
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/no_display.h"
+#include "maillib/companions/mailbox_options.h"
 #include "platform/event_wait.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/core/work_lock.h"
@@ -144,6 +145,16 @@ void ProxyForm::END_Com_Click() {
     MainRun::State().endingFlag = 1;
     closeReason_ = kReasonProgram;
     close();
+}
+
+void ProxyForm::OptionsSave() {
+    ProxyOptions now = options;
+    now.mailboxShown = Toolbar->value(QStringLiteral("DetailMail"));
+    now.logShown = Toolbar->value(QStringLiteral("MailLog"));
+    ProxyOptionStore::SaveFirst(now);
+    ProxyOptionStore::SaveSecond(now);
+    ProxyOptionStore::SaveThird(now);
+    MailboxOptionStore::Write(now);
 }
 
 void ProxyForm::Form_Unload() {

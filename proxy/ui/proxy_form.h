@@ -48,6 +48,10 @@ public:
     bool QueryUnload(int reason);
     // The shut-down.
     void Form_Unload();
+    // The options as the end writes them, written now (the mail-check
+    // settings' 確定): a settings file that cannot be written is told while
+    // the family can act on it. Values that did not change are not written.
+    void OptionsSave();
     // The end button: ends the program.
     void END_Com_Click();
 

@@ -27,6 +27,9 @@ struct SettingsCalls {
     // Page 1: the connection state and the check clock follow the new mode.
     std::function<void()> dialUpStateChk;
     std::function<void(const QString& mode, int minutes, int waitFirst)> intervalTimerSet;
+    // After 確定 of any page: the options are written now, so that a settings
+    // file that cannot be written is told while the family can still act.
+    std::function<void()> optionsSave;
     // Page 3: plays a WAV file now (試聴), and the open-file dialog for a WAV
     // file in a start folder ("" when cancelled).
     std::function<void(const QString& path)> playFile;

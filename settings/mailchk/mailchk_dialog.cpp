@@ -95,6 +95,7 @@ void MailchkDialog::apply(int page) {
         case 3: apply3(); break;
         default: return;
     }
+    if (calls_.optionsSave) calls_.optionsSave();
     calls_.PlayEventSound(kAcknowledgeEvent);
 }
 

@@ -291,8 +291,9 @@ TEST_F(AcountPasswordKey, WhatCannotBeKeptIsNotReportedAsSaved) {
     const Case cases[] = {
         {"a new account, key refused", true, false, AcountForm::kNew, keyRefused},
         {"an update, key refused", true, false, AcountForm::kUpdate, keyRefused},
-        {"a new account, file not written", false, true, AcountForm::kNew, AT::kSaveFailed},
-        {"an update, file not written", false, true, AcountForm::kUpdate, AT::kSaveFailed},
+        // The dialog's own message, with the cause after it.
+        {"a new account, file not written", false, true, AcountForm::kNew, AT::kSaveFailed + u'（'},
+        {"an update, file not written", false, true, AcountForm::kUpdate, AT::kSaveFailed + u'（'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,7 +316,9 @@ TEST_F(AcountPasswordKey, WhatCannotBeKeptIsNotReportedAsSaved) {
         f->ExeClick();
         EXPECT_FALSE(f->closed());
         EXPECT_EQ(f->result(), 0);
-        EXPECT_EQ(notices_, QStringList{c.notice});
+        ASSERT_EQ(notices_.size(), 1);
+        if (c.keyRefused) EXPECT_EQ(notices_[0], c.notice);
+        else EXPECT_TRUE(notices_[0].startsWith(c.notice) && notices_[0].endsWith(u'）')) << notices_[0].toStdString();
         EXPECT_TRUE(tree_.reflected.isEmpty()) << "the lists show no account that is not kept";
         EXPECT_EQ(boxes_.accounts().rowCount(), c.mode == AcountForm::kUpdate ? 1 : 0);
         if (c.mode == AcountForm::kUpdate) {

@@ -4,6 +4,7 @@
 // program must end by itself with exit code 0: no fault on the way down
 // (the sanitized build reports any memory misuse on it).
 #include "foundation/channel/companion_record.h"
+#include "foundation/text/base_module_texts.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
@@ -18,6 +19,10 @@
 #include "platform/kivo_map.h"
 
 #include <X11/keysym.h>
+
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,8 +68,44 @@ protected:
         return QString();
     }
 
+    static QByteArray FileBytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    // The station's data folder on a small disk of the test's own, to be
+    // filled later, with the accounts; "" when it is there, else why not.
+    QString DataOnSmallDisk() {
+        dataDisk.emplace(16384);
+        if (!dataDisk->skip().isEmpty()) return dataDisk->skip();
+        // The station uses a data folder that is its user's alone.
+        if (::chmod(QFile::encodeName(dataDisk->path()).constData(), 0700) != 0)
+            return QStringLiteral("the small disk could not be made private");
+        dataOnDisk.set(dataDisk->path());
+        QFile accounts(dataDisk->file(QStringLiteral("acount.ini")));
+        if (!accounts.open(QIODevice::WriteOnly) || accounts.write(kivotest::ReceiveAccounts(dovecot.port())) < 0)
+            return QStringLiteral("the accounts could not be written");
+        return QString();
+    }
+    // The settings folder on a small disk of the test's own, to be made
+    // read-only later, with the settings the fixture saved; "" when it is
+    // there, else why not.
+    QString SettingsOnSmallDisk() {
+        settingsDisk.emplace();
+        if (!settingsDisk->skip().isEmpty()) return settingsDisk->skip();
+        settingsOnDisk.set(settingsDisk->path());
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(kivotest::FreeLoopbackPort()));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(kivotest::FreeLoopbackPort()));
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, "0");
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kMailboxShown, "1");
+        return QString();
+    }
+
     kivotest::XvfbDisplay display{QStringLiteral("1024x768x24")};
     kivotest::ScopedEnvironment x{"DISPLAY"}, platform{"QT_QPA_PLATFORM"}, leaks{"LSAN_OPTIONS"};
+    std::optional<kivotest::SmallDisk> dataDisk, settingsDisk;
+    // Set only by the cases that use the disks; TearDown ends the programs
+    // of this station while they are still set.
+    kivotest::ScopedEnvironment dataOnDisk{"KIVO_PROGRAM_FOLDER"}, settingsOnDisk{"KIVO_SETTINGS_DIR"};
 };
 
 TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
@@ -300,6 +341,101 @@ TEST_F(KivoMailOnADisplay, TheMessageBoardWithoutItsAddressSaysSo) {
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-board-not-set.png"));
     EXPECT_TRUE(screen.whole().contains(boxPlace));
     EXPECT_EQ(screen.find(QStringLiteral("伝言板")), 0u) << "the board opened on the placeholder";
+    ASSERT_TRUE(screen.activate(box));
+    ASSERT_TRUE(screen.key(XK_Return));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000));
+}
+
+// ﾌｧｲﾙ → ｱｶｳﾝﾄ新規登録 → 登録 while the data folder's disk is full: the
+// dialog stays open and its message says why the account was not saved;
+// the warning log has it too.
+TEST_F(KivoMailOnADisplay, ANewAccountOnAFullDiskSaysWhyItWasNotSaved) {
+    const QString why = DataOnSmallDisk();
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(Start()) << station.standardError().toStdString();
+    kivotest::XScreen screen(display.name());
+    xcb_window_t mailbox = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
+        << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
+    ASSERT_TRUE(screen.activate(mailbox));
+    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
+    EventWait::pumpFor(500);
+    ASSERT_TRUE(screen.key(XK_a));
+    xcb_window_t dialog = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (dialog = screen.find(QStringLiteral("アカウント新規登録画面"))) != 0; }, 15000))
+        << screen.titles().join(" | ").toStdString();
+    ASSERT_TRUE(screen.activate(dialog));
+    // From the SMTP server on, in the dialog's order: POP3 server, domain,
+    // user, password, the two ports (a field reached by Tab is all selected).
+    for (const QString& field : {QStringLiteral("smtp.other.jp"), QStringLiteral("pop.other.jp"),
+                                 QStringLiteral("other.jp"), QStringLiteral("hanako"), QStringLiteral("pw9"),
+                                 QStringLiteral("25"), QStringLiteral("110")}) {
+        if (field != QStringLiteral("smtp.other.jp")) {
+            ASSERT_TRUE(screen.key(XK_Tab));
+        }
+        ASSERT_TRUE(screen.type(field));
+    }
+    const QString accountFile = dataDisk->file(QStringLiteral("acount.ini"));
+    const QByteArray accountsBefore = FileBytes(accountFile);
+    ASSERT_TRUE(dataDisk->fill());
+    // 登録 is the default button.
+    ASSERT_TRUE(screen.key(XK_Return));
+    xcb_window_t box = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 30000))
+        << screen.titles().join(" | ").toStdString() << station.standardError().toStdString();
+    const QString told = QStringLiteral("アカウント情報を保存できませんでした！（ディスクがいっぱいです）");
+    EXPECT_TRUE(EventWait::until([&] { return station.standardError().contains(told); }, 10000))
+        << station.standardError().toStdString();
+    EventWait::pumpFor(500);
+    kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-new-account-full-disk.png"));
+    ASSERT_TRUE(screen.activate(box));
+    ASSERT_TRUE(screen.key(XK_Return));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000));
+    EXPECT_NE(screen.find(QStringLiteral("アカウント新規登録画面")), 0u) << "the dialog stays open";
+    EXPECT_EQ(FileBytes(accountFile), accountsBefore);
+}
+
+// 確定 in the mail-check settings while the settings folder cannot be
+// written: the family hears it then, with the cause, while the settings
+// window is open, not only at the program's end.
+TEST_F(KivoMailOnADisplay, ConfirmedSettingsThatCannotBeWrittenAreToldAtOnce) {
+    const QString why = SettingsOnSmallDisk();
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    Accounts();
+    ASSERT_TRUE(Start()) << station.standardError().toStdString();
+    kivotest::XScreen screen(display.name());
+    xcb_window_t mailbox = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
+        << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
+    // ﾌｧｲﾙ(&F) → 設定(&M), as a family member opens it.
+    ASSERT_TRUE(screen.activate(mailbox));
+    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
+    EventWait::pumpFor(500);
+    ASSERT_TRUE(screen.key(XK_m));
+    EventWait::pumpFor(300);
+    ASSERT_TRUE(screen.key(XK_Return));
+    xcb_window_t settings = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (settings = screen.find(QStringLiteral("メールチェック設定"))) != 0; }, 15000))
+        << screen.titles().join(" | ").toStdString();
+    EventWait::pumpFor(500);
+    ASSERT_TRUE(settingsDisk->readOnly());
+    const QRect place = screen.place(settings);
+    // The page 音声, its box 「Dtalkを使用する」, then 確定.
+    screen.click(place.topLeft() + QPoint(262, 22));
+    EventWait::pumpFor(500);
+    screen.click(place.topLeft() + QPoint(38, 65));
+    EventWait::pumpFor(300);
+    screen.click(place.topLeft() + QPoint(336, 364));
+    const QString told = QString::fromUtf16(BaseModule::Texts::kSettingsNotSaved) +
+                         SettingsStore::SettingsFilePath(S::kApp) + QStringLiteral("（読み取り専用のディスクです）");
+    xcb_window_t box = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 30000))
+        << screen.titles().join(" | ").toStdString() << station.standardError().toStdString();
+    EXPECT_TRUE(EventWait::until([&] { return station.standardError().contains(told); }, 10000))
+        << station.standardError().toStdString();
+    EXPECT_NE(screen.find(QStringLiteral("メールチェック設定")), 0u) << "told while the settings are open";
+    EventWait::pumpFor(500);
+    kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-settings-not-written.png"));
     ASSERT_TRUE(screen.activate(box));
     ASSERT_TRUE(screen.key(XK_Return));
     ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000));

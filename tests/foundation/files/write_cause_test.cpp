@@ -57,6 +57,7 @@ protected:
         // A page's worth, so that an append needs a new page of the disk.
         ASSERT_EQ(BaseModule::MyFileWrite(folder + "old.txt", kOld), kTrue);
         ASSERT_EQ(BaseModule::MyFileWrite(folder + "t.inf", kOld), kTrue);
+        ASSERT_EQ(BaseModule::MyFileWrite(folder + "u.inf", kOld), kTrue);
         ASSERT_EQ(BaseModule::MyFileWrite(folder + "App.ini", "[S]\nk=old\n"), kTrue);
         switch (c.trouble) {
         case Trouble::FullDisk: ASSERT_TRUE(disk.fill()); break;
@@ -92,27 +93,35 @@ TEST_P(WriteCauses, AWholeWriteAndAnAppendGiveTheirCauseAndLeaveTheOldFile) {
     EXPECT_EQ(error, GetParam().error);
     EXPECT_EQ(contentOf(folder + "old.txt"), kOld);
     EXPECT_EQ(WriteCause::Words(error), QString::fromUtf16(GetParam().words));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no temporary file left";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4) << "no temporary file left";
 }
 
-TEST_P(WriteCauses, ATableSaveAndASettingsSaveAreToldWithTheirCause) {
+// A table save, an append and a settings save are told with their cause, each
+// file once; a caller that asks for the append's cause tells it itself.
+TEST_P(WriteCauses, ATableSaveAnAppendAndASettingsSaveAreToldWithTheirCause) {
     Table table;
     table.addColumn(QStringLiteral("c0"));
     table.addRow(QStringLiteral("row"));
     EXPECT_FALSE(LVBaseModule::SaveTableFile(table, folder + "t.inf", 1, -1));
-    int error = 0;
-    EXPECT_FALSE(LVModule::AppendTableRow(table, 1, folder + "t.inf", &error));
-    EXPECT_EQ(error, GetParam().error);
+    EXPECT_FALSE(LVModule::AppendTableRow(table, 1, folder + "u.inf"));
+    EXPECT_FALSE(LVModule::AppendTableRow(table, 1, folder + "u.inf"));
     EXPECT_EQ(contentOf(folder + "t.inf"), kOld);
+    EXPECT_EQ(contentOf(folder + "u.inf"), kOld);
+    const QStringList tables = {withCause(QString::fromUtf16(TableTexts::kNotSaved) + folder + "t.inf"),
+                                withCause(QString::fromUtf16(TableTexts::kNotSaved) + folder + "u.inf")};
+    EXPECT_EQ(told(), tables);
+    int error = 0;
+    EXPECT_FALSE(LVModule::AppendTableRow(table, 1, folder + "old.txt", &error));
+    EXPECT_EQ(error, GetParam().error);
+    EXPECT_EQ(told(), tables) << "told by the caller who asked for the cause";
 
     kivotest::ScopedEnvironment settings("KIVO_SETTINGS_DIR");
     settings.set(folder);
     EXPECT_FALSE(SettingsStore::SaveSetting(QStringLiteral("App"), QStringLiteral("S"), QStringLiteral("k"),
                                             QStringLiteral("new")));
     EXPECT_EQ(SettingsStore::GetSetting(QStringLiteral("App"), QStringLiteral("S"), QStringLiteral("k")), "old");
-    EXPECT_EQ(told(), QStringList({withCause(QString::fromUtf16(TableTexts::kNotSaved) + folder + "t.inf"),
-                                   withCause(QString::fromUtf16(BaseModule::Texts::kSettingsNotSaved) + folder +
-                                             "App.ini")}));
+    EXPECT_EQ(told(), tables + QStringList{withCause(QString::fromUtf16(BaseModule::Texts::kSettingsNotSaved) +
+                                                     folder + "App.ini")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
