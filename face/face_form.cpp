@@ -6,7 +6,6 @@
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
 #include "foundation/files/file_notice_hook.h"
-#include "foundation/files/write_cause.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/rows/face_row.h"
 #include "foundation/tables/table_kind.h"
@@ -128,11 +127,7 @@ bool FaceForm::LVFaceAppend(int row, const QString& path) const {
 bool FaceForm::saveTold(const QString& path, int error) {
     // The list on screen keeps the change; the family must know the file
     // does not, as with every table the station fails to save.
-    if (error == 0)
-        SaveSucceeded(path);
-    else
-        TellSaveFailure(path, WriteCause::Told(FaceTexts::kFaceFileNotSaved + path, error));
-    return error == 0;
+    return TellSaveOutcome(path, FaceTexts::kFaceFileNotSaved, error);
 }
 
 bool FaceForm::FaceMatchChk(const QString& reading, const QString& text) {

@@ -82,9 +82,7 @@ def include_fault(own, their):
         return "is kept apart from"
     if their_rank > own_rank or (own, their) in APART:
         return "is below"
-    # The shared layers' windows hold a few plain headers (the message box's
-    # options) that windowless code includes.
-    if own in WINDOWLESS and their not in WINDOWLESS and their_side != SHARED:
+    if own in WINDOWLESS and their not in WINDOWLESS:
         return "is windowless and may not include the windows of"
     return None
 

@@ -3,6 +3,7 @@
 #include "companion/companion_texts.h"
 #include "foundation/tables/image_list_file.h"
 #include "foundation/ui/display_loss.h"
+#include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/no_display.h"
 #include "foundation/ui/picture_reader.h"
 #include "foundation/ui/qt_texts.h"
@@ -41,6 +42,9 @@ CompanionStart::CompanionStart(int& argc, char** argv, const char* program, int 
         return;
     }
     silent_ = NoDisplay::Apply();
+    // A file this program cannot write (its settings, a table, a file the
+    // family chose) is told in a box with its cause, as the main program's are.
+    MsgOutModule::InstallFileNotices();
     CompanionLink::SetDialogCloser(CloseOpenDialogs);
     if (CompanionLink::SecondStart(slot)) return;
     if (ready && !ready()) return;

@@ -1,6 +1,7 @@
 // The start every companion program with windows makes, in this order: the
 // platform (offscreen when there is no display), the application, the data
-// folder, a second start (which only wakes the running instance), the link on
+// folder, the boxes that tell a file not written, a second start (which only
+// wakes the running instance), the link on
 // the program's slot with its refusal notice, and the pictures of the shared
 // lists for the programs that draw them. The program's main then builds its
 // own windows on the link.

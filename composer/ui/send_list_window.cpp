@@ -1,8 +1,8 @@
 #include "composer/ui/send_list_window.h"
 
 #include "composer/picker/picker_texts.h"
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/ui/form_place.h"
-#include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 
 #include <QAbstractListModel>

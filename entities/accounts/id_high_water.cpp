@@ -1,11 +1,13 @@
 #include "entities/accounts/id_high_water.h"
 
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_store.h"
+#include "foundation/tables/table_texts.h"
+#include "platform/atomic_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -52,10 +54,10 @@ bool Record(const QString& tableKey, int id) {
         }
     }
     text += prefix + QByteArray::number(id) + "\r\n";
-    QSaveFile file(MarkFilePath());
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text);
-    return file.commit();
+    // Without the mark a deleted row's id could be handed out again: the
+    // family hears of it as of a table not saved.
+    const QString path = MarkFilePath();
+    return TellSaveOutcome(path, QString::fromUtf16(TableTexts::kNotSaved), AtomicFile::write(path, text).error());
 }
 
 QString IdText(int id) { return QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0')); }

@@ -19,7 +19,7 @@ int HighestInColumn(const Table& table, int column);
 // The id for a new row: the larger of the kept mark and highestInTable, plus one.
 int NextId(const QString& tableKey, int highestInTable);
 // Keeps id as the table's mark when it is above the mark. False when the
-// file could not be written.
+// file could not be written (told as a failed table save is).
 bool Record(const QString& tableKey, int id);
 // The four-digit text of an id ("0001").
 QString IdText(int id);

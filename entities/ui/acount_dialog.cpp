@@ -3,8 +3,8 @@
 #include "entities/accounts/acount_form_open.h"
 #include "entities/accounts/acount_form_texts.h"
 #include "entities/ui/entity_dialog_boxes.h"
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/ui/form_place.h"
-#include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/no_display.h"
 

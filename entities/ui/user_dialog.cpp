@@ -4,10 +4,10 @@
 #include "entities/ui/acount_dialog.h"
 #include "entities/ui/entity_dialog_boxes.h"
 #include "entities/users/user_form_texts.h"
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/tables/image_list.h"
 #include "foundation/tables/image_list_file.h"
 #include "foundation/ui/form_place.h"
-#include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/no_display.h"
 

@@ -1,5 +1,6 @@
 #include "foundation/files/file_notice_hook.h"
 
+#include "foundation/files/write_cause.h"
 #include "foundation/hook_registry.h"
 
 #include <QCoreApplication>
@@ -74,4 +75,12 @@ void TellSaveFailure(const QString& path, const QString& text) {
 void SaveSucceeded(const QString& path) {
     const QMutexLocker locker(&g_failedMutex);
     g_failed.remove(path);
+}
+
+bool TellSaveOutcome(const QString& path, const QString& message, int error) {
+    if (error == 0)
+        SaveSucceeded(path);
+    else
+        TellSaveFailure(path, WriteCause::Told(message + path, error));
+    return error == 0;
 }

@@ -34,3 +34,6 @@ void LogFileFailure(const QString& text);
 void TellSaveFailure(const QString& path, const QString& text);
 // The file was saved: its next failure is told again.
 void SaveSucceeded(const QString& path);
+// The outcome of a save of path, error its errno (0: saved): a failure is
+// told as above, message and path with the cause after them. True when saved.
+bool TellSaveOutcome(const QString& path, const QString& message, int error);

@@ -43,6 +43,11 @@ bool SaveSetting(const QString& application, const QString& section, const QStri
                  const QString& value) {
     if (application.isEmpty()) return false;
     const QString path = SettingsFilePath(application);
+    // A value already stored is no write: it says nothing of the disk, and
+    // must not let a failure told a moment ago be told again at the next key.
+    // (A name with outer blanks is refused by the write, never found here.)
+    if (section == section.trimmed() && key == key.trimmed() && IniFile::read(path, section, key) == value)
+        return true;
     if (!SettingsFolderMake()) return Told(path, WriteResult::Failed(errno));
     return Told(path, IniFile::write(path, section, key, value));
 }

@@ -15,7 +15,8 @@ QString GetSetting(const QString& application, const QString& section, const QSt
                    const QString& defaultValue = QString());
 
 // Stores value as text, creating the application, section and key as needed.
-// False when it could not be written (nothing is reported to the user).
+// False when it could not be written; the family is told (TellSaveFailure:
+// once, with the cause, until the file is written again).
 bool SaveSetting(const QString& application, const QString& section, const QString& key,
                  const QString& value);
 

@@ -2,7 +2,9 @@
 
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/table_busy.h"
+#include "foundation/tables/table_texts.h"
 #include "foundation/text/msg_string_text.h"
 #include "platform/cp932.h"
 
@@ -84,7 +86,10 @@ bool ListBoxFileSave(const ListBox& listBox, const QString& path) {
         text += u'"' + MsgString::DQuoteChg(listBox.text(i), u'\'') + QStringLiteral("\",\"") +
                 QString::number(listBox.itemData(i)) + QStringLiteral("\"\r\n");
     }
-    return BaseModule::MyFileWrite(path, Cp932::encode(text)) != 0;
+    // Told as a failed table save is: once, with its cause.
+    int error = 0;
+    BaseModule::MyFileWrite(path, Cp932::encode(text), 0, &error);
+    return TellSaveOutcome(path, QString::fromUtf16(TableTexts::kNotSaved), error);
 }
 
 void ListFileEntries(QByteArrayView bytes, const ListFileEntryTake& take) {

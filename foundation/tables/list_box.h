@@ -35,7 +35,8 @@ namespace AllDEF {
 
 // List files: one entry a line, "text","number" (a double quote inside the
 // text written as an apostrophe), CP932, CR LF. Both take the table busy flag.
-// Save writes the file anew; false when it could not be written.
+// Save writes the file anew; false when it could not be written (told as a
+// failed table save is: once, with its cause).
 bool ListBoxFileSave(const ListBox& listBox, const QString& path);
 // Appends the entries of the file (the list is not cleared first); a missing
 // file changes nothing.

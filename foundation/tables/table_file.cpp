@@ -3,7 +3,6 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/file_notice_hook.h"
-#include "foundation/files/write_cause.h"
 #include "foundation/tables/exact_cell.h"
 #include "foundation/tables/row_icon_hook.h"
 #include "foundation/tables/table.h"
@@ -299,10 +298,7 @@ QHash<QString, int>& BrokenLinesOfFiles() {
 // The family hears of a file's failure once, with its cause, and again only
 // after it was written since; every failure is logged.
 void SaveFailureTell(const QString& path, int error) {
-    if (error == 0)
-        SaveSucceeded(path);
-    else
-        TellSaveFailure(path, WriteCause::Told(QString::fromUtf16(TableTexts::kNotSaved) + path, error));
+    TellSaveOutcome(path, QString::fromUtf16(TableTexts::kNotSaved), error);
 }
 
 constexpr int kNothingToWrite = -1;

@@ -2,8 +2,8 @@
 // time-out chooses, where text and buttons go, how alignment flags map.
 #pragma once
 
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/ui/form_place.h"
-#include "foundation/ui/msg_box_options.h"
 
 #include <QList>
 #include <QSize>

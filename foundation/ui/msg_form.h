@@ -3,8 +3,8 @@
 // Callers set the options, then CStart shows the box.
 #pragma once
 
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/ui/msg_box_logic.h"
-#include "foundation/ui/msg_box_options.h"
 
 #include <QDialog>
 #include <QList>

@@ -2,7 +2,7 @@
 // titled "確認" (a verb box: the verb before it).
 #pragma once
 
-#include "foundation/ui/msg_box_options.h"
+#include "foundation/controls/msg_box_options.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // button, icon, mode and time-out of each. MsgOutModule shows them.
 #pragma once
 
-#include "foundation/ui/msg_box_options.h"
+#include "foundation/controls/msg_box_options.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "mailbox/folders/tree_menu.h"
 
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/tables/table_file.h"
-#include "foundation/ui/msg_box_options.h"
 #include "mailbox/settings/user_del_mail_reset.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "proxy/notice/box_counts.h"

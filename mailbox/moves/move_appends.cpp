@@ -58,5 +58,8 @@ bool MoveAppends::append(int box) const {
     // other work run: the file must still be as the move found it.
     if (!table || FileState::Of(TableFileName(box)) != file_) return false;
     if (copies_.isEmpty()) return true;
-    return LVModule::AppendTableRows(*table, rowsBefore_ + 1, table->rowCount(), TableFileName(box), 0);
+    // A failed append is not told here: the whole save that follows it tells
+    // its own failure, or none when it writes the file.
+    int error = 0;
+    return LVModule::AppendTableRows(*table, rowsBefore_ + 1, table->rowCount(), TableFileName(box), 0, &error);
 }

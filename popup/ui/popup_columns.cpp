@@ -1,6 +1,6 @@
 #include "popup/ui/popup_columns.h"
 
-#include "foundation/ui/msg_box_options.h"
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 #include "popup/shell/pop_form.h"
 #include "settings/columns/out_set_form.h"

@@ -2,11 +2,11 @@
 
 #include "entities/ui/acount_dialog.h"
 #include "entities/users/mail_user_chk.h"
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/image_list_file.h"
 #include "foundation/tables/item_form.h"
 #include "foundation/tables/row_icon_hook.h"
-#include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/picture_reader.h"
 #include "foundation/ui/text_print.h"

@@ -1,10 +1,10 @@
 #include "settings/columns/out_set_form.h"
 
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/ui/form_place.h"
-#include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/window_routines.h"
 

@@ -1,7 +1,7 @@
 #include "settings/ui/chart_set_form.h"
 
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/ui/form_place.h"
-#include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 #include "settings/chart/chart_periods.h"
 #include "settings/chart/chart_set.h"

@@ -3,10 +3,12 @@
 #include "companion/companion_link.h"
 #include "foundation/channel/companion_record.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/text/base_mail_bytes.h"
+#include "foundation/text/base_module_texts.h"
 #include "platform/atomic_file.h"
 #include "platform/event_wait.h"
 #include "speech/engine/speech_engine.h"
@@ -58,7 +60,7 @@ void ZintForm::load() {
     TalkEndFlag = -1;
     AllDEF::SetTableColumns(TableKinds::kMailPart, *TmpListView);
     IniFileName = folder + SpeechTexts::kIniFile;
-    if (!QFile::exists(IniFileName)) AtomicFile::write(IniFileName, SpeechIni::DefaultFile());
+    if (!QFile::exists(IniFileName)) iniWrite(SpeechIni::DefaultFile());
     QFile file(IniFileName);
     // A file that cannot be read is left as it is: the end does not write
     // the defaults over the user's settings.
@@ -76,7 +78,14 @@ void ZintForm::unload() {
     if (link_) link_->AnnounceQuit();
     if (TalkEndFlag == 0) TalkStop();
     endWait_.stop();
-    if (iniLoaded_) AtomicFile::write(IniFileName, ini.written());
+    if (iniLoaded_) iniWrite(ini.written());
+}
+
+bool ZintForm::iniWrite(const QByteArray& bytes) {
+    // The voice settings would be lost without a word: the family hears why,
+    // as with every settings file the station cannot save.
+    return TellSaveOutcome(IniFileName, QString::fromUtf16(BaseModule::Texts::kSettingsNotSaved),
+                           AtomicFile::write(IniFileName, bytes).error());
 }
 
 void ZintForm::initvalueset() {

@@ -54,7 +54,8 @@ public:
     // The slot and "Active"; false when the slot was refused.
     bool announce();
     // The end: "Quit" to the main program, a sentence being spoken is
-    // stopped, the settings file is written back.
+    // stopped, the settings file is written back (a failure told, as the
+    // defaults' write at the start is).
     void unload();
 
     // One line of the main program.
@@ -133,6 +134,8 @@ private:
     void applyPending();
     void showPosition();
     void setSlider(int value);
+    // Writes the settings file; a failure is told with its cause.
+    bool iniWrite(const QByteArray& bytes);
 
     CompanionLink* link_;
     SpeechEngine& engine_;

@@ -2,6 +2,7 @@
 
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/table.h"
@@ -9,7 +10,6 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/percent_decode.h"
-#include "foundation/ui/msg_box_options.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/companions/main_program_hooks.h"

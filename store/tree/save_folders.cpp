@@ -1,5 +1,6 @@
 #include "store/tree/save_folders.h"
 
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/plain_file_name.h"
 #include "foundation/tables/folder_layout.h"
@@ -8,7 +9,6 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/comma_number.h"
-#include "foundation/ui/msg_box_options.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"

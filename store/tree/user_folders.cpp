@@ -1,5 +1,6 @@
 #include "store/tree/user_folders.h"
 
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/tables/rows/address_row.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/rows/tree_node_row.h"
@@ -7,7 +8,6 @@
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_registry.h"
-#include "foundation/ui/msg_box_options.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"

@@ -438,7 +438,8 @@ TEST_F(KivoMailOnADisplay, ConfirmedSettingsThatCannotBeWrittenAreToldAtOnce) {
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-settings-not-written.png"));
     ASSERT_TRUE(screen.activate(box));
     ASSERT_TRUE(screen.key(XK_Return));
-    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000))
+        << "told once: " << screen.titles().join(" | ").toStdString();
 }
 
 }  // namespace

@@ -138,6 +138,12 @@ class PlantedFaults(unittest.TestCase):
             self.plant(self.header_of("pet"), '#include "companion/ui/companion_start.h"'),
         ])
 
+    def test_windowless_rules_include_the_shared_windows(self):
+        self.expect_caught([
+            self.plant(self.header_of("store"), '#include "foundation/ui/msg_out_module.h"'),
+            self.plant(self.header_of("proxy"), '#include "maillib/ui/mail_view_widgets.h"'),
+        ])
+
     def test_a_companion_links_another(self):
         self.expect_caught([
             self.plant("face/CMakeLists.txt", "target_link_libraries(kivo_face PUBLIC kivo_popup)"),

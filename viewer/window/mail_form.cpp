@@ -5,9 +5,11 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/text/base_texts.h"
 #include "foundation/text/mail_address.h"
+#include "foundation/truth.h"
 #include "maillib/headers/header_fields.h"
 #include "maillib/html/html_info.h"
 #include "maillib/html/html_template.h"
@@ -262,7 +264,11 @@ void MailForm::SaveText() {
         state_.AttachFolder = BaseModule::PathFolderGet(path);
         QString text = view_.bodyText();
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        BaseModule::MyFileWrite(path, Cp932::encode(text));
+        // The family chose the file: a failed write says why (a full disk, a
+        // folder they may not write), or they would believe the text saved.
+        int error = 0;
+        if (BaseModule::MyFileWrite(path, Cp932::encode(text), 0, &error) != kTrue)
+            view_.notice(WriteCause::Told(kTextNotSaved + path, error));
     }
     view_.buttonPressedSet(kKeySave, false);
 }

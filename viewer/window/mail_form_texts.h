@@ -81,5 +81,7 @@ inline constexpr ToolEntry kTools[] = {
 // A record whose mail file cannot be shown.
 inline const QString kMailMissing = QStringLiteral("メールファイルが見つかりません。\n%1");
 inline const QString kMailEmpty = QStringLiteral("メールファイルが空です。\n%1");
+// ファイルとして保存 could not write the chosen file; its path and the cause follow.
+inline const QString kTextNotSaved = QStringLiteral("ファイルを保存できませんでした：");
 
 }  // namespace MailFormTexts

@@ -5,13 +5,10 @@
 #include "face/ui/face_window.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/files/program_folder.h"
-#include "foundation/ui/msg_out_module.h"
 
 int main(int argc, char** argv) {
     CompanionStart start(argc, argv, "QOR_Face", SlotFace);
     if (!start.proceed()) return start.exitCode();
-    // A face file that cannot be written is told in a box.
-    MsgOutModule::InstallFileNotices();
     FaceWindow window(start.link(), ProgramFolder());
     start.endOn(&window, &FaceWindow::unloaded);
     window.load();

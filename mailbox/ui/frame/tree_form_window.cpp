@@ -2,6 +2,7 @@
 
 #include "entities/ui/acount_dialog.h"
 #include "entities/ui/mailer_dialog.h"
+#include "foundation/controls/msg_box_options.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
@@ -10,7 +11,6 @@
 #include "foundation/text/station_clock.h"
 #include "foundation/ui/common_dialogs.h"
 #include "foundation/ui/form_place.h"
-#include "foundation/ui/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
 #include "entities/users/mail_user_chk.h"
 #include "foundation/tables/item_form.h"

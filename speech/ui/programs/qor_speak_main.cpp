@@ -3,6 +3,7 @@
 // until "終了", its close box or the main program's "Q".
 #include "companion/ui/companion_start.h"
 #include "foundation/channel/channel_words.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/settings/dtalker_module.h"
 #include "foundation/ui/msg_out_module.h"
 #include "speech/engine/espeak_voice.h"
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     const auto voiced = [] { return DTalkerModule::DTalkerChk() != 0 && EspeakVoice::Ready(); };
     CompanionStart start(argc, argv, "QOR_Speak", SlotSpeak, 0, voiced);
     if (!start.proceed()) return start.exitCode();
+    // The reader writes its settings file as it ends: a failure is told in a
+    // box the end waits for, or the box would go with the program.
+    InstallFileFailureTeller(
+        [](const QString& text) { MsgOutModule::MsgOk(text, MsgIcon::kCaution, 0, MsgMode::kModal); });
     PlayedSpeechEngine engine;
     ZintForm::Ports ports;
     ports.clipboardText = [] { return QGuiApplication::clipboard()->text(); };

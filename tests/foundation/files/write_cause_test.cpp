@@ -120,6 +120,12 @@ TEST_P(WriteCauses, ATableSaveAnAppendAndASettingsSaveAreToldWithTheirCause) {
     EXPECT_FALSE(SettingsStore::SaveSetting(QStringLiteral("App"), QStringLiteral("S"), QStringLiteral("k"),
                                             QStringLiteral("new")));
     EXPECT_EQ(SettingsStore::GetSetting(QStringLiteral("App"), QStringLiteral("S"), QStringLiteral("k")), "old");
+    // A value the file holds already is no write: the next key's failure is
+    // not told a second time (the options are saved a key at a time).
+    EXPECT_TRUE(SettingsStore::SaveSetting(QStringLiteral("App"), QStringLiteral("S"), QStringLiteral("k"),
+                                           QStringLiteral("old")));
+    EXPECT_FALSE(SettingsStore::SaveSetting(QStringLiteral("App"), QStringLiteral("S"), QStringLiteral("k2"),
+                                            QStringLiteral("new")));
     EXPECT_EQ(told(), tables + QStringList{withCause(QString::fromUtf16(BaseModule::Texts::kSettingsNotSaved) +
                                                      folder + "App.ini")});
 }

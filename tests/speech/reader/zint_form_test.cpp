@@ -4,11 +4,14 @@
 #include "speech/reader/zint_form.h"
 
 #include "foundation/channel/qor_module.h"
+#include "foundation/files/file_notice_hook.h"
+#include "foundation/text/base_module_texts.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
 #include "speech/settings/speech_ini.h"
 #include "speech/speech_texts.h"
 #include "tests/speech/reader/recording_engine.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +308,55 @@ TEST_F(ZintFormTest, SettingsGoToTheEngineAndBackIntoTheFileKeepingItsComments) 
     EXPECT_EQ(Cp932::decode(file.readAll()),
               S(u"# 家族の設定\r\n[設定]\r\n音声=3\r\n# 大きめ\r\nﾎﾞﾘｭｰﾑ=9\r\nｽﾋﾟｰﾄﾞ=8\r\nｴｺｰ=1\r\nﾊｲﾄｰﾝ=0\r\n"
                 u"自動=0\r\n詳細設定=1\r\n音色=0\r\n[除外]\r\n:●\r\n"));
+}
+
+QStringList& toldFailures() {
+    static QStringList lines;
+    return lines;
+}
+
+// The settings file on a disk that fills up or turns read-only: the write at
+// the start (the defaults of a missing file) or at the end is told with its
+// cause, once, and the file on the disk stays as it was.
+TEST_F(ZintFormTest, SettingsThatCannotBeWrittenAreToldWithTheirCause) {
+    struct Case {
+        const char* what;
+        bool fileFirst;  // the file is there before the trouble
+        bool full;       // else read-only
+        const char16_t* cause;
+    };
+    const Case cases[] = {
+        {"a full disk at the end", true, true, u"ディスクがいっぱいです"},
+        {"a read-only disk at the start", false, false, u"読み取り専用のディスクです"},
+    };
+    if (const QString why = kivotest::SmallDisk(16).skip(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    InstallFileFailureTeller([](const QString& text) { toldFailures() << text; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kivotest::SmallDisk disk(64);
+        ASSERT_TRUE(disk.skip().isEmpty());
+        kivotest::ScopedEnvironment program("KIVO_PROGRAM_FOLDER");
+        program.set(disk.path());
+        const QString path = disk.file(SpeechTexts::kIniFile);
+        const QByteArray before = Cp932::encode(S(u"[設定]\r\nｽﾋﾟｰﾄﾞ=5\r\n"));
+        if (c.fileFirst) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        ASSERT_TRUE(c.full ? disk.fill() : disk.readOnly());
+        toldFailures().clear();
+        ZintForm form(nullptr, engine_, ports_);
+        form.load();
+        form.HScroll1Change(1, 8);
+        form.unload();
+        EXPECT_EQ(toldFailures(), QStringList{QString::fromUtf16(BaseModule::Texts::kSettingsNotSaved) + path + u'（' +
+                                              QString::fromUtf16(c.cause) + u'）'});
+        QFile file(path);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>"),
+                  c.fileFirst ? before : QByteArray("<missing>"));
+    }
+    InstallFileFailureTeller(nullptr);
 }
 
 // Mails in the receive folder of the test's program folder.

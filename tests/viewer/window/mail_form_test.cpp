@@ -5,6 +5,7 @@
 #include "foundation/tables/folder_layout.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/work_paths.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/viewer/fixtures/viewer_mails.h"
 #include "tests/viewer/window/recording_view.h"
@@ -370,6 +371,36 @@ TEST_F(MailFormTest, SavingTheTextWritesItAndKeepsTheFolder) {
     form_.SaveText();
     EXPECT_EQ(view_.dialogs.size(), 1) << "cancelled: nothing written, button released";
     EXPECT_FALSE(view_.pressed(kKeySave));
+}
+
+// The chosen file not written: the reader hears it with the cause, and the
+// button is let go.
+TEST_F(MailFormTest, ATextThatCannotBeSavedIsToldWithItsCause) {
+    open(MailParts{});
+    kivotest::SmallDisk disk(64);
+    struct Case {
+        const char* what;
+        QString chosen;
+        QString cause;
+        bool needsDisk;
+    };
+    const Case cases[] = {
+        {"a folder that is gone", folder_.file(QStringLiteral("gone/note.txt")), QStringLiteral("フォルダがありません"),
+         false},
+        {"a full disk", disk.file(QStringLiteral("note.txt")), QStringLiteral("ディスクがいっぱいです"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsDisk) {
+            if (!disk.skip().isEmpty()) continue;
+            ASSERT_TRUE(disk.fill());
+        }
+        view_.notices.clear();
+        view_.chosen = c.chosen;
+        form_.SaveText();
+        EXPECT_EQ(view_.notices, QStringList{kTextNotSaved + c.chosen + u'（' + c.cause + u'）'});
+        EXPECT_FALSE(view_.pressed(kKeySave));
+    }
 }
 
 TEST_F(MailFormTest, PrintingTakesTheSummaryAsTitleAndTheText) {

@@ -1,4 +1,4 @@
-#include "foundation/ui/msg_box_options.h"
+#include "foundation/controls/msg_box_options.h"
 
 void MsgBoxOptions::cMsgChkCont(int count) {
     buttons_.resize(qMax(0, count));

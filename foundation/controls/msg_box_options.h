@@ -1,6 +1,7 @@
 // What a caller sets on a message box before showing it, and the values the
 // box gives back. Plain data: the rules that turn it into buttons, keys and a
-// layout are in msg_box_logic.h, the window in msg_form.h.
+// layout are in foundation/ui/msg_box_logic.h, the window in
+// foundation/ui/msg_form.h.
 #pragma once
 
 #include <QList>
