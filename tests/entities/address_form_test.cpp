@@ -6,14 +6,18 @@
 #include "entities/addressbook/address_form.h"
 #include "entities/addressbook/address_list_cmd.h"
 #include "entities/users/user_form_port.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/image_list.h"
 #include "foundation/tables/rows/address_row.h"
 #include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/row_copy.h"
+#include "foundation/tables/table_texts.h"
 #include "platform/cp932.h"
 #include "tests/entities/entity_tables.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 namespace {
 
@@ -144,6 +148,39 @@ TEST_F(AddressFormTest, NewAddressAsksHowToRegister) {
     EXPECT_EQ(users_.cell(2, UserRow::kUserName), QStringLiteral("hanako@example.jp"));
     EXPECT_EQ(refreshes_, 1);
     EXPECT_TRUE(boxes_.folder().get(QStringLiteral("user.ini")).contains("taro@example.net"));
+}
+
+QStringList& toldFailures() {
+    static QStringList lines;
+    return lines;
+}
+
+// The address book's file cannot be written (a folder holds its name): a new
+// entry's append and a change's whole save are each told with the cause,
+// and the table stays marked to be saved.
+TEST_F(AddressFormTest, AnEntryTheFileDoesNotTakeIsToldAndStaysToBeSaved) {
+    const QString file = boxes_.folder().file(QStringLiteral("address.ini"));
+    ASSERT_TRUE(QDir().mkpath(file));
+    InstallFileFailureTeller([](const QString& text) { toldFailures() << text; });
+    const struct {
+        const char* what;
+        int button;  // 新規登録 or 更新
+    } cases[] = {{"a new entry", 0}, {"a change of the entry", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        toldFailures().clear();
+        SaveSucceeded(file);
+        TableChangedFlags[MailBoxes::kAddressBook] = 0;
+        buttonAnswer_ = c.button;
+        save(1, AddressForm::kChange, [&](AddressForm& f) {
+            f.address.text = QStringLiteral("taro%1@example.net").arg(c.button);
+            f.nickname.text = QStringLiteral("たろう");
+        });
+        EXPECT_EQ(toldFailures(), QStringList{QString::fromUtf16(TableTexts::kNotSaved) + file +
+                                              QStringLiteral("（同じ名前のフォルダがあります）")});
+        EXPECT_EQ(TableChangedFlags[MailBoxes::kAddressBook], -1);
+    }
+    InstallFileFailureTeller(nullptr);
 }
 
 // Another entry's address, or a pattern that would match one: that entry is

@@ -12,6 +12,7 @@
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/companion_screen.h"
 #include "tests/support/outside_tool.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/station_process.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/x_screen.h"
@@ -250,6 +251,39 @@ TEST(ViewerOnADisplay, AnHtmlOnlyMailShowsTheTextOfItsPage) {
     const QString text = Cp932::decode(file.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("遠足は四月十日です。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("お弁当を持ってきてください。"))) << text.toStdString();
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+}
+
+// ファイルとして保存 into a folder on a full disk: the family is told in a
+// box, with the cause, and the viewer goes on.
+TEST(ViewerOnADisplay, ATextSavedOntoAFullDiskIsToldNotLost) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    kivotest::SmallDisk disk(64);
+    if (!disk.skip().isEmpty()) GTEST_SKIP() << disk.skip().toStdString();
+    kivotest::CompanionScreen display;
+    ASSERT_TRUE(display.ready());
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    viewertest::MailParts parts;
+    const QString path = viewertest::StoreMail(QStringLiteral("0d0f"), parts);
+    ASSERT_FALSE(path.isEmpty());
+    SettingsStore::SaveSetting(ViewerTexts::kApp, ViewerTexts::kShellSection, ViewerTexts::kKeyAttachFolder,
+                               disk.path());
+
+    kivotest::StationProcess viewer;
+    const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
+    ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
+    ASSERT_TRUE(disk.fill());
+    ASSERT_TRUE(SaveTextAsOffered(display));
+    const xcb_window_t box = display.waitFor(QStringLiteral("確認"));
+    ASSERT_NE(box, 0u) << "no box; the screen has: " << display.titles();
+    EventWait::pumpFor(500);
+    // The box reads 「ファイルを保存できませんでした：…（ディスクがいっぱいです）」.
+    display.shot(box, QStringLiteral("viewer-save-full-disk.png"));
+    EXPECT_FALSE(QFileInfo::exists(disk.file(parts.subject + QStringLiteral(".txt"))));
+    ASSERT_TRUE(display.screen().activate(box));
+    ASSERT_TRUE(display.screen().key(XK_Return));
+    ASSERT_TRUE(EventWait::until([&] { return display.screen().find(QStringLiteral("確認")) == 0; }, 10000));
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
 }
 
