@@ -357,14 +357,16 @@ TEST_F(KivoMailOnADisplay, ANewAccountOnAFullDiskSaysWhyItWasNotSaved) {
     xcb_window_t mailbox = 0;
     ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
         << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
-    ASSERT_TRUE(screen.activate(mailbox));
-    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
-    EventWait::pumpFor(500);
+    ASSERT_FALSE(screen.shownPlace(mailbox).isEmpty()) << "the mailbox window is not drawn";
+    // ﾌｧｲﾙ(&F) → ｱｶｳﾝﾄ新規登録(&A).
+    ASSERT_NE(screen.openMenu(mailbox, XK_f, {XK_Alt_L}), 0u) << "the file menu did not open";
     ASSERT_TRUE(screen.key(XK_a));
     xcb_window_t dialog = 0;
     ASSERT_TRUE(EventWait::until([&] { return (dialog = screen.find(QStringLiteral("アカウント新規登録画面"))) != 0; }, 15000))
         << screen.titles().join(" | ").toStdString();
+    ASSERT_FALSE(screen.shownPlace(dialog).isEmpty()) << "the dialog is not drawn";
     ASSERT_TRUE(screen.activate(dialog));
+    ASSERT_TRUE(EventWait::until([&] { return screen.hasFocus(dialog); }, 10000)) << "the dialog has no focus";
     // From the SMTP server on, in the dialog's order: POP3 server, domain,
     // user, password, the two ports (a field reached by Tab is all selected).
     for (const QString& field : {QStringLiteral("smtp.other.jp"), QStringLiteral("pop.other.jp"),
@@ -386,7 +388,7 @@ TEST_F(KivoMailOnADisplay, ANewAccountOnAFullDiskSaysWhyItWasNotSaved) {
     const QString told = QStringLiteral("アカウント情報を保存できませんでした！（ディスクがいっぱいです）");
     EXPECT_TRUE(EventWait::until([&] { return station.standardError().contains(told); }, 10000))
         << station.standardError().toStdString();
-    EventWait::pumpFor(500);
+    ASSERT_FALSE(screen.shownPlace(box).isEmpty()) << "the box is not drawn";
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-new-account-full-disk.png"));
     ASSERT_TRUE(screen.activate(box));
     ASSERT_TRUE(screen.key(XK_Return));
@@ -407,24 +409,28 @@ TEST_F(KivoMailOnADisplay, ConfirmedSettingsThatCannotBeWrittenAreToldAtOnce) {
     xcb_window_t mailbox = 0;
     ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
         << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
+    ASSERT_FALSE(screen.shownPlace(mailbox).isEmpty()) << "the mailbox window is not drawn";
     // ﾌｧｲﾙ(&F) → 設定(&M), as a family member opens it.
-    ASSERT_TRUE(screen.activate(mailbox));
-    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
-    EventWait::pumpFor(500);
-    ASSERT_TRUE(screen.key(XK_m));
-    EventWait::pumpFor(300);
+    const xcb_window_t menu = screen.openMenu(mailbox, XK_f, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the file menu did not open";
+    ASSERT_TRUE(screen.menuKey(menu, XK_m)) << "M chose no entry";
     ASSERT_TRUE(screen.key(XK_Return));
     xcb_window_t settings = 0;
     ASSERT_TRUE(EventWait::until([&] { return (settings = screen.find(QStringLiteral("メールチェック設定"))) != 0; }, 15000))
         << screen.titles().join(" | ").toStdString();
-    EventWait::pumpFor(500);
+    const QRect place = screen.shownPlace(settings);
+    ASSERT_FALSE(place.isEmpty()) << "the settings window is not drawn";
     ASSERT_TRUE(settingsDisk->readOnly());
-    const QRect place = screen.place(settings);
-    // The page 音声, its box 「Dtalkを使用する」, then 確定.
+    // The page 音声 (shown once the rows below the tabs change), its box
+    // 「Dtalkを使用する」, then 確定 once it is on.
+    const QRect rows(place.topLeft() + QPoint(20, 50), QSize(300, 50));
+    const QImage firstPage = screen.pixels(rows);
     screen.click(place.topLeft() + QPoint(262, 22));
-    EventWait::pumpFor(500);
+    ASSERT_TRUE(screen.waitForChange(rows, firstPage)) << "the page 音声 is not shown";
+    const QRect apply(place.topLeft() + QPoint(336 - 30, 364 - 10), QSize(60, 20));
+    const QImage applyOff = screen.pixels(apply);
     screen.click(place.topLeft() + QPoint(38, 65));
-    EventWait::pumpFor(300);
+    ASSERT_TRUE(screen.waitForChange(apply, applyOff)) << "確定 is not on";
     screen.click(place.topLeft() + QPoint(336, 364));
     const QString told = QString::fromUtf16(BaseModule::Texts::kSettingsNotSaved) +
                          SettingsStore::SettingsFilePath(S::kApp) + QStringLiteral("（読み取り専用のディスクです）");
@@ -434,7 +440,7 @@ TEST_F(KivoMailOnADisplay, ConfirmedSettingsThatCannotBeWrittenAreToldAtOnce) {
     EXPECT_TRUE(EventWait::until([&] { return station.standardError().contains(told); }, 10000))
         << station.standardError().toStdString();
     EXPECT_NE(screen.find(QStringLiteral("メールチェック設定")), 0u) << "told while the settings are open";
-    EventWait::pumpFor(500);
+    ASSERT_FALSE(screen.shownPlace(box).isEmpty()) << "the box is not drawn";
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-settings-not-written.png"));
     ASSERT_TRUE(screen.activate(box));
     ASSERT_TRUE(screen.key(XK_Return));
