@@ -2,6 +2,7 @@
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/text/base_module_texts.h"
 #include "maillib/mime/display_files.h"
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
@@ -10,6 +11,7 @@
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/sound_server.h"
 #include "tests/support/peak_memory.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/station_process.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +58,37 @@ TEST(SpeechProgram, StartsWithItsDefaultsAnswersASecondStartAndEndsOnQuit) {
     EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0);
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), SpeechIni::DefaultFile()) << "written back as it was read";
+}
+
+// The settings file cannot be written back at the end (bound read-only):
+// the reader says so with the cause (a box; here, without a display, on
+// standard error) and still ends as asked; the file keeps what it held.
+TEST(SpeechProgram, SettingsNotWrittenAtTheEndAreToldWithTheCause) {
+    MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    kivotest::StationProcess reader;
+    reader.keepStandardError();
+    ASSERT_TRUE(reader.start(QStringLiteral("QOR_Speak")));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, 15000))
+        << reader.standardError().toStdString();
+    const QString ini = ProgramFolder() + SpeechTexts::kIniFile;
+    kivotest::ReadOnlyFile readOnly(ini);
+    if (!readOnly.skip().isEmpty()) {
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSpeak));
+        ASSERT_TRUE(reader.waitForExit(15000));
+        GTEST_SKIP() << readOnly.skip().toStdString();
+    }
+
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSpeak));
+    ASSERT_TRUE(reader.waitForExit(15000)) << reader.standardError().toStdString();
+    EXPECT_EQ(reader.exitCode(), 0);
+    // The box (answering itself here) names the file and the cause.
+    const QString told = QStringLiteral("確認: ") + QString::fromUtf16(BaseModule::Texts::kSettingsNotSaved) + ini +
+                         QStringLiteral("（ファイルが使用中です）");
+    EXPECT_TRUE(reader.standardError().contains(told)) << reader.standardError().toStdString();
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), SpeechIni::DefaultFile());
 }
 
 // A "Speak" record naming a named pipe: the reader does not wait in its open,
