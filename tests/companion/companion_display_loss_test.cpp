@@ -130,9 +130,13 @@ TEST_F(CompanionDisplayLoss, TheComposerKeepsWhatWasTypedAsAMemo) {
                            QStringLiteral("新規作成")};
     LoseTheDisplayUnder(composer, [](kivotest::XScreen& screen, xcb_window_t window) {
         ASSERT_TRUE(screen.activate(window));
-        EventWait::pumpFor(1500);
+        QRect caret;
+        ASSERT_TRUE(screen.waitForCaret(window, 120000, &caret)) << "the compose window takes no keys";
+        // What is typed shows on the caret's line.
+        const QRect line = QRect(caret.topLeft(), QSize(200, caret.height())) & screen.whole();
+        const QImage before = screen.pixels(line);
         for (quint32 key : {XK_k, XK_y, XK_o, XK_u}) ASSERT_TRUE(screen.key(key));
-        EventWait::pumpFor(500);
+        ASSERT_TRUE(screen.waitForTyped(line, before)) << "the keys do not show";
     });
     const auto memos = [&] {
         return main.lines[SlotMailS].filter(QRegularExpression(QStringLiteral("^SendMail\t6\t"))).size();

@@ -125,6 +125,10 @@ QString ask(QProcess& field, const char* question) {
     if (!main.waitFor(kActive, 1)) return ::testing::AssertionFailure() << "no Active";
     if (!EventWait::until([&] { return screen.find(FaceTexts::kTargetTitle) != 0; }, 10000))
         return ::testing::AssertionFailure() << "no target: " << screen.titles().join("|").toStdString();
+    // Both where they stay: the target is placed from the picker's place.
+    if (screen.shownPlace(screen.find("顔文字[ﾊﾞｰｼﾞｮﾝ")).isEmpty() ||
+        screen.shownPlace(screen.find(FaceTexts::kTargetTitle)).isEmpty())
+        return ::testing::AssertionFailure() << "the picker or its target is not drawn";
     return ::testing::AssertionSuccess();
 }
 
@@ -206,7 +210,6 @@ TEST_F(FaceOnADisplay, ThePasteTargetStaysOnTheScreen) {
         ASSERT_TRUE(main.held());
         QProcess picker;
         ASSERT_TRUE(startPicker(display, screen, main, picker));
-        EventWait::pumpFor(500);
         const QRect target = screen.place(screen.find(FaceTexts::kTargetTitle));
         const QRect pickerPlace = screen.place(screen.find("顔文字[ﾊﾞｰｼﾞｮﾝ"));
         kivotest::KeepShot(screen.pixels(screen.whole()),

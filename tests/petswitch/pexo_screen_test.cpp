@@ -87,18 +87,16 @@ TEST_F(PetSwitchOnADisplay, TheMainProgramsRequestsWakeEachPetAroundPostPet) {
 
     // The window as the family sees it.
     ASSERT_TRUE(EventWait::until([&] { return screen.find("Pexo") != 0; }, 10000)) << screen.titles().join("|").toStdString();
-    EventWait::pumpFor(500);
-    const QImage shot = screen.pixels(screen.place(screen.find("Pexo")));
+    const QImage shot = screen.pixels(screen.shownPlace(screen.find("Pexo")));
     kivotest::KeepShot(shot, "mopsel_window.png");
     EXPECT_GT(kivotest::ShotColours(shot), 4);
 
     // ﾍﾟｯﾄ操作 › ﾍﾟｯﾄ情報編集 opens the selected pet's edit dialog.
-    ASSERT_TRUE(screen.activate(screen.find("Pexo")));
-    ASSERT_TRUE(screen.key(XK_p, {XK_Alt_L}));
-    ASSERT_TRUE(screen.key(XK_e));
+    const xcb_window_t menu = screen.openMenu(screen.find("Pexo"), XK_p, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the pet menu did not open";
+    ASSERT_TRUE(screen.menuKey(menu, XK_e));
     ASSERT_TRUE(EventWait::until([&] { return screen.find("編集") != 0; }, 10000)) << screen.titles().join("|").toStdString();
-    EventWait::pumpFor(500);
-    const QImage edit = screen.pixels(screen.place(screen.find("編集")));
+    const QImage edit = screen.pixels(screen.shownPlace(screen.find("編集")));
     kivotest::KeepShot(edit, "mopsel_edit.png");
     EXPECT_GT(kivotest::ShotColours(edit), 4);
     ASSERT_TRUE(screen.key(XK_Escape));

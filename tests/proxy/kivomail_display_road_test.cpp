@@ -162,11 +162,11 @@ TEST_F(KivoMailOnADisplay, AMailWhoseRowCannotBeWrittenNeverShowsInTheList) {
     {
         kivotest::ReadOnlyFile readOnly(index);
         if (!readOnly.skip().isEmpty()) GTEST_SKIP() << readOnly.skip().toStdString();
-        Receive();
         // The box that tells it is asked of the X server after anything the
-        // first mail's filing did to the caption.
+        // first mail's filing did to the caption. A request that comes while
+        // the first run still closes is ignored: asked again until it shows.
         xcb_window_t box = 0;
-        ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, kRunMs))
+        ASSERT_TRUE(ReceiveUntil([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }))
             << station.standardError().toStdString();
         EXPECT_TRUE(shows(2)) << MailboxCaption(screen).toStdString();
         // Both mails were tried: each failure is in the warning log.

@@ -55,8 +55,8 @@ TEST_F(SpeechOnADisplay, TheWindowAnswersItsButtonsWhileALongMailIsRead) {
     ASSERT_TRUE(EventWait::until([&] { return (window = screen().find(SpeechTexts::kTag, false)) != 0; }, 15000));
     ASSERT_TRUE(screen().activate(window, 15000));
     ASSERT_TRUE(EventWait::until([&] { return screen().find(SpeechTexts::kTag) != 0; }, 15000));
-    EventWait::pumpFor(500);
-    const QRect place = screen().place(window);
+    const QRect place = screen().shownPlace(window);
+    ASSERT_FALSE(place.isEmpty()) << "the window is not drawn";
     kivotest::KeepShot(screen().pixels(place), QStringLiteral("speech_reading_long_mail.png"));
 
     screen().click(buttonCentre(place, 2));
@@ -92,8 +92,8 @@ TEST_F(SpeechOnADisplay, WithoutSoundTheReaderSaysWhyInABox) {
     xcb_window_t box = 0;
     ASSERT_TRUE(EventWait::until([&] { return (box = screen().find(QStringLiteral("確認"))) != 0; }, 15000))
         << screen().titles().join(" | ").toStdString();
-    EventWait::pumpFor(500);
-    const QRect place = screen().place(box);
+    const QRect place = screen().shownPlace(box);
+    ASSERT_FALSE(place.isEmpty()) << "the box is not drawn";
     const QImage shot = screen().pixels(place);
     kivotest::KeepShot(shot, QStringLiteral("speech_no_sound_notice.png"));
     EXPECT_TRUE(screen().whole().contains(place)) << "the box fits the screen";

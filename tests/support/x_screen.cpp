@@ -3,6 +3,7 @@
 #include "platform/event_wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -11,6 +12,7 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -279,8 +281,71 @@ bool XScreen::waitForChange(const QRect& area, const QImage& before, int timeout
     return EventWait::until([&] { return pixels(area) != before; }, timeoutMs);
 }
 
+namespace {
+
+// Where two shots of one size differ; empty when they do not.
+QRect Changed(const QImage& before, const QImage& now) {
+    int left = now.width(), right = -1, top = now.height(), bottom = -1;
+    for (int y = 0; y < now.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+        for (int x = 0; x < now.width(); ++x)
+            if (a[x] != b[x]) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// A caret's blink: a thin upright strip.
+bool CaretOnly(const QRect& changed) {
+    return !changed.isEmpty() && changed.width() <= 4 && changed.height() >= 9 && changed.height() <= 60;
+}
+
+}  // namespace
+
+QImage XScreen::shownPart(xcb_window_t window) { return pixels(place(window) & whole()); }
+
+bool XScreen::waitForCaret(xcb_window_t window, int timeoutMs, QRect* caret) {
+    QElapsedTimer clock;
+    clock.start();
+    QImage before;
+    while (clock.elapsed() < timeoutMs) {
+        EventWait::pumpFor(200);
+        const QRect area = place(window) & whole();
+        const QImage now = pixels(area);
+        const bool comparable = !now.isNull() && now.size() == before.size();
+        const QRect changed = comparable ? Changed(before, now) : QRect();
+        before = now;
+        if (CaretOnly(changed)) {
+            if (caret) *caret = changed.translated(area.topLeft());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool XScreen::waitForTyped(xcb_window_t window, const QImage& before, int timeoutMs) {
+    return waitForTyped(place(window) & whole(), before, timeoutMs);
+}
+
+bool XScreen::waitForTyped(const QRect& area, const QImage& before, int timeoutMs) {
+    return EventWait::until(
+        [&] {
+            const QImage now = pixels(area);
+            if (now.isNull() || now.size() != before.size()) return false;
+            const QRect changed = Changed(before, now);
+            return !changed.isEmpty() && !CaretOnly(changed);
+        },
+        timeoutMs);
+}
+
 xcb_window_t XScreen::openMenu(xcb_window_t window, quint32 keysym, std::initializer_list<quint32> modifiers) {
-    if (!activate(window)) return 0;
+    return activate(window, 20000) ? openMenu(keysym, modifiers) : 0;
+}
+
+xcb_window_t XScreen::openMenu(quint32 keysym, std::initializer_list<quint32> modifiers) {
     const QSet<xcb_window_t> before = popups();
     if (!key(keysym, modifiers)) return 0;
     return waitForPopup(before);

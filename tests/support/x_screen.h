@@ -77,10 +77,23 @@ public:
     // Waits until what the screen shows of the area differs from before (a
     // menu's highlight moved); false when it did not.
     bool waitForChange(const QRect& area, const QImage& before, int timeoutMs = 15000);
+    // What the screen shows of the window, the part on the screen only.
+    QImage shownPart(xcb_window_t window);
+    // Waits until a caret blinks in the window (two shots a moment apart
+    // differ in a thin upright strip only): the field or editor that has the
+    // focus takes keys. *caret: where it blinks on the screen.
+    bool waitForCaret(xcb_window_t window, int timeoutMs = 120000, QRect* caret = nullptr);
+    // Waits until the window shows more than a blinking caret changed since
+    // before, a shownPart of it (typed text drawn). With an area: that part
+    // of the screen, before its pixels.
+    bool waitForTyped(xcb_window_t window, const QImage& before, int timeoutMs = 60000);
+    bool waitForTyped(const QRect& area, const QImage& before, int timeoutMs = 60000);
     // Gives the window the focus, presses the key that opens one of its
     // menus (Alt+letter) and waits for the menu to be shown and drawn; the
-    // menu, 0 when none came.
+    // menu, 0 when none came. Without a window: in the window that has the
+    // focus.
     xcb_window_t openMenu(xcb_window_t window, quint32 keysym, std::initializer_list<quint32> modifiers);
+    xcb_window_t openMenu(quint32 keysym, std::initializer_list<quint32> modifiers);
     // Presses a key in the open menu and waits for its effect: the menu
     // closed (an entry was taken) or drawn anew (the highlight moved).
     bool menuKey(xcb_window_t menu, quint32 keysym);

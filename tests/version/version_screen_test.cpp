@@ -38,9 +38,8 @@ TEST_F(VersionOnADisplay, TheWindowListsTheProgramsAndClosesWithTheProgram) {
     tool.start(kivotest::StationFolder() + "KivoVersion", {});
     ASSERT_TRUE(EventWait::until([&] { return screen.find("KivoMail全バージョン情報") != 0; }, 10000))
         << screen.titles().join("|").toStdString();
-    EventWait::pumpFor(500);
     const xcb_window_t window = screen.find("KivoMail全バージョン情報");
-    const QImage shot = screen.pixels(screen.place(window));
+    const QImage shot = screen.pixels(screen.shownPlace(window));
     kivotest::KeepShot(shot, "kivoversion_window.png");
     EXPECT_GT(kivotest::ShotColours(shot), 4);
 
@@ -83,9 +82,9 @@ TEST_F(VersionOnADisplay, AListDownloadStopsAtAListsSizeAndAtCancel) {
         tool.start(kivotest::StationFolder() + "KivoVersion", {});
         xcb_window_t window = 0;
         ASSERT_TRUE(EventWait::until([&] { return (window = screen.find(VersionTexts::kCaption)) != 0; }, 15000));
-        EventWait::pumpFor(500);
+        const QRect place = screen.shownPlace(window);
+        ASSERT_FALSE(place.isEmpty()) << "the window is not drawn";
         ASSERT_TRUE(screen.activate(window));
-        const QRect place = screen.place(window);
         // 最新情報 (then 中止) at the lower left.
         const QPoint button(place.left() + 50, place.bottom() - 24);
         screen.click(button);
@@ -105,8 +104,7 @@ TEST_F(VersionOnADisplay, AListDownloadStopsAtAListsSizeAndAtCancel) {
         EXPECT_TRUE(server.waitForLine(QStringLiteral("closed /") + c.path, 15000)) << "the transfer goes on";
         EXPECT_LT(peak, kMemoryBoundMiB);
         if (box != 0) {
-            EventWait::pumpFor(300);
-            const QRect boxPlace = screen.place(box);
+            const QRect boxPlace = screen.shownPlace(box);
             kivotest::KeepShot(screen.pixels(boxPlace), QStringLiteral("kivoversion_%1.png").arg(c.path));
             EXPECT_TRUE(screen.whole().contains(boxPlace));
             ASSERT_TRUE(screen.activate(box));

@@ -9,7 +9,6 @@
 #include "tests/support/smtp_road_peer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +18,6 @@
 
 #include <X11/keysym.h>
 
-#include <algorithm>
 
 namespace composertest {
 
@@ -165,54 +163,10 @@ xcb_window_t Desktop::waitWindow(const QString& title, int timeoutMs) {
     return window;
 }
 
-namespace {
-
-// Where two shots of one size differ; empty when they do not.
-QRect Changed(const QImage& before, const QImage& now) {
-    int left = now.width(), right = -1, top = now.height(), bottom = -1;
-    for (int y = 0; y < now.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
-        for (int x = 0; x < now.width(); ++x)
-            if (a[x] != b[x]) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-// A caret's blink: a thin upright strip.
-bool CaretOnly(const QRect& changed) {
-    return !changed.isEmpty() && changed.width() <= 4 && changed.height() >= 9 && changed.height() <= 60;
-}
-
-}  // namespace
-
-bool Desktop::waitCaret(xcb_window_t window, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    QImage before;
-    while (clock.elapsed() < timeoutMs) {
-        EventWait::pumpFor(200);
-        const QImage now = screen_->pixels(screen_->place(window));
-        const bool comparable = !now.isNull() && now.size() == before.size();
-        const QRect changed = comparable ? Changed(before, now) : QRect();
-        before = now;
-        if (CaretOnly(changed)) return true;
-    }
-    return false;
-}
+bool Desktop::waitCaret(xcb_window_t window, int timeoutMs) { return screen_->waitForCaret(window, timeoutMs); }
 
 bool Desktop::waitTyped(xcb_window_t window, const QImage& before, int timeoutMs) {
-    return EventWait::until(
-        [&] {
-            const QImage now = screen_->pixels(screen_->place(window));
-            if (now.isNull() || now.size() != before.size()) return false;
-            const QRect changed = Changed(before, now);
-            return !changed.isEmpty() && !CaretOnly(changed);
-        },
-        timeoutMs);
+    return screen_->waitForTyped(window, before, timeoutMs);
 }
 
 bool Desktop::focus(xcb_window_t window) { return window != 0 && screen_->activate(window, 20000); }
@@ -246,7 +200,7 @@ bool Desktop::typeInEditor(xcb_window_t window, const QString& text) {
     if (area.isEmpty()) return false;
     screen_->click(place.topLeft() + QPoint(area.center().x(), area.bottom() - 20));
     if (!waitCaret(window)) return false;
-    const QImage before = screen_->pixels(place);
+    const QImage before = screen_->shownPart(window);
     // The text shows, then only the caret still changes: all of it is in.
     return type(text) && waitTyped(window, before) && waitCaret(window);
 }
@@ -276,12 +230,7 @@ bool Desktop::type(const QString& text) {
     return true;
 }
 
-xcb_window_t Desktop::openMenu(char menuLetter) {
-    const QSet<xcb_window_t> before = screen_->popups();
-    if (!screen_->key(quint32(menuLetter), {XK_Alt_L})) return 0;
-    // The menu is a pop-up window of its own; drawn, it has the keyboard.
-    return screen_->waitForPopup(before);
-}
+xcb_window_t Desktop::openMenu(char menuLetter) { return screen_->openMenu(quint32(menuLetter), {XK_Alt_L}); }
 
 bool Desktop::menuClosed(xcb_window_t menu) {
     return EventWait::until([&] { return !screen_->popups().contains(menu); }, 30000);

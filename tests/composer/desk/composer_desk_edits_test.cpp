@@ -216,9 +216,9 @@ TEST_F(ComposerDeskEdits, NothingTypedIsLostToAMenuOrADialog) {
     for (const quint32 answer : {quint32(XK_Return), quint32(XK_Escape)}) {
         // 編集 → 返信文字設定, the menu's last entry (its letter R is also
         // やり直し's).
-        ASSERT_TRUE(screen().key(XK_e, {XK_Alt_L}));
-        EventWait::pumpFor(600);
-        ASSERT_TRUE(screen().key(XK_Up));
+        const xcb_window_t editMenu = screen().openMenu(XK_e, {XK_Alt_L});
+        ASSERT_NE(editMenu, 0u) << "the edit menu did not open";
+        ASSERT_TRUE(screen().menuKey(editMenu, XK_Up));
         ASSERT_TRUE(screen().key(XK_Return));
         const xcb_window_t dialog = waitWindow(QStringLiteral("返信文字設定"), 60000);
         ASSERT_NE(dialog, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();

@@ -31,19 +31,23 @@ TEST(ComposerOnADisplay, QWhileADialogIsOpenKeepsTheMemoAndEndsCleanly) {
     ASSERT_NE(window, 0u) << "no compose window; the screen has: " << display.titles()
                           << composer.standardError().toStdString();
     ASSERT_TRUE(screen.activate(window));
-    EventWait::pumpFor(1500);
-    // Something typed where the window puts the caret first.
+    QRect caret;
+    ASSERT_TRUE(screen.waitForCaret(window, 120000, &caret)) << "the compose window takes no keys";
+    // Something typed where the window puts the caret first; it shows on
+    // the caret's line (the tool bar changes by itself meanwhile).
+    const QRect line = QRect(caret.topLeft(), QSize(200, caret.height())) & screen.whole();
+    const QImage before = screen.pixels(line);
     for (quint32 key : {XK_k, XK_y, XK_o, XK_u})
         ASSERT_TRUE(screen.key(key));
-    EventWait::pumpFor(500);
+    ASSERT_TRUE(screen.waitForTyped(line, before)) << "the keys do not show";
 
     // 添付ﾌｧｲﾙ(&T) → 追加(&A).
-    ASSERT_TRUE(screen.key(XK_t, {XK_Alt_L}));
-    EventWait::pumpFor(300);
-    ASSERT_TRUE(screen.key(XK_a));
-    ASSERT_NE(display.waitFor(QStringLiteral("添付ファイルの追加")), 0u)
-        << "no attach dialog; the screen has: " << display.titles();
-    EventWait::pumpFor(500);
+    const xcb_window_t menu = screen.openMenu(window, XK_t, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the attachment menu did not open";
+    ASSERT_TRUE(screen.menuKey(menu, XK_a));
+    const xcb_window_t dialog = display.waitFor(QStringLiteral("添付ファイルの追加"));
+    ASSERT_NE(dialog, 0u) << "no attach dialog; the screen has: " << display.titles();
+    ASSERT_FALSE(screen.shownPlace(dialog).isEmpty()) << "the attach dialog is not drawn";
     display.shot(0, QStringLiteral("composer-q-with-the-attach-dialog.png"));
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, composer, SlotMailS, display.titles());
     EXPECT_EQ(main.lines[SlotMailS].filter(QRegularExpression(QStringLiteral("^SendMail\t6\t"))).size(), 1)

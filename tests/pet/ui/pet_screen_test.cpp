@@ -177,7 +177,8 @@ TEST(PetOnADisplay, MotionFilesWithoutAPictureAreSaidInABoxThatFitsTheScreen) {
         ASSERT_TRUE(pet.waitForExit(30000)) << pet.standardError().toStdString();
         EXPECT_FALSE(pet.crashed());
         EXPECT_EQ(pet.exitCode(), 0) << pet.standardError().toStdString();
-        EventWait::pumpFor(200);
+        EXPECT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, QStringLiteral("Quit\t0008")) >= c.quits; }, 10000));
+        EventWait::pumpFor(200);  // a Quit too many would be read meanwhile
         EXPECT_EQ(main.count(SlotWandrel, QStringLiteral("Quit\t0008")), c.quits);
     }
 }

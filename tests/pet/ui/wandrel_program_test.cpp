@@ -171,7 +171,8 @@ TEST(WandrelProgram, MotionFilesThatGiveNoFrameEndThePetWithoutGrowingIt) {
         }
         EXPECT_FALSE(pet.crashed());
         EXPECT_EQ(pet.exitCode(), 0);
-        EventWait::pumpFor(200);
+        EXPECT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kQuit) >= 1; }, 10000));
+        EventWait::pumpFor(200);  // a second Quit would be read meanwhile
         EXPECT_EQ(main.count(SlotWandrel, kQuit), 1);
         EXPECT_LT(peak, kMemoryBoundMiB);
         // Without a display the family's box goes to standard error.
@@ -221,7 +222,8 @@ TEST(WandrelProgram, SigtermEndsThePetAtOnce) {
         EXPECT_LT(clock.elapsed(), 2500) << "no farewell on the system's end";
         EXPECT_FALSE(pet.crashed()) << "the signal is handled, not the process killed by it";
         EXPECT_EQ(pet.exitCode(), 0);
-        EventWait::pumpFor(200);
+        EXPECT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, kQuit) >= c.quits; }, 10000));
+        EventWait::pumpFor(200);  // a Quit too many would be read meanwhile
         EXPECT_EQ(main.count(SlotWandrel, kQuit), c.quits);
         EXPECT_EQ(KivoMapActiveChk(SlotWandrel), 0) << "the slot is let go";
     }

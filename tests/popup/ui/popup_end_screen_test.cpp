@@ -38,8 +38,9 @@ TEST(PopUpOnADisplay, QWhileTheQuickViewsFontDialogIsOpenEndsThePopUpCleanly) {
     ASSERT_NE(window, 0u) << "no pop-up; the screen has: " << display.titles();
 
     // A click on the mail asks for it; the answer opens the quick view.
-    EventWait::pumpFor(500);
-    screen.click(screen.place(window).topLeft() + QPoint(120, 60));
+    const QRect place = screen.shownPlace(window);
+    ASSERT_FALSE(place.isEmpty()) << "the pop-up is not drawn";
+    screen.click(place.topLeft() + QPoint(120, 60));
     ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, QStringLiteral("Command\tREQ\tb1\tSetDate")) > 0; },
                                  10000))
         << "no request; the pop-up sent: " << main.lines[SlotPopUp].join(" | ").toStdString();
@@ -53,12 +54,12 @@ TEST(PopUpOnADisplay, QWhileTheQuickViewsFontDialogIsOpenEndsThePopUpCleanly) {
     ASSERT_NE(quick, 0u) << "no quick view; the screen has: " << display.titles();
 
     // ﾌｧｲﾙ(&F) → ﾌｫﾝﾄ設定(&F).
-    ASSERT_TRUE(screen.activate(quick));
-    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
-    EventWait::pumpFor(300);
-    ASSERT_TRUE(screen.key(XK_f));
-    ASSERT_NE(display.waitFor(QStringLiteral("フォントの選択")), 0u) << "no font dialog; the screen has: " << display.titles();
-    EventWait::pumpFor(500);
+    const xcb_window_t menu = screen.openMenu(quick, XK_f, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the file menu did not open";
+    ASSERT_TRUE(screen.menuKey(menu, XK_f));
+    const xcb_window_t dialog = display.waitFor(QStringLiteral("フォントの選択"));
+    ASSERT_NE(dialog, 0u) << "no font dialog; the screen has: " << display.titles();
+    ASSERT_FALSE(screen.shownPlace(dialog).isEmpty()) << "the font dialog is not drawn";
     display.shot(0, QStringLiteral("popup-q-with-the-font-dialog.png"));
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
 }

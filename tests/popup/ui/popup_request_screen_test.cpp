@@ -53,7 +53,8 @@ TEST(PopUpOnADisplay, OnlyAClickOnARowAsksForAMail) {
     kivotest::StationProcess popUp;
     const xcb_window_t window = ShowTwoMails(display, main, popUp, QStringLiteral("c"));
     ASSERT_NE(window, 0u) << "no pop-up; the screen has: " << display.titles();
-    const QRect place = screen.place(window);
+    const QRect place = screen.shownPlace(window);
+    ASSERT_FALSE(place.isEmpty()) << "the pop-up is not drawn";
 
     // Brought forward as a task switch does, then a click on the title bar.
     ASSERT_TRUE(screen.activate(window));
@@ -95,7 +96,8 @@ TEST(PopUpOnADisplay, TheQuickViewOpensBesideThePopUpAndComesBackWhenAskedFor) {
     ASSERT_NE(window, 0u) << "no pop-up; the screen has: " << display.titles();
     const QString& first = kFirstTitle;
     const QString& second = kSecondTitle;
-    const QRect place = screen.place(window);
+    const QRect place = screen.shownPlace(window);
+    ASSERT_FALSE(place.isEmpty()) << "the pop-up is not drawn";
     const auto asked = [&](const char* msid) {
         return main.count(SlotPopUp, QStringLiteral("Command\tREQ\t%1\tSetDate").arg(QLatin1String(msid)));
     };
@@ -107,9 +109,9 @@ TEST(PopUpOnADisplay, TheQuickViewOpensBesideThePopUpAndComesBackWhenAskedFor) {
     Answer(QStringLiteral("d1"), first);
     xcb_window_t quick = display.waitFor(u'[' + first + u']');
     ASSERT_NE(quick, 0u) << "no quick view; the screen has: " << display.titles();
-    EventWait::pumpFor(800);
+    const QRect quickPlace = screen.shownPlace(quick);
+    ASSERT_FALSE(quickPlace.isEmpty()) << "the quick view is not drawn";
     display.shot(0, QStringLiteral("popup-quick-view-beside.png"));
-    const QRect quickPlace = screen.place(quick);
     EXPECT_FALSE(quickPlace.intersects(screen.place(window))) << "the quick view lies under the pop-up";
     EXPECT_TRUE(screen.whole().contains(quickPlace));
 

@@ -103,7 +103,8 @@ TEST(PopUpOnADisplay, NewMailComesUpOverTheUsersWindowWithoutTakingItsFocus) {
     kivotest::KeepShot(kivotest::XServerShot(display.name(), 0, &why), QStringLiteral("popup-screen.png"));
     ASSERT_FALSE(shot.isNull()) << why.toStdString();
     EXPECT_GE(kivotest::ShotColours(shot), 16) << "the window is not drawn";
-    const QRect place = screen.place(window);
+    const QRect place = screen.shownPlace(window);
+    ASSERT_FALSE(place.isEmpty()) << "the pop-up is not drawn";
     EXPECT_TRUE(screen.whole().contains(place)) << "the whole window is on the screen";
 
     // A click on the second mail asks for it; the main program's answer
@@ -136,7 +137,7 @@ TEST(PopUpOnADisplay, NewMailComesUpOverTheUsersWindowWithoutTakingItsFocus) {
     ASSERT_TRUE(EventWait::until(
         [&] { return (quick = screen.find(u'[' + titles.value(msid) + u']')) != 0; }, 15000))
         << "no quick view; the screen has: " << screen.titles().join(" | ").toStdString();
-    EventWait::pumpFor(800);
+    ASSERT_FALSE(screen.shownPlace(quick).isEmpty()) << "the quick view is not drawn";
     const QImage quickShot = kivotest::XServerShot(display.name(), quick, &why);
     kivotest::KeepShot(quickShot, QStringLiteral("popup-quick-view.png"));
     EXPECT_GE(kivotest::ShotColours(quickShot), 8) << "the quick view is not drawn";

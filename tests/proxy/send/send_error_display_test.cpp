@@ -88,10 +88,9 @@ TEST_F(SendErrorOnADisplay, TheFamilyIsToldThatTheProviderTookNoMail) {
     xcb_window_t mailbox = 0;
     ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(QStringLiteral("詳細表示"))) != 0; }, 60000))
         << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
-    ASSERT_TRUE(screen.activate(mailbox, 20000));
-    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
-    EventWait::pumpFor(600);
-    ASSERT_TRUE(screen.key(XK_s));
+    const xcb_window_t menu = screen.openMenu(mailbox, XK_f, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the file menu did not open";
+    ASSERT_TRUE(screen.menuKey(menu, XK_s));
 
     xcb_window_t box = 0;
     ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 60000))

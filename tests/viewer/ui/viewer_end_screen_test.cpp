@@ -19,31 +19,20 @@
 
 namespace {
 
-struct Key {
-    quint32 sym;
-    std::vector<quint32> held;
-};
-
 struct DialogCase {
     const char* name;
-    bool missingMail;       // the record names a mail that is gone: its notice is up
-    std::vector<Key> keys;  // typed into the mail window to open the dialog
-    QString title;          // the dialog's, in Japanese
+    bool missingMail;               // the record names a mail that is gone: its notice is up
+    quint32 menu;                   // Alt and this key open the menu in the mail window
+    std::vector<quint32> menuKeys;  // then these, typed into the menu, open the dialog
+    QString title;                  // the dialog's, in Japanese
 };
-
-bool Type(kivotest::XScreen& screen, const Key& key) {
-    if (key.held.empty()) return screen.key(key.sym);
-    if (key.held.size() == 1) return screen.key(key.sym, {key.held[0]});
-    return screen.key(key.sym, {key.held[0], key.held[1]});
-}
 
 TEST(ViewerOnADisplay, QWhileADialogIsOpenEndsTheViewerCleanly) {
     if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
     const DialogCase cases[] = {
-        {"the font dialog", false, {{XK_s, {XK_Alt_L}}, {XK_Return, {}}}, QStringLiteral("フォントの選択")},
-        {"the save dialog", false, {{XK_f, {XK_Alt_L}}, {XK_w, {}}, {XK_w, {}}, {XK_Return, {}}},
-         QStringLiteral("名前を付けて保存")},
-        {"a notice", true, {}, QStringLiteral("確認")},
+        {"the font dialog", false, XK_s, {XK_Return}, QStringLiteral("フォントの選択")},
+        {"the save dialog", false, XK_f, {XK_w, XK_w, XK_Return}, QStringLiteral("名前を付けて保存")},
+        {"a notice", true, 0, {}, QStringLiteral("確認")},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,14 +53,13 @@ TEST(ViewerOnADisplay, QWhileADialogIsOpenEndsTheViewerCleanly) {
         if (!c.missingMail) {
             const xcb_window_t window = display.waitFor(parts.subject);
             ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
-            ASSERT_TRUE(screen.activate(window));
+            const xcb_window_t menu = screen.openMenu(window, c.menu, {XK_Alt_L});
+            ASSERT_NE(menu, 0u) << "the menu did not open";
+            for (const quint32 key : c.menuKeys) ASSERT_TRUE(screen.menuKey(menu, key)) << "the menu took no key";
         }
-        for (const Key& key : c.keys) {
-            ASSERT_TRUE(Type(screen, key));
-            EventWait::pumpFor(300);
-        }
-        ASSERT_NE(display.waitFor(c.title), 0u) << "no dialog; the screen has: " << display.titles();
-        EventWait::pumpFor(500);
+        const xcb_window_t dialog = display.waitFor(c.title);
+        ASSERT_NE(dialog, 0u) << "no dialog; the screen has: " << display.titles();
+        ASSERT_FALSE(screen.shownPlace(dialog).isEmpty()) << "the dialog is not drawn";
         display.shot(0, QStringLiteral("viewer-q-with-%1.png").arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
         kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
     }

@@ -83,11 +83,10 @@ TEST(ViewerOnADisplay, AJapaneseHtmlMailShowsItsTextAndPictures) {
     ASSERT_TRUE(EventWait::until([&] { return (window = screen.find(parts.subject)) != 0; }, 30000))
         << "no mail window; the screen has: " << screen.titles().join(" | ").toStdString()
         << viewer.standardError().toStdString();
-    EventWait::pumpFor(500);
-    ASSERT_TRUE(screen.activate(window));
-    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
-    EventWait::pumpFor(300);
-    ASSERT_TRUE(screen.key(XK_c));
+    // ﾌｧｲﾙ(&F) → HTML表示(&C).
+    const xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the file menu did not open";
+    ASSERT_TRUE(screen.menuKey(menu, XK_c));
 
     // The pictures are red, green and blue squares: wait until they are drawn.
     QImage shot;
@@ -163,9 +162,9 @@ TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
     ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
     kivotest::XScreen& screen = display.screen();
     // ﾌｧｲﾙ(&F) → HTML表示(&C).
-    ASSERT_TRUE(screen.key(XK_f, {XK_Alt_L}));
-    EventWait::pumpFor(300);
-    ASSERT_TRUE(screen.key(XK_c));
+    const xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the file menu did not open";
+    ASSERT_TRUE(screen.menuKey(menu, XK_c));
     const QString page = WorkFolder() + QStringLiteral("7e7e.html");
     ASSERT_TRUE(EventWait::until([&] { return QFile::exists(page); }, 30000)) << "the page was never shown";
     // Loaded, drawn and settled; then the window shows a still page.
@@ -194,9 +193,9 @@ TEST(ViewerOnADisplay, ANoticeNamingALongPathFitsTheScreen) {
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, viewertest::MailLine(gone), SlotMailH));
     const xcb_window_t box = display.waitFor(QStringLiteral("確認"));
     ASSERT_NE(box, 0u) << "no notice; the screen has: " << display.titles();
-    EventWait::pumpFor(800);
+    const QRect place = display.screen().shownPlace(box);
+    ASSERT_FALSE(place.isEmpty()) << "the notice is not drawn";
     display.shot(0, QStringLiteral("viewer-long-notice-1280.png"));
-    const QRect place = display.screen().place(box);
     EXPECT_TRUE(display.screen().whole().contains(place))
         << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
     EXPECT_GT(place.left(), 0) << "its frame runs off the screen";
@@ -204,15 +203,13 @@ TEST(ViewerOnADisplay, ANoticeNamingALongPathFitsTheScreen) {
 }
 
 // ﾌｧｲﾙ(&F) → ファイルとして保存(&W) (the second entry of that letter) in the
-// mail window that has the focus, and the name the dialog offers taken as
-// it stands.
-::testing::AssertionResult SaveTextAsOffered(kivotest::CompanionScreen& display) {
+// mail window, and the name the dialog offers taken as it stands.
+::testing::AssertionResult SaveTextAsOffered(kivotest::CompanionScreen& display, xcb_window_t window) {
     kivotest::XScreen& screen = display.screen();
-    if (!screen.key(XK_f, {XK_Alt_L})) return ::testing::AssertionFailure() << "no key";
-    for (quint32 key : {XK_w, XK_w, XK_Return}) {
-        EventWait::pumpFor(300);
-        if (!screen.key(key)) return ::testing::AssertionFailure() << "no key";
-    }
+    const xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
+    if (menu == 0) return ::testing::AssertionFailure() << "the file menu did not open";
+    for (quint32 key : {XK_w, XK_w, XK_Return})
+        if (!screen.menuKey(menu, key)) return ::testing::AssertionFailure() << "the menu took no key";
     const xcb_window_t dialog = display.waitFor(QStringLiteral("名前を付けて保存"));
     if (dialog == 0) return ::testing::AssertionFailure() << "no save dialog; the screen has: " << display.titles();
     if (!EventWait::until([&] { return screen.hasFocus(dialog); }, 10000))
@@ -242,9 +239,9 @@ TEST(ViewerOnADisplay, AnHtmlOnlyMailShowsTheTextOfItsPage) {
     kivotest::StationProcess viewer;
     const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
     ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
-    EventWait::pumpFor(500);
+    ASSERT_FALSE(display.screen().shownPlace(window).isEmpty()) << "the mail window is not drawn";
     display.shot(window, QStringLiteral("viewer-html-only-mail.png"));
-    ASSERT_TRUE(SaveTextAsOffered(display));
+    ASSERT_TRUE(SaveTextAsOffered(display, window));
     ASSERT_TRUE(EventWait::until([&] { return QFileInfo(saved).size() > 0; }, 20000)) << "nothing saved";
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -274,10 +271,10 @@ TEST(ViewerOnADisplay, ATextSavedOntoAFullDiskIsToldNotLost) {
     const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
     ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
     ASSERT_TRUE(disk.fill());
-    ASSERT_TRUE(SaveTextAsOffered(display));
+    ASSERT_TRUE(SaveTextAsOffered(display, window));
     const xcb_window_t box = display.waitFor(QStringLiteral("確認"));
     ASSERT_NE(box, 0u) << "no box; the screen has: " << display.titles();
-    EventWait::pumpFor(500);
+    ASSERT_FALSE(display.screen().shownPlace(box).isEmpty()) << "the box is not drawn";
     // The box reads 「ファイルを保存できませんでした：…（ディスクがいっぱいです）」.
     display.shot(box, QStringLiteral("viewer-save-full-disk.png"));
     EXPECT_FALSE(QFileInfo::exists(disk.file(parts.subject + QStringLiteral(".txt"))));
@@ -330,15 +327,15 @@ TEST(ViewerOnADisplay, AMailWindowOpensBesideItsOpenerShownAndSavesIntoDownloads
     kivotest::StationProcess viewer;
     const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
     ASSERT_NE(window, 0u) << "no mail window shown; the screen has: " << display.titles();
-    EventWait::pumpFor(800);
+    const QRect place = screen.shownPlace(window);
+    ASSERT_FALSE(place.isEmpty()) << "the mail window is not drawn";
     display.shot(0, QStringLiteral("viewer-beside-its-opener.png"));
-    const QRect place = screen.place(window);
     EXPECT_FALSE(place.intersects(screen.place(mailbox))) << "the mail window covers the window it was asked in";
     EXPECT_TRUE(screen.whole().contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x"
                                                 << place.height();
 
     // The dialog opens in Downloads.
-    ASSERT_TRUE(SaveTextAsOffered(display));
+    ASSERT_TRUE(SaveTextAsOffered(display, window));
     EXPECT_TRUE(EventWait::until([&] { return QFileInfo(downloads + parts.subject + QStringLiteral(".txt")).size() > 0; },
                                  20000))
         << "not saved in Downloads: " << QDir(downloads).entryList().join(u' ').toStdString();
@@ -370,10 +367,9 @@ TEST(ViewerOnADisplay, TilingPutsEachWindowWithItsFrameInItsCell) {
     const xcb_window_t b = display.waitFor(second.subject);
     ASSERT_NE(b, 0u) << "no second window; the screen has: " << display.titles();
 
-    ASSERT_TRUE(screen.activate(a));
-    ASSERT_TRUE(screen.key(XK_w, {XK_Alt_L}));
-    EventWait::pumpFor(300);
-    ASSERT_TRUE(screen.key(XK_r));
+    const xcb_window_t menu = screen.openMenu(a, XK_w, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the window menu did not open";
+    ASSERT_TRUE(screen.menuKey(menu, XK_r));
     const QRect whole = screen.whole();
     const QRect left(whole.left(), whole.top(), whole.width() / 2, whole.height());
     const QRect right = left.translated(left.width(), 0);

@@ -247,10 +247,16 @@ TEST(HtmlPaneOnADisplay, HelperWindow) {
     ASSERT_TRUE(ShowHtmlMail(folder, HtmlMail("UTF-8", "-w", true), *shown));
     EXPECT_EQ(runInPage(*shown, QStringLiteral("document.getElementById('w').textContent")).toString(),
               kHtmlMailWords);
-    EventWait::pumpFor(1500);
-    const QImage screen = kivotest::XwdRootShot(QProcessEnvironment::systemEnvironment());
-    ASSERT_FALSE(screen.isNull());
-    ASSERT_TRUE(screen.copy(0, 0, 640, 240).save(target));
+    // The web process draws the loaded page a while later.
+    QImage pane;
+    EventWait::until(
+        [&] {
+            pane = kivotest::XwdRootShot(QProcessEnvironment::systemEnvironment()).copy(0, 0, 640, 240);
+            return !pane.isNull() && kivotest::ColoursOnGrid(pane) > 2;
+        },
+        60000);
+    ASSERT_FALSE(pane.isNull());
+    ASSERT_TRUE(pane.save(target));
 }
 
 }  // namespace
