@@ -17,7 +17,6 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QHash>
 
 #include <algorithm>
 #include <set>
@@ -165,7 +164,10 @@ bool SendListform::refreshTables() {
         });
     }
     const bool tree = Newer(files_.userTree, treeTime_);
-    if (tree) Read(UserTree, files_.userTree, 100);
+    if (tree) {
+        Read(UserTree, files_.userTree, 100);
+        indexAffiliations();
+    }
     const bool book = Newer(files_.addressBook, addressTime_);
     return users || book || tree;
 }
@@ -217,11 +219,28 @@ void SendListform::StartCom() {
     if (Mode == 1) ExeCom();
 }
 
+void SendListform::indexAffiliations() {
+    affiliations_.clear();
+    affiliations_.reserve(std::size_t(UserTree.rowCount()));
+    for (int row = 1; row <= UserTree.rowCount(); ++row) {
+        const TableRow& node = *UserTree.row(row);
+        affiliations_.emplace_back(node.cellView(TreeNodeRow::kMyKey).toString(),
+                                   node.cellView(TreeNodeRow::kDisplayName).toString());
+    }
+    // Stable: the first node of a key stands first among its equals.
+    std::stable_sort(affiliations_.begin(), affiliations_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+QStringView SendListform::affiliationAt(QStringView treeId) const {
+    const auto at = std::lower_bound(affiliations_.begin(), affiliations_.end(), treeId,
+                                     [](const auto& node, QStringView key) { return QStringView(node.first) < key; });
+    return at != affiliations_.end() && at->first == treeId ? QStringView(at->second) : QStringView();
+}
+
 QString SendListform::affiliationOf(const QString& treeId) const {
     if (treeId.isEmpty()) return {};
-    for (int row = 1; row <= UserTree.rowCount(); ++row)
-        if (UserTree.cell(row, TreeNodeRow::kMyKey) == treeId) return UserTree.cell(row, TreeNodeRow::kDisplayName);
-    return {};
+    return affiliationAt(treeId).toString();
 }
 
 void SendListform::rebuild() {
@@ -231,12 +250,6 @@ void SendListform::rebuild() {
     }
     SendList.clear();
     ListIndex = -1;
-    // Views into the tree's cells, which stand while the list is built.
-    QHash<QStringView, QStringView> affiliations;
-    for (int row = UserTree.rowCount(); row >= 1; --row) {  // the first node of a key wins
-        const TableRow& node = *UserTree.row(row);
-        affiliations.insert(node.cellView(TreeNodeRow::kMyKey), node.cellView(TreeNodeRow::kDisplayName));
-    }
     // Gathered in a sorted set (no line moves while thousands come in),
     // then listed in its order.
     const auto less = [](const QString& a, const QString& b) { return Table::compareText(a, b) < 0; };
@@ -252,7 +265,7 @@ void SendListform::rebuild() {
     };
     const auto add = [&](const TableRow& row, int nick, int address, int treeId, bool noWildcards) {
         const QString line =
-            PickerLineText(row.cellView(nick), row.cellView(address), affiliations.value(row.cellView(treeId)));
+            PickerLineText(row.cellView(nick), row.cellView(address), affiliationAt(row.cellView(treeId)));
         if (noWildcards && AllDEF::WildCardChk(line) != 0) return;
         // Not when a line already begins with it (they stand from where it would go).
         // Tables kept in order come in after the last line: no search then.
@@ -273,11 +286,13 @@ void SendListform::rebuild() {
         }
     }
     SendList.reserve(lines.size());
-    for (const QString& line : lines) SendList.push_back({line, Target, false, nextId_++});
-    ListBox cache;
-    for (const PickerLine& line : SendList) cache.addItem(line.text, line.data);
+    while (!lines.empty()) SendList.push_back({std::move(lines.extract(lines.begin()).value()), Target, false, nextId_++});
     // The file holds its own copy: it is written also when the picker has gone.
-    auto save = [cache = std::move(cache), path = files_.sendList] { AllDEF::ListBoxFileSave(cache, path); };
+    auto save = [shown = SendList, path = files_.sendList] {
+        ListBox cache;
+        for (const PickerLine& line : shown) cache.addItem(line.text, line.data);
+        AllDEF::ListBoxFileSave(cache, path);
+    };
     if (links_.later)
         links_.later(std::move(save));
     else
@@ -405,12 +420,15 @@ int SendListform::ComplexChk(const QString& name, int startLine, int mode) {
 
 void SendListform::groupsSet() {
     groups_.clear();
+    groups_.reserve(std::size_t(Users.rowCount()));
     for (int row = 1; row <= Users.rowCount(); ++row) {
-        if (!Users.row(row)->cellView(UserRow::kUserName).isEmpty()) continue;  // a group has no address
-        const QString line = PickerLineText(Users.cell(row, UserRow::kNickName), QString(),
-                                      affiliationOf(Users.cell(row, UserRow::kUserTreeId)));
+        const TableRow& user = *Users.row(row);
+        if (!user.cellView(UserRow::kUserName).isEmpty()) continue;  // a group has no address
+        const QStringView treeId = user.cellView(UserRow::kUserTreeId);
+        const QString line = PickerLineText(user.cellView(UserRow::kNickName), QStringView(),
+                                            treeId.isEmpty() ? QStringView() : affiliationAt(treeId));
         const int found = FindPrefix(line);
-        if (found >= 0) groups_.emplace_back(Users.cell(row, UserRow::kGroupInfo), SendList[found].id);
+        if (found >= 0) groups_.emplace_back(user.cellView(UserRow::kGroupInfo).toString(), SendList[found].id);
     }
 }
 

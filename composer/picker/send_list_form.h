@@ -154,6 +154,8 @@ private:
     void setCurrent(int line);
     void selectedRemove(int list, int index);
     QString affiliationOf(const QString& treeId) const;
+    QStringView affiliationAt(QStringView treeId) const;
+    void indexAffiliations();
     QString confirmText(int list) const;
     void state(int value);
     void later(std::function<void()> work);
@@ -169,6 +171,9 @@ private:
     QDateTime addressRead_;
     QDateTime treeTime_;
     std::vector<std::pair<QString, int>> groups_;  // members, line id
+    // The tree's display names by key, in key order: read with the tree, and
+    // looked up once a line while thousands of lines are built.
+    std::vector<std::pair<QString, QString>> affiliations_;
     int nextId_ = 1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

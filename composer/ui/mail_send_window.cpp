@@ -2,6 +2,7 @@
 
 #include "composer/ui/attachment_list.h"
 #include "composer/ui/body_editor.h"
+#include "composer/ui/growing_text_box.h"
 #include "composer/ui/html_dialogs.h"
 #include "composer/ui/plain_body_editor.h"
 #include "composer/ui/text_field.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>

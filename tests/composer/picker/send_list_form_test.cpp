@@ -5,6 +5,9 @@
 #include "composer/picker/send_list_form.h"
 #include "composer/window/compose_texts.h"
 #include "foundation/settings/settings_store.h"
+#include "foundation/tables/rows/tree_node_row.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "platform/cp932.h"
 #include "tests/composer/picker/picker_station.h"
@@ -223,6 +226,33 @@ TEST_F(SendListFormTest, AChangedUserTableIsReadAgainOnRestartKeepingTheSelectio
     EXPECT_GE(lineOf(*form, "父"), 0);
     ASSERT_EQ(form->SelectedList[0].size(), 1u);
     EXPECT_TRUE(form->SelectedList[0][0].text.startsWith(U("母")));
+}
+
+// The affiliations follow a tree written anew; of two nodes with one key the
+// first names it, for the list, the groups and a typed recipient alike.
+TEST_F(SendListFormTest, AChangedTreeGivesTheNewAffiliationsTheFirstNodeOfAKeyWinning) {
+    auto form = make();
+    form->Load();
+    Table tree;
+    AllDEF::SetTableColumns(TableKinds::kTreeNode, tree);
+    for (const auto& [name, key] : {std::pair{"学校", "TU-1"}, {"親戚", "TU-2"}, {"重複", "TU-2"}})
+        tree.setCell(tree.addRow(U(name)), TreeNodeRow::kMyKey, U(key));
+    LVBaseModule::SaveTableFile(tree, folder.file(U("TreeUserINF.inf")), 1, -1);
+    QFile file(folder.file(U("TreeUserINF.inf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    form->ReStartCom();
+    EXPECT_EQ(form->SendList[lineOf(*form, "たろう")].text, PickerLineText(U("たろう"), U("taro@example.jp"), U("学校")));
+    EXPECT_EQ(form->SendList[lineOf(*form, "母")].text, PickerLineText(U("母"), U("mother@example.org"), U("親戚")));
+    EXPECT_EQ(form->SendList[lineOf(*form, "家族")].text, PickerLineText(U("家族"), QString(), U("親戚")));
+    form->SendListClick(lineOf(*form, "家族"));
+    EXPECT_TRUE(form->MemberShown) << "the group is found by its line";
+
+    const std::size_t lines = form->SendList.size();
+    form->SendListStart(0, 0, U("\"母\" <mother@example.org>"), QString(), 1);
+    EXPECT_EQ(form->SendList.size(), lines) << "a typed user is found on its line, no temporary one";
+    ASSERT_EQ(form->SelectedList[0].size(), 1u);
+    EXPECT_EQ(form->SelectedList[0][0].text, PickerLineText(U("母"), U("mother@example.org"), U("親戚")));
 }
 
 TEST_F(SendListFormTest, TheButtonsMoveLinesBetweenAndWithinTheLists) {
