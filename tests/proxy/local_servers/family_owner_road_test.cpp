@@ -110,10 +110,18 @@ protected:
         ASSERT_TRUE(station.start(QStringLiteral("KivoMail")));
         ASSERT_TRUE(kivotest::EngineUp());
         ASSERT_TRUE(kivotest::ReceiveUntil([&] { return StoredCount() == count; })) << dovecot.log().toStdString();
-        // The run's filing is written before the clients come.
-        EventWait::pumpFor(2000);
+        // The run's filing is written before the clients come: a mail's file
+        // is in the box before its row, which is written with its owner.
+        ASSERT_TRUE(EventWait::until([&] { return FiledRows() == count; }, kivotest::kRoadWaitMs));
     }
     int StoredCount() const { return kivotest::ReceiveStoredCount(folder); }
+    // The rows of the receive index.
+    int FiledRows() const {
+        Table rows;
+        AllDEF::SetTableColumns(TableKinds::kMail, rows);
+        LVBaseModule::LoadTableFile(rows, folder.file(QStringLiteral("受信/RecvMail.inf")), 100, 0);
+        return rows.rowCount();
+    }
     // The subjects a member's poplib client is served.
     QStringList SubjectsServedTo(const QString& user, const QString& password) {
         QTemporaryDir out;

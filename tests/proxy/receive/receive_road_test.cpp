@@ -283,8 +283,7 @@ TEST_F(ReceiveRoadTest, AMailFiledWithoutItsRowIsNotFetchedAgainAfterTheRebuild)
 
     ASSERT_TRUE(Start());
     ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailCountOf("taro") == 0; }));
-    EventWait::pumpFor(500);
-    EXPECT_EQ(StoredCount(), sent.size());
+    EXPECT_TRUE(EventWait::until([&] { return StoredCount() == sent.size(); }, 10000)) << StoredCount();
     CheckReceiveBox(expected, true);
 }
 
