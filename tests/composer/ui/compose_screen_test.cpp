@@ -63,6 +63,19 @@ int Colours(const QImage& image) {
     return int(seen.size());
 }
 
+// The share of a picture's pixels near a colour.
+double Share(const QImage& image, const QColor& colour) {
+    int near = 0, all = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            ++all;
+            if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 60)
+                ++near;
+        }
+    return all ? double(near) / all : 0;
+}
+
 class Ended {
 public:
     explicit Ended(QProcess& p) : p_(p) {}
@@ -121,12 +134,29 @@ void ShowsWhole(const ShotCase& shotCase) {
     }
     ASSERT_TRUE(printed.contains(QStringLiteral("subject-text"))) << "exit " << shot.exitCode() << ": "
                                                                    << printed.toStdString();
-    QImage screen = kivotest::XwdRootShot(env);
+    // The screen once every part is drawn (the web process draws the editor
+    // late on a busy machine); what is checked below.
+    const QStringList parts = {"toolbar", "to", "cc", "subject", "pane", "editor", "attachments"};
+    const bool html = !shotCase.arguments.isEmpty();
+    // The picture the HTML answer holds, blue around yellow.
+    const QColor kPictureBlue(40, 120, 200);
+    QImage screen;
+    EventWait::until(
+        [&] {
+            screen = kivotest::XwdRootShot(env);
+            if (screen.isNull()) return false;
+            for (const QString& part : parts)
+                if (Colours(screen.copy(PrintedPlace(printed, part))) < 3) return false;
+            return !html || Share(screen.copy(PrintedPlace(printed, QStringLiteral("editor"))), kPictureBlue) > 0.01;
+        },
+        60000);
     ASSERT_FALSE(screen.isNull()) << "xwd gave no picture";
     const QString keep = qEnvironmentVariable("KIVO_KEEP_SHOTS");
     if (!keep.isEmpty()) screen.save(keep + QStringLiteral("/compose-") + QLatin1String(shotCase.name) + QStringLiteral(".png"));
-    if (!shotCase.arguments.isEmpty()) {
+    if (html) {
         EXPECT_TRUE(printed.contains(QStringLiteral("html-pictures 1"))) << printed.toStdString();
+        EXPECT_GT(Share(screen.copy(PrintedPlace(printed, QStringLiteral("editor"))), kPictureBlue), 0.01)
+            << "the picture is not drawn";
     }
 
     EXPECT_TRUE(printed.contains(QStringLiteral("to-text 母 <mother@example.org>"))) << printed.toStdString();
@@ -141,13 +171,13 @@ void ShowsWhole(const ShotCase& shotCase) {
     EXPECT_TRUE(screen.rect().contains(window)) << printed.toStdString();
     EXPECT_GT(window.top(), 30 - 1) << "the window manager's frame is there";
     EXPECT_TRUE(printed.contains(QStringLiteral("attach-rows 2"))) << printed.toStdString();
-    for (const char* part : {"toolbar", "to", "cc", "subject", "pane", "editor", "attachments"}) {
-        const QRect r = PrintedPlace(printed, QString::fromLatin1(part));
-        ASSERT_FALSE(r.isEmpty()) << part;
-        EXPECT_TRUE(window.contains(r)) << part;
-        EXPECT_GE(r.height(), 16) << part;
+    for (const QString& part : parts) {
+        const QRect r = PrintedPlace(printed, part);
+        ASSERT_FALSE(r.isEmpty()) << part.toStdString();
+        EXPECT_TRUE(window.contains(r)) << part.toStdString();
+        EXPECT_GE(r.height(), 16) << part.toStdString();
         // Something is drawn in each: text, frames, buttons.
-        EXPECT_GE(Colours(screen.copy(r)), 3) << part;
+        EXPECT_GE(Colours(screen.copy(r)), 3) << part.toStdString();
     }
     EXPECT_GE(Colours(screen.copy(window)), 24) << "the window came out blank";
 }
@@ -156,19 +186,6 @@ TEST(ComposerOnADisplay, AJapaneseReplyIsDrawnWholeUnderAWindowManager) { ShowsW
 
 TEST(ComposerOnADisplay, AnHtmlAnswerWithStyledTextAPictureAndATableIsDrawnWhole) {
     ShowsWhole({"html", {QStringLiteral("html")}});
-}
-
-// The share of a picture's pixels near a colour.
-double Share(const QImage& image, const QColor& colour) {
-    int near = 0, all = 0;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            const QColor c = image.pixelColor(x, y);
-            ++all;
-            if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 60)
-                ++near;
-        }
-    return all ? double(near) / all : 0;
 }
 
 // An HTML mail sent with a red picture chosen from the family's folder and a

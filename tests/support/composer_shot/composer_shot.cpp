@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
                                 DHTMLModule::TableMarkup(2, 3, 1, 1, QStringLiteral("予定表")));
     }
     if (!EventWait::until([&] { return !editor->busy(); }, 60000)) return 5;
-    EventWait::pumpFor(1500);
+    // The window manager's frame around the window before its place is told.
+    if (!EventWait::until([&] { return window->frameGeometry() != window->geometry(); }, 60000)) return 5;
 
     const QRect frame = window->frameGeometry();
     std::printf("window %d,%d %dx%d\n", frame.x(), frame.y(), frame.width(), frame.height());

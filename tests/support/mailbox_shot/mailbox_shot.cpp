@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -90,32 +91,43 @@ int main(int argc, char** argv) {
     window.resize(1000, 680);
     window.move(0, 0);
     window.show();
-    EventWait::pumpFor(300);
     window.rowShow(1);
-    EventWait::pumpFor(1500);
-    // What the X server shows of the whole screen.
+    // What the X server shows of the whole screen; each step waits until
+    // the server shows what it is about (a slow machine draws late).
     const auto screenShot = [] { return kivotest::XServerShot(qEnvironmentVariable("DISPLAY")); };
-    if (!screenShot().save(out + QStringLiteral("window.png"))) return 4;
+    const auto shows = [](const std::function<bool()>& drawn) { return EventWait::until(drawn, 30000); };
+    // Drawn, then what it covers drawn anew: the area differs from before.
+    const auto changes = [&](const QRect& area, const QImage& before) {
+        return shows([&] { return screenShot().copy(area) != before.copy(area); });
+    };
+    QImage windowShot;
+    if (!shows([&] { return kivotest::ShotColours(windowShot = screenShot()) >= 16; }) ||
+        !windowShot.save(out + QStringLiteral("window.png")))
+        return 4;
 
     // The list menu popped up over the list as a right click opens it.
     const QPoint inList = window.listView()->viewport()->mapToGlobal(QPoint(60, 30));
     QMenu* menu = window.listMenuPopup(inList);
     if (!menu) return 7;
-    EventWait::pumpFor(500);
-    if (!screenShot().save(out + QStringLiteral("menu.png"))) return 7;
-    std::printf("menu %d,%d %dx%d\n", menu->x(), menu->y(), menu->width(), menu->height());
+    const QRect listMenu = menu->geometry();
+    if (!changes(listMenu, windowShot)) return 7;
+    const QImage menuShot = screenShot();
+    if (!menuShot.save(out + QStringLiteral("menu.png"))) return 7;
+    std::printf("menu %d,%d %dx%d\n", listMenu.x(), listMenu.y(), listMenu.width(), listMenu.height());
     menu->hide();
+    if (!changes(listMenu, menuShot)) return 7;
 
     // The File menu as a click on the menu bar opens it.
     QMenuBar* bar = window.menuBar();
     bar->setActiveAction(window.fileMenu()->menuAction());
-    EventWait::pumpFor(500);
-    if (!window.fileMenu()->isVisible()) return 8;
-    if (!screenShot().save(out + QStringLiteral("filemenu.png"))) return 8;
+    if (!shows([&] { return window.fileMenu()->isVisible(); })) return 8;
     const QRect fileMenu = window.fileMenu()->geometry();
+    if (!changes(fileMenu, windowShot)) return 8;
+    const QImage fileMenuShot = screenShot();
+    if (!fileMenuShot.save(out + QStringLiteral("filemenu.png"))) return 8;
     std::printf("filemenu %d,%d %dx%d\n", fileMenu.x(), fileMenu.y(), fileMenu.width(), fileMenu.height());
     window.fileMenu()->hide();
-    EventWait::pumpFor(300);
+    if (!changes(fileMenu, fileMenuShot)) return 8;
 
     // A mail row dragged over 受信済, as the mouse drags it: the target is
     // drawn in the selection's colours.
@@ -133,13 +145,14 @@ int main(int argc, char** argv) {
         QMouseEvent move(QEvent::MouseMove, QPointF(list->mapFromGlobal(over)), QPointF(over), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(list, &move);
-        EventWait::pumpFor(300);
-        if (!screenShot().save(out + QStringLiteral("drop.png"))) return 9;
         const QRect target(tree->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+        if (!changes(target, windowShot)) return 9;
+        const QImage dropShot = screenShot();
+        if (!dropShot.save(out + QStringLiteral("drop.png"))) return 9;
         std::printf("drop %d,%d %dx%d\n", target.x(), target.y(), target.width(), target.height());
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(&window, &esc);
-        EventWait::pumpFor(200);
+        if (!changes(target, dropShot)) return 9;
     }
     const QPoint at = tree->viewport()->mapToGlobal(QPoint(0, rect.top()));
     if (!screenShot().copy(at.x(), at.y() - 2, tree->viewport()->width(), rect.height() + 4).save(out + QStringLiteral("caption.png")))
