@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QApplication>
 #include <QLineEdit>
 #include <QSet>
+#include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebChannel>
@@ -65,7 +67,10 @@ public:
 // (a refresh, a redirect, a link or a form).
 class EditorPage : public QWebEnginePage {
 public:
-    EditorPage(QWebEngineProfile* profile, BodyEditor* editor) : QWebEnginePage(profile, editor), editor_(editor) {}
+    explicit EditorPage(QWebEngineProfile* profile) : QWebEnginePage(profile) {}
+    BodyEditor* editor = nullptr;  // none while the page waits as the spare
+    LocalOnly* interceptor = nullptr;
+    EditorMirror* mirror = nullptr;
     int ownLoads = 0;  // documents set and not yet loaded
 
 protected:
@@ -75,42 +80,64 @@ protected:
             --ownLoads;
             return true;
         }
-        emit editor_->navigationRefused(url);
+        if (editor) emit editor->navigationRefused(url);
         return false;
     }
-
-private:
-    BodyEditor* editor_;
 };
 
 }  // namespace
 
-// The object the page's script talks to.
+// The object the page's script talks to. While the page waits as the spare
+// it keeps what the page reported, for the editor that takes it.
 class EditorMirror : public QObject {
     Q_OBJECT
 public:
-    explicit EditorMirror(BodyEditor* editor) : QObject(editor), editor_(editor) {}
+    using QObject::QObject;
+    BodyEditor* editor = nullptr;
     int sent = 0;
     int done = 0;
+    bool pageReady = false;
+    QString html;
+    QString text;
+    QVariantMap states;
+    bool edited = false;
 
 public slots:
     void report(const QString& html, const QString& text, const QVariantMap& states, bool edited, int doneCount) {
         done = doneCount;
-        editor_->mirrorReport(html, text, states, edited);
+        if (editor) {
+            editor->mirrorReport(html, text, states, edited);
+            return;
+        }
+        this->html = html;
+        this->text = text;
+        this->states = states;
+        this->edited = edited;
     }
-    void caret(const QVariantMap& states) { editor_->mirrorReport(editor_->html_, editor_->text_, states, editor_->edited_); }
-    void ready() { editor_->pageReady(); }
-
-private:
-    BodyEditor* editor_;
+    void caret(const QVariantMap& states) {
+        if (editor)
+            editor->mirrorReport(editor->html_, editor->text_, states, editor->edited_);
+        else
+            this->states = states;
+    }
+    void ready() {
+        if (editor)
+            editor->pageReady();
+        else
+            pageReady = true;
+    }
 };
 
-BodyEditor::BodyEditor(QWidget* parent) : QWebEngineView(parent) {
+namespace {
+
+// A page with our script, the mirror and its channel, and the request
+// filter; they all go with the page.
+EditorPage* MakePage() {
     // Every compose window's page on the program's one private profile, so a
     // new window starts no browser context; what it may load is its own.
-    auto* interceptor = new LocalOnly(this);
-    auto* page = new EditorPage(MailWebPage::SharedPrivateProfile(), this);
-    page->setUrlRequestInterceptor(interceptor);
+    auto* page = new EditorPage(MailWebPage::SharedPrivateProfile());
+    page->interceptor = new LocalOnly(page);
+    page->setUrlRequestInterceptor(page->interceptor);
     // Page scripts stay off (a forwarded mail's scripts never run); ours run
     // in the application world.
     MailWebPage::LockDown(page->settings());
@@ -123,18 +150,77 @@ BodyEditor::BodyEditor(QWidget* parent) : QWebEngineView(parent) {
     script.setRunsOnSubFrames(false);
     page->scripts().insert(script);
 
-    mirror_ = new EditorMirror(this);
-    channel_ = new QWebChannel(this);
-    channel_->registerObject(QStringLiteral("mirror"), mirror_);
-    page->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
+    page->mirror = new EditorMirror(page);
+    auto* channel = new QWebChannel(page);
+    channel->registerObject(QStringLiteral("mirror"), page->mirror);
+    page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    return page;
+}
+
+QUrl BaseUrl(const QString& folder) { return folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder); }
+
+// The spare page: once a window's editor has its first document in place,
+// the next window's page is made and loaded with that same document while
+// the family writes. It lives only while an editor does.
+struct SparePage {
+    EditorPage* page = nullptr;
+    QString html;
+    QString folder;
+};
+SparePage& Spare() {
+    static SparePage spare;
+    return spare;
+}
+int& LiveEditors() {
+    static int count = 0;
+    return count;
+}
+
+void DropSpare() {
+    delete std::exchange(Spare().page, nullptr);
+}
+
+void PrepareSpare(const QString& html, const QString& folder) {
+    if (LiveEditors() == 0 || Spare().page) return;
+    EditorPage* page = MakePage();
+    page->interceptor->folder = folder;
+    ++page->ownLoads;
+    page->setHtml(html, BaseUrl(folder));
+    Spare() = {page, html, folder};
+}
+
+}  // namespace
+
+BodyEditor::BodyEditor(QWidget* parent) : QWebEngineView(parent) {
+    ++LiveEditors();
+    // The spare page once it has its document in place, else a new one.
+    EditorPage* page = nullptr;
+    if (SpareReady()) {
+        SparePage spare = std::exchange(Spare(), {});
+        page = spare.page;
+        spareHtml_ = std::move(spare.html);
+        spareFolder_ = std::move(spare.folder);
+        spareLoaded_ = true;
+    } else {
+        page = MakePage();
+    }
+    page->setParent(this);
+    page->editor = this;
+    page->mirror->editor = this;
+    mirror_ = page->mirror;
+    interceptor_ = page->interceptor;
     setPage(page);
-    interceptor_ = interceptor;
 }
 
 BodyEditor::~BodyEditor() {
-    // The page goes before its request filter.
+    // The page goes before its request filter (its child).
     delete page();
+    if (--LiveEditors() == 0) DropSpare();
 }
+
+bool BodyEditor::SpareReady() { return Spare().page && Spare().page->mirror->pageReady; }
+
+bool BodyEditor::SpareKept() { return Spare().page != nullptr; }
 
 QString BodyEditor::documentHtml() const { return html_; }
 
@@ -148,8 +234,25 @@ void BodyEditor::setDocument(const QString& html, const QString& baseFolder) {
     mirror_->done = mirror_->sent;
     QString folder = baseFolder;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    if (documents_ == 1) {
+        firstHtml_ = html;
+        firstFolder_ = folder;
+    }
+    if (std::exchange(spareLoaded_, false) && html == spareHtml_ && folder == spareFolder_) {
+        // The spare page holds this document already: it is in place as if
+        // just loaded, once the caller has queued what it wants done first.
+        QMetaObject::invokeMethod(
+            this,
+            [this, document = documents_] {
+                if (document != documents_) return;
+                mirrorReport(mirror_->html, mirror_->text, mirror_->states, mirror_->edited);
+                pageReady();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     ++static_cast<EditorPage*>(page())->ownLoads;
-    page()->setHtml(html, folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder));
+    page()->setHtml(html, BaseUrl(folder));
 }
 
 QString BodyEditor::plainText() const {
@@ -282,6 +385,7 @@ void BodyEditor::pageReady() {
         // Nothing outstanding: the new page's count starts again at nought.
         mirror_->done = mirror_->sent;
         page()->runJavaScript(modes, QWebEngineScript::ApplicationWorld);
+        askSpare();
         return;
     }
     queued.prepend(modes);
@@ -301,6 +405,14 @@ void BodyEditor::mirrorReport(const QString& html, const QString& text, const QV
             states_.insert(it.key(), it.value().toInt());
     }
     emit mirrorChanged();
+    askSpare();
+}
+
+void BodyEditor::askSpare() {
+    // The first document in place: the next window's page is made meanwhile.
+    if (spareAsked_ || documents_ != 1 || busy()) return;
+    spareAsked_ = true;
+    QTimer::singleShot(0, qApp, [html = firstHtml_, folder = firstFolder_] { PrepareSpare(html, folder); });
 }
 
 }  // namespace ComposeWindowUi

@@ -12,8 +12,6 @@
 #include <QStringList>
 #include <QWebEngineView>
 
-class QWebChannel;
-
 namespace ComposeWindowUi {
 
 class EditorMirror;
@@ -51,6 +49,10 @@ public:
     // Asks the page for its state again: busy() until it has answered, and
     // then every key the page took before the ask is in what it reported.
     void askState();
+    // The page made for the next editor has its document in place; a page
+    // is kept for it (only while an editor lives).
+    static bool SpareReady();
+    static bool SpareKept();
 
 signals:
     // The document was loaded and the script reports.
@@ -71,10 +73,10 @@ private:
     void send(const QStringList& scripts);
     void pageReady();
     void mirrorReport(const QString& html, const QString& text, const QVariantMap& states, bool edited);
+    void askSpare();
 
     QObject* interceptor_;  // the page's request filter
     EditorMirror* mirror_;
-    QWebChannel* channel_;
     QString html_;
     QString text_;
     QHash<QString, int> states_;
@@ -87,6 +89,14 @@ private:
     QStringList queued_;
     bool htmlCommands_ = true;
     bool divOnEnter_ = true;
+    // The page came as the spare, loaded with this document.
+    bool spareLoaded_ = false;
+    QString spareHtml_;
+    QString spareFolder_;
+    // The first document, which the spare for the next editor is loaded with.
+    QString firstHtml_;
+    QString firstFolder_;
+    bool spareAsked_ = false;
 };
 
 }  // namespace ComposeWindowUi

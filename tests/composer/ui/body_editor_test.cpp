@@ -275,6 +275,39 @@ namespace {
 
 // The page never leaves the document it was given: a refresh to a web
 // address or to a local file is refused and the text stays.
+// Once an editor's first document is in place, the next editor's page is
+// made and loaded with it: the next editor takes it, as it is for the same
+// document and loading another for any other, and what was queued before
+// the page was in place lands in it. No page is kept once no editor is.
+TEST_F(BodyEditorTest, TheNextEditorTakesThePageMadeReadyWithTheFirstDocument) {
+    const QString first = Doc(QStringLiteral("新しいメール"));
+    {
+        BodyEditor editor;
+        editor.resize(400, 300);
+        editor.show();
+        ASSERT_TRUE(Load(editor, first));
+        struct Case {
+            const char* name;
+            QString document;
+            QString text;
+        };
+        for (const Case& c : {Case{"the same document", first, QStringLiteral("新しいメール")},
+                              Case{"another document", Doc(QStringLiteral("別の文")), QStringLiteral("別の文")}}) {
+            ASSERT_TRUE(EventWait::until([] { return BodyEditor::SpareReady(); }, kPageWaitMs)) << c.name;
+            BodyEditor next;
+            next.resize(400, 300);
+            next.show();
+            EXPECT_FALSE(BodyEditor::SpareKept()) << c.name << ": taken";
+            next.setDocument(c.document, QString());
+            next.pasteText(QStringLiteral("追記"));
+            ASSERT_TRUE(Settled(next)) << c.name;
+            EXPECT_EQ(next.plainText(), QStringLiteral("追記") + c.text) << c.name;
+            EXPECT_FALSE(next.edited()) << c.name;
+        }
+    }
+    EXPECT_FALSE(BodyEditor::SpareKept()) << "none once no editor is left";
+}
+
 TEST_F(BodyEditorTest, ADocumentsRefreshNeverTakesThePageAway) {
     for (const char* refresh : {"0;url=http://127.0.0.1:9/", "1;URL=file:///etc/hostname"}) {
         BodyEditor editor;
