@@ -31,6 +31,9 @@ namespace {
 // How long a send waits for the editor's page to report what it holds; a
 // page that does not answer leaves the mail with what it last reported.
 constexpr int kEditorAnswerMs = 10000;
+// At the main program's end the wait is shorter: the program lets go of its
+// slot after ten seconds whatever its windows still do.
+constexpr int kEditorAnswerAtQuitMs = 4000;
 
 }  // namespace
 
@@ -170,19 +173,19 @@ void MailSendWindow::startCom(const QString& sendLine) {
     body_->setFocus();
 }
 
-bool MailSendWindow::takeEditorState() {
+bool MailSendWindow::takeEditorState(int waitMs) {
     if (!editor_) return true;
     // Keys typed just before a send or memo may not have been reported
     // yet (a busy machine): the mail takes them too.
     const QPointer<MailSendWindow> alive(this);
     editor_->askState();
-    EventWait::until([&] { return !alive || !editor_->busy(); }, kEditorAnswerMs);
+    EventWait::until([&] { return !alive || !editor_->busy(); }, waitMs);
     return alive;
 }
 
 void MailSendWindow::send() {
     if (form_->source().shown()) return;
-    if (!takeEditorState()) return;
+    if (!takeEditorState(kEditorAnswerMs)) return;
     if (form_->PostCom()) {
         close();
         return;
@@ -204,7 +207,7 @@ void MailSendWindow::send() {
 
 void MailSendWindow::memo() {
     if (form_->source().shown()) return;
-    if (!takeEditorState()) return;
+    if (!takeEditorState(kEditorAnswerMs)) return;
     if (form_->MemoCom()) close();
 }
 
@@ -219,8 +222,11 @@ void MailSendWindow::closeForQuit() {
         quitAfterStart_ = true;
         return;
     }
-    form_->SaveForQuit();
+    // Keys typed just before the end belong to the memo as well.
+    if (quitting_) return;
     quitting_ = true;
+    if (!takeEditorState(kEditorAnswerAtQuitMs)) return;
+    form_->SaveForQuit();
     close();
 }
 

@@ -100,7 +100,7 @@ private:
     void memo();
     // Waits (a while at most) until the editor has reported what it holds
     // now; false when the window went meanwhile.
-    bool takeEditorState();
+    bool takeEditorState(int waitMs);
     void layoutParts();
     // The attachment list.
     void addAttachments();
