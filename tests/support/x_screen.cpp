@@ -375,9 +375,16 @@ bool XScreen::askManager(xcb_window_t window, const char* message, quint32 first
 }
 
 bool XScreen::activate(xcb_window_t window, int timeoutMs) {
-    // From a pager: the manager does not second-guess it.
-    if (!askManager(window, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME)) return false;
-    return EventWait::until([&] { return hasFocus(window); }, timeoutMs);
+    // From a pager: the manager does not second-guess it. Asked again each
+    // second: a window mapped just before may take the focus after the ask.
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        if (!askManager(window, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME)) return false;
+        if (EventWait::until([&] { return hasFocus(window); }, int(qMin<qint64>(1000, timeoutMs - clock.elapsed()))))
+            return true;
+    } while (clock.elapsed() < timeoutMs);
+    return false;
 }
 
 bool XScreen::iconify(xcb_window_t window, int timeoutMs) {

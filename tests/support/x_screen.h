@@ -98,7 +98,7 @@ public:
     // closed (an entry was taken) or drawn anew (the highlight moved).
     bool menuKey(xcb_window_t menu, quint32 keysym);
     // Asks the window manager to give the window the focus and waits until
-    // it has it.
+    // it has it (asking again while a newly mapped window takes it).
     bool activate(xcb_window_t window, int timeoutMs = 5000);
     // Asks the window manager to minimise the window (ICCCM's iconic state)
     // and waits until it is no longer viewable.
