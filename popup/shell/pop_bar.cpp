@@ -47,19 +47,19 @@ QList<QPair<QString, QString>> PopForm::ButtomImageListSet(const QString& progra
 
 void PopForm::ToolBarSet() {
     buttons_ = {
-        {kKeyTopBack, 0, kTipFront, kPicFront},
-        {QString(), 3, QString(), QString()},
-        {kKeyMailRecv, 0, kTipRecv, kKeyMailRecv},
-        {kKeyMailSend, 0, kTipSend, kKeyMailSend},
-        {QString(), 3, QString(), QString()},
-        {kKeyReflesh, 0, kTipReflesh, kKeyReflesh},
-        {kKeySet, 0, kTipSet, kKeySet},
-        {QString(), 3, QString(), QString()},
-        {kKeyIcon, 2, kTipIcon, kKeyIcon},
-        {kKeyList, 2, kTipList, kKeyList},
-        {kKeyDetail, 2, kTipDetail, kKeyDetail},
-        {QString(), 3, QString(), QString()},
-        {kKeyEnd, 0, kTipEnd, kKeyEnd},
+        {kKeyTopBack, ToolStyle::Plain, kTipFront, kPicFront},
+        {QString(), ToolStyle::Separator, QString(), QString()},
+        {kKeyMailRecv, ToolStyle::Plain, kTipRecv, kKeyMailRecv},
+        {kKeyMailSend, ToolStyle::Plain, kTipSend, kKeyMailSend},
+        {QString(), ToolStyle::Separator, QString(), QString()},
+        {kKeyReflesh, ToolStyle::Plain, kTipReflesh, kKeyReflesh},
+        {kKeySet, ToolStyle::Plain, kTipSet, kKeySet},
+        {QString(), ToolStyle::Separator, QString(), QString()},
+        {kKeyIcon, ToolStyle::Group, kTipIcon, kKeyIcon},
+        {kKeyList, ToolStyle::Group, kTipList, kKeyList},
+        {kKeyDetail, ToolStyle::Group, kTipDetail, kKeyDetail},
+        {QString(), ToolStyle::Separator, QString(), QString()},
+        {kKeyEnd, ToolStyle::Plain, kTipEnd, kKeyEnd},
     };
 }
 

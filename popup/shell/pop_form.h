@@ -5,6 +5,7 @@
 // it directly.
 #pragma once
 
+#include "foundation/controls/tool_style.h"
 #include "foundation/tables/table.h"
 
 #include <QObject>
@@ -46,7 +47,7 @@ public:
     // Tool bar buttons, in the order they are made.
     struct Button {
         QString key;  // empty for a separator
-        int style = 0;  // 0 button, 2 one of a group, 3 separator
+        ToolStyle style = ToolStyle::Plain;
         QString tip;
         QString picture;
         bool pressed = false;

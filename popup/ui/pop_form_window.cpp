@@ -90,13 +90,13 @@ void PopFormWindow::buildToolBar() {
     const auto& buttons = form_.buttons();
     for (size_t i = 0; i < buttons.size(); ++i) {
         const PopForm::Button& b = buttons[i];
-        if (b.style == 3) {
+        if (b.style == ToolStyle::Separator) {
             toolBar_->addSeparator();
             continue;
         }
         QAction* action = toolBar_->addAction(b.tip);
         action->setObjectName(b.key);
-        if (b.style == 2) {
+        if (b.style == ToolStyle::Group) {
             action->setCheckable(true);
             group->addAction(action);
         }

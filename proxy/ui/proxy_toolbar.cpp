@@ -1,5 +1,6 @@
 #include "proxy/ui/proxy_toolbar.h"
 
+#include "foundation/controls/tool_style.h"
 #include "foundation/ui/station_pictures.h"
 
 #include <QAction>
@@ -9,22 +10,22 @@ namespace {
 
 struct ButtonSpec {
     const char* key;
-    int style;  // 0 default, 1 check, 3 separator
+    ToolStyle style;
     const char* picture;
     const char* tip;
 };
 
 // In the toolbar's order; the separators have no key.
 const ButtonSpec kButtons[] = {
-    {"TopMode", 1, "FRONT", "前面表示解除"},
-    {"FileSave", 1, "SAVE", "メールの変更内容／自動更新をファイルに書込む"},
-    {"Regist", 1, "REGIST", "設定変更"},
-    {"", 3, "", ""},
-    {"PopUpMail", 1, "PREVIEW", "受信メール表示"},
-    {"DetailMail", 1, "EXPLORER", "メール詳細表示"},
-    {"MailLog", 1, "LOG", "通信ログ表示"},
-    {"", 3, "", ""},
-    {"Help", 0, "HELP", "ヘルプ"},
+    {"TopMode", ToolStyle::Check, "FRONT", "前面表示解除"},
+    {"FileSave", ToolStyle::Check, "SAVE", "メールの変更内容／自動更新をファイルに書込む"},
+    {"Regist", ToolStyle::Check, "REGIST", "設定変更"},
+    {"", ToolStyle::Separator, "", ""},
+    {"PopUpMail", ToolStyle::Check, "PREVIEW", "受信メール表示"},
+    {"DetailMail", ToolStyle::Check, "EXPLORER", "メール詳細表示"},
+    {"MailLog", ToolStyle::Check, "LOG", "通信ログ表示"},
+    {"", ToolStyle::Separator, "", ""},
+    {"Help", ToolStyle::Plain, "HELP", "ヘルプ"},
 };
 
 }  // namespace
@@ -34,12 +35,12 @@ ProxyToolbar::ProxyToolbar(QWidget* parent) : QToolBar(parent) { setObjectName(Q
 void ProxyToolbar::ToolbarSetUp(const ImageList* pictures) {
     pictures_ = pictures;
     for (const ButtonSpec& spec : kButtons) {
-        QAction* action = spec.style == 3 ? addSeparator() : addAction(QString::fromUtf8(spec.key));
+        QAction* action = spec.style == ToolStyle::Separator ? addSeparator() : addAction(QString::fromUtf8(spec.key));
         buttons_.append(action);
-        if (spec.style == 3) continue;
+        if (spec.style == ToolStyle::Separator) continue;
         const QString key = QString::fromUtf8(spec.key);
         action->setObjectName(key);
-        action->setCheckable(spec.style == 1);
+        action->setCheckable(spec.style == ToolStyle::Check);
         action->setToolTip(QString::fromUtf8(spec.tip));
         setPicture(key, QString::fromUtf8(spec.picture));
         connect(action, &QAction::triggered, this, [this, key] {
