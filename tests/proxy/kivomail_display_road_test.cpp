@@ -61,6 +61,19 @@ protected:
         EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000);
         return mailbox;
     }
+    // The mailbox window once it is drawn; 0 and what is missing otherwise.
+    static xcb_window_t MailboxDrawn(kivotest::XScreen& screen, QString& missing) {
+        xcb_window_t mailbox = 0;
+        if (!EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000)) {
+            missing = QStringLiteral("no mailbox window; the screen has: ") + screen.titles().join(QStringLiteral(" | "));
+            return 0;
+        }
+        if (screen.shownPlace(mailbox).isEmpty()) {
+            missing = QStringLiteral("the mailbox window is not drawn");
+            return 0;
+        }
+        return mailbox;
+    }
     // The mailbox window's caption ("詳細表示［…受信\\ ： 2］"), "" when it is not shown.
     static QString MailboxCaption(kivotest::XScreen& screen) {
         for (const QString& title : screen.titles())
@@ -249,10 +262,9 @@ TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
     Accounts();
     ASSERT_TRUE(Start()) << station.standardError().toStdString();
     kivotest::XScreen screen(display.name());
-    xcb_window_t mailbox = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
-        << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
-    ASSERT_FALSE(screen.shownPlace(mailbox).isEmpty()) << "the mailbox window is not drawn";
+    QString missing;
+    const xcb_window_t mailbox = MailboxDrawn(screen, missing);
+    ASSERT_NE(mailbox, 0u) << missing.toStdString();
 
     // The viewer's 読み上げ, as its slot sends it.
     KivoMapWindow viewer;
@@ -326,10 +338,9 @@ TEST_F(KivoMailOnADisplay, TheMessageBoardWithoutItsAddressSaysSo) {
     Accounts();
     ASSERT_TRUE(Start()) << station.standardError().toStdString();
     kivotest::XScreen screen(display.name());
-    xcb_window_t mailbox = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
-        << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
-    ASSERT_FALSE(screen.shownPlace(mailbox).isEmpty()) << "the mailbox window is not drawn";
+    QString missing;
+    const xcb_window_t mailbox = MailboxDrawn(screen, missing);
+    ASSERT_NE(mailbox, 0u) << missing.toStdString();
     // ﾌｧｲﾙ(&F) → 伝言板アクセス(&B).
     ASSERT_NE(screen.openMenu(mailbox, XK_f, {XK_Alt_L}), 0u) << "the file menu did not open";
     ASSERT_TRUE(screen.key(XK_b));
@@ -354,10 +365,9 @@ TEST_F(KivoMailOnADisplay, ANewAccountOnAFullDiskSaysWhyItWasNotSaved) {
     if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(Start()) << station.standardError().toStdString();
     kivotest::XScreen screen(display.name());
-    xcb_window_t mailbox = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
-        << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
-    ASSERT_FALSE(screen.shownPlace(mailbox).isEmpty()) << "the mailbox window is not drawn";
+    QString missing;
+    const xcb_window_t mailbox = MailboxDrawn(screen, missing);
+    ASSERT_NE(mailbox, 0u) << missing.toStdString();
     // ﾌｧｲﾙ(&F) → ｱｶｳﾝﾄ新規登録(&A).
     ASSERT_NE(screen.openMenu(mailbox, XK_f, {XK_Alt_L}), 0u) << "the file menu did not open";
     ASSERT_TRUE(screen.key(XK_a));
@@ -406,10 +416,9 @@ TEST_F(KivoMailOnADisplay, ConfirmedSettingsThatCannotBeWrittenAreToldAtOnce) {
     Accounts();
     ASSERT_TRUE(Start()) << station.standardError().toStdString();
     kivotest::XScreen screen(display.name());
-    xcb_window_t mailbox = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000))
-        << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString();
-    ASSERT_FALSE(screen.shownPlace(mailbox).isEmpty()) << "the mailbox window is not drawn";
+    QString missing;
+    const xcb_window_t mailbox = MailboxDrawn(screen, missing);
+    ASSERT_NE(mailbox, 0u) << missing.toStdString();
     // ﾌｧｲﾙ(&F) → 設定(&M), as a family member opens it.
     const xcb_window_t menu = screen.openMenu(mailbox, XK_f, {XK_Alt_L});
     ASSERT_NE(menu, 0u) << "the file menu did not open";
