@@ -88,7 +88,13 @@ void MailHtmlPage::loadOwn(const QUrl& page) {
 }
 
 bool MailHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    if (!isMainFrame) return interceptor_->allows(url);
+    if (!isMainFrame) {
+        // A frame of the page loads as the page is laid out, or where the
+        // reader clicked; its own refresh or redirect (a frame that holds its
+        // page and refreshes itself would load for ever) does not.
+        const bool asked = type == NavigationTypeOther || type == NavigationTypeLinkClicked;
+        return asked && interceptor_->allows(url);
+    }
     const bool own = std::exchange(ownLoadPending_, false);
     switch (MailViewLinks::HtmlLinkAction(url, shown_)) {
     case MailViewLinks::LinkAction::Load:

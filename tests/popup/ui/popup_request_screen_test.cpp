@@ -1,6 +1,7 @@
 // The real pop-up asks the main program for a mail (which marks it read)
 // only when the family clicks its row: bringing the window forward through
-// the window manager or a click on its title bar asks for nothing.
+// the window manager or a click on its title bar asks for nothing. The mail
+// asked for shows in the quick view, its page loaded once.
 #include "foundation/channel/qor_module.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_registry.h"
@@ -8,6 +9,7 @@
 #include "tests/maillib/companions/main_side.h"
 #include "tests/popup/fixtures/popup_lists.h"
 #include "tests/support/companion_screen.h"
+#include "tests/support/file_opens.h"
 #include "tests/support/station_process.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +29,18 @@ const QString kFirstTitle = QStringLiteral("運動会の写真");
 const QString kSecondTitle = QStringLiteral("今晩の夕食について相談です");
 
 // The real pop-up started on the display with two mails, prefix + "1" (the
-// newest, first in the list) and prefix + "2"; its window, 0 when it did not
-// come.
+// newest, first in the list) and prefix + "2", shown as HTML at once where
+// autoHtml is "1"; its window, 0 when it did not come.
 xcb_window_t ShowTwoMails(kivotest::CompanionScreen& display, kivotest::MainSide& main, kivotest::StationProcess& popUp,
-                          const QString& prefix) {
+                          const QString& prefix, const QString& autoHtml = QString()) {
     const QString list = TableFileName(0);
+    popuptest::MailLine first{prefix + u'1', kFirstTitle, QStringLiteral("2026/12/14 19:30:00"),
+                              QStringLiteral("\"佐藤 次郎\" <jiro@example.jp>"), QStringLiteral("taro@example.jp")};
+    popuptest::MailLine second{prefix + u'2', kSecondTitle, QStringLiteral("2026/12/14 18:05:00"),
+                               QStringLiteral("\"山田 花子\" <hanako@example.jp>"), QStringLiteral("taro@example.jp")};
+    first.autoHtml = second.autoHtml = autoHtml;
     if (!kivotest::CompanionScreen::Start(main, popUp, QStringLiteral("QOR_POPUP"), SlotPopUp) ||
-        !popuptest::WriteMailList(
-            list, {{prefix + u'1', kFirstTitle, QStringLiteral("2026/12/14 19:30:00"),
-                    QStringLiteral("\"佐藤 次郎\" <jiro@example.jp>"), QStringLiteral("taro@example.jp")},
-                   {prefix + u'2', kSecondTitle, QStringLiteral("2026/12/14 18:05:00"),
-                    QStringLiteral("\"山田 花子\" <hanako@example.jp>"), QStringLiteral("taro@example.jp")}}) ||
+        !popuptest::WriteMailList(list, {first, second}) ||
         !QOR_Module::ChannelDataSet(SlotMain, popuptest::PopUpLine(list, 0), SlotPopUp))
         return 0;
     return display.waitFor(QStringLiteral("受信メール表示[2件]"));
@@ -133,6 +136,51 @@ TEST(PopUpOnADisplay, TheQuickViewOpensBesideThePopUpAndComesBackWhenAskedFor) {
     screen.click(firstRow);
     EXPECT_NE(display.waitFor(u'[' + first + u']', 15000), 0u) << "the quick view stays minimised";
     EXPECT_EQ(asked("d1"), 2) << "the mail shown is not asked for again";
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
+}
+
+// A mail whose page holds itself in a frame and asks to be loaded again at
+// once, shown as HTML in the quick view: its page file is read for the
+// showing and not again while it stays shown.
+TEST(PopUpOnADisplay, AQuickViewPageThatRefreshesItselfIsLoadedOnce) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    kivotest::CompanionScreen display;
+    ASSERT_TRUE(display.ready());
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    // The page the main program made of the mail (".htm": shown as HTML at once).
+    QDir().mkpath(WorkFolder());
+    const QString page = WorkFolder() + QStringLiteral("e1.htm");
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"0\"></head><body>"
+                                  "<p>運動会は雨天順延です。</p><iframe src=\"#f\"></iframe></body></html>")
+                       .toUtf8());
+    }
+    kivotest::FileOpens opens(page);
+    ASSERT_TRUE(opens.watching());
+    kivotest::StationProcess popUp;
+    const xcb_window_t window = ShowTwoMails(display, main, popUp, QStringLiteral("e"), QStringLiteral("1"));
+    ASSERT_NE(window, 0u) << "no pop-up; the screen has: " << display.titles();
+    const QRect place = display.screen().shownPlace(window);
+    ASSERT_FALSE(place.isEmpty()) << "the pop-up is not drawn";
+    display.screen().click(place.topLeft() + QPoint(120, 60));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, QStringLiteral("Command\tREQ\te1\tSetDate")) == 1; },
+                                 10000));
+    Answer(QStringLiteral("e1"), kFirstTitle);
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, QStringLiteral("Command\tREQ\te1\tHTML")) == 1; },
+                                 15000))
+        << "the quick view did not ask for the page: " << main.lines[SlotPopUp].join(" | ").toStdString();
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("All\tSet\te1\tHTML"), SlotPopUp));
+    // The page, and the frame holding it.
+    constexpr int kLoads = 2;
+    ASSERT_TRUE(EventWait::until([&] { return opens.count() >= kLoads; }, 60000))
+        << "the page was not loaded: " << opens.count() << " reads";
+    // Then the quick view shows a still page.
+    EventWait::pumpFor(4000);
+    display.shot(0, QStringLiteral("popup-quick-view-refreshing-page.png"));
+    EXPECT_EQ(opens.count(), kLoads) << "the page loads itself again and again";
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/event_wait.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/companion_screen.h"
+#include "tests/support/file_opens.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/station_process.h"
@@ -26,8 +27,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <unistd.h>
 
 #include <X11/keysym.h>
 
@@ -111,27 +110,6 @@ TEST(ViewerOnADisplay, AJapaneseHtmlMailShowsItsTextAndPictures) {
     EXPECT_EQ(viewer.exitCode(), 0) << viewer.standardError().toStdString();
 }
 
-// The processor time (user and system, in clock ticks) a process and the
-// processes it started have taken so far: a page that reloads itself keeps
-// the viewer and its web process busy.
-qint64 ProcessorTicks(qint64 root) {
-    qint64 ticks = 0;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number) continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray line = stat.readAll();
-        // The fields after the command's closing parenthesis: state, ppid ...
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 13) continue;
-        if (pid != root && fields[1].toLongLong() != root) continue;
-        ticks += fields[11].toLongLong() + fields[12].toLongLong();
-    }
-    return ticks;
-}
-
 // Starts the viewer, hands it the stored mail and brings its window
 // forward; the window, 0 when it did not come.
 xcb_window_t ShowInViewer(kivotest::CompanionScreen& display, kivotest::MainSide& main,
@@ -143,39 +121,58 @@ xcb_window_t ShowInViewer(kivotest::CompanionScreen& display, kivotest::MainSide
     return window != 0 && display.screen().activate(window) ? window : 0;
 }
 
-// A mail whose HTML asks to be refreshed at once is shown once: the page
-// does not reload itself for as long as the window is open.
+// A mail whose HTML asks to be loaded again at once, by itself or through a
+// frame that holds the page, is shown once: its page file is not read again
+// for as long as the window is open.
 TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
     if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
-    kivotest::CompanionScreen display;
-    ASSERT_TRUE(display.ready());
-    kivotest::MainSide main;
-    ASSERT_TRUE(main.holdsSlot());
-    viewertest::MailParts parts;
-    parts.html = QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"0\"></head>"
-                                "<body><p>遠足は四月十日です。</p></body></html>");
-    const QString path = viewertest::StoreMail(QStringLiteral("7e7e"), parts);
-    ASSERT_FALSE(path.isEmpty());
+    struct Case {
+        const char* name;
+        const char* mail;
+        const char* body;
+        int loads;  // the page's own, and one for each frame holding it
+    };
+    const Case cases[] = {
+        {"the page", "7e7e", "<p>遠足は四月十日です。</p>", 1},
+        {"a frame holding the page", "7e7f", "<p>遠足は四月十日です。</p><iframe src=\"#f\"></iframe>", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivotest::CompanionScreen display;
+        ASSERT_TRUE(display.ready());
+        kivotest::MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        viewertest::MailParts parts;
+        parts.html = QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"0\"></head><body>%1</body></html>")
+                         .arg(QString::fromUtf8(c.body));
+        const QString path = viewertest::StoreMail(QString::fromLatin1(c.mail), parts);
+        ASSERT_FALSE(path.isEmpty());
 
-    kivotest::StationProcess viewer;
-    const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
-    ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
-    kivotest::XScreen& screen = display.screen();
-    // ﾌｧｲﾙ(&F) → HTML表示(&C).
-    const xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
-    ASSERT_NE(menu, 0u) << "the file menu did not open";
-    ASSERT_TRUE(screen.menuKey(menu, XK_c));
-    const QString page = WorkFolder() + QStringLiteral("7e7e.html");
-    ASSERT_TRUE(EventWait::until([&] { return QFile::exists(page); }, 30000)) << "the page was never shown";
-    // Loaded, drawn and settled; then the window shows a still page.
-    EventWait::pumpFor(3000);
-    const qint64 before = ProcessorTicks(viewer.processId());
-    EventWait::pumpFor(4000);
-    const double seconds = double(ProcessorTicks(viewer.processId()) - before) / double(::sysconf(_SC_CLK_TCK));
-    // The window's X window is made anew when the web view joins it.
-    display.shot(screen.find(parts.subject), QStringLiteral("viewer-refreshing-mail.png"));
-    EXPECT_LT(seconds, 1.0) << "the page loads itself again and again: " << seconds << " s of processor time in 4 s";
-    kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+        kivotest::StationProcess viewer;
+        const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
+        ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
+        kivotest::XScreen& screen = display.screen();
+        // The mail's page is written as the mail opens; each load of it (or
+        // of a frame holding it) reads the file.
+        const QString page = WorkFolder() + QString::fromLatin1(c.mail) + QStringLiteral(".html");
+        kivotest::FileOpens opens(page);
+        ASSERT_TRUE(opens.watching()) << "no page written";
+        // ﾌｧｲﾙ(&F) → HTML表示(&C).
+        const xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
+        ASSERT_NE(menu, 0u) << "the file menu did not open";
+        ASSERT_TRUE(screen.menuKey(menu, XK_c));
+        // The viewer reads the page once to point its pictures at the mail's
+        // parts; then the browser loads it.
+        const int reads = 1 + c.loads;
+        ASSERT_TRUE(EventWait::until([&] { return opens.count() >= reads; }, 60000))
+            << "the page was not loaded: " << opens.count() << " reads";
+        // Then the window shows a still page.
+        EventWait::pumpFor(4000);
+        // The window's X window is made anew when the web view joins it.
+        display.shot(screen.find(parts.subject), QStringLiteral("viewer-refreshing-mail.png"));
+        EXPECT_EQ(opens.count(), reads) << "the page loads itself again and again";
+        kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+    }
 }
 
 // A notice naming a long path, on a screen 1280 pixels wide: the box is
