@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -19,10 +20,16 @@ QString stationPath(const QString& program) { return StationFolder() + program; 
 
 // A test program that is killed (a ctest time-out, a crash) takes the
 // programs it started with it: the engine, for one, never ends by itself.
-void dieWithTheTest(QProcess& process) {
-    process.setChildProcessModifier([] {
+// Without file rights, root's overriding of modes is gone from what the
+// program may ever hold.
+void dieWithTheTest(QProcess& process, bool withoutFileRights = false) {
+    process.setChildProcessModifier([withoutFileRights] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() == 1) ::_exit(127);
+        if (withoutFileRights) {
+            ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+        }
     });
 }
 
@@ -32,9 +39,16 @@ StationProcess::~StationProcess() { kill(); }
 
 bool StationProcess::start(const QString& program, const QStringList& arguments) {
     process_.setProcessChannelMode(keepErrors_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
-    dieWithTheTest(process_);
+    dieWithTheTest(process_, withoutFileRights_);
     process_.start(stationPath(program), arguments);
     return process_.waitForStarted(10000);
+}
+
+bool StationProcess::ReadableWithoutFileRights(const QString& path) {
+    QProcess reader;
+    dieWithTheTest(reader, true);
+    reader.start(QStringLiteral("head"), {QStringLiteral("-c1"), path});
+    return reader.waitForFinished(10000) && reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0;
 }
 
 void StationProcess::kill() {

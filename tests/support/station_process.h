@@ -32,6 +32,14 @@ public:
     // Called before start(): standard error is kept for standardError()
     // instead of going to the test's own.
     void keepStandardError() { keepErrors_ = true; }
+    // Called before start(): the program runs without the rights that let
+    // root read and enter any file and folder, so their modes hold for it as
+    // for a family member's program.
+    void withoutFileRights() { withoutFileRights_ = true; }
+    // Whether a program started so could still read the file (a machine
+    // that keeps those rights another way): then a test of unreadable files
+    // cannot be made here.
+    static bool ReadableWithoutFileRights(const QString& path);
     // What the program wrote to standard error so far, read as UTF-8.
     QString standardError();
     // Waits until a line equal to `line` has been written.
@@ -42,6 +50,7 @@ private:
     QByteArray pending_;
     QStringList lines_;
     bool keepErrors_ = false;
+    bool withoutFileRights_ = false;
     QByteArray errors_;
 };
 

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -134,6 +135,59 @@ TEST(ViewerProgramBound, AMailLongerThanTheBoundIsToldAndNotRead) {
         EXPECT_TRUE(viewer.standardError().contains(path));
         EXPECT_LT(peak, kMemoryBoundMiB);
         QFile::remove(path);
+    }
+}
+
+// A mail file the family may not read, named itself or through a link: the
+// viewer (run without root's rights over files) says so with the path and
+// ends by itself with Quit, leaving no window standing empty.
+TEST(ViewerProgramUnreadable, AnUnreadableMailIsToldWithItsPath) {
+    const QString box = ProgramFolder() + QStringLiteral("受信/");
+    const QString locked = ProgramFolder() + QStringLiteral("locked/");
+    QDir().mkpath(box);
+    QDir().mkpath(locked);
+    const QByteArray mail = viewertest::MakeMail({});
+    // A mail of mode 000.
+    const QString closed = box + QStringLiteral("c105ed");
+    {
+        QFile file(closed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(mail);
+    }
+    ASSERT_TRUE(QFile::setPermissions(closed, {}));
+    // A link to a mail in a folder that may not be entered.
+    {
+        QFile file(locked + QStringLiteral("mail"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(mail);
+    }
+    const QString linked = box + QStringLiteral("11ced");
+    ASSERT_TRUE(QFile::link(locked + QStringLiteral("mail"), linked));
+    ASSERT_TRUE(QFile::setPermissions(locked, {}));
+    // The test's folder goes at its end, whoever runs it.
+    const auto reopen = qScopeGuard([&] {
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (kivotest::StationProcess::ReadableWithoutFileRights(closed))
+        GTEST_SKIP() << "a program here reads a file of mode 000 whatever its rights";
+
+    for (const QString& path : {closed, linked}) {
+        SCOPED_TRACE(path.toStdString());
+        MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        kivotest::StationProcess viewer;
+        viewer.keepStandardError();
+        viewer.withoutFileRights();
+        ASSERT_TRUE(viewer.start(QStringLiteral("QOR_MailH")));
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailH, kActive) == 1; }, 15000))
+            << viewer.standardError().toStdString();
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, MailLine(path), SlotMailH));
+        ASSERT_TRUE(viewer.waitForExit(20000)) << "a window stays open without its mail";
+        EXPECT_EQ(viewer.exitCode(), 0);
+        EXPECT_TRUE(EventWait::until([&] { return main.count(SlotMailH, kQuit) == 1; }, 5000));
+        const QString told = viewer.standardError();
+        EXPECT_TRUE(told.contains(QStringLiteral("メールファイルを読む権限がありません。"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(path)) << told.toStdString();
     }
 }
 

@@ -20,9 +20,8 @@
 #include "platform/cp932.h"
 #include "viewer/shell/viewer_state.h"
 #include "viewer/shell/viewer_texts.h"
+#include "viewer/window/mail_file_check.h"
 #include "viewer/window/mail_form_texts.h"
-
-#include <QFileInfo>
 
 using namespace MailFormTexts;
 
@@ -45,10 +44,9 @@ void MailForm::Open() {
     QOR_Module::CompanionRecordRead(startText_, mailRecord_, -1);
     const QString path = mailRecord_.FilePath;
     // A window without its mail is not left standing empty: the reader is
-    // told which file is missing.
-    if (path.isEmpty() || !BaseModule::FileExists(path) || QFileInfo(path).size() == 0) {
-        const bool missing = path.isEmpty() || !QFileInfo::exists(path);
-        view_.notice((missing ? kMailMissing : kMailEmpty).arg(path));
+    // told which file it names and what stands there instead.
+    if (const MailFileCheck::Kind kind = MailFileCheck::Of(path); kind != MailFileCheck::Kind::Mail) {
+        view_.notice(MailFileCheck::Notice(kind, path));
         view_.unloadSelf();
         return;
     }

@@ -81,6 +81,11 @@ inline constexpr ToolEntry kTools[] = {
 // A record whose mail file cannot be shown.
 inline const QString kMailMissing = QStringLiteral("メールファイルが見つかりません。\n%1");
 inline const QString kMailEmpty = QStringLiteral("メールファイルが空です。\n%1");
+inline const QString kMailUnreadable = QStringLiteral("メールファイルを読む権限がありません。\n%1");
+inline const QString kMailIsFolder = QStringLiteral("メールファイルではなくフォルダーです。\n%1");
+inline const QString kMailIsDevice = QStringLiteral("メールファイルではなく装置です。\n%1");
+inline const QString kMailIsPipe = QStringLiteral("メールファイルではなく名前付きパイプです。\n%1");
+inline const QString kMailNotAFile = QStringLiteral("メールファイルではありません。\n%1");
 // ファイルとして保存 could not write the chosen file; its path and the cause follow.
 inline const QString kTextNotSaved = QStringLiteral("ファイルを保存できませんでした：");
 

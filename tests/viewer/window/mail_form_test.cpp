@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace MailFormTexts;
@@ -102,21 +104,36 @@ TEST_F(MailFormTest, TheSourcePaneFollowsTheStoredMode) {
     EXPECT_EQ(state_.HeaderPaneMode, 0);
 }
 
-TEST_F(MailFormTest, AMissingOrEmptyMailFileIsToldAndTheWindowCloses) {
+// A record naming no mail file is told for what stands there, with the path;
+// a named pipe is looked at, never opened (the open would wait for a writer).
+TEST_F(MailFormTest, AMailFileThatCannotBeShownIsToldForWhatItIsAndTheWindowCloses) {
+    enum class Made { Nothing, File, Folder, Pipe, LinkToNothing };
     const struct {
         const char* name;
-        const char* bytes;  // nullptr: no file
+        Made made;
         const char* told;
-    } cases[] = {{"missing", nullptr, "見つかりません"}, {"empty", "", "空です"}};
+    } cases[] = {{"missing", Made::Nothing, "メールファイルが見つかりません。"},
+                 {"empty", Made::File, "メールファイルが空です。"},
+                 {"folder", Made::Folder, "メールファイルではなくフォルダーです。"},
+                 {"pipe", Made::Pipe, "メールファイルではなく名前付きパイプです。"},
+                 {"link to nothing", Made::LinkToNothing, "メールファイルが見つかりません。"},
+                 {"/dev/null", Made::Nothing, "メールファイルではなく装置です。"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         view_ = RecordingView{};
-        const QString path = folder_.file(QString::fromUtf8(c.name));
-        if (c.bytes) folder_.put(QString::fromUtf8(c.name), c.bytes);
+        const QString name = QString::fromUtf8(c.name);
+        const QString path = name.startsWith(u'/') ? name : folder_.file(name);
+        switch (c.made) {
+        case Made::Nothing: break;
+        case Made::File: folder_.put(name, QByteArray()); break;
+        case Made::Folder: ASSERT_TRUE(QDir().mkpath(path)); break;
+        case Made::Pipe: ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
+        case Made::LinkToNothing: ASSERT_TRUE(QFile::link(folder_.file(QStringLiteral("gone")), path)); break;
+        }
         openPath(path);
         EXPECT_TRUE(view_.unloaded);
         ASSERT_EQ(view_.notices.size(), 1);
-        EXPECT_TRUE(view_.notices[0].contains(QString::fromUtf8(c.told)));
+        EXPECT_TRUE(view_.notices[0].contains(QString::fromUtf8(c.told))) << view_.notices[0].toStdString();
         EXPECT_TRUE(view_.notices[0].contains(path));
         EXPECT_TRUE(view_.caption.isEmpty());
     }
