@@ -1,6 +1,7 @@
 #include "foundation/controls/list_control.h"
 
 #include "foundation/tables/image_list.h"
+#include "foundation/tables/table_store.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -100,6 +101,12 @@ void ListControl::sortOnce(int column, bool descending) {
     table_.reorderRows(order);
     if (current > 0)
         currentRow_ = static_cast<int>(std::find(order.begin(), order.end(), current) - order.begin()) + 1;
+}
+
+void ListControl::titleClicked(int column) {
+    if (table_.rowCount() == 0) return;
+    sortOnce(column, table_.sortOrder() == 0);
+    LVBaseModule::FitColumn(table_, column + 1);
 }
 
 void ListControl::setColumnShown(int header, bool shown, double width) {

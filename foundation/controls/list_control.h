@@ -40,6 +40,10 @@ public:
     // ignored, equal keys keep their order). The table remembers the column
     // and order but does not keep itself sorted.
     void sortOnce(int column, bool descending);
+    // A click on the title of cell `column`: sorts once by it with the order
+    // turned over and fits the column's width; an empty list keeps its order
+    // and widths.
+    void titleClicked(int column);
 
     // Header h describes cell h - 1. A hidden column has width 0; showing it
     // again gives it `width` twips.

@@ -2,7 +2,6 @@
 
 #include "foundation/controls/list_control.h"
 #include "foundation/tables/table.h"
-#include "foundation/tables/table_store.h"
 #include "foundation/ui/table_header_layout.h"
 #include "foundation/ui/table_model.h"
 
@@ -174,10 +173,10 @@ void NodeListView::selectionToTable(const QItemSelection& selected, const QItemS
     syncing_ = false;
 }
 
-// Each click turns the order over and sorts once in the list's locale order;
-// an empty list keeps its order and widths.
+// Each click turns the order over and sorts once in the list's locale order.
 void NodeListView::headerClicked(int section) {
-    if (table_.rowCount() == 0) return;
-    ListControl(table_).sortOnce(section, table_.sortOrder() == 0);
-    LVBaseModule::FitColumn(table_, section + 1);
+    if (columnClick)
+        columnClick(section);
+    else
+        ListControl(table_).titleClicked(section);
 }

@@ -2,10 +2,13 @@
 // pop-up's lists): the list's Table in the view its view mode names (the
 // report view with its columns shown, sized and ordered as the table says;
 // the icon and list views with the first column alone), hidden while the
-// table is (a long fill), and sorted once by a click on a column header.
+// table is (a long fill), and sorted once by a click on a column header
+// (or as its owner's rule says).
 #pragma once
 
 #include <QTableView>
+
+#include <functional>
 
 class Table;
 class TableHeaderLayout;
@@ -19,6 +22,9 @@ public:
     TableModel* tableModel() const { return model_; }
     // Makes a row (1-based) the current one without announcing it.
     void currentRowSet(int row);
+    // The owner's rule for a click on a column's title (the cell's column);
+    // without one the view sorts by the column itself.
+    std::function<void(int column)> columnClick;
 
 signals:
     // The user made a row current (a click, the keys); not a row that

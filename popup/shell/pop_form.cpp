@@ -16,7 +16,6 @@
 #include "maillib/rows/row_icons.h"
 #include "popup/popup_texts.h"
 #include "popup/quick/view_form.h"
-#include "companion/popup_routines.h"
 
 #include <QFileInfo>
 
@@ -107,8 +106,6 @@ void PopForm::ProxyRegistDataRead() {
     MainOptions::Current().packRule.on = HousekeepSwitch[1];
     MainOptions::Current().packRule.days = HousekeepDays[1];
 }
-
-QString PopForm::caption() const { return PopUpModule::CaptionWithVersion(Tag); }
 
 void PopForm::send(const QString& line) {
     if (link_) link_->sendToMain(line);

@@ -151,8 +151,8 @@ public:
     // State the window shows.
     Table PopUpList;
     Table MeiWakuList;
+    // The window's caption is this and the version (FormCaptionVerSet).
     QString Tag;
-    QString caption() const;
     QString Panel1;
     QString MailListTip;
 

@@ -4,6 +4,7 @@
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/companion_record.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/controls/list_control.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/rows/meiwaku_row.h"
@@ -173,8 +174,8 @@ void PopForm::MailListDblClick() {
 }
 
 void PopForm::ColumnClick(bool spamList, int column) {
-    Table& table = spamList ? MeiWakuList : PopUpList;
-    if (table.rowCount() > 0) LVBaseModule::SortAndFitColumn(column, table);
+    // In the order the family reads Japanese, as every list of the station.
+    ListControl(spamList ? MeiWakuList : PopUpList).titleClicked(column);
 }
 
 PopForm::MailMenuState PopForm::mailMenuState() const {

@@ -1,5 +1,6 @@
 #include "popup/ui/pop_form_window.h"
 
+#include "companion/popup_routines.h"
 #include "foundation/settings/settings_names.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/node_list_view.h"
@@ -127,6 +128,9 @@ void PopFormWindow::buildLists() {
     spamList_->setMinimumHeight(limit);
     spamList_->hide();
     setCentralWidget(splitter_);
+    // A click on a column's title sorts the list by the rules.
+    mailList_->columnClick = [this](int column) { form_.ColumnClick(false, column); };
+    spamList_->columnClick = [this](int column) { form_.ColumnClick(true, column); };
     connect(mailList_, &NodeListView::rowPicked, this, [this] { form_.MailListClick(); });
     connect(mailList_, &QAbstractItemView::clicked, this, [this] { form_.MailListClick(); });
     connect(mailList_, &QAbstractItemView::doubleClicked, this, [this] { form_.MailListDblClick(); });
@@ -184,7 +188,7 @@ void PopFormWindow::mailMenuOpen(const QPoint& at) {
 
 void PopFormWindow::refresh() {
     setProperty("Tag", form_.Tag);
-    setWindowTitle(form_.caption());
+    PopUpModule::FormCaptionVerSet(*this);
     const auto& buttons = form_.buttons();
     for (const PopForm::Button& b : buttons) {
         QAction* action = actions_.value(b.key);

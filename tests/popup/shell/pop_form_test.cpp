@@ -3,22 +3,36 @@
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
+#include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "foundation/ui/node_list_view.h"
 #include "popup/popup_texts.h"
+#include "popup/ui/pop_form_window.h"
 #include "tests/popup/shell/popup_harness.h"
 
 #include <QFile>
+#include <QHeaderView>
+
+#include <algorithm>
 
 namespace {
 
 using popuptest::MailLine;
 using popuptest::PopUpChannel;
 
+// The window's caption: the list's title with its count, then the version.
 TEST_F(PopUpChannel, TheCaptionCountsTheRowsUnderTheListsTitle) {
     ASSERT_TRUE(start());
-    EXPECT_TRUE(form_->caption().startsWith(QStringLiteral("メール表示[ﾊﾞｰｼﾞｮﾝ "))) << form_->caption().toStdString();
+    PopFormWindow window(*form_);
+    const auto captioned = [&](const QString& tag) {
+        const QString caption = window.windowTitle();
+        return caption.startsWith(tag + QStringLiteral("[ﾊﾞｰｼﾞｮﾝ ")) && caption.endsWith(u']')
+                   ? ::testing::AssertionSuccess()
+                   : ::testing::AssertionFailure() << caption.toStdString();
+    };
+    EXPECT_TRUE(captioned(QStringLiteral("メール表示")));
     const struct {
         int kind;
         QString title;
@@ -34,10 +48,35 @@ TEST_F(PopUpChannel, TheCaptionCountsTheRowsUnderTheListsTitle) {
         SCOPED_TRACE(c.tag.toStdString());
         showMails(ThreeMails(), c.kind, c.title);
         EXPECT_EQ(form_->Tag, c.tag);
-        EXPECT_TRUE(form_->caption().startsWith(c.tag + QStringLiteral("[ﾊﾞｰｼﾞｮﾝ ")));
+        EXPECT_TRUE(captioned(c.tag));
         EXPECT_EQ(form_->PopUpList.cell(1, 9), QStringLiteral("m3")) << "newest first";
         EXPECT_TRUE(form_->PopUpList.isSelected(1));
     }
+}
+
+// A click on a column's title in the window sorts the list by that column in
+// the order a Japanese reader expects (あ, イ, う; not the order of the
+// characters' codes), the order turned over at each click.
+TEST_F(PopUpChannel, AClickOnAColumnTitleSortsTheListInJapaneseOrder) {
+    ASSERT_TRUE(start());
+    PopFormWindow window(*form_);
+    showMails({{QStringLiteral("k1"), QStringLiteral("うんどう会"), QStringLiteral("2026/12/14 09:00:00")},
+               {QStringLiteral("k2"), QStringLiteral("あいさつ"), QStringLiteral("2026/12/14 10:00:00")},
+               {QStringLiteral("k3"), QStringLiteral("イベント"), QStringLiteral("2026/12/14 11:00:00")}});
+    const QStringList japanese{QStringLiteral("あいさつ"), QStringLiteral("イベント"), QStringLiteral("うんどう会")};
+    QStringList reversed = japanese;
+    std::reverse(reversed.begin(), reversed.end());
+    const auto titles = [&] {
+        QStringList shown;
+        for (int row = 1; row <= form_->PopUpList.rowCount(); ++row) shown << form_->PopUpList.cell(row, MailRow::kTitle);
+        return shown;
+    };
+    QHeaderView* header = window.mailList()->horizontalHeader();
+    emit header->sectionClicked(MailRow::kTitle);
+    const QStringList first = titles();
+    EXPECT_TRUE(first == japanese || first == reversed) << first.join(u' ').toStdString();
+    emit header->sectionClicked(MailRow::kTitle);
+    EXPECT_EQ(titles().join(u' '), (first == japanese ? reversed : japanese).join(u' '));
 }
 
 TEST_F(PopUpChannel, EachAllWordActsOnButtonsAndRowsAndIsAnswered) {
