@@ -1,4 +1,4 @@
-#include "proxy/core/ras_module.h"
+#include "foundation/settings/ras_module.h"
 
 namespace RASModule {
 
