@@ -2,6 +2,7 @@
 
 #include "face/face_lines.h"
 #include "face/face_texts.h"
+#include "face/starter_faces.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
@@ -55,6 +56,11 @@ void FaceForm::load() {
     list_.setViewMode(ListViewMode);
     FaceFileName = setting(FaceTexts::kFileNameKey, programFolder_ + FaceTexts::kFaceFile);
     if (!FaceFileName.isEmpty()) faceFolder = BaseModule::PathFolderGet(FaceFileName);
+    // A new family starts with the station's faces, in the default file only.
+    if (FaceFileName == programFolder_ + FaceTexts::kFaceFile) {
+        const WriteResult starter = StarterFaces::WriteWhenMissing(FaceFileName);
+        TellSaveOutcome(FaceFileName, FaceTexts::kStarterNotWritten, starter.error());
+    }
     LVFaceRead(FaceFileName);
     emit changed();
 }

@@ -30,6 +30,10 @@ inline const QString kFaceFileNotSaved = QStringLiteral(
     "顔文字ファイルを保存できません。登録や削除は次の起動で元に戻ります。"
     "ディスクの空きと書き込みの権限を確かめてください：");
 
+// The starter face file that could not be made: the path and the cause follow.
+inline const QString kStarterNotWritten = QStringLiteral(
+    "顔文字ファイルの見本を作成できません。ディスクの空きと書き込みの権限を確かめてください：");
+
 inline const QString kDeleteQuestionHead = QStringLiteral("[");
 inline const QString kDeleteQuestionTail = QStringLiteral("]を削除しますか？");
 inline const QString kDeleteTitle = QStringLiteral("削除確認");

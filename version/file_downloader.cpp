@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -16,7 +17,12 @@ constexpr qint64 kReadAhead = 64 * 1024;
 
 }  // namespace
 
-FileDownloader::FileDownloader(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {
+FileDownloader::FileDownloader(QObject* parent)
+    : QObject(parent), manager_(new QNetworkAccessManager(this)), timeLimit_(new QTimer(this)) {
+    timeLimit_->setSingleShot(true);
+    connect(timeLimit_, &QTimer::timeout, this, [this] {
+        if (reply_) stop(tr("The download took longer than %1 seconds").arg(timeLimitMs_ / 1000.0));
+    });
     connect(manager_, &QNetworkAccessManager::authenticationRequired, this,
             [this](QNetworkReply* reply, QAuthenticator* authenticator) {
                 // Handed once a download: a refused pair is not offered again.
@@ -49,6 +55,10 @@ void FileDownloader::setMaxBytes(qint64 bytes) {
     if (!downloading()) maxBytes_ = std::max<qint64>(0, bytes);
 }
 
+void FileDownloader::setTimeLimit(int milliseconds) {
+    if (!downloading()) timeLimitMs_ = std::max(0, milliseconds);
+}
+
 bool FileDownloader::download() {
     if (downloading()) return false;
     const QUrl url(url_);
@@ -70,10 +80,13 @@ bool FileDownloader::download() {
     file_ = std::make_unique<QSaveFile>(fileName_);
     writeFailed_ = !file_->open(QIODevice::WriteOnly);
     received_ = 0;
-    tooLarge_ = false;
+    stopped_.clear();
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The answer as it is to be stored: a packed one would be unpacked out
+    // of sight of the bound, a few megabytes into gigabytes.
+    request.setRawHeader("Accept-Encoding", "identity");
     reply_ = manager_->get(request);
     // The network thread holds no more than this ahead of what is read, so a
     // fast answer cannot fill the memory while the window is busy.
@@ -87,6 +100,7 @@ bool FileDownloader::download() {
                               reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                               reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     });
+    if (timeLimitMs_ > 0) timeLimit_->start(timeLimitMs_);
     emit downloadStart();
     if (writeFailed_) reply_->abort();
 
@@ -105,10 +119,17 @@ void FileDownloader::onMetaData() {
     for (const auto& [name, value] : reply_->rawHeaderPairs())
         headers += QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromLatin1(value) + QStringLiteral("\r\n");
     emit downloadResponse(reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), headers);
+    if (!reply_) return;
+    // Packed although asked for as it is: what it unpacks to is not known.
+    const QByteArray packing = reply_->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!packing.isEmpty() && packing != "identity") {
+        stop(tr("The answer is packed (%1)").arg(QString::fromLatin1(packing)));
+        return;
+    }
     // The length the server announces is enough to refuse the answer.
     bool known = false;
-    const qint64 length = reply_ ? reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known) : 0;
-    if (reply_ && known && maxBytes_ > 0 && length > maxBytes_) tooLarge();
+    const qint64 length = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && maxBytes_ > 0 && length > maxBytes_) tooLarge();
 }
 
 void FileDownloader::onReadyRead() {
@@ -123,8 +144,10 @@ void FileDownloader::onReadyRead() {
     emit downloadSuccess();
 }
 
-void FileDownloader::tooLarge() {
-    tooLarge_ = true;
+void FileDownloader::tooLarge() { stop(tr("The answer is larger than %1 bytes").arg(maxBytes_)); }
+
+void FileDownloader::stop(const QString& why) {
+    if (stopped_.isEmpty()) stopped_ = why;
     reply_->abort();
 }
 
@@ -132,6 +155,7 @@ void FileDownloader::onFinished() {
     QNetworkReply* reply = reply_;
     reply_ = nullptr;
     ending_ = true;
+    timeLimit_->stop();
     // The end is told once the reply is gone and its connection closed: not
     // from inside the reply's own signal, where it cannot be deleted yet and
     // a message box shown for the end would keep it open.
@@ -142,15 +166,15 @@ void FileDownloader::end(QNetworkReply* reply) {
     if (reply->error() == QNetworkReply::NoError) {
         const QByteArray rest = reply->readAll();
         received_ += rest.size();
-        if (maxBytes_ > 0 && received_ > maxBytes_) tooLarge_ = true;
+        if (maxBytes_ > 0 && received_ > maxBytes_) stopped_ = tr("The answer is larger than %1 bytes").arg(maxBytes_);
         else if (!writeFailed_ && !rest.isEmpty() && file_->write(rest) != rest.size()) writeFailed_ = true;
     }
     int code = reply->error();
     QString text = reply->errorString();
     delete reply;
-    if (tooLarge_) {
+    if (!stopped_.isEmpty()) {
         code = QNetworkReply::UnknownContentError;
-        text = tr("The answer is larger than %1 bytes").arg(maxBytes_);
+        text = stopped_;
     }
     if (code == QNetworkReply::NoError && (writeFailed_ || !file_->commit())) {
         code = QNetworkReply::UnknownContentError;

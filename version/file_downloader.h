@@ -13,6 +13,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
+class QTimer;
 
 class FileDownloader : public QObject {
     Q_OBJECT
@@ -36,6 +37,10 @@ public:
     // by its length or by what arrives, is stopped and ends as a failure.
     void setMaxBytes(qint64 bytes);
     qint64 maxBytes() const { return maxBytes_; }
+    // The longest a download may take, in milliseconds (0: no limit); a
+    // download still running then is stopped and ends as a failure.
+    void setTimeLimit(int milliseconds);
+    int timeLimit() const { return timeLimitMs_; }
 
     bool downloading() const { return reply_ != nullptr || ending_; }
 
@@ -66,6 +71,8 @@ private:
     void end(QNetworkReply* reply);
     // Stops a download whose answer is longer than maxBytes_.
     void tooLarge();
+    // Stops a download with the reason its end will give.
+    void stop(const QString& why);
 
     QString url_;
     QString fileName_;
@@ -77,7 +84,10 @@ private:
     bool writeFailed_ = false;
     qint64 maxBytes_ = 0;
     qint64 received_ = 0;
-    bool tooLarge_ = false;
+    int timeLimitMs_ = 0;
+    QTimer* timeLimit_;
+    // Why the download was stopped, empty when it was not.
+    QString stopped_;
     // The reply has finished; its end is told a moment later.
     bool ending_ = false;
 };

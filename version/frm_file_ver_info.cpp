@@ -57,6 +57,7 @@ void FrmFileVerInfo::getNewVerComClick() {
     download_.setUrl(setting(VersionTexts::kListUrlKey));
     download_.setFileName(ListFilePath());
     download_.setMaxBytes(VersionTexts::kMaxListBytes);
+    download_.setTimeLimit(VersionTexts::kListTimeLimitMs);
     // The list of the last good download stays until a new one is whole:
     // the download replaces it only when it has all arrived.
     download_.download();

@@ -16,6 +16,9 @@ inline const QString kDo = QStringLiteral("実行(&E)");
 // kilobytes: an answer longer than this is no list.
 inline const QString kListFile = QStringLiteral("GetVersion.txt");
 inline constexpr qint64 kMaxListBytes = 256 * 1024;
+// A list arrives in seconds even on a slow line; an answer that takes
+// longer is stopped.
+inline constexpr int kListTimeLimitMs = 60 * 1000;
 
 inline const QString kMarkNew = QStringLiteral("(新規)");
 inline const QString kMarkChanged = QStringLiteral("(更新)");

@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
 
@@ -100,10 +101,7 @@ FaceWindow::FaceWindow(CompanionLink& link, const QString& programFolder, QWidge
 
     buildToolbars();
     target_ = new TargetWindow(fileMenu_);
-    connect(target_, &TargetWindow::clicked, this, [this] {
-        activateWindow();
-        raise();
-    });
+    connect(target_, &TargetWindow::clicked, this, &FaceWindow::comeForward);
     connect(target_, &TargetWindow::doubleClicked, this, [this] { FacePasteExe(true); });
 
     connect(form_.get(), &FaceForm::changed, this, &FaceWindow::showForm);
@@ -239,6 +237,17 @@ void FaceWindow::showRegistered() {
     if (at.y() < work.top()) at.setY(frame.bottom() + 1 + BaseModule::kFrameHeight);
     target_->move(BaseModule::PlaceInside(at, size, work));
     target_->show();
+    comeForward();
+}
+
+void FaceWindow::comeForward() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    // A normal window stays below always-on-top ones (the new-mail pop-up)
+    // however it is raised: the picker joins their layer while it is used.
+    if (QWindow* window = windowHandle()) window->setFlags(window->flags() | Qt::WindowStaysOnTopHint);
+    raise();
+    activateWindow();
 }
 
 void FaceWindow::FacePasteExe(bool restore) {
@@ -311,6 +320,14 @@ void FaceWindow::listClicked() {
 
 void FaceWindow::lineArrived(const QString& line) {
     if (form_->lineArrived(line)) close();
+}
+
+void FaceWindow::changeEvent(QEvent* event) {
+    // Another window chosen: back among the normal windows.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        if (QWindow* window = windowHandle(); window && window->flags() & Qt::WindowStaysOnTopHint)
+            window->setFlags(window->flags() & ~Qt::WindowStaysOnTopHint);
+    QMainWindow::changeEvent(event);
 }
 
 void FaceWindow::closeEvent(QCloseEvent* event) {

@@ -36,6 +36,9 @@ public:
     void showRegistered();
     // The paste with the face box's text.
     void FacePasteExe(bool restore);
+    // Asked for by the family (its start, a click on the target): in front,
+    // above the always-on-top pop-up too, until another window is chosen.
+    void comeForward();
 
 signals:
     // The window has closed (its closing steps have run).
@@ -43,6 +46,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     FaceForm::Ports ports();

@@ -17,8 +17,8 @@ inline const QString kSpeechOff =
     QStringLiteral("読み上げは使わない設定になっています。\r\n"
                    "読み上げるには「メールチェック設定」の「音声」で\r\n"
                    "「Dtalkを使用する」にチェックを入れ、「確定」を押してください。\r\n"
-                   "（「メールチェック設定」は、トレイのメニュー「設定」→「ﾒｰﾙ環境設定」、\r\n"
-                   "またはメールボックスの「ﾌｧｲﾙ」→「設定」で開きます。）");
+                   "（「メールチェック設定」は、タスクトレイのアイコンを右クリックして出るメニューの\r\n"
+                   "「ﾒｰﾙ環境設定」、またはメールボックスのメニュー「ﾌｧｲﾙ」→「設定」で開きます。）");
 
 // What each companion was asked for, by slot.
 inline const QString kAskView = QStringLiteral("メールの表示");

@@ -4,6 +4,7 @@
 #include "face/face_images.h"
 #include "face/face_lines.h"
 #include "face/face_texts.h"
+#include "face/starter_faces.h"
 #include "foundation/files/file_notice_hook.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/rows/face_row.h"
@@ -12,6 +13,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -132,9 +135,14 @@ TEST_F(FaceFormTest, AWrittenFileReadsBackToTheSameRows) {
 }
 
 TEST_F(FaceFormTest, AMissingFileLoadsNothingAndLaterSavesGoToIt) {
+    // A file of the family's own choosing that is gone: no starter is made there.
+    const QString own = folder() + "own.txt";
+    SettingsStore::SaveSetting(FaceTexts::kSettingsApp, FaceTexts::kSettingsSection, FaceTexts::kFileNameKey, own);
     form->load();
     EXPECT_EQ(form->list().rowCount(), 0);
     EXPECT_EQ(form->list().columnCount(), 0);
+    EXPECT_FALSE(QFile::exists(own));
+    SettingsStore::DeleteSetting(FaceTexts::kSettingsApp, FaceTexts::kSettingsSection, FaceTexts::kFileNameKey);
     load(kFile);
     chosen = folder() + "other.txt";
     form->openClick();
@@ -145,6 +153,42 @@ TEST_F(FaceFormTest, AMissingFileLoadsNothingAndLaterSavesGoToIt) {
     form->registClick();
     EXPECT_EQ(get(folder() + "other.txt"), Cp932::encode(QStringLiteral("びっくり\t(o_o)\t顔文字\r\n")));
     EXPECT_EQ(get(file()), Cp932::encode(kFile));
+}
+
+// A new family's default face file starts with the station's faces; whatever
+// already stands there (the family's own file, even an empty one, or a link)
+// is never replaced.
+TEST_F(FaceFormTest, TheDefaultFaceFileStartsWithTheStarterFacesAndNeverReplacesOne) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        QByteArray expected;
+    };
+    const QByteArray starter = Cp932::encode(StarterFaces::Text());
+    const QByteArray own = Cp932::encode(QStringLiteral("にこ\t(^_^)\t顔文字\r\n"));
+    const Case cases[] = {
+        {"none yet", [] {}, starter},
+        {"the family's own", [&] { ASSERT_TRUE(put(file(), own)); }, own},
+        {"an empty one", [&] { ASSERT_TRUE(put(file(), "")); }, ""},
+        {"a link to the family's", [&] {
+             ASSERT_TRUE(put(folder() + "mine.txt", own));
+             ASSERT_TRUE(QFile::link(folder() + "mine.txt", file()));
+         }, own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file());
+        c.before();
+        form->load();
+        EXPECT_EQ(get(file()), c.expected);
+    }
+    // The starter reads back as the faces it holds, sorted by their readings.
+    QFile::remove(file());
+    form->load();
+    EXPECT_EQ(Cp932::decode(starter), StarterFaces::Text()) << "every face has a Shift-JIS form";
+    EXPECT_EQ(form->list().rowCount(), StarterFaces::Text().count("\r\n"));
+    EXPECT_EQ(form->list().cell(1, FaceRow::kReading), "あせ");
+    EXPECT_TRUE(form->findHistory.contains("にこ"));
 }
 
 TEST_F(FaceFormTest, RegisteringAndDeleting) {

@@ -1,6 +1,7 @@
 // The real picker QOR_Face: its channel, offscreen, and on an X display with
 // a window manager the paste of a face into another program's text field.
 #include "face/face_texts.h"
+#include "face/starter_faces.h"
 #include "companion/companion_link.h"
 #include "face/ui/face_window.h"
 #include "foundation/channel/channel_words.h"
@@ -72,6 +73,25 @@ TEST(FaceProgram, ASecondStartOnlyAnnouncesAndAQEndsItWithoutAWord) {
     EXPECT_EQ(KivoMapActiveChk(SlotFace), 0);
     EXPECT_EQ(SettingsStore::GetSetting(FaceTexts::kSettingsApp, FaceTexts::kSettingsSection, FaceTexts::kFileNameKey),
               ProgramFolder() + FaceTexts::kFaceFile);
+}
+
+// A new family's first start: the picker makes the default face file with
+// the station's starter faces before it announces itself.
+TEST(FaceProgram, TheFirstStartMakesTheStarterFaceFile) {
+    kivotest::TempProgramFolder data;
+    SettingsStore::DeleteSetting(FaceTexts::kSettingsApp, FaceTexts::kSettingsSection, FaceTexts::kFileNameKey);
+    kivotest::CompanionMainSlot main(SlotFace);
+    ASSERT_TRUE(main.held());
+    QProcess picker;
+    picker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    picker.start(kivotest::StationFolder() + "QOR_Face", {});
+    ASSERT_TRUE(main.waitFor(kActive, 1)) << main.lines.join("|").toStdString();
+    QFile file(ProgramFolder() + FaceTexts::kFaceFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Cp932::encode(StarterFaces::Text()));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, "Q", SlotFace));
+    ASSERT_TRUE(picker.waitForFinished(15000));
+    EXPECT_EQ(picker.exitCode(), 0);
 }
 
 TEST(FaceProgram, WithoutAnXDisplayAPasteLeavesTheFaceOnTheClipboardAndSaysSo) {

@@ -1,4 +1,5 @@
 #include "foundation/tables/table.h"
+#include "maillib/companions/companion_texts.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "platform/event_wait.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -138,6 +140,22 @@ TEST_F(TrayFormTest, TheTrayMenuHasItsItemsInOrder) {
     QStringList sub;
     for (QAction* a : form.M_S->M_S_Popup->actions()) sub << a->text();
     EXPECT_EQ(sub, (QStringList{"受信ﾒｰﾙ表示", "受信済ﾒｰﾙ表示", "送信ﾒｰﾙ表示", "送信済ﾒｰﾙ表示"}));
+}
+
+// The notice for 読み上げ while speech is off leads the family through the
+// tray menu's entries by their names as the menu shows them.
+TEST_F(TrayFormTest, TheSpeechOffNoticeNamesOnlyEntriesOfTheTrayMenu) {
+    QStringList entries;
+    for (QAction* a : form.M_S->actions())
+        if (a->isVisible() && !a->isSeparator()) entries << a->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+    const QString notice = CompanionTexts::kSpeechOff;
+    const qsizetype tray = notice.indexOf(QStringLiteral("トレイ"));
+    ASSERT_GE(tray, 0);
+    const QString trayWay = notice.mid(tray, notice.indexOf(QStringLiteral("、または"), tray) - tray);
+    QStringList named;
+    for (const auto& m : QRegularExpression(QStringLiteral("「([^」]+)」")).globalMatch(trayWay)) named << m.captured(1);
+    ASSERT_FALSE(named.isEmpty()) << trayWay.toStdString();
+    for (const QString& name : named) EXPECT_TRUE(entries.contains(name)) << name.toStdString();
 }
 
 TEST_F(TrayFormTest, OpeningTheListMenuEnablesTheBoxesWithMail) {

@@ -227,6 +227,21 @@ bool XScreen::hasProperty(xcb_window_t window, const char* name) {
     return p && p->type != XCB_ATOM_NONE;
 }
 
+bool XScreen::stackedAbove(xcb_window_t window, xcb_window_t other) {
+    const xcb_atom_t property = atom("_NET_CLIENT_LIST_STACKING");
+    auto p = Owned(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, root_, property, XCB_ATOM_WINDOW, 0, 4096), nullptr));
+    if (!p || p->type != XCB_ATOM_WINDOW) return false;
+    const auto* clients = static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
+    const int n = xcb_get_property_value_length(p.get()) / int(sizeof(xcb_window_t));
+    int windowAt = -1, otherAt = -1;
+    for (int i = 0; i < n; ++i) {
+        if (clients[i] == window) windowAt = i;
+        if (clients[i] == other) otherAt = i;
+    }
+    return windowAt >= 0 && otherAt >= 0 && windowAt > otherAt;
+}
+
 QRect XScreen::shownPlace(xcb_window_t window, int timeoutMs) {
     // A manager that runs marks the root; it sets WM_STATE on a window once
     // it has framed and placed it.

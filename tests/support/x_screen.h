@@ -105,6 +105,9 @@ public:
     bool iconify(xcb_window_t window, int timeoutMs = 5000);
     // Whether the window (or a window inside it) has the keyboard focus now.
     bool hasFocus(xcb_window_t window);
+    // Whether the window manager stacks window above other, as its list of
+    // clients from the bottom up (_NET_CLIENT_LIST_STACKING) has them now.
+    bool stackedAbove(xcb_window_t window, xcb_window_t other);
     // A key pressed and released with the modifiers held (e.g. XK_Alt_L),
     // keysyms as X names them (XK_f); false when the keyboard has no key for one.
     bool key(quint32 keysym, std::initializer_list<quint32> modifiers = {});

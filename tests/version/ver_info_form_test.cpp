@@ -191,6 +191,7 @@ TEST_F(VersionListDownload, AnAnswerLargerThanAListStopsAndKeepsThePreviousList)
     const Case cases[] = {
         {"a length of 3 GB", "huge", false},
         {"a chunked answer that never ends", "endless", false},
+        {"a list packed with gzip that unpacks to 2 GiB", "bomb", false},
         {"中止 during a slow answer that never ends", "trickle", true},
     };
     for (const Case& c : cases) {
@@ -300,6 +301,30 @@ TEST(FileDownloaderTest, EventsComeInOrderAndARunningDownloadKeepsItsSettings) {
     EXPECT_EQ(events[0], "response 404");
     EXPECT_NE(events[1], "end 0");
     EXPECT_FALSE(QFile::exists(local.path() + "/got.txt") && QFile(local.path() + "/got.txt").size() != body.size());
+}
+
+// A download that would go on for ever ends by itself at its time limit,
+// with its reason, and closes the connection.
+TEST(FileDownloaderTest, ADownloadEndsAtItsTimeLimit) {
+    KIVO_SKIP_WITHOUT_TOOL("python3");
+    FolderServer server({}, QStringLiteral(KIVO_SOURCE_DIR "/tests/version/list_server.py"));
+    ASSERT_TRUE(server.ready());
+    QTemporaryDir local;
+    FileDownloader download;
+    download.setUrl(server.url("trickle"));
+    download.setFileName(local.path() + "/got.txt");
+    download.setTimeLimit(1500);
+    int end = -1;
+    QString why;
+    QObject::connect(&download, &FileDownloader::downloadEnd, [&](int code, const QString& text) {
+        end = code;
+        why = text;
+    });
+    EXPECT_FALSE(download.download());
+    EXPECT_NE(end, 0);
+    EXPECT_EQ(why, "The download took longer than 1.5 seconds");
+    EXPECT_TRUE(server.waitForLine(QStringLiteral("closed /trickle"), 15000)) << "the transfer goes on";
+    EXPECT_FALSE(QFile::exists(local.path() + "/got.txt"));
 }
 
 TEST(FileDownloaderTest, CredentialsAreHandedOnceWhenTheServerAsks) {

@@ -69,6 +69,7 @@ TEST_F(VersionOnADisplay, AListDownloadStopsAtAListsSizeAndAtCancel) {
     };
     const Case cases[] = {
         {"a chunked answer that never ends", "endless", false},
+        {"a list packed with gzip that unpacks to 2 GiB", "bomb", false},
         {"中止 during a slow answer that never ends", "trickle", true},
     };
     constexpr qint64 kMemoryBoundMiB = 1000;
