@@ -149,7 +149,7 @@ void MailSendWindow::buildToolbar() {
             connect(action, &QAction::triggered, this, &MailSendWindow::switchSource);
         } else if (key == "TABLE") {
             // In any view, straight to the table dialog.
-            connect(action, &QAction::triggered, this, [this] { form_->DHComExec(kCmdCreateTable); });
+            connect(action, &QAction::triggered, this, [this] { form_->TableCreate(); });
         } else {
             const int command = EditorCommandOf(key);
             action->setCheckable(IsCheckKey(key));

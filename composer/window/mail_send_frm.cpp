@@ -249,6 +249,27 @@ void MailSendFrm::ReplyCopy() {
     bodyEdited_ = true;
 }
 
+bool MailSendFrm::DHComExec(int command) {
+    // The table dialog is the form's own, in either mode.
+    if (command == kCmdCreateTable) {
+        TableCreate();
+        return false;
+    }
+    return document_.exec(command, htmlSend_ == 1);
+}
+
+int MailSendFrm::AppendTmpFile(QString& folder) {
+    const QStringList chosen = attachments_.choose(folder);
+    for (const QString& file : chosen) TmpFileAppendMailSend(file);
+    return int(chosen.size());
+}
+
+int MailSendFrm::FilesDropped(const QList<QUrl>& urls) {
+    const QStringList files = AttachmentRows::DroppedFiles(urls);
+    for (const QString& file : files) TmpFileAppendMailSend(file);
+    return int(files.size());
+}
+
 void MailSendFrm::EditComExec(int command) {
     if (clipboard_.exec(command, source_.shown())) bodyEdited_ = true;
 }

@@ -82,7 +82,7 @@ public:
 
     // HTML editing. One command of the editor command set in the HTML view:
     // true when a control command ran or a template was loaded or saved.
-    bool DHComExec(int command) { return document_.exec(command, htmlSend_ == 1); }
+    bool DHComExec(int command);
     // The table dialog, then its table at the caret (in either mode).
     void TableCreate() { document_.createTable(); }
     // The source view's commands: the font, colour and markup wraps and find.
@@ -96,8 +96,6 @@ public:
     // ｿｰｽ編集: to the source view and back.
     void SourceSwitch();
     // The document commands.
-    bool TemplateLoad() { return document_.loadTemplate(); }
-    bool TemplateSave() { return document_.saveTemplate(); }
     void DivChg() { document_.repairParagraphs(); }
     // ﾒｰﾙｸﾘｱ: after a yes the empty document of a new mail and no attachments.
     bool MailClear();
@@ -113,9 +111,9 @@ public:
     int TmpFileAppendMailSend(const QString& path) { return attachments_.appendFile(path); }
     // The dialog (several files at once): every chosen file becomes a row and
     // folder becomes the folder of the choice; the number of files added.
-    int AppendTmpFile(QString& folder) { return attachments_.appendChosen(folder); }
+    int AppendTmpFile(QString& folder);
     // Files dropped from the file manager; the number added.
-    int FilesDropped(const QList<QUrl>& urls) { return attachments_.appendDropped(urls); }
+    int FilesDropped(const QList<QUrl>& urls);
     // Removes the selected rows: true when the list is to disappear.
     bool TmpFileDel() { return attachments_.removeSelected(settings_.ForceAttachList != 0); }
     // Opens one row (0: the selected one) with the desktop's program.
@@ -129,9 +127,9 @@ public:
     // Signatures: 0 the common file, 1 the sending account's (made from the
     // common one when missing); the path.
     QString GetSignFileName(int index) const { return signatures_.fileName(index, ShownSender()); }
-    void SignEdit(int index) const { signatures_.edit(index, ShownSender()); }
+    void SignEdit(int index) const { signatures_.edit(GetSignFileName(index)); }
     // 共通署名挿入 / ｱｶｳﾝﾄ別署名挿入: a new line and the signature at the caret.
-    void SignInsert(int index) const { signatures_.insert(index, ShownSender()); }
+    void SignInsert(int index) const { signatures_.insert(GetSignFileName(index)); }
     // 返信のｺﾋﾟｰ: the mail being answered at the editor's caret, and on the
     // clipboard.
     void ReplyCopy();

@@ -194,21 +194,6 @@ QString BaseMarkerCut(const QString& html) {
     return out.remove(start, end + endMarker.size() - start);
 }
 
-QString CidReplace(const QString& html, const QString& find, QString& cid) {
-    if (cid.isEmpty()) cid = QStringLiteral("cid:") + MD5::MD5TextGet(find) + QStringLiteral("@localhost");
-    if (find.isEmpty()) return html;
-    QString out;
-    qsizetype from = 0;
-    for (qsizetype at = html.indexOf(find, 0, Qt::CaseInsensitive); at >= 0;
-         at = html.indexOf(find, from, Qt::CaseInsensitive)) {
-        out += QStringView(html).mid(from, at - from);
-        out += at > 0 && html[at - 1] == u'"' ? cid : u'"' + cid + u'"';
-        from = at + find.size();
-    }
-    out += QStringView(html).mid(from);
-    return out;
-}
-
 QString UrlPathGet(const QString& url) {
     const qsizetype scheme = url.indexOf(QStringLiteral("://"));
     if (scheme < 0) return url;

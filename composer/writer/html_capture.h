@@ -31,11 +31,6 @@ HtmlBody HtmlBodyMake(const QString& documentHtml, int boxNo, const PictureSourc
 // between); unchanged when the block is not whole.
 QString BaseMarkerCut(const QString& html);
 
-// Every reference to find (without regard to case) replaced by cid, quoted
-// when no double quote stands before it. An empty cid is made first:
-// "cid:" + the MD5 of find + "@localhost".
-QString CidReplace(const QString& html, const QString& find, QString& cid);
-
 // The part of a URL after its scheme's "://", the slashes that follow it
 // made one; the text itself when it has no "://".
 QString UrlPathGet(const QString& url);

@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <vector>
 
 namespace OutgoingMail {
 
@@ -77,24 +76,21 @@ bool appendStoredPart(QByteArray& out, const Table& list, int row) {
     return true;
 }
 
-// The rows that go out as attachments: not the forwarded mail's HTML body,
-// and not a part of the stored mail that the HTML already carries as one of
-// its pictures (the work-folder file it was extracted into).
-std::vector<int> attachedRows(const Table& list, const HtmlBody* html) {
+// The files an HTML body carries as its pictures.
+QSet<QString> PictureFiles(const HtmlBody* html) {
     QSet<QString> pictures;
     if (html)
         for (const HtmlPicture& picture : html->pictures) pictures.insert(QDir::cleanPath(picture.file));
-    std::vector<int> rows;
-    for (int row = 1; row <= list.rowCount(); ++row) {
-        if (list.cell(row, MailPartRow::kDataKind) == QLatin1String("1")) continue;
-        const qint64 start = list.cell(row, MailPartRow::kDataStart).toLongLong();
-        if (start > 0 && !pictures.isEmpty()) {
-            const QString extracted = MailEasyOutModule::PartWorkPath(list, row);
-            if (pictures.contains(QDir::cleanPath(extracted))) continue;
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return pictures;
+}
+
+// A row that goes out as an attachment: not the forwarded mail's HTML body,
+// and not a part of the stored mail that the HTML already carries as one of
+// its pictures (the work-folder file it was extracted into).
+bool IsAttached(const Table& list, int row, const QSet<QString>& pictures) {
+    if (list.cell(row, MailPartRow::kDataKind) == QLatin1String("1")) return false;
+    if (pictures.isEmpty() || list.cell(row, MailPartRow::kDataStart).toLongLong() <= 0) return true;
+    return !pictures.contains(QDir::cleanPath(MailEasyOutModule::PartWorkPath(list, row)));
 }
 
 QString partName(const Table& list, int row) {
@@ -104,10 +100,11 @@ QString partName(const Table& list, int row) {
 
 }  // namespace
 
-int AttachmentCount(const Table& attachList) {
+int AttachmentCount(const Table& attachList, const HtmlBody* html) {
+    const QSet<QString> pictures = PictureFiles(html);
     int n = 0;
     for (int row = 1; row <= attachList.rowCount(); ++row)
-        if (attachList.cell(row, MailPartRow::kDataKind) != QLatin1String("1")) ++n;
+        if (IsAttached(attachList, row, pictures)) ++n;
     return n;
 }
 
@@ -127,8 +124,8 @@ bool MakeSendMailFile(const Table& attachList, CompanionRecord& record, const Ht
     if (record.MessageIdText.isEmpty()) return fail(error, kNoMessageId);
 
     const bool htmlMail = record.HtmlFlag == 1;
-    const std::vector<int> attached = attachedRows(attachList, htmlMail ? html : nullptr);
-    const qsizetype attachments = qsizetype(attached.size());
+    const HtmlBody* shown = htmlMail ? html : nullptr;
+    const int attachments = AttachmentCount(attachList, shown);
     const QString level0 = OutgoingHeader::MakeBoundary(0);
     const QString level1 = OutgoingHeader::MakeBoundary(1);
     const QString textPart = kTextPartType + kCrLf + k7Bit + kCrLf;
@@ -174,7 +171,9 @@ bool MakeSendMailFile(const Table& attachList, CompanionRecord& record, const Ht
         out += closing(level1);
     }
 
-    for (const int row : attached) {
+    const QSet<QString> pictures = PictureFiles(shown);
+    for (int row = 1; row <= attachList.rowCount(); ++row) {
+        if (!IsAttached(attachList, row, pictures)) continue;
         out += delimiter(level0);
         const bool ownFile = attachList.cell(row, MailPartRow::kDataStart).toLongLong() <= 0;
         if (ownFile) {

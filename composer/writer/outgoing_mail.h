@@ -40,8 +40,9 @@ struct HtmlBody {
 };
 
 // Rows of the attachment list (the part table layout) that are attached: all
-// but the forwarded mail's HTML body (ﾃﾞｰﾀ種別 1).
-int AttachmentCount(const Table& attachList);
+// but the forwarded mail's HTML body (ﾃﾞｰﾀ種別 1) and, for the HTML body
+// given, the stored mail's parts it carries as its pictures.
+int AttachmentCount(const Table& attachList, const HtmlBody* html = nullptr);
 
 // "Content-Type: " and the type of the file's extension, then ";".
 QString ContentTypeOf(const QString& fileName);

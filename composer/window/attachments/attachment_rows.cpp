@@ -34,28 +34,23 @@ int AttachmentRows::appendFile(const QString& path) {
     return rows_.rowCount();
 }
 
-int AttachmentRows::appendChosen(QString& folder) {
-    if (!dialog_) return 0;
+QStringList AttachmentRows::choose(QString& folder) const {
+    if (!dialog_) return {};
     const QStringList chosen = dialog_(folder);
-    if (chosen.isEmpty()) return 0;
+    if (chosen.isEmpty()) return {};
     QString chosenFolder = QFileInfo(chosen.first()).absolutePath();
     if (!chosenFolder.endsWith(u'/')) chosenFolder += u'/';
     folder = chosenFolder;
-    for (const QString& file : chosen) appendFile(file);
-    return int(chosen.size());
+    return chosen;
 }
 
-int AttachmentRows::appendDropped(const QList<QUrl>& urls) {
-    int added = 0;
+QStringList AttachmentRows::DroppedFiles(const QList<QUrl>& urls) {
+    QStringList files;
     for (const QUrl& url : urls) {
         // Only files of this machine; a folder or a web address is no attachment.
-        if (!url.isLocalFile()) continue;
-        const QString path = url.toLocalFile();
-        if (!QFileInfo(path).isFile()) continue;
-        appendFile(path);
-        ++added;
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) files << url.toLocalFile();
     }
-    return added;
+    return files;
 }
 
 void AttachmentRows::select(const QList<int>& selected) {

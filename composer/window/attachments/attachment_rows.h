@@ -29,11 +29,11 @@ public:
 
     // One file as a row: the number of rows after it.
     int appendFile(const QString& path);
-    // The dialog (several files at once): every chosen file becomes a row and
-    // folder becomes the folder of the choice; the number of files added.
-    int appendChosen(QString& folder);
-    // Files dropped from the file manager; the number added.
-    int appendDropped(const QList<QUrl>& urls);
+    // The dialog opened in folder (several files at once): the chosen files,
+    // and folder becomes the folder of the choice; none when cancelled.
+    QStringList choose(QString& folder) const;
+    // The files of a drop from the file manager: local files only.
+    static QStringList DroppedFiles(const QList<QUrl>& urls);
 
     // The rows the view has selected (1-based), as the selection changes.
     void select(const QList<int>& selected);

@@ -36,15 +36,14 @@ QString Signatures::fileName(int index, const QString& senderText) const {
     return path;
 }
 
-void Signatures::edit(int index, const QString& senderText) const {
-    const QString path = fileName(index, senderText);
+void Signatures::edit(const QString& path) const {
     if (links_.editTextFile) links_.editTextFile(path);
 }
 
-void Signatures::insert(int index, const QString& senderText) const {
+void Signatures::insert(const QString& path) const {
     const QString saved = links_.clipboardText ? links_.clipboardText() : QString();
     // A missing signature inserts the empty line alone.
-    const QString text = Texts::CrLf() + ComposeAids::FileTextGet(fileName(index, senderText));
+    const QString text = Texts::CrLf() + ComposeAids::FileTextGet(path);
     if (links_.setClipboardText) links_.setClipboardText(text);
     editor_.pasteText(text);
     if (links_.setClipboardText) links_.setClipboardText(saved);

@@ -16,10 +16,10 @@ public:
     // The path of a signature for a mail sent from senderText.
     QString fileName(int index, const QString& senderText) const;
     // Hands a signature file to the desktop's text editor.
-    void edit(int index, const QString& senderText) const;
+    void edit(const QString& path) const;
     // A new line and the signature file at the editor's caret; the clipboard
     // keeps what it held.
-    void insert(int index, const QString& senderText) const;
+    void insert(const QString& path) const;
 
 private:
     BodyEditorPort& editor_;

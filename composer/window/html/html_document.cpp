@@ -96,7 +96,6 @@ bool HtmlDocument::exec(int command, bool html) {
     switch (command) {
     case kCmdInsertImage: return insertImage(html);
     case kCmdInsertHyperlink: return insertHyperlink(html);
-    case kCmdCreateTable: createTable(); return false;
     case kCmdFontColor: chooseColor(1); return false;
     case kCmdTemplateLoad: return html && loadTemplate();
     case kCmdTemplateSave: return html && saveTemplate();

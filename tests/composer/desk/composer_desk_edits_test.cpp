@@ -1,13 +1,7 @@
 // The real composer on a desktop, written in as a family member writes: a
 // forward holds the original's header block, what is typed into a new mail
 // goes out as typed, and nothing typed is lost to a menu or a dialog.
-#include "foundation/tables/folder_layout.h"
-#include "foundation/tables/table_registry.h"
-#include "platform/event_wait.h"
-#include "tests/composer/desk/composer_desk.h"
-#include "tests/support/x_screen.h"
-
-#include <X11/keysym.h>
+#include "tests/composer/desk/composer_desk_edits.h"
 
 #include <unistd.h>
 
@@ -15,127 +9,11 @@ namespace {
 
 using namespace composertest;
 
-// A received mail with a text part, and an HTML part when html is given.
-QByteArray ReceivedMail(const QByteArray& subject, const QByteArray& text, const QByteArray& html = {}) {
-    const QByteArray head = "From: Hanako <hanako@example.org>\r\nTo: taro@example.jp\r\nSubject: " + subject +
-                            "\r\nDate: Sat, 01 Mar 2025 10:00:00 +0900\r\nMessage-ID: <m1@example.org>\r\n"
-                            "MIME-Version: 1.0\r\n";
-    const QByteArray plainPart = "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-                                 text.toBase64() + "\r\n";
-    if (html.isEmpty()) return head + plainPart;
-    return head + "Content-Type: multipart/alternative; boundary=\"b1\"\r\n\r\n--b1\r\n" + plainPart +
-           "--b1\r\nContent-Type: text/html; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-           html.toBase64() + "\r\n--b1--\r\n";
-}
-
-// A request for a stored mail of the receive box, from 太郎's account.
-CompanionRecord StoredMailRequest(const QString& name, qint16 mode) {
-    CompanionRecord record;
-    record.FilePath = MailBoxPath(MailBoxes::kReceive) + name;
-    record.Mode = mode;
-    record.SenderAddress = kTaro;
-    return record;
-}
-
-class ComposerDeskEdits : public ComposerDesk {
-protected:
-    // A request for the composer, started for it as KivoMail starts it; the
-    // window that comes, focused, with a caret in its editor.
-    xcb_window_t open(const CompanionRecord& record, const QString& title) {
-        if (!startComposer() || !request(record)) return 0;
-        const xcb_window_t window = waitWindow(title);
-        if (!window || !focus(window) || !waitCaret(window)) return 0;
-        return window;
-    }
-    // A reply to 母's mail to 太郎 ("週末の予定"), its window as open() gives it.
-    xcb_window_t openReply() {
-        BaseMail base;
-        base.to = kTaro;
-        put(QStringLiteral("受信/reply"), MailBytes(base));
-        return open(StoredMailRequest(QStringLiteral("reply"), 1), QStringLiteral("週末の予定"));
-    }
-    QImage shot(xcb_window_t window) { return screen().pixels(screen().place(window)); }
-    // A click into the editor below its text, as a family member clicks
-    // into an empty mail.
-    bool clickEditor(xcb_window_t window) {
-        const QRect area = EditorArea(shot(window));
-        if (area.isEmpty()) return false;
-        return click(window, QPoint(area.center().x(), area.bottom() - 20));
-    }
-    bool click(xcb_window_t window, QPoint inside) {
-        screen().click(screen().place(window).topLeft() + inside);
-        EventWait::pumpFor(300);
-        return true;
-    }
-    // The white boxes down the window, from the top: the short ones are the
-    // fields (To, Cc, the subject, the sender), looked for just inside their
-    // left edge where no text reaches; the tall ones, two thirds across, the
-    // reply pane and the editor.
-    struct Boxes {
-        QList<QRect> fields;
-        QList<QRect> areas;
-    };
-    static QList<QRect> WhiteRuns(const QImage& image, int x) {
-        QList<QRect> runs;
-        for (int y = 0; y < image.height();) {
-            if (!White(image.pixel(x, y))) {
-                ++y;
-                continue;
-            }
-            const int top = y;
-            while (y < image.height() && White(image.pixel(x, y))) ++y;
-            runs << QRect(x, top, 1, y - top);
-        }
-        return runs;
-    }
-    Boxes boxes(xcb_window_t window) {
-        const QImage image = shot(window);
-        Boxes found;
-        if (image.isNull()) return found;
-        for (const QRect& run : WhiteRuns(image, image.width() * 2 / 3))
-            if (run.height() >= 60) found.areas << run;
-        if (found.areas.isEmpty()) return found;
-        // The fields' left edge: from the first field two thirds across,
-        // leftwards to its frame, a line down the whole of it (its text's
-        // letters are not).
-        QRect first;
-        for (const QRect& run : WhiteRuns(image, image.width() * 2 / 3))
-            if (first.isEmpty() && run.height() >= 10) first = run;
-        const auto frame = [&](int x) {
-            for (int y = first.top(); y <= first.bottom(); ++y)
-                if (White(image.pixel(x, y))) return false;
-            return true;
-        };
-        int left = image.width() * 2 / 3;
-        while (left > 0 && !frame(left - 1)) --left;
-        for (const QRect& run : WhiteRuns(image, left + 1)) {
-            if (run.top() >= found.areas.first().top()) break;
-            if (run.height() >= 10) found.fields << QRect(left + 1, run.top(), image.width() / 3, run.height());
-        }
-        return found;
-    }
-    // Clicks the field (0 To, 1 Cc, 2 the subject, 3 the sender) at its end.
-    bool clickField(xcb_window_t window, int field) {
-        const Boxes found = boxes(window);
-        if (found.fields.size() <= field) return false;
-        if (!click(window, found.fields[field].center())) return false;
-        return screen().key(XK_End);
-    }
-    // The next mail the composer wrote into the box, read back.
-    std::optional<ReadMail> written(int box) {
-        const QString path = waitMailWritten(box);
-        if (!path.isEmpty()) return ReadBack(path);
-        // What stood in the way, for a look by hand.
-        kivotest::KeepShot(screen().pixels(screen().whole()),
-                           QStringLiteral("desk-nothing-written-") +
-                               QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                               QStringLiteral(".png"));
-        return std::nullopt;
-    }
-};
-
 // A forward, plain and HTML, kept as a memo: its body holds the block with
-// the original's header summary, in the text and the HTML the mail carries.
+// the original's header summary, in the text and the HTML the mail carries,
+// and the line typed below it. An HTML original starting in bold or in a
+// paragraph leaves the block and the typed line as a plain forward has
+// them: not bold, single-spaced; the page names the part's charset.
 TEST_F(ComposerDeskEdits, AForwardHoldsTheOriginalsHeaderBlock) {
     struct Case {
         const char* name;
@@ -145,13 +23,20 @@ TEST_F(ComposerDeskEdits, AForwardHoldsTheOriginalsHeaderBlock) {
     const Case cases[] = {
         {"plain", "Picnic plan", {}},
         {"html", "Garden photos", "<html><head><title>t</title></head><body><div>Roses are <b>red</b>.</div></body></html>"},
+        {"bold", "Shop news", "<html><head><title>t</title></head><body><p><b>Sale</b> starts today.</p></body></html>"},
     };
+    const QString typed = QStringLiteral("Look at this.");
+    // The plain forward's lines above the typed one, its subject left out.
+    QStringList plainBlock;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put(QStringLiteral("受信/") + QLatin1String(c.name), ReceivedMail(c.subject, "See you on Sunday.\r\n", c.html));
         const CompanionRecord record = StoredMailRequest(QLatin1String(c.name), 2);
         const xcb_window_t window = open(record, QString::fromLatin1(c.subject));
         ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+        const QImage before = screen().shownPart(window);
+        ASSERT_TRUE(type(typed));
+        ASSERT_TRUE(desk.waitTyped(window, before));
         kivotest::KeepShot(shot(window), QStringLiteral("compose-forward-") + QLatin1String(c.name) + QStringLiteral(".png"));
         ASSERT_TRUE(menu('f', 'm')) << "ﾌｧｲﾙ → メモ帳へ";
         const auto mail = written(MailBoxes::kMemo);
@@ -161,10 +46,31 @@ TEST_F(ComposerDeskEdits, AForwardHoldsTheOriginalsHeaderBlock) {
         EXPECT_TRUE(mail->text.contains(QStringLiteral("Hanako")) && mail->text.contains(QString::fromLatin1(c.subject)) &&
                     mail->text.contains(QStringLiteral("2025/03/01")))
             << "the header summary: " << mail->text.toStdString();
-        EXPECT_TRUE(mail->text.contains(QStringLiteral("See you on Sunday.")) || mail->text.contains(QStringLiteral("Roses")))
+        EXPECT_TRUE(mail->text.contains(QStringLiteral("See you on Sunday.")) || mail->text.contains(QStringLiteral("Roses")) ||
+                    mail->text.contains(QStringLiteral("Sale starts today.")))
             << "the original's text";
+        // The block, then the typed line, single-spaced as in a plain forward.
+        const QStringList lines = mail->text.split(QStringLiteral("\r\n"));
+        const qsizetype typedLine = lines.indexOf(typed);
+        ASSERT_GE(typedLine, 0) << mail->text.toStdString();
+        QStringList block = lines.mid(0, typedLine);
+        block.replaceInStrings(QString::fromLatin1(c.subject), QStringLiteral("<subject>"));
+        if (c.html.isEmpty())
+            plainBlock = block;
+        else
+            EXPECT_EQ(block, plainBlock) << mail->text.toStdString();
         if (!c.html.isEmpty()) {
-            EXPECT_TRUE(mail->html.contains(QStringLiteral("----- Orgianl Message -----"))) << mail->html.toStdString();
+            const QString html = mail->html;
+            EXPECT_TRUE(html.contains(QStringLiteral("----- Orgianl Message -----"))) << html.toStdString();
+            // Nothing bold from the body's start down to the typed line.
+            const qsizetype body = html.indexOf(QStringLiteral("<body"), 0, Qt::CaseInsensitive);
+            const QString above = html.mid(body, html.indexOf(typed) - body);
+            EXPECT_FALSE(above.contains(QStringLiteral("<b>"), Qt::CaseInsensitive) ||
+                         above.contains(QStringLiteral("<strong"), Qt::CaseInsensitive) ||
+                         above.contains(QStringLiteral("font-weight"), Qt::CaseInsensitive))
+                << above.toStdString();
+            EXPECT_TRUE(html.contains(QStringLiteral("charset=iso-2022-jp"), Qt::CaseInsensitive)) << html.toStdString();
+            EXPECT_FALSE(html.contains(QStringLiteral("Shift_JIS"), Qt::CaseInsensitive)) << html.toStdString();
         }
         ASSERT_TRUE(waitComposerEnded());
     }

@@ -18,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -88,6 +90,27 @@ TEST_F(BodyEditorTest, APasteIntoANewPageLandsAtItsTopAndAnEmptyLinesBlankGoes) 
     editor.pasteText(QStringLiteral("入力"));
     ASSERT_TRUE(Settled(editor));
     EXPECT_EQ(editor.plainText(), QStringLiteral("入力"));
+}
+
+// An input method's commit on the empty line of a new mail, in either mode,
+// takes the place of the line's blank as a typed key does.
+TEST_F(BodyEditorTest, AnInputMethodsCommitTakesTheEmptyLinesBlank) {
+    for (const bool html : {true, false}) {
+        SCOPED_TRACE(html ? "HTML" : "plain text");
+        BodyEditor editor;
+        editor.resize(400, 300);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        editor.setHtmlCommandsEnabled(html);
+        ASSERT_TRUE(Load(editor, Doc(QString())));
+        editor.focus();
+        ASSERT_TRUE(EventWait::until([&] { return editor.focusProxy() && editor.focusProxy()->hasFocus(); }, kPageWaitMs));
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("入力"));
+        QCoreApplication::sendEvent(editor.focusProxy(), &commit);
+        ASSERT_TRUE(EventWait::until([&] { return editor.plainText().contains(QStringLiteral("入力")); }, kPageWaitMs));
+        EXPECT_EQ(editor.plainText(), QStringLiteral("入力"));
+    }
 }
 
 TEST_F(BodyEditorTest, PlainModeRefusesMarkupAndHtmlModeTakesIt) {

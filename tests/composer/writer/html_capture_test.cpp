@@ -69,17 +69,7 @@ public:
 
 QString Html(const HtmlBody& body) { return MsgString::JisRangeToText(body.jisHtml, 0, -1); }
 
-TEST(HtmlCaptureParts, CidsPathsAndPercents) {
-    QString cid;
-    const QString replaced = CidReplace(QStringLiteral("<img src=a.gif><IMG SRC=\"A.GIF\">"), QStringLiteral("a.gif"), cid);
-    EXPECT_EQ(replaced, QStringLiteral("<img src=\"") + cid + QStringLiteral("\"><IMG SRC=\"") + cid + QStringLiteral("\">"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^cid:[0-9a-f]{32}@localhost$"), QRegularExpression::CaseInsensitiveOption)
-                    .match(cid)
-                    .hasMatch())
-        << cid.toStdString();
-    QString given = QStringLiteral("cid:x");
-    EXPECT_EQ(CidReplace(QStringLiteral("b.gif"), QStringLiteral("b.gif"), given), QStringLiteral("\"cid:x\""));
-
+TEST(HtmlCaptureParts, PathsPercentsAndTheBaseBlock) {
     EXPECT_EQ(UrlPathGet(QStringLiteral("file:///My%20Pics/a.gif")), QStringLiteral("/My%20Pics/a.gif"));
     EXPECT_EQ(UrlPathGet(QStringLiteral("a/b.gif")), QStringLiteral("a/b.gif"));
     EXPECT_EQ(PercentDecode("My%20Pics%2fa%2Gb%e3%81%82%4"), QByteArray("My Pics/a%2Gb\xe3\x81\x82%4"));
@@ -175,6 +165,18 @@ TEST_F(HtmlCaptureTest, AMemoKeepsItsBaseAndPathsWithoutParts) {
     const HtmlBody memo = HtmlBodyMake(doc, 6, {{picture}, WorkFolder()});
     EXPECT_TRUE(memo.pictures.empty());
     EXPECT_EQ(Html(memo), QString(doc).replace(u'\n', QStringLiteral("\r\n")));
+}
+
+// The page names the charset its part is written in, in a sent mail and in
+// a memo: the editor's document says Shift_JIS, the part is ISO-2022-JP.
+TEST_F(HtmlCaptureTest, ThePageNamesTheCharsetOfItsPart) {
+    const QString doc = document(QStringLiteral("<div>日本語</div>"));
+    for (const int box : {2, 6}) {
+        const QString html = Html(HtmlBodyMake(doc, box, {{}, WorkFolder()}));
+        EXPECT_TRUE(html.contains(QStringLiteral("content=\"text/html; charset=iso-2022-jp\""))) << box << html.toStdString();
+        EXPECT_FALSE(html.contains(QStringLiteral("Shift_JIS"), Qt::CaseInsensitive)) << box;
+        EXPECT_TRUE(html.contains(QStringLiteral("<div>日本語</div>"))) << box;
+    }
 }
 
 TEST_F(HtmlCaptureTest, AForwardedDocumentNamingLocalFilesAttachesNothing) {

@@ -1,0 +1,175 @@
+// The real composer on a desktop, given text as a family member gives it
+// besides typing: a paste from another program (a line, a long letter),
+// Enter out of the sender box, a size chosen on the tool bar; what goes out
+// is what was given, nothing more.
+#include "composer/shell/composer_texts.h"
+#include "foundation/settings/settings_store.h"
+#include "platform/x11_clipboard_offer.h"
+#include "tests/composer/desk/composer_desk_edits.h"
+#include "tests/composer/desk/long_letter.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using namespace composertest;
+
+class ComposerDeskInput : public ComposerDeskEdits {
+protected:
+    // The mode the next compose window starts in (1 HTML, 0 plain text), as
+    // the composer keeps the last one used.
+    static bool startInMode(int html) {
+        return SettingsStore::SaveNumberSetting(ComposerTexts::kApp, ComposerTexts::kShellSection,
+                                                ComposerTexts::kKeyHtmlComposeMode, html);
+    }
+    // A new mail to 花子 from 太郎, its window as open() gives it.
+    xcb_window_t openNewMail(int html) {
+        if (!startInMode(html)) return 0;
+        CompanionRecord record;
+        record.ToText = QStringLiteral("hanako@example.org");
+        record.OptionText = QStringLiteral("letter");
+        record.SenderAddress = kTaro;
+        return open(record, QStringLiteral("新規作成"));
+    }
+    // Another program offers the text on the clipboard and Ctrl+V pastes it
+    // into the focused window; true once the window took it and shows it.
+    bool paste(xcb_window_t window, const QString& text) {
+        X11ClipboardOffer offer;
+        if (!offer.offer(text)) return false;
+        const QImage before = screen().shownPart(window);
+        if (!screen().key(XK_v, {XK_Control_L})) return false;
+        const bool taken = offer.waitTaken(120000);
+        // A second ask for it (its kinds, its text again) is answered too.
+        offer.waitLost(3000);
+        offer.withdraw(0);
+        return taken && desk.waitTyped(window, before, 120000);
+    }
+    // The tool bar's font boxes: the white boxes in its row (the row above
+    // the first field that holds two of them), the name's and the size's.
+    QList<QRect> fontBoxes(xcb_window_t window) {
+        const QImage image = shot(window);
+        const Boxes found = boxes(window);
+        if (image.isNull() || found.fields.isEmpty()) return {};
+        for (int y = 0; y < found.fields.first().top() - 8; ++y) {
+            QList<QRect> runs;
+            for (int x = 0; x < image.width();) {
+                if (!White(image.pixel(x, y))) {
+                    ++x;
+                    continue;
+                }
+                const int left = x;
+                while (x < image.width() && White(image.pixel(x, y))) ++x;
+                if (x - left >= 24) runs << QRect(left, y, x - left, 1);
+            }
+            if (runs.size() == 2) return runs;
+        }
+        return {};
+    }
+};
+
+// A line pasted into a new mail, at once or after a click into the editor,
+// in either mode, takes the place of the empty line's blank: the mail
+// begins with it.
+TEST_F(ComposerDeskInput, APastedFirstLineBeginsTheMail) {
+    struct Case {
+        const char* name;
+        int html;
+        bool click;
+    };
+    for (const Case c : {Case{"HTML, at once", 1, false}, Case{"HTML, clicked first", 1, true},
+                         Case{"plain text, clicked first", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        const xcb_window_t window = openNewMail(c.html);
+        ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+        if (c.click) {
+            ASSERT_TRUE(clickEditor(window));
+        }
+        ASSERT_TRUE(paste(window, QStringLiteral("Lunch at noon.")));
+        ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
+        const auto mail = written(MailBoxes::kSend);
+        ASSERT_TRUE(mail);
+        EXPECT_EQ(mail->text.section(QStringLiteral("\r\n"), 0, 0).toStdString(), "Lunch at noon.");
+        ASSERT_TRUE(waitComposerEnded());
+    }
+}
+
+// A letter of 54,019 characters (about 100 KB) pasted into a plain-text
+// mail shows whole, the caret after it, and goes out as it was pasted with
+// what was typed after it.
+TEST_F(ComposerDeskInput, ALongLetterPastedIntoPlainTextGoesOutWhole) {
+    const QString letter = LongLetter(54019);
+    const xcb_window_t window = openNewMail(0);
+    ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(paste(window, letter)) << "the letter shows";
+    ASSERT_TRUE(waitCaret(window)) << "a caret after it";
+    const QImage before = screen().shownPart(window);
+    ASSERT_TRUE(type(QStringLiteral("Taro")));
+    ASSERT_TRUE(desk.waitTyped(window, before, 120000));
+    kivotest::KeepShot(shot(window), QStringLiteral("compose-long-paste.png"));
+    ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
+    const auto mail = written(MailBoxes::kSend);
+    ASSERT_TRUE(mail);
+    QString expected = letter + QStringLiteral("Taro");
+    expected.replace(u'\n', QStringLiteral("\r\n"));
+    QString text = mail->text;
+    while (text.endsWith(QStringLiteral("\r\n"))) text.chop(2);
+    EXPECT_EQ(text.size(), expected.size());
+    EXPECT_TRUE(text == expected) << "first difference at "
+                                  << std::mismatch(text.begin(), text.end(), expected.begin(), expected.end()).first -
+                                         text.begin();
+    ASSERT_TRUE(waitComposerEnded());
+}
+
+// Enter in the sender box goes on to the body and writes nothing there,
+// whether or not the family clicked into the body before.
+TEST_F(ComposerDeskInput, EnterInTheSenderBoxWritesNothingInTheBody) {
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "the body clicked before" : "the body not clicked");
+        const xcb_window_t window = openNewMail(1);
+        ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+        if (clicked) {
+            ASSERT_TRUE(clickEditor(window));
+        }
+        ASSERT_TRUE(clickField(window, 3));
+        ASSERT_TRUE(screen().key(XK_Return));
+        ASSERT_TRUE(waitCaret(window)) << "Enter in the sender box goes on to the body";
+        ASSERT_TRUE(type(QStringLiteral("hello.")));
+        ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
+        const auto mail = written(MailBoxes::kSend);
+        ASSERT_TRUE(mail);
+        EXPECT_EQ(mail->text.section(QStringLiteral("\r\n"), 0, 0).toStdString(), "hello.");
+        ASSERT_TRUE(waitComposerEnded());
+    }
+}
+
+// A size chosen in the tool bar's size box with nothing selected: the keys
+// typed next go into the mail, in that size.
+TEST_F(ComposerDeskInput, LettersTypedAfterASizeChosenOnTheToolBarGoIntoTheMail) {
+    const xcb_window_t window = openNewMail(1);
+    ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(type(QStringLiteral("small ")));
+    const QList<QRect> fonts = fontBoxes(window);
+    ASSERT_EQ(fonts.size(), 2) << "the font name and size boxes";
+    const QSet<xcb_window_t> before = screen().popups();
+    ASSERT_TRUE(click(window, fonts[1].center()));
+    const xcb_window_t list = screen().waitForPopup(before);
+    ASSERT_NE(list, 0u) << "the size box's list opened";
+    // 12 is chosen: two down is 18.
+    ASSERT_TRUE(screen().menuKey(list, XK_Down));
+    ASSERT_TRUE(screen().menuKey(list, XK_Down));
+    ASSERT_TRUE(screen().key(XK_Return));
+    ASSERT_TRUE(EventWait::until([&] { return !screen().popups().contains(list); }, 30000));
+    const QImage shown = screen().shownPart(window);
+    ASSERT_TRUE(type(QStringLiteral("big")));
+    ASSERT_TRUE(desk.waitTyped(window, shown)) << "the letters show";
+    kivotest::KeepShot(shot(window), QStringLiteral("compose-size-chosen.png"));
+    ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
+    const auto mail = written(MailBoxes::kSend);
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->text.section(QStringLiteral("\r\n"), 0, 0).toStdString(), "small big");
+    EXPECT_TRUE(mail->html.contains(QRegularExpression(QStringLiteral("<font [^>]*size=\"5\"[^>]*>big</font>"))))
+        << mail->html.toStdString();
+    ASSERT_TRUE(waitComposerEnded());
+}
+
+}  // namespace
