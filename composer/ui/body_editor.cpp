@@ -269,6 +269,10 @@ void BodyEditor::pasteText(const QString& text) {
     run(QStringLiteral("__kivo.insertText(") + JsText(text) + QStringLiteral(");"));
 }
 
+void BodyEditor::insertAbove(const QString& text) {
+    run(QStringLiteral("__kivo.insertAbove(") + JsText(text) + QStringLiteral(");"));
+}
+
 void BodyEditor::setHtmlCommandsEnabled(bool on) {
     htmlCommands_ = on;
     run(QStringLiteral("__kivo.setPlain(") + (on ? QStringLiteral("false") : QStringLiteral("true")) +

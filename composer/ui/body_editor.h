@@ -26,6 +26,7 @@ public:
     void setDocument(const QString& html, const QString& baseFolder) override;
     QString plainText() const override;
     void pasteText(const QString& text) override;
+    void insertAbove(const QString& text) override;
     void setHtmlCommandsEnabled(bool on) override;
     void setUseDivOnCarriageReturn(bool on) override;
     bool edited() const override;

@@ -174,6 +174,39 @@ const char kEditorPart[] = R"JS(
     var blank = blankAtCaret();
     if (blank) window.getSelection().setBaseAndExtent(blank, 0, blank, 1);
   }
+  // Plain text as the lines our documents are made of: a DIV a line, an
+  // empty line holding a no-break space (the browser's own empty line, a
+  // lone line break, reads as two). "&", "<" and ">" stay text; a run of
+  // blanks keeps every blank and a TAB its width. An empty first or last
+  // piece of a paste is a line break, which the line the paste lands in
+  // takes up.
+  function linesMarkup(lines, merged) {
+    return lines.map(function (l, i) {
+      if (!l) return merged && (i === 0 || i === lines.length - 1) ? '<div><br></div>' : '<div>&nbsp;</div>';
+      var t = l.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+               .replace(/  /g, ' \u00a0').replace(/^ /, '\u00a0').replace(/ $/, '\u00a0')
+               .replace(/\t/g, '<span style="white-space:pre">\t</span>');
+      return '<div>' + t + '</div>';
+    }).join('');
+  }
+  // Plain text at the caret (a paste in plain mode, the window's own
+  // insertions) in one editing step. Several lines go in as lines of their
+  // own at once: typed in, each line break is a step of the browser's that
+  // works over the whole document, and a long letter took minutes.
+  function insertPlain(t) {
+    if (!caretInBody()) caretAtStart();
+    takeBlank();
+    var lines = t.replace(/\r\n?/g, '\n').split('\n');
+    if (lines.length === 1) {
+      document.execCommand('insertText', false, t);
+      return;
+    }
+    document.execCommand('insertHTML', false, linesMarkup(lines, true));
+    // The caret in sight, below the last line put in, as after a typed line.
+    var s = window.getSelection(), at = s.focusNode;
+    if (at && at.nodeType === 3) at = at.parentNode;
+    if (at && at.scrollIntoView) at.scrollIntoView({block: 'nearest'});
+  }
   function caretInBody() {
     var s = window.getSelection();
     return s.rangeCount > 0 && document.body && document.body.contains(s.anchorNode);
@@ -189,10 +222,21 @@ const char kEditorPart[] = R"JS(
   window.__kivo = {
     exec: exec,
     setPlain: function (on) { plain = on; },
-    insertText: function (t) {
-      if (!caretInBody()) caretAtStart();
-      takeBlank();
-      document.execCommand('insertText', false, t.replace(/\r\n/g, '\n'));
+    insertText: insertPlain,
+    // Lines of their own above the document's text (a forward's header
+    // block), so none of a forwarded page's formatting reaches them; an
+    // empty first line of ours is taken by them. The caret ends on the last.
+    insertAbove: function (t) {
+      var body = document.body;
+      if (!body) return;
+      var first = body.firstElementChild;
+      if (first && first.nodeName === 'DIV' && !first.attributes.length && blankOfEmptyLine(first.firstChild))
+        body.removeChild(first);
+      var box = document.createElement('div');
+      box.innerHTML = linesMarkup(t.replace(/\r\n?/g, '\n').split('\n'), false);
+      var last = box.lastChild, anchor = body.firstChild;
+      while (box.firstChild) body.insertBefore(box.firstChild, anchor);
+      if (last) window.getSelection().collapse(last, last.childNodes.length);
     },
     command: function (c, v) {
       if (cellCommands.indexOf(c) >= 0) tableCommand(c);
@@ -229,10 +273,17 @@ const char kEditorPart[] = R"JS(
     document.execCommand('insertText', false, '        ');
   }, true);
   document.addEventListener('selectionchange', function () { if (mirror) mirror.caret(states()); });
+  // What a paste, a drop or an input method's commit puts on an empty line
+  // takes the place of its blank as well.
+  document.addEventListener('beforeinput', function (e) {
+    if (/^insert(Text|CompositionText|FromPaste|FromDrop|ReplacementText)$/.test(e.inputType)) takeBlank();
+  }, true);
+  document.addEventListener('compositionstart', takeBlank, true);
   document.addEventListener('paste', function (e) {
+    takeBlank();
     if (!plain || !e.clipboardData) return;
     e.preventDefault();
-    document.execCommand('insertText', false, e.clipboardData.getData('text/plain'));
+    insertPlain(e.clipboardData.getData('text/plain'));
   }, true);
   new QWebChannel(qt.webChannelTransport, function (channel) {
     mirror = channel.objects.mirror;

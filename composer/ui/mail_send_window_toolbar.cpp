@@ -112,8 +112,8 @@ void MailSendWindow::buildToolbar() {
     sizeCombo_ = new QComboBox;
     sizeCombo_->setObjectName(QStringLiteral("SizeCombo"));
     for (const char16_t* size : kSizeBoxEntries) sizeCombo_->addItem(QString::fromUtf16(size));
-    connect(fontCombo_, &QComboBox::activated, this, [this](int index) { form_->FontComboClick(index); });
-    connect(sizeCombo_, &QComboBox::activated, this, [this](int index) { form_->SizeComboClick(index); });
+    connect(fontCombo_, &QComboBox::activated, this, [this](int index) { form_->FontComboChosen(index); });
+    connect(sizeCombo_, &QComboBox::activated, this, [this](int index) { form_->SizeComboChosen(index); });
 
     QHash<QString, QString> pictures;
     for (const auto& [key, path] : ToolbarImagesLoad(ProgramFolder())) pictures.insert(key, path);

@@ -71,6 +71,12 @@ void PlainBodyEditor::pasteText(const QString& text) {
     textCursor().insertText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
+void PlainBodyEditor::insertAbove(const QString& text) {
+    // The text box has no formatting: the lines go in at its start.
+    moveCursor(QTextCursor::Start);
+    pasteText(text);
+}
+
 bool PlainBodyEditor::edited() const { return edited_; }
 
 void PlainBodyEditor::controlExec(int number, const QString&) {

@@ -21,6 +21,7 @@ public:
     void setDocument(const QString& html, const QString& baseFolder) override;
     QString plainText() const override;
     void pasteText(const QString& text) override;
+    void insertAbove(const QString& text) override;
     void setHtmlCommandsEnabled(bool) override {}
     void setUseDivOnCarriageReturn(bool) override {}
     bool edited() const override;

@@ -20,6 +20,10 @@ public:
     virtual QString plainText() const = 0;
     // Inserts plain text at the caret.
     virtual void pasteText(const QString& text) = 0;
+    // Puts plain text in lines of their own above the document's text (none
+    // of its formatting reaching them), the caret at their end; an empty
+    // first line of the document is taken by them.
+    virtual void insertAbove(const QString& text) = 0;
     // Plain mode is this editor with the HTML commands disabled.
     virtual void setHtmlCommandsEnabled(bool on) = 0;
     // Enter starts a DIV.

@@ -116,7 +116,9 @@ void MailSendFrm::StartCom(const QString& requestLine) {
         }
         if (mode == 2) {
             recipients_.setTo(QString());
-            editor_.pasteText(Texts::CrLf() + Texts::CrLf() + T(Texts::kForwardHeader) + Texts::CrLf() +
+            // The block stands in lines of its own above the forwarded text,
+            // plain or HTML alike; the caret waits below it.
+            editor_.insertAbove(Texts::CrLf() + Texts::CrLf() + T(Texts::kForwardHeader) + Texts::CrLf() +
                               replyPane_.headerSummary() + Texts::CrLf() + Texts::CrLf());
         }
         proposed = startRecord_.SenderAddress;

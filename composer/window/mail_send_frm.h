@@ -93,6 +93,16 @@ public:
     // The font boxes' clicks on an entry.
     void FontComboClick(int index) { tools_.fontBoxClick(index); }
     void SizeComboClick(int index) { tools_.sizeBoxClick(index); }
+    // The family chose an entry of a font box: its command, then the keys go
+    // back to the editor (letters typed next are the mail's, not the box's).
+    void FontComboChosen(int index) {
+        FontComboClick(index);
+        focus(Field::Editor);
+    }
+    void SizeComboChosen(int index) {
+        SizeComboClick(index);
+        focus(Field::Editor);
+    }
     // ｿｰｽ編集: to the source view and back.
     void SourceSwitch();
     // The document commands.

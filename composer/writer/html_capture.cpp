@@ -5,6 +5,7 @@
 #include "composer/html/path_module.h"
 #include "foundation/text/md5.h"
 #include "foundation/text/percent_decode.h"
+#include "maillib/html/html_charset.h"
 #include "maillib/msg_string.h"
 
 #include <QDir>
@@ -167,7 +168,10 @@ private:
     QStringList inserted_;
 };
 
+// The document as its part carries it: ISO-2022-JP in CR LF lines, its
+// <meta> naming that charset (the editor's document says Shift_JIS).
 QByteArray JisLines(QString html) {
+    html = HtmlCharset::CharsetDeclared(html, QString::fromUtf16(HtmlCharset::kIso2022Jp));
     html.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     html.replace(u'\r', u'\n');
     html.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));

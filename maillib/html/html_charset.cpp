@@ -32,7 +32,9 @@ qsizetype insertionPoint(const QString& html) {
 
 }  // namespace
 
-QString ShiftJisDeclared(const QString& html) {
+QString ShiftJisDeclared(const QString& html) { return CharsetDeclared(html, QString::fromUtf16(kShiftJis)); }
+
+QString CharsetDeclared(const QString& html, const QString& label) {
     QString out;
     out.reserve(html.size() + 32);
     bool declared = false;
@@ -43,7 +45,7 @@ QString ShiftJisDeclared(const QString& html) {
         QString text = tag.captured();
         const QRegularExpressionMatch value = charsetValue().match(text);
         if (!value.hasMatch()) continue;
-        text.replace(value.capturedStart(2), value.capturedLength(2), QString::fromUtf16(kShiftJis));
+        text.replace(value.capturedStart(2), value.capturedLength(2), label);
         out += QStringView(html).mid(done, tag.capturedStart() - done);
         out += text;
         done = tag.capturedEnd();
@@ -51,8 +53,7 @@ QString ShiftJisDeclared(const QString& html) {
     }
     out += QStringView(html).mid(done);
     if (!declared)
-        out.insert(insertionPoint(html),
-                   QStringLiteral("<meta charset=\"") + QString::fromUtf16(kShiftJis) + QStringLiteral("\">"));
+        out.insert(insertionPoint(html), QStringLiteral("<meta charset=\"") + label + QStringLiteral("\">"));
     return out;
 }
 

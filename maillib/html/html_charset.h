@@ -10,10 +10,14 @@ namespace HtmlCharset {
 
 // The label written: the one browsers read as CP932.
 inline constexpr char16_t kShiftJis[] = u"Shift_JIS";
+// The label of a page a mail carries in ISO-2022-JP, as its part names it.
+inline constexpr char16_t kIso2022Jp[] = u"iso-2022-jp";
 
-// The page with every charset its <meta> tags name replaced by Shift_JIS;
-// a page that names none gets <meta charset="Shift_JIS"> at the start of its
+// The page with every charset its <meta> tags name replaced by the label;
+// a page that names none gets <meta charset="label"> at the start of its
 // head (after its <html> tag or doctype when it has no head).
+QString CharsetDeclared(const QString& html, const QString& label);
+// The same with Shift_JIS.
 QString ShiftJisDeclared(const QString& html);
 
 }  // namespace HtmlCharset

@@ -3,6 +3,8 @@
 // goes out as typed, and nothing typed is lost to a menu or a dialog.
 #include "tests/composer/desk/composer_desk_edits.h"
 
+#include <QRegularExpression>
+
 #include <unistd.h>
 
 namespace {
@@ -69,7 +71,9 @@ TEST_F(ComposerDeskEdits, AForwardHoldsTheOriginalsHeaderBlock) {
                          above.contains(QStringLiteral("<strong"), Qt::CaseInsensitive) ||
                          above.contains(QStringLiteral("font-weight"), Qt::CaseInsensitive))
                 << above.toStdString();
-            EXPECT_TRUE(html.contains(QStringLiteral("charset=iso-2022-jp"), Qt::CaseInsensitive)) << html.toStdString();
+            EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("charset=[\"']?iso-2022-jp"),
+                                                         QRegularExpression::CaseInsensitiveOption)))
+                << html.toStdString();
             EXPECT_FALSE(html.contains(QStringLiteral("Shift_JIS"), Qt::CaseInsensitive)) << html.toStdString();
         }
         ASSERT_TRUE(waitComposerEnded());

@@ -109,14 +109,18 @@ TEST_F(ComposerDeskInput, ALongLetterPastedIntoPlainTextGoesOutWhole) {
     ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
     const auto mail = written(MailBoxes::kSend);
     ASSERT_TRUE(mail);
-    QString expected = letter + QStringLiteral("Taro");
-    expected.replace(u'\n', QStringLiteral("\r\n"));
-    QString text = mail->text;
-    while (text.endsWith(QStringLiteral("\r\n"))) text.chop(2);
-    EXPECT_EQ(text.size(), expected.size());
-    EXPECT_TRUE(text == expected) << "first difference at "
-                                  << std::mismatch(text.begin(), text.end(), expected.begin(), expected.end()).first -
-                                         text.begin();
+    // Line for line, an empty line's blank aside (the editor's empty line
+    // holds one).
+    const QStringList expected = (letter + QStringLiteral("Taro")).split(u'\n');
+    QStringList lines = mail->text.split(QStringLiteral("\r\n"));
+    for (QString& line : lines)
+        if (line == QLatin1String(" ")) line.clear();
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    EXPECT_EQ(lines.size(), expected.size());
+    const auto differs = std::mismatch(lines.begin(), lines.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(differs.first == lines.end() && differs.second == expected.end())
+        << "line " << (differs.first - lines.begin()) << ": "
+        << (differs.first == lines.end() ? std::string("(none)") : differs.first->toStdString());
     ASSERT_TRUE(waitComposerEnded());
 }
 

@@ -105,10 +105,19 @@ TEST_F(BodyEditorTest, AnInputMethodsCommitTakesTheEmptyLinesBlank) {
         ASSERT_TRUE(Load(editor, Doc(QString())));
         editor.focus();
         ASSERT_TRUE(EventWait::until([&] { return editor.focusProxy() && editor.focusProxy()->hasFocus(); }, kPageWaitMs));
+        const auto pageFocused = [&] {
+            bool focused = false, answered = false;
+            editor.page()->runJavaScript(QStringLiteral("document.hasFocus()"), QWebEngineScript::ApplicationWorld,
+                                         [&](const QVariant& v) { focused = v.toBool(); answered = true; });
+            EventWait::until([&] { return answered; }, 5000);
+            return focused;
+        };
+        ASSERT_TRUE(EventWait::until(pageFocused, kPageWaitMs));
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("入力"));
         QCoreApplication::sendEvent(editor.focusProxy(), &commit);
-        ASSERT_TRUE(EventWait::until([&] { return editor.plainText().contains(QStringLiteral("入力")); }, kPageWaitMs));
+        ASSERT_TRUE(EventWait::until([&] { return editor.plainText().contains(QStringLiteral("入力")); }, kPageWaitMs))
+            << editor.documentHtml().toStdString();
         EXPECT_EQ(editor.plainText(), QStringLiteral("入力"));
     }
 }

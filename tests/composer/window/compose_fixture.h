@@ -22,6 +22,7 @@ public:
     QString html;
     QString text;
     QStringList pasted;
+    QStringList above;  // put above the document's text
     bool htmlCommands = true;
     bool userEdited = false;
 
@@ -29,6 +30,7 @@ public:
     void setDocument(const QString& document, const QString&) override { html = document; }
     QString plainText() const override { return text; }
     void pasteText(const QString& t) override { pasted << t; }
+    void insertAbove(const QString& t) override { above << t; }
     void setHtmlCommandsEnabled(bool on) override { htmlCommands = on; }
     void setUseDivOnCarriageReturn(bool) override {}
     bool edited() const override { return userEdited; }

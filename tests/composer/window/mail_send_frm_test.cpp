@@ -80,12 +80,13 @@ TEST(MailSendFrmSetUp, RepliesForwardsAndReEditsTakeTheirRecipientsAndSubject) {
                 << c.name << form.replyPane().text().toStdString();
         }
         if (c.mode == 2) {
-            ASSERT_EQ(fx.editor.pasted.size(), 1) << c.name;
-            EXPECT_TRUE(fx.editor.pasted[0].startsWith(QStringLiteral("\r\n\r\n----- Orgianl Message -----\r\n")));
+            EXPECT_TRUE(fx.editor.pasted.isEmpty()) << c.name;
+            ASSERT_EQ(fx.editor.above.size(), 1) << c.name;
+            EXPECT_TRUE(fx.editor.above[0].startsWith(QStringLiteral("\r\n\r\n----- Orgianl Message -----\r\n")));
             EXPECT_TRUE(fx.editor.html.contains(QStringLiteral("<DIV><HR color=\"blue\"></DIV>")));
             EXPECT_TRUE(fx.editor.html.contains(QStringLiteral("<DIV>&gt; 土曜は晴れ。</DIV>")));
         } else {
-            EXPECT_TRUE(fx.editor.pasted.isEmpty()) << c.name;
+            EXPECT_TRUE(fx.editor.pasted.isEmpty() && fx.editor.above.isEmpty()) << c.name;
         }
         // The shown sender is our account, the first entry of the list.
         EXPECT_EQ(form.ShownSender(), QStringLiteral("太郎 <taro@example.jp>")) << c.name;

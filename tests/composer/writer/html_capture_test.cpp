@@ -164,7 +164,8 @@ TEST_F(HtmlCaptureTest, AMemoKeepsItsBaseAndPathsWithoutParts) {
     const QString doc = document(QStringLiteral("<img src=\"a.gif\">"));
     const HtmlBody memo = HtmlBodyMake(doc, 6, {{picture}, WorkFolder()});
     EXPECT_TRUE(memo.pictures.empty());
-    EXPECT_EQ(Html(memo), QString(doc).replace(u'\n', QStringLiteral("\r\n")));
+    EXPECT_EQ(Html(memo),
+              QString(doc).replace(u'\n', QStringLiteral("\r\n")).replace(QStringLiteral("Shift_JIS"), QStringLiteral("iso-2022-jp")));
 }
 
 // The page names the charset its part is written in, in a sent mail and in
