@@ -56,6 +56,11 @@ inline const QString kBalloonFont = QStringLiteral("ＭＳ ゴシック");
 inline const QString kNoPicture = QStringLiteral(
     "ペット（%1）を表示できません。\r\n動きのファイル（%2*.pmo）から絵を取り出せませんでした。\r\nフォルダ：%3");
 
+// Said when the pet's kind has no motion files in its folder: the pet's
+// kind, the names looked for, the folder.
+inline const QString kNoMotionFiles = QStringLiteral(
+    "ペット（%1）を表示できません。\r\n動きのファイル（%2*.pmo）がありません。\r\nフォルダ：%3");
+
 // Told on standard error when a motion file cannot be read.
 inline const QString kBrokenMotionFile = QStringLiteral("Wandrel: %1: %2");
 

@@ -41,6 +41,9 @@ void PetForm::LineArrived(const QString& line) {
 }
 
 void PetForm::PetCommandExec(const QString& text) {
+    // While the family reads why the pet cannot be shown it only ends: a
+    // start or size line meanwhile would tell it again in a second box.
+    if (telling) return;
     const std::optional<PetCommand::Line> parsed = PetCommand::Parse(text);
     if (!parsed) return;
     const PetCommand::Line& c = *parsed;

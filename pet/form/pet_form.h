@@ -125,6 +125,8 @@ public:
 
     bool quitByRequest = false;
     bool ending = false;
+    // The family is being told why the pet cannot be shown; it ends after.
+    bool telling = false;
     bool stopped = false;
     bool ended = false;
     qint32 farewellCountdown = 0;
@@ -199,6 +201,11 @@ private:
     // (what is loaded stays).
     bool stepFileLoad(const QString& name, qint32 previousMotion);
     qint32 directionStart(qint32 direction);
+    // Tells the family why the pet cannot be shown, then ends (without
+    // "Quit" when the main program ordered the end meanwhile).
+    void tellAndEnd(const QString& text);
+    // Keeps the pet's rectangle, of the pet's size, inside the desktop.
+    void keepOnDesktop();
 
     PetPorts ports_;
     TimerState startTime_;

@@ -36,8 +36,15 @@ void PetForm::GetComDataWait(qint32 flags) {
         loadedName.clear();
         if (flags & Flag::kStart) MotionListFill(motionFolder + kind.prefix);
         if (motionList.empty()) {
-            ending = true;
-            Unload();
+            // A pet named by a start line whose files are not there is told
+            // as a pet whose files give no picture is; a size line before
+            // any start has nothing to tell.
+            if (motionFolder.isEmpty()) {
+                ending = true;
+                Unload();
+            } else {
+                tellAndEnd(PetTexts::kNoMotionFiles.arg(petKind, kind.prefix, motionFolder));
+            }
             return;
         }
         ports_.randomize();
@@ -48,14 +55,9 @@ void PetForm::GetComDataWait(qint32 flags) {
         goalMotion = 0;
         frameCount = 0;
         currentStep = GetPetAction(0);
-        // Motion files that give no frame: nothing could ever be shown. The
-        // family is told which pet and where its files are, then it ends
-        // (without "Quit" when the main program ordered the end meanwhile).
+        // Motion files that give no frame: nothing could ever be shown.
         if (frameCount == 0) {
-            ending = true;
-            if (ports_.notice && ports_.notice(PetTexts::kNoPicture.arg(petKind, kind.prefix, motionFolder)))
-                quitByRequest = true;
-            Unload();
+            tellAndEnd(PetTexts::kNoPicture.arg(petKind, kind.prefix, motionFolder));
             return;
         }
         cycleCount = 0;
@@ -65,6 +67,14 @@ void PetForm::GetComDataWait(qint32 flags) {
     }
     stopped = false;
     setTimer1(true, kTickMs);
+}
+
+void PetForm::tellAndEnd(const QString& text) {
+    ending = true;
+    telling = true;
+    if (ports_.notice && ports_.notice(text)) quitByRequest = true;
+    telling = false;
+    Unload();
 }
 
 int PetForm::PetFileRead(const QString& path) {
@@ -88,8 +98,18 @@ int PetForm::PetFileRead(const QString& path) {
         return 0;
     }
     const MotionFile::Bitmap& first = scan.pictures.front();
-    petWidth = std::max(1, MotionFile::CellSide(sizeFactor, first.width));
-    petHeight = std::max(1, MotionFile::CellSide(sizeFactor, first.height));
+    // The pet never grows past the desktop: large frames at a large size
+    // are made smaller, their shape kept.
+    float factor = sizeFactor;
+    if (desktop.width() > 0 && desktop.height() > 0)
+        factor = std::min({factor, float(desktop.width()) / float(first.width),
+                           float(desktop.height()) / float(first.height)});
+    petWidth = std::max(1, MotionFile::CellSide(factor, first.width));
+    petHeight = std::max(1, MotionFile::CellSide(factor, first.height));
+    if (desktop.width() > 0 && desktop.height() > 0) {
+        petWidth = std::min(petWidth, desktop.width());
+        petHeight = std::min(petHeight, desktop.height());
+    }
     // The cells are made before any picture is decoded: only as many as fit.
     const int count = MotionFile::FramesThatFit(scan.frameCount(), petWidth, petHeight);
     if (count < scan.frameCount()) tell(QStringLiteral("only %1 frames of %2 × %3 fit").arg(count).arg(petWidth).arg(petHeight));
@@ -97,8 +117,7 @@ int PetForm::PetFileRead(const QString& path) {
     scan.pictures.resize(size_t(count));
     scan.masks.resize(size_t(count));
     if (ports_.stripPaint) ports_.stripPaint(bytes, scan, petWidth, petHeight);
-    pet.right = pet.left + petWidth;
-    pet.bottom = pet.top + petHeight;
+    keepOnDesktop();
     ports_.petWindowPlace(pet);
     speedArea = float(petWidth) * float(petHeight) / 4;
     return count;

@@ -91,7 +91,6 @@ void PetForm::drawCall(int frame, int mode, bool full) {
 
 void PetForm::PetRealMoveAction(int mode) {
     if (ended || frameCount == 0) return;
-    const qint32 w = petWidth, h = petHeight;
     const bool first = previous.left == -1 && previous.top == -1;
     if (first)
         watch.pace = 0;
@@ -143,16 +142,7 @@ void PetForm::PetRealMoveAction(int mode) {
             }
         }
     }
-    if (pet.left < desktop.left)
-        pet.left = desktop.left;
-    else if (pet.left > desktop.right - w)
-        pet.left = desktop.right - w;
-    if (pet.top < desktop.top)
-        pet.top = desktop.top;
-    else if (pet.top > desktop.bottom - h)
-        pet.top = desktop.bottom - h;
-    pet.right = pet.left + w;
-    pet.bottom = pet.top + h;
+    keepOnDesktop();
     drawn = std::clamp(drawn, 0, frameCount - 1);
 
     int r;
@@ -169,6 +159,19 @@ void PetForm::PetRealMoveAction(int mode) {
     if (first) ports_.petWindowShow();
     redrawRequest = false;
     if (mode == 0 && cycleCount >= cyclesToPlay && !stopped) currentStep = GetPetAction(currentStep);
+}
+
+void PetForm::keepOnDesktop() {
+    if (pet.left < desktop.left)
+        pet.left = desktop.left;
+    else if (pet.left > desktop.right - petWidth)
+        pet.left = desktop.right - petWidth;
+    if (pet.top < desktop.top)
+        pet.top = desktop.top;
+    else if (pet.top > desktop.bottom - petHeight)
+        pet.top = desktop.bottom - petHeight;
+    pet.right = pet.left + petWidth;
+    pet.bottom = pet.top + petHeight;
 }
 
 void PetForm::PetReFresh() {

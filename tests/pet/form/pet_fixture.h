@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -71,6 +72,7 @@ struct FakePet {
         p.log = [this](const QString& text) { logged.append(text); };
         p.notice = [this](const QString& text) {
             notices.append(text);
+            if (duringNotice) duringNotice();
             return endOrderedDuringNotice;
         };
         form = std::make_unique<PetForm>(p);
@@ -112,6 +114,8 @@ struct FakePet {
     QStringList notices;
     // The main program's end order comes while a notice is read.
     bool endOrderedDuringNotice = false;
+    // What happens while a notice is read (lines of the main program).
+    std::function<void()> duringNotice;
     QTemporaryDir folder;
     std::unique_ptr<PetForm> form;
 };

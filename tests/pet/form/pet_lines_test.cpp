@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
+
 namespace {
 
 using kivotest::FakePet;
@@ -112,39 +114,54 @@ TEST(PetLines, WithoutAPetTheEndIsAtOnce) {
         EXPECT_EQ(pet.finishes, 1);
         EXPECT_TRUE(pet.balloons.empty());
         EXPECT_EQ(pet.sent.contains(kQuit), c.quitSent);
+        EXPECT_TRUE(pet.notices.isEmpty()) << "no pet was named: nothing to tell";
     }
-    FakePet pet;
-    pet.form->Load();
-    pet.form->LineArrived(QStringLiteral("Wandrel\t 1\t 1\t 4\t 0\t 0\tCAT\t%1/\t").arg(pet.folder.path()));
-    pet.form->StartTimeTick();
-    EXPECT_EQ(pet.finishes, 1) << "no motion files: the program ends without farewell";
-    EXPECT_TRUE(pet.balloons.empty());
-    EXPECT_EQ(pet.sent, QStringList{kQuit});
 }
 
-// Motion files that give no picture: the family is told which pet and where
-// its files lie, then the pet ends without farewell, with "Quit" unless the
-// main program ordered the end while the notice was read.
-TEST(PetLines, MotionFilesWithoutAPictureAreToldThenThePetEnds) {
+// A pet that cannot be shown, its motion files missing or giving no picture:
+// the family is told which pet and where its files lie, once, whatever the
+// main program sends meanwhile; then the pet ends without farewell, with
+// "Quit" unless the main program ordered the end while the notice was read.
+TEST(PetLines, APetThatCannotBeShownIsToldOnceThenThePetEnds) {
     struct Case {
         const char* why;
+        bool files;  // a motion file of its kind without a picture, or none
         bool endOrdered;
+        const char* lineMeanwhile;
         QStringList sent;
     };
-    for (const Case& c : {Case{"the notice read", false, {kQuit}}, Case{"the main program's end meanwhile", true, {}}}) {
+    const Case cases[] = {
+        {"no motion files, the notice read", false, false, nullptr, {kQuit}},
+        {"no motion files, the main program's end meanwhile", false, true, nullptr, {}},
+        {"no picture, the notice read", true, false, nullptr, {kQuit}},
+        {"no picture, the main program's end meanwhile", true, true, nullptr, {}},
+        {"no picture, a size line meanwhile", true, false, "Wandrel\t 4\t 2\t 4\t 0\t 0\t\t\t 0", {kQuit}},
+        {"no motion files, a start line meanwhile", false, false, "Wandrel\t 1\t 2\t 4\t 0\t 0\tCAT\t%1/\t 0",
+         {kQuit}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         FakePet pet;
         pet.endOrderedDuringNotice = c.endOrdered;
         const QString folder = pet.folder.path() + QStringLiteral("/プラグインフォルダ/");
         ASSERT_TRUE(QDir().mkpath(folder));
-        QFile file(folder + QStringLiteral("row001.pmo"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("no bitmaps") > 0);
-        file.close();
+        if (c.files) {
+            QFile file(folder + QStringLiteral("row001.pmo"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("no bitmaps") > 0);
+        }
+        if (c.lineMeanwhile) {
+            pet.duringNotice = [&, once = true]() mutable {
+                if (!std::exchange(once, false)) return;
+                pet.form->LineArrived(QString::fromUtf8(c.lineMeanwhile).arg(pet.folder.path()));
+                if (pet.form->startTime().enabled) pet.form->StartTimeTick();
+            };
+        }
         pet.form->Load();
         pet.form->LineArrived(QStringLiteral("Wandrel\t 1\t 1\t 4\t 0\t 0\tCAT\t%1/\t").arg(pet.folder.path()));
         pet.form->StartTimeTick();
         ASSERT_EQ(pet.notices.size(), 1);
-        EXPECT_EQ(pet.notices[0], PetTexts::kNoPicture.arg(QStringLiteral("CAT"), QStringLiteral("row"), folder));
+        const QString& told = c.files ? PetTexts::kNoPicture : PetTexts::kNoMotionFiles;
+        EXPECT_EQ(pet.notices[0], told.arg(QStringLiteral("CAT"), QStringLiteral("row"), folder));
         EXPECT_EQ(pet.finishes, 1);
         EXPECT_TRUE(pet.balloons.empty());
         EXPECT_EQ(pet.sent, c.sent);

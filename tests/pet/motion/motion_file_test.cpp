@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRect>
 
 namespace {
 
@@ -118,6 +119,7 @@ TEST(MotionFileRead, FramesAreCutToTheSizeFactor) {
 // the largest size keeps only the frames whose cells fit the bound.
 TEST(MotionFileRead, OnlyTheFramesWhoseCellsFitAreMade) {
     kivotest::FakePet pet;
+    pet.desktop = {0, 0, 8192, 8192};
     const QString folder = pet.folder.path() + QLatin1Char('/');
     ASSERT_TRUE(kivotest::PetMotionFilesWrite(folder, QStringLiteral("row"), {3}, 4, 1024, 1024));
     pet.form->Load();
@@ -127,6 +129,42 @@ TEST(MotionFileRead, OnlyTheFramesWhoseCellsFitAreMade) {
     EXPECT_EQ(pet.form->frameCount, 1);
     EXPECT_EQ(pet.stripSize, QSize(4608, 4608 * 2));
     EXPECT_TRUE(pet.logged.join(QLatin1Char('\n')).contains(QStringLiteral("only 1 frames"))) << pet.logged.join(QLatin1Char('\n')).toStdString();
+}
+
+// Large frames at a large size are made smaller, their shape kept, so that
+// the pet's window never grows past the desktop; it stands inside it.
+TEST(MotionFileRead, ThePetNeverGrowsPastTheDesktop) {
+    struct Case {
+        const char* why;
+        int w, h;
+        const char* size;
+        QSize pet;
+    };
+    const Case cases[] = {
+        {"square frames taller than the desktop", 1024, 1024, " 9", {768, 768}},
+        {"wide frames wider than the desktop", 1000, 100, " 2", {1024, 102}},
+        {"small frames at the largest size", 40, 30, " 4.5", {180, 135}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        kivotest::FakePet pet;
+        ASSERT_TRUE(kivotest::PetMotionFilesWrite(pet.folder.path() + QLatin1Char('/'), QStringLiteral("row"), {3}, 1,
+                                                  c.w, c.h));
+        pet.form->Load();
+        pet.form->LineArrived(
+            QStringLiteral("Wandrel\t 1\t%1\t 4\t 0\t 0\tCAT\t%2/\t 0").arg(QString::fromLatin1(c.size), pet.folder.path()));
+        pet.form->StartTimeTick();
+        ASSERT_EQ(pet.form->frameCount, 1);
+        EXPECT_EQ(QSize(pet.form->petWidth, pet.form->petHeight), c.pet);
+        EXPECT_EQ(pet.windowSize, c.pet);
+        const QRect desktop(0, 0, 1024, 768);
+        EXPECT_TRUE(desktop.contains(QRect(pet.windowPos, pet.windowSize)))
+            << pet.windowPos.x() << "," << pet.windowPos.y();
+        pet.tick();
+        ASSERT_FALSE(pet.draws.empty());
+        const PetRect drawn = pet.draws.back().place;
+        EXPECT_TRUE(desktop.contains(QRect(drawn.left, drawn.top, drawn.width(), drawn.height())));
+    }
 }
 
 TEST(MotionFileRead, BrokenOrMissingFilesGiveNoFramesAndAreTold) {

@@ -131,19 +131,29 @@ TEST(PetOnADisplay, ThePetSitsAtTheCornerOfTheWindowInFrontAndSaysGoodBye) {
     front.waitForFinished(5000);
 }
 
-// Motion files that give no picture, on a family's desktop: a box that fits
-// the screen says in Japanese which pet and where its files lie. The pet
-// ends with status 0 once the box is read, with "Quit", or at once at the
-// main program's "Q" while the box is open, without.
-TEST(PetOnADisplay, MotionFilesWithoutAPictureAreSaidInABoxThatFitsTheScreen) {
+// A pet that cannot be shown on a family's desktop (its motion files give
+// no picture, or there are none): one box that fits the screen says in
+// Japanese which pet and where its files lie, however many start and size
+// lines come while it is open. The pet ends with status 0 once the box is
+// read, with "Quit", or at once at the main program's "Q" while the box is
+// open, without.
+TEST(PetOnADisplay, APetThatCannotBeShownIsSaidInOneBoxThatFitsTheScreen) {
     if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty())
         GTEST_SKIP() << missing.toStdString();
     struct Case {
         const char* name;
+        bool files;
+        const char* lineMeanwhile;
         bool endedByQ;
         int quits;
     };
-    const Case cases[] = {{"the box read", false, 1}, {"the main program's Q while it is open", true, 0}};
+    const Case cases[] = {
+        {"no picture, the box read", true, nullptr, false, 1},
+        {"no picture, the main program's Q while it is open", true, nullptr, true, 0},
+        {"no picture, a size line while it is open", true, "Wandrel\t 4\t 2\t 4\t 0\t 0\t\t\t 0", false, 1},
+        {"no motion files, a start line again while it is open", false,
+         "Wandrel\t 1\t 1\t 4\t 0\t 0\tCAT\t%1\t 0", false, 1},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kivotest::CompanionScreen desk;
@@ -151,22 +161,33 @@ TEST(PetOnADisplay, MotionFilesWithoutAPictureAreSaidInABoxThatFitsTheScreen) {
         kivotest::MainSide main;
         ASSERT_TRUE(main.holdsSlot());
         const QString folder = ProgramFolder() + QStringLiteral("プラグインフォルダ/");
+        QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
-        QFile file(folder + QStringLiteral("row001.pmo"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("no bitmaps") > 0);
-        file.close();
+        if (c.files) {
+            QFile file(folder + QStringLiteral("row001.pmo"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("no bitmaps") > 0);
+        }
         kivotest::StationProcess pet;
         ASSERT_TRUE(kivotest::CompanionScreen::Start(main, pet, QStringLiteral("Wandrel"), SlotWandrel));
-        ASSERT_TRUE(QOR_Module::ChannelDataSet(
-            SlotMain, QStringLiteral("Wandrel\t 1\t 1\t 4\t 0\t 0\tCAT\t%1\t 0").arg(ProgramFolder()), SlotWandrel));
+        const QString start = QStringLiteral("Wandrel\t 1\t 1\t 4\t 0\t 0\tCAT\t%1\t 0").arg(ProgramFolder());
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, start, SlotWandrel));
 
         const xcb_window_t box = desk.waitFor(QStringLiteral("確認"));
         ASSERT_NE(box, 0u) << "nothing said; the screen has: " << desk.titles();
         const QRect place = desk.screen().shownPlace(box);
         ASSERT_FALSE(place.isEmpty()) << "the box is not drawn";
-        desk.shot(0, QStringLiteral("pet-no-picture.png"));
+        desk.shot(0, QStringLiteral("pet-cannot-show-%1.png").arg(&c - cases));
         EXPECT_TRUE(desk.screen().whole().contains(place)) << "the box fits the screen";
         EXPECT_TRUE(pet.running()) << "the pet waits for the family";
+        if (c.lineMeanwhile) {
+            ASSERT_TRUE(QOR_Module::ChannelDataSet(
+                SlotMain, QString::fromUtf8(c.lineMeanwhile).arg(ProgramFolder()), SlotWandrel));
+            // A second box would come within the start timer's half second
+            // and the reading of the files; the pet says nothing when it
+            // takes the line, so the screen is watched that long.
+            EventWait::until([&] { return desk.screen().findAll(QStringLiteral("確認")).size() > 1; }, 3000);
+            EXPECT_EQ(desk.screen().findAll(QStringLiteral("確認")).size(), 1) << desk.titles();
+        }
 
         if (c.endedByQ) {
             ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Q"), SlotWandrel));
@@ -181,6 +202,42 @@ TEST(PetOnADisplay, MotionFilesWithoutAPictureAreSaidInABoxThatFitsTheScreen) {
         EventWait::pumpFor(200);  // a Quit too many would be read meanwhile
         EXPECT_EQ(main.count(SlotWandrel, QStringLiteral("Quit\t0008")), c.quits);
     }
+}
+
+// Frames of 1024 × 1024 at the largest size would make a pet of 4,608
+// pixels a side: on a screen of 1024 × 768 its window is made to fit, the
+// frame's shape kept, and the pet stands on the screen.
+TEST(PetOnADisplay, LargeFramesAtTheLargestSizeFitTheScreen) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    kivotest::CompanionScreen desk;
+    ASSERT_TRUE(desk.ready());
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    ASSERT_TRUE(kivotest::PetMotionFilesWrite(ProgramFolder(), QStringLiteral("row"), {3}, 2, 1024, 1024));
+    kivotest::StationProcess pet;
+    ASSERT_TRUE(kivotest::CompanionScreen::Start(main, pet, QStringLiteral("Wandrel"), SlotWandrel));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(
+        SlotMain, QStringLiteral("Wandrel\t 1\t 9\t 4\t 0\t 0\tCAT\t%1\t 0").arg(ProgramFolder()), SlotWandrel));
+
+    const xcb_window_t window = desk.waitFor(QStringLiteral("Wandrel"));
+    ASSERT_NE(window, 0u) << "no pet; the screen has: " << desk.titles() << "\n" << pet.standardError().toStdString();
+    // Drawn once the pet's colour shows where its window stands.
+    QRect place;
+    const bool drawn = EventWait::until(
+        [&] {
+            place = desk.screen().place(window);
+            const QRect seen = place & desk.screen().whole();
+            return !seen.isEmpty() && PixelsOf(desk.screen().pixels(seen), QRect(QPoint(), seen.size()),
+                                               qRgb(0x30, 0x80, 0xF0)) > 0;
+        },
+        30000);
+    ASSERT_TRUE(drawn) << "the pet is not drawn";
+    desk.shot(0, QStringLiteral("pet-large-frames.png"));
+    EXPECT_EQ(place.size(), QSize(768, 768));
+    EXPECT_TRUE(desk.screen().whole().contains(place))
+        << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, pet, SlotWandrel, desk.titles());
 }
 
 }  // namespace
