@@ -33,9 +33,15 @@ std::function<void()>& dialogCloser() {
 // The main program's end order, in any case: "Q" or "Quit".
 bool endOrder(const QString& line) { return CompanionLink::Selector(line, true) == QLatin1Char('Q'); }
 
+bool& mainLoopRuns() {
+    static bool runs = true;
+    return runs;
+}
+
 // The program's main loop runs this handler, not a dialog's or a menu's loop
-// inside one of its handlers (nor the start before the main loop).
-bool inMainLoop() { return QThread::currentThread()->loopLevel() <= 1; }
+// inside one of its handlers, nor a dialog's loop the start opened before
+// the main loop (the start itself runs no loop).
+bool inMainLoop() { return QThread::currentThread()->loopLevel() <= (mainLoopRuns() ? 1 : 0); }
 
 }  // namespace
 
@@ -106,6 +112,8 @@ QChar CompanionLink::Selector(const QString& line, bool foldCase) {
 }
 
 void CompanionLink::SetDialogCloser(std::function<void()> closer) { dialogCloser() = std::move(closer); }
+
+void CompanionLink::SetMainLoopRuns(bool runs) { mainLoopRuns() = runs; }
 
 void CompanionLink::onKeyDown(int keyCode) {
     int sender = -1;

@@ -80,6 +80,11 @@ public:
     // menu to close. Without it the link only waits for them.
     static void SetDialogCloser(std::function<void()> closer);
 
+    // Whether the program's main loop runs. A program's start sets false
+    // until its main loop begins: a dialog the start opens runs a loop of its
+    // own then, and an end order inside it is held as in any dialog.
+    static void SetMainLoopRuns(bool runs);
+
 signals:
     // A whole line from the main program (lines of other senders are dropped;
     // the pieces of a long line come as one line).

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <utility>
+
 using namespace PexoModule;
 namespace T = PexoTexts;
 namespace W = EmuWindowsModule;
@@ -77,6 +79,7 @@ PexoForm::PexoForm(PexoLinks links) : links_(std::move(links)) {
     if (!links_.folderChanged) links_.folderChanged = nothing;
     if (!links_.viewChanged) links_.viewChanged = [](int) {};
     if (!links_.sendToMain) links_.sendToMain = [](const QString&) { return false; };
+    if (!links_.endOrdered) links_.endOrdered = [] { return false; };
     PetListColumns(petList_);
     PetListColumns(workList_);
 }
@@ -91,13 +94,21 @@ void PexoForm::makePetRoom() {
 }
 
 bool PexoForm::load() {
-    closedByChannel_ = pSeen_ = registered_ = false;
+    closedByChannel_ = pSeen_ = false;
+    startLines_.clear();
     setPaths(PexoPaths::ProgramPathOrDefault(SettingsStore::GetSetting(T::kApp, T::kSection, T::kKeyProgram)));
     sharing_.friendBook = number(T::kKeyFriendShare, 1) == 1;
     sharing_.holders = number(T::kKeyHolderShare, 1) == 1;
     awakePet_ = int(number(T::kKeyAwakePet, 0));
     if (!PetFs::IsFile(paths_.program)) {
+        starting_ = true;
         HolderCommand();
+        starting_ = false;
+        // The main program's end closed the dialog: the program ends without "Quit".
+        if (links_.endOrdered()) {
+            closedByChannel_ = true;
+            return false;
+        }
         if (!PetFs::IsFile(paths_.program)) return false;
     }
     viewMode_ = number(T::kKeyViewMode, 0) == 0 ? 0 : 2;
@@ -113,6 +124,10 @@ bool PexoForm::load() {
     }
     links_.listChanged();
     if (selected_ > 0) links_.selectRow(selected_);
+    for (const QString& line : std::exchange(startLines_, {})) {
+        MailPetWake(line);
+        links_.minimize();
+    }
     return true;
 }
 
@@ -126,7 +141,12 @@ void PexoForm::unload() {
 
 void PexoForm::lineArrived(const QString& line) {
     const QString text = line.trimmed();
-    if (text.startsWith(QLatin1Char('P'))) {
+    if (text.startsWith(QLatin1Char('P')) && starting_) {
+        // The pets are not read yet: the main program hears "Ack" at once.
+        links_.sendToMain(ChannelWord::Ack);
+        startLines_.append(text);
+        pSeen_ = true;
+    } else if (text.startsWith(QLatin1Char('P'))) {
         MailChk(text);
         pSeen_ = true;
         links_.minimize();
@@ -137,9 +157,13 @@ void PexoForm::lineArrived(const QString& line) {
 }
 
 void PexoForm::MailChk(const QString& text) {
+    links_.sendToMain(ChannelWord::Ack);
+    MailPetWake(text);
+}
+
+void PexoForm::MailPetWake(const QString& text) {
     QStringList fields(4);
     QOR_Module::FieldSplit(text, fields, QStringLiteral("\t"));
-    links_.sendToMain(ChannelWord::Ack);
     const QString name = PexoPaths::PetNameFromCaption(fields.value(2));
     const int row = ListPetFind(petList_, PexoRow::kPetName, name, PexoRow::kPetKind, fields.value(1), 0);
     if (row == 0) return;
@@ -424,6 +448,7 @@ void PexoForm::PetMoveCommand() {
 
 void PexoForm::HolderCommand() {
     const QString path = links_.chooseFile(paths_.postPet, T::kProgramPattern);
+    if (links_.endOrdered()) return;
     if (!AllDEF::WildcardMatch(path, T::kProgramPathPattern)) {
         links_.msgOk(T::kNoPostPet);
         return;

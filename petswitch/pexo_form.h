@@ -19,8 +19,11 @@ public:
     PexoForm(const PexoForm&) = delete;
     PexoForm& operator=(const PexoForm&) = delete;
 
-    // Start, up to the channel registration: false when PostPet's program
-    // cannot be found, the program then closes.
+    // Start, once the channel slot is held: false when PostPet's program
+    // cannot be found or the main program ordered the end meanwhile, the
+    // program then closes. A "PostPet" line that comes while the family
+    // looks for PostPet is answered at once and worked once the pets are
+    // read.
     bool load();
     // The channel slot is held (or not).
     void setRegistered(bool registered) { registered_ = registered; }
@@ -33,6 +36,8 @@ public:
     // A whole line from the main program.
     void lineArrived(const QString& line);
     void MailChk(const QString& text);
+    // MailChk's work after its "Ack": the named pet found and woken.
+    void MailPetWake(const QString& text);
 
     // Commands.
     void PetCall();
@@ -96,4 +101,6 @@ private:
     bool registered_ = false;
     bool pSeen_ = false;
     bool closedByChannel_ = false;
+    bool starting_ = false;
+    QStringList startLines_;
 };

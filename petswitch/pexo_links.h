@@ -42,6 +42,9 @@ struct PexoLinks {
 
     // A line to the main program.
     std::function<bool(const QString& line)> sendToMain;
+    // Whether the main program ordered the end while a dialog was open (the
+    // dialog was then closed as if cancelled).
+    std::function<bool()> endOrdered;
 
     // PostPet itself: its start and its windows (defaults: the program
     // started without a shell, the window system's close and raise).

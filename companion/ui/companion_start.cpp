@@ -46,6 +46,7 @@ CompanionStart::CompanionStart(int& argc, char** argv, const char* program, int 
     // family chose) is told in a box with its cause, as the main program's are.
     MsgOutModule::InstallFileNotices();
     CompanionLink::SetDialogCloser(CloseOpenDialogs);
+    CompanionLink::SetMainLoopRuns(false);
     if (CompanionLink::SecondStart(slot)) return;
     if (ready && !ready()) return;
     link_.emplace(slot);
@@ -68,6 +69,7 @@ CompanionStart::~CompanionStart() {
 
 int CompanionStart::run() {
     running_ = true;
+    CompanionLink::SetMainLoopRuns(true);
     const int code = QApplication::exec();
     if (pictures_) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -26,10 +26,12 @@ constexpr int kSmallIcon = 16;
 
 }  // namespace
 
-PexoWindow::PexoWindow(std::function<bool(const QString&)> sendToMain, QWidget* parent)
+PexoWindow::PexoWindow(std::function<bool(const QString&)> sendToMain, std::function<bool()> endOrdered,
+                       QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      sendToMain_(std::move(sendToMain)) {
+      sendToMain_(std::move(sendToMain)),
+      endOrdered_(std::move(endOrdered)) {
     setObjectName(QStringLiteral("PexoForm"));
     setWindowTitle(T::kCaption);
     form_ = std::make_unique<PexoForm>(links());
@@ -139,6 +141,7 @@ PexoLinks PexoWindow::links() {
     };
     l.viewChanged = [this](int mode) { showView(mode); };
     l.sendToMain = [this](const QString& line) { return sendToMain_ && sendToMain_(line); };
+    l.endOrdered = [this] { return endOrdered_ && endOrdered_(); };
     return l;
 }
 

@@ -19,11 +19,15 @@ class TableModel;
 class PexoWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit PexoWindow(std::function<bool(const QString&)> sendToMain, QWidget* parent = nullptr);
+    // sendToMain: a line to the main program; endOrdered: whether the main
+    // program's end came while a dialog was open.
+    PexoWindow(std::function<bool(const QString&)> sendToMain, std::function<bool()> endOrdered,
+               QWidget* parent = nullptr);
     ~PexoWindow() override;
 
     PexoForm& form() { return *form_; }
-    // The start up to the channel; false: the program ends (the close has run).
+    // The start once the channel slot is held; false: the program ends (the
+    // close has run).
     bool load();
     // A line from the main program.
     void lineArrived(const QString& line) { form_->lineArrived(line); }
@@ -43,6 +47,7 @@ private:
 
     std::unique_ptr<PexoForm> form_;
     std::function<bool(const QString&)> sendToMain_;
+    std::function<bool()> endOrdered_;
     ImageList largeImages_;
     ImageList smallImages_;
     TableModel* model_ = nullptr;

@@ -127,6 +127,70 @@ TEST_F(PexoFixture, ChannelWordsWakeOnlyAListedPetAndQuitOnlyAfterAPostPetLine) 
     EXPECT_EQ(sent_, QStringList()) << "ended by the main program: no Quit";
 }
 
+// A first start asks where PostPet is once the slot is held. A "PostPet"
+// line that comes meanwhile is answered at once and wakes its pet once the
+// pets are read; the main program's end closes the search, says nothing
+// more and ends without "Quit"; a search the family cancels says so and
+// ends with "Quit".
+TEST_F(PexoFixture, AFirstStartsSearchForPostPetTakesTheMainProgramsLines) {
+    {
+        PexoForm lister(links());
+        ASSERT_TRUE(lister.load());
+        twoPets(lister);
+    }
+    struct Case {
+        const char* why;
+        const char* line;   // sent while the family looks for PostPet
+        bool ended;         // the main program's end meanwhile
+        bool chosen;        // PostPet is chosen
+        QStringList sentAtStart;
+        bool loaded;
+        QStringList messages;
+        QStringList sentAtClose;
+    };
+    const Case cases[] = {
+        {"a PostPet line meanwhile", "PostPet\tbear\tぽすぺ（kuma）\tx", false, true, {"Ack"}, true, {},
+         {"Quit\t0007"}},
+        {"the main program's end meanwhile", nullptr, true, false, {}, false, {}, {}},
+        {"the search cancelled", nullptr, false, false, {}, false, {"ポストペットがありまあせん。再度確認してください"},
+         {"Quit\t0007"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SettingsStore::SaveSetting("Mopsel", "PexoForm", "ペット実行", dir_.path() + "/gone/PostPet20.exe");
+        sent_.clear();
+        messages_.clear();
+        started_.clear();
+        bool ended = false;
+        int minimized = 0;
+        PexoForm* form = nullptr;
+        PexoLinks l = links();
+        l.endOrdered = [&] { return ended; };
+        l.minimize = [&] { ++minimized; };
+        l.chooseFile = [&](const QString&, const QString&) {
+            if (c.line) form->lineArrived(QString::fromUtf8(c.line));
+            EXPECT_EQ(sent_, c.sentAtStart) << "answered while the family looks";
+            EXPECT_TRUE(started_.isEmpty()) << "no wake before the pets are read";
+            ended = c.ended;
+            return c.chosen ? root_ + "PostPet20.exe" : QString();
+        };
+        PexoForm first(l);
+        form = &first;
+        first.setRegistered(true);
+        EXPECT_EQ(first.load(), c.loaded);
+        EXPECT_EQ(messages_, c.messages);
+        if (c.line) {
+            EXPECT_EQ(started_.size(), 1) << "the pet named is woken once the pets are read";
+            EXPECT_EQ(get(root_ + "PostPet設定.ppc"), "Kuma");
+            EXPECT_EQ(minimized, 1);
+            windows_.clear();
+        }
+        sent_.clear();
+        first.unload();
+        EXPECT_EQ(sent_, c.sentAtClose);
+    }
+}
+
 TEST_F(PexoFixture, WakingMovesThePetsAndRecordsTheAwakeOne) {
     PexoForm form(links());
     ASSERT_TRUE(form.load());

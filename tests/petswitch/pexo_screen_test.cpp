@@ -140,3 +140,43 @@ TEST_F(PetSwitchOnADisplay, TheMainProgramsRequestsWakeEachPetAroundPostPet) {
     EXPECT_EQ(get(room + "Kuma/おともだち帳"), "Kuma's friends");
     EXPECT_FALSE(QFile::exists(room + "PetExec.inf"));
 }
+
+// A first start that does not find PostPet holds its slot before it asks
+// the family where PostPet is: the main program's lines reach it while the
+// open-file dialog is shown ("PostPet" is answered at once), and its "Q"
+// closes the dialog and ends the program with status 0, with no other box
+// and no "Quit".
+TEST_F(PetSwitchOnADisplay, AFirstStartJoinsBeforeItAsksForPostPetAndQEndsIt) {
+    kivotest::XvfbDisplay& display = this->display();
+    kivotest::XScreen& screen = this->screen();
+    QTemporaryDir dir;
+    SettingsStore::SaveSetting("Mopsel", "PexoForm", "ペット実行", dir.path() + "/So-net/PostPet20.exe");
+
+    kivotest::CompanionMainSlot main(SlotMopsel);
+    ASSERT_TRUE(main.held());
+    QProcess mopsel;
+    // A Japanese desktop: the dialog's own texts are Japanese.
+    QProcessEnvironment environment = display.environment();
+    environment.insert("LANG", "ja_JP.UTF-8");
+    environment.remove("LC_ALL");
+    environment.remove("LC_MESSAGES");
+    mopsel.setProcessEnvironment(environment);
+    mopsel.start(kivotest::StationFolder() + "Mopsel", {});
+    ASSERT_TRUE(mopsel.waitForStarted(10000));
+    ASSERT_TRUE(main.waitFor("Active\t0007", 1)) << "the slot is held before the family is asked";
+    ASSERT_TRUE(EventWait::until([&] { return screen.find("開く") != 0; }, 30000)) << screen.titles().join("|").toStdString();
+    const xcb_window_t dialog = screen.find("開く");
+    const QRect place = screen.shownPlace(dialog);
+    ASSERT_FALSE(place.isEmpty()) << "the dialog is not drawn";
+    kivotest::KeepShot(screen.pixels(place), "mopsel_first_start.png");
+    EXPECT_EQ(screen.find("Pexo"), 0u) << "the window comes once PostPet is found";
+
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, "PostPet\tCAT\tぽすぺ（Mimi）\tx", SlotMopsel));
+    ASSERT_TRUE(main.waitFor("Ack", 1)) << "a line reaches the start";
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, "Q", SlotMopsel));
+    ASSERT_TRUE(mopsel.waitForFinished(30000)) << "it waits; the screen has: " << screen.titles().join("|").toStdString();
+    EXPECT_EQ(mopsel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(mopsel.exitCode(), 0);
+    EXPECT_EQ(main.lines.filter("Quit").size(), 0);
+    EXPECT_EQ(KivoMapActiveChk(SlotMopsel), 0);
+}

@@ -8,14 +8,14 @@ int main(int argc, char** argv) {
     CompanionStart start(argc, argv, "Mopsel", SlotMopsel);
     if (!start.proceed()) return start.exitCode();
     CompanionLink& link = start.link();
-    PexoWindow window([&link](const QString& line) { return link.sendToMain(line); });
+    PexoWindow window([&link](const QString& line) { return link.sendToMain(line); },
+                      [&link] { return link.endHeld(); });
     QObject::connect(&link, &CompanionLink::lineArrived, &window, &PexoWindow::lineArrived);
-    if (!window.load()) return 0;
-    if (!link.AnnounceActive()) {
-        window.close();
-        return 0;
-    }
+    // The slot first: the main program's lines and its end reach a start
+    // that asks the family where PostPet is.
+    if (!link.AnnounceActive()) return 0;
     window.form().setRegistered(true);
+    if (!window.load()) return 0;
     // The main program's "Q" is obeyed only after its first request: the
     // display gone ends it as the family's close does. Once the display has
     // gone that close alone leaves the event loops running, so they are ended
