@@ -152,7 +152,8 @@ TEST(PetLines, APetThatCannotBeShownIsToldOnceThenThePetEnds) {
         if (c.lineMeanwhile) {
             pet.duringNotice = [&, once = true]() mutable {
                 if (!std::exchange(once, false)) return;
-                pet.form->LineArrived(QString::fromUtf8(c.lineMeanwhile).arg(pet.folder.path()));
+                const QString line = QString::fromUtf8(c.lineMeanwhile);
+                pet.form->LineArrived(QString(line).replace(QStringLiteral("%1"), pet.folder.path()));
                 if (pet.form->startTime().enabled) pet.form->StartTimeTick();
             };
         }

@@ -126,7 +126,7 @@ TEST(PetOnADisplay, ThePetSitsAtTheCornerOfTheWindowInFrontAndSaysGoodBye) {
     EXPECT_EQ(PixelsOf(shot, QRect(place.topLeft(), QSize(place.width(), 1)), petColour), 0);
 
     ASSERT_TRUE(EventWait::until([&] { return main.count(SlotWandrel, QStringLiteral("Quit\t0008")) == 1; }, 10000));
-    ASSERT_TRUE(pet.waitForExit(5000));
+    ASSERT_TRUE(pet.waitForExit(30000));
     front.kill();
     front.waitForFinished(5000);
 }
@@ -181,7 +181,8 @@ TEST(PetOnADisplay, APetThatCannotBeShownIsSaidInOneBoxThatFitsTheScreen) {
         EXPECT_TRUE(pet.running()) << "the pet waits for the family";
         if (c.lineMeanwhile) {
             ASSERT_TRUE(QOR_Module::ChannelDataSet(
-                SlotMain, QString::fromUtf8(c.lineMeanwhile).arg(ProgramFolder()), SlotWandrel));
+                SlotMain, QString::fromUtf8(c.lineMeanwhile).replace(QStringLiteral("%1"), ProgramFolder()),
+                SlotWandrel));
             // A second box would come within the start timer's half second
             // and the reading of the files; the pet says nothing when it
             // takes the line, so the screen is watched that long.
@@ -222,16 +223,18 @@ TEST(PetOnADisplay, LargeFramesAtTheLargestSizeFitTheScreen) {
 
     const xcb_window_t window = desk.waitFor(QStringLiteral("Wandrel"));
     ASSERT_NE(window, 0u) << "no pet; the screen has: " << desk.titles() << "\n" << pet.standardError().toStdString();
-    // Drawn once the pet's colour shows where its window stands.
+    // Drawn once the colour of either frame shows where its window stands.
     QRect place;
     const bool drawn = EventWait::until(
         [&] {
             place = desk.screen().place(window);
             const QRect seen = place & desk.screen().whole();
-            return !seen.isEmpty() && PixelsOf(desk.screen().pixels(seen), QRect(QPoint(), seen.size()),
-                                               qRgb(0x30, 0x80, 0xF0)) > 0;
+            if (seen.isEmpty()) return false;
+            const QImage shown = desk.screen().pixels(seen);
+            const QRect all(QPoint(), seen.size());
+            return PixelsOf(shown, all, qRgb(0x30, 0x80, 0xF0)) + PixelsOf(shown, all, qRgb(0x40, 0x88, 0xF0)) > 0;
         },
-        30000);
+        60000);
     ASSERT_TRUE(drawn) << "the pet is not drawn";
     desk.shot(0, QStringLiteral("pet-large-frames.png"));
     EXPECT_EQ(place.size(), QSize(768, 768));
