@@ -4,7 +4,13 @@
 
 #include <cstdlib>
 
-struct X11FrontWindow::Connection : X11EwmhLink {};
+struct X11FrontWindow::Connection : X11EwmhLink {
+    // The question of activeAsLastAnswered() whose answer is still to be read.
+    std::optional<xcb_get_property_cookie_t> asked;
+    ~Connection() {
+        if (asked) xcb_discard_reply(c, asked->sequence);
+    }
+};
 
 X11FrontWindow::X11FrontWindow() {
     auto conn = std::make_unique<Connection>();
@@ -22,6 +28,17 @@ quint64 X11FrontWindow::active() {
                                           &window, nullptr))
         return 0;
     return window;
+}
+
+quint64 X11FrontWindow::activeAsLastAnswered() {
+    if (!conn_ || !conn_->ewmhReady) return 0;
+    const xcb_get_property_cookie_t question =
+        conn_->asked ? *conn_->asked : xcb_ewmh_get_active_window(&conn_->ewmh, conn_->screen);
+    xcb_window_t window = 0;
+    const bool answered = xcb_ewmh_get_active_window_reply(&conn_->ewmh, question, &window, nullptr);
+    conn_->asked = xcb_ewmh_get_active_window(&conn_->ewmh, conn_->screen);
+    xcb_flush(conn_->c);
+    return answered ? window : 0;
 }
 
 std::optional<QRect> X11FrontWindow::clientRect(quint64 window) {

@@ -23,6 +23,10 @@ public:
     bool connected() const;
     // The active window, 0 when none or without a display.
     quint64 active();
+    // The active window as the display answered the previous call, and the
+    // question asked again for the next one: a caller that asks on a timer
+    // does not wait for the display's round trip (the first call waits).
+    quint64 activeAsLastAnswered();
     // The window's client area on the screen; nothing for a window that is gone.
     std::optional<QRect> clientRect(quint64 window);
     // The client area grown by the frame the window manager put round it.

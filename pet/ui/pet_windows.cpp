@@ -87,7 +87,9 @@ PetPorts PetWindows::ports() {
         return screen ? rectOf(screen->availableGeometry()) : PetRect{0, 0, 640, 480};
     };
     p.cursorPos = [] { return QCursor::pos(); };
-    p.activeWindow = [this] { return front_.active(); };
+    // Asked at one tick, read at the next: the tick never waits for the
+    // display's answer.
+    p.activeWindow = [this] { return front_.activeAsLastAnswered(); };
     p.petWindowHandle = [this] { return front_.connected() ? quint64(move_.winId()) : quint64(0); };
     p.windowRect = [this](quint64 w) -> std::optional<PetRect> {
         const std::optional<QRect> r = front_.frameRect(w);
