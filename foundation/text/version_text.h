@@ -6,7 +6,7 @@
 namespace AllDEF {
 
 // "[" + prefix + major.minor.revision + "]" of the running program, in
-// decimal without leading zeros ("[Ver1.0.0]").
+// decimal without leading zeros ("[Ver4.1.0]").
 QString VersionTextGet(const QString& prefix);
 
 // True when text contains "PostPet", letter case ignored.

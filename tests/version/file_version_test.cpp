@@ -4,7 +4,6 @@
 #include "version/file_version.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,11 +38,19 @@ TEST(FileVersionTest, StampsReadAsMajorMinorBuildInHex) {
     }
 }
 
-TEST(FileVersionTest, TheBuildStampsEveryProgram) {
-    QString version;
-    ASSERT_TRUE(FileVersion::FileVersionGet(version, kivotest::StationFolder() + "KivoVersion"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]+\\.[0-9A-F]+\\.[0-9A-F]+$")).match(version).hasMatch())
-        << version.toStdString();
+// Every program of the station carries the one version its captions, menus
+// and mails name.
+TEST(FileVersionTest, TheBuildStampsEveryProgramWithTheStationsOneVersion) {
+    for (const char* program : {"KivoMail", "KivoSock", "QOR_MailS", "QOR_MailH", "QOR_POPUP", "QOR_Speak", "QOR_Face",
+                                "Mopsel", "Wandrel", "KivoVersion"}) {
+        SCOPED_TRACE(program);
+        const QString path = kivotest::StationFolder() + QLatin1String(program);
+        QString version;
+        ASSERT_TRUE(FileVersion::FileVersionGet(version, path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("KivoFileVersion=4.1.0."));
+    }
 }
 
 TEST(FileVersionTest, TheLocalListHasProgramsThenLibrariesThenIniFilesWithAStamp) {

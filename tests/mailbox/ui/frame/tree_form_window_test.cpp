@@ -81,7 +81,8 @@ TEST_F(MailboxWindowFixture, OpensReceiveShowsAMailAndMovesItWhenDone) {
     window.form().Load(0);
     EXPECT_FALSE(window.isVisible()) << "loaded hidden";
     EXPECT_TRUE(window.form().loaded());
-    EXPECT_TRUE(window.folders().tree().text(1).startsWith(QStringLiteral("Kivo Mail[Ver")));
+    // The root names the station's one version, as every other caption does.
+    EXPECT_EQ(window.folders().tree().text(1), QStringLiteral("Kivo Mail[Ver4.1.0]"));
     // 受信's list fills after the load, from the event loop.
     EXPECT_TRUE(window.form().ListFillPending());
     EXPECT_EQ(window.form().shownNode(), 0);
