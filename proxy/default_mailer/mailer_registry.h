@@ -31,6 +31,11 @@ public:
     static QString MimeType(MailerKey key);
     // The desktop entry of our own handler (Exec quoted for the desktop).
     static QString DesktopEntryText(MailerKey key, const QString& program);
+    // Writes our own handler's desktop entry for the program. A program
+    // whose path needs quoting is named through the launcher in the data
+    // folder, which the generic xdg-open can start.
+    static bool OwnEntryWrite(MailerKey key, const QString& program);
+    static inline const QString kLauncherName = QStringLiteral("kivomail-launcher");
     // $XDG_DATA_HOME/applications/ (default ~/.local/share/applications/).
     static QString ApplicationsFolder();
 };

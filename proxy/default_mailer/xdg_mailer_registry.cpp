@@ -25,16 +25,16 @@ std::optional<QString> XdgMime(const QStringList& arguments) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// A desktop-entry Exec argument. A path of plain characters is written
-// bare: xdg-open's generic mode (a desktop without a launcher of its own)
-// takes the Exec line's first word as it stands, quotes included, and
-// cannot start a quoted one. Any other path is quoted, with the reserved
-// characters escaped, so a folder with blanks or quotes stays one argument
-// where the desktop reads the entry itself.
-QString ExecArgument(const QString& path) {
+bool NeedsQuoting(const QString& path) {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`%=");
-    if (std::none_of(path.cbegin(), path.cend(), [](QChar c) { return reserved.contains(c) || c.unicode() < 0x20; }))
-        return path;
+    return std::any_of(path.cbegin(), path.cend(), [](QChar c) { return reserved.contains(c) || c.unicode() < 0x20; });
+}
+
+// A desktop-entry Exec argument: bare when it needs no quoting, else quoted
+// with the reserved characters escaped, so a folder with blanks or quotes
+// stays one argument where the desktop reads the entry itself.
+QString ExecArgument(const QString& path) {
+    if (!NeedsQuoting(path)) return path;
     QString q;
     for (const QChar c : path) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
@@ -42,6 +42,27 @@ QString ExecArgument(const QString& path) {
         q += c;
     }
     return QLatin1Char('"') + q.replace(QLatin1String("%"), QLatin1String("%%")) + QLatin1Char('"');
+}
+
+// The program as the desktop entry's Exec names it. xdg-open's generic mode
+// (a desktop without a launcher of its own) takes the Exec line's first word
+// as it stands, quotes included, and cannot start a quoted program: a
+// program whose path needs quoting is started through a small launcher in
+// the data folder, whose own path needs none. Where the data folder's path
+// needs quoting too, or the launcher cannot be written, the program is
+// named quoted: the desktops' own launchers still start it.
+QString ExecProgram(const QString& program) {
+    if (!NeedsQuoting(program)) return program;
+    const QString launcher = ProgramFolder() + XdgMailerRegistry::kLauncherName;
+    if (NeedsQuoting(launcher)) return program;
+    QString quoted = program;
+    quoted.replace(QLatin1String("'"), QLatin1String("'\\''"));
+    const QByteArray text = "#!/bin/sh\n# Starts Kivo Mail for a mail link or a mail file.\nexec '" + quoted.toUtf8() +
+                            "' \"$@\"\n";
+    if (!AtomicFile::write(launcher, text)) return program;
+    if (!QFile::setPermissions(launcher, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return program;
+    return launcher;
 }
 
 QString OwnId(MailerKey key) {
@@ -92,6 +113,12 @@ QString XdgMailerRegistry::DesktopEntryText(MailerKey key, const QString& progra
              MimeType(key));
 }
 
+bool XdgMailerRegistry::OwnEntryWrite(MailerKey key, const QString& program) {
+    QDir().mkpath(ApplicationsFolder());
+    const QString text = DesktopEntryText(key, ExecProgram(program));
+    return bool(AtomicFile::write(ApplicationsFolder() + OwnId(key), text.toUtf8()));
+}
+
 std::optional<QString> XdgMailerRegistry::read(MailerKey key) {
     return XdgMime({QStringLiteral("query"), QStringLiteral("default"), MimeType(key)});
 }
@@ -99,9 +126,7 @@ std::optional<QString> XdgMailerRegistry::read(MailerKey key) {
 bool XdgMailerRegistry::write(MailerKey key, const QString& value) {
     if (value.isEmpty()) return false;
     if (value == OwnId(key)) {
-        QDir().mkpath(ApplicationsFolder());
-        const QString text = DesktopEntryText(key, BinaryFolder() + QStringLiteral("KivoMail"));
-        if (!AtomicFile::write(ApplicationsFolder() + value, text.toUtf8())) return false;
+        if (!OwnEntryWrite(key, BinaryFolder() + QStringLiteral("KivoMail"))) return false;
     }
     return XdgMime({QStringLiteral("default"), value, MimeType(key)}).has_value();
 }

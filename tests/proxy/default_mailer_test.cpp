@@ -160,7 +160,8 @@ TEST(XdgMailerRegistryTest, ExecKeepsAFolderWithBlanksAndQuotesOneArgument) {
 // The entry as the station writes it, opened by the desktop's real xdg-open:
 // in its generic mode (no desktop named, as on a plain window manager) and
 // in a desktop's own mode (GNOME's, through gio), the registered program is
-// started with the link.
+// started with the link, wherever the station was unpacked: a folder whose
+// name holds a blank too.
 TEST(XdgMailerRegistryTest, XdgOpenStartsTheRegisteredProgramInBothModes) {
     const QString xdgOpen = QStandardPaths::findExecutable("xdg-open");
     const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
@@ -170,53 +171,55 @@ TEST(XdgMailerRegistryTest, XdgOpenStartsTheRegisteredProgramInBothModes) {
         const char* desktop;  // nullptr: XDG_CURRENT_DESKTOP unset
         const char* tool;     // what that mode needs
     };
-    for (const Mode& mode : {Mode{nullptr, "xdg-open"}, Mode{"GNOME", "gio"}}) {
-        SCOPED_TRACE(mode.desktop ? mode.desktop : "generic");
-        if (QStandardPaths::findExecutable(QString::fromLatin1(mode.tool)).isEmpty()) continue;
-        QTemporaryDir config, data, bin;
-        ASSERT_TRUE(QDir().mkpath(data.path() + "/applications"));
-        // A stand-in for KivoMail that notes what it was started with.
-        const QString program = bin.path() + "/KivoMail";
-        const QString noted = bin.path() + "/args";
-        QFile script(program);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > " + noted.toUtf8() + ".part && mv " + noted.toUtf8() +
-                     ".part " + noted.toUtf8() + "\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-        QFile entry(data.path() + "/applications/kivomail.desktop");
-        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-        entry.write(XdgMailerRegistry::DesktopEntryText(MailerKey::Mailto, program).toUtf8());
-        entry.close();
+    for (const char* stationFolder : {"station", "Kivo Mail 4", "Tom's \"mail\""}) {
+        for (const Mode& mode : {Mode{nullptr, "xdg-open"}, Mode{"GNOME", "gio"}}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(stationFolder, mode.desktop ? mode.desktop : "generic").toStdString());
+            if (QStandardPaths::findExecutable(QString::fromLatin1(mode.tool)).isEmpty()) continue;
+            QTemporaryDir config, bin;
+            kivotest::TempDataHome data;
+            ASSERT_TRUE(QDir().mkpath(data.dataFolder()));
+            // A stand-in for KivoMail that notes what it was started with.
+            const QString folder = bin.path() + "/" + stationFolder;
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString program = folder + "/KivoMail";
+            const QString noted = bin.path() + "/args";
+            QFile script(program);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > " + noted.toUtf8() + ".part && mv " + noted.toUtf8() +
+                         ".part " + noted.toUtf8() + "\n");
+            script.close();
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+            ASSERT_TRUE(XdgMailerRegistry::OwnEntryWrite(MailerKey::Mailto, program));
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", config.path());
-        env.insert("XDG_DATA_HOME", data.path());
-        // xdg-open looks for a handler only where a display is named; it is
-        // not opened.
-        env.insert("DISPLAY", ":97");
-        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
-                                 "MATE_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP", "BROWSER"})
-            env.remove(name);
-        if (mode.desktop) env.insert("XDG_CURRENT_DESKTOP", mode.desktop);
-        QProcess mime;
-        mime.setProcessEnvironment(env);
-        mime.start(xdgMime, {"default", "kivomail.desktop", "x-scheme-handler/mailto"});
-        ASSERT_TRUE(mime.waitForFinished(20000));
-        ASSERT_EQ(mime.exitCode(), 0);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_CONFIG_HOME", config.path());
+            // xdg-open looks for a handler only where a display is named; it is
+            // not opened.
+            env.insert("DISPLAY", ":97");
+            for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                     "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP",
+                                     "BROWSER"})
+                env.remove(name);
+            if (mode.desktop) env.insert("XDG_CURRENT_DESKTOP", mode.desktop);
+            QProcess mime;
+            mime.setProcessEnvironment(env);
+            mime.start(xdgMime, {"default", "kivomail.desktop", "x-scheme-handler/mailto"});
+            ASSERT_TRUE(mime.waitForFinished(20000));
+            ASSERT_EQ(mime.exitCode(), 0);
 
-        QProcess open;
-        open.setProcessEnvironment(env);
-        open.setProcessChannelMode(QProcess::MergedChannels);
-        open.start(xdgOpen, {link});
-        ASSERT_TRUE(open.waitForFinished(30000));
-        const QString said = QString::fromUtf8(open.readAll());
-        EXPECT_EQ(open.exitCode(), 0) << said.toStdString();
-        EXPECT_FALSE(said.contains("Permission denied")) << said.toStdString();
-        QFile args(noted);
-        for (int i = 0; i < 100 && !args.exists(); ++i) QThread::msleep(100);
-        ASSERT_TRUE(args.open(QIODevice::ReadOnly)) << "the program was not started: " << said.toStdString();
-        EXPECT_EQ(QString::fromUtf8(args.readAll()), link + "\n");
+            QProcess open;
+            open.setProcessEnvironment(env);
+            open.setProcessChannelMode(QProcess::MergedChannels);
+            open.start(xdgOpen, {link});
+            ASSERT_TRUE(open.waitForFinished(30000));
+            const QString said = QString::fromUtf8(open.readAll());
+            EXPECT_EQ(open.exitCode(), 0) << said.toStdString();
+            EXPECT_FALSE(said.contains("Permission denied")) << said.toStdString();
+            QFile args(noted);
+            for (int i = 0; i < 100 && !args.exists(); ++i) QThread::msleep(100);
+            ASSERT_TRUE(args.open(QIODevice::ReadOnly)) << "the program was not started: " << said.toStdString();
+            EXPECT_EQ(QString::fromUtf8(args.readAll()), link + "\n");
+        }
     }
 }
 
