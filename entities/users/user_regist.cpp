@@ -19,6 +19,7 @@
 #include "foundation/text/mail_address.h"
 #include "foundation/text/msg_string_text.h"
 #include "maillib/companions/companion_launcher.h"
+#include "maillib/headers/list_columns.h"
 #include "maillib/rows/row_addresses.h"
 #include "maillib/rows/row_icons.h"
 
@@ -182,7 +183,7 @@ void UserForm::Register() {
     }
 
     if (mailingList) {
-        if (ListBox* list = MailingListBox(); list && list->findPrefix(address[1]) < 0) list->addItem(address[1]);
+        if (ListBox* list = MailingListBox()) MailBaseModule::ListUniqueAdd(*list, address[1]);
     }
     users.setCell(row, UserRow::kAutoDelete, QString::number(controls_.DelCheck.checked ? 1 : 0));
     users.setCell(row, UserRow::kAutoHtml, QString::number(controls_.AutoHTMLCheck.checked ? 1 : 0));

@@ -17,9 +17,7 @@
 #include "maillib/postpet/postpet_reply.h"
 #include "maillib/rows/mail_folder_find.h"
 #include "maillib/rows/speak_summary.h"
-#include "mailbox/frame/tree_form.h"
 #include "mailbox/moves/mail_moves.h"
-#include "proxy/core/work_lock.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "store/marks/mail_marks.h"
 #include "store/ports.h"
@@ -256,13 +254,6 @@ void MailListCmd(ListCommandScene& scene, int /*flag*/, int index) {
     } else if (index == at.font) {
         FontCmd(scene, true);
     }
-}
-
-bool MailListCmdLocked(ListCommandScene& scene, int index) {
-    if (!TreeForm::WorkLockGet()) return false;
-    MailListCmd(scene, -1, index);
-    ProxyModule::WorkLockFree(TreeForm::kWorkOwner);
-    return true;
 }
 
 void MemoListCmd(ListCommandScene& scene, int flag, int index) {

@@ -76,10 +76,6 @@ namespace ListCommands {
 
 // The mail list's command of the menu index (flag: callers pass -1, unread).
 void MailListCmd(ListCommandScene& scene, int flag, int index);
-// MailListCmd as the list menu runs it on a mail list: under the work lock
-// for the whole command. False (nothing ran) while another job holds it, as a
-// receive run's channel drain does.
-bool MailListCmdLocked(ListCommandScene& scene, int index);
 // The memo list's; 削除, 移動 and 結合 run as the mail list's.
 void MemoListCmd(ListCommandScene& scene, int flag, int index);
 // The save-folder list's.

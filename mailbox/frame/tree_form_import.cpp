@@ -3,7 +3,6 @@
 // message/partial parts.
 #include "mailbox/frame/tree_form.h"
 
-#include "foundation/files/base_files.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "mailbox/join/mail_partial.h"
 #include "proxy/core/work_lock.h"
@@ -12,8 +11,6 @@
 #include "store/tree/folder_tree.h"
 #include "store/tree/node_keys.h"
 #include "store/tree/save_folders.h"
-
-#include <QFileInfo>
 
 void TreeForm::mailPartial(Table& table, int row) { MailJoin::MailPartial(table, row, {hooks_.mailDelete}); }
 
@@ -38,14 +35,7 @@ void TreeForm::MailListFilesDropped(const QStringList& paths) {
         MainProgramCall::Beep();
         return;
     }
-    const QString target = TreeModule::SaveFolderPath(*folders, node, -1);
-    for (const QString& path : paths) {
-        const QFileInfo dropped(path);
-        if (dropped.isDir())
-            BaseModule::FolderTreeCopy(dropped.absolutePath(), dropped.fileName(), target);
-        else
-            BaseModule::FileCopyRetry(path, target + dropped.fileName());
-    }
+    TreeModule::CopyIntoSaveFolder(*folders, node, paths);
 }
 
 void TreeForm::MailFuriwakeMenu() { Housekeeping::MailFuriwakeAll(-1); }

@@ -2,6 +2,7 @@
 
 #include "foundation/text/base_texts.h"
 #include "foundation/text/mail_address.h"
+#include "foundation/tables/list_box.h"
 #include "foundation/tables/table.h"
 #include "foundation/truth.h"
 #include "platform/cp932.h"
@@ -92,11 +93,8 @@ int AddressListBoxSet(Table& listBox, const QString& list) {
     return count;
 }
 
-void ListUniqueAdd(Table& listBox, const QString& text) {
-    // Item texts are read from the rows: a list box may have no column header.
-    for (int row = 1; row <= listBox.rowCount(); ++row)
-        if (listBox.row(row)->cellView(0).startsWith(text, Qt::CaseInsensitive)) return;
-    listBox.addRow(text);
+void ListUniqueAdd(ListBox& listBox, const QString& text) {
+    if (listBox.findPrefix(text) < 0) listBox.addItem(text);
 }
 
 }  // namespace MailBaseModule

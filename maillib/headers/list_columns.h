@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class ListBox;
 class Table;
 
 namespace MailBaseModule {
@@ -30,7 +31,8 @@ void ListIndexShow(Table& listBox, int index);
 // (display name, bare address); returns the number of elements.
 int AddressListBoxSet(Table& listBox, const QString& list);
 
-// Adds the text unless a row already begins with it (letter case ignored).
-void ListUniqueAdd(Table& listBox, const QString& text);
+// Adds the text to the list (the mailing-list addresses) unless an entry
+// already begins with it (letter case ignored).
+void ListUniqueAdd(ListBox& listBox, const QString& text);
 
 }  // namespace MailBaseModule

@@ -1,7 +1,5 @@
 #include "proxy/notice/new_mail_notify.h"
 
-#include "foundation/tables/image_list.h"
-#include "foundation/tables/image_list_file.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file_scan.h"
 #include "foundation/tables/table_kind.h"
@@ -144,11 +142,5 @@ int UnreadMailChk() {
 }
 
 int BoxRowCount(int box) { return TableFile::StoredRowCount(box); }
-
-int ImageIndexOfKey(const QString& key) {
-    const ImageList* tree = SharedTreeImageList();
-    const int index = tree ? tree->indexOfKey(key) : 0;
-    return index > 0 ? index : NullImageIndex;
-}
 
 }  // namespace NewMailNotice

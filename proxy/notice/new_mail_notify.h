@@ -31,9 +31,6 @@ void FlashTimerStop();
 void FlashTimerTick();
 // -1 when a 受信 row has never been read, else 0.
 int UnreadMailChk();
-// The 1-based index of the key's picture in the tree image list; the
-// "NULL" picture's index when no key matches.
-int ImageIndexOfKey(const QString& key);
 
 // The rows of a box's table; 0 when it is not loaded.
 int BoxRowCount(int box);

@@ -17,9 +17,6 @@ QString GetMailURL(const QString& commandLine) {
 bool IsMailFile(const QString& argument) { return argument.startsWith(kEml); }
 QString MailFileOf(const QString& argument) { return argument.mid(kEml.size()); }
 
-CompanionRecord MailtoRecord(const QString& mailtoText) { return TreeModule::MailtoRecord(mailtoText); }
-CompanionRecord MailFileRecord(const QString& path) { return TreeModule::MailFileRecord(path); }
-
 void MailURLSendReq(const QString& mailtoText) { TreeModule::MailURLSendReq(mailtoText); }
 
 void Dispatch(const QString& argument) {

@@ -2,8 +2,6 @@
 // an "/eml:" mail file for the viewer.
 #pragma once
 
-#include "foundation/channel/companion_record.h"
-
 #include <QString>
 
 namespace HandOver {
@@ -15,12 +13,6 @@ QString GetMailURL(const QString& commandLine);
 // "/eml:" counts only at the very start and in exactly that case.
 bool IsMailFile(const QString& argument);
 QString MailFileOf(const QString& argument);
-
-// The "Send" record of a mailto text: the address before "?", the subject
-// and the FROM value from the rest.
-CompanionRecord MailtoRecord(const QString& mailtoText);
-// The "Mail" record that asks the viewer for a mail file.
-CompanionRecord MailFileRecord(const QString& path);
 
 // Asks the composer (slot 2) for a new mail from a mailto text.
 void MailURLSendReq(const QString& mailtoText);

@@ -197,8 +197,13 @@ int CopyIntoSaveFolder(const FolderTree& tree, int node, const QStringList& path
     for (const QString& path : paths) {
         const QFileInfo source(path);
         const QString name = PlainFileName::Reduce(source.fileName());
-        if (!source.isFile() || name.isEmpty()) continue;
-        if (BaseModule::FileCopyRetry(source.absoluteFilePath(), folder + name)) ++copied;
+        if (name.isEmpty()) continue;
+        if (source.isDir()) {
+            // The folder keeps its own name: it is the one being copied.
+            if (name == source.fileName() && BaseModule::FolderTreeCopy(source.absolutePath(), name, folder)) ++copied;
+        } else if (source.isFile() && BaseModule::FileCopyRetry(source.absoluteFilePath(), folder + name)) {
+            ++copied;
+        }
     }
     return copied;
 }

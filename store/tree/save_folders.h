@@ -55,9 +55,11 @@ bool RenameSaveFolder(FolderTree& tree, int node, const QString& name);
 // holds, and the node. false for "保存ホルダー" itself or a node outside.
 bool DeleteSaveFolder(FolderTree& tree, int node);
 
-// Copies files dropped from the desktop into the directory of a save-tree
-// node under their plain names, never over a file that is there; folders and
-// names that reduce to nothing are passed over. The number copied.
+// Copies files and folders dropped from the desktop into the directory of a
+// save-tree node: a file under its plain name, never over a file that is
+// there; a folder with all it holds (files of the same name replaced). Names
+// that reduce to nothing are passed over. The number of files and folders
+// copied.
 int CopyIntoSaveFolder(const FolderTree& tree, int node, const QStringList& paths);
 
 // Adds a node with key and text as the last child of parent (Tag = text, the

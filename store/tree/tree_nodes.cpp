@@ -1,6 +1,5 @@
 #include "store/tree/tree_nodes.h"
 
-#include "foundation/tables/image_list.h"
 #include "foundation/tables/pattern_match.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
@@ -107,12 +106,6 @@ int IsUserMadeNode(const FolderTree& tree, int node) {
     }
 }
 
-std::int16_t NodeOfMailTable(int box) {
-    if (box < 0 || box > 5) return -1;
-    const int node = Window().fixedNode(box);
-    return node > 0 ? static_cast<std::int16_t>(node) : -1;
-}
-
 int MailTableOfNode(const FolderTree& tree, int node) {
     const int position = FixedNodes::PositionOfKey(tree.key(node));
     return position == 0 ? -1 : FixedNodes::At(position).box;
@@ -143,12 +136,6 @@ int CopySubtree(FolderTree& target, const FolderTree& source, int mode, int sour
     for (int child = source.child(sourceNode); child != 0; child = source.next(child))
         CopySubtree(target, source, mode, child, made);
     return made;
-}
-
-std::int16_t ImageIndexOfKey(const ImageList& images, const QString& key) {
-    for (int index = 1; index <= images.count(); ++index)
-        if (images.key(index).compare(key, Qt::CaseInsensitive) == 0) return static_cast<std::int16_t>(index);
-    return 1;
 }
 
 }  // namespace TreeModule

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 class FolderTree;
-class ImageList;
 class Table;
 
 namespace TreeModule {
@@ -50,9 +49,6 @@ int FolderAreaOfNode(const FolderTree& tree, const QString& key, int withUserByN
 // -1 for a node the user made (number 1000 or more under 受信済, 送信済,
 // ユーザー設定 or 保存ホルダー); node 0 means the selected node.
 int IsUserMadeNode(const FolderTree& tree, int node);
-// The fixed node of the boxes 0 to 5 in the mailbox window; -1 for any other
-// box (the memo box included) and while no node is known.
-std::int16_t NodeOfMailTable(int box);
 // The mail box whose list a fixed node shows (the range nodes: their holder's); -1 otherwise.
 int MailTableOfNode(const FolderTree& tree, int node);
 
@@ -79,8 +75,5 @@ void BoxCountsAfterChange(FolderTree& tree, const QList<int>& boxes, int shownNo
 // child showing the bare Tag. Modes 1, 13 and 14 leave out the children whose
 // fixed ancestor is no mail box or save folder. The new node's index.
 int CopySubtree(FolderTree& target, const FolderTree& source, int mode, int sourceNode, int targetParent);
-
-// 1-based index of the image with that key; 1 when none.
-std::int16_t ImageIndexOfKey(const ImageList& images, const QString& key);
 
 }  // namespace TreeModule

@@ -1,3 +1,4 @@
+#include "foundation/tables/list_box.h"
 #include "foundation/tables/table.h"
 #include "maillib/headers/list_columns.h"
 
@@ -79,14 +80,13 @@ TEST(AddressListBoxSet, OneRowPerAddress) {
     EXPECT_EQ(list.rowCount(), 0);
 }
 
-TEST(ListUniqueAdd, AddsOnlyTextsNoRowBeginsWith) {
-    Table list;
-    list.addColumn(QString());
+TEST(ListUniqueAdd, AddsOnlyTextsNoEntryBeginsWith) {
+    ListBox list;
     ListUniqueAdd(list, QStringLiteral("news@lists.example.jp"));
     ListUniqueAdd(list, QStringLiteral("NEWS@lists"));
     ListUniqueAdd(list, QStringLiteral("other@x"));
-    ASSERT_EQ(list.rowCount(), 2);
-    EXPECT_EQ(list.cell(2, 0), QStringLiteral("other@x"));
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.text(1), QStringLiteral("other@x"));
 }
 
 }  // namespace

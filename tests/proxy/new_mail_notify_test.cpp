@@ -1,7 +1,5 @@
 #include "foundation/channel/channel_words.h"
 #include "foundation/settings/dtalker_module.h"
-#include "foundation/tables/image_list.h"
-#include "foundation/tables/image_list_file.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
@@ -195,17 +193,5 @@ TEST(UnreadMailChk, AnAccessTimeOfFewerThanFourCharactersIsUnread) {
     RegisterTable(0, nullptr);
 }
 
-TEST(ImageIndexOfKey, ExactKeyElseTheNullPicture) {
-    ImageList tree;
-    for (const char* key : {"NULL", "MAIL0RECV", "MAILNRECV"}) tree.add(QString::fromUtf8(key));
-    PublishImageLists({nullptr, nullptr, &tree});
-    const int savedNull = NullImageIndex;
-    NullImageIndex = 1;
-    EXPECT_EQ(NewMailNotice::ImageIndexOfKey(QStringLiteral("MAILNRECV")), 3);
-    EXPECT_EQ(NewMailNotice::ImageIndexOfKey(QStringLiteral("mailnrecv")), 1);
-    EXPECT_EQ(NewMailNotice::ImageIndexOfKey(QStringLiteral("FRONT")), 1);
-    PublishImageLists({});
-    NullImageIndex = savedNull;
-}
 
 }  // namespace

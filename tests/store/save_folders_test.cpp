@@ -187,8 +187,9 @@ TEST(SaveFolders, FilesDroppedFromTheDesktopAreCopiedIn) {
     QDir().mkpath(station.folder.file(QStringLiteral("desk/dir")));
     const QStringList dropped{station.folder.file(QStringLiteral("desk/one.eml")), station.folder.file(QStringLiteral("desk/two.txt")),
                               station.folder.file(QStringLiteral("desk/dir")), station.folder.file(QStringLiteral("desk/missing"))};
-    EXPECT_EQ(TreeModule::CopyIntoSaveFolder(station.tree, a, dropped), 1);
+    EXPECT_EQ(TreeModule::CopyIntoSaveFolder(station.tree, a, dropped), 2);
     EXPECT_EQ(station.folder.get(QStringLiteral("保存/A/one.eml")), "new");
+    EXPECT_TRUE(QFileInfo(station.folder.file(QStringLiteral("保存/A/dir"))).isDir());
     EXPECT_EQ(station.folder.get(QStringLiteral("保存/A/two.txt")), "kept") << "never over a file that is there";
     EXPECT_TRUE(QFile::exists(station.folder.file(QStringLiteral("desk/one.eml")))) << "a copy, not a move";
     EXPECT_EQ(TreeModule::CopyIntoSaveFolder(station.tree, station.fixed(FixedNodes::kMemo), dropped), 0);

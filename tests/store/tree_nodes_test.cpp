@@ -1,5 +1,4 @@
 // The folder tree's look-ups and bracketed counts, and the status text.
-#include "foundation/tables/image_list.h"
 #include "store/status/status_msg.h"
 #include "store/tree/tree_nodes.h"
 #include "tests/store/store_window.h"
@@ -80,23 +79,6 @@ TEST(TreeNodes, CountsStayTrue) {
     TreeModule::AddNodeCount(tree.t, 99, 1, -1, -1);
     EXPECT_EQ(tree.texts(), before);
     EXPECT_EQ(window.calls.size(), calls);
-}
-
-TEST(TreeNodes, FixedNodesAndImages) {
-    EXPECT_EQ(TreeModule::NodeOfMailTable(0), -1) << "no window, no node";
-    kivotest::LoadedTreeWindow window;
-    window.fixed = {{0, 3}, {5, 8}, {6, 9}};
-    EXPECT_EQ(TreeModule::NodeOfMailTable(0), 3);
-    EXPECT_EQ(TreeModule::NodeOfMailTable(5), 8);
-    EXPECT_EQ(TreeModule::NodeOfMailTable(6), -1) << "the memo box has no counted node";
-    EXPECT_EQ(TreeModule::NodeOfMailTable(1), -1);
-
-    ImageList images;
-    images.add(QStringLiteral("MAIL0RECV"));
-    images.add(QStringLiteral("MAILNRECV"));
-    EXPECT_EQ(TreeModule::ImageIndexOfKey(images, QStringLiteral("MAILNRECV")), 2);
-    EXPECT_EQ(TreeModule::ImageIndexOfKey(images, QStringLiteral("mailnrecv")), 2) << "keys compare without case";
-    EXPECT_EQ(TreeModule::ImageIndexOfKey(images, QStringLiteral("NONE")), 1);
 }
 
 TEST(StatusMsgSet, LockModes) {

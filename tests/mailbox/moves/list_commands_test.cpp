@@ -7,7 +7,6 @@
 #include "mailbox/moves/mail_moves.h"
 #include "foundation/tables/table_kind.h"
 #include "maillib/companions/companion_launcher.h"
-#include "proxy/core/work_lock.h"
 #include "store/tree/save_folders.h"
 #include "tests/mailbox/moves/move_station.h"
 
@@ -167,22 +166,6 @@ TEST_F(CommandStation, MarkDoneOutsideTheReceiveBoxMarksReadAndUsersAreFiled) {
     EXPECT_EQ(users.cell(2, UserRow::kUserTreeId), QStringLiteral("TU-25000"));
     EXPECT_TRUE(users.cell(1, UserRow::kUserTreeId).isEmpty());
     RegisterTable(MailBoxes::kUsers, nullptr);
-}
-
-TEST_F(CommandStation, AMailListCommandWaitsForTheWorkToken) {
-    const QString a = addMail(0, 1);
-    open(FixedNodes::kReceive, 0, {a});
-    // A receive run's channel drain holds the token: the delete is dropped.
-    ProxyModule::WorkLockReset();
-    ProxyModule::WorkLockFree(0);  // the start-up is over
-    ASSERT_EQ(ProxyModule::WorkLockGet(ProxyModule::kMainWindowOwner), -1);
-    EXPECT_FALSE(ListCommands::MailListCmdLocked(scene, 17));
-    EXPECT_GT(rowOf(0, a), 0);
-    EXPECT_TRUE(QFileInfo(MailBoxPath(0) + a).isFile());
-    ProxyModule::WorkLockFree(ProxyModule::kMainWindowOwner);
-    EXPECT_TRUE(ListCommands::MailListCmdLocked(scene, 17));
-    EXPECT_GT(rowOf(5, a), 0);
-    EXPECT_EQ(ProxyModule::WorkLockState().freeFlag, -1) << "the token is free again";
 }
 
 TEST_F(CommandStation, MemoAndSaveFolderEntries) {
