@@ -1,22 +1,25 @@
 #include "mailbox/commands/command_scene.h"
 
-#include "entities/users/mail_user_chk.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
 #include "mailbox/frame/tree_form.h"
 #include "mailbox/lists/node_lists.h"
 #include "mailbox/menus/list_menus.h"
 #include "mailbox/rebuild/consistency_rebuild.h"
+#include "mailbox/usercmds/mail_user_regist.h"
 #include "proxy/core/main_state.h"
 #include "store/requests/companion_asks.h"
 #include "store/rows/mail_row_rebuild.h"
+#include "store/tree/fixed_nodes.h"
+#include "store/tree/folder_tree.h"
+#include "store/tree/tree_lists.h"
+#include "store/tree/tree_nodes.h"
 
 #include <QCoreApplication>
 
 namespace {
 
 constexpr int kAddressFormMode = 3;
-constexpr int kUserRegistMode = 1;
 
 }  // namespace
 
@@ -78,9 +81,23 @@ ListCommandHooks CommandScenes::commandHooks() const {
         if (calls.rowShow) calls.rowShow();
     };
     h.userFuriwakeSet = [&shown, currentRow] { TreeModule::UserFuriwakeSet(shown, currentRow()); };
-    h.mailUserRegist = [&shown](int row, int sent, int) {
-        MailUserInfo info;
-        MailModule::MailUserChk(info, kUserRegistMode, sent, row, shown);
+    FolderTree& tree = tree_;
+    h.mailUserRegist = [&shown, &tree, &lists, &calls](int row, int sent, int box) {
+        MailUserRegistScene regist;
+        regist.list = &shown;
+        regist.tree = &tree;
+        regist.openNodeKey = lists.OpenNodeKey;
+        regist.underUntreated = lists.OpenFixedIndex == tree.fixedIndex(FixedNodes::kUntreated);
+        regist.underStoredBoxes = lists.OpenFixedIndex == tree.fixedIndex(FixedNodes::kReceived) ||
+                                  lists.OpenFixedIndex == tree.fixedIndex(FixedNodes::kSent);
+        regist.userNodeSet = calls.userNodeSet;
+        regist.saveTreeLists = [] { TreeModule::SaveTreeLists(); };
+        if (calls.userChangeLinks) regist.change = calls.userChangeLinks();
+        const int rows = shown.rowCount();
+        MailUserRegisting::MailUserRegist(regist, row, sent, box, true);
+        // A mail that left the list leaves the shown node's count too.
+        if (shown.rowCount() != rows && lists.OpenNodeIndex > 0)
+            TreeModule::SetNodeCount(tree, lists.OpenNodeIndex, &shown, 0, -1);
     };
     h.meiwakuSetFormOpen = [&hooks, &shown] {
         if (hooks.spamListsFromMail) hooks.spamListsFromMail(shown);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "mailbox/commands/list_commands.h"
+#include "mailbox/usercmds/user_change_apply.h"
 
 #include <QString>
 
@@ -36,6 +37,11 @@ struct CommandSceneCalls {
     std::function<void(bool sourceFirst)> fontDialog;
     // The column chooser in a mode (7 mail lists, 19 save folders).
     std::function<void(int mode)> columnChooser;
+    // What registering a mail's correspondent asks of the window: the
+    // user's node under ユーザー別 (op 1 add, 0 retitle) and the links of the
+    // pass over the user's other mails.
+    std::function<void(int op, int userRow)> userNodeSet;
+    std::function<UserChangeLinks()> userChangeLinks;
 };
 
 class CommandScenes {

@@ -73,15 +73,19 @@ bool ListRouting::locked(const std::function<void()>& work) {
     return true;
 }
 
-bool ListRouting::MenuCommand(int nodeKind, ListCommand command) {
-    if (!RoutesMenu(nodeKind) || command == ListCommand::None || !calls_.run) return false;
+bool ListRouting::routed(int nodeKind, const std::function<void()>& work) {
     if (calls_.busyPointer) calls_.busyPointer(true);
     bool ran = true;
-    if (TakesToken(nodeKind)) ran = locked([&] { calls_.run(command, false); });
-    else calls_.run(command, false);
+    if (TakesToken(nodeKind)) ran = locked(work);
+    else work();
     if (calls_.nodeCountSet) calls_.nodeCountSet();
     if (calls_.busyPointer) calls_.busyPointer(false);
     return ran;
+}
+
+bool ListRouting::MenuCommand(int nodeKind, ListCommand command) {
+    if (!RoutesMenu(nodeKind) || command == ListCommand::None || !calls_.run) return false;
+    return routed(nodeKind, [&] { calls_.run(command, false); });
 }
 
 void ListRouting::SubMenuCommand(ListCommand command) {
@@ -132,10 +136,12 @@ void ListRouting::MainDoubleClick(int nodeKind, int rows) {
     if (rows > 0) locked([&] { ListItemOpen(nodeKind, rows); });
 }
 
-// The key takes the list menu's 削除 route: the same token, command, busy
-// pointer and count of the shown node afterwards.
+// The key deletes as the list menu's 削除 does: the same token (the settings
+// lists' commands take it themselves), busy pointer and count of the shown
+// node afterwards.
 void ListRouting::MainDeleteKey(int nodeKind, int rows) {
-    if (rows > 0) MenuCommand(nodeKind, DeleteCommand(nodeKind));
+    if (rows > 0 && calls_.run && DeleteCommand(nodeKind) != ListCommand::None)
+        routed(nodeKind, [&] { ListItemDelete(nodeKind, rows); });
 }
 
 void ListRouting::MainClick(int rows) {
@@ -145,6 +151,8 @@ void ListRouting::MainClick(int rows) {
         if (calls_.rowShow) calls_.rowShow();
     });
 }
+
+void ListRouting::SubClick() { ClickedList = 1; }
 
 void ListRouting::SubDoubleClick() {
     if (calls_.run) calls_.run(ListCommand::UserEdit, true);

@@ -60,10 +60,13 @@ public:
     void MainDeleteKey(int nodeKind, int rows);
     void MainClick(int rows);
     // The sub list's (the users of the shown account).
+    void SubClick();
     void SubDoubleClick();
     void SubDeleteKey(int subRows);
 
-    // TreeForm::ClickedList: 0 the main list, 1 the sub list.
+    // TreeForm::ClickedList: 0 the main list, 1 the sub list. A new mail
+    // from the account list is written from the account (0) or from the
+    // sub list's user (1).
     int ClickedList = 0;
 
     // The command each route sends by kind; None when the kind has none.
@@ -78,6 +81,10 @@ public:
 
 private:
     bool locked(const std::function<void()>& work);
+    // The list menu's way: the hourglass, the token for the kinds that take
+    // it, the work, then the shown node's count. False when the token was
+    // refused.
+    bool routed(int nodeKind, const std::function<void()>& work);
 
     ListRouteCalls calls_;
     bool opening_ = false;

@@ -6,6 +6,8 @@
 #include "foundation/channel/companion_record.h"
 #include "foundation/text/base_module_texts.h"
 #include "foundation/tables/rows/mail_row.h"
+#include "foundation/tables/rows/user_row.h"
+#include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "proxy/core/proxy_settings_names.h"
@@ -20,6 +22,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <optional>
 
 #include <sys/stat.h>
@@ -61,6 +64,25 @@ protected:
         EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000);
         return mailbox;
     }
+    // StartWithTwoMails, then both received and stored: the mailbox window;
+    // 0 and what is missing otherwise.
+    xcb_window_t TwoMailsReceived(kivotest::XScreen& screen, QString& missing) {
+        const xcb_window_t mailbox = StartWithTwoMails(screen);
+        if (mailbox == 0) {
+            missing = QStringLiteral("no mailbox window; the screen has: ") + screen.titles().join(QStringLiteral(" | ")) +
+                      station.standardError();
+            return 0;
+        }
+        if (!ReceiveUntil([&] { return dovecot.mailCountOf("taro") == 0; })) {
+            missing = QStringLiteral("not received: ") + dovecot.log();
+            return 0;
+        }
+        if (!EventWait::until([&] { return StoredCount() == 2; }, 10000)) {
+            missing = QStringLiteral("not stored");
+            return 0;
+        }
+        return mailbox;
+    }
     // The mailbox window once it is drawn; 0 and what is missing otherwise.
     static xcb_window_t MailboxDrawn(kivotest::XScreen& screen, QString& missing) {
         xcb_window_t mailbox = 0;
@@ -79,6 +101,36 @@ protected:
         for (const QString& title : screen.titles())
             if (title.startsWith(kMailboxTitle)) return title;
         return QString();
+    }
+
+    // The node the caption names (未登録 in 「詳細表示［…未処理\未登録\ ： 2］」):
+    // its last name before the count.
+    static QString CaptionNode(const QString& caption) {
+        QString path = caption.section(QStringLiteral(" ： "), 0, 0);
+        if (path.endsWith(u'］')) path.chop(1);
+        if (path.endsWith(u'\\')) path.chop(1);
+        const qsizetype from = std::max({path.lastIndexOf(u'\\'), path.lastIndexOf(u'［'), path.lastIndexOf(u'…')});
+        return path.mid(from + 1);
+    }
+    // Walks the folder tree from its root with the arrow keys, as a family
+    // member does, until the caption names the node; each of the opening
+    // names on the way is expanded with the right arrow. The tree has the
+    // focus. False when the node did not come within the tree's length.
+    static bool TreeWalkTo(kivotest::XScreen& screen, const QStringList& opening, const QString& node) {
+        const auto keyAndWait = [&](quint32 keysym) {
+            const QString before = MailboxCaption(screen);
+            if (!screen.key(keysym)) return false;
+            return EventWait::until([&] { return MailboxCaption(screen) != before; }, 10000);
+        };
+        if (CaptionNode(MailboxCaption(screen)) != QStringLiteral("Kivo Mail") && !keyAndWait(XK_Home)) return false;
+        QStringList toOpen = opening;
+        for (int step = 0; step < 80; ++step) {
+            const QString shown = CaptionNode(MailboxCaption(screen));
+            if (shown == node) return true;
+            if (toOpen.removeAll(shown) > 0 && !screen.key(XK_Right)) return false;
+            if (!keyAndWait(XK_Down)) return false;
+        }
+        return false;
     }
 
     static QByteArray FileBytes(const QString& path) {
@@ -158,11 +210,8 @@ TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
 // an empty body). Once the index can be written they arrive and show.
 TEST_F(KivoMailOnADisplay, AMailWhoseRowCannotBeWrittenNeverShowsInTheList) {
     kivotest::XScreen screen(display.name());
-    const xcb_window_t mailbox = StartWithTwoMails(screen);
-    ASSERT_NE(mailbox, 0u) << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString()
-                           << station.standardError().toStdString();
-    ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailCountOf("taro") == 0; })) << dovecot.log().toStdString();
-    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, 10000));
+    QString missing;
+    ASSERT_NE(TwoMailsReceived(screen, missing), 0u) << missing.toStdString();
     const auto shows = [&](int count) {
         const QString caption = MailboxCaption(screen);
         return caption.contains(QStringLiteral("受信")) && caption.endsWith(QStringLiteral(" ： %1］").arg(count));
@@ -405,6 +454,73 @@ TEST_F(KivoMailOnADisplay, ANewAccountOnAFullDiskSaysWhyItWasNotSaved) {
     ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000));
     EXPECT_NE(screen.find(QStringLiteral("アカウント新規登録画面")), 0u) << "the dialog stays open";
     EXPECT_EQ(FileBytes(accountFile), accountsBefore);
+}
+
+// A family member registers the sender of a mail that waits under 未処理 →
+// 未登録, through the list menu's ﾕｰｻﾞｰ登録（編集）: the user dialog opens for
+// the sender, 登録 saves the user, the mail leaves the list, and the
+// question whether the change goes to every received and sent mail is
+// answered はい: both of the sender's mails then belong to the user in the
+// saved index, and 未登録 is empty.
+TEST_F(KivoMailOnADisplay, RegisteringAnUntreatedMailsSenderGivesItsMailsTheUser) {
+    kivotest::XScreen screen(display.name());
+    QString missing;
+    const xcb_window_t mailbox = TwoMailsReceived(screen, missing);
+    ASSERT_NE(mailbox, 0u) << missing.toStdString();
+    const QRect place = screen.shownPlace(mailbox);
+    ASSERT_FALSE(place.isEmpty()) << "the mailbox window is not drawn";
+    ASSERT_TRUE(screen.activate(mailbox));
+
+    // The tree by its keys (a click on its empty lower part gives it the
+    // focus), then the list's second row picked by the arrow.
+    screen.click(place.bottomLeft() + QPoint(30, -60));
+    ASSERT_TRUE(TreeWalkTo(screen, {QStringLiteral("メール"), QStringLiteral("未処理")}, QStringLiteral("未登録")))
+        << MailboxCaption(screen).toStdString();
+    const auto unregisteredShow = [&](int count) {
+        const QString caption = MailboxCaption(screen);
+        return CaptionNode(caption) == QStringLiteral("未登録") && caption.endsWith(QStringLiteral(" ： %1］").arg(count));
+    };
+    ASSERT_TRUE(EventWait::until([&] { return unregisteredShow(2); }, 10000)) << MailboxCaption(screen).toStdString();
+    ASSERT_TRUE(screen.key(XK_Tab));
+    ASSERT_TRUE(screen.key(XK_Down));
+    kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-untreated.png"));
+
+    // ﾘｽﾄ操作(&D) → ﾕｰｻﾞｰ登録（編集）(&B).
+    ASSERT_NE(screen.openMenu(mailbox, XK_d, {XK_Alt_L}), 0u) << "the list menu did not open";
+    ASSERT_TRUE(screen.key(XK_b));
+    xcb_window_t dialog = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (dialog = screen.find(QStringLiteral("ユーザー新規登録画面"))) != 0; }, 15000))
+        << screen.titles().join(" | ").toStdString();
+    ASSERT_FALSE(screen.shownPlace(dialog).isEmpty()) << "the dialog is not drawn";
+    kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-user-regist.png"));
+    ASSERT_TRUE(screen.activate(dialog));
+    // 登録 is the default button.
+    ASSERT_TRUE(screen.key(XK_Return));
+    xcb_window_t box = 0;
+    ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 30000))
+        << "no question; the screen has: " << screen.titles().join(" | ").toStdString();
+    ASSERT_FALSE(screen.shownPlace(box).isEmpty()) << "the question is not drawn";
+    kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-user-change-question.png"));
+    EXPECT_EQ(screen.find(QStringLiteral("ユーザー新規登録画面")), 0u) << "the dialog closed";
+    // はい is the default.
+    ASSERT_TRUE(screen.activate(box));
+    ASSERT_TRUE(screen.key(XK_Return));
+
+    const auto userId = [&] {
+        Table read;
+        return Rows(QStringLiteral("user.ini"), TableKinds::kUser, read) == 1 ? read.cell(1, UserRow::kUserId) : QString();
+    };
+    QString id;
+    ASSERT_TRUE(EventWait::until([&] { return !(id = userId()).isEmpty(); }, 10000)) << "the user was saved";
+    const auto ownedRows = [&] {
+        Table received;
+        Rows(QStringLiteral("受信/RecvMail.inf"), TableKinds::kMail, received);
+        int owned = 0;
+        for (int r = 1; r <= received.rowCount(); ++r) owned += received.cell(r, MailRow::kUserInfo) == id;
+        return owned;
+    };
+    EXPECT_TRUE(EventWait::until([&] { return ownedRows() == 2; }, 30000)) << "the user's mails: " << ownedRows();
+    EXPECT_TRUE(EventWait::until([&] { return unregisteredShow(0); }, 10000)) << MailboxCaption(screen).toStdString();
 }
 
 // 確定 in the mail-check settings while the settings folder cannot be

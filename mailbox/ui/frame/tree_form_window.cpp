@@ -47,6 +47,7 @@
 #include "mailbox/moves/mail_moves.h"
 #include "mailbox/ui/moves/mail_act_dialogs.h"
 #include "maillib/postpet/postpet_part.h"
+#include "maillib/rows/row_addresses.h"
 #include "proxy/core/main_state.h"
 #include "store/rows/mail_row_rebuild.h"
 #include "store/tree/save_folders.h"
@@ -181,6 +182,16 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
             [this] { routing_.MainDoubleClick(lists_.OpenNodeKind, shown_.rowCount()); });
     connect(listView_, &NodeListView::deletePressed, this,
             [this] { routing_.MainDeleteKey(lists_.OpenNodeKind, shown_.rowCount()); });
+    // A click on a row that is current already picks no row: it still names
+    // the list a new mail is written from.
+    connect(listView_, &QAbstractItemView::clicked, this, [this] { routing_.ClickedList = 0; });
+    // The users of the shown account: 変更 by a double click, 削除 by the
+    // key, the sub menu by the right button.
+    connect(subListView_, &QAbstractItemView::clicked, this, [this] { routing_.SubClick(); });
+    connect(subListView_, &QAbstractItemView::doubleClicked, this, [this] { routing_.SubDoubleClick(); });
+    connect(subListView_, &NodeListView::deletePressed, this,
+            [this] { routing_.SubDeleteKey(subList_.rowCount()); });
+    connect(subListView_, &NodeListView::menuRequested, this, [this](const QPoint& at) { subMenu_->popup(at); });
     const QFontMetricsF fm(font());
     metrics_ = CharMetrics(fm.horizontalAdvance(QLatin1Char('W')) * kTwips, fm.height() * kTwips);
     central->setMinimumSize(Pixels(QRectF(QPointF(), ResizeClamp(metrics_, {}))).size());
@@ -212,6 +223,19 @@ EntityCommandLinks TreeFormWindow::EntityLinks() {
         return MsgOutModule::MsgYesNo(text, 2, MsgAlign::kCenter, MsgIcon::kQuestion, 0);
     };
     links.windowHandle = [this] { return quint64(winId()); };
+    // From the account, or to the user of the sub list when it was clicked last.
+    links.newMail = [this](const Table& list, int row) {
+        UserListCmds::NewMailFields mail;
+        if (routing_.ClickedList == 1) {
+            int user = 0;
+            for (int r = 1; r <= subList_.rowCount() && user == 0; ++r)
+                if (subList_.isSelected(r)) user = r;
+            mail = UserListCmds::UserRowMail(subList_, user, false);
+        } else {
+            mail.from = LVModule::RowAddressGet(list, row);
+        }
+        TreeModule::MailMakeReq(1, mail.from, mail.to, QString(), mail.option);
+    };
     return links;
 }
 
@@ -411,13 +435,19 @@ CommandSceneCalls TreeFormWindow::sceneCalls() {
         if (CommonModule::FontDialogShow(this, chosen)) CommonModule::FontSettingLoad(this, other);
     };
     calls.columnChooser = [](int mode) { OutSetForm::Open(mode); };
+    calls.userNodeSet = [this](int op, int userRow) {
+        folders_.entityNodeSet(folders_.tree().fixedIndex(FixedNodes::kByUser), op, userRow, QString());
+    };
+    calls.userChangeLinks = [this] { return userScenes_.ChangeLinks(); };
     return calls;
 }
 
 void TreeFormWindow::treeMenuChosen(int entry) {
     FolderTree& tree = folders_.tree();
-    auto editNode = [this](int node) {
-        if (node == 0) return;
+    // An edit starts as the tree's own would: refused while a list fills
+    // and on a node the user did not make.
+    auto editNode = [this, &tree](int node) {
+        if (node == 0 || !TreeMenu::BeforeLabelEdit(tree, node, lists_.NodeListBusy)) return;
         treeView_->nodeModel()->setLabelEditing(true);
         treeView_->edit(treeView_->nodeModel()->indexOfNode(node));
     };

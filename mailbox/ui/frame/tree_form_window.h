@@ -136,9 +136,6 @@ public:
     EntityCommands& entityCommands() { return *entities_; }
     // The routing of the two lists' actions (menus, clicks, keys).
     ListRouting& routing() { return routing_; }
-    // The sub list's double click and Delete key (the users of an account).
-    void subListDoubleClick() { routing_.SubDoubleClick(); }
-    void subListDeleteKey() { routing_.SubDeleteKey(subList_.rowCount()); }
     Table& subList() { return subList_; }
     // What the mail and list commands work on, as the window stands now.
     ListCommandScene commandScene();

@@ -13,14 +13,18 @@
 #include "tests/store/store_ports_scope.h"
 #include "tests/support/modal_driver.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,20 +67,23 @@ protected:
         if (!ids.isEmpty()) window->rowShow(LVBaseModule::FindRow(shown, MailRow::kMessageId, ids[0], 0));
     }
     void choose(ListCommand command) { window->listMenuChosen(window->menus().MenuIndex(command)); }
-    void keyDelete() {
+    void keyDelete(QWidget* list = nullptr) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(window->listView(), &press);
+        QCoreApplication::sendEvent(list ? list : window->listView(), &press);
     }
-    void doubleClickFirstRow() {
-        QWidget* viewport = window->listView()->viewport();
-        const QPoint at = window->listView()->visualRect(window->listView()->model()->index(0, 0)).center();
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                  QEvent::MouseButtonRelease}) {
+    // A click (press, release) on the first row, a second one making it a double click.
+    void clickFirstRow(QTableView* list, bool twice) {
+        QWidget* viewport = list->viewport();
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+        std::vector<QEvent::Type> events{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+        if (twice) events.insert(events.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
+        for (QEvent::Type type : events) {
             QMouseEvent click(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
                               type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(viewport, &click);
         }
     }
+    void doubleClickFirstRow() { clickFirstRow(window->listView(), true); }
     static void holdToken() {
         constexpr qint32 kOtherJob = 0x1111;
         ASSERT_EQ(ProxyModule::WorkLockTake(kOtherJob), -1);
@@ -261,14 +268,24 @@ TEST_F(RoutingWindow, TheDeleteKeyOnTwoRowsLeavesTheListCountAndCaptionAsTheMenu
     window->hide();
 }
 
-TEST_F(RoutingWindow, WithTheTokenHeldTheAccountAndUserCommandsStillRun) {
+// The users of the shown account answer the family's hands: a click names
+// the sub list as the one a new mail is written from, the Delete key and a
+// double click reach the user commands on the sub list, the right button
+// pops the sub menu up; with the token held too.
+TEST_F(RoutingWindow, WithTheTokenHeldTheAccountAndSubListUsersAnswer) {
     load();
+    window->show();
     holdToken();
     window->nodeOpen(FixedNodes::kAccountSettings);
     choose(ListCommand::AcountDelete);
     window->subList().addRow(QStringLiteral("hanako"));
-    window->subListDeleteKey();
-    window->subListDoubleClick();
+    QTableView* sub = window->subListView();
+    ASSERT_TRUE(EventWait::until([&] { return sub->isVisible() && sub->model()->rowCount() == 1; }, 5000));
+    EXPECT_EQ(window->routing().ClickedList, 0);
+    clickFirstRow(sub, false);
+    EXPECT_EQ(window->routing().ClickedList, 1);
+    keyDelete(sub);
+    clickFirstRow(sub, true);
     ASSERT_EQ(settingsCalls.size(), 3u);
     EXPECT_EQ(settingsCalls[0].list, QStringLiteral("acount"));
     EXPECT_EQ(settingsCalls[0].index, window->menus().MenuIndex(ListCommand::AcountDelete));
@@ -277,6 +294,14 @@ TEST_F(RoutingWindow, WithTheTokenHeldTheAccountAndUserCommandsStillRun) {
     EXPECT_EQ(settingsCalls[1].index, window->menus().MenuIndex(ListCommand::UserDelete));
     EXPECT_EQ(settingsCalls[1].rows, 1) << "on the sub list";
     EXPECT_EQ(settingsCalls[2].index, window->menus().MenuIndex(ListCommand::UserEdit));
+    EXPECT_EQ(settingsCalls[2].rows, 1) << "on the sub list";
+
+    const QPoint at = sub->viewport()->mapToGlobal(sub->visualRect(sub->model()->index(0, 0)).center());
+    QContextMenuEvent right(QContextMenuEvent::Mouse, sub->viewport()->mapFromGlobal(at), at);
+    QCoreApplication::sendEvent(sub->viewport(), &right);
+    EXPECT_TRUE(EventWait::until([&] { return window->subMenu()->isVisible(); }, 5000)) << "the sub menu pops up";
+    window->subMenu()->close();
+    window->hide();
 }
 
 }  // namespace
