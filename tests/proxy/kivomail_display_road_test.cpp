@@ -50,6 +50,9 @@ protected:
         const QString lsan = qEnvironmentVariable("LSAN_OPTIONS");
         leaks.set(lsan + (lsan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kMailboxShown, "1");
+        // The cases share one settings folder: speech switched on by an
+        // earlier case would read the next case's new mail aloud.
+        SettingsStore::DeleteSetting(S::kApp, S::kSection, S::kDtalk);
         station.keepStandardError();
     }
 
@@ -501,7 +504,8 @@ TEST_F(KivoMailOnADisplay, RegisteringAnUntreatedMailsSenderGivesItsMailsTheUser
         << "no question; the screen has: " << screen.titles().join(" | ").toStdString();
     ASSERT_FALSE(screen.shownPlace(box).isEmpty()) << "the question is not drawn";
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-user-change-question.png"));
-    EXPECT_EQ(screen.find(QStringLiteral("ユーザー新規登録画面")), 0u) << "the dialog closed";
+    ASSERT_EQ(screen.find(QStringLiteral("ユーザー新規登録画面")), 0u) << "the dialog closed; what was said: "
+                                                                   << station.standardError().toStdString();
     // はい is the default.
     ASSERT_TRUE(screen.activate(box));
     ASSERT_TRUE(screen.key(XK_Return));
