@@ -10,6 +10,7 @@
 #include "maillib/headers/header_texts.h"
 #include "maillib/headers/mail_date.h"
 #include "maillib/literal_text.h"
+#include "maillib/mime/pane_text.h"
 #include "platform/cp932.h"
 
 #include <QVarLengthArray>
@@ -214,9 +215,16 @@ QString MailHeaderRead(const QString& path) {
     return header;
 }
 
-QString MailFileTextGet(const QString& path, int mode) {
+QString MailFileTextGet(const QString& path, int mode, qsizetype mostChars) {
     if (mode != 1 && mode != 2 && mode != 3) return {};
     QByteArray bytes;
+    if (mode != 1 && mostChars > 0) {
+        // Only what the pane takes is read.
+        if (!BaseModule::MyFileReadRange(path, bytes, 0, 2 * mostChars + 1)) return {};
+        bool cut = false;
+        const QString text = PaneText(bytes, mostChars, &cut);
+        return cut ? text + SourceCutNote() : text;
+    }
     if (!BaseModule::MyFileRead(path, bytes)) return {};
     if (mode != 1) return Cp932::decode(bytes);
     QString header;

@@ -43,7 +43,9 @@ QString MailHeaderRead(const QString& path);
 
 // Mode 1: the header block of a mail file (up to and including the first CR
 // LF of the blank line that ends it; "" without one); 2 or 3: the whole file
-// as text; any other mode or an unreadable file: "".
-QString MailFileTextGet(const QString& path, int mode);
+// as text, or with mostChars above 0 for a pane as long as that at most
+// (its head and the line that says so); any other mode or an unreadable
+// file: "".
+QString MailFileTextGet(const QString& path, int mode, qsizetype mostChars = 0);
 
 }  // namespace MailEasyOutModule

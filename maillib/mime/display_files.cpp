@@ -18,6 +18,7 @@
 #include "maillib/literal_text.h"
 #include "maillib/mime/mime_scan.h"
 #include "maillib/mime/mime_texts.h"
+#include "maillib/mime/pane_text.h"
 #include "maillib/mime/work_paths.h"
 #include "platform/cp932.h"
 #include "platform/native_path.h"
@@ -130,10 +131,44 @@ private:
 // The first 128 characters of Shift-JIS text, decoding no more than needed.
 QString digestOf(QByteArrayView bytes) { return Cp932::decode(bytes.first(qMin<qsizetype>(bytes.size(), 258))).left(128); }
 
+// The room a pane of the record has: negative for no bound.
+qsizetype paneRoom(const MailViewRecord& view) { return view.MostShownChars > 0 ? view.MostShownChars : -1; }
+
 void showSource(MailViewRecord& view, const QByteArray& mail, const QString& header) {
     if (!hasViews(view) || view.SrcViewMode == 0) return;
-    view.Views->setSourceText(view.SrcViewMode == 2 ? Cp932::decode(mail) : header);
+    if (view.SrcViewMode != 2) {
+        view.Views->setSourceText(header);
+        return;
+    }
+    bool cut = false;
+    QString source = PaneText(mail, paneRoom(view), &cut);
+    if (cut) source += SourceCutNote();
+    view.Views->setSourceText(source);
 }
+
+// Shows the next shown text of the mail in the body view, as much of it as
+// the view has room for; after a cut the view takes nothing more.
+class BodyFill {
+public:
+    explicit BodyFill(MailViewRecord& view) : view_(view), room_(paneRoom(view)) {}
+
+    // The text as the view is to show it; "" once the view is full.
+    QString next(QByteArrayView bytes) {
+        if (view_.BodyCut) return {};
+        bool cut = false;
+        QString text = PaneText(bytes, room_, &cut);
+        if (room_ >= 0) room_ -= text.size();
+        if (cut) {
+            text += BodyCutNote();
+            view_.BodyCut = true;
+        }
+        return PrefixedLines(text, view_.LinePrefix);
+    }
+
+private:
+    MailViewRecord& view_;
+    qsizetype room_;
+};
 
 // The writer; textExists: the text file is there, and the shown text is
 // appended to it; mailRead: the mail file's bytes when they are read already;
@@ -142,6 +177,7 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
                       ScratchFile* madeTxt) {
     view.HtmlExists = 0;
     view.HtmlLinked = 0;
+    view.BodyCut = false;
     view.Digest.clear();
     const bool views = hasViews(view);
     if (view.NoUI == kTrue) view.SrcViewMode = 0;
@@ -201,6 +237,7 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
         // The mail's own page, and whether a text part showed anything.
         QByteArray firstPage;
         bool textShown = false;
+        BodyFill body(view);
 
         for (; part.ScanPos != -1; ++step) {
             if (views) view.Views->partDone();
@@ -209,13 +246,13 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
                 switch (part.ContentCode) {
                 case McText:
                     textShown = textShown || !part.DecodedText.trimmed().isEmpty();
-                    if (views) view.Views->insertBodyText(PrefixedLines(Cp932::decode(part.DecodedText), view.LinePrefix));
+                    if (views) view.Views->insertBodyText(body.next(part.DecodedText));
                     if (view.Digest.isEmpty()) view.Digest = digestOf(part.DecodedText);
                     if (!txtFile.write(part.DecodedText, false, textExists, writeError)) return fail(writeError);
                     break;
                 case McRichText:
                     textShown = textShown || !part.DecodedText.trimmed().isEmpty();
-                    if (views) view.Views->setBodyRichText(Cp932::decode(part.DecodedText));
+                    if (views) view.Views->setBodyRichText(body.next(part.DecodedText));
                     if (!txtFile.write(part.DecodedText, true, textExists, writeError)) return fail(writeError);
                     break;
                 case McHtml:
@@ -238,7 +275,7 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
         // itself is not shown (the text views, the quick view, root's views).
         if (!textShown && view.HtmlExists == kTrue) {
             const QByteArray pageText = HtmlPlainText::Of(firstPage).trimmed() + "\r\n";
-            if (views) view.Views->insertBodyText(PrefixedLines(Cp932::decode(pageText), view.LinePrefix));
+            if (views) view.Views->insertBodyText(body.next(pageText));
             if (view.Digest.isEmpty()) view.Digest = digestOf(pageText);
             if (!txtFile.write(pageText, false, textExists, writeError)) return fail(writeError);
         }
@@ -375,6 +412,7 @@ int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
 
 int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record) {
     view.Digest.clear();
+    view.BodyCut = false;
     const bool views = hasViews(view);
     if (views) {
         QByteArray mail;
@@ -387,14 +425,25 @@ int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record) {
         view.Views->clearBody();
         view.Views->insertBodyText(view.LinePrefix);
     }
-    QString body;
-    if (!BaseModule::MyFileRead(view.TxtFile, body)) return kTrue;
+    // Only what the view takes of a long text is read.
+    const qsizetype room = paneRoom(view);
+    QByteArray bytes;
+    const bool read = room < 0 ? BaseModule::MyFileRead(view.TxtFile, bytes) == kTrue
+                               : BaseModule::MyFileReadRange(view.TxtFile, bytes, 0, 2 * room + 1) == kTrue;
+    if (!read) return kTrue;
     if (views) {
-        view.Views->insertBodyText(PrefixedLines(body, view.LinePrefix));
+        BodyFill body(view);
+        QString shown = body.next(bytes);
+        // A file longer than what was read was cut, whatever the head held.
+        if (!view.BodyCut && QFileInfo(view.TxtFile).size() > bytes.size()) {
+            shown += BodyCutNote();
+            view.BodyCut = true;
+        }
+        view.Views->insertBodyText(shown);
         // Shown again, a mail opens at its top as it did the first time.
         view.Views->moveBodyCaretToStart();
     }
-    view.Digest = body.left(128);
+    view.Digest = digestOf(bytes);
     if (views && view.TmpList) {
         Table& parts = *view.TmpList;
         PartTableReady(parts);

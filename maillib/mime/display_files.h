@@ -36,6 +36,12 @@ struct MailViewRecord {
     // Asked between the steps of a parse: true stops it, the open fails and
     // the display files it began are taken away.
     std::function<bool()> Cancelled;
+    // The most characters the body view and the source pane are each given
+    // (0: all): a longer text shows its head, cut at a line end, and a line
+    // that says so. The display files keep the whole text.
+    qsizetype MostShownChars = 0;
+    // Set by the open: the body view was given only the head of the text.
+    bool BodyCut = false;
     // Set by the open.
     qint64 TooLargeBytes = 0;
     QString MailFile;

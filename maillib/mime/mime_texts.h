@@ -31,6 +31,10 @@ inline constexpr char16_t kPartialNotice[] = u"これは分割メールです。
 // A mail longer than its reader opens: its length, the bound (MB), its path.
 inline constexpr char16_t kMailTooLarge[] =
     u"メールが大きすぎるため開けません（%1 MB。開けるのは %2 MB までのメールです）。\r\n%3";
+// The last line of a view pane given only the head of a long text.
+inline constexpr char16_t kBodyCut[] =
+    u"\r\n（本文が長いため、ここまでを表示しています。全文は「ファイルとして保存」で保存できます。）\r\n";
+inline constexpr char16_t kSourceCut[] = u"\r\n（メールが長いため、ここまでを表示しています。）\r\n";
 
 // Display files: the mail file name followed by these.
 inline constexpr char16_t kTextExt[] = u".txt";

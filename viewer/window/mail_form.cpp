@@ -29,6 +29,10 @@ namespace {
 
 constexpr int kWholeFile = 2;
 constexpr int kHtmlSource = 3;
+// The most characters the text view and the source pane each hold (a book of
+// some five hundred pages): a text view lays out and keeps all it holds, and
+// one of tens of megabytes held the window for seconds and took a gigabyte.
+constexpr qsizetype kMostPaneChars = qsizetype(1) << 20;
 
 QString tab() { return QStringLiteral("\t"); }
 
@@ -68,6 +72,7 @@ void MailForm::Open() {
     viewRecord_.TmpList = &parts_;
     viewRecord_.NoUI = 0;
     viewRecord_.MostBytes = MailEasyOutModule::kMostCompanionMailBytes;
+    viewRecord_.MostShownChars = kMostPaneChars;
     parts_.clearRows();
     if (MailEasyOutModule::MailFileOpen(viewRecord_, mailRecord_) == -1) htmlAvailable_ = viewRecord_.HtmlExists != 0;
     if (viewRecord_.TooLargeBytes > 0) {
@@ -155,10 +160,10 @@ void MailForm::SourceSwitch() {
     QString text;
     if (sourceToggle_ == 1) {
         sourceToggle_ = 2;
-        text = MailEasyOutModule::MailFileTextGet(viewRecord_.MailFile, kWholeFile);
+        text = MailEasyOutModule::MailFileTextGet(viewRecord_.MailFile, kWholeFile, kMostPaneChars);
     } else {
         sourceToggle_ = 1;
-        text = MailEasyOutModule::MailFileTextGet(viewRecord_.HtmlFile, kHtmlSource);
+        text = MailEasyOutModule::MailFileTextGet(viewRecord_.HtmlFile, kHtmlSource, kMostPaneChars);
     }
     if (MailEasyOutModule::MailViewBoxes* boxes = view_.boxes()) {
         boxes->setSourceText(text);
@@ -260,12 +265,18 @@ void MailForm::SaveText() {
     const QString path = view_.saveDialog(state_.AttachFolder, MailViewLinks::SaveAsName(mailRecord_.SubjectText));
     if (!path.isEmpty()) {
         state_.AttachFolder = BaseModule::PathFolderGet(path);
-        QString text = view_.bodyText();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        // A view that holds only the head of a long text saves the whole
+        // text, as its display file keeps it (Shift-JIS, CR LF).
+        QByteArray bytes;
+        if (!viewRecord_.BodyCut || BaseModule::MyFileRead(viewRecord_.TxtFile, bytes) != kTrue) {
+            QString text = view_.bodyText();
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            bytes = Cp932::encode(text);
+        }
         // The family chose the file: a failed write says why (a full disk, a
         // folder they may not write), or they would believe the text saved.
         int error = 0;
-        if (BaseModule::MyFileWrite(path, Cp932::encode(text), 0, &error) != kTrue)
+        if (BaseModule::MyFileWrite(path, bytes, 0, &error) != kTrue)
             view_.notice(WriteCause::Told(kTextNotSaved + path, error));
     }
     view_.buttonPressedSet(kKeySave, false);

@@ -5,6 +5,7 @@
 #include "foundation/tables/folder_layout.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/work_paths.h"
+#include "platform/cp932.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/viewer/fixtures/viewer_mails.h"
@@ -388,6 +389,43 @@ TEST_F(MailFormTest, SavingTheTextWritesItAndKeepsTheFolder) {
     form_.SaveText();
     EXPECT_EQ(view_.dialogs.size(), 1) << "cancelled: nothing written, button released";
     EXPECT_FALSE(view_.pressed(kKeySave));
+}
+
+// A text longer than a pane holds (a million characters): the text view and
+// the source pane show its head up to a line end and a line that says the
+// rest is left out, also when the mail is shown again from its display files;
+// ファイルとして保存 writes the whole text.
+TEST_F(MailFormTest, ALongTextShowsItsHeadAndIsSavedWhole) {
+    state_.HeaderPaneMode = 1;
+    MailParts parts;
+    parts.text.clear();
+    for (int line = 0; parts.text.size() <= (qsizetype(1) << 20); ++line)
+        parts.text += QStringLiteral("%1行目：遠足は四月十日です。\r\n").arg(line);
+    const QString lastLine = parts.text.section(QStringLiteral("\r\n"), -2, -2);
+    for (const char* shown : {"opened", "shown again"}) {
+        SCOPED_TRACE(shown);
+        if (view_.boxes_.body.isEmpty())
+            open(parts);
+        else
+            form_.Open();  // 再読込: from the display files
+        const QString& body = view_.boxes_.body;
+        EXPECT_TRUE(body.startsWith(QStringLiteral("0行目：遠足は四月十日です。")));
+        EXPECT_TRUE(body.endsWith(QStringLiteral("です。\r\n\r\n（本文が長いため、ここまでを表示しています。"
+                                                 "全文は「ファイルとして保存」で保存できます。）\r\n")))
+            << body.right(120).toStdString();
+        EXPECT_LE(body.size(), (qsizetype(1) << 20) + 100);
+        EXPECT_FALSE(body.contains(lastLine));
+        EXPECT_TRUE(view_.boxes_.source.endsWith(QStringLiteral("（メールが長いため、ここまでを表示しています。）\r\n")));
+        EXPECT_LE(view_.boxes_.source.size(), (qsizetype(1) << 20) + 100);
+    }
+    view_.chosen = folder_.file(QStringLiteral("whole.txt"));
+    form_.SaveText();
+    QFile saved(view_.chosen);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = Cp932::decode(saved.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("0行目：")));
+    EXPECT_TRUE(text.contains(lastLine + QStringLiteral("\r\n"))) << "the whole text";
+    EXPECT_FALSE(text.contains(QStringLiteral("本文が長いため")));
 }
 
 // The chosen file not written: the reader hears it with the cause, and the

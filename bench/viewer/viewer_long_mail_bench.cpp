@@ -1,0 +1,207 @@
+// The real viewer handed a long text mail (ISO-2022-JP text of 4, 16 and 64
+// MB, the last the longest the companions open) as the main program hands
+// it, five rounds each:
+// - "Q" sent while the mail is being opened (a quarter of a second after its
+//   "Ack"): the seconds until the viewer has ended, against the same for a
+//   mail of a few lines (the program's own end); goal: within a second;
+// - the viewer's peak resident memory once the mail is shown and the
+//   program is idle, against its peak with the mail of a few lines; goal: a
+//   few hundred megabytes.
+// Prints each round and the median of the rounds' ratios. Run from a
+// Release build's bench/ folder (the station's programs beside it).
+#include "bench/bench_rounds.h"
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
+#include "platform/event_wait.h"
+#include "platform/cp932.h"
+#include "platform/jconv/jconv.h"
+#include "platform/kivo_map.h"
+#include "tests/support/station_process.h"
+#include "tests/support/temp_program_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int kWaitMs = 180000;
+
+// The main program's side of the channel: slot 0, every line counted by sender.
+class MainSlot {
+public:
+    MainSlot() {
+        held_ = QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotMain, &window_);
+        QObject::connect(&window_, &KivoMapWindow::keyDown, [this](int keyCode) {
+            int from = -1;
+            const QString line = QOR_Module::ChannelDataGet(keyCode, from, 1);
+            if (from == SlotMailH) lines.append(line);
+        });
+    }
+    ~MainSlot() { QOR_Module::ChannelClose(SlotMain); }
+    bool held() const { return held_; }
+    int count(const QString& line) const { return int(lines.count(line)); }
+    QStringList lines;
+
+private:
+    KivoMapWindow window_;
+    bool held_ = false;
+};
+
+// A text mail of at most `bytes` bytes, within a block of lines of it:
+// Japanese lines in ISO-2022-JP, 7 bit.
+QByteArray TextMail(qint64 bytes) {
+    QByteArray mail = "From: hanako@example.jp\r\nTo: taro@example.jp\r\nSubject: nagai\r\n"
+                      "Date: Tue, 15 Dec 2026 10:00:00 +0900\r\nMessage-ID: <long@example.jp>\r\n"
+                      "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=ISO-2022-JP\r\n"
+                      "Content-Transfer-Encoding: 7bit\r\n\r\n";
+    QByteArray block;
+    for (int i = 0; i < 100; ++i)
+        block += JConv::SJisToJis(
+            Cp932::encode(QStringLiteral("%1行目：春の遠足は四月十日です。お弁当と水筒を忘れずに。\r\n").arg(i)));
+    mail.reserve(bytes + block.size());
+    while (mail.size() + block.size() <= bytes) mail += block;
+    return mail;
+}
+
+QString MailLine(const QString& path) { return QStringLiteral("Mail\t%1\t0\tme@example.jp\t0\t\t\t\t\t0").arg(path); }
+
+// A field of /proc/<pid>/status, in KiB; 0 when the process is gone.
+qint64 StatusKiB(qint64 pid, const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':')) return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// The processor ticks the process has taken.
+qint64 Ticks(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+struct Started {
+    kivotest::StationProcess viewer;
+    bool ok = false;
+};
+
+// The viewer started and handed the mail; ok once its "Ack" came.
+void Hand(MainSlot& main, Started& started, const QString& path) {
+    main.lines.clear();
+    started.viewer.keepStandardError();
+    if (!started.viewer.start(QStringLiteral("QOR_MailH"))) return;
+    if (!EventWait::until([&] { return main.count(QStringLiteral("Active\t0001")) == 1; }, 30000)) return;
+    if (!QOR_Module::ChannelDataSet(SlotMain, MailLine(path), SlotMailH)) return;
+    started.ok = EventWait::until([&] { return main.count(ChannelWord::Ack) == 1; }, 30000);
+}
+
+// The seconds from "Q", sent a quarter of a second after the mail's "Ack",
+// to the viewer's end; negative when it did not end.
+double QuitSeconds(MainSlot& main, const QString& path) {
+    Started started;
+    Hand(main, started, path);
+    if (!started.ok) return -1;
+    EventWait::pumpFor(250);
+    QElapsedTimer timer;
+    timer.start();
+    QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Q"), SlotMailH);
+    if (!started.viewer.waitForExit(kWaitMs)) return -1;
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The viewer's peak resident memory in MiB once the mail is shown and the
+// program idle (no processor time for a second); negative on failure.
+double PeakMiB(MainSlot& main, const QString& path, double* shownSeconds) {
+    Started started;
+    QElapsedTimer timer;
+    timer.start();
+    Hand(main, started, path);
+    if (!started.ok) return -1;
+    const qint64 pid = started.viewer.processId();
+    qint64 last = Ticks(pid);
+    QElapsedTimer still;
+    still.start();
+    const bool idle = EventWait::until(
+        [&] {
+            const qint64 now = Ticks(pid);
+            if (now != last) {
+                last = now;
+                still.restart();
+            }
+            return still.elapsed() >= 1000;
+        },
+        kWaitMs);
+    if (shownSeconds) *shownSeconds = (timer.nsecsElapsed() / 1e6 - 1000) / 1e3;
+    const qint64 peak = StatusKiB(pid, "VmHWM");
+    QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Q"), SlotMailH);
+    started.viewer.waitForExit(kWaitMs);
+    return idle && peak > 0 ? peak / 1024.0 : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    kivotest::TempProgramFolder folder;
+    MainSlot main;
+    if (!main.held()) {
+        std::fprintf(stderr, "the channel's slot 0 is taken\n");
+        return 1;
+    }
+    const QString small = folder.file(QStringLiteral("受信/5a11"));
+    folder.put(QStringLiteral("受信/5a11"), TextMail(2000));
+    const auto fresh = [&] { QDir(folder.file(QStringLiteral("WORK"))).removeRecursively(); };
+
+    for (const int megabytes : {4, 16, 64}) {
+        const QString name = QStringLiteral("受信/%1mb").arg(megabytes);
+        folder.put(name, TextMail(qint64(megabytes) << 20));
+        const QString path = folder.file(name);
+        Rounds quit, quitFloor, peak, peakFloor;
+        for (int round = 0; round < kRounds; ++round) {
+            fresh();
+            const double q = QuitSeconds(main, path);
+            fresh();
+            const double qf = QuitSeconds(main, small);
+            fresh();
+            double shown = 0;
+            const double p = PeakMiB(main, path, &shown);
+            fresh();
+            const double pf = PeakMiB(main, small, nullptr);
+            if (q < 0 || qf < 0 || p < 0 || pf < 0) {
+                std::fprintf(stderr, "%d MB round %d failed (Q %.2f/%.2f s, peak %.0f/%.0f MiB)\n", megabytes,
+                             round + 1, q, qf, p, pf);
+                return 1;
+            }
+            quit.add(q);
+            quitFloor.add(qf);
+            peak.add(p);
+            peakFloor.add(pf);
+            std::printf("  %d MB round %d: Q ended it in %.3f s (a short mail %.3f s); shown in %.2f s, peak %.0f MiB "
+                        "(a short mail %.0f MiB)\n",
+                        megabytes, round + 1, q, qf, shown, p, pf);
+            std::fflush(stdout);
+        }
+        const Rounds quitRatio = quit.over(quitFloor);
+        const Rounds peakRatio = peak.over(peakFloor);
+        std::printf("viewer, %d MB text mail: Q %.3f s, a short mail %.3f s (medians; goal within 1 s)\n", megabytes,
+                    quit.median(), quitFloor.median());
+        std::printf("viewer, %d MB text mail: Q median ratio %.2f, spread %.2f-%.2f\n", megabytes, quitRatio.median(),
+                    quitRatio.min(), quitRatio.max());
+        std::printf("viewer, %d MB text mail: peak %.0f MiB, a short mail %.0f MiB (medians; goal a few hundred)\n",
+                    megabytes, peak.median(), peakFloor.median());
+        std::printf("viewer, %d MB text mail: peak median ratio %.2f, spread %.2f-%.2f\n", megabytes,
+                    peakRatio.median(), peakRatio.min(), peakRatio.max());
+        std::fflush(stdout);
+        QFile::remove(path);
+    }
+    return 0;
+}
