@@ -189,10 +189,20 @@ const char kEditorPart[] = R"JS(
       return '<div>' + t + '</div>';
     }).join('');
   }
+  // The empty line the caret stands on, if it does (its blank selected).
+  function emptyLineAtCaret() {
+    var s = window.getSelection();
+    if (!s.rangeCount) return null;
+    var n = s.anchorNode;
+    var line = n && n.nodeType === 3 ? n.parentNode : n;
+    if (!line || line === document.body || line.parentNode !== document.body) return null;
+    return blankOfEmptyLine(line.firstChild) && line.childNodes.length === 1 ? line : null;
+  }
   // Plain text at the caret (a paste in plain mode, the window's own
-  // insertions) in one editing step. Several lines go in as lines of their
-  // own at once: typed in, each line break is a step of the browser's that
-  // works over the whole document, and a long letter took minutes.
+  // insertions) in one step. Several lines on an empty line take its place
+  // as lines of their own at once: the browser's editing steps work over the
+  // whole document for each line, and a long letter took it minutes. Within
+  // a line of text they go in as the browser's one editing step.
   function insertPlain(t) {
     if (!caretInBody()) caretAtStart();
     takeBlank();
@@ -201,9 +211,20 @@ const char kEditorPart[] = R"JS(
       document.execCommand('insertText', false, t);
       return;
     }
-    document.execCommand('insertHTML', false, linesMarkup(lines, true));
+    var line = emptyLineAtCaret(), at = null;
+    if (line) {
+      var box = document.createElement('div');
+      box.innerHTML = linesMarkup(lines, false);
+      while (box.firstChild) document.body.insertBefore(at = box.firstChild, line);
+      document.body.removeChild(line);
+      window.getSelection().collapse(at, at.childNodes.length);
+      if (!own) edited = true;
+      report();
+    } else {
+      document.execCommand('insertHTML', false, linesMarkup(lines, true));
+      at = window.getSelection().focusNode;
+    }
     // The caret in sight, below the last line put in, as after a typed line.
-    var s = window.getSelection(), at = s.focusNode;
     if (at && at.nodeType === 3) at = at.parentNode;
     if (at && at.scrollIntoView) at.scrollIntoView({block: 'nearest'});
   }

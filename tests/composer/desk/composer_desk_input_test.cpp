@@ -124,26 +124,41 @@ TEST_F(ComposerDeskInput, ALongLetterPastedIntoPlainTextGoesOutWhole) {
     ASSERT_TRUE(waitComposerEnded());
 }
 
-// Enter in the sender box goes on to the body and writes nothing there,
-// whether or not the family clicked into the body before.
+// Enter in the sender box goes on to the body and writes nothing there: in
+// the composer's first window, with the body clicked before or not, and in
+// the next one, which takes the page made ready for it.
 TEST_F(ComposerDeskInput, EnterInTheSenderBoxWritesNothingInTheBody) {
-    for (const bool clicked : {false, true}) {
-        SCOPED_TRACE(clicked ? "the body clicked before" : "the body not clicked");
-        const xcb_window_t window = openNewMail(1);
-        ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
-        if (clicked) {
-            ASSERT_TRUE(clickEditor(window));
+    const xcb_window_t first = openNewMail(1);
+    ASSERT_NE(first, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+    CompanionRecord record;
+    record.ToText = QStringLiteral("jiro@example.com");
+    record.OptionText = QStringLiteral("second");
+    record.SenderAddress = kTaro;
+    ASSERT_TRUE(request(record));
+    const xcb_window_t second = desk.waitOtherWindow(QStringLiteral("新規作成"), {first});
+    ASSERT_NE(second, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+    struct Case {
+        const char* name;
+        xcb_window_t window;
+        bool clicked;
+    };
+    for (const Case c : {Case{"the next window", second, false}, Case{"the first window, its body clicked", first, true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(focus(c.window));
+        ASSERT_TRUE(waitCaret(c.window));
+        if (c.clicked) {
+            ASSERT_TRUE(clickEditor(c.window));
         }
-        ASSERT_TRUE(clickField(window, 3));
+        ASSERT_TRUE(clickField(c.window, 3));
         ASSERT_TRUE(screen().key(XK_Return));
-        ASSERT_TRUE(waitCaret(window)) << "Enter in the sender box goes on to the body";
+        ASSERT_TRUE(waitCaret(c.window)) << "Enter in the sender box goes on to the body";
         ASSERT_TRUE(type(QStringLiteral("hello.")));
         ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
         const auto mail = written(MailBoxes::kSend);
         ASSERT_TRUE(mail);
         EXPECT_EQ(mail->text.section(QStringLiteral("\r\n"), 0, 0).toStdString(), "hello.");
-        ASSERT_TRUE(waitComposerEnded());
     }
+    ASSERT_TRUE(waitComposerEnded());
 }
 
 // A size chosen in the tool bar's size box with nothing selected: the keys
