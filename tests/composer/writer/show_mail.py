@@ -4,6 +4,7 @@
 writes every part that has a Content-ID into the folder (second argument)
 and points the HTML's "cid:" references at those files, then writes the
 page as index.html. Prints the number of references it could point."""
+import re
 import sys
 from email import message_from_bytes, policy
 
@@ -30,7 +31,9 @@ def main():
         pointed += html.count("cid:" + cid)
         html = html.replace("cid:" + cid, name)
     with open(folder + "/index.html", "w", encoding="utf-8") as out:
-        out.write(html.replace("charset=Shift_JIS", "charset=utf-8"))
+        # The file is written in UTF-8: the page says so, whatever charset
+        # the part named.
+        out.write(re.sub(r"charset=([\"']?)[A-Za-z0-9_-]+", r"charset=\1utf-8", html))
     print(pointed)
 
 
