@@ -26,10 +26,13 @@ qsizetype Decoder::feed(QByteArrayView chunk, QByteArray& out) {
                 }
                 continue;
             }
-            // Not the end line: the dot was stuffing; what followed it stays.
+            // Not the end line. A dot before other text was stuffing; a dot
+            // before a lone CR or LF is text (only the whole line end after
+            // it ends the body), and stays.
             const qsizetype held = heldDot_;
             heldDot_ = -1;
             lineStart_ = false;
+            if (held > 0 || c == '\r' || c == '\n') give('.', out);
             for (qsizetype k = 0; k < held; ++k) give(lineEnd_[k], out);
         }
         if (lineStart_ && c == '.') {
@@ -44,6 +47,7 @@ qsizetype Decoder::feed(QByteArrayView chunk, QByteArray& out) {
 void Encoder::feed(QByteArrayView chunk, QByteArray& out) {
     // Line by line: a byte at a time cost more than the rest of serving a mail.
     out.reserve(out.size() + chunk.size() + chunk.size() / 64 + 1);
+    if (lines_ == Lines::CrLf) return feedCrLf(chunk, out);
     qsizetype at = 0;
     while (at < chunk.size()) {
         if (lineStart_ && chunk[at] == '.') out.append('.');
@@ -53,6 +57,50 @@ void Encoder::feed(QByteArrayView chunk, QByteArray& out) {
         lineStart_ = lf != nullptr;
         at = end;
     }
+    gave_ = gave_ || !chunk.isEmpty();
+}
+
+void Encoder::feedCrLf(QByteArrayView chunk, QByteArray& out) {
+    qsizetype at = 0;
+    const qsizetype size = chunk.size();
+    while (at < size) {
+        if (crHeld_) {
+            // The CR that ended the last chunk: a LF after it is its own.
+            crHeld_ = false;
+            out.append('\n');
+            lineStart_ = true;
+            if (chunk[at] == '\n' && ++at == size) break;
+        }
+        if (lineStart_ && chunk[at] == '.') out.append('.');
+        const char* begin = chunk.data() + at;
+        const char* lf = static_cast<const char*>(std::memchr(begin, '\n', size_t(size - at)));
+        const char* cr = static_cast<const char*>(std::memchr(begin, '\r', size_t((lf ? lf : chunk.data() + size) - begin)));
+        if (!lf && !cr) {
+            out.append(chunk.sliced(at));
+            lineStart_ = false;
+            break;
+        }
+        const qsizetype end = (cr ? cr : lf) - chunk.data();
+        out.append(chunk.sliced(at, end - at));
+        out.append('\r');
+        at = end + 1;
+        if (cr && at == size) {
+            crHeld_ = true;
+            lineStart_ = false;
+            break;
+        }
+        if (cr && chunk[at] == '\n') ++at;
+        out.append('\n');
+        lineStart_ = true;
+    }
+    gave_ = gave_ || size > 0;
+}
+
+void Encoder::finish(QByteArray& out) {
+    if (!crHeld_) return;
+    crHeld_ = false;
+    out.append('\n');
+    lineStart_ = true;
 }
 
 QByteArray Terminator(bool bodyEndsWithCrLf) {

@@ -33,13 +33,27 @@ private:
 };
 
 // Puts a "." before every line (after a LF, and at the start) that begins
-// with one.
+// with one. Sent to an SMTP server, every line ends in CR LF: a lone CR or a
+// lone LF in the file goes out as CR LF (RFC 5321 2.3.8), so no server that
+// takes a lone one for a line end reads a line the next server does not.
 class Encoder {
 public:
+    enum class Lines { AsStored, CrLf };
+    explicit Encoder(Lines lines = Lines::AsStored) : lines_(lines) {}
+
     void feed(QByteArrayView chunk, QByteArray& out);
+    // After the last chunk: a CR that ended it goes out as CR LF.
+    void finish(QByteArray& out);
+    // With CrLf lines, once finished: the body given out ended with its line end.
+    bool endedLine() const { return gave_ && lineStart_; }
 
 private:
+    void feedCrLf(QByteArrayView chunk, QByteArray& out);
+
+    Lines lines_;
     bool lineStart_ = true;
+    bool crHeld_ = false;  // the last chunk ended with a CR
+    bool gave_ = false;
 };
 
 // The end line after a sent body: ".\r\n" when the body ended with CR LF,

@@ -241,10 +241,10 @@ bool NetConnection::send(QByteArrayView bytes) {
 }
 
 bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator, bool terminateAfterFailure,
-                             QByteArrayView lead) {
+                             QByteArrayView lead, DotStuffing::Encoder::Lines lines) {
     // The lead goes with the first piece and the end line with the last: a
     // reply in several short writes costs the peer a wake-up each.
-    DotStuffing::Encoder encoder;
+    DotStuffing::Encoder encoder(lines);
     QByteArray out = lead.toByteArray();
     if (!lead.isEmpty()) logTraffic('S', lead);
     QByteArray lastTwo;
@@ -280,7 +280,9 @@ bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator, 
         return false;
     }
     if (!sent && log_) log_(failure_);
-    if (terminator.isEmpty() || !sent) terminator = DotStuffing::Terminator(sent && lastTwo == "\r\n");
+    encoder.finish(out);
+    const bool endedLine = lines == DotStuffing::Encoder::Lines::CrLf ? encoder.endedLine() : lastTwo == "\r\n";
+    if (terminator.isEmpty() || !sent) terminator = DotStuffing::Terminator(sent && endedLine);
     logTraffic('S', terminator);
     out += terminator;
     if (!sendRaw(out)) {
@@ -304,15 +306,14 @@ bool NetConnection::sendFile(const QString& path) {
     return sendFile(file);
 }
 
-bool NetConnection::sendFile(QFile& file, bool terminateAfterFailure, QByteArrayView lead) {
-    return sendBody(file, file.size(), {}, terminateAfterFailure, lead);
+bool NetConnection::sendFile(QFile& file, bool terminateAfterFailure, QByteArrayView lead,
+                             DotStuffing::Encoder::Lines lines) {
+    return sendBody(file, file.size(), {}, terminateAfterFailure, lead, lines);
 }
 
 bool NetConnection::sendFileTop(QFile& file, int lines, QByteArrayView lead) {
-    // Where the part ends: after the empty line and `lines` more lines, or
-    // (short of those) after the last complete line.
+    // Where the part ends: after the empty line and `lines` more lines.
     qint64 cut = -1;
-    qint64 lastLineEnd = 0;
     qint64 headerEnd = -1;
     int counted = 0;
     char p1 = 0, p2 = 0, p3 = 0;
@@ -323,7 +324,6 @@ bool NetConnection::sendFileTop(QFile& file, int lines, QByteArrayView lead) {
         for (const char c : chunk) {
             ++offset;
             if (c == '\n' && p1 == '\r') {
-                lastLineEnd = offset;
                 if (headerEnd < 0) {
                     if (p2 == '\n' && p3 == '\r') headerEnd = offset;
                 } else {
@@ -341,7 +341,9 @@ bool NetConnection::sendFileTop(QFile& file, int lines, QByteArrayView lead) {
     }
     file.seek(0);
     if (cut >= 0) return sendBody(file, cut, DotStuffing::Terminator(true), true, lead);
-    return sendBody(file, lastLineEnd, DotStuffing::Terminator(false), true, lead);
+    // Asked for more lines than the mail has (fetchmail takes whole mails
+    // with "TOP n 99999999"): the whole mail, as RETR sends it.
+    return sendBody(file, file.size(), {}, true, lead);
 }
 
 void NetConnection::closeGracefully() {

@@ -4,6 +4,8 @@
 // Each failure leaves its text in failure(), which the caller logs.
 #pragma once
 
+#include "engine/transport/dot_stuffing.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -74,11 +76,12 @@ public:
     // whole get no terminator (the caller drops the connection, so a cut
     // body never ends as a mail) and the failure is left for the caller.
     // A lead (the reply's status line) goes out before the body in the same
-    // write and is logged on its own.
-    bool sendFile(QFile& file, bool terminateAfterFailure = true, QByteArrayView lead = {});
+    // write and is logged on its own. With CrLf lines a lone CR or LF of the
+    // file goes out as CR LF (a mail for an SMTP server).
+    bool sendFile(QFile& file, bool terminateAfterFailure = true, QByteArrayView lead = {},
+                  DotStuffing::Encoder::Lines lines = DotStuffing::Encoder::Lines::AsStored);
     // The header up to and including the first empty line and the next
-    // `lines` lines; short of those, everything up to the last complete line
-    // and the terminator "\r\n.\r\n".
+    // `lines` lines; short of those, the whole file as sendFile sends it.
     bool sendFileTop(QFile& file, int lines, QByteArrayView lead = {});
 
     // Shuts down sending, drops what is still waiting, closes.
@@ -95,7 +98,8 @@ private:
     // More bytes of a reply already begun; a close is a failure here.
     bool receiveMore();
     bool sendRaw(QByteArrayView bytes);
-    bool sendBody(QFile& file, qint64 length, QByteArray terminator, bool terminateAfterFailure, QByteArrayView lead);
+    bool sendBody(QFile& file, qint64 length, QByteArray terminator, bool terminateAfterFailure, QByteArrayView lead,
+                  DotStuffing::Encoder::Lines lines = DotStuffing::Encoder::Lines::AsStored);
     void logTraffic(char letter, QByteArrayView bytes);
 
     int fd_ = -1;

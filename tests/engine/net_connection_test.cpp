@@ -238,8 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"OneByte", "a", -1, "a\r\n.\r\n"},
         SendCase{"TopHeaderOnly", "H: 1\r\n\r\nb1\r\nb2\r\n", 0, "H: 1\r\n\r\n.\r\n"},
         SendCase{"TopTwoLines", "H: 1\r\n\r\nb1\r\n.b2\r\nb3\r\n", 2, "H: 1\r\n\r\nb1\r\n..b2\r\n.\r\n"},
-        SendCase{"TopMoreLinesThanThere", "H: 1\r\n\r\nb1\r\nb2", 5, "H: 1\r\n\r\nb1\r\n\r\n.\r\n"},
-        SendCase{"TopWithoutEmptyLine", "H: 1\r\nH: 2", 0, "H: 1\r\n\r\n.\r\n"}),
+        // Short of the lines asked for, the whole mail goes as RETR sends it
+        // (fetchmail fetches with "TOP n 99999999").
+        SendCase{"TopMoreLinesThanThere", "H: 1\r\n\r\nb1\r\nb2", 5, "H: 1\r\n\r\nb1\r\nb2\r\n.\r\n"},
+        SendCase{"TopMoreLinesThanAWholeMail", "H: 1\r\n\r\nb1\r\n", 99999999, "H: 1\r\n\r\nb1\r\n.\r\n"},
+        SendCase{"TopWithoutEmptyLine", "H: 1\r\nH: 2", 0, "H: 1\r\nH: 2\r\n.\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Wire, MissingFileStillGetsTheTerminator) {

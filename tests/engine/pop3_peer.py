@@ -5,7 +5,8 @@ raw PORT LINE...   sends each line (CR LF added; a leading "*" marks a
                    multi-line answer) and prints every answer as Python repr,
                    then "<closed>" or "<open>" for the connection's state.
 poplib PORT USER PASSWORD
-                   logs in with poplib and prints what poplib gives back.
+                   asks CAPA, logs in and asks CAPA again with poplib,
+                   and prints what poplib gives back.
 """
 import poplib
 import socket
@@ -43,8 +44,10 @@ def raw(port, lines):
 
 def with_poplib(port, user, password):
     p = poplib.POP3("127.0.0.1", port, timeout=20)
+    print(p.capa())
     p.user(user)
     p.pass_(password)
+    print(p.capa())
     print(p.stat())
     print(p.list())
     print(p.uidl())

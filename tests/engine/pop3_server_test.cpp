@@ -67,10 +67,13 @@ protected:
 };
 
 TEST_F(LocalPop3, PoplibFetchesTheMaildrop) {
-    const QStringList out = client({QStringLiteral("poplib"), QString::number(port), QStringLiteral("taro"),
-                                    QStringLiteral("secret")});
+    QStringList out = client({QStringLiteral("poplib"), QString::number(port), QStringLiteral("taro"),
+                              QStringLiteral("secret")});
     const QString mail1Lines = QStringLiteral("[b'Subject: one', b'', b'first', b'.dot line', b'last']");
-    ASSERT_EQ(out.size(), 8) << out.join(QLatin1Char('\n')).toStdString() << main.transcript().toStdString();
+    ASSERT_EQ(out.size(), 10) << out.join(QLatin1Char('\n')).toStdString() << main.transcript().toStdString();
+    const QString capabilities = QStringLiteral("{'USER': [], 'UIDL': [], 'TOP': []}");
+    EXPECT_EQ(out.takeFirst(), capabilities);
+    EXPECT_EQ(out.takeFirst(), capabilities) << "after the login";
     EXPECT_EQ(out[0], QStringLiteral("(2, %1)").arg(kMail1.size() + kMail2.size()));
     EXPECT_EQ(out[1], QStringLiteral("(b'+OK 2 %1', [b'1 %2', b'2 %3'], 12)")
                           .arg(kMail1.size() + kMail2.size()).arg(kMail1.size()).arg(kMail2.size()));
@@ -88,7 +91,10 @@ TEST_F(LocalPop3, PoplibFetchesTheMaildrop) {
     EXPECT_TRUE(loggedStarting(QStringLiteral("P=[Connection accepted on socket:")));
 }
 
-TEST_F(LocalPop3, FetchmailFetchesIntoAFile) {
+// fetchmail with the poll line a plain-text server needs, as its manual sets
+// it up (no uidl, no --all): it probes CAPA and LAST, fetches each mail once
+// and deletes it at QUIT.
+TEST_F(LocalPop3, FetchmailFetchesEachMailOnce) {
     const QString fetchmail = QStandardPaths::findExecutable(QStringLiteral("fetchmail"));
     if (fetchmail.isEmpty()) GTEST_SKIP() << "fetchmail is not installed";
     const QString out = folder.file(QStringLiteral("fetched.mbox"));
@@ -97,18 +103,20 @@ TEST_F(LocalPop3, FetchmailFetchesIntoAFile) {
     QFile::setPermissions(folder.file(QStringLiteral("fetchmailrc")), QFile::ReadOwner | QFile::WriteOwner);
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(fetchmail, {QStringLiteral("-f"), folder.file(QStringLiteral("fetchmailrc")), QStringLiteral("--keep"), QStringLiteral("--all"),
-                        QStringLiteral("--nosyslog"), QStringLiteral("--invisible"), QStringLiteral("--pidfile"),
-                        folder.file(QStringLiteral("fetchmail.pid")), QStringLiteral("--mda"),
+    p.start(fetchmail, {QStringLiteral("-f"), folder.file(QStringLiteral("fetchmailrc")), QStringLiteral("--nosyslog"),
+                        QStringLiteral("--invisible"), QStringLiteral("--pidfile"), folder.file(QStringLiteral("fetchmail.pid")),
+                        QStringLiteral("--idfile"), folder.file(QStringLiteral("fetchids")), QStringLiteral("--mda"),
                         QStringLiteral("/bin/sh -c 'cat >> %1; echo ==== >> %1'").arg(out)});
     EventWait::until([&] { return p.state() == QProcess::NotRunning; }, 60000);
     const QByteArray fetched = folder.get(QStringLiteral("fetched.mbox"));
-    EXPECT_TRUE(fetched.contains("first\r\n.dot line\r\nlast\r\n") || fetched.contains("first\n.dot line\nlast\n"))
-        << fetched.toStdString() << main.transcript().toStdString();
-    EXPECT_TRUE(fetched.contains("body without line end"));
-    EXPECT_TRUE(logged(QStringLiteral("R=[CAPA\r\n]")) || loggedStarting(QStringLiteral("R=[CAPA")));
-    EXPECT_TRUE(logged(QStringLiteral("S=[-ERR No Sport CAPA\r\n]")));
+    EXPECT_EQ(fetched.count("Subject: one"), 1) << fetched.toStdString() << main.transcript().toStdString();
+    EXPECT_EQ(fetched.count("Subject: two"), 1);
+    EXPECT_TRUE(fetched.contains("first\r\n.dot line\r\nlast\r\n") || fetched.contains("first\n.dot line\nlast\n"));
+    EXPECT_TRUE(fetched.contains("body without line end")) << fetched.toStdString();
+    EXPECT_TRUE(loggedStarting(QStringLiteral("S=[+OK Capability list follows")));
+    EXPECT_EQ(linesOf(DELENote), QStringList({QStringLiteral("DELENote\t1\tM1"), QStringLiteral("DELENote\t1\tM2")}));
     EXPECT_EQ(linesOf(RenewReq).size(), 1);
+    EXPECT_EQ(p.exitCode(), 0);
 }
 
 struct RawCase {
@@ -131,13 +139,17 @@ const QString kLogin = QStringLiteral("+OK maildrop has 2 messages(%1 octets)").
 
 QString ok(const QString& text) { return QStringLiteral("b'%1\\r\\n'").arg(text); }
 
+const QString kCapabilities = QStringLiteral("+OK Capability list follows\\r\\nUSER\\r\\nUIDL\\r\\nTOP\\r\\n.");
+
 INSTANTIATE_TEST_SUITE_P(
     Clients, LocalPop3Raw,
     ::testing::Values(
         RawCase{"LowerCaseLogin", {"user taro", "pass secret", "stat"},
                 {ok("+OK password required for taro"), ok(kLogin), ok(QStringLiteral("+OK 2 %1").arg(kMail1.size() + kMail2.size())), "<open>"}},
-        RawCase{"AuthAndCapaKeepTheConnection", {"AUTH", "CAPA", "USER taro"},
-                {ok("-ERR No Sport AUTH"), ok("-ERR No Sport CAPA"), ok("+OK password required for taro"), "<open>"}},
+        RawCase{"UnofferedCommandsKeepTheAuthorisationState", {"AUTH", "STLS", "*CAPA", "USER taro", "XTND", "*CAPA", "PASS secret"},
+                {ok("-ERR No Sport AUTH"), ok("-ERR No Sport STLS"), ok(kCapabilities), ok("+OK password required for taro"),
+                 ok("-ERR No Sport XTND"), ok(kCapabilities), ok(kLogin), "<open>"}},
+        RawCase{"QuitAfterUserEnds", {"USER taro", "QUIT"}, {ok("+OK password required for taro"), ok("-ERR No Sport QUIT"), "<closed>"}},
         RawCase{"QuitBeforeLogin", {"QUIT"}, {ok("-ERR No Sport QUIT"), "<closed>"}},
         RawCase{"UserWithoutName", {"USER"}, {ok("-ERR missing user name argument"), "<open>"}},
         RawCase{"WrongPassword", {"USER taro", "PASS nope"},
@@ -157,8 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         RawCase{"RetrStuffsDotLines", {"USER taro", "PASS secret", "*RETR 1"},
                 {ok("+OK password required for taro"), ok(kLogin),
                  QStringLiteral("b'+OK 1 %1\\r\\nSubject: one\\r\\n\\r\\nfirst\\r\\n..dot line\\r\\nlast\\r\\n.\\r\\n'").arg(kMail1.size()), "<open>"}},
-        RawCase{"UnknownCommandEnds", {"USER taro", "PASS secret", "XTND"},
-                {ok("+OK password required for taro"), ok(kLogin), ok("-ERR [XTND]unkown command"), "<closed>"}}),
+        RawCase{"UnknownCommandsKeepTheTransactionState", {"USER taro", "PASS secret", "LAST", "XTND", "*CAPA", "STAT"},
+                {ok("+OK password required for taro"), ok(kLogin), ok("-ERR [LAST]unkown command"), ok("-ERR [XTND]unkown command"),
+                 ok(kCapabilities), ok(QStringLiteral("+OK 2 %1").arg(kMail1.size() + kMail2.size())), "<open>"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Deletions: DELE marks, RSET takes the marks back, QUIT hands the marked
@@ -187,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"DELENote\t1\tM1", "DELENote\t1\tM2"}, 1},
         UpdateCase{"RsetTakesTheMarksBack", {"DELE 1", "RSET", "DELE 2", "QUIT"}, {"DELENote\t1\tM2"}, 1},
         UpdateCase{"NoQuitNoDeletion", {"DELE 1", "DELE 2", "*RETR 1"}, {}, 0},
-        UpdateCase{"AnUnknownCommandEndsWithoutDeleting", {"DELE 1", "XTND"}, {}, 0}),
+        UpdateCase{"AnUnknownCommandKeepsTheMarks", {"DELE 1", "LAST", "QUIT"}, {"DELENote\t1\tM1"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A word of the client that would add fields to the channel line is refused

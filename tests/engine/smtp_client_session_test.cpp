@@ -166,6 +166,7 @@ TEST_P(ScriptedServerTest, SessionEndsAsItShould) {
     const ScriptedCase& c = GetParam();
     putBody(QStringLiteral("M1"), "Subject: x\r\n\r\nbody\r\n");
     putBody(QStringLiteral("BIG"), (QByteArray(78, 'y') + "\r\n").repeated(100000));
+    putBody(QStringLiteral("LONE"), "Subject: x\r\n\r\nfirst part\r.\rMAIL FROM:<e@f>\nlast\r");
     main.setPolicy(accept);
     ScriptedPeer server;
     c.server(server);
@@ -206,6 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      oneMail, envelope + "Subject: x\r\n\r\nbody\r\n.\r\nQUIT\r\n", 0, "SMTPクライアント正常終了しました",
                      {"M1"}},
+        // A lone CR or LF goes out as CR LF: no server sees a line the
+        // next one does not, nor a dot line end the mail early.
+        ScriptedCase{"lone_line_ends_go_out_as_cr_lf",
+                     [](ScriptedPeer& p) {
+                         p.say("220 hi\r\n").hearLines(1).say("250 ok\r\n").hearLines(2).say("250 ok\r\n").hearLines(3)
+                             .say("250 ok\r\n").hearLines(4).say("354 go\r\n").hearUntil("\r\n.\r\n").say("250 ok\r\n")
+                             .hearUntil("QUIT\r\n").say("221 bye\r\n").hearClose();
+                     },
+                     {"Helo me", "MAIL FROM:<a@b>", "RCPT TO:<c@d>", "", "DATA", "LONE"},
+                     envelope + "Subject: x\r\n\r\nfirst part\r\n..\r\nMAIL FROM:<e@f>\r\nlast\r\n.\r\nQUIT\r\n", 0,
+                     "SMTPクライアント正常終了しました", {"LONE"}},
         ScriptedCase{"greeting_421",
                      [](ScriptedPeer& p) { p.say("421 busy\r\n").hearClose(); },
                      oneMail, "", 32768, "[421 busy\r\n]エラー応答です", {}},

@@ -89,15 +89,18 @@ bool Dialogue::authorisation(const Pop3Command& cmd) {
     case Pop3Command::Apop:
         user_ = Cp932::decode(cmd.first);
         return this->login({APOPChk, no(), user_, QString::fromLatin1(stamp_), Cp932::decode(cmd.second)});
-    case Pop3Command::Auth:
-    case Pop3Command::Capa: return reply(format(T::NoSupport, cmd.verbText));
-    default: state_ = Finished; return reply(format(T::NoSupport, cmd.verbText));
+    case Pop3Command::Capa: return reply(T::Capabilities);
+    case Pop3Command::Quit: state_ = Finished; return reply(format(T::NoSupport, cmd.verbText));
+    // A command not offered here is refused and the client may go on
+    // (RFC 1939): clients probe for what a server offers.
+    default: return reply(format(T::NoSupport, cmd.verbText));
     }
 }
 
 bool Dialogue::userGiven(const Pop3Command& cmd) {
+    if (cmd.verb == Pop3Command::Capa) return reply(T::Capabilities);
     if (cmd.verb != Pop3Command::Pass) {
-        state_ = Finished;
+        if (cmd.verb == Pop3Command::Quit) state_ = Finished;
         return reply(format(T::NoSupport, cmd.verbText));
     }
     const QString password = Cp932::decode(cmd.rest);
@@ -166,7 +169,9 @@ bool Dialogue::transaction(const Pop3Command& cmd) {
     case Pop3Command::Retr:
     case Pop3Command::Top: return serve(cmd);
     case Pop3Command::Quit: return signOff();
-    default: state_ = Finished; return reply(format(T::Unknown, cmd.verbText));
+    case Pop3Command::Capa: return reply(T::Capabilities);
+    // fetchmail asks LAST, which RFC 1939 dropped; the session goes on.
+    default: return reply(format(T::Unknown, cmd.verbText));
     }
 }
 

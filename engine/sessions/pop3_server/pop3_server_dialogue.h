@@ -7,6 +7,11 @@
 // takes the marks back, and only QUIT hands the marked messages to the main
 // program (one DELENote each) before the sign-off. A connection that ends
 // without QUIT deletes nothing.
+//
+// A command the server does not offer (LAST, XTND, AUTH) is answered "-ERR"
+// and the session stays where it was, as RFC 1939 has it; CAPA lists what it
+// offers (RFC 2449). QUIT before the login ends the session unanswered by a
+// sign-off.
 #pragma once
 
 #include "foundation/channel/list_snapshot.h"

@@ -21,6 +21,8 @@ inline const char* const NotExist = "-ERR %1 dose not exist\r\n";
 inline const char* const MessageNotExist = "-ERR message %1 dose not exist\r\n";
 inline const char* const SigningOff = "+OK POP3ZahoServer(Ver2.00) at localhost signing off\r\n";
 inline const char* const Unknown = "-ERR [%1]unkown command\r\n";
+// Our own: the answer to CAPA (RFC 2449), before and after the login.
+inline const char* const Capabilities = "+OK Capability list follows\r\nUSER\r\nUIDL\r\nTOP\r\n.\r\n";
 inline const char* const Unrecognized = "-ERR Syntax error, Command unrecognized\r\n";
 // Our own answer for a message whose copy cannot be read.
 inline const char* const Unreadable = "-ERR message %1 can not be read\r\n";

@@ -114,7 +114,7 @@ SessionOutcome Dialogue(SessionContext& c, NetConnection& net) {
             // connection is dropped before the end line.
             QFile body;
             if (!openBody(r, step.msid, body)) return {true, TransportTexts::FileOpenError};
-            if (!net.sendFile(body, false)) return {true, net.failure()};
+            if (!net.sendFile(body, false, {}, DotStuffing::Encoder::Lines::CrLf)) return {true, net.failure()};
             flow.bodyDone(true);
             break;
         }

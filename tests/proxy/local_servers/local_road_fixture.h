@@ -168,9 +168,10 @@ protected:
         client(args);
         return QDir(out.path()).entryList({"*"}, QDir::Files, QDir::Name).filter(QRegularExpression("^[^.]+$"));
     }
-    // fetchmail as a member's client (its path: fetchmailPath, empty when
-    // it is not installed), every mail it fetched appended to `out` by its
-    // delivery command; what it wrote. Each run keeps its files in `work`.
+    // fetchmail as a member's client with the plain poll line its manual
+    // gives (its path: fetchmailPath, empty when it is not installed), every
+    // mail it fetched appended to `out` by its delivery command; what it
+    // wrote. Each run keeps its files in `work`.
     static QString fetchmailPath() { return QStandardPaths::findExecutable("fetchmail", {"/usr/bin"}); }
     QString fetchmail(const QString& user, const QString& password, const QTemporaryDir& work, const QString& out) {
         const QString rc = work.filePath("fetchmailrc");
@@ -183,7 +184,7 @@ protected:
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.setProcessEnvironment(clientEnvironment);
-        p.start(fetchmailPath(), {"-f", rc, "--all", "--nosyslog", "--invisible", "--pidfile", work.filePath("pid"),
+        p.start(fetchmailPath(), {"-f", rc, "--nosyslog", "--invisible", "--pidfile", work.filePath("pid"),
                                   "--idfile", work.filePath("ids"), "--mda",
                                   QStringLiteral("/bin/sh -c 'cat >> %1'").arg(out)});
         EXPECT_TRUE(EventWait::until([&] { return p.state() == QProcess::NotRunning; }, 60000));

@@ -51,6 +51,9 @@ TEST_F(LocalRoadTest, EachMemberGetsExactlyItsMailsAndDeletionsMoveThem) {
         << fetched.toStdString();
     EXPECT_FALSE(fetched.contains("friend1@example.org")) << "hanako sees no one else's mail";
     EXPECT_EQ(Sorted(IndexIds(0)), Sorted({forJiro, forAll}));
+    // Her next check finds nothing new: each mail came once.
+    fetchmail("hanako", "Hana-Pass", work, out);
+    EXPECT_EQ(read(out), fetched);
 }
 
 TEST_F(LocalRoadTest, MailHandedInLandsInTheSendBoxWithItsRowAndRecipients) {
