@@ -32,7 +32,9 @@ int Listen(int port, QString& failure) {
     at.sin_port = htons(quint16(port));
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) < 0) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         failure = TransportTexts::BindFailed;
         return -1;
     }
@@ -90,8 +92,16 @@ SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, c
     QString failure;
     const int listenFd = Listen(port, failure);
     if (listenFd < 0) {
+        // Whose program holds the port: with ports of 1024 and above another
+        // account's program may have taken it to hear the family's logins.
+        const qint64 holder = errno == EADDRINUSE ? PeerAccount::HolderOfPort(port) : PeerAccount::kUnknown;
         c.log(failure);
-        c.send(SockProtocol::ReRiseLine(r.kindText, r.sockNo, r.port));
+        QString holderName;
+        if (holder != PeerAccount::kUnknown) {
+            holderName = PeerAccount::Name(holder);
+            c.log(TransportTexts::PortHeldBy.arg(port).arg(holderName));
+        }
+        c.send(SockProtocol::ReRiseLine(r.kindText, r.sockNo, r.port, holderName));
         return {};
     }
     SessionOutcome outcome;

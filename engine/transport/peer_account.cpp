@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <arpa/inet.h>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
@@ -125,6 +126,49 @@ qint64 FromProcNet(const sockaddr_storage& peer, const sockaddr_storage& local) 
     }
     std::fclose(table);
     return account;
+}
+
+qint64 HolderOfPort(int port) {
+    // The addresses a socket holding the port shows in the tables: ours, and
+    // every address (IPv4, and IPv6 where it takes IPv4 too).
+    const auto address = [port](int family, const char* text) {
+        sockaddr_storage a{};
+        a.ss_family = sa_family_t(family);
+        if (family == AF_INET) {
+            reinterpret_cast<sockaddr_in&>(a).sin_port = htons(quint16(port));
+            ::inet_pton(AF_INET, text, &reinterpret_cast<sockaddr_in&>(a).sin_addr);
+        } else {
+            reinterpret_cast<sockaddr_in6&>(a).sin6_port = htons(quint16(port));
+            ::inet_pton(AF_INET6, text, &reinterpret_cast<sockaddr_in6&>(a).sin6_addr);
+        }
+        return ProcAddress(a);
+    };
+    const struct {
+        const char* table;
+        QByteArray addresses[2];
+    } tables[] = {{"/proc/net/tcp", {address(AF_INET, "127.0.0.1"), address(AF_INET, "0.0.0.0")}},
+                  {"/proc/net/tcp6", {address(AF_INET6, "::ffff:127.0.0.1"), address(AF_INET6, "::")}}};
+    constexpr unsigned kListen = TCP_LISTEN;
+    qint64 bound = kUnknown;
+    for (const auto& t : tables) {
+        std::FILE* table = std::fopen(t.table, "re");
+        if (!table) continue;
+        char line[512];
+        while (std::fgets(line, sizeof line, table)) {
+            char own[64];
+            unsigned state = 0;
+            unsigned long uid = 0;
+            if (std::sscanf(line, " %*s %63s %*s %x %*s %*s %*s %lu", own, &state, &uid) != 3) continue;
+            if (int(state) == kTimeWait || (t.addresses[0] != own && t.addresses[1] != own)) continue;
+            if (state == kListen) {
+                std::fclose(table);
+                return qint64(uid);
+            }
+            bound = qint64(uid);
+        }
+        std::fclose(table);
+    }
+    return bound;
 }
 
 qint64 Of(int fd) {

@@ -48,5 +48,7 @@ inline const QString ProbeUnavailable =
 // account hold their share of the local servers' places.
 inline const QString AccountShareTaken =
     QStringLiteral("ローカルアカウント %1 の接続が割り当て分に達しているため断りました");
+// Our own: whose program holds the port a local server could not open.
+inline const QString PortHeldBy = QStringLiteral("ポート %1 はローカルアカウント %2 のプログラムが使用しています");
 
 }  // namespace TransportTexts

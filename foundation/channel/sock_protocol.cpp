@@ -83,8 +83,10 @@ QString EndReport(const QString& kindText, int sockNo, const QString& accountId,
     return Line({kindText, SingleEnd, QString::number(sockNo), accountId, QString::number(status)});
 }
 
-QString ReRiseLine(const QString& kindText, int sockNo, int port) {
-    return Line({ReRise, kindText, QString::number(sockNo), QString::number(port)});
+QString ReRiseLine(const QString& kindText, int sockNo, int port, const QString& holder) {
+    QStringList fields{ReRise, kindText, QString::number(sockNo), QString::number(port)};
+    if (!holder.isEmpty()) fields << holder;
+    return Line(fields);
 }
 
 QString PasswordMasked(const QString& line) {

@@ -134,8 +134,9 @@ QString EngineActiveLine();
 QString StartReport(const QString& kindText, bool ok, int sockNo, const QString& accountId);
 // kind, "SingleEnd", SockNo, account id, status.
 QString EndReport(const QString& kindText, int sockNo, const QString& accountId, int status);
-// "ReRise", kind, SockNo, port.
-QString ReRiseLine(const QString& kindText, int sockNo, int port);
+// "ReRise", kind, SockNo, port, and the local account whose program holds
+// the port (empty when none is known).
+QString ReRiseLine(const QString& kindText, int sockNo, int port, const QString& holder = QString());
 
 // The copy of a line for any log: the password of a session command (field
 // 9), of a "UserChk" request (field 3) and of a PASS command, and the digest

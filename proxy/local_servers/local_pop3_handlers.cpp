@@ -111,10 +111,11 @@ void LocalServerHandlers::SSMTPActiveSet(const QString& report, const QString& s
     if (calls_.delayJobAdd) calls_.delayJobAdd(2);
 }
 
-void LocalServerHandlers::ServerRizeChk(const QString& kind, int port) {
+void LocalServerHandlers::ServerRizeChk(const QString& kind, int port, const QString& holder) {
     const bool smtp = kind.toUpper() == T::kKindSmtpServer;
     (smtp ? SmtpListenSockNo : Pop3ListenSockNo) = -1;
     const QString message = (smtp ? T::kSmtpName : T::kPop3Name) + T::kPortInUseHead + QString::number(port) +
+                            T::kPortInUseMiddle + (holder.isEmpty() ? QString() : T::kPortHolder.arg(holder)) +
                             T::kPortInUseTail;
     if (calls_.portInUse) calls_.portInUse(message, smtp ? 1 : 0);
 }

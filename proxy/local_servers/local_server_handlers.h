@@ -37,7 +37,9 @@ class LocalServerHandlers {
 public:
     explicit LocalServerHandlers(LocalServerCalls calls = {});
 
-    void ServerRizeChk(const QString& kind, int port);
+    // A listener could not open its port; holder: the local account whose
+    // program holds it ("" unknown), named in the message.
+    void ServerRizeChk(const QString& kind, int port, const QString& holder = QString());
     void SPOP3ActiveSet(const QString& report, const QString& sockNo);
     void SSMTPActiveSet(const QString& report, const QString& sockNo);
     void SPOP3UserChk(const QString& sockNo, const QString& user, const QString& password);

@@ -5,11 +5,17 @@
 
 namespace LocalServerTexts {
 
-// The port-in-use message: server name + head + port + tail.
+// The port-in-use message: server name + head + port + middle (+ the
+// holder's line) + tail.
 inline const QString kSmtpName = QStringLiteral("ＳＭＴＰ");
 inline const QString kPop3Name = QStringLiteral("ＰＯＰ３");
 inline const QString kPortInUseHead = QStringLiteral("のポートアドレス[");
-inline const QString kPortInUseTail = QStringLiteral("]は既に使用されています。\r\n変更してください");
+inline const QString kPortInUseMiddle = QStringLiteral("]は既に使用されています。");
+inline const QString kPortInUseTail = QStringLiteral("\r\n変更してください");
+// Our own: the local account whose program holds the port. Another
+// account's program on the family's port hears the family's passwords.
+inline const QString kPortHolder = QStringLiteral(
+    "\r\n使用しているのは、このパソコンのローカルアカウント %1 のプログラムです。");
 
 // The words of the listener reports.
 inline const QString kReportOk = QStringLiteral("OK");

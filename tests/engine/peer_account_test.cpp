@@ -124,4 +124,28 @@ TEST(PeerAccount, WithoutAConnectionNobodyIsNamed) {
     EXPECT_EQ(PeerAccount::Name(PeerAccount::kUnknown), QStringLiteral("不明"));
 }
 
+// The port a local server could not open: the socket holding it is found
+// whether it listens on the loopback address or on every address, and a
+// port nobody holds has no holder.
+TEST(PeerAccount, TheHolderOfAPortIsTheAccountOfItsSocket) {
+    sockaddr_storage at{};
+    const int loopback = Listen(AF_INET, at);
+    ASSERT_GE(loopback, 0);
+    const int loopbackPort = ntohs(reinterpret_cast<sockaddr_in&>(at).sin_port);
+    EXPECT_EQ(PeerAccount::HolderOfPort(loopbackPort), qint64(::geteuid()));
+
+    const int any = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in every{};
+    every.sin_family = AF_INET;
+    socklen_t length = sizeof every;
+    ASSERT_EQ(::bind(any, reinterpret_cast<sockaddr*>(&every), sizeof every), 0);
+    ASSERT_EQ(::listen(any, 1), 0);
+    ASSERT_EQ(::getsockname(any, reinterpret_cast<sockaddr*>(&every), &length), 0);
+    const int anyPort = ntohs(every.sin_port);
+    EXPECT_EQ(PeerAccount::HolderOfPort(anyPort), qint64(::geteuid())) << "listening on every address";
+
+    for (const int fd : {loopback, any}) ::close(fd);
+    EXPECT_EQ(PeerAccount::HolderOfPort(loopbackPort), PeerAccount::kUnknown);
+}
+
 }  // namespace

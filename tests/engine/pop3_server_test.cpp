@@ -246,7 +246,8 @@ TEST_F(LocalPop3, EmptyMaildrop) {
 TEST_F(LocalPop3, SecondServerOnTheSamePortRises) {
     main.send(serverCommand(port));
     EXPECT_TRUE(main.engineSays(QStringLiteral("SPOP3\tOK\t1\t\t0")));
-    EXPECT_TRUE(main.engineSays(QStringLiteral("ReRise\tSPOP3\t1\t%1").arg(port)));
+    // The first server is this process's: the line names its local account.
+    EXPECT_TRUE(main.engineSays(QStringLiteral("ReRise\tSPOP3\t1\t%1\t%2").arg(port).arg(PeerAccount::Name(::geteuid()))));
     EXPECT_TRUE(main.engineSays(QStringLiteral("SPOP3\tSingleEnd\t1\t\t0")));
     EXPECT_TRUE(logged(QStringLiteral("bind()エラー")));
 }

@@ -240,9 +240,12 @@ TEST_F(SmtpSessionTest, PortInUseRisesAgain) {
 
     main.send(serverCommand(port.toInt()));
     EXPECT_TRUE(main.engineSays("SSMTP\tOK\t0\t\t0"));
-    EXPECT_TRUE(main.engineSays("ReRise\tSSMTP\t0\t" + port));
+    // The port is held by this process: the line and the log name its local account.
+    const QString holder = PeerAccount::Name(::geteuid());
+    EXPECT_TRUE(main.engineSays("ReRise\tSSMTP\t0\t" + port + "\t" + holder));
     EXPECT_TRUE(main.engineSays("SSMTP\tSingleEnd\t0\t\t0"));
     EXPECT_TRUE(main.logShows("bind()エラー"));
+    EXPECT_TRUE(main.logShows(QStringLiteral("ポート %1 はローカルアカウント %2 のプログラムが使用しています").arg(port, holder)));
     ::close(busy);
 }
 

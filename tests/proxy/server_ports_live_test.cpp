@@ -21,6 +21,9 @@
 #include <QProcess>
 #include <QTcpSocket>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 // What a poplib client hears on connecting: the greeting, or "" when refused.
@@ -150,7 +153,12 @@ TEST_F(ServerPortsLive, AHeldPortIsRefusedAndTheOldPortGoesOnServing) {
     dialog.start(ServerSetDialog::kBoth);
     dialog.portText[1] = QString::number(newPort);
     EXPECT_FALSE(dialog.confirm());
-    const QString inUse = QStringLiteral("ＰＯＰ３のポートアドレス[%1]は既に使用されています。\r\n変更してください").arg(newPort);
+    // The holder is this test's program: the message names its local account.
+    const QString inUse = QStringLiteral("ＰＯＰ３のポートアドレス[%1]は既に使用されています。\r\n"
+                                         "使用しているのは、このパソコンのローカルアカウント %2 のプログラムです。\r\n"
+                                         "変更してください")
+                              .arg(newPort)
+                              .arg(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
     EXPECT_EQ(shown, (QStringList{ServerSetTexts::kMailerHead + ServerSetTexts::kPop3 + ServerSetTexts::kMailerTail,
                                   QStringLiteral("(box closed)"), inUse, ServerSetTexts::kRetry}))
         << main.transcript().toStdString();

@@ -6,6 +6,7 @@
 // type the password is not cut off.
 #include "proxy/local_servers/local_server_texts.h"
 #include "tests/proxy/local_servers/local_road_fixture.h"
+#include "tests/support/smtp_road_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 
 #include <cstdio>
 
-#include <grp.h>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -28,20 +27,14 @@ using namespace kivotest::LocalRoad;
 // ("word N word N ..."); ended by closing its standard input.
 class NeighbourProgram {
 public:
-    NeighbourProgram(const QString& python, const QStringList& arguments, const passwd* account = nullptr) {
+    NeighbourProgram(const QString& python, const QStringList& arguments,
+                     const std::optional<kivotest::LocalAccount>& account = std::nullopt) {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QFile script(kClients);
         if (!script.open(QIODevice::ReadOnly)) return;
-        if (account) {
-            const uid_t uid = account->pw_uid;
-            const gid_t gid = account->pw_gid;
-            // The other account may not read the source tree: the script goes
-            // as the command's text, and Python ignores the test's environment.
-            process_.setChildProcessModifier([uid, gid] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(127);
-            });
-            process_.setWorkingDirectory(QStringLiteral("/"));
-        }
+        // The other account may not read the source tree: the script goes
+        // as the command's text, and Python ignores the test's environment.
+        if (account) kivotest::RunAs(process_, *account);
         process_.start(python, QStringList{"-I", "-c", QString::fromUtf8(script.readAll())} + arguments);
     }
     ~NeighbourProgram() { stop(); }
@@ -103,7 +96,7 @@ protected:
 // no client is closed without a word.
 TEST_F(LocalNeighboursRoad, AnotherAccountsGuessersAndReconnectorKeepNoMemberFromMail) {
     if (::geteuid() != 0) GTEST_SKIP() << "running programs as another local account (nobody) needs root";
-    const passwd* nobody = ::getpwnam("nobody");
+    const std::optional<kivotest::LocalAccount> nobody = kivotest::TestAccount("nobody");
     if (!nobody) GTEST_SKIP() << "this computer has no local account nobody";
     const QString port = QString::number(pop3Port);
 
@@ -161,6 +154,46 @@ TEST_F(LocalNeighboursRoad, AClientBeyondItsAccountsShareHearsTheServerIsBusy) {
 // password: still logged in and served.
 TEST_F(LocalNeighboursRoad, ASlowTypistLogsIn) {
     EXPECT_EQ(client({"slow-typist", QString::number(pop3Port), "jiro", "jiro-1", "20"}, 120000).left(3), "(3,");
+}
+
+// Another account's program holds the local POP3 port when the station
+// starts (a port of 1024 and above, the station down): the family is told
+// which account's program holds it.
+class PortHeldByAnotherAccount : public kivotest::LocalRoadStation {
+protected:
+    PortHeldByAnotherAccount() {
+        keepMainErrors = true;
+        waitForServers = false;
+    }
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "holding a port as another local account (nobody) needs root";
+        const std::optional<kivotest::LocalAccount> nobody = kivotest::TestAccount("nobody");
+        if (!nobody) GTEST_SKIP() << "this computer has no local account nobody";
+        pop3Port = kivotest::FreeLoopbackPort();
+        kivotest::RunAs(holder, *nobody);
+        holder.start(kivotest::kDebianPython3,
+                     {"-I", "-c",
+                      "import socket,sys\ns=socket.socket()\ns.bind(('127.0.0.1',int(sys.argv[1])))\ns.listen()\n"
+                      "print('ready',flush=True)\nsys.stdin.read()",
+                      QString::number(pop3Port)});
+        ASSERT_TRUE(holder.waitForReadyRead(10000));
+        ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("ready"));
+        LocalRoadStation::SetUp();
+    }
+    void TearDown() override {
+        if (HasFailure()) std::fprintf(stderr, "%s\n", main.standardError().toUtf8().constData());
+        LocalRoadStation::TearDown();
+        holder.closeWriteChannel();
+        if (!holder.waitForFinished(5000)) holder.kill();
+    }
+    QProcess holder;
+};
+
+TEST_F(PortHeldByAnotherAccount, ThePortInUseMessageNamesTheAccount) {
+    const QString told = QStringLiteral(
+        "ＰＯＰ３のポートアドレス[%1]は既に使用されています。\n"
+        "使用しているのは、このパソコンのローカルアカウント nobody のプログラムです。\n変更してください").arg(pop3Port);
+    EXPECT_TRUE(EventWait::until([&] { return main.standardError().contains(told); }, kivotest::kRoadWaitMs));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "proxy/core/proxy_settings_names.h"
 #include "tests/maillib/regist/station_boxes.h"
 #include "tests/proxy/kivomail_station.h"
+#include "tests/support/local_accounts.h"
 #include "tests/support/loopback_port.h"
 #include "tests/support/station_process.h"
 #include "tests/support/station_waits.h"
@@ -44,11 +45,13 @@ namespace S = ProxySettings;
 inline const QString kClients = QStringLiteral(KIVO_SOURCE_DIR "/tests/proxy/local_servers/fixtures/local_clients.py");
 
 // An account row (18 cells): user name, domain, password, PostPet mark,
-// master, id, account name.
+// master, id, account name; its provider's SMTP server on loopback when a
+// port is given.
 inline QByteArray AccountLine(const QString& name, const QString& password, const QString& postPet, const QString& master,
-                       const QString& id) {
-    return AccountRowLine({name, "smtp.example.jp", "pop.example.jp", "example.jp", password, "25", "110", postPet, master,
-                      id, "", "", "0", "0", name, "15", "", ""});
+                       const QString& id, int smtpServerPort = 0) {
+    return AccountRowLine({name, smtpServerPort ? "127.0.0.1" : "smtp.example.jp", "pop.example.jp", "example.jp",
+                           password, smtpServerPort ? QString::number(smtpServerPort) : "25", "110", postPet, master,
+                           id, "", "", "0", "0", name, "15", "", ""});
 }
 
 // A user row (20 cells): a correspondent paired with a family member.
@@ -90,9 +93,9 @@ class LocalRoadStation : public ::testing::Test {
 protected:
     void SetUp() override {
         using namespace LocalRoad;
-        station.folder().put("acount.ini", AccountLine("taro", "Taro-Pass", "N", "0000", "0001") +
-                                               AccountLine("jiro", "jiro-1", "N", "0001", "0002") +
-                                               AccountLine("hanako", "Hana-Pass", "P", "0000", "0003"));
+        station.folder().put("acount.ini", AccountLine("taro", "Taro-Pass", "N", "0000", "0001", providerPort) +
+                                               AccountLine("jiro", "jiro-1", "N", "0001", "0002", providerPort) +
+                                               AccountLine("hanako", "Hana-Pass", "P", "0000", "0003", providerPort));
         station.folder().put("user.ini", UserLine("0001", "friend1@example.org", "jiro@example.jp", "0001", "") +
                                              UserLine("0002", "friend2@example.org", "taro@example.jp", "0001", "") +
                                              UserLine("0003", "pet@example.org", "hanako@example.jp", "0003", "5"));
@@ -103,7 +106,7 @@ protected:
         ASSERT_TRUE(LVBaseModule::SaveTableFile(station.box(0), TableFileName(0), 1, -1));
 
         smtpPort = kivotest::FreeLoopbackPort();
-        pop3Port = kivotest::FreeLoopbackPort();
+        if (pop3Port == 0) pop3Port = kivotest::FreeLoopbackPort();
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(smtpPort));
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(pop3Port));
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, "0");
@@ -122,11 +125,15 @@ protected:
         path.set(emptyBin.path());
         if (keepMainErrors) main.keepStandardError();
         ASSERT_TRUE(main.start("KivoMail"));
+        if (!waitForServers) return;
         ASSERT_TRUE(EventWait::until(
             [&] { return Greeting(smtpPort).startsWith("220") && Greeting(pop3Port).startsWith("+OK"); },
             kRoadWaitMs));
     }
     void TearDown() override {
+        // A set-up that ended before the start has no program to end (and
+        // process id 0 would name our own group).
+        if (!main.running()) return;
         ::kill(pid_t(main.processId()), SIGTERM);
         main.waitForExit(30000);
         EventWait::until([] { return KivoMapActiveChk(SlotSock) == 0; }, 15000);
@@ -156,6 +163,22 @@ protected:
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.setProcessEnvironment(clientEnvironment);
         p.start(python, QStringList{LocalRoad::kClients} + arguments);
+        return output(p, arguments, timeoutMs);
+    }
+    // The same as a program of another local account, which may not read
+    // the test's folders: the clients go as the command's text, and Python
+    // ignores the test's environment.
+    QString clientAs(const kivotest::LocalAccount& account, const QStringList& arguments, int timeoutMs = 60000) {
+        QFile script(LocalRoad::kClients);
+        if (!script.open(QIODevice::ReadOnly)) return QStringLiteral("<no clients>");
+        QProcess p;
+        kivotest::RunAs(p, account);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(python, QStringList{"-I", "-c", QString::fromUtf8(script.readAll())} + arguments);
+        return output(p, arguments, timeoutMs);
+    }
+    // What a started client wrote once it ended.
+    static QString output(QProcess& p, const QStringList& arguments, int timeoutMs) {
         EventWait::until([&] { return p.state() == QProcess::NotRunning; }, timeoutMs);
         EXPECT_EQ(p.exitCode(), 0) << arguments.join(' ').toStdString();
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
@@ -205,10 +228,14 @@ protected:
     kivotest::ScopedEnvironment path{"PATH"};
     kivotest::StationProcess main;
     // Set before SetUp: KivoMail's standard error (where its boxes go
-    // without a display) is kept for main.standardError().
+    // without a display) is kept for main.standardError(); the start is not
+    // waited for (the local servers may not come up); the POP3 port (else
+    // one of the test's own); the provider's SMTP port of every account.
     bool keepMainErrors = false;
+    bool waitForServers = true;
     int smtpPort = 0;
     int pop3Port = 0;
+    int providerPort = 0;
     int mails = 0;
     QString python;
     QProcessEnvironment clientEnvironment;
