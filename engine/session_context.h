@@ -10,7 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <mutex>
+
 class LoginPenalty;
+class SendingHolds;
 class SockEngine;
 
 class SessionContext {
@@ -36,6 +40,13 @@ public:
     // slot, and the whole wait ends after the engine's filing wait. A living
     // main program is thus never given up on too early.
     bool requestWhileMainLives(const QStringList& fields);
+    // The filing of a mail a local client handed in: the answer is awaited
+    // waitMs (0: the request wait), then takeBack() tries to take the mail away from the main
+    // program (true: taken back, the main program never files it). When it
+    // cannot, the main program has the mail filed already: its answer is
+    // awaited while it lives, and the mail counts as taken either way.
+    enum class Filing { Answered, TakenBack, KeptByMain };
+    Filing requestFiling(const QStringList& fields, int waitMs, const std::function<bool()>& takeBack);
 
     // The engine is ending.
     bool stopping() const;
@@ -50,6 +61,8 @@ public:
 
     // The failed logins at the local POP3 server, shared by its connections.
     LoginPenalty& loginPenalty();
+    // Which local accounts may hand mail to the local SMTP server.
+    SendingHolds& sendingHolds();
 
     // A listener hands over an accepted connection: the lowest free slot is
     // filled from this listener's record (the peer's address as host, the
@@ -63,6 +76,10 @@ public:
 
 private:
     bool ask(const QStringList& fields, int verdictDefault, bool whileMainLives);
+    // Sends the request with the answer fields preset; under the record's lock.
+    void post(const QStringList& fields, int verdictDefault);
+    // Waits (the lock held) while the main program is seen, as requestWhileMainLives.
+    void waitWhileMainLives(std::unique_lock<std::mutex>& lock);
 
     SockEngine& engine_;
     SessionRecord& record_;

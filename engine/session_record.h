@@ -44,6 +44,7 @@ struct SessionRecord {
     bool closeRequested = false;  // listeners: the "Close" line came
     int closeFd = -1;             // readable while closeRequested: for poll sets
     int answerResult = 0;         // 1 when the last RES said OK
+    int holdMinutes = 0;          // an accepted login's POP-before-SMTP hold (RES field 4), 0 none
     int fetchVerdict = 0;         // SockProtocol::FetchVerb of the last check answer
     QString msid;                 // from the last UIDLCHK/MAILCHK answer
 

@@ -26,6 +26,8 @@ using namespace SockProtocol;
 SockEngine::SockEngine(SockEngineOptions options)
     : options_(std::move(options)),
       loginPenalty_(options_.loginPenalty),
+      // The station's own local account is the one the engine runs as.
+      sendingHolds_(qint64(::geteuid())),
       outbox_([this](int sockNo, int count) {
           KivoMapLogSet(kEngineSlot, logFrame(sockNo, LogLinesLeftOut.arg(count)), 0);
       }) {
@@ -243,7 +245,10 @@ void SockEngine::storeAnswer(EngineControl control, const QStringList& f) {
     if (!r->requestWaiting || r->answerArrived) return;  // late or unasked: dropped
     if (control == EngineControl::Res) {
         r->answerResult = ResAccepts(f.value(2)) ? 1 : 0;
-        if (r->answerResult == 1 && f.size() == 4) r->listBox = Number(f.value(3));
+        // An accepted login names the maildrop and, after it, the minutes
+        // its POP-before-SMTP login holds for the client's local account.
+        if (r->answerResult == 1 && f.size() >= 4) r->listBox = Number(f.value(3));
+        if (r->answerResult == 1) r->holdMinutes = Number(f.value(4));
     } else {
         r->fetchVerdict = control == EngineControl::UidlChkAnswer ? UidlChkVerb(f.value(2))
                                                                   : MailChkVerb(f.value(2));
@@ -392,38 +397,71 @@ bool SessionContext::request(const QStringList& fields, int verdictDefault) {
 
 bool SessionContext::requestWhileMainLives(const QStringList& fields) { return ask(fields, -1, true); }
 
-bool SessionContext::ask(const QStringList& fields, int verdictDefault, bool whileMainLives) {
-    using std::chrono::milliseconds;
-    const QString line = Line(fields);
-    std::unique_lock<std::mutex> lock(record_.lock);
+void SessionContext::post(const QStringList& fields, int verdictDefault) {
     record_.answerResult = 0;
+    record_.holdMinutes = 0;
     record_.msid.clear();
     if (verdictDefault >= 0) record_.fetchVerdict = verdictDefault;
     record_.answerArrived = false;
     record_.requestWaiting = true;
-    engine_.postSend(line);
+    engine_.postSend(Line(fields));
+}
+
+void SessionContext::waitWhileMainLives(std::unique_lock<std::mutex>& lock) {
+    using std::chrono::milliseconds;
     const auto done = [this] { return record_.answerArrived || engine_.stopping_; };
     const SockEngineOptions& o = engine_.options_;
+    // The request wait counts from the later of the start and the last time
+    // the main program was seen holding its slot.
+    const qint64 start = SockEngine::NowMs();
+    while (!done()) {
+        const qint64 lastSign = std::max(start, engine_.mainSeenAtMs());
+        const qint64 until = std::min(lastSign + o.requestWaitMs, start + qint64(o.filingWaitMs));
+        if (until <= SockEngine::NowMs()) break;
+        record_.wake.wait_until(lock, std::chrono::steady_clock::time_point(milliseconds(until)), done);
+    }
+}
+
+bool SessionContext::ask(const QStringList& fields, int verdictDefault, bool whileMainLives) {
+    std::unique_lock<std::mutex> lock(record_.lock);
+    post(fields, verdictDefault);
     if (!whileMainLives) {
-        record_.wake.wait_for(lock, milliseconds(o.requestWaitMs), done);
+        record_.wake.wait_for(lock, std::chrono::milliseconds(engine_.options_.requestWaitMs),
+                              [this] { return record_.answerArrived || engine_.stopping_; });
     } else {
-        // The request wait counts from the later of the send and the last
-        // time the main program was seen holding its slot.
-        const qint64 sent = SockEngine::NowMs();
-        while (!done()) {
-            const qint64 lastSign = std::max(sent, engine_.mainSeenAtMs());
-            const qint64 until = std::min(lastSign + o.requestWaitMs, sent + qint64(o.filingWaitMs));
-            if (until <= SockEngine::NowMs()) break;
-            record_.wake.wait_until(lock, std::chrono::steady_clock::time_point(milliseconds(until)), done);
-        }
+        waitWhileMainLives(lock);
     }
     record_.requestWaiting = false;
     return record_.answerArrived;
 }
 
+SessionContext::Filing SessionContext::requestFiling(const QStringList& fields, int waitMs,
+                                                     const std::function<bool()>& takeBack) {
+    std::unique_lock<std::mutex> lock(record_.lock);
+    post(fields, -1);
+    if (waitMs <= 0) waitMs = engine_.options_.requestWaitMs;
+    record_.wake.wait_for(lock, std::chrono::milliseconds(waitMs),
+                          [this] { return record_.answerArrived || engine_.stopping_; });
+    // An answer coming now waits for the lock, and is dropped once the mail
+    // is taken back: whoever removes the mail's file first decides.
+    Filing filing = Filing::Answered;
+    if (!record_.answerArrived) {
+        if (takeBack()) {
+            filing = Filing::TakenBack;
+        } else {
+            waitWhileMainLives(lock);
+            filing = Filing::KeptByMain;
+        }
+    }
+    record_.requestWaiting = false;
+    return filing;
+}
+
 int SessionContext::closeFd() const { return record_.closeFd; }
 
 LoginPenalty& SessionContext::loginPenalty() { return engine_.loginPenalty_; }
+
+SendingHolds& SessionContext::sendingHolds() { return engine_.sendingHolds_; }
 
 int SessionContext::startConnection(const QString& peerAddress, qint64 peerAccount, SessionRunner dialogue) {
     return engine_.startConnection(record_, peerAddress, peerAccount, std::move(dialogue));

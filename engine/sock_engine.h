@@ -11,6 +11,7 @@
 #include "engine/session_kinds.h"
 #include "engine/session_record.h"
 #include "engine/sessions/pop3_server/login_penalty.h"
+#include "engine/sessions/smtp_server/sending_holds.h"
 #include "foundation/channel/sock_protocol.h"
 #include "platform/kivo_map.h"
 
@@ -125,5 +126,6 @@ private:
     std::array<bool, SockProtocol::kMaxSessions> inUse_{};
     std::array<SessionRecord, SockProtocol::kMaxSessions> table_;
     LoginPenalty loginPenalty_;
+    SendingHolds sendingHolds_;
     EngineOutbox outbox_;
 };

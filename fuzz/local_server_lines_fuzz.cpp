@@ -45,7 +45,7 @@ public:
     bool sendFile(QFile&, int, const QByteArray&) override { return true; }
     Answer ask(const QStringList& request) override {
         check(request);
-        return {true, true, 1};
+        return {true, true, 1, 0};
     }
     QVector<ListSnapshot::Item> maildrop(qint64) override {
         return {{QStringLiteral("M1"), 10}, {QStringLiteral("M2"), 20}};

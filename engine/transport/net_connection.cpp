@@ -164,8 +164,9 @@ bool NetConnection::readMultiLine(QByteArray& reply, const QByteArray& lineEnd, 
 }
 
 bool NetConnection::readBodyToFile(const QString& path, bool statusLead, const QByteArray& lineEnd,
-                                   QByteArray& status, qint64& size) {
+                                   QByteArray& status, qint64& size, qint64 limit) {
     size = 0;
+    overLimit_ = false;
     status.clear();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -189,16 +190,31 @@ bool NetConnection::readBodyToFile(const QString& path, bool statusLead, const Q
     }
     DotStuffing::Decoder decoder(lineEnd);
     QByteArray out;
+    qint64 stored = 0;
     for (;;) {
         out.clear();
         const qsizetype taken = decoder.feed(buffer_, out);
         buffer_.remove(0, taken);
-        if (!out.isEmpty() && file.write(out) != out.size()) {
-            failure_ = TransportTexts::FileWriteError;
-            return fail();
+        if (!overLimit_ && limit >= 0 && stored + out.size() > limit) {
+            // Too large: nothing more is kept, and the rest is read to its
+            // end so that the dialogue stays in step and says why.
+            overLimit_ = true;
+            file.close();
+            file.remove();
+        }
+        if (!overLimit_ && !out.isEmpty()) {
+            if (file.write(out) != out.size()) {
+                failure_ = TransportTexts::FileWriteError;
+                return fail();
+            }
+            stored += out.size();
         }
         if (decoder.finished()) break;
         if (!receiveMore()) return fail();
+    }
+    if (overLimit_) {
+        size = -1;
+        return true;
     }
     if (!file.flush()) {
         failure_ = TransportTexts::FileWriteError;

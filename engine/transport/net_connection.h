@@ -65,8 +65,12 @@ public:
     // begins with a status line, returned in `status` without its line end;
     // one that does not begin with "+" leaves the file empty and succeeds.
     // A failure deletes the file. The first bytes are logged as traffic.
+    // With a limit of 0 or more, a message that passes it is not stored: the
+    // file is deleted, the rest is read up to the end line and discarded,
+    // and overLimit() tells (size -1).
     bool readBodyToFile(const QString& path, bool statusLead, const QByteArray& lineEnd,
-                        QByteArray& status, qint64& size);
+                        QByteArray& status, qint64& size, qint64 limit = -1);
+    bool overLimit() const { return overLimit_; }
 
     // Sends a file with stuffing and its terminator (".\r\n" after a body
     // ending in CR LF, else "\r\n.\r\n"). A file that cannot be opened logs
@@ -108,5 +112,6 @@ private:
     Log log_;
     QString failure_;
     bool timedOut_ = false;
+    bool overLimit_ = false;
     QByteArray buffer_;
 };

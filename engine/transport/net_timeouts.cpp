@@ -11,13 +11,13 @@ namespace {
 constexpr int kDataEndMs = 10 * 60 * 1000;
 constexpr int kLoginMs = 10 * 1000;
 
+}  // namespace
+
 int FromEnvironment(const char* name, int fallback) {
     bool ok = false;
     const int value = qEnvironmentVariable(name).toInt(&ok);
     return ok && value > 0 ? value : fallback;
 }
-
-}  // namespace
 
 int NetworkMs() {
     static const int ms = FromEnvironment("KIVO_NET_TIMEOUT_MS", SockProtocol::kNetworkTimeoutMs);

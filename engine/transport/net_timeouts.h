@@ -18,4 +18,8 @@ int NetworkMs();
 int LoginMs();
 int DataEndMs();
 
+// A positive number from the environment variable, else the fallback: the
+// test hooks of a run, read by the callers once.
+int FromEnvironment(const char* name, int fallback);
+
 }  // namespace NetTimeouts

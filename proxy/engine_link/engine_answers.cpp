@@ -15,8 +15,10 @@ QString OkNg(bool ok) { return ok ? SockProtocol::Ok : SockProtocol::Ng; }
 
 QString Result(const QString& sockNo, bool ok) { return Join({QStringLiteral("RES"), sockNo, OkNg(ok)}); }
 
-QString LoginResult(const QString& sockNo, bool ok, qint64 listHandle) {
-    return Join({QStringLiteral("RES"), sockNo, OkNg(ok), QString::number(ok ? listHandle : 0)});
+QString LoginResult(const QString& sockNo, bool ok, qint64 listHandle, int holdMinutes) {
+    QStringList fields{QStringLiteral("RES"), sockNo, OkNg(ok), QString::number(ok ? listHandle : 0)};
+    if (ok && holdMinutes > 0) fields << QString::number(holdMinutes);
+    return Join(fields);
 }
 
 QString FilingResult(const QString& sockNo, bool ok, const QString& notice) {

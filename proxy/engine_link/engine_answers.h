@@ -10,8 +10,10 @@ namespace EngineAnswers {
 
 // "RES", SockNo, "OK"/"NG".
 QString Result(const QString& sockNo, bool ok);
-// "RES", SockNo, "OK"/"NG", the maildrop list's handle (0 with "NG").
-QString LoginResult(const QString& sockNo, bool ok, qint64 listHandle);
+// "RES", SockNo, "OK"/"NG", the maildrop list's handle (0 with "NG"), and
+// with "OK" the minutes the login holds for sending from the client's local
+// account (POP before SMTP).
+QString LoginResult(const QString& sockNo, bool ok, qint64 listHandle, int holdMinutes = 0);
 // "RES", SockNo, "OK"/"NG", a notice for the mail client.
 QString FilingResult(const QString& sockNo, bool ok, const QString& notice);
 // "UIDLCHK"/"MAILCHK", SockNo, the fetch verb, MSID (may be empty).

@@ -1,6 +1,7 @@
 // The local POP3 server's handlers and the listener reports.
 #include "proxy/local_servers/local_server_handlers.h"
 
+#include "entities/accounts/pop_before_smtp_hold.h"
 #include "foundation/channel/list_snapshot.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/base_files.h"
@@ -150,7 +151,9 @@ void LocalServerHandlers::SPOP3LoginAnswer(const QString& sockNo, int accountRow
     if (!handed) {
         for (const QString& name : served_.release(n)) BaseModule::FileDeleteSilent(workFolder + name);
     }
-    answer(EngineAnswers::LoginResult(sockNo, handed, MaildropHandle(n)));
+    const Table* accounts = TableList(MailBoxes::kAcounts);
+    const int hold = accounts ? PopBeforeSmtpHold::Minutes(*accounts, accountRow) : PopBeforeSmtpHold::kDefaultMinutes;
+    answer(EngineAnswers::LoginResult(sockNo, handed, MaildropHandle(n), hold));
 }
 
 void LocalServerHandlers::SPOP3DeleNote(const QString& sockNo, const QString& msid) {

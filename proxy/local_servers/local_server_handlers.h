@@ -66,6 +66,9 @@ private:
     int registerMail(const QString& path, QString& notice);
     void removeStoredMail(const QString& msid);
     void fileRegistered(int row, const QStringList& recipients);
+    // A registered mail the engine no longer waits for: its row and stored
+    // file go.
+    void takeBackRegistered(int row);
     void answer(const QString& line) const;
     void notify(int sendSide, int quiet) const;
     void countSet(int box) const;

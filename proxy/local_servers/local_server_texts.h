@@ -49,5 +49,7 @@ inline const QString kGuessingNotice = QStringLiteral(
 
 // Our own log lines.
 inline const QString kLogPathRefused = QStringLiteral("ローカルSMTP: 送信ホルダー外のファイルは扱いません [%1]");
+inline const QString kLogTakenBack =
+    QStringLiteral("ローカルSMTP: 登録が間に合わずメールソフトに断ったメールを取り消しました【%1】");
 
 }  // namespace LocalServerTexts

@@ -8,6 +8,7 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -24,6 +25,7 @@
 #include "proxy/local_servers/local_server_texts.h"
 #include "proxy/local_servers/smtp_envelope.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdint>
@@ -56,13 +58,17 @@ bool toSelf(const Table& table, int row, const QStringList& recipients) {
     return true;
 }
 
-// Takes the blind copies out of the mail file; false when the file could not
-// be read or rewritten.
-bool takeBlindCopies(const QString& path, QStringList& blind) {
+// The mail to register: the engine's file itself, or, when it names blind
+// copies, a copy in the work folder without them (the engine's file is
+// never rewritten: the engine may take it back meanwhile). Empty when the
+// file could not be read or the copy written.
+QString withoutBlindCopies(const QString& path, QStringList& blind) {
     QByteArray bytes;
-    if (BaseModule::MyFileRead(path, bytes) != kTrue) return false;
+    if (BaseModule::MyFileRead(path, bytes) != kTrue) return {};
     blind = SmtpEnvelope::TakeBccAddresses(bytes);
-    return blind.isEmpty() || BaseModule::MyFileWrite(path, bytes) == kTrue;
+    if (blind.isEmpty()) return path;
+    const QString copy = WorkFolder() + QFileInfo(path).fileName();
+    return BaseModule::MyFileWrite(copy, bytes) == kTrue ? copy : QString();
 }
 
 // The file a local SMTP session names is the temporary file it wrote into
@@ -139,6 +145,10 @@ void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients)
     if (target == MailBoxes::kSend && calls_.sendSoon) calls_.sendSoon();
 }
 
+// The engine's file goes once the mail is stored, before its row reaches a
+// box: whoever removes it first decides. Removed here, the mail is filed;
+// already gone, the engine gave up waiting and told the client it was
+// refused, so the stored mail is taken back and never sent.
 void LocalServerHandlers::SSMTPRecvNote(const QString& sockNo, const QString&, const QString& mailFile) {
     const QString path = receivedMailFile(mailFile);
     if (path.isEmpty()) {
@@ -150,12 +160,27 @@ void LocalServerHandlers::SSMTPRecvNote(const QString& sockNo, const QString&, c
     QStringList blind;
     QString notice = T::kBadMail;
     int row = 0;
-    if (takeBlindCopies(path, blind)) {
+    const QString source = withoutBlindCopies(path, blind);
+    if (!source.isEmpty()) {
         const QStringList recipients = SmtpEnvelope::Merge(SmtpEnvelope::ReadRecipients(recipientFile), blind);
-        row = registerMail(path, notice);
-        if (row > 0) fileRegistered(row, recipients);
+        row = registerMail(source, notice);
+        if (source != path) BaseModule::FileDeleteSilent(source);
+        if (row > 0 && !QFile::remove(path)) {
+            takeBackRegistered(row);
+            row = 0;
+        }
+        if (row > 0) {
+            fileRegistered(row, recipients);
+            BaseModule::FileDeleteSilent(recipientFile);
+        }
     }
-    BaseModule::FileDeleteSilent(path);
-    BaseModule::FileDeleteSilent(recipientFile);
+    // A refused mail's files are the engine's to remove.
     answer(EngineAnswers::FilingResult(sockNo, row > 0, notice));
+}
+
+void LocalServerHandlers::takeBackRegistered(int row) {
+    const QString msid = SmtpServerLV.cell(row, MailRow::kMessageId);
+    ProxyLog::Add(T::kLogTakenBack.arg(SmtpServerLV.cell(row, MailRow::kTitle)));
+    SmtpServerLV.removeRow(row);
+    BaseModule::FileDeleteSilent(RegistLookup::StoredMailPath(MailBoxes::kSend, msid));
 }

@@ -13,6 +13,7 @@
 #include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
 #include "foundation/truth.h"
+#include "entities/accounts/pop_before_smtp_hold.h"
 #include "maillib/companions/companion_launcher.h"
 #include "maillib/headers/header_build.h"
 #include "maillib/rows/row_addresses.h"
@@ -180,8 +181,7 @@ int RowOfMsid(const Table& table, const QString& msid) {
 
 // The POP-before-SMTP login of the account is recent enough to send now.
 bool LoginFresh(int accountRow) {
-    int minutes = ProxyOptionStore::LeadingInt(Acounts()->cell(accountRow, AcountRow::kPbsTime));
-    if (minutes < 1 || minutes > 99) minutes = 15;
+    const int minutes = PopBeforeSmtpHold::Minutes(*Acounts(), accountRow);
     const QString limit =
         QDateTime::currentDateTime().addSecs(-60LL * minutes).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
     return Acounts()->cell(accountRow, AcountRow::kLastConnect) >= limit;

@@ -123,4 +123,35 @@ TEST(ServerDialogueMailText, RecipientWithoutNewMailFromCloses) {
     EXPECT_EQ(Answer(s, "RCPT TO:<e@f>\r\n", QStringLiteral("127.0.0.1")), closing);
 }
 
+// A client whose local account may not send: its MAIL is refused naming the
+// account, and the session stays ready for another command.
+TEST(ServerDialogueSenders, ARefusedSenderLeavesTheSessionReady) {
+    Session s;
+    s.account = QStringLiteral("nobody");
+    s.maySend = [] { return false; };
+    const QString peer = QStringLiteral("127.0.0.1");
+    EXPECT_EQ(Answer(s, "HELO x\r\n", peer), hello);
+    EXPECT_EQ(Answer(s, "MAIL FROM:<taro@example.jp>\r\n", peer),
+              QStringLiteral("550 Not accepted from local account nobody: only the station's own account, or one that "
+                             "has just logged in to this station's POP3 server (POP before SMTP), may send\r\n"));
+    EXPECT_TRUE(s.senderRefused);
+    EXPECT_EQ(s.state, Ready);
+    EXPECT_TRUE(s.sender.isEmpty());
+    EXPECT_EQ(Answer(s, "RSET\r\n", peer), QStringLiteral("250 Ok\r\n"));
+    EXPECT_EQ(Answer(s, "QUIT\r\n", peer), closing);
+}
+
+TEST(ServerDialogueRecipients, AMailTakesAHundredRecipients) {
+    Session s;
+    const QString peer = QStringLiteral("127.0.0.1");
+    Answer(s, "HELO x\r\n", peer);
+    Answer(s, "MAIL FROM:<a@b>\r\n", peer);
+    for (int i = 1; i <= kMaxRecipients; ++i)
+        ASSERT_EQ(Answer(s, QStringLiteral("RCPT TO:<r%1@b>\r\n").arg(i).toLatin1(), peer),
+                  QStringLiteral("250 r%1@b Recipient OK\r\n").arg(i));
+    EXPECT_EQ(Answer(s, "RCPT TO:<one-too-many@b>\r\n", peer), QStringLiteral("452 Too many recipients\r\n"));
+    EXPECT_EQ(s.recipients.size(), kMaxRecipients);
+    EXPECT_EQ(Answer(s, "DATA\r\n", peer), dataGo);
+}
+
 }  // namespace

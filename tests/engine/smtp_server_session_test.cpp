@@ -79,7 +79,9 @@ TEST_F(SmtpSessionTest, RealClientHandsOverMails) {
     EXPECT_EQ(intake.notes[0].value(2), "taro@example.jp");
     EXPECT_EQ(fileBytes(intake.notes[0].value(3)), first);
     EXPECT_EQ(fileBytes(intake.notes[0].value(3) + ".rcpt"), "a@example.jp\r\nhidden@example.jp\r\n");
-    EXPECT_EQ(fileBytes(intake.notes[1].value(3) + ".rcpt"), "a@example.jp\r\n");
+    // A mail the main program refuses is the engine's to remove, with its recipients.
+    EXPECT_FALSE(QFile::exists(intake.notes[1].value(3)));
+    EXPECT_FALSE(QFile::exists(intake.notes[1].value(3) + ".rcpt"));
     EXPECT_EQ(intake.notes[2].value(2), "jiro@example.jp");
     EXPECT_EQ(fileBytes(intake.notes[2].value(3)), third) << "the message itself, stuffing taken off";
     EXPECT_EQ(fileBytes(intake.notes[2].value(3) + ".rcpt"), "b@example.jp\r\n");

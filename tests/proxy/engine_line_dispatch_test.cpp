@@ -93,7 +93,8 @@ TEST(EngineAnswersTest, AnswerLines) {
     using namespace EngineAnswers;
     EXPECT_EQ(Result("07", true), "RES\t07\tOK");
     EXPECT_EQ(LoginResult("3", true, 55), "RES\t3\tOK\t55");
-    EXPECT_EQ(LoginResult("3", false, 55), "RES\t3\tNG\t0");
+    EXPECT_EQ(LoginResult("3", true, 55, 30), "RES\t3\tOK\t55\t30");
+    EXPECT_EQ(LoginResult("3", false, 55, 30), "RES\t3\tNG\t0");
     EXPECT_EQ(FilingResult("3", false, "登録できません"), "RES\t3\tNG\t登録できません");
     EXPECT_EQ(UidlDecision("5", kGetTop, ""), "UIDLCHK\t5\tGETTop\t");
     EXPECT_EQ(HeaderDecision("5", kGetAndDel, "0123"), "MAILCHK\t5\tGETandDEL\t0123");

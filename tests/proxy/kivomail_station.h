@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
 #include "foundation/settings/settings_store.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
@@ -35,6 +36,31 @@ inline QString Greeting(int port) {
     if (!socket.canReadLine() && !socket.waitForReadyRead(3000)) return QString();
     return QString::fromLatin1(socket.readLine()).trimmed();
 }
+
+// The new-mail pop-up's slot held by the test: its commands reach KivoMail
+// as the pop-up's ("Command\tSEND\t" asks for a send), and what KivoMail
+// says to the pop-up is read and dropped. Released at its end.
+class PopUpSlot {
+public:
+    PopUpSlot() {
+        held_ = QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotPopUp, &window_);
+        QObject::connect(&window_, &KivoMapWindow::keyDown, [](int key) {
+            int sender = 0;
+            QOR_Module::ChannelDataGet(key, sender, 1);
+        });
+    }
+    ~PopUpSlot() {
+        if (held_) QOR_Module::ChannelClose(SlotPopUp);
+    }
+    PopUpSlot(const PopUpSlot&) = delete;
+    PopUpSlot& operator=(const PopUpSlot&) = delete;
+
+    bool command(const QString& line) { return held_ && QOR_Module::ChannelDataSet(SlotPopUp, line, SlotMain); }
+
+private:
+    KivoMapWindow window_;
+    bool held_ = false;
+};
 
 class KivoMailStation : public ::testing::Test {
 protected:

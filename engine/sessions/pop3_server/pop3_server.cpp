@@ -4,6 +4,7 @@
 #include "engine/sessions/pop3_server/login_penalty.h"
 #include "engine/sessions/pop3_server/pop3_server_dialogue.h"
 #include "engine/sessions/pop3_server/pop3_server_texts.h"
+#include "engine/sessions/smtp_server/sending_holds.h"
 #include "engine/transport/command_text.h"
 #include "engine/transport/net_connection.h"
 #include "engine/transport/net_listener.h"
@@ -35,7 +36,7 @@ public:
     }
     Answer ask(const QStringList& request) override;
     bool loginMayBeChecked(const QString& user) override;
-    void loginChecked(const QString& user, bool accepted) override;
+    void loginChecked(const QString& user, const Answer& answer) override;
     QVector<ListSnapshot::Item> maildrop(qint64 listBox) override {
         return ListSnapshot::Read(ListSnapshot::FilePath(r_.workFolder, listBox));
     }
@@ -51,7 +52,7 @@ Connection::Answer Connection::ask(const QStringList& request) {
     r_.listBox = 0;
     const bool answered = c_.request(request);
     std::lock_guard<std::mutex> lock(r_.lock);
-    return {answered, r_.answerResult == 1, r_.listBox};
+    return {answered, r_.answerResult == 1, r_.listBox, r_.holdMinutes};
 }
 
 bool Connection::loginMayBeChecked(const QString& user) {
@@ -68,10 +69,12 @@ bool Connection::loginMayBeChecked(const QString& user) {
     return wait <= 0 || !c_.waitForStopOrClose(int(wait));
 }
 
-void Connection::loginChecked(const QString& user, bool accepted) {
+void Connection::loginChecked(const QString& user, const Answer& answer) {
     const LoginKey key{r_.peerAccount, user};
-    if (accepted) {
+    if (answer.accepted) {
         c_.loginPenalty().succeeded(key);
+        // POP before SMTP: the client's account may now send for a while.
+        c_.sendingHolds().loggedIn(r_.peerAccount, answer.holdMinutes, SendingHolds::Clock::now());
         return;
     }
     const int failures = c_.loginPenalty().failed(key, LoginPenalty::Clock::now());

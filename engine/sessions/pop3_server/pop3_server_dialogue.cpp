@@ -62,7 +62,7 @@ bool Dialogue::login(const QStringList& request) {
         state_ = Finished;
         return reply(T::NotChecked);
     }
-    port_.loginChecked(user_, answer.accepted);
+    port_.loginChecked(user_, answer);
     if (!answer.accepted) {
         state_ = Finished;
         return reply(T::AuthFailure);

@@ -41,12 +41,14 @@ public:
     // bodyLines is below 0, else its header and that many body lines.
     virtual bool sendFile(QFile& file, int bodyLines, const QByteArray& lead) = 0;
     // Sends a request (its fields) to the main program and waits for the
-    // answer: whether it came, accepted, and the list box the answer named
-    // (0 for none).
+    // answer: whether it came, accepted, the list box the answer named (0
+    // for none), and the minutes an accepted login holds for sending mail
+    // (0: none given).
     struct Answer {
         bool answered = false;
         bool accepted = false;
         qint64 listBox = 0;
+        int holdMinutes = 0;
     };
     virtual Answer ask(const QStringList& request) = 0;
     // Waits until a login of the user may be checked; false: refused
@@ -54,7 +56,7 @@ public:
     // engine ends.
     virtual bool loginMayBeChecked(const QString&) { return true; }
     // What the main program's check of a login of the user said.
-    virtual void loginChecked(const QString&, bool) {}
+    virtual void loginChecked(const QString&, const Answer&) {}
     // The maildrop of a list box the main program named.
     virtual QVector<ListSnapshot::Item> maildrop(qint64 listBox) = 0;
     virtual void log(const QString& text) = 0;

@@ -52,6 +52,10 @@ QString inMail(Session& s, const QByteArray& command, const QString& peer) {
             return Closing.arg(peer);
         }
         if (badArgument) return BadArgument;
+        if (s.maySend && !s.maySend()) {
+            s.senderRefused = true;
+            return NotAllowed.arg(s.account);
+        }
         s.sender = text(CommandText::AddressIn(CommandText::SplitVerb(command).rest));
         s.recipients.clear();
         s.mailFromSeen = true;
@@ -60,9 +64,10 @@ QString inMail(Session& s, const QByteArray& command, const QString& peer) {
     }
     if (is(verb, "RCPT")) {
         if (badArgument) return BadArgument;
+        s.state = Envelope;
+        if (s.recipients.size() >= kMaxRecipients) return TooManyRecipients;
         const QString recipient = text(CommandText::AddressIn(CommandText::SplitVerb(command).rest));
         s.recipients << recipient;
-        s.state = Envelope;
         return RecipientOk.arg(recipient);
     }
     if (is(verb, "DATA")) {
@@ -100,6 +105,11 @@ QStringList ReceivedNote(int sockNo, const Session& session, const QString& path
 QString MailTextAnswer(Session& session, bool taken) {
     session.state = Ready;
     return taken ? Received : RegistNg;
+}
+
+QString MailTooLargeAnswer(Session& session, int maxBytes) {
+    session.state = Ready;
+    return TooLarge.arg(maxBytes);
 }
 
 }  // namespace SmtpServerDialogue

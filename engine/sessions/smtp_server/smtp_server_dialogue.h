@@ -7,7 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace SmtpServerDialogue {
+
+// The recipients one mail takes (RFC 5321 4.5.3.1.8 asks for at least 100);
+// each RCPT beyond is answered 452 and the client sends to the rest in
+// another mail.
+constexpr int kMaxRecipients = 100;
 
 enum State : int {
     Greeted = 2,     // greeting sent, HELO awaited
@@ -22,6 +29,12 @@ struct Session {
     bool mailFromSeen = false;
     QString sender;          // from MAIL FROM
     QStringList recipients;  // from RCPT TO, handed over beside the mail
+    // Asked at each MAIL FROM: whether this client may hand in mail now
+    // (unset: it may). A refused MAIL gets a 550 naming `account`, sets
+    // `senderRefused` and leaves the session ready for the next command.
+    std::function<bool()> maySend;
+    QString account;
+    bool senderRefused = false;
 };
 
 // The answer to one command line as read (anything from its first CR or LF
@@ -36,5 +49,7 @@ QStringList ReceivedNote(int sockNo, const Session& session, const QString& path
 // The answer once the mail text is stored and the main program has (or has
 // not) taken it; the next mail needs a new MAIL FROM.
 QString MailTextAnswer(Session& session, bool taken);
+// The answer to a mail text larger than maxBytes, neither stored nor filed.
+QString MailTooLargeAnswer(Session& session, int maxBytes);
 
 }  // namespace SmtpServerDialogue

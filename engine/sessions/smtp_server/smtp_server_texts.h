@@ -31,9 +31,26 @@ inline const QString Syntax = QStringLiteral("500 Syntax error, Command unrecogn
 inline const QString NoPlace = QStringLiteral("421 all connections in use, try again later\r\n");
 // Our own: an argument holding a TAB, CR, LF or NUL.
 inline const QString BadArgument = QStringLiteral("501 Syntax error in parameters or arguments\r\n");
+// Our own: MAIL from a local account that may not send (neither the
+// station's own nor one that received its mail here lately), with the account.
+inline const QString NotAllowed = QStringLiteral(
+    "550 Not accepted from local account %1: only the station's own account, or one that has just logged in to "
+    "this station's POP3 server (POP before SMTP), may send\r\n");
+// Our own: a RCPT beyond the recipients one mail takes (RFC 5321 4.5.3.1.10).
+inline const QString TooManyRecipients = QStringLiteral("452 Too many recipients\r\n");
+// Our own: a mail larger than the station takes (RFC 5321 4.5.3.1.10), with its limit in bytes.
+inline const QString TooLarge = QStringLiteral("552 Mail too large: this station takes mail of at most %1 bytes\r\n");
 
-// Our own log line: a client that did not greet in time.
+// Our own log lines: a client that did not greet in time; a mail refused
+// for its local account; a mail larger than the limit; a mail whose filing
+// the main program did not confirm in time, taken back.
 inline const QString GreetingTimedOut = QStringLiteral("HELOのないまま時間切れになりました");
+inline const QString SenderRefused = QStringLiteral(
+    "ローカルアカウント %1 からのメールを断りました（ステーションのアカウントでも、ローカルのPOP3サーバーに"
+    "正しいパスワードでログインしたばかりのアカウントでもありません）");
+inline const QString MailTooLarge = QStringLiteral("%1 バイトを超えるメールを断りました");
+inline const QString FilingTakenBack =
+    QStringLiteral("メインプログラムの登録が間に合わなかったメールを取り消しました");
 
 // The file beside a received mail with its envelope recipients.
 inline const QString RecipientFileSuffix = QStringLiteral(".rcpt");

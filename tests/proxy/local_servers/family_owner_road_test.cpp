@@ -222,16 +222,12 @@ TEST_F(FamilyOwnerRoad, EachMembersClientIsServedThatMembersMailsAndTheChildSend
                           QStringLiteral("jiro@example.jp"), mail.fileName(), QStringLiteral("a@example.com")});
     ASSERT_TRUE(EventWait::until([&] { return client.state() == QProcess::NotRunning; }, 60000));
     ASSERT_EQ(client.readAllStandardOutput().trimmed(), "sent 0 refused");
-    KivoMapWindow popUp;
-    ASSERT_TRUE(QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotPopUp, &popUp));
-    QObject::connect(&popUp, &KivoMapWindow::keyDown, [](int key) {
-        int sender = 0;
-        QOR_Module::ChannelDataGet(key, sender, 1);
-    });
-    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotPopUp, QStringLiteral("Command\tSEND\t"), SlotMain));
-    const bool sent = EventWait::until([&] { return provider.received() == 1; }, 60000);
-    QOR_Module::ChannelClose(SlotPopUp);
-    ASSERT_TRUE(sent) << "the child's mail did not reach the provider";
+    {
+        kivotest::PopUpSlot popUp;
+        ASSERT_TRUE(popUp.command(QStringLiteral("Command\tSEND\t")));
+        ASSERT_TRUE(EventWait::until([&] { return provider.received() == 1; }, 60000))
+            << "the child's mail did not reach the provider";
+    }
     EXPECT_EQ(provider.envelope(1), QStringList({"taro@example.jp", "a@example.com"}));
     EXPECT_TRUE(provider.mail(1).contains("From: \"Jiro\" <taro@example.jp>\r\n")) << provider.mail(1).toStdString();
     EXPECT_FALSE(provider.mail(1).contains("jiro@example.jp")) << provider.mail(1).toStdString();

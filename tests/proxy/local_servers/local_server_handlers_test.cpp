@@ -136,9 +136,22 @@ TEST_F(LocalServerHandlersTest, LoginsAreCheckedAgainstTheAccountTable) {
     account("locked", "example.jp", "{KDP1}c2VjcmV0", "0009", "0000", "N", "locked");
     for (const Case& c : cases) {
         handlers.SPOP3UserChk("7", c.user, c.password);
-        EXPECT_EQ(lastAnswer(), c.ok ? QStringLiteral("RES\t7\tOK\t1007") : QStringLiteral("RES\t7\tNG\t0"))
+        EXPECT_EQ(lastAnswer(), c.ok ? QStringLiteral("RES\t7\tOK\t1007\t15") : QStringLiteral("RES\t7\tNG\t0"))
             << c.user.toStdString() << " / " << c.password.toStdString();
     }
+}
+
+// An accepted login tells the engine how long it holds for sending from the
+// client's local account: its master account's minutes, 15 when they are
+// none or out of range.
+TEST_F(LocalServerHandlersTest, AnAcceptedLoginCarriesItsMastersHoldMinutes) {
+    Table& a = station.accounts();
+    a.setCell(1, AcountRow::kPbsTime, QStringLiteral("30"));  // taro, jiro's master
+    a.setCell(3, AcountRow::kPbsTime, QStringLiteral("150"));  // hanako
+    handlers.SPOP3UserChk("4", "jiro", "jiro-pw");
+    EXPECT_EQ(lastAnswer(), "RES\t4\tOK\t1004\t30");
+    handlers.SPOP3UserChk("5", "hanako", "Hana");
+    EXPECT_EQ(lastAnswer(), "RES\t5\tOK\t1005\t15");
 }
 
 TEST_F(LocalServerHandlersTest, ApopTakesTheDigestOfTheStampAndThePassword) {
@@ -146,9 +159,9 @@ TEST_F(LocalServerHandlersTest, ApopTakesTheDigestOfTheStampAndThePassword) {
     account("mrose", "example.jp", "tanstaaf", "0005", "0000", "N", "mrose");
     const QString stamp = "<1896.697170952@dbc.mtview.ca.us>";
     handlers.SPOP3APOPChk("2", "mrose", stamp, "c4c9334bac560ecc979e58001b3e22fb");
-    EXPECT_EQ(lastAnswer(), "RES\t2\tOK\t1002");
+    EXPECT_EQ(lastAnswer(), "RES\t2\tOK\t1002\t15");
     handlers.SPOP3APOPChk("2", "MROSE", stamp, "C4C9334BAC560ECC979E58001B3E22FB");
-    EXPECT_EQ(lastAnswer(), "RES\t2\tOK\t1002");
+    EXPECT_EQ(lastAnswer(), "RES\t2\tOK\t1002\t15");
     handlers.SPOP3APOPChk("2", "mrose", "<1.2@other>", "c4c9334bac560ecc979e58001b3e22fb");
     EXPECT_EQ(lastAnswer(), "RES\t2\tNG\t0");
     // An empty password gives the digest of the stamp alone: still refused.
@@ -243,7 +256,7 @@ TEST_F(LocalServerHandlersTest, ASignOffWithAnEmptyMaildropCommitsNothing) {
     TableChangedFlags[0] = -1;
     const QByteArray before = station.folder().get("RecvMail.inf");
     handlers.SPOP3UserChk("6", "hanako", "Hana");
-    EXPECT_EQ(lastAnswer(), "RES\t6\tOK\t1006");
+    EXPECT_EQ(lastAnswer(), "RES\t6\tOK\t1006\t15");
     handlers.SPOP3RenewReq("6");
     EXPECT_EQ(station.folder().get("RecvMail.inf"), before);
     EXPECT_EQ(TableChangedFlags[0], -1);
@@ -356,10 +369,10 @@ TEST_F(LocalSmtpFilingTest, AMailToOneselfGoesToTheReceiveBoxUnlessItAlsoGoesToO
     EXPECT_EQ(station.box(0).rowCount(), 1);
 }
 
-TEST_F(LocalSmtpFilingTest, AMailWithoutSenderIsRefusedAndItsFilesAreDeleted) {
+TEST_F(LocalSmtpFilingTest, AMailWithoutSenderIsRefusedAndItsFilesAreLeftToTheEngine) {
     handlers.SSMTPRecvNote("3", "", handedIn("To: a@example.org\r\nSubject: who\r\n\r\nx\r\n", "a@example.org\r\n"));
     EXPECT_EQ(lastAnswer(), Text("RES\t3\tNG\tデータが不正と思われますのでデータは破棄します"));
-    EXPECT_TRUE(sendBoxFiles().isEmpty());
+    EXPECT_EQ(sendBoxFiles(), (QStringList{"SSM1A.TMP", "SSM1A.TMP.rcpt"}));
     EXPECT_EQ(station.box(2).rowCount(), 0);
 }
 

@@ -1,0 +1,145 @@
+// What the local SMTP server takes, with the real KivoMail and KivoSock: the
+// family's clients (the station's own local account) send; a member's client
+// under another local account sends once it has checked its mail (POP before
+// SMTP) and is refused before; any other account is refused, and nothing of
+// it reaches 送信 or 受信. A mail takes 100 recipients and a limited size; a
+// mail refused to its client is never filed; lone CRs and LFs leave the
+// station as CR LF, and a dot line ended by one keeps its dot.
+#include "tests/proxy/local_servers/local_road_fixture.h"
+#include "tests/support/local_accounts.h"
+#include "tests/support/smtp_road_peer.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace kivotest::LocalRoad;
+
+class LocalSmtpRoad : public kivotest::LocalRoadStation {};
+
+TEST_F(LocalSmtpRoad, OnlyTheFamilyAndAMemberWhoCheckedTheirMailMaySend) {
+    if (::geteuid() != 0) GTEST_SKIP() << "running clients as other local accounts needs root";
+    const std::optional<kivotest::LocalAccount> member = kivotest::TestAccount("kivo-member");
+    const std::optional<kivotest::LocalAccount> stranger = kivotest::TestAccount("nobody");
+    ASSERT_TRUE(member && stranger) << "no local accounts for the member's and another program";
+    const QString smtp = QString::number(smtpPort);
+    const QString pop3 = QString::number(pop3Port);
+    const QStringList inbox = Sorted(IndexIds(0));
+
+    // The family's client runs as the station's own account.
+    EXPECT_EQ(client({"note", smtp, "taro@example.jp", "from the family", "friend2@example.org"}), "sent 0 refused");
+    EXPECT_EQ(IndexIds(2).size(), 1);
+
+    // jiro's client runs as an account of its own: it sends after a check.
+    EXPECT_EQ(clientAs(*member, {"note", smtp, "jiro@example.jp", "before the check", "friend1@example.org"}),
+              "refused 550");
+    EXPECT_EQ(clientAs(*member, {"check", pop3, "jiro", "jiro-1"}).left(3), "(3,");
+    EXPECT_EQ(clientAs(*member, {"note", smtp, "jiro@example.jp", "after the check", "friend1@example.org"}),
+              "sent 0 refused");
+    EXPECT_EQ(IndexIds(2).size(), 2);
+
+    // Another program, with a wrong password or none, sends nothing in a
+    // member's name nor puts a mail into 受信.
+    EXPECT_EQ(clientAs(*stranger, {"check", pop3, "taro", "a guess"}), "refused");
+    EXPECT_EQ(clientAs(*stranger, {"note", smtp, "taro@example.jp", "in taro's name", "a@example.com"}), "refused 550");
+    EXPECT_EQ(clientAs(*stranger, {"note", smtp, "taro@example.jp", "into the inbox", "taro@example.jp"}),
+              "refused 550");
+    EXPECT_EQ(IndexIds(2).size(), 2);
+    EXPECT_EQ(MailFiles(2).size(), 4) << "two mails and their recipients";
+    EXPECT_EQ(Sorted(IndexIds(0)), inbox);
+    EXPECT_EQ(MailFiles(0).size(), inbox.size());
+}
+
+TEST_F(LocalSmtpRoad, AMailTakesAHundredRecipients) {
+    QStringList arguments{"note", QString::number(smtpPort), "taro@example.jp", "to many"};
+    for (int i = 1; i <= 101; ++i) arguments << QStringLiteral("r%1@example.org").arg(i);
+    EXPECT_EQ(client(arguments), "sent 1 refused");
+    const QStringList sent = IndexIds(2);
+    ASSERT_EQ(sent.size(), 1);
+    const QByteArray recipients = stored(QStringLiteral("送信"), sent[0] + ".rcpt");
+    EXPECT_EQ(recipients.count("\r\n"), 100);
+    EXPECT_FALSE(recipients.contains("r101@")) << recipients.toStdString();
+}
+
+// The station started with one of the local SMTP server's bounds of the
+// test's size.
+class LocalSmtpBoundRoad : public LocalSmtpRoad {
+protected:
+    LocalSmtpBoundRoad(const char* variable, const char* value) : bound_(variable), value_(value) {}
+    void SetUp() override {
+        bound_.set(QString::fromLatin1(value_));
+        LocalSmtpRoad::SetUp();
+    }
+
+private:
+    kivotest::ScopedEnvironment bound_;
+    const char* value_;
+};
+
+// 200,000 bytes in place of the 64 MB.
+class LocalSmtpSizeRoad : public LocalSmtpBoundRoad {
+protected:
+    LocalSmtpSizeRoad() : LocalSmtpBoundRoad("KIVO_LOCAL_MAIL_MAX_BYTES", "200000") {}
+};
+
+TEST_F(LocalSmtpSizeRoad, AMailAboveTheLimitIsRefusedAndNeverStored) {
+    const QString smtp = QString::number(smtpPort);
+    EXPECT_EQ(client({"big", smtp, "taro@example.jp", "a@example.com", "300"}), "refused 552");
+    EXPECT_TRUE(MailFiles(2).isEmpty()) << MailFiles(2).join(' ').toStdString();
+    EXPECT_EQ(client({"big", smtp, "taro@example.jp", "a@example.com", "150"}), "sent 0 refused");
+    EXPECT_EQ(IndexIds(2).size(), 1);
+}
+
+// The engine waits less for the filing than the main program takes to file
+// a large mail.
+class LocalSmtpFilingRoad : public LocalSmtpBoundRoad {
+protected:
+    LocalSmtpFilingRoad() : LocalSmtpBoundRoad("KIVO_LOCAL_FILING_WAIT_MS", "1500") {}
+};
+
+TEST_F(LocalSmtpFilingRoad, AMailRefusedToItsClientIsNeverFiled) {
+    const QString smtp = QString::number(smtpPort);
+    EXPECT_EQ(client({"big", smtp, "taro@example.jp", "a@example.com", "61440"}, 120000), "refused 343");
+    // A short mail is filed once the main program is through with the large
+    // one; until then it is refused as well.
+    EXPECT_TRUE(EventWait::until(
+        [&] { return client({"note", smtp, "taro@example.jp", "short", "a@example.com"}) == "sent 0 refused"; },
+        kivotest::kRoadWaitMs));
+    const QStringList sent = IndexIds(2);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(stored(QStringLiteral("送信"), sent[0]).contains("Subject: short"));
+    EXPECT_EQ(MailFiles(2), Sorted({sent[0], sent[0] + ".rcpt"}));
+}
+
+// The provider's SMTP server for the mail going out.
+class LocalSmtpRelayRoad : public LocalSmtpRoad {
+protected:
+    void SetUp() override {
+        ASSERT_GT(provider.port(), 0) << "aiosmtpd did not start";
+        providerPort = provider.port();
+        LocalSmtpRoad::SetUp();
+    }
+    kivotest::SmtpPeer provider{QStringLiteral("take")};
+};
+
+TEST_F(LocalSmtpRelayRoad, LoneLineEndsLeaveAsCrLfAndDotLinesKeepTheirDot) {
+    EXPECT_EQ(client({"lone-ends", QString::number(smtpPort), "taro@example.jp", "friend@example.org"}),
+              "250 mail Reecved OK");
+    ASSERT_EQ(IndexIds(2).size(), 1);
+    kivotest::PopUpSlot popUp;
+    ASSERT_TRUE(popUp.command(QStringLiteral("Command\tSEND\t")));
+    ASSERT_TRUE(EventWait::until([&] { return provider.received() == 1; }, kivotest::kRoadWaitMs));
+    const QByteArray mail = provider.mail(1);
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("\r(?!\n)|(?<!\r)\n")).match(QString::fromLatin1(mail)).hasMatch())
+        << mail.toStdString();
+    EXPECT_TRUE(mail.contains("line one\r\n.\r\nafter a dot and LF\r\n.\r\nafter a dot and CR\r\n"
+                              "first part\r\n.\r\nMAIL FROM:<evil@example.com>\r\nlast\r\n"))
+        << mail.toStdString();
+    EXPECT_EQ(provider.envelope(1), QStringList({"taro@example.jp", "friend@example.org"}));
+}
+
+}  // namespace
