@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "foundation/text/msg_string_text.h"
+#include "maillib/body_pieces.h"
 
 namespace MsgString {
 
@@ -40,6 +41,9 @@ QByteArray MimeWordEncBytes(const QString& text);
 // cases. An empty body gives an empty out and -1.
 int MailBodyDecode(QString& out, QByteArrayView body, int transferCode);
 int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode);
+// The same in pieces of the given length (a long body always goes in pieces
+// of kBodyPieceBytes); once cancelled, out holds only what was decoded.
+int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode, const BodyPieces& pieces);
 
 // Bytes first..last (0-based; last -1 = to the end) read as JIS.
 QString JisRangeToText(QByteArrayView bytes, qsizetype first, qsizetype last);

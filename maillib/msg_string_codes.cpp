@@ -1,6 +1,7 @@
 #include "maillib/msg_string.h"
 
 #include "foundation/truth.h"
+#include "maillib/body_pieces.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
 
@@ -8,20 +9,63 @@ namespace MsgString {
 
 namespace {
 
-// Charset and line-end stage of a body; true when the charset was recognised.
-bool decodeBody(QByteArray& bytes, QByteArrayView body, int transferCode) {
-    bytes = body.toByteArray();
+// The text decoded piece by piece, each piece cut where the cut allows.
+template <typename Decode>
+QByteArray inPieces(QByteArrayView text, PieceCut cut, const BodyPieces& pieces, Decode decode) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        if (at > 0 && pieces.cancelled && pieces.cancelled()) break;
+        const qsizetype end = PieceEnd(text, at, pieces.bytes, cut);
+        out += decode(text.sliced(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+// Where the reader of a charset may be given its text cut.
+PieceCut cutOf(int charset) {
+    switch (charset) {
+    case JConv::kJis: return PieceCut::JisAscii;
+    case JConv::kUtf8:
+    case JConv::kUtf8WithMark: return PieceCut::Utf8;
+    default: return PieceCut::AnyLine;
+    }
+}
+
+// The charset's text in Shift-JIS.
+QByteArray sjisOf(int charset, QByteArrayView text) {
+    switch (charset) {
+    case JConv::kJis: return JConv::JisToSjis(text);
+    case JConv::kEucJp: return JConv::EucToSjis(text);
+    case JConv::kUtf8:
+    case JConv::kUtf8WithMark: return JConv::UTF8ToSjis(text);
+    default: return text.toByteArray();
+    }
+}
+
+// The transfer stage, then the charset and line-end stage of a body; true
+// when the charset was recognised. A long body goes piece by piece.
+bool decodeBody(QByteArray& out, QByteArrayView body, int transferCode, const BodyPieces& pieces) {
+    const auto quoted = [](QByteArrayView piece) { return JConv::QuotedToChar(piece); };
+    QByteArray decoded;
+    bool transferred = true;
     switch (transferCode) {
-    case MtQuotedPrintable: bytes = JConv::QuotedToChar(bytes); break;
+    case MtQuotedPrintable: decoded = inPieces(body, PieceCut::AnyLine, pieces, quoted); break;
     case MtBase64:
+        decoded = inPieces(body, PieceCut::Base64Quantum, pieces,
+                           [](QByteArrayView piece) { return JConv::BASE64ToChar(piece, MtBase64); });
+        break;
     case MtBinhex:
-    case MtUuencode: bytes = JConv::BASE64ToChar(bytes, transferCode); break;
+    case MtUuencode: decoded = JConv::BASE64ToChar(body, transferCode); break;
     case MtEucJp:
-    case MtUtf8: break;
+    case MtUtf8: transferred = false; break;
     default:
-        if (JConv::QuotedCheck(bytes)) bytes = JConv::QuotedToChar(bytes);
+        transferred = JConv::QuotedCheck(body) != 0;
+        if (transferred) decoded = inPieces(body, PieceCut::AnyLine, pieces, quoted);
         break;
     }
+    const QByteArrayView text = transferred ? QByteArrayView(decoded) : body;
 
     int charset = JConv::kUnknownCharset;
     if (transferCode == MtEucJp)
@@ -29,16 +73,10 @@ bool decodeBody(QByteArray& bytes, QByteArrayView body, int transferCode) {
     else if (transferCode == MtUtf8)
         charset = JConv::kUtf8;
     else
-        charset = JConv::WhichEncode(bytes);
+        charset = JConv::WhichEncode(text);
 
-    switch (charset) {
-    case JConv::kJis: bytes = JConv::JisToSjis(bytes); break;
-    case JConv::kEucJp: bytes = JConv::EucToSjis(bytes); break;
-    case JConv::kUtf8:
-    case JConv::kUtf8WithMark: bytes = JConv::UTF8ToSjis(bytes); break;
-    default: break;
-    }
-    if (!bytes.isEmpty()) bytes = JConv::ConvCRLF(bytes);
+    out = inPieces(text, cutOf(charset), pieces,
+                   [charset](QByteArrayView piece) { return JConv::ConvCRLF(sjisOf(charset, piece)); });
     return charset >= JConv::kShiftJis && charset <= JConv::kUtf8WithMark;
 }
 
@@ -59,9 +97,13 @@ QByteArray MimeWordEncBytes(const QString& text) {
 QString MimeWordEnc(const QString& text) { return Cp932::decode(MimeWordEncBytes(text)); }
 
 int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode) {
+    return MailBodyDecode(out, body, transferCode, BodyPieces{});
+}
+
+int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode, const BodyPieces& pieces) {
     out.clear();
     if (body.isEmpty()) return kTrue;
-    return Truth(decodeBody(out, body, transferCode));
+    return Truth(decodeBody(out, body, transferCode, pieces));
 }
 
 int MailBodyDecode(QString& out, QByteArrayView body, int transferCode) {

@@ -13,11 +13,10 @@
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "platform/event_wait.h"
-#include "platform/cp932.h"
-#include "platform/jconv/jconv.h"
 #include "platform/kivo_map.h"
 #include "tests/support/station_process.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/viewer/fixtures/long_text_mail.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,22 +50,6 @@ private:
     KivoMapWindow window_;
     bool held_ = false;
 };
-
-// A text mail of at most `bytes` bytes, within a block of lines of it:
-// Japanese lines in ISO-2022-JP, 7 bit.
-QByteArray TextMail(qint64 bytes) {
-    QByteArray mail = "From: hanako@example.jp\r\nTo: taro@example.jp\r\nSubject: nagai\r\n"
-                      "Date: Tue, 15 Dec 2026 10:00:00 +0900\r\nMessage-ID: <long@example.jp>\r\n"
-                      "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=ISO-2022-JP\r\n"
-                      "Content-Transfer-Encoding: 7bit\r\n\r\n";
-    QByteArray block;
-    for (int i = 0; i < 100; ++i)
-        block += JConv::SJisToJis(
-            Cp932::encode(QStringLiteral("%1行目：春の遠足は四月十日です。お弁当と水筒を忘れずに。\r\n").arg(i)));
-    mail.reserve(bytes + block.size());
-    while (mail.size() + block.size() <= bytes) mail += block;
-    return mail;
-}
 
 QString MailLine(const QString& path) { return QStringLiteral("Mail\t%1\t0\tme@example.jp\t0\t\t\t\t\t0").arg(path); }
 
@@ -158,12 +141,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString small = folder.file(QStringLiteral("受信/5a11"));
-    folder.put(QStringLiteral("受信/5a11"), TextMail(2000));
+    folder.put(QStringLiteral("受信/5a11"), viewertest::LongTextMail(2000));
     const auto fresh = [&] { QDir(folder.file(QStringLiteral("WORK"))).removeRecursively(); };
 
     for (const int megabytes : {4, 16, 64}) {
         const QString name = QStringLiteral("受信/%1mb").arg(megabytes);
-        folder.put(name, TextMail(qint64(megabytes) << 20));
+        folder.put(name, viewertest::LongTextMail(qint64(megabytes) << 20));
         const QString path = folder.file(name);
         Rounds quit, quitFloor, peak, peakFloor;
         for (int round = 0; round < kRounds; ++round) {

@@ -20,6 +20,7 @@
 #include "maillib/mime/mime_texts.h"
 #include "maillib/mime/pane_text.h"
 #include "maillib/mime/work_paths.h"
+#include "maillib/msg_string.h"
 #include "platform/cp932.h"
 #include "platform/native_path.h"
 
@@ -27,6 +28,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -74,7 +77,10 @@ bool withinBound(MailViewRecord& view, bool archive) {
 // calls: a mail of a few lines costs little more than its files.
 class ScratchFile {
 public:
-    explicit ScratchFile(const QString& path) : path_(path) {}
+    // cancelled is asked between the pieces of a long write: true stops it
+    // (the write fails, with no error).
+    explicit ScratchFile(const QString& path, std::function<bool()> cancelled = {})
+        : path_(path), cancelled_(std::move(cancelled)) {}
     ~ScratchFile() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -87,7 +93,9 @@ public:
         bool done = fd_ >= 0 || open(keepOld && !replace);
         if (done && replace && written_) done = ::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0;
         for (qsizetype at = 0; done && at < bytes.size();) {
-            const ssize_t n = ::write(fd_, bytes.data() + at, static_cast<size_t>(bytes.size() - at));
+            if (at > 0 && cancelled_ && cancelled_()) return false;
+            const qsizetype piece = qMin(bytes.size() - at, kWritePieceBytes);
+            const ssize_t n = ::write(fd_, bytes.data() + at, static_cast<size_t>(piece));
             if (n < 0 && errno == EINTR) continue;
             done = n > 0;
             at += qMax<ssize_t>(n, 0);
@@ -122,11 +130,21 @@ private:
         return fd_ >= 0;
     }
 
+    // A long text goes in pieces that each take a moment.
+    static constexpr qsizetype kWritePieceBytes = MsgString::kBodyPieceBytes;
+
     QString path_;
+    std::function<bool()> cancelled_;
     int fd_ = -1;
     bool written_ = false;  // by this parse: a replace has to cut it
     bool made_ = false;     // by create()
 };
+
+// Whether the text holds more than blanks and line ends (a long text is not
+// copied to be trimmed).
+bool hasVisibleText(QByteArrayView text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
+}
 
 // The first 128 characters of Shift-JIS text, decoding no more than needed.
 QString digestOf(QByteArrayView bytes) { return Cp932::decode(bytes.first(qMin<qsizetype>(bytes.size(), 258))).left(128); }
@@ -196,6 +214,7 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
     MimePartRecord part;
     part.MailFile = view.MailFile;
     part.ShowIcons = view.ShowIcons;
+    part.Cancelled = view.Cancelled;
 
     auto fail = [&](const QString& description) {
         if (views && !description.isEmpty()) view.Views->showError(description);
@@ -217,7 +236,7 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
     const int whole = HeaderFieldsGet(mailHeader, record);
     if (views) view.Views->setHeaderText(HeaderSummaryText(record));
 
-    ScratchFile ownTxt(view.TxtFile);
+    ScratchFile ownTxt(view.TxtFile, view.Cancelled);
     ScratchFile& txtFile = madeTxt ? *madeTxt : ownTxt;
     if (whole == 0) {
         view.Digest = text(MimeTexts::kPartialNotice);
@@ -233,7 +252,7 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
             view.Views->insertBodyText(view.LinePrefix);
             view.Views->setBodyEnabled(false);
         }
-        ScratchFile htmlFile(view.HtmlFile);
+        ScratchFile htmlFile(view.HtmlFile, view.Cancelled);
         // The mail's own page, and whether a text part showed anything.
         QByteArray firstPage;
         bool textShown = false;
@@ -242,16 +261,18 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
         for (; part.ScanPos != -1; ++step) {
             if (views) view.Views->partDone();
             if (cancelled(view)) return fail(QString());
-            if (MimePartNext(mail, part, parts, step) == kTrue) {
+            const int shown = MimePartNext(mail, part, parts, step);
+            if (cancelled(view)) return fail(QString());  // its text may be cut short
+            if (shown == kTrue) {
                 switch (part.ContentCode) {
                 case McText:
-                    textShown = textShown || !part.DecodedText.trimmed().isEmpty();
+                    textShown = textShown || hasVisibleText(part.DecodedText);
                     if (views) view.Views->insertBodyText(body.next(part.DecodedText));
                     if (view.Digest.isEmpty()) view.Digest = digestOf(part.DecodedText);
                     if (!txtFile.write(part.DecodedText, false, textExists, writeError)) return fail(writeError);
                     break;
                 case McRichText:
-                    textShown = textShown || !part.DecodedText.trimmed().isEmpty();
+                    textShown = textShown || hasVisibleText(part.DecodedText);
                     if (views) view.Views->setBodyRichText(body.next(part.DecodedText));
                     if (!txtFile.write(part.DecodedText, true, textExists, writeError)) return fail(writeError);
                     break;
@@ -286,8 +307,7 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
             ScratchFile infFile(view.InfFile);
             if (!infFile.write(Cp932::encode(lines), true, false, writeError)) return fail(writeError);
         }
-        if (partIconSetter && part.ShowIcons)
-            for (int row = 1; row <= parts.rowCount(); ++row) partIconSetter(parts, row, parts.cell(row, 1));
+        if (part.ShowIcons) PartIconsSet(parts);
     }
 
     txtFile.dropUnwritten();  // no text shown: no text file
@@ -324,6 +344,11 @@ bool readMailToShow(const QString& path, bool whole, QByteArray& mail) {
 
 void InstallPartIconSetter(PartIconSetter setter) { partIconSetter = setter; }
 
+void PartIconsSet(Table& parts) {
+    if (!partIconSetter) return;
+    for (int row = 1; row <= parts.rowCount(); ++row) partIconSetter(parts, row, parts.cell(row, MailPartRow::kFileName));
+}
+
 QString PrefixedLines(const QString& text, const QString& prefix) {
     if (prefix.isEmpty()) return text;
     QString out = text;
@@ -355,7 +380,7 @@ int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
     // One call answers whether the mail was opened before and, when not,
     // makes the text file to write: it is made at once, empty.
     const QString txtPath = work + name + text(MimeTexts::kTextExt);
-    ScratchFile txtFile(txtPath);
+    ScratchFile txtFile(txtPath, view.Cancelled);
     bool reuse = false;
     if (!txtFile.create()) {
         const QFileInfo txt(txtPath);
@@ -449,9 +474,7 @@ int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record) {
         PartTableReady(parts);
         if (BaseModule::FileExists(view.InfFile)) {
             LVBaseModule::LoadTableFile(parts, view.InfFile, 0, 0);
-            if (partIconSetter)
-                for (int row = 1; row <= parts.rowCount(); ++row)
-                    partIconSetter(parts, row, parts.cell(row, MailPartRow::kFileName));
+            if (view.ShowIcons) PartIconsSet(parts);
         }
         view.HtmlExists = static_cast<std::int16_t>(Truth(QFileInfo::exists(view.HtmlFile)));
     }

@@ -73,5 +73,8 @@ QString PrefixedLines(const QString& text, const QString& prefix);
 // (windows install it; without one, rows keep no icon).
 using PartIconSetter = void (*)(Table& table, int row, const QString& fileName);
 void InstallPartIconSetter(PartIconSetter setter);
+// Gives each listed part its icon by the installed rule (on the windows'
+// thread: an open on another thread lists its parts without icons).
+void PartIconsSet(Table& parts);
 
 }  // namespace MailEasyOutModule

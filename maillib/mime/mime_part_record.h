@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace MailEasyOutModule {
 
@@ -54,6 +55,9 @@ struct MimePartRecord {
     // Set once a boundary line has been met; until then a boundary that is
     // never found means the whole mail is shown as text.
     bool BoundarySeen = false;
+    // Asked between the pieces of a long part's decoding: true gives it up,
+    // and DecodedText is then incomplete.
+    std::function<bool()> Cancelled;
 };
 
 }  // namespace MailEasyOutModule

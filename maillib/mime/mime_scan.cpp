@@ -140,12 +140,13 @@ QString kiloBytesText(qint64 size) {
 // Decodes a body by the code of the current level. The line ends of a LF CR
 // mail are made CR LF first, or each would count as two.
 int bodyDecode(QByteArray& out, const MimePartRecord& record, QByteArrayView body) {
+    const MsgString::BodyPieces pieces{MsgString::kBodyPieceBytes, record.Cancelled};
     if (record.LineEnd == u"\n\r") {
         QByteArray lines = body.toByteArray();
         lines.replace("\n\r", "\r\n");
-        return MsgString::MailBodyDecode(out, lines, record.TransferCode[record.Level]);
+        return MsgString::MailBodyDecode(out, lines, record.TransferCode[record.Level], pieces);
     }
-    return MsgString::MailBodyDecode(out, body, record.TransferCode[record.Level]);
+    return MsgString::MailBodyDecode(out, body, record.TransferCode[record.Level], pieces);
 }
 
 // Decodes the body to show; its result is the step's.

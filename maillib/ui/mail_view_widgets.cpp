@@ -61,9 +61,13 @@ bool enabledOf(const QTextEdit* edit) { return edit && edit->isEnabled(); }
 void enable(QWidget* edit, bool on) {
     if (edit) edit->setEnabled(on);
 }
+// A caret at the top already stays: moving it would lay out the whole text
+// at once, seconds for a long mail.
 template <typename Edit>
 void caretToStart(Edit* edit) {
-    if (edit) edit->moveCursor(QTextCursor::Start);
+    if (!edit) return;
+    const QTextCursor caret = edit->textCursor();
+    if (caret.position() != 0 || caret.hasSelection()) edit->moveCursor(QTextCursor::Start);
 }
 
 // Opens a file with the desktop's default program for its type; when there

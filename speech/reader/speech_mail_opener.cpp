@@ -5,29 +5,13 @@
 #include "maillib/mime/mail_text_boxes.h"
 #include "speech/sentences/sentence_split.h"
 
-SpeechMailOpener::SpeechMailOpener(qsizetype sentenceLimit, QObject* parent)
-    : QObject(parent), limit_(sentenceLimit), worker_(new QObject) {
-    worker_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    thread_.start();
-}
-
-SpeechMailOpener::~SpeechMailOpener() {
-    thread_.quit();
-    thread_.wait();
-}
-
 void SpeechMailOpener::open(const CompanionRecord& record) {
-    const quint64 asked = ++asked_;
-    const qsizetype limit = limit_;
-    QMetaObject::invokeMethod(worker_, [this, record, asked, limit] {
-        const Opened opened = Open(record, limit, [this, asked] { return asked != asked_.load(); });
-        // Back on the owner's thread, where asked_ lives; a mail asked for
-        // meanwhile supersedes this one.
-        QMetaObject::invokeMethod(this, [this, opened, asked] {
-            if (asked == asked_ && opened_) opened_(opened);
-        }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    thread_.open([this, record, limit = limit_](const MailOpenThread::Cancelled& cancelled) -> std::function<void()> {
+        Opened opened = Open(record, limit, cancelled);
+        return [this, opened = std::move(opened)] {
+            if (opened_) opened_(opened);
+        };
+    });
 }
 
 SpeechMailOpener::Opened SpeechMailOpener::Open(const CompanionRecord& record, qsizetype sentenceLimit,

@@ -2,23 +2,20 @@
 // big mail (tens of megabytes) takes seconds, and the window and the main
 // program's lines are answered meanwhile. Mails are opened one at a time in
 // the order asked; only the mail asked for last is answered, and a mail no
-// longer wanted stops being decoded at the next part. A mail longer than
+// longer wanted stops being decoded at the next piece. A mail longer than
 // the companions open is not read at all.
 #pragma once
 
 #include "foundation/channel/companion_record.h"
 #include "foundation/tables/table.h"
+#include "maillib/mime/mail_open_thread.h"
 
-#include <QObject>
 #include <QStringList>
-#include <QThread>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
-class SpeechMailOpener : public QObject {
-    Q_OBJECT
+class SpeechMailOpener {
 public:
     struct Opened {
         // The mail gave no text (missing, not a mail file, no text part).
@@ -34,28 +31,22 @@ public:
     };
 
     // sentenceLimit: the most sentences a mail gives.
-    explicit SpeechMailOpener(qsizetype sentenceLimit, QObject* parent = nullptr);
-    // Waits for a mail being opened.
-    ~SpeechMailOpener() override;
+    explicit SpeechMailOpener(qsizetype sentenceLimit) : limit_(sentenceLimit) {}
 
-    // Told on this object's thread with the mail asked for last.
+    // Told on the owner's thread with the mail asked for last.
     void setOpened(std::function<void(const Opened&)> handler) { opened_ = std::move(handler); }
     // Opens the mail the record names (its FilePath).
     void open(const CompanionRecord& record);
     // The mail asked for last is not wanted any more.
-    void cancel() { ++asked_; }
+    void cancel() { thread_.cancel(); }
 
     // The work itself, on the calling thread; cancelled is asked between the
-    // steps of the decoding.
+    // pieces of the decoding.
     static Opened Open(const CompanionRecord& record, qsizetype sentenceLimit,
                        const std::function<bool()>& cancelled = {});
 
 private:
     qsizetype limit_;
     std::function<void(const Opened&)> opened_;
-    // Counts the mails asked for and the cancels; the decoding thread reads
-    // it to see whether its mail is still wanted.
-    std::atomic<quint64> asked_ = 0;
-    QThread thread_;
-    QObject* worker_;
+    MailOpenThread thread_;
 };

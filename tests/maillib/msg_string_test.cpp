@@ -1,5 +1,6 @@
 #include "maillib/msg_string.h"
 #include "platform/cp932.h"
+#include "platform/jconv/jconv.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,38 @@ TEST(MailBodyDecode, UnknownCharsetGivesTheBytesWithCrLfAndZero) {
     QByteArray out;
     EXPECT_EQ(MsgString::MailBodyDecode(out, noise, 0), 0);
     EXPECT_EQ(out, QByteArray("\xff\xfe\xfd\r\n\xff\xfe", 7));
+}
+
+// A long body is decoded in pieces cut at line ends; wherever the cuts fall,
+// the text is the one the body gives decoded whole.
+TEST(MailBodyDecode, InPiecesOfAnyLengthGivesTheWholeText) {
+    const QByteArray jis = JConv::SJisToJis(Cp932::encode(
+        QStringLiteral("一行目：遠足は四月十日です。\r\nabc\r\n二行目：お弁当と水筒。\r\n三行目\r\n")));
+    struct Case {
+        const char* name;
+        QByteArray body;
+        int transferCode;
+    };
+    const Case cases[] = {
+        {"jis_lines", jis, 0},
+        {"jis_shifted_across_a_line_end", "\x1b$B$\"\n$$\x1b(B\nx\n", 0},
+        {"base64_of_jis", JConv::CharToBASE64(jis), MsgString::MtBase64},
+        {"base64_lines_off_the_quantum", "GyRCJ\nCIbK\nEIKYQ==\n", MsgString::MtBase64},
+        {"qp_utf8_soft_breaks", "=E3=81=82=\r\nb\n=E3=81=84\nc=\n=E3=81=86\n", MsgString::MtQuotedPrintable},
+        {"utf8_marks_at_line_starts", "\xef\xbb\xbf\xe3\x81\x82\n\xef\xbb\xbf\xe3\x81\x84\nb\n", 0},
+        {"euc_lines", "\xb4\xc1\xbb\xfa\n\xa4\xc7\xa4\xb9\n", MsgString::MtEucJp},
+        {"lf_lines", "a\nb\n\nc", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray whole;
+        const int recognised = MsgString::MailBodyDecode(whole, c.body, c.transferCode);
+        for (qsizetype bytes = 1; bytes <= c.body.size(); ++bytes) {
+            QByteArray pieced;
+            EXPECT_EQ(MsgString::MailBodyDecode(pieced, c.body, c.transferCode, {bytes, {}}), recognised);
+            EXPECT_EQ(pieced, whole) << "pieces of " << bytes;
+        }
+    }
 }
 
 TEST(JisTextChg, ConvertsToIso2022Jp) {

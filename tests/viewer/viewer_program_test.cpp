@@ -9,12 +9,14 @@
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/station_process.h"
+#include "tests/viewer/fixtures/long_text_mail.h"
 #include "tests/viewer/fixtures/viewer_mails.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -85,6 +87,40 @@ TEST_F(ViewerProgram, AMissingMailIsToldAndTheProgramEndsByItselfWithQuit) {
     EXPECT_TRUE(EventWait::until([&] { return main_.count(SlotMailH, kQuit) == 1; }, 5000));
     EXPECT_TRUE(viewer_.standardError().contains(QStringLiteral("メールファイルが見つかりません")))
         << viewer_.standardError().toStdString();
+}
+
+// A mail as long as the companions open, 64 MB of text: while it is decoded
+// the viewer goes on taking the main program's lines, and "Q" ends it with
+// the open given up, no display file left of the mail (an open run to its
+// end leaves the mail's text there).
+TEST_F(ViewerProgram, QWhileALongMailOpensEndsItAndGivesTheOpenUp) {
+    const QString name = QStringLiteral("10f9");
+    const QString path = ProgramFolder() + QStringLiteral("受信/") + name;
+    QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_GT(file.write(viewertest::LongTextMail(MailEasyOutModule::kMostCompanionMailBytes)), 0);
+    }
+    const QString text = ProgramFolder() + QStringLiteral("WORK/") + name + QStringLiteral(".txt");
+    QFile::remove(text);
+    fromMain(MailLine(path));
+    ASSERT_TRUE(EventWait::until([&] { return main_.count(SlotMailH, ChannelWord::Ack) == 1; }, 10000));
+    // Two more mails, the second once the first has been shown a while.
+    fromMain(MailLine(storedMail()));
+    ASSERT_TRUE(EventWait::until([&] { return main_.count(SlotMailH, ChannelWord::Ack) == 2; }, 60000));
+    EventWait::pumpFor(500);
+    fromMain(MailLine(storedMail()));
+    ASSERT_TRUE(EventWait::until([&] { return main_.count(SlotMailH, ChannelWord::Ack) == 3; }, 60000));
+    EXPECT_EQ(QFileInfo(text).size(), 0) << "the line waited until the long mail was opened";
+    fromMain(QStringLiteral("Q"));
+    ASSERT_TRUE(viewer_.waitForExit(60000));
+    EXPECT_FALSE(viewer_.crashed());
+    EXPECT_EQ(viewer_.exitCode(), 0);
+    EXPECT_EQ(KivoMapActiveChk(SlotMailH), 0);
+    EXPECT_EQ(main_.count(SlotMailH, kQuit), 0);
+    EXPECT_FALSE(QFileInfo::exists(text)) << "the long mail was opened to its end before Q was taken";
+    QFile::remove(path);
 }
 
 // A mail longer than the companions open, from just over the bound to a

@@ -218,6 +218,7 @@ void MailFormWindow::unloadSelf() {
 void MailFormWindow::unloaded() {
     if (unloaded_) return;
     unloaded_ = true;
+    form_->Unloading();
     if (page_) page_->triggerAction(QWebEnginePage::Stop);
     main_.windowUnloaded(this);
     if (main_.MailWindowCount() == 0) {

@@ -16,6 +16,7 @@
 #include "maillib/html/mail_view_links.h"
 #include "maillib/html/text_to_html.h"
 #include "maillib/mime/attachments.h"
+#include "maillib/mime/mail_text_boxes.h"
 #include "maillib/mime/work_paths.h"
 #include "platform/cp932.h"
 #include "viewer/shell/viewer_state.h"
@@ -43,6 +44,39 @@ MailForm::MailForm(MailFormView& view, ViewerState& state, std::function<void(co
     AllDEF::SetTableColumns(TableKinds::kMailPart, parts_);
 }
 
+// A mail as it came out of its decoding: the record and what the views and
+// the part list were given.
+struct MailForm::Opened {
+    int result = 0;
+    MailEasyOutModule::MailViewRecord view;
+    CompanionRecord record;
+    MailEasyOutModule::MailTextBoxes boxes;
+    QStringList errors;
+    Table parts;
+};
+
+// Decodes the mail of the record on the opener's thread, into views and a
+// part list of its own; the window is given them on its own thread.
+std::shared_ptr<const MailForm::Opened> MailForm::openAway(MailEasyOutModule::MailViewRecord view,
+                                                            CompanionRecord record,
+                                                            const MailOpenThread::Cancelled& cancelled) {
+    auto out = std::make_shared<Opened>();
+    AllDEF::SetTableColumns(TableKinds::kMailPart, out->parts);
+    out->boxes.onError = [errors = &out->errors](const QString& description) { errors->append(description); };
+    view.Views = &out->boxes;
+    view.TmpList = &out->parts;
+    // Icons are pictures of the windows' thread.
+    view.ShowIcons = 0;
+    view.Cancelled = cancelled;
+    out->result = MailEasyOutModule::MailFileOpen(view, record);
+    view.Views = nullptr;
+    view.TmpList = nullptr;
+    view.Cancelled = {};
+    out->view = std::move(view);
+    out->record = std::move(record);
+    return out;
+}
+
 void MailForm::Open() {
     mailRecord_ = {};
     QOR_Module::CompanionRecordRead(startText_, mailRecord_, -1);
@@ -57,7 +91,7 @@ void MailForm::Open() {
     htmlAvailable_ = false;
     htmlShown_ = 0;
     sourceToggle_ = 1;
-    view_.setBusy(true);
+    if (!opening_) view_.setBusy(true);
     headerPaneApply(state_.HeaderPaneMode == 1);
     view_.TextSizeChg();
 
@@ -66,15 +100,33 @@ void MailForm::Open() {
     viewRecord_ = {};
     viewRecord_.SrcFile = path;
     viewRecord_.LinePrefix.clear();
-    viewRecord_.Views = view_.boxes();
     viewRecord_.SrcViewMode = kWholeFile;
-    viewRecord_.ShowIcons = -1;
-    viewRecord_.TmpList = &parts_;
     viewRecord_.NoUI = 0;
     viewRecord_.MostBytes = MailEasyOutModule::kMostCompanionMailBytes;
     viewRecord_.MostShownChars = kMostPaneChars;
     parts_.clearRows();
-    if (MailEasyOutModule::MailFileOpen(viewRecord_, mailRecord_) == -1) htmlAvailable_ = viewRecord_.HtmlExists != 0;
+    // Decoding a mail of tens of megabytes takes seconds: the window goes on
+    // answering meanwhile, and a mail asked for again supersedes it.
+    opening_ = true;
+    if (!opener_) opener_ = std::make_unique<MailOpenThread>();
+    opener_->open([this, view = viewRecord_, record = mailRecord_](const MailOpenThread::Cancelled& cancelled) {
+        std::shared_ptr<const Opened> out = openAway(view, record, cancelled);
+        return std::function<void()>([this, out] { opened(*out); });
+    });
+}
+
+void MailForm::Unloading() {
+    if (opener_) opener_->cancel();
+    if (opening_) view_.setBusy(false);
+    opening_ = false;
+}
+
+void MailForm::opened(const Opened& opened) {
+    opening_ = false;
+    mailRecord_ = opened.record;
+    // The record as the open left it (no views: the window's are filled below).
+    viewRecord_ = opened.view;
+    if (opened.result == -1) htmlAvailable_ = viewRecord_.HtmlExists != 0;
     if (viewRecord_.TooLargeBytes > 0) {
         // Nothing of it was read: the reader is told which mail and why, and
         // the window goes as for a missing mail.
@@ -83,6 +135,24 @@ void MailForm::Open() {
         view_.unloadSelf();
         return;
     }
+    if (MailEasyOutModule::MailViewBoxes* boxes = view_.boxes()) {
+        for (const QString& error : opened.errors) boxes->showError(error);
+        boxes->setHeaderText(opened.boxes.header);
+        boxes->setSourceText(opened.boxes.source);
+        boxes->moveSourceCaretToStart();
+        boxes->clearBody();
+        if (opened.boxes.bodyRich)
+            boxes->setBodyRichText(opened.boxes.body);
+        else
+            boxes->insertBodyText(opened.boxes.body);
+        boxes->moveBodyCaretToStart();
+    }
+    std::vector<TableRow> rows;
+    for (int row = 1; row <= opened.parts.rowCount(); ++row) rows.push_back(*opened.parts.row(row));
+    parts_.clearRows();
+    parts_.appendRows(std::move(rows));
+    parts_.setVisible(opened.parts.isVisible());
+    MailEasyOutModule::PartIconsSet(parts_);
 
     view_.setCaption(mailRecord_.SubjectText);
     view_.TextSizeChg();

@@ -1,5 +1,7 @@
 // The rules of one mail window of the viewer: opening the mail of a "Mail"
-// record into its views (text, HTML, source) and attachment list, switching
+// record into its views (text, HTML, source) and attachment list (decoded on
+// a thread of the window's own, so that a long mail keeps the window and the
+// program answering), switching
 // the views, converting the text into an HTML page, the attachments, and the
 // commands that act on the mail or go back to the main program. Windowless:
 // the window comes as a MailFormView.
@@ -9,12 +11,14 @@
 #include "foundation/tables/table.h"
 #include "maillib/html/html_chg_record.h"
 #include "maillib/mime/display_files.h"
+#include "maillib/mime/mail_open_thread.h"
 #include "viewer/window/mail_form_view.h"
 
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 struct ViewerState;
 
@@ -26,8 +30,13 @@ public:
     // The hidden start button: its text is the received line; a press opens.
     void setStartText(const QString& line) { startText_ = line; }
     const QString& startText() const { return startText_; }
-    // Opens the mail (the start button's press and 再読込).
+    // Opens the mail (the start button's press and 再読込): the window is
+    // filled once the mail has been decoded.
     void Open();
+    // The mail is still being decoded.
+    bool opening() const { return opening_; }
+    // The window goes: a mail being decoded is given up.
+    void Unloading();
 
     // The view switch, the HTML conversion and the source switch.
     void M_F_Chg();
@@ -78,6 +87,10 @@ public:
     Table& parts() { return parts_; }
 
 private:
+    struct Opened;
+    static std::shared_ptr<const Opened> openAway(MailEasyOutModule::MailViewRecord view, CompanionRecord record,
+                                                  const MailOpenThread::Cancelled& cancelled);
+    void opened(const Opened& opened);
     void showHtml();
     void attachmentExec(int mode, int row);
     void viewButtonsSet();
@@ -86,6 +99,9 @@ private:
 
     MailFormView& view_;
     ViewerState& state_;
+    // Made with the first open; goes with the window, and its thread with it.
+    std::unique_ptr<MailOpenThread> opener_;
+    bool opening_ = false;
     std::function<void(const QString&)> sendToMain_;
     QString startText_;
     CompanionRecord mailRecord_;

@@ -59,7 +59,12 @@ protected:
         f.close();
         path_ = path;
         form_.MailChk(QStringLiteral("Mail\t%1\t0\tme@example.jp\t0\t\t\t\t\t0").arg(path));
-        return form_.windows().empty() ? nullptr : dynamic_cast<MailFormWindow*>(form_.windows().back());
+        auto* window = form_.windows().empty() ? nullptr : dynamic_cast<MailFormWindow*>(form_.windows().back());
+        // The window is filled once its mail has been decoded.
+        if (window) {
+            EXPECT_TRUE(EventWait::until([&] { return !window->form().opening(); }, 60000));
+        }
+        return window;
     }
     QStringList fromViewer() const {
         QStringList out;

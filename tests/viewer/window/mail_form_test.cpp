@@ -6,6 +6,7 @@
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/work_paths.h"
 #include "platform/cp932.h"
+#include "platform/event_wait.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/viewer/fixtures/viewer_mails.h"
@@ -51,7 +52,12 @@ protected:
         form_.setStartText(QStringLiteral("Mail\t%1\t3\tme@example.jp\t%2\tACEGHJklmqrs123+MNOQSU+WYLACEGHJdf745698+011110\t\t\t\t1")
                                .arg(path)
                                .arg(mode));
+        reread();
+    }
+    // Opens the mail again (再読込) and waits until it has been decoded.
+    void reread() {
         form_.Open();
+        EXPECT_TRUE(EventWait::until([&] { return !form_.opening(); }, 60000));
     }
     static MailParts withHtml(int pictures = 2) {
         MailParts parts;
@@ -187,7 +193,7 @@ TEST_F(MailFormTest, WithoutAnHtmlPartTheConversionMakesThePageAndEnablesTheSwit
     EXPECT_TRUE(form_.FileMenuGet().viewSwitch);
     EXPECT_EQ(form_.htmlShown(), 1);
     EXPECT_TRUE(view_.htmlShown.endsWith(QStringLiteral(".htm")));
-    form_.Open();  // 再読込
+    reread();  // 再読込
     EXPECT_EQ(form_.htmlShown(), 0);
     EXPECT_FALSE(form_.htmlAvailable()) << "the converted page is forgotten";
     EXPECT_TRUE(view_.htmlShown.isEmpty());
@@ -407,7 +413,7 @@ TEST_F(MailFormTest, ALongTextShowsItsHeadAndIsSavedWhole) {
         if (view_.boxes_.body.isEmpty())
             open(parts);
         else
-            form_.Open();  // 再読込: from the display files
+            reread();  // 再読込: from the display files
         const QString& body = view_.boxes_.body;
         EXPECT_TRUE(body.startsWith(QStringLiteral("0行目：遠足は四月十日です。")));
         EXPECT_TRUE(body.endsWith(QStringLiteral("です。\r\n\r\n（本文が長いため、ここまでを表示しています。"
