@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Fails when a lower layer includes a higher one, a folder includes or links
-one it must keep apart from, windowless code includes a Qt GUI header or a
+"""Fails when a lower layer includes, links or compiles a higher one, a folder
+includes, links or compiles the code of one it must keep apart from,
+windowless code includes or links Qt beyond its windowless modules or a
 windowed folder, or the top CMakeLists.txt adds a folder before one it builds
-on. Run by CTest as the test "layers"; usage: check_layers.py ROOT
-[QT_INCLUDE_DIR]."""
+on. A project header counts however it is named: in quotes or in angle
+brackets, from the repository's root or by a path relative to the file. Run
+by CTest as the test "layers"; usage: check_layers.py ROOT [QT_INCLUDE_DIR]."""
 import os
 import re
 import sys
@@ -58,13 +60,21 @@ APART = {("maillib", "foundation/ui"), ("foundation/ui", "maillib"), ("engine", 
          ("settings/columns", "maillib"), ("settings/columns", "maillib/ui"), ("settings/columns", "engine")}
 WINDOWLESS = {"platform", "foundation", "maillib", "engine", "entities", "settings", "store", "proxy", "mailbox",
               "companion", "tools"} | set(COMPANIONS)
-GUI_MODULES = ("QtGui", "QtWidgets", "QtCharts", "QtMultimedia", "QtMultimediaWidgets",
-               "QtPrintSupport", "QtOpenGL", "QtOpenGLWidgets")
+# The Qt modules windowless code may use: no window, picture, page engine,
+# scene or sound of any kind (Qt Gui, Widgets, WebEngine, Quick, Qml, Svg,
+# Multimedia ... are the windows' alone).
+WINDOWLESS_QT = ("QtCore", "QtNetwork", "QtConcurrent", "QtCore5Compat", "QtXml", "QtDBus", "QtSql")
 
 LOCAL = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SYSTEM = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
-# A companion's libraries: kivo_<companion> and its windows kivo_<companion>_ui.
-LIBRARY = re.compile(r"\bkivo_(" + "|".join(COMPANIONS + ("companion",)) + r")(_ui)?\b")
+# A library of the station's own (kivo_<name>) and a Qt module (Qt6::<Module>).
+LIBRARY = re.compile(r"\bkivo_\w+\b")
+QT_LIBRARY = re.compile(r"\bQt6?::(\w+)\b")
+# A source file named in a CMakeLists.txt (a glob's pattern included).
+SOURCE = re.compile(r"[\w${}./*-]+\.(?:cpp|h)\b")
+# The library names that do not spell their folder.
+LIBRARY_FOLDERS = {"kivo_columns": "settings/columns", "kivo_station": "proxy/programs",
+                   "kivo_maillib_web": "maillib/ui"}
 
 
 def layer_of(path):
@@ -87,12 +97,38 @@ def include_fault(own, their):
     return None
 
 
-def gui_header(name, qt_dir):
+def windowed_qt_module(name, qt_dir):
+    """Where a Qt header windowless code may not include comes from (its
+    module, or "no windowless module" for a Qt class name none of them has,
+    such as one of a module not installed here); None for a windowless
+    module's header and for any header that is not Qt's."""
     if "/" in name:
-        return name.split("/", 1)[0] in GUI_MODULES
-    if not name.startswith("Q"):
-        return False
-    return any(os.path.exists(os.path.join(qt_dir, m, name)) for m in GUI_MODULES)
+        module = name.split("/", 1)[0]
+        return module if module.startswith("Qt") and module not in WINDOWLESS_QT else None
+    if not re.match(r"Q\w+$", name) or not os.path.isdir(qt_dir):
+        return None
+    if any(os.path.exists(os.path.join(qt_dir, m, name)) for m in WINDOWLESS_QT):
+        return None
+    modules = sorted(m for m in os.listdir(qt_dir) if os.path.exists(os.path.join(qt_dir, m, name)))
+    return modules[0] if modules else "no windowless module"
+
+
+def project_header(root, rel, name, quoted):
+    """The repository path of an included project header (normalised, from
+    the root), or None when the name is no header of the station's own.
+    Quotes look beside the including file first, then from the root (an
+    include folder of every library), as the compiler does; angle brackets
+    from the root."""
+    candidates = []
+    if quoted:
+        candidates.append(os.path.normpath(os.path.join(os.path.dirname(rel), name)))
+    candidates.append(os.path.normpath(name))
+    for candidate in candidates:
+        if candidate.startswith("..") or os.path.isabs(candidate):
+            continue
+        if os.path.isfile(os.path.join(root, candidate)) and layer_of(candidate)[0] is not None:
+            return candidate
+    return None
 
 
 def folder_order_faults(root):
@@ -116,34 +152,68 @@ def folder_order_faults(root):
     return faults
 
 
-def link_faults(rel, own, text):
-    """A companion or the companion library links no other companion's library."""
-    _, _, own_side = layer_of(own)
+def library_folder(name):
+    """The folder of one of the station's libraries; None for a name that is
+    no folder's library (the Qt and precompiled-header helpers)."""
+    if name in LIBRARY_FOLDERS:
+        return LIBRARY_FOLDERS[name]
+    folder = name[len("kivo_"):].replace("_", "/")
+    return folder if layer_of(folder)[0] == folder else None
+
+
+def cmake_source(root, cmake_dir, token):
+    """The repository path a source named in a CMakeLists.txt stands for."""
+    path = token.replace("${CMAKE_SOURCE_DIR}", root).replace("${PROJECT_SOURCE_DIR}", root)
+    path = path.replace("${CMAKE_CURRENT_SOURCE_DIR}", os.path.join(root, cmake_dir))
+    if not os.path.isabs(path):
+        path = os.path.join(root, cmake_dir, path)
+    return os.path.relpath(os.path.normpath(path), root)
+
+
+def cmake_faults(root, rel, own, text):
+    """What a folder's CMakeLists.txt links and compiles keeps to the rules
+    of its includes: no library or source of a higher layer, of a folder it
+    is kept apart from, or of windows (nor Qt's windowed modules) where it is
+    windowless."""
     faults = []
+    cmake_dir = os.path.dirname(rel)
     for n, line in enumerate(text.splitlines(), 1):
-        for m in LIBRARY.finditer(line.split("#", 1)[0]):
-            their = m.group(1) + ("/ui" if m.group(2) else "")
-            _, _, their_side = layer_of(their)
-            if their_side not in SEES[own_side]:
-                faults.append(f"{rel}:{n}: {own} links {m.group(0)} of {their}, which it is kept apart from")
+        code = line.split("#", 1)[0]
+        for m in LIBRARY.finditer(code):
+            their = library_folder(m.group(0))
+            why = their and include_fault(own, their)
+            if why:
+                faults.append(f"{rel}:{n}: {own} links {m.group(0)} of {their}: {own} {why} {their}")
+        for m in QT_LIBRARY.finditer(code):
+            module = "Qt" + m.group(1)
+            if own in WINDOWLESS and module not in WINDOWLESS_QT:
+                faults.append(f"{rel}:{n}: windowless {own} links {m.group(0)}")
+        for m in SOURCE.finditer(code):
+            source = cmake_source(root, cmake_dir, m.group(0))
+            their = layer_of(source)[0]
+            why = their and their != own and include_fault(own, their)
+            if why:
+                faults.append(f"{rel}:{n}: {own} compiles {source} of {their}: {own} {why} {their}")
     return faults
 
 
-def source_faults(rel, own, src, qt_dir):
+def source_faults(root, rel, own, src, qt_dir):
     faults = []
     for n, line in enumerate(src, 1):
-        m = LOCAL.match(line)
-        if m:
-            their = layer_of(m.group(1))[0]
-            if their is None:
-                continue
+        quoted = LOCAL.match(line)
+        m = quoted or SYSTEM.match(line)
+        if not m:
+            continue
+        header = project_header(root, rel, m.group(1), bool(quoted))
+        if header:
+            their = layer_of(header)[0]
             why = include_fault(own, their)
             if why:
                 faults.append(f"{rel}:{n}: {own} includes {m.group(1)} of {their}: {own} {why} {their}")
             continue
-        m = SYSTEM.match(line)
-        if m and own in WINDOWLESS and gui_header(m.group(1), qt_dir):
-            faults.append(f"{rel}:{n}: windowless {own} includes <{m.group(1)}>")
+        module = None if quoted else windowed_qt_module(m.group(1), qt_dir)
+        if module and own in WINDOWLESS:
+            faults.append(f"{rel}:{n}: windowless {own} includes <{m.group(1)}> of {module}")
     return faults
 
 
@@ -166,9 +236,9 @@ def main():
                     continue  # counted under its own (deeper) prefix
                 with open(full, encoding="utf-8", errors="replace") as src:
                     if f == "CMakeLists.txt":
-                        faults += link_faults(rel, own, src.read())
+                        faults += cmake_faults(root, rel, own, src.read())
                     else:
-                        faults += source_faults(rel, own, src, qt_dir)
+                        faults += source_faults(root, rel, own, src, qt_dir)
     for fault in faults:
         print(fault)
     print(f"{len(faults)} layer fault(s)")

@@ -150,6 +150,47 @@ class PlantedFaults(unittest.TestCase):
             self.plant("viewer/ui/CMakeLists.txt", "target_link_libraries(kivo_viewer_ui PUBLIC kivo_composer_ui)"),
         ])
 
+    def test_a_project_header_in_angle_brackets(self):
+        self.expect_caught([
+            self.plant(self.header_of("viewer"), f"#include <{self.header_of('composer')}>"),
+            self.plant(self.header_of("platform"), f"#include <{self.header_of('foundation')}>"),
+        ])
+
+    def test_a_project_header_by_a_relative_path(self):
+        window = self.header_of("viewer/ui")
+        relative = os.path.relpath(self.header_of("face"), os.path.dirname(window))
+        self.assertTrue(relative.startswith("../../"), relative)
+        self.expect_caught([
+            self.plant(window, f'#include "{relative}"'),
+            self.plant(self.header_of("foundation"), '#include "../proxy/' +
+                       os.path.relpath(self.header_of("proxy"), "proxy") + '"'),
+        ])
+
+    def test_a_companion_links_the_main_programs_libraries(self):
+        self.expect_caught([
+            self.plant("face/CMakeLists.txt", "target_link_libraries(kivo_face PUBLIC kivo_store)"),
+            self.plant("viewer/ui/CMakeLists.txt", "target_link_libraries(kivo_viewer_ui PUBLIC kivo_mailbox_ui)"),
+        ])
+
+    def test_a_companion_compiles_another_companions_source(self):
+        face_source = files_of(self.tree, "face", ".cpp")[0]
+        pet_source = os.path.relpath(files_of(self.tree, "petswitch", ".cpp")[0], "pet")
+        self.expect_caught([
+            self.plant("viewer/ui/CMakeLists.txt", f"target_sources(kivo_viewer_ui PRIVATE ${{CMAKE_SOURCE_DIR}}/{face_source})"),
+            self.plant("pet/CMakeLists.txt", f"target_sources(kivo_pet PRIVATE {pet_source})"),
+        ])
+
+    def test_a_windowed_qt_module_in_windowless_code(self):
+        self.expect_caught([
+            self.plant(self.header_of("viewer"), "#include <QWebEngineView>"),
+            self.plant(self.header_of("popup"), "#include <QtWebEngineCore/QWebEnginePage>"),
+            self.plant(self.header_of("store"), "#include <QtQuick/QQuickItem>"),
+            self.plant(self.header_of("proxy"), "#include <QQmlEngine>"),
+            self.plant(self.header_of("pet"), "#include <QSvgRenderer>"),
+            self.plant(self.header_of("companion"), "#include <QtSvg/QSvgRenderer>"),
+            self.plant("viewer/CMakeLists.txt", "target_link_libraries(kivo_viewer PUBLIC Qt6::WebEngineWidgets)"),
+        ])
+
     def test_the_companion_library_added_after_a_companion(self):
         rel = "CMakeLists.txt"
         with open(os.path.join(self.tree, rel), encoding="utf-8") as f:
