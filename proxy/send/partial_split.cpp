@@ -60,7 +60,7 @@ namespace SendRun {
 
 using namespace PartialSplit;
 
-int SMTPPartialMailChk(Table& staging, int box, int row, const QString& domain, const Settings& settings) {
+int SMTPPartialMailChk(Table& staging, int box, int row, const QString& domain, const PartialSplit::Settings& settings) {
     const Table* source = TableList(box);
     if (!source) return 0;
     const qint64 size = SizeOfCell(source->cell(row, MailRow::kSize));

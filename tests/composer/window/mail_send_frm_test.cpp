@@ -17,6 +17,7 @@ namespace {
 using composetest::ComposeFixture;
 using ComposeWindow::Field;
 using ComposeWindow::MailSendFrm;
+using ComposeWindow::UnloadReason;
 
 // Subject "Re: 週末の予定" from "母" <mother@example.org> to taro (our account)
 // and hanako, Cc jiro; the Reply-To line is put in by the case.

@@ -57,17 +57,17 @@ TEST(BaseTexts, TrimCharsTable) {
     EXPECT_EQ(TrimCharChk(QChar('x'), 'x'), kFalse);
 }
 
-struct FieldCase {
+struct QuotedFieldCase {
     const char* text;
     int start;
     const char* field;
     int separatorPos;
 };
 
-class QuotedField : public ::testing::TestWithParam<FieldCase> {};
+class QuotedField : public ::testing::TestWithParam<QuotedFieldCase> {};
 
 TEST_P(QuotedField, CommaListWithDoubleQuotes) {
-    const FieldCase& c = GetParam();
+    const QuotedFieldCase& c = GetParam();
     int separatorPos = -7;
     const QString field = QuotedFieldGet(QString::fromUtf8(c.text), c.start, separatorPos, QStringLiteral(","),
                                          QStringLiteral("\""), QStringLiteral("\""));
@@ -77,12 +77,12 @@ TEST_P(QuotedField, CommaListWithDoubleQuotes) {
 
 INSTANTIATE_TEST_SUITE_P(
     BaseTexts, QuotedField,
-    ::testing::Values(FieldCase{"\"Doe, John\" <j@x>, b@y", 1, "\"Doe, John\" <j@x>", 18},
-                      FieldCase{"\"Doe, John\" <j@x>, b@y", 19, "b@y", 0},
-                      FieldCase{"a@x, \"B, C\" <b@y>", 1, "a@x", 4},
-                      FieldCase{" \"x,y\" \"p,q\" <a@b>, c", 1, "\"x,y\" \"p,q\" <a@b>", 19},
-                      FieldCase{"\"open, never closed", 1, "\"open", 6},
-                      FieldCase{"plain", 1, "plain", 0}));
+    ::testing::Values(QuotedFieldCase{"\"Doe, John\" <j@x>, b@y", 1, "\"Doe, John\" <j@x>", 18},
+                      QuotedFieldCase{"\"Doe, John\" <j@x>, b@y", 19, "b@y", 0},
+                      QuotedFieldCase{"a@x, \"B, C\" <b@y>", 1, "a@x", 4},
+                      QuotedFieldCase{" \"x,y\" \"p,q\" <a@b>, c", 1, "\"x,y\" \"p,q\" <a@b>", 19},
+                      QuotedFieldCase{"\"open, never closed", 1, "\"open", 6},
+                      QuotedFieldCase{"plain", 1, "plain", 0}));
 
 TEST(BaseTexts, QuotedFieldGetWithGroupQuotes) {
     // The group syntax: ":" opens and ";" closes a stretch whose commas do not count.
