@@ -1,16 +1,21 @@
 // Whose socket a loopback connection comes from, as the local servers ask
 // it of the kernel: both sources (the socket-diagnostics netlink and
 // /proc/net) name the account of the connecting process, for IPv4 and IPv6;
-// run as root, a client of another account is told apart from ours.
+// run as root, a client of another account (nobody, in a child process) is
+// told apart from ours; without a connection nobody is named. A child that
+// cannot connect ends the wait for it with a failure that says so.
 #include "engine/transport/peer_account.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <string>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -58,6 +63,24 @@ qint64 Ask(int fd, qint64 (*source)(const sockaddr_storage&, const sockaddr_stor
     ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &a);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &b);
     return source(peer, local);
+}
+
+// The connection of the child, accepted within the deadline; -1 when the
+// child ended first (its exit status in why) or the deadline passed.
+int AcceptFromChild(int listener, pid_t child, int timeoutMs, std::string& why) {
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        pollfd ready{listener, POLLIN, 0};
+        if (::poll(&ready, 1, 100) == 1) return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            why = WIFEXITED(status) ? "the child ended with " + std::to_string(WEXITSTATUS(status)) +
+                                          " (2: it could not become nobody, 3: it could not connect)"
+                                    : "the child was ended by signal " + std::to_string(WTERMSIG(status));
+            return -1;
+        }
+    }
+    why = "no connection within " + std::to_string(timeoutMs / 1000) + " s";
+    return -1;
 }
 
 const Source kSources[] = {
@@ -108,14 +131,23 @@ TEST(PeerAccount, AClientOfAnotherAccountIsToldApart) {
         ::_exit(0);
     }
     ::close(hold[0]);
-    const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    ASSERT_GE(accepted, 0);
+    // The child goes with the test, however the test ends.
+    struct ChildGuard {
+        pid_t pid;
+        int hold;
+        ~ChildGuard() {
+            ::close(hold);
+            if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    } guard{child, hold[1]};
+    std::string why;
+    const int accepted = AcceptFromChild(listener, child, 20000, why);
+    ASSERT_GE(accepted, 0) << "waited for the connection of a child running as nobody: " << why;
     for (const Source& source : kSources) EXPECT_EQ(source.ask(accepted), qint64(uid)) << source.name;
     EXPECT_EQ(PeerAccount::Name(qint64(uid)), QStringLiteral("nobody"));
-    ::close(hold[1]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     for (const int fd : {accepted, listener}) ::close(fd);
 }
 
