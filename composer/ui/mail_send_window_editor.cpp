@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -73,10 +74,18 @@ void MailSendWindow::switchSource() {
 }
 
 bool MailSendWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The source box: every key is an edit of the body; Tab puts eight blanks.
-    if (watched != sourceBox_ || event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
-    form_->setBodyEdited(true);
+    if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Enter in a sender box goes on to the body and ends there: the box's
+    // line edit would let it travel on to the window around it.
+    if (watched == from_[0] || watched == from_[1]) {
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        body_->setFocus();
+        return true;
+    }
+    // The source box: every key is an edit of the body; Tab puts eight blanks.
+    if (watched != sourceBox_) return QMainWindow::eventFilter(watched, event);
+    form_->setBodyEdited(true);
     if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::NoModifier) return false;
     sourceBox_->textCursor().insertText(QStringLiteral("        "));
     return true;

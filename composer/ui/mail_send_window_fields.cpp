@@ -216,8 +216,8 @@ void MailSendWindow::bindFields() {
     connect(cc_, &GrowingTextBox::returnPressed, subject_, qOverload<>(&QWidget::setFocus));
     connect(subject_, &GrowingTextBox::returnPressed, this,
             [this] { from_[form_->senders().shownBox()]->setFocus(); });
-    // Enter in the sender box goes on to the body.
-    for (QComboBox* box : from_) connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this] { body_->setFocus(); });
+    // Enter in the sender box goes on to the body (eventFilter takes the key).
+    for (QComboBox* box : from_) box->installEventFilter(this);
 }
 
 void MailSendWindow::showFields() {

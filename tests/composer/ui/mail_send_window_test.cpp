@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -518,8 +519,20 @@ TEST_F(MailSendWindowTest, TheAddressAndSubjectBoxesGrowWithTheirTextUpToFourSte
     EventWait::pumpFor(50);
 }
 
-// Enter moves on: To, Cc, the subject, the sender, the body. In the source
-// view Tab puts eight blanks and any key counts as an edit of the body.
+// Counts the Enter keys that reach the window it watches.
+class EnterReachingWindow : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Enter moves on: To, Cc, the subject, the sender, the body, and ends in the
+// box it was pressed in (one that reached the window went on to whatever had
+// the focus then). In the source view Tab puts eight blanks and any key
+// counts as an edit of the body.
 TEST_F(MailSendWindowTest, EnterMovesOnToTheBodyAndTheSourceViewTakesTabAsBlanks) {
     kivotest::TempProgramFolder folder;
     ComposeWindow::ComposeLinks links = QuietLinks();
@@ -527,16 +540,21 @@ TEST_F(MailSendWindowTest, EnterMovesOnToTheBodyAndTheSourceViewTakesTabAsBlanks
     QPointer<MailSendWindow> window = new MailSendWindow(links);
     window->startCom(QOR_Module::CompanionRecordMake(QStringLiteral("Send"), CompanionRecord{}));
     QApplication::setActiveWindow(window);
+    EnterReachingWindow reaching;
+    window->installEventFilter(&reaching);
     const std::pair<const char*, int> steps[] = {{"SendText0", 11}, {"SendText1", 1}, {"MailMainTxt1", 12}, {"FromCombo0", 20}};
     for (const auto& [from, nextKind] : steps) {
         auto* box = window->findChild<QWidget*>(QString::fromLatin1(from));
         ASSERT_NE(box, nullptr) << from;
         if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
         box->setFocus();
+        reaching.count = 0;
         kivotest::PressKey(window, Qt::Key_Return);
         EXPECT_TRUE(EventWait::until([&] { return window->form().fieldClipboard().focusKind() == nextKind; }, 2000))
             << from << " went to " << window->form().fieldClipboard().focusKind();
+        EXPECT_EQ(reaching.count, 0) << "Enter in " << from << " travelled on to the window";
     }
+    window->removeEventFilter(&reaching);
     ASSERT_TRUE(EventWait::until([&] { return !window->editor()->busy(); }, 60000));
     window->findChild<QAction*>(QStringLiteral("M_M_Source"))->trigger();
     ASSERT_TRUE(window->form().source().shown());
