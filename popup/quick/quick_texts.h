@@ -11,6 +11,9 @@ inline const QString kSplitNotice = QStringLiteral("分割メールです。\r\n
 // Shown instead of a text longer than a mail the companions open gives (MB).
 inline const QString kTextTooLarge =
     QStringLiteral("本文が大きすぎるため、簡易表示では表示できません（%1 MB）。\r\n詳細表示で開いてください。");
+// Ends the head of a text longer than the text pane takes.
+inline const QString kTextCut = QStringLiteral(
+    "\r\n（本文が長いため、ここまでを表示しています。全文は詳細表示の「ファイルとして保存」で保存できます。）\r\n");
 inline const QString kHtmlEntry = QStringLiteral("HTML表示");
 inline const QString kToHtml = QStringLiteral("HTML表示へ(&H)");
 inline const QString kToText = QStringLiteral("TEXT表示へ(&T)");

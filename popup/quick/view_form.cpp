@@ -9,7 +9,9 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/text/base_texts.h"
 #include "foundation/text/mail_address.h"
+#include "foundation/truth.h"
 #include "maillib/mime/display_files.h"
+#include "maillib/mime/pane_text.h"
 #include "platform/event_wait.h"
 #include "popup/popup_texts.h"
 #include "popup/quick/quick_texts.h"
@@ -24,6 +26,21 @@ constexpr int kNoTrimCode = 0;
 // The shown text of a mail the companions open: at most twice the mail, when
 // every line end of an LF mail becomes CR LF.
 constexpr qint64 kMostTextBytes = 2 * MailEasyOutModule::kMostCompanionMailBytes;
+
+// The most characters the text pane is given, as in the viewer: laying out a
+// text of tens of megabytes would hold the window for many seconds.
+constexpr qsizetype kMostShownChars = qsizetype(1) << 20;
+
+// What the text pane shows of the text file: a longer text its head, cut at a
+// line end, and a line that says so; only that much is read.
+QString shownText(const QString& textFile) {
+    QByteArray bytes;
+    if (BaseModule::MyFileReadRange(textFile, bytes, 0, 2 * kMostShownChars) != kTrue) return QString();
+    bool cut = false;
+    QString text = MailEasyOutModule::PaneText(bytes, kMostShownChars, &cut);
+    if (cut) text += kTextCut;
+    return text;
+}
 
 QString trimmedSelection(const QString& selection) { return BaseModule::TrimChars(selection, kNoTrimCode); }
 
@@ -52,8 +69,8 @@ void ViewForm::mTextSet(const QString& msid, int splitFlag, const QString& textF
         BodyText = kSplitNotice;
     } else if (textBytes > kMostTextBytes) {
         BodyText = kTextTooLarge.arg((textBytes + (1 << 20) - 1) >> 20);
-    } else if (!BaseModule::MyFileRead(textFile, BodyText)) {
-        BodyText.clear();
+    } else {
+        BodyText = shownText(textFile);
     }
     const QString parts = WorkFolder() + ViewMsid + kPartsEnding;
     HasParts = QFileInfo(parts).isFile();

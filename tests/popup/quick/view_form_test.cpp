@@ -3,11 +3,14 @@
 // menus.
 #include "foundation/tables/folder_layout.h"
 #include "maillib/mime/display_files.h"
+#include "platform/cp932.h"
 #include "popup/quick/quick_texts.h"
 #include "popup/quick/view_form.h"
 #include "tests/popup/shell/popup_harness.h"
 
 #include <QFile>
+
+#include <functional>
 
 namespace {
 
@@ -20,24 +23,52 @@ void put(const QString& path, const QByteArray& bytes) {
 }
 
 
-// A text longer than any mail the companions open gives (the main program
-// opened a mail of hundreds of megabytes) is not read: the quick view says
-// why and where the mail can be seen.
-TEST_F(PopUpChannel, TheQuickViewDoesNotReadATextBeyondTheBound) {
+// A long text is read only as far as the quick view shows it: a text longer
+// than any mail the companions open gives (the main program opened a mail of
+// hundreds of megabytes) not at all, the quick view saying why and where the
+// mail can be seen; a text of a few megabytes shows its head, cut at a line
+// end within a million characters, and a line that says so.
+TEST_F(PopUpChannel, TheQuickViewReadsNoMoreOfALongTextThanItShows) {
     ASSERT_TRUE(start());
     showMails(ThreeMails());
-    {
-        QFile text(WorkFolder() + QStringLiteral("m1.txt"));
-        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(text.resize(2 * MailEasyOutModule::kMostCompanionMailBytes + 1));
+    const QString path = WorkFolder() + QStringLiteral("m1.txt");
+    QByteArray lines;
+    for (int i = 0; lines.size() < (3 << 20); ++i)
+        lines += Cp932::encode(QStringLiteral("%1行目：春の遠足は四月十日です。\r\n").arg(i));
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        std::function<void(const QString& body)> check;
+    };
+    const Case cases[] = {
+        {"beyond the bound",
+         [&] {
+             QFile text(path);
+             ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(text.resize(2 * MailEasyOutModule::kMostCompanionMailBytes + 1));
+         },
+         [](const QString& body) { EXPECT_EQ(body, QuickTexts::kTextTooLarge.arg(129)); }},
+        {"3 MB of lines", [&] { put(path, lines); },
+         [](const QString& body) {
+             EXPECT_TRUE(body.startsWith(QStringLiteral("0行目：春の遠足は四月十日です。\r\n1行目")));
+             ASSERT_TRUE(body.endsWith(QStringLiteral("です。\r\n") + QuickTexts::kTextCut))
+                 << body.right(80).toStdString();
+             EXPECT_LE(body.size() - QuickTexts::kTextCut.size(), qsizetype(1) << 20);
+             EXPECT_GT(body.size(), qsizetype(1) << 19);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        c.write();
+        select(rowOf(QStringLiteral("m1")));
+        form_->MailListClick();
+        for (int i = 0; i < 3; ++i) form_->DBWaitTimerTick();
+        all("Set\tm1\tDigest\t" + path + "\tdigest");
+        ViewForm* view = form_->quickView();
+        ASSERT_NE(view, nullptr);
+        c.check(view->BodyText);
     }
-    select(rowOf(QStringLiteral("m1")));
-    form_->MailListClick();
-    for (int i = 0; i < 3; ++i) form_->DBWaitTimerTick();
-    all("Set\tm1\tDigest\t" + WorkFolder() + "m1.txt\tdigest");
-    ViewForm* view = form_->quickView();
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->BodyText, QuickTexts::kTextTooLarge.arg(129));
 }
 
 TEST_F(PopUpChannel, TheQuickViewShowsWhatTheMainProgramWrote) {
