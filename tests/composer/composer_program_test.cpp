@@ -6,6 +6,7 @@
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(ComposerProgram, ASecondStartOnlyAnnouncesAndTheFirstGoesOnUntilQuit) {
     ASSERT_TRUE(main.holdsSlot());
     kivotest::StationProcess first;
     ASSERT_TRUE(first.start(QStringLiteral("QOR_MailS")));
-    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailS, kActive) == 1; }, 15000));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailS, kActive) == 1; }, kivotest::kRoadWaitMs));
 
     EXPECT_EQ(kivotest::runStationProgram(QStringLiteral("QOR_MailS"), {}, 15000), 0);
     ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailS, kActive) == 2; }, 5000));

@@ -15,6 +15,7 @@
 #include "tests/proxy/receive/receive_road_fixture.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
@@ -64,7 +65,7 @@ protected:
         Accounts();
         if (!Start()) return 0;
         xcb_window_t mailbox = 0;
-        EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000);
+        EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, kivotest::kRoadWaitMs);
         return mailbox;
     }
     // StartWithTwoMails, then both received and stored: the mailbox window;
@@ -80,7 +81,7 @@ protected:
             missing = QStringLiteral("not received: ") + dovecot.log();
             return 0;
         }
-        if (!EventWait::until([&] { return StoredCount() == 2; }, 10000)) {
+        if (!EventWait::until([&] { return StoredCount() == 2; }, kivotest::kRoadWaitMs)) {
             missing = QStringLiteral("not stored");
             return 0;
         }
@@ -89,7 +90,7 @@ protected:
     // The mailbox window once it is drawn; 0 and what is missing otherwise.
     static xcb_window_t MailboxDrawn(kivotest::XScreen& screen, QString& missing) {
         xcb_window_t mailbox = 0;
-        if (!EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, 30000)) {
+        if (!EventWait::until([&] { return (mailbox = screen.find(kMailboxTitle)) != 0; }, kivotest::kRoadWaitMs)) {
             missing = QStringLiteral("no mailbox window; the screen has: ") + screen.titles().join(QStringLiteral(" | "));
             return 0;
         }
@@ -123,7 +124,7 @@ protected:
         const auto keyAndWait = [&](quint32 keysym) {
             const QString before = MailboxCaption(screen);
             if (!screen.key(keysym)) return false;
-            return EventWait::until([&] { return MailboxCaption(screen) != before; }, 10000);
+            return EventWait::until([&] { return MailboxCaption(screen) != before; }, kivotest::kRoadWaitMs);
         };
         if (CaptionNode(MailboxCaption(screen)) != QStringLiteral("Kivo Mail") && !keyAndWait(XK_Home)) return false;
         QStringList toOpen = opening;
@@ -184,7 +185,7 @@ TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
 
     Receive();
     ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs)) << dovecot.log().toStdString();
-    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, 10000));
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, kivotest::kRoadWaitMs));
     ASSERT_FALSE(screen.shownPlace(mailbox).isEmpty()) << "the mailbox window is not drawn";
 
     QString why;
@@ -198,7 +199,7 @@ TEST_F(KivoMailOnADisplay, ReceiveThenEndThroughTheMailboxWindowsFileMenu) {
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-filemenu.png"));
     ASSERT_TRUE(screen.key(XK_x));
 
-    ASSERT_TRUE(station.waitForExit(60000)) << "KivoMail did not end";
+    ASSERT_TRUE(station.waitForExit(kivotest::kRoadWaitMs)) << "KivoMail did not end";
     const std::string errors = station.standardError().toStdString();
     EXPECT_FALSE(station.crashed()) << errors;
     EXPECT_EQ(station.exitCode(), 0) << errors;
@@ -219,7 +220,8 @@ TEST_F(KivoMailOnADisplay, AMailWhoseRowCannotBeWrittenNeverShowsInTheList) {
         const QString caption = MailboxCaption(screen);
         return caption.contains(QStringLiteral("受信")) && caption.endsWith(QStringLiteral(" ： %1］").arg(count));
     };
-    ASSERT_TRUE(EventWait::until([&] { return shows(2); }, 10000)) << MailboxCaption(screen).toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return shows(2); }, kivotest::kRoadWaitMs))
+        << MailboxCaption(screen).toStdString();
 
     for (int i = 3; i <= 4; ++i) dovecot.addMail(QStringLiteral("taro"), JisMail(i));
     const QString index = folder.file(QStringLiteral("受信/RecvMail.inf"));
@@ -243,11 +245,12 @@ TEST_F(KivoMailOnADisplay, AMailWhoseRowCannotBeWrittenNeverShowsInTheList) {
         EXPECT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, kRunMs));
         ASSERT_TRUE(screen.activate(box));
         ASSERT_TRUE(screen.key(XK_Return));
-        ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000));
+        ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, kivotest::kRoadWaitMs));
     }
     ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailCountOf("taro") == 0; })) << dovecot.log().toStdString();
-    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 4; }, 10000));
-    EXPECT_TRUE(EventWait::until([&] { return shows(4); }, 10000)) << MailboxCaption(screen).toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 4; }, kivotest::kRoadWaitMs));
+    EXPECT_TRUE(EventWait::until([&] { return shows(4); }, kivotest::kRoadWaitMs))
+        << MailboxCaption(screen).toStdString();
     CheckReceiveBox({Sha(JisMail(1)), Sha(JisMail(2)), Sha(JisMail(3)), Sha(JisMail(4))}, true);
 }
 
@@ -264,7 +267,7 @@ TEST_F(KivoMailOnADisplay, LosingTheDisplayEndsTheStationAsItsOwnEndDoes) {
                                              << station.standardError().toStdString();
     Receive();
     ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs)) << dovecot.log().toStdString();
-    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, 10000));
+    ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, kivotest::kRoadWaitMs));
     ASSERT_NE(EngineOfThisStation(), 0);
 
     // A companion asks for a mail to be shown: the viewer opens it and the
@@ -279,19 +282,22 @@ TEST_F(KivoMailOnADisplay, LosingTheDisplayEndsTheStationAsItsOwnEndDoes) {
     ASSERT_TRUE(QOR_Module::ChannelUseSet(SlotFace, &asking));
     ASSERT_TRUE(QOR_Module::ChannelDataSet(
         SlotFace, QStringLiteral("Tran\t") + QOR_Module::CompanionRecordMake(ChannelWord::Mail, record), SlotMain));
-    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("家族のお知らせ")) != 0; }, 60000))
+    ASSERT_TRUE(
+        EventWait::until([&] { return screen.find(QStringLiteral("家族のお知らせ")) != 0; }, kivotest::kRoadWaitMs))
         << "no viewer window; the screen has: " << screen.titles().join(" | ").toStdString();
     QOR_Module::ChannelClose(SlotFace);
 
     display.end();
-    ASSERT_TRUE(station.waitForExit(60000)) << "KivoMail did not end";
+    ASSERT_TRUE(station.waitForExit(kivotest::kRoadWaitMs)) << "KivoMail did not end";
     const std::string errors = station.standardError().toStdString();
     EXPECT_FALSE(station.crashed()) << errors;
     EXPECT_TRUE(station.exitCode() == 0 || station.exitCode() == 1) << station.exitCode() << "\n" << errors;
     EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
-    EXPECT_TRUE(EventWait::until([] { return EngineOfThisStation() == 0; }, 30000)) << "the engine still runs";
-    EXPECT_TRUE(EventWait::until([] { return kivotest::StationProgramProcess(QStringLiteral("QOR_MailH")) == 0; }, 30000))
+    EXPECT_TRUE(EventWait::until([] { return EngineOfThisStation() == 0; }, kivotest::kRoadWaitMs))
+        << "the engine still runs";
+    EXPECT_TRUE(EventWait::until([] { return kivotest::StationProgramProcess(QStringLiteral("QOR_MailH")) == 0; },
+                                 kivotest::kRoadWaitMs))
         << "the viewer still runs";
     CheckReceiveBox({Sha(JisMail(1)), Sha(JisMail(2))}, true);
     Table received;
@@ -325,7 +331,8 @@ TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
                           QStringLiteral("\t0\t\t0\t\t\t\t\t0");
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMailH, speak, SlotMain));
     xcb_window_t box = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 15000))
+    ASSERT_TRUE(
+        EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, kivotest::kRoadWaitMs))
         << screen.titles().join(" | ").toStdString();
     const QRect boxPlace = screen.shownPlace(box);
     ASSERT_FALSE(boxPlace.isEmpty()) << "the box is not drawn";
@@ -335,7 +342,7 @@ TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
     EXPECT_EQ(KivoMapActiveChk(SlotSpeak), 0) << "the reader is not started";
     ASSERT_TRUE(screen.activate(box));
     ASSERT_TRUE(screen.key(XK_Return));
-    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, kivotest::kRoadWaitMs));
 
     // ﾌｧｲﾙ(&F) → 設定(&M): two entries share "M", the first is chosen and
     // Return takes it.
@@ -344,7 +351,8 @@ TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
     ASSERT_TRUE(screen.menuKey(menu, XK_m)) << "M chose no entry";
     ASSERT_TRUE(screen.key(XK_Return));
     xcb_window_t settings = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (settings = screen.find(QStringLiteral("メールチェック設定"))) != 0; }, 15000))
+    ASSERT_TRUE(EventWait::until([&] { return (settings = screen.find(QStringLiteral("メールチェック設定"))) != 0; },
+                                 kivotest::kRoadWaitMs))
         << screen.titles().join(" | ").toStdString();
     const QRect place = screen.shownPlace(settings);
     ASSERT_FALSE(place.isEmpty()) << "the settings window is not drawn";
@@ -367,18 +375,21 @@ TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
     const QRect apply(place.topLeft() + QPoint(336 - 30, 364 - 10), QSize(60, 20));
     const QImage applyOff = screen.pixels(apply);
     screen.click(place.topLeft() + QPoint(38, 65));
-    EXPECT_TRUE(EventWait::until([&] { return darkInBox() > 0; }, 5000)) << "the box is ticked";
+    EXPECT_TRUE(EventWait::until([&] { return darkInBox() > 0; }, kivotest::kRoadWaitMs)) << "the box is ticked";
     ASSERT_TRUE(screen.waitForChange(apply, applyOff)) << "確定 is not on";
     kivotest::KeepShot(screen.pixels(place), QStringLiteral("kivomail-speech-page.png"));
     // 確定, then 終了 of the settings window.
     screen.click(place.topLeft() + QPoint(336, 364));
-    ASSERT_TRUE(EventWait::until([&] { return screen.pixels(apply) == applyOff; }, 15000)) << "確定 took nothing";
+    ASSERT_TRUE(EventWait::until([&] { return screen.pixels(apply) == applyOff; }, kivotest::kRoadWaitMs))
+        << "確定 took nothing";
     screen.click(place.topLeft() + QPoint(433, 404));
-    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("メールチェック設定")) == 0; }, 10000));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("メールチェック設定")) == 0; },
+                                 kivotest::kRoadWaitMs));
 
     // The same request now reaches the speech reader.
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMailH, speak, SlotMain));
-    EXPECT_TRUE(EventWait::until([&] { return KivoMapActiveChk(SlotSpeak) != 0; }, 30000)) << "the reader is started";
+    EXPECT_TRUE(EventWait::until([&] { return KivoMapActiveChk(SlotSpeak) != 0; }, kivotest::kRoadWaitMs))
+        << "the reader is started";
     EXPECT_EQ(screen.find(QStringLiteral("確認")), 0u) << "nothing more is said";
     QOR_Module::ChannelClose(SlotMailH);
 }
@@ -397,7 +408,8 @@ TEST_F(KivoMailOnADisplay, TheMessageBoardWithoutItsAddressSaysSo) {
     ASSERT_NE(screen.openMenu(mailbox, XK_f, {XK_Alt_L}), 0u) << "the file menu did not open";
     ASSERT_TRUE(screen.key(XK_b));
     xcb_window_t box = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 15000))
+    ASSERT_TRUE(
+        EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, kivotest::kRoadWaitMs))
         << "nothing said; the screen has: " << screen.titles().join(" | ").toStdString();
     const QRect boxPlace = screen.shownPlace(box);
     ASSERT_FALSE(boxPlace.isEmpty()) << "the box is not drawn";
@@ -406,7 +418,7 @@ TEST_F(KivoMailOnADisplay, TheMessageBoardWithoutItsAddressSaysSo) {
     EXPECT_EQ(screen.find(QStringLiteral("伝言板")), 0u) << "the board opened on the placeholder";
     ASSERT_TRUE(screen.activate(box));
     ASSERT_TRUE(screen.key(XK_Return));
-    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, kivotest::kRoadWaitMs));
 }
 
 // ﾌｧｲﾙ → ｱｶｳﾝﾄ新規登録 → 登録 while the data folder's disk is full: the
@@ -424,11 +436,13 @@ TEST_F(KivoMailOnADisplay, ANewAccountOnAFullDiskSaysWhyItWasNotSaved) {
     ASSERT_NE(screen.openMenu(mailbox, XK_f, {XK_Alt_L}), 0u) << "the file menu did not open";
     ASSERT_TRUE(screen.key(XK_a));
     xcb_window_t dialog = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (dialog = screen.find(QStringLiteral("アカウント新規登録画面"))) != 0; }, 15000))
+    ASSERT_TRUE(EventWait::until([&] { return (dialog = screen.find(QStringLiteral("アカウント新規登録画面"))) != 0; },
+                                 kivotest::kRoadWaitMs))
         << screen.titles().join(" | ").toStdString();
     ASSERT_FALSE(screen.shownPlace(dialog).isEmpty()) << "the dialog is not drawn";
     ASSERT_TRUE(screen.activate(dialog));
-    ASSERT_TRUE(EventWait::until([&] { return screen.hasFocus(dialog); }, 10000)) << "the dialog has no focus";
+    ASSERT_TRUE(EventWait::until([&] { return screen.hasFocus(dialog); }, kivotest::kRoadWaitMs))
+        << "the dialog has no focus";
     // From the SMTP server on, in the dialog's order: POP3 server, domain,
     // user, password, the two ports (a field reached by Tab is all selected).
     for (const QString& field : {QStringLiteral("smtp.other.jp"), QStringLiteral("pop.other.jp"),
@@ -445,16 +459,17 @@ TEST_F(KivoMailOnADisplay, ANewAccountOnAFullDiskSaysWhyItWasNotSaved) {
     // 登録 is the default button.
     ASSERT_TRUE(screen.key(XK_Return));
     xcb_window_t box = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 30000))
+    ASSERT_TRUE(
+        EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, kivotest::kRoadWaitMs))
         << screen.titles().join(" | ").toStdString() << station.standardError().toStdString();
     const QString told = QStringLiteral("アカウント情報を保存できませんでした！（ディスクがいっぱいです）");
-    EXPECT_TRUE(EventWait::until([&] { return station.standardError().contains(told); }, 10000))
+    EXPECT_TRUE(EventWait::until([&] { return station.standardError().contains(told); }, kivotest::kRoadWaitMs))
         << station.standardError().toStdString();
     ASSERT_FALSE(screen.shownPlace(box).isEmpty()) << "the box is not drawn";
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-new-account-full-disk.png"));
     ASSERT_TRUE(screen.activate(box));
     ASSERT_TRUE(screen.key(XK_Return));
-    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000));
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, kivotest::kRoadWaitMs));
     EXPECT_NE(screen.find(QStringLiteral("アカウント新規登録画面")), 0u) << "the dialog stays open";
     EXPECT_EQ(FileBytes(accountFile), accountsBefore);
 }
@@ -483,7 +498,8 @@ TEST_F(KivoMailOnADisplay, RegisteringAnUntreatedMailsSenderGivesItsMailsTheUser
         const QString caption = MailboxCaption(screen);
         return CaptionNode(caption) == QStringLiteral("未登録") && caption.endsWith(QStringLiteral(" ： %1］").arg(count));
     };
-    ASSERT_TRUE(EventWait::until([&] { return unregisteredShow(2); }, 10000)) << MailboxCaption(screen).toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return unregisteredShow(2); }, kivotest::kRoadWaitMs))
+        << MailboxCaption(screen).toStdString();
     ASSERT_TRUE(screen.key(XK_Tab));
     ASSERT_TRUE(screen.key(XK_Down));
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-untreated.png"));
@@ -492,7 +508,8 @@ TEST_F(KivoMailOnADisplay, RegisteringAnUntreatedMailsSenderGivesItsMailsTheUser
     ASSERT_NE(screen.openMenu(mailbox, XK_d, {XK_Alt_L}), 0u) << "the list menu did not open";
     ASSERT_TRUE(screen.key(XK_b));
     xcb_window_t dialog = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (dialog = screen.find(QStringLiteral("ユーザー新規登録画面"))) != 0; }, 15000))
+    ASSERT_TRUE(EventWait::until([&] { return (dialog = screen.find(QStringLiteral("ユーザー新規登録画面"))) != 0; },
+                                 kivotest::kRoadWaitMs))
         << screen.titles().join(" | ").toStdString();
     ASSERT_FALSE(screen.shownPlace(dialog).isEmpty()) << "the dialog is not drawn";
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-user-regist.png"));
@@ -500,7 +517,8 @@ TEST_F(KivoMailOnADisplay, RegisteringAnUntreatedMailsSenderGivesItsMailsTheUser
     // 登録 is the default button.
     ASSERT_TRUE(screen.key(XK_Return));
     xcb_window_t box = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 30000))
+    ASSERT_TRUE(
+        EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, kivotest::kRoadWaitMs))
         << "no question; the screen has: " << screen.titles().join(" | ").toStdString();
     ASSERT_FALSE(screen.shownPlace(box).isEmpty()) << "the question is not drawn";
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-user-change-question.png"));
@@ -515,7 +533,8 @@ TEST_F(KivoMailOnADisplay, RegisteringAnUntreatedMailsSenderGivesItsMailsTheUser
         return Rows(QStringLiteral("user.ini"), TableKinds::kUser, read) == 1 ? read.cell(1, UserRow::kUserId) : QString();
     };
     QString id;
-    ASSERT_TRUE(EventWait::until([&] { return !(id = userId()).isEmpty(); }, 10000)) << "the user was saved";
+    ASSERT_TRUE(EventWait::until([&] { return !(id = userId()).isEmpty(); }, kivotest::kRoadWaitMs))
+        << "the user was saved";
     const auto ownedRows = [&] {
         Table received;
         Rows(QStringLiteral("受信/RecvMail.inf"), TableKinds::kMail, received);
@@ -523,8 +542,10 @@ TEST_F(KivoMailOnADisplay, RegisteringAnUntreatedMailsSenderGivesItsMailsTheUser
         for (int r = 1; r <= received.rowCount(); ++r) owned += received.cell(r, MailRow::kUserInfo) == id;
         return owned;
     };
-    EXPECT_TRUE(EventWait::until([&] { return ownedRows() == 2; }, 30000)) << "the user's mails: " << ownedRows();
-    EXPECT_TRUE(EventWait::until([&] { return unregisteredShow(0); }, 10000)) << MailboxCaption(screen).toStdString();
+    EXPECT_TRUE(EventWait::until([&] { return ownedRows() == 2; }, kivotest::kRoadWaitMs))
+        << "the user's mails: " << ownedRows();
+    EXPECT_TRUE(EventWait::until([&] { return unregisteredShow(0); }, kivotest::kRoadWaitMs))
+        << MailboxCaption(screen).toStdString();
 }
 
 // 確定 in the mail-check settings while the settings folder cannot be
@@ -545,7 +566,8 @@ TEST_F(KivoMailOnADisplay, ConfirmedSettingsThatCannotBeWrittenAreToldAtOnce) {
     ASSERT_TRUE(screen.menuKey(menu, XK_m)) << "M chose no entry";
     ASSERT_TRUE(screen.key(XK_Return));
     xcb_window_t settings = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (settings = screen.find(QStringLiteral("メールチェック設定"))) != 0; }, 15000))
+    ASSERT_TRUE(EventWait::until([&] { return (settings = screen.find(QStringLiteral("メールチェック設定"))) != 0; },
+                                 kivotest::kRoadWaitMs))
         << screen.titles().join(" | ").toStdString();
     const QRect place = screen.shownPlace(settings);
     ASSERT_FALSE(place.isEmpty()) << "the settings window is not drawn";
@@ -564,16 +586,17 @@ TEST_F(KivoMailOnADisplay, ConfirmedSettingsThatCannotBeWrittenAreToldAtOnce) {
     const QString told = QString::fromUtf16(BaseModule::Texts::kSettingsNotSaved) +
                          SettingsStore::SettingsFilePath(S::kApp) + QStringLiteral("（読み取り専用のディスクです）");
     xcb_window_t box = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, 30000))
+    ASSERT_TRUE(
+        EventWait::until([&] { return (box = screen.find(QStringLiteral("確認"))) != 0; }, kivotest::kRoadWaitMs))
         << screen.titles().join(" | ").toStdString() << station.standardError().toStdString();
-    EXPECT_TRUE(EventWait::until([&] { return station.standardError().contains(told); }, 10000))
+    EXPECT_TRUE(EventWait::until([&] { return station.standardError().contains(told); }, kivotest::kRoadWaitMs))
         << station.standardError().toStdString();
     EXPECT_NE(screen.find(QStringLiteral("メールチェック設定")), 0u) << "told while the settings are open";
     ASSERT_FALSE(screen.shownPlace(box).isEmpty()) << "the box is not drawn";
     kivotest::KeepShot(kivotest::XServerShot(display.name()), QStringLiteral("kivomail-settings-not-written.png"));
     ASSERT_TRUE(screen.activate(box));
     ASSERT_TRUE(screen.key(XK_Return));
-    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, 10000))
+    ASSERT_TRUE(EventWait::until([&] { return screen.find(QStringLiteral("確認")) == 0; }, kivotest::kRoadWaitMs))
         << "told once: " << screen.titles().join(" | ").toStdString();
 }
 

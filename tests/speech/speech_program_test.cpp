@@ -13,6 +13,7 @@
 #include "tests/support/peak_memory.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(SpeechProgram, StartsWithItsDefaultsAnswersASecondStartAndEndsOnQuit) {
     ASSERT_TRUE(main.holdsSlot());
     kivotest::StationProcess first;
     ASSERT_TRUE(first.start(QStringLiteral("QOR_Speak")));
-    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, 15000));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, kivotest::kRoadWaitMs));
     QFile ini(ProgramFolder() + SpeechTexts::kIniFile);
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), SpeechIni::DefaultFile());
@@ -69,7 +70,7 @@ TEST(SpeechProgram, SettingsNotWrittenAtTheEndAreToldWithTheCause) {
     kivotest::StationProcess reader;
     reader.keepStandardError();
     ASSERT_TRUE(reader.start(QStringLiteral("QOR_Speak")));
-    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, 15000))
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, kivotest::kRoadWaitMs))
         << reader.standardError().toStdString();
     const QString ini = ProgramFolder() + SpeechTexts::kIniFile;
     kivotest::ReadOnlyFile readOnly(ini);
@@ -100,7 +101,7 @@ TEST(SpeechProgram, AMailPathThatIsAPipeDoesNotHoldTheReader) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     kivotest::StationProcess reader;
     ASSERT_TRUE(reader.start(QStringLiteral("QOR_Speak")));
-    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, 15000));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, kivotest::kRoadWaitMs));
 
     CompanionRecord mail;
     mail.FilePath = pipe;
@@ -169,7 +170,7 @@ TEST(SpeechProgram, ALongMailWithoutSentenceEndsLeavesTheReaderAnswering) {
         }
         kivotest::StationProcess reader;
         ASSERT_TRUE(reader.start(QStringLiteral("QOR_Speak")));
-        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, 15000));
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, kivotest::kRoadWaitMs));
 
         speak(path, 0);
         ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, ChannelWord::Ack) == 1; }, 15000));
@@ -237,7 +238,7 @@ TEST(SpeechProgram, AMailLongerThanTheBoundIsToldAndNotRead) {
         kivotest::StationProcess reader;
         reader.keepStandardError();
         ASSERT_TRUE(reader.start(QStringLiteral("QOR_Speak")));
-        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, 15000));
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, kivotest::kRoadWaitMs));
 
         speak(path, 0);
         qint64 peak = 0;
@@ -278,7 +279,7 @@ TEST(SpeechProgram, WithoutASoundServerTheReaderSaysSoOnce) {
     kivotest::StationProcess reader;
     reader.keepStandardError();
     ASSERT_TRUE(reader.start(QStringLiteral("QOR_Speak")));
-    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, 15000));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, kActive) == 1; }, kivotest::kRoadWaitMs));
     const QString firstLine = SpeechTexts::kNoSoundOutput.section(QStringLiteral("\r\n"), 0, 0);
     speak(QStringLiteral("一つ目のお知らせです。二つ目です。"), 1);
     ASSERT_TRUE(EventWait::until([&] { return reader.standardError().contains(firstLine); }, 15000))

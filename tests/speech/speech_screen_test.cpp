@@ -10,6 +10,7 @@
 #include "tests/support/screen_test.h"
 #include "tests/support/sound_server.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,8 @@ TEST_F(SpeechOnADisplay, TheWindowAnswersItsButtonsWhileALongMailIsRead) {
     kivotest::StationProcess reader;
     reader.keepStandardError();
     ASSERT_TRUE(reader.start(QStringLiteral("QOR_Speak")));
-    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, QStringLiteral("Active\t0004")) == 1; }, 15000));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, QStringLiteral("Active\t0004")) == 1; },
+                                 kivotest::kRoadWaitMs));
     CompanionRecord record;
     record.FilePath = path;
     ASSERT_TRUE(
@@ -83,7 +85,8 @@ TEST_F(SpeechOnADisplay, WithoutSoundTheReaderSaysWhyInABox) {
     kivotest::StationProcess reader;
     reader.keepStandardError();
     ASSERT_TRUE(reader.start(QStringLiteral("QOR_Speak")));
-    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, QStringLiteral("Active\t0004")) == 1; }, 15000));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotSpeak, QStringLiteral("Active\t0004")) == 1; },
+                                 kivotest::kRoadWaitMs));
     CompanionRecord record;
     record.FilePath = QStringLiteral("新しいメールが届きました。");
     record.Mode = 1;

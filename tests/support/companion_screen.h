@@ -10,6 +10,7 @@
 #include "platform/event_wait.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
@@ -68,13 +69,14 @@ public:
     }
 
     // Starts the companion of the slot and waits until the main program (a
-    // MainSide) has heard its "Active".
+    // MainSide) has heard its "Active" (a sanitized program starting on a
+    // busy machine may take a minute).
     template <typename Main>
     static ::testing::AssertionResult Start(Main& main, StationProcess& process, const QString& program, int slot) {
         process.keepStandardError();
         if (!process.start(program)) return ::testing::AssertionFailure() << "cannot start " << program.toStdString();
         const QString active = QStringLiteral("Active\t%1").arg(slot, 4, 10, QLatin1Char('0'));
-        if (!EventWait::until([&] { return main.count(slot, active) == 1; }, 15000))
+        if (!EventWait::until([&] { return main.count(slot, active) == 1; }, kRoadWaitMs))
             return ::testing::AssertionFailure() << "no Active: " << process.standardError().toStdString();
         return ::testing::AssertionSuccess();
     }

@@ -5,7 +5,12 @@
 
 namespace kivotest {
 
-bool ToolInstalled(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+QString ToolPath(const QString& program) {
+    const QString debians = QStandardPaths::findExecutable(program, {QStringLiteral("/usr/bin")});
+    return debians.isEmpty() ? QStandardPaths::findExecutable(program) : debians;
+}
+
+bool ToolInstalled(const QString& program) { return !ToolPath(program).isEmpty(); }
 
 namespace {
 
@@ -16,9 +21,10 @@ QString commandLine(const QString& program, const QStringList& args) {
 // Why the run failed, or empty when it succeeded.
 QString runOnce(const QString& program, const QStringList& args, const QByteArray& input, int timeoutMs,
                 QByteArray& out) {
-    if (!ToolInstalled(program)) return QStringLiteral("not installed");
+    const QString path = ToolPath(program);
+    if (path.isEmpty()) return QStringLiteral("not installed");
     QProcess process;
-    process.start(program, args);
+    process.start(path, args);
     if (!process.waitForStarted(10000)) return QStringLiteral("could not start: ") + process.errorString();
     process.write(input);
     process.closeWriteChannel();

@@ -13,7 +13,14 @@
 
 namespace kivotest {
 
-// Whether the program is on the PATH.
+// Where the program is: Debian's own in /usr/bin first, where
+// scripts/install-deps.sh puts the tools and Python's packages the tests use
+// (a version manager's shim earlier on the PATH can take many seconds to
+// start on a busy machine, and its Python lacks those packages), else the
+// first on the PATH; empty when it is not installed.
+QString ToolPath(const QString& program);
+
+// Whether the program is installed.
 bool ToolInstalled(const QString& program);
 
 // Runs the program with `input` on its standard input and gives its standard

@@ -357,7 +357,7 @@ bool XScreen::waitForTyped(const QRect& area, const QImage& before, int timeoutM
 }
 
 xcb_window_t XScreen::openMenu(xcb_window_t window, quint32 keysym, std::initializer_list<quint32> modifiers) {
-    return activate(window, 20000) ? openMenu(keysym, modifiers) : 0;
+    return activate(window) ? openMenu(keysym, modifiers) : 0;
 }
 
 xcb_window_t XScreen::openMenu(quint32 keysym, std::initializer_list<quint32> modifiers) {
@@ -370,7 +370,7 @@ bool XScreen::menuKey(xcb_window_t menu, quint32 keysym) {
     const QRect area = place(menu) & whole();
     const QImage before = pixels(area);
     if (!key(keysym)) return false;
-    return EventWait::until([&] { return !viewable(menu) || pixels(area) != before; }, 15000);
+    return EventWait::until([&] { return !viewable(menu) || pixels(area) != before; }, kRoadWaitMs);
 }
 
 bool XScreen::askManager(xcb_window_t window, const char* message, quint32 first, quint32 second) {

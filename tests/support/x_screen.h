@@ -4,6 +4,8 @@
 // (XTest), which reach whatever window the window manager gave the focus.
 #pragma once
 
+#include "tests/support/station_waits.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSet>
@@ -67,27 +69,27 @@ public:
     // viewable, taken by the window manager when one runs (its WM_STATE
     // set), at the same place at two looks in a row and drawn there (more
     // than two colours). That place; an empty rectangle when it did not come.
-    QRect shownPlace(xcb_window_t window, int timeoutMs = 30000);
+    QRect shownPlace(xcb_window_t window, int timeoutMs = kRoadWaitMs);
     // The viewable top-level windows no window manager takes (menus and the
     // program's other pop-ups).
     QSet<xcb_window_t> popups();
     // Waits for a pop-up, not among those before, to be shown and drawn (a
     // menu opened by a key); 0 when none came.
-    xcb_window_t waitForPopup(const QSet<xcb_window_t>& before, int timeoutMs = 30000);
+    xcb_window_t waitForPopup(const QSet<xcb_window_t>& before, int timeoutMs = kRoadWaitMs);
     // Waits until what the screen shows of the area differs from before (a
     // menu's highlight moved); false when it did not.
-    bool waitForChange(const QRect& area, const QImage& before, int timeoutMs = 15000);
+    bool waitForChange(const QRect& area, const QImage& before, int timeoutMs = kRoadWaitMs);
     // What the screen shows of the window, the part on the screen only.
     QImage shownPart(xcb_window_t window);
     // Waits until a caret blinks in the window (two shots a moment apart
     // differ in a thin upright strip only): the field or editor that has the
     // focus takes keys. *caret: where it blinks on the screen.
-    bool waitForCaret(xcb_window_t window, int timeoutMs = 120000, QRect* caret = nullptr);
+    bool waitForCaret(xcb_window_t window, int timeoutMs = kRoadWaitMs, QRect* caret = nullptr);
     // Waits until the window shows more than a blinking caret changed since
     // before, a shownPart of it (typed text drawn). With an area: that part
     // of the screen, before its pixels.
-    bool waitForTyped(xcb_window_t window, const QImage& before, int timeoutMs = 60000);
-    bool waitForTyped(const QRect& area, const QImage& before, int timeoutMs = 60000);
+    bool waitForTyped(xcb_window_t window, const QImage& before, int timeoutMs = kRoadWaitMs);
+    bool waitForTyped(const QRect& area, const QImage& before, int timeoutMs = kRoadWaitMs);
     // Gives the window the focus, presses the key that opens one of its
     // menus (Alt+letter) and waits for the menu to be shown and drawn; the
     // menu, 0 when none came. Without a window: in the window that has the
@@ -99,10 +101,10 @@ public:
     bool menuKey(xcb_window_t menu, quint32 keysym);
     // Asks the window manager to give the window the focus and waits until
     // it has it (asking again while a newly mapped window takes it).
-    bool activate(xcb_window_t window, int timeoutMs = 5000);
+    bool activate(xcb_window_t window, int timeoutMs = kRoadWaitMs);
     // Asks the window manager to minimise the window (ICCCM's iconic state)
     // and waits until it is no longer viewable.
-    bool iconify(xcb_window_t window, int timeoutMs = 5000);
+    bool iconify(xcb_window_t window, int timeoutMs = kRoadWaitMs);
     // Whether the window (or a window inside it) has the keyboard focus now.
     bool hasFocus(xcb_window_t window);
     // Whether the window manager stacks window above other, as its list of

@@ -208,7 +208,7 @@ TEST_F(VersionListDownload, AnAnswerLargerThanAListStopsAndKeepsThePreviousList)
         QObject::disconnect(cancel);
         EXPECT_EQ(said, QStringList({"KivoMail情報:バージョン情報獲得に失敗しました"}));
         EXPECT_FALSE(form->downloadRunning());
-        EXPECT_TRUE(server.waitForLine(QStringLiteral("closed /") + c.path, 15000)) << "the transfer goes on";
+        EXPECT_TRUE(server.waitForLine(QStringLiteral("closed /") + c.path)) << "the transfer goes on";
         QFile list(FrmFileVerInfo::ListFilePath());
         ASSERT_TRUE(list.open(QIODevice::ReadOnly));
         EXPECT_EQ(list.readAll(), previous);
@@ -323,7 +323,7 @@ TEST(FileDownloaderTest, ADownloadEndsAtItsTimeLimit) {
     EXPECT_FALSE(download.download());
     EXPECT_NE(end, 0);
     EXPECT_EQ(why, "The download took longer than 1.5 seconds");
-    EXPECT_TRUE(server.waitForLine(QStringLiteral("closed /trickle"), 15000)) << "the transfer goes on";
+    EXPECT_TRUE(server.waitForLine(QStringLiteral("closed /trickle"))) << "the transfer goes on";
     EXPECT_FALSE(QFile::exists(local.path() + "/got.txt"));
 }
 

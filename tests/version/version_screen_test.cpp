@@ -36,7 +36,7 @@ TEST_F(VersionOnADisplay, TheWindowListsTheProgramsAndClosesWithTheProgram) {
     tool.setProcessEnvironment(display.environment());
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tool.start(kivotest::StationFolder() + "KivoVersion", {});
-    ASSERT_TRUE(EventWait::until([&] { return screen.find("KivoMail全バージョン情報") != 0; }, 10000))
+    ASSERT_TRUE(EventWait::until([&] { return screen.find("KivoMail全バージョン情報") != 0; }, kivotest::kRoadWaitMs))
         << screen.titles().join("|").toStdString();
     const xcb_window_t window = screen.find("KivoMail全バージョン情報");
     const QImage shot = screen.pixels(screen.shownPlace(window));
@@ -45,7 +45,7 @@ TEST_F(VersionOnADisplay, TheWindowListsTheProgramsAndClosesWithTheProgram) {
 
     ASSERT_TRUE(screen.activate(window));
     ASSERT_TRUE(screen.key(XK_F4, {XK_Alt_L}));
-    ASSERT_TRUE(tool.waitForFinished(15000));
+    ASSERT_TRUE(tool.waitForFinished(kivotest::kRoadWaitMs));
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tool.exitCode(), 0);
 }
@@ -82,7 +82,8 @@ TEST_F(VersionOnADisplay, AListDownloadStopsAtAListsSizeAndAtCancel) {
         tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         tool.start(kivotest::StationFolder() + "KivoVersion", {});
         xcb_window_t window = 0;
-        ASSERT_TRUE(EventWait::until([&] { return (window = screen.find(VersionTexts::kCaption)) != 0; }, 15000));
+        ASSERT_TRUE(EventWait::until([&] { return (window = screen.find(VersionTexts::kCaption)) != 0; },
+                                     kivotest::kRoadWaitMs));
         const QRect place = screen.shownPlace(window);
         ASSERT_FALSE(place.isEmpty()) << "the window is not drawn";
         ASSERT_TRUE(screen.activate(window));
@@ -90,7 +91,7 @@ TEST_F(VersionOnADisplay, AListDownloadStopsAtAListsSizeAndAtCancel) {
         const QPoint button(place.left() + 50, place.bottom() - 24);
         screen.click(button);
         if (c.cancel) {
-            ASSERT_TRUE(server.waitForLine(QStringLiteral("sent /trickle"), 15000));
+            ASSERT_TRUE(server.waitForLine(QStringLiteral("sent /trickle")));
             screen.click(button);
         }
         qint64 peak = 0;
@@ -100,9 +101,9 @@ TEST_F(VersionOnADisplay, AListDownloadStopsAtAListsSizeAndAtCancel) {
                 peak = std::max(peak, kivotest::ProcessResidentMiB(tool.processId()));
                 return (box = screen.find(VersionTexts::kInfoTitle)) != 0;
             },
-            30000))
+            kivotest::kRoadWaitMs))
             << "no message: " << screen.titles().join(" | ").toStdString();
-        EXPECT_TRUE(server.waitForLine(QStringLiteral("closed /") + c.path, 15000)) << "the transfer goes on";
+        EXPECT_TRUE(server.waitForLine(QStringLiteral("closed /") + c.path)) << "the transfer goes on";
         EXPECT_LT(peak, kMemoryBoundMiB);
         if (box != 0) {
             const QRect boxPlace = screen.shownPlace(box);
@@ -110,7 +111,8 @@ TEST_F(VersionOnADisplay, AListDownloadStopsAtAListsSizeAndAtCancel) {
             EXPECT_TRUE(screen.whole().contains(boxPlace));
             ASSERT_TRUE(screen.activate(box));
             ASSERT_TRUE(screen.key(XK_Return));
-            ASSERT_TRUE(EventWait::until([&] { return screen.find(VersionTexts::kInfoTitle) == 0; }, 10000));
+            ASSERT_TRUE(
+                EventWait::until([&] { return screen.find(VersionTexts::kInfoTitle) == 0; }, kivotest::kRoadWaitMs));
         }
         QFile list(FrmFileVerInfo::ListFilePath());
         ASSERT_TRUE(list.open(QIODevice::ReadOnly));
@@ -118,7 +120,7 @@ TEST_F(VersionOnADisplay, AListDownloadStopsAtAListsSizeAndAtCancel) {
 
         ASSERT_TRUE(screen.activate(window));
         ASSERT_TRUE(screen.key(XK_F4, {XK_Alt_L}));
-        if (!tool.waitForFinished(15000)) tool.kill();
+        if (!tool.waitForFinished(kivotest::kRoadWaitMs)) tool.kill();
         EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(tool.exitCode(), 0);
     }

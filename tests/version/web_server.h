@@ -5,6 +5,8 @@
 
 #include "platform/event_wait.h"
 #include "tests/support/loopback_port.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/station_waits.h"
 
 #include <QProcess>
 #include <QString>
@@ -20,12 +22,14 @@ public:
         server_.setStandardErrorFile(QProcess::nullDevice());
         if (script.isEmpty()) {
             server_.setStandardOutputFile(QProcess::nullDevice());
-            server_.start("python3", {"-m", "http.server", QString::number(port_), "--bind", "127.0.0.1", "--directory", folder});
+            server_.start(kivotest::ToolPath("python3"),
+                          {"-m", "http.server", QString::number(port_), "--bind", "127.0.0.1", "--directory", folder});
         } else {
-            server_.start("python3", {script, QString::number(port_)});
+            server_.start(kivotest::ToolPath("python3"), {script, QString::number(port_)});
         }
         ready_ = port_ > 0 && server_.waitForStarted(10000) &&
-                 EventWait::until([&] { return kivotest::LoopbackPortListenedBy(port_, server_.processId()); }, 15000);
+                 EventWait::until([&] { return kivotest::LoopbackPortListenedBy(port_, server_.processId()); },
+                                  kivotest::kRoadWaitMs);
     }
     ~FolderServer() { stop(); }
     FolderServer(const FolderServer&) = delete;
@@ -43,7 +47,7 @@ public:
         while (server_.canReadLine()) lines_ << QString::fromUtf8(server_.readLine()).trimmed();
         return lines_;
     }
-    bool waitForLine(const QString& line, int timeoutMs) {
+    bool waitForLine(const QString& line, int timeoutMs = kivotest::kRoadWaitMs) {
         return EventWait::until([&] { return lines().contains(line); }, timeoutMs);
     }
 

@@ -9,6 +9,7 @@
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 #include "tests/viewer/fixtures/long_text_mail.h"
 #include "tests/viewer/fixtures/viewer_mails.h"
 
@@ -36,7 +37,7 @@ protected:
         ASSERT_TRUE(main_.holdsSlot());
         viewer_.keepStandardError();
         ASSERT_TRUE(viewer_.start(QStringLiteral("QOR_MailH")));
-        ASSERT_TRUE(EventWait::until([&] { return main_.count(SlotMailH, kActive) == 1; }, 15000))
+        ASSERT_TRUE(EventWait::until([&] { return main_.count(SlotMailH, kActive) == 1; }, kivotest::kRoadWaitMs))
             << viewer_.standardError().toStdString();
     }
     void fromMain(const QString& line) { ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, line, SlotMailH)); }
@@ -147,7 +148,7 @@ TEST(ViewerProgramBound, AMailLongerThanTheBoundIsToldAndNotRead) {
         kivotest::StationProcess viewer;
         viewer.keepStandardError();
         ASSERT_TRUE(viewer.start(QStringLiteral("QOR_MailH")));
-        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailH, kActive) == 1; }, 15000));
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailH, kActive) == 1; }, kivotest::kRoadWaitMs));
         const QString path = ProgramFolder() + QStringLiteral("受信/big.eml");
         QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
         {
@@ -215,7 +216,7 @@ TEST(ViewerProgramUnreadable, AnUnreadableMailIsToldWithItsPath) {
         viewer.keepStandardError();
         viewer.withoutFileRights();
         ASSERT_TRUE(viewer.start(QStringLiteral("QOR_MailH")));
-        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailH, kActive) == 1; }, 15000))
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailH, kActive) == 1; }, kivotest::kRoadWaitMs))
             << viewer.standardError().toStdString();
         ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, MailLine(path), SlotMailH));
         ASSERT_TRUE(viewer.waitForExit(20000)) << "a window stays open without its mail";

@@ -7,6 +7,7 @@
 #include "platform/event_wait.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/smtp_road_peer.h"
+#include "tests/support/station_waits.h"
 
 #include <QDir>
 #include <QHash>
@@ -145,11 +146,12 @@ void ComposerDesk::put(const QString& relative, const QByteArray& bytes) const {
 bool ComposerDesk::startComposer() {
     const int before = main_->count(SlotMailS, QStringLiteral("Active\t0002"));
     if (!composer_.start(QStringLiteral("QOR_MailS"))) return false;
-    return EventWait::until([&] { return main_->count(SlotMailS, QStringLiteral("Active\t0002")) > before; }, 60000);
+    return EventWait::until([&] { return main_->count(SlotMailS, QStringLiteral("Active\t0002")) > before; },
+                            kivotest::kRoadWaitMs);
 }
 
 bool ComposerDesk::waitComposerEnded() {
-    if (!composer_.waitForExit(60000)) return false;
+    if (!composer_.waitForExit(kivotest::kRoadWaitMs)) return false;
     return !composer_.crashed() && composer_.exitCode() == 0;
 }
 
@@ -169,7 +171,7 @@ bool Desktop::waitTyped(xcb_window_t window, const QImage& before, int timeoutMs
     return screen_->waitForTyped(window, before, timeoutMs);
 }
 
-bool Desktop::focus(xcb_window_t window) { return window != 0 && screen_->activate(window, 20000); }
+bool Desktop::focus(xcb_window_t window) { return window != 0 && screen_->activate(window, kivotest::kRoadWaitMs); }
 
 xcb_window_t Desktop::waitOtherWindow(const QString& title, const QList<xcb_window_t>& known, int timeoutMs) {
     xcb_window_t window = 0;
@@ -208,7 +210,7 @@ bool Desktop::typeInEditor(xcb_window_t window, const QString& text) {
 bool Desktop::answer(quint32 keysym) {
     if (!focus(screen_->find(QStringLiteral("確認")))) return false;
     if (!screen_->key(keysym)) return false;
-    return EventWait::until([&] { return !questionShown(); }, 20000);
+    return EventWait::until([&] { return !questionShown(); }, kivotest::kRoadWaitMs);
 }
 
 bool Desktop::enter() { return screen_->key(XK_Return); }
@@ -233,7 +235,7 @@ bool Desktop::type(const QString& text) {
 xcb_window_t Desktop::openMenu(char menuLetter) { return screen_->openMenu(quint32(menuLetter), {XK_Alt_L}); }
 
 bool Desktop::menuClosed(xcb_window_t menu) {
-    return EventWait::until([&] { return !screen_->popups().contains(menu); }, 30000);
+    return EventWait::until([&] { return !screen_->popups().contains(menu); }, kivotest::kRoadWaitMs);
 }
 
 bool Desktop::menuEntry(char menuLetter, int below) {

@@ -141,7 +141,8 @@ protected:
         ASSERT_TRUE(desk.typeInEditor(window, body));
         ASSERT_TRUE(desk.menu('f', 'g'));
         if (to.isEmpty()) return;
-        ASSERT_TRUE(EventWait::until([&] { return desk.questionShown(); }, 60000)) << "no address was asked for";
+        ASSERT_TRUE(EventWait::until([&] { return desk.questionShown(); }, kivotest::kRoadWaitMs))
+            << "no address was asked for";
         ASSERT_TRUE(desk.answer(XK_Return));
         ASSERT_TRUE(desk.focus(window));
         ASSERT_TRUE(desk.type(to));
@@ -192,7 +193,8 @@ TEST_F(ComposerFamilyRoad, EveryMailWrittenOnTheDesktopReachesTheProviderAsWritt
     ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
     ASSERT_TRUE(desk.typeInEditor(window, QStringLiteral("lets meet at ten.")));
     ASSERT_TRUE(desk.menu('f', 'g'));
-    ASSERT_TRUE(EventWait::until([&] { return desk.questionShown(); }, 60000)) << "nothing was asked for";
+    ASSERT_TRUE(EventWait::until([&] { return desk.questionShown(); }, kivotest::kRoadWaitMs))
+        << "nothing was asked for";
     ASSERT_TRUE(desk.answer(XK_Return));
     ASSERT_TRUE(desk.focus(window));
     ASSERT_TRUE(desk.type(QStringLiteral("jiro@example.com")));

@@ -16,6 +16,7 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
@@ -65,7 +66,8 @@ TEST(PickerOverThePopUp, ThePickerTheFamilyAsksForComesInFrontOfThePopUp) {
     kivotest::StationProcess popUp;
     popUp.keepStandardError();
     ASSERT_TRUE(popUp.start(QStringLiteral("QOR_POPUP")));
-    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, QStringLiteral("Active\t0005")) == 1; }, 15000))
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, QStringLiteral("Active\t0005")) == 1; },
+                                 kivotest::kRoadWaitMs))
         << popUp.standardError().toStdString();
     const QString list = TableFileName(0);
     ASSERT_TRUE(popuptest::WriteMailList(
@@ -82,7 +84,8 @@ TEST(PickerOverThePopUp, ThePickerTheFamilyAsksForComesInFrontOfThePopUp) {
     kivotest::StationProcess picker;
     picker.keepStandardError();
     ASSERT_TRUE(picker.start(QStringLiteral("QOR_Face")));
-    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotFace, QStringLiteral("Active\t0006")) == 1; }, 15000))
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotFace, QStringLiteral("Active\t0006")) == 1; },
+                                 kivotest::kRoadWaitMs))
         << picker.standardError().toStdString();
     xcb_window_t pickerWindow = 0, target = 0;
     ASSERT_TRUE(EventWait::until(

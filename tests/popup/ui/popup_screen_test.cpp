@@ -13,6 +13,7 @@
 #include "tests/maillib/companions/main_side.h"
 #include "tests/popup/fixtures/popup_lists.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/x_screen.h"
@@ -76,7 +77,8 @@ TEST(PopUpOnADisplay, NewMailComesUpOverTheUsersWindowWithoutTakingItsFocus) {
     kivotest::StationProcess popUp;
     popUp.keepStandardError();
     ASSERT_TRUE(popUp.start(QStringLiteral("QOR_POPUP")));
-    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, QStringLiteral("Active\t0005")) == 1; }, 15000))
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, QStringLiteral("Active\t0005")) == 1; },
+                                 kivotest::kRoadWaitMs))
         << popUp.standardError().toStdString();
     const QString list = TableFileName(0);
     ASSERT_TRUE(popuptest::WriteMailList(

@@ -29,10 +29,14 @@
 #include <QMouseEvent>
 
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
 namespace {
+
+// Each step's wait for the screen: generous, as a loaded machine draws late.
+constexpr int kStepMs = 120000;
 
 // 家族のお知らせ / 明日は晴れです。駅で会いましょう。
 const QByteArray kShotMail =
@@ -93,41 +97,66 @@ int main(int argc, char** argv) {
     window.show();
     window.rowShow(1);
     // What the X server shows of the whole screen; each step waits until
-    // the server shows what it is about (a slow machine draws late).
+    // the server shows what it is about and holds it still (a slow machine
+    // draws late, and in more than one go).
     const auto screenShot = [] { return kivotest::XServerShot(qEnvironmentVariable("DISPLAY")); };
-    const auto shows = [](const std::function<bool()>& drawn) { return EventWait::until(drawn, 30000); };
-    // Drawn, then what it covers drawn anew: the area differs from before.
-    const auto changes = [&](const QRect& area, const QImage& before) {
-        return shows([&] { return screenShot().copy(area) != before.copy(area); });
+    const auto failed = [](int code, const char* step) {
+        std::fprintf(stderr, "mailbox_shot: %s\n", step);
+        return code;
     };
-    QImage windowShot;
-    if (!shows([&] { return kivotest::ShotColours(windowShot = screenShot()) >= 16; }) ||
-        !windowShot.save(out + QStringLiteral("window.png")))
-        return 4;
+    // The screen once the area passes the check in two shots alike a moment
+    // apart; a null image when that did not come within the time.
+    const auto settled = [&](const QRect& area, const std::function<bool(const QImage&)>& drawn) {
+        QImage last, now;
+        const bool done = EventWait::until(
+            [&] {
+                EventWait::pumpFor(100);
+                now = screenShot();
+                const bool still = !last.isNull() && now.copy(area) == last.copy(area);
+                last = now;
+                return still && drawn(now.copy(area));
+            },
+            kStepMs);
+        return done ? now : QImage();
+    };
+    // The area drawn anew: it differs from the shot before.
+    const auto changed = [&](const QRect& area, const QImage& before) {
+        return settled(area, [&](const QImage& now) { return now != before.copy(area); });
+    };
+
+    // The window itself drawn, not only the frame the window manager puts
+    // around it (whose title bar alone has many colours), and in front: the
+    // window manager's late activation would close a menu open meanwhile.
+    const QRect inside = window.geometry();
+    const QImage windowShot =
+        settled(inside, [&](const QImage& now) { return kivotest::ShotColours(now) >= 16 && window.isActiveWindow(); });
+    if (windowShot.isNull()) return failed(4, "the window is not drawn");
+    if (!windowShot.save(out + QStringLiteral("window.png"))) return failed(4, "window.png not written");
 
     // The list menu popped up over the list as a right click opens it.
     const QPoint inList = window.listView()->viewport()->mapToGlobal(QPoint(60, 30));
     QMenu* menu = window.listMenuPopup(inList);
-    if (!menu) return 7;
+    if (!menu) return failed(7, "no list menu");
     const QRect listMenu = menu->geometry();
-    if (!changes(listMenu, windowShot)) return 7;
-    const QImage menuShot = screenShot();
-    if (!menuShot.save(out + QStringLiteral("menu.png"))) return 7;
+    const QImage menuShot = changed(listMenu, windowShot);
+    if (menuShot.isNull()) return failed(7, "the list menu is not drawn");
+    if (!menuShot.save(out + QStringLiteral("menu.png"))) return failed(7, "menu.png not written");
     std::printf("menu %d,%d %dx%d\n", listMenu.x(), listMenu.y(), listMenu.width(), listMenu.height());
     menu->hide();
-    if (!changes(listMenu, menuShot)) return 7;
+    if (changed(listMenu, menuShot).isNull()) return failed(7, "the list menu stays on the screen");
 
     // The File menu as a click on the menu bar opens it.
     QMenuBar* bar = window.menuBar();
     bar->setActiveAction(window.fileMenu()->menuAction());
-    if (!shows([&] { return window.fileMenu()->isVisible(); })) return 8;
+    if (!EventWait::until([&] { return window.fileMenu()->isVisible(); }, kStepMs))
+        return failed(8, "the File menu does not open");
     const QRect fileMenu = window.fileMenu()->geometry();
-    if (!changes(fileMenu, windowShot)) return 8;
-    const QImage fileMenuShot = screenShot();
-    if (!fileMenuShot.save(out + QStringLiteral("filemenu.png"))) return 8;
+    const QImage fileMenuShot = changed(fileMenu, windowShot);
+    if (fileMenuShot.isNull()) return failed(8, "the File menu is not drawn");
+    if (!fileMenuShot.save(out + QStringLiteral("filemenu.png"))) return failed(8, "filemenu.png not written");
     std::printf("filemenu %d,%d %dx%d\n", fileMenu.x(), fileMenu.y(), fileMenu.width(), fileMenu.height());
     window.fileMenu()->hide();
-    if (!changes(fileMenu, fileMenuShot)) return 8;
+    if (changed(fileMenu, fileMenuShot).isNull()) return failed(8, "the File menu stays on the screen");
 
     // A mail row dragged over 受信済, as the mouse drags it: the target is
     // drawn in the selection's colours.
@@ -146,13 +175,13 @@ int main(int argc, char** argv) {
                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(list, &move);
         const QRect target(tree->viewport()->mapToGlobal(rect.topLeft()), rect.size());
-        if (!changes(target, windowShot)) return 9;
-        const QImage dropShot = screenShot();
-        if (!dropShot.save(out + QStringLiteral("drop.png"))) return 9;
+        const QImage dropShot = changed(target, windowShot);
+        if (dropShot.isNull()) return failed(9, "the drop target is not highlighted");
+        if (!dropShot.save(out + QStringLiteral("drop.png"))) return failed(9, "drop.png not written");
         std::printf("drop %d,%d %dx%d\n", target.x(), target.y(), target.width(), target.height());
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(&window, &esc);
-        if (!changes(target, dropShot)) return 9;
+        if (changed(target, dropShot).isNull()) return failed(9, "the drop target stays highlighted");
     }
     const QPoint at = tree->viewport()->mapToGlobal(QPoint(0, rect.top()));
     if (!screenShot().copy(at.x(), at.y() - 2, tree->viewport()->width(), rect.height() + 4).save(out + QStringLiteral("caption.png")))

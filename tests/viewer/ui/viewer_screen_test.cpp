@@ -15,6 +15,7 @@
 #include "tests/support/outside_tool.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
@@ -74,7 +75,8 @@ TEST(ViewerOnADisplay, AJapaneseHtmlMailShowsItsTextAndPictures) {
     kivotest::StationProcess viewer;
     viewer.keepStandardError();
     ASSERT_TRUE(viewer.start(QStringLiteral("QOR_MailH")));
-    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailH, QStringLiteral("Active\t0001")) == 1; }, 15000));
+    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotMailH, QStringLiteral("Active\t0001")) == 1; },
+                                 kivotest::kRoadWaitMs));
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, viewertest::MailLine(path), SlotMailH));
     kivotest::XScreen screen(display.name());
     ASSERT_TRUE(screen.connected());

@@ -56,7 +56,8 @@ TEST(MailboxOnADisplay, TheWindowIsDrawnWithJapaneseGlyphs) {
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu --disable-gpu-compositing"));
     shot.setProcessEnvironment(env);
     shot.start(kivotest::TestProgram(QStringLiteral("mailbox_shot")), {where});
-    ASSERT_TRUE(shot.waitForFinished(120000));
+    // Each of the helper's steps waits up to two minutes for the screen.
+    ASSERT_TRUE(shot.waitForFinished(600000)) << shot.readAllStandardError().toStdString();
     ASSERT_EQ(shot.exitCode(), 0) << shot.readAllStandardError().toStdString();
 
     const QImage window(where + QStringLiteral("/window.png"));
