@@ -12,9 +12,13 @@
 #include "maillib/headers/window_title_find.h"
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
+#include "platform/process_list.h"
 #include "platform/x11_windows.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+
+#include <algorithm>
 
 namespace Companions {
 
@@ -22,6 +26,9 @@ namespace {
 
 constexpr int kStartWaitMs = 5000;
 constexpr int kStartupStartWaitMs = 2000;
+// A program still starting (running, its slot not yet taken) is waited for
+// up to this long: on a busy machine a start takes more than the usual wait.
+constexpr int kStillStartingLimitMs = 60000;
 constexpr int kChunkAnswerWaitMs = 1000;
 constexpr int kBroadcastWaitMs = 2000;
 
@@ -62,18 +69,40 @@ bool startAndWait(int slot) {
     if (name.isEmpty()) return false;
     const QString path = companionFolder() + name;
     // No arguments and no shell: companions take no command line.
-    if (!BaseModule::FileExists(path) || !QProcess::startDetached(path, {})) {
+    qint64 pid = 0;
+    if (!BaseModule::FileExists(path) || !QProcess::startDetached(path, {}, QString(), &pid)) {
         tellNotStarted(slot, CompanionTexts::kMissing.arg(askOf(slot), name, companionFolder()));
         return false;
     }
     // Only the new program's answer counts, and it holds the slot when it
     // answers: a line its predecessor sent on the way out may have marked
     // the slot active already.
-    const bool answered = EventWait::until(
-        [slot] { return SlotStates[slot] == SlotStateActive && KivoMapActiveChk(slot) != 0; },
-        MainRun::State().startupPhase != 0 ? kStartupStartWaitMs : kStartWaitMs);
-    if (!answered && MainRun::State().startupPhase == 0) tellNotStarted(slot, CompanionTexts::kSilent.arg(askOf(slot), name));
-    return answered || MainRun::State().startupPhase != 0;
+    const auto answered = [slot] { return SlotStates[slot] == SlotStateActive && KivoMapActiveChk(slot) != 0; };
+    if (MainRun::State().startupPhase != 0) {
+        EventWait::until(answered, kStartupStartWaitMs);
+        return true;
+    }
+    // The usual wait, counted again from the moment the program takes its
+    // slot (its "Active" follows at once); a program still starting when it
+    // is over is waited for while it runs, so that the request reaches it.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 deadline = kStartWaitMs;
+    bool holdsSlot = false;
+    EventWait::until(
+        [&] {
+            if (answered()) return true;
+            if (!holdsSlot && KivoMapActiveChk(slot) != 0) {
+                holdsSlot = true;
+                deadline = std::max(deadline, clock.elapsed() + kStartWaitMs);
+            }
+            const bool starting = !holdsSlot && ProcessList::OfThisDesktop(pid);
+            return clock.elapsed() >= (starting ? kStillStartingLimitMs : deadline);
+        },
+        kStillStartingLimitMs);
+    if (answered()) return true;
+    tellNotStarted(slot, CompanionTexts::kSilent.arg(askOf(slot), name));
+    return false;
 }
 
 }  // namespace

@@ -11,10 +11,11 @@ namespace Companions {
 // The program file of a slot in the binary folder ("" for a slot without one).
 QString ProgramFileName(int slot);
 
-// True when the program of the slot runs, starting it when needed: at most
-// 5000 ms for its "Active" (2000 ms during start-up, when a time-out counts
-// as started). A slot counted active that nobody holds any more counts as
-// not running. A companion that cannot be started is named in a notice
+// True when the program of the slot runs, starting it when needed: 5000 ms
+// for its "Active", counted again from the moment it takes its slot, and as
+// long as a minute while it runs without having taken it yet (2000 ms
+// during start-up, when a time-out counts as started). A slot counted
+// active that nobody holds any more counts as not running. A companion that cannot be started is named in a notice
 // with what it was asked for (the background ones once a run).
 bool TaskActiveChkAndStart(int slot);
 

@@ -80,6 +80,7 @@ protected:
         display.display().end();
         ASSERT_TRUE(process.waitForExit(90000)) << "it does not end";
         const std::string errors = process.standardError().toStdString();
+        said = errors;
         EXPECT_FALSE(process.crashed()) << errors;
         EXPECT_TRUE(process.exitCode() == 0 || process.exitCode() == 1) << process.exitCode() << "\n" << errors;
         EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
@@ -93,6 +94,7 @@ protected:
     QTemporaryDir postPet;
     const QString storedMail = folder.file(QStringLiteral("受信/loss0001"));
     kivotest::MainSide main;
+    std::string said;  // the standard error of the last program run
 };
 
 TEST_F(CompanionDisplayLoss, EveryProgramWithWindowsEndsCleanly) {
@@ -142,7 +144,7 @@ TEST_F(CompanionDisplayLoss, TheComposerKeepsWhatWasTypedAsAMemo) {
         return main.lines[SlotMailS].filter(QRegularExpression(QStringLiteral("^SendMail\t6\t"))).size();
     };
     EXPECT_TRUE(EventWait::until([&] { return memos() > 0; }, 10000))
-        << "no memo; the composer sent: " << main.lines[SlotMailS].join(" | ").toStdString();
+        << "no memo; the composer sent: " << main.lines[SlotMailS].join(" | ").toStdString() << "\nit said: " << said;
     EXPECT_EQ(memos(), 1);
 }
 

@@ -110,13 +110,29 @@ TEST(CompanionLauncherTest, AfterStartUpASilentCompanionIsNotStartedAndGetsNothi
     EXPECT_TRUE(main.got(SlotPopUp).isEmpty());
 }
 
-TEST(CompanionLauncherTest, ALateActiveWithinTheWaitCounts) {
-    MainSide main;
-    ASSERT_TRUE(main.holdsSlot());
-    main.standInFor(SlotPopUp);
-    StandInSetting late("KIVO_STANDIN_ACTIVE_DELAY_MS", QStringLiteral("1000"));
-    EXPECT_TRUE(Companions::TaskActiveChkAndStart(SlotPopUp));
-    EXPECT_EQ(Companions::SlotStates[SlotPopUp], SlotStateActive);
+TEST(CompanionLauncherTest, ALateActiveCountsAndTheRequestReachesTheProgram) {
+    struct Case {
+        const char* name;
+        const char* setting;
+        const char* ms;
+    };
+    const Case cases[] = {
+        {"Active a second after the start", "KIVO_STANDIN_ACTIVE_DELAY_MS", "1000"},
+        // A busy machine: the program is still starting when the usual wait is over.
+        {"the slot taken seven seconds after the start", "KIVO_STANDIN_START_DELAY_MS", "7000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        main.standInFor(SlotPopUp);
+        StandInSetting late(c.setting, QString::fromLatin1(c.ms));
+        EXPECT_TRUE(Companions::TaskDataSend(SlotPopUp, QStringLiteral("PopUp\tlist")));
+        EXPECT_EQ(Companions::SlotStates[SlotPopUp], SlotStateActive);
+        ASSERT_TRUE(main.waitGot(SlotPopUp, 1)) << "the request did not reach the program";
+        EXPECT_EQ(main.got(SlotPopUp), QStringList{QStringLiteral("PopUp\tlist")});
+        EXPECT_TRUE(main.noticed.isEmpty()) << main.noticed.join(u'\n').toStdString();
+    }
 }
 
 TEST(CompanionLauncherTest, NoProgramFileOrEndingMeansNoStart) {

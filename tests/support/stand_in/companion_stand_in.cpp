@@ -4,14 +4,17 @@
 // "Quit". It also hands every whole line back to slot 0 as "Got" TAB line, so
 // a test sees exactly what arrived. It ends by itself after a minute.
 //
-// Environment: KIVO_STANDIN_ACTIVE_DELAY_MS, the wait before "Active" (-1:
-// never announce); KIVO_STANDIN_NO_ACK=1, never answer "Ack".
+// Environment: KIVO_STANDIN_START_DELAY_MS, the wait before it takes its slot
+// (a program still starting on a busy machine); KIVO_STANDIN_ACTIVE_DELAY_MS,
+// the wait before "Active" (-1: never announce); KIVO_STANDIN_NO_ACK=1, never
+// answer "Ack".
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "platform/kivo_map.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -37,6 +40,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stand-in: no companion of this name\n");
         return 2;
     }
+    if (const int starting = qEnvironmentVariableIntValue("KIVO_STANDIN_START_DELAY_MS"); starting > 0)
+        QThread::msleep(static_cast<unsigned long>(starting));
     KivoMapWindow window;
     if (!QOR_Module::ChannelCreate() || !QOR_Module::ChannelUseSet(slot, &window)) return 1;
 
