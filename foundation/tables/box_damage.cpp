@@ -1,5 +1,6 @@
 #include "foundation/tables/box_damage.h"
 
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
@@ -20,13 +21,15 @@ const QString kSendScratch = QStringLiteral("Sendmail.tmp");
 const QString kSpamScratch = QStringLiteral("MeiwakuMail.inf");
 
 // The files of box's folder that no row of its table names (a packed mail's
-// archive by its id; scratch and hidden files left out).
+// archive by its id; scratch and hidden files, and the envelopes beside the
+// mails of 送信, left out).
 int RowlessFiles(int box, const QSet<QString>& ids) {
     int rowless = 0;
     for (QString name : FolderFiles(MailBoxPath(box), TableFileName(box))) {
         if (name.startsWith(u'.') || name.compare(kSendScratch, Qt::CaseInsensitive) == 0 ||
             name.compare(kSpamScratch, Qt::CaseInsensitive) == 0)
             continue;
+        if (box == MailBoxes::kSend && name.endsWith(EnvelopeFileSuffix())) continue;
         if ((box == MailBoxes::kPacked || box == MailBoxes::kDeleted) &&
             name.endsWith(kPackedSuffix, Qt::CaseInsensitive))
             name.chop(kPackedSuffix.size());

@@ -33,6 +33,7 @@ QString EngineWorkFolder() { return inProgramFolder(u"KivoSock/"); }
 QString SaveFolder() { return inProgramFolder(u"保存/"); }
 QString WorkFolder() { return inProgramFolder(u"WORK/"); }
 QString SignFolder() { return inProgramFolder(u"署名/"); }
+QString EnvelopeFileSuffix() { return QStringLiteral(".rcpt"); }
 QString SoundFolder() { return userOrShared(u"音声/"); }
 QString PictureFolder() { return userOrShared(u"画像/"); }
 

@@ -16,6 +16,11 @@ QString SignFolder();        // "署名/", per-account signatures
 QString SoundFolder();
 QString PictureFolder();
 
+// The ending of the file that lies beside a mail a member's client handed
+// in while it waits in 送信: "<MSID>.rcpt", its envelope recipients. It is
+// never a mail of its own.
+QString EnvelopeFileSuffix();
+
 // Files of the program folder.
 QString MailerInfFileName();    // known mail clients
 QString WavInfoFileName();      // event sounds

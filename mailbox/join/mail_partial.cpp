@@ -109,6 +109,9 @@ struct JoinResult {
     int total = 0;
     int lastBox = MailBoxes::kReceive;
     QString lastMsid;
+    // The account the parts came in for: the first part's, else the first
+    // a later part names.
+    QString account;
 };
 
 // The number of parts of the set: the total any of its parts names (only
@@ -141,6 +144,7 @@ JoinResult writeJoined(Table& list, const QString& id) {
             break;
         }
         if (box == MailBoxes::kSend || box == MailBoxes::kSent) result.importBox = MailBoxes::kSend;
+        if (result.account.isEmpty()) result.account = list.cell(row, MailRow::kMasterAcountId).trimmed();
         PartBlocks part;
         if (PartFileRead(msid, box, n == 1 ? 2 : 1, part) != kTrue) {
             message = unreadablePartText(n);
@@ -230,7 +234,7 @@ void MailPartial(Table& list, int row, const JoinLinks& links) {
     if (joined.path.isEmpty()) return;
 
     // The import first: the parts go only once the joined mail is stored.
-    if (MailImport::MailFileImport(joined.importBox, joined.path, kTrue, kFalse, kFalse) == 0) return;
+    if (MailImport::JoinedMailImport(joined.importBox, joined.path, joined.account) == 0) return;
     if (MainProgramCall::MsgYesNo(kJoinedAsk, 1, kIconQuestion) == kAnswerYes && links.mailDelete) {
         const bool multi = list.multiSelect();
         for (int r = 1; r <= list.rowCount(); ++r) list.setSelected(r, false);

@@ -364,6 +364,15 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, BoxListings& boxes, bool
             stopped = true;
             break;
         }
+        if (b == MailBoxes::kSend && name.endsWith(EnvelopeFileSuffix())) {
+            // The envelope of a mail a member's client handed in stays
+            // beside its mail; once the mail is gone nothing reads it.
+            if (!boxes.namesNow(b).contains(name.chopped(EnvelopeFileSuffix().size()))) {
+                QFile::remove(path);
+                boxes.recheck(b, name);
+            }
+            continue;
+        }
         QString key = name;
         if (b == MailBoxes::kPacked) {
             if (!key.endsWith(kPackedSuffix, Qt::CaseInsensitive)) continue;

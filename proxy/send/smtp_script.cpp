@@ -52,7 +52,7 @@ bool WriteBody(const QString& path, const QByteArray& body) {
 QString SmtpBodyFile(const QString& msid) { return EngineWorkFolder() + msid + QStringLiteral(".smtp"); }
 
 QString EnvelopeRecipientsFile(const QString& msid) {
-    return MailBoxPath(MailBoxes::kSend) + msid + QStringLiteral(".rcpt");
+    return MailBoxPath(MailBoxes::kSend) + msid + EnvelopeFileSuffix();
 }
 
 QStringList EnvelopeRecipients(const QString& msid) {

@@ -64,6 +64,7 @@ public:
           assignUser_(assignUser == kTrue), fixedNode_(TreeModule::Window().fixedNode(box)) {}
 
     void keepStoredNames() { keepStoredNames_ = true; }
+    void ownedBy(const QString& accountId) { accountId_ = accountId; }
 
     int run(const QStringList& paths) {
         if (!table_ || paths.isEmpty()) return 0;
@@ -126,6 +127,7 @@ private:
 
     void completeRow(int row, const QString& source, const QString& msid) {
         ImportedRowState(*table_, box_, row);
+        if (!accountId_.isEmpty()) table_->setCell(row, MailRow::kMasterAcountId, accountId_);
         if (assignUser_) {
             MailUserInfo info;
             int userRow = 0;
@@ -163,6 +165,7 @@ private:
     int counter_ = 0;
     int imported_ = 0;
     bool keepStoredNames_ = false;
+    QString accountId_;
 };
 
 }  // namespace
@@ -196,6 +199,13 @@ int MailFilesImport(int box, const QStringList& paths, int withProgress, int qui
     if (box == kAskFiles || box == kAskDropped) box = askBox(box);
     if (box < MailBoxes::kReceive || box > MailBoxes::kLastMail) return 0;
     return Importer(box, withProgress, quiet, assignUser).run(paths);
+}
+
+int JoinedMailImport(int box, const QString& path, const QString& accountId) {
+    if (box < MailBoxes::kReceive || box > MailBoxes::kLastMail) return 0;
+    Importer importer(box, kTrue, kFalse, kFalse);
+    importer.ownedBy(accountId);
+    return importer.run({path});
 }
 
 int StrayMailRegist(int box, const QString& path) {

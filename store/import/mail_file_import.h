@@ -37,6 +37,12 @@ int MailFilesImport(int box, const QStringList& paths, int withProgress, int qui
 // other boxes leave it.
 void ImportedRowState(Table& table, int box, int row);
 
+// A mail joined from message/partial parts, imported into box as
+// MailFileImport(box, path, -1, 0, 0) imports it; its row keeps the account
+// its parts came in for (accountId, none when empty), so that the mail stays
+// the mail of the member's account it was, for the member's own client too.
+int JoinedMailImport(int box, const QString& path, const QString& accountId);
+
 // The rebuild's registration of a file lying in box's own folder that no
 // table names, silently: a file named by a digest (a kill came between
 // filing a mail and writing its row) is registered where it lies, under

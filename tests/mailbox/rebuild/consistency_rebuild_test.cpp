@@ -211,6 +211,34 @@ TEST_F(RebuildStation, ADraftWithoutSenderGetsItsRowInTheMemoBox) {
         << "only the other box's stray is left";
 }
 
+// A mail a member's client handed in waits in 送信 with its envelope beside
+// it: the envelope is no mail without its row, at the start's check or in
+// the rebuild, which keeps it; one whose mail has gone is removed. A real
+// row-less mail beside them is still found and registered.
+TEST_F(RebuildStation, TheEnvelopeBesideAHandedInMailIsNoMailOfItsOwn) {
+    const QString waiting = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString envelope = EnvelopeFileSuffix();
+    mailRow(MailBoxes::kSend, waiting);
+    mailFile(MailBoxPath(MailBoxes::kSend) + waiting);
+    mailFile(MailBoxPath(MailBoxes::kSend) + waiting + envelope, "friend@example.org\r\n");
+    mailFile(MailBoxPath(MailBoxes::kSend) + QStringLiteral("GONE") + envelope, "friend@example.org\r\n");
+    EXPECT_EQ(ConsistencyRebuild::DamageFound(), QString());
+
+    mailFile(MailBoxPath(MailBoxes::kSend) + QStringLiteral("STRAY"),
+             "From: taro@example.jp\r\nTo: friend@example.org\r\nSubject: stray\r\n\r\nx\r\n");
+    EXPECT_EQ(ConsistencyRebuild::DamageFound(),
+              QStringLiteral("一覧にないメールファイルが1件あります。データの更新を行います。"));
+
+    EXPECT_EQ(ConsistencyRebuild(calls).MailFileChk(-1), -1);
+    QStringList rows = ids(MailBoxes::kSend);
+    ASSERT_TRUE(rows.removeOne(waiting));
+    ASSERT_EQ(rows.size(), 1) << "the stray is registered";
+    QStringList kept{waiting, waiting + envelope, rows[0]};
+    kept.sort();
+    EXPECT_EQ(files(MailBoxes::kSend), kept);
+    EXPECT_EQ(ConsistencyRebuild::DamageFound(), QString());
+}
+
 // A pack killed after its index save leaves the plain file beside the
 // archive that has the row: the plain twin goes once the two are compared,
 // and the comparison unpacks in WORK, never in $TMPDIR.

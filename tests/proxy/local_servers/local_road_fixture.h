@@ -103,6 +103,7 @@ protected:
         forTaro = receive("friend2@example.org", "to taro, opened", "0002", "2026/12/14 09:00:00");
         forAll = receive("shop@example.com", "no user: the account's", "", "");
         forHanako = receive("pet@example.org", "pet mail", "0003", "");
+        moreMail();
         ASSERT_TRUE(LVBaseModule::SaveTableFile(station.box(0), TableFileName(0), 1, -1));
 
         smtpPort = kivotest::FreeLoopbackPort();
@@ -139,13 +140,21 @@ protected:
         EventWait::until([] { return KivoMapActiveChk(SlotSock) == 0; }, 15000);
     }
 
+    // A case's own mails of 受信, registered before the station starts.
+    virtual void moreMail() {}
+
     // Registers a mail into 受信 as a receive run would, with its owner; the MSID.
     QString receive(const QString& from, const QString& subject, const QString& userId, const QString& lastAccess) {
+        return receiveBytes(Cp932::encode("From: " + from + "\r\nTo: family@example.jp\r\nSubject: " + subject +
+                                          "\r\nMessage-Id: <" + QString::number(++mails) +
+                                          "@example.org>\r\n\r\nHello.\r\n.a line that starts with a dot\r\n"
+                                          "\r\nBye.\r\n"),
+                            userId, lastAccess);
+    }
+    QString receiveBytes(const QByteArray& mail, const QString& userId, const QString& lastAccess,
+                         const QString& uidl = {}) {
         const QString source = station.folder().file("incoming.eml");
-        station.folder().put("incoming.eml", Cp932::encode("From: " + from + "\r\nTo: family@example.jp\r\nSubject: " +
-                                                           subject + "\r\nMessage-Id: <" + QString::number(++mails) +
-                                                           "@example.org>\r\n\r\nHello.\r\n.a line that starts "
-                                                           "with a dot\r\n\r\nBye.\r\n"));
+        station.folder().put("incoming.eml", mail);
         MailRegistRecord record;
         std::int32_t answer = 11;
         Table& box = station.box(0);
@@ -154,6 +163,7 @@ protected:
         box.setCell(record.Row, MailRow::kUserInfo, userId);
         box.setCell(record.Row, MailRow::kMasterAcountId, "0001");
         box.setCell(record.Row, MailRow::kLastAccess, lastAccess);
+        box.setCell(record.Row, MailRow::kUidl, uidl);
         return record.MailId;
     }
 
