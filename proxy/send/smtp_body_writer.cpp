@@ -1,12 +1,13 @@
 #include "proxy/send/smtp_body_writer.h"
 
 #include "entities/accounts/master_address.h"
+#include "foundation/text/address_list_decode.h"
 #include "foundation/text/base_texts.h"
 #include "foundation/text/mail_address.h"
-#include "foundation/text/mime_word_decode.h"
 #include "maillib/headers/header_build.h"
 #include "maillib/rows/recipient_lists.h"
 #include "platform/cp932.h"
+#include "platform/jconv/jconv.h"
 #include "proxy/send/mail_lines.h"
 
 namespace SmtpBodyWriter {
@@ -31,6 +32,13 @@ const AddressField kFields[] = {
     {Field::Bcc, QStringLiteral("Bcc:")},
 };
 const QString kReplyTo = QStringLiteral("Reply-To:");
+
+// A header line as text: raw JIS, which old mailers write, read as such;
+// its encoded words are left for the address reader.
+QString HeaderText(QByteArrayView raw) {
+    const QByteArray bytes = raw.toByteArray();
+    return Cp932::decode(JConv::WhichEncode(bytes) == JConv::kJis ? JConv::JisToSjis(bytes) : bytes);
+}
 
 bool StartsField(const QString& line, const QString& name) {
     return line.startsWith(name, Qt::CaseInsensitive);
@@ -62,6 +70,7 @@ public:
 
     // An address field is complete: write what it becomes.
     void finish() {
+        if (open_ != Field::None) value_ = AllDEF::AddressListDecode(value_);
         switch (open_) {
         case Field::None: return;
         case Field::From: {
@@ -97,15 +106,18 @@ public:
         const bool continuation = !raw.isEmpty() && quint8(raw[0]) <= 32;
         if (continuation && (open_ != Field::None || droppingReplyTo_)) {
             if (open_ == Field::None) return;  // a line of the dropped Reply-To
-            const QString piece = BaseModule::TrimChars(BaseModule::MimeWordDecode(Cp932::decode(raw)), 0);
-            if (!value_.isEmpty() && !value_.endsWith(u',') && !piece.isEmpty()) value_ += u',';
+            // Unfolded: the list is read whole, as written.
+            const QString piece = BaseModule::TrimChars(HeaderText(raw), 0);
+            if (!value_.isEmpty() && !piece.isEmpty()) value_ += u' ';
             value_ += piece;
             return;
         }
         finish();
         droppingReplyTo_ = false;
         if (!continuation) {
-            const QString line = BaseModule::MimeWordDecode(Cp932::decode(raw));
+            // The names of an address list are decoded only once the list is
+            // read (at finish): a decoded comma or colon is no mark of it.
+            const QString line = HeaderText(raw);
             for (const AddressField& f : kFields) {
                 if (!StartsField(line, f.name)) continue;
                 open_ = f.field;

@@ -15,7 +15,8 @@ struct Composed {
     QString recipients;  // display forms joined by ","
 };
 
-// Header lines are examined decoded; "From:" becomes "Reply-To:" and "From:"
+// An address field is read as written, unfolded, and its names decoded
+// after (AllDEF::AddressListDecode); "From:" becomes "Reply-To:" and "From:"
 // of the sender the accounts allow, "To:" and "Cc:" are expanded, the first
 // "Reply-To:" of the mail is dropped, "Bcc:" is left out and only adds its
 // addresses. Every other line keeps its bytes. A bare LF ends a line as CR

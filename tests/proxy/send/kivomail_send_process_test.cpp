@@ -14,6 +14,7 @@
 #include "tests/proxy/one_account_station.h"
 #include "tests/proxy/send/send_road_fixture.h"
 #include "tests/support/loopback_port.h"
+#include "tests/support/outside_tool.h"
 #include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -66,6 +67,33 @@ protected:
         return out;
     }
 
+    // A member's client hands the mail in through the local SMTP server;
+    // false (with the test failed) when it was not taken and registered.
+    bool handIn(const QByteArray& mail, const QStringList& recipients) {
+        QTemporaryDir work;
+        const QString mailFile = work.filePath("handed-in.eml");
+        QFile file(mailFile);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(mail);
+        file.close();
+        if (!EventWait::until([&] { return kivotest::LoopbackPortListenedUnder(smtpPort, main.processId()); }, 30000)) {
+            ADD_FAILURE() << "the local SMTP server does not listen";
+            return false;
+        }
+        const int before = int(ids(MailBoxes::kSend).size());
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client.start(kivotest::kDebianPython3,
+                     QStringList{QStringLiteral(KIVO_SOURCE_DIR "/tests/proxy/local_servers/fixtures/local_clients.py"),
+                                 "send", QString::number(smtpPort), "taro@example.jp", mailFile} +
+                         recipients);
+        EXPECT_TRUE(EventWait::until([&] { return client.state() == QProcess::NotRunning; }, 60000));
+        EXPECT_EQ(client.readAllStandardOutput().trimmed(), "sent 0 refused");
+        const bool filed = EventWait::until([&] { return ids(MailBoxes::kSend).size() == before + 1; }, 30000);
+        EXPECT_TRUE(filed) << "the mail did not reach the send box";
+        return filed;
+    }
+
     kivotest::ScopedEnvironment timeout{"KIVO_NET_TIMEOUT_MS"};
     kivotest::SmtpPeer peer{"take"};
     kivotest::OneAccountStation station{peer.port()};
@@ -116,23 +144,9 @@ TEST_F(KivoMailSendProcess, ASendRequestSendsTheSendBoxAndFilesItAsSent) {
 // in the mail): the local SMTP server takes the mail, and the send run sends
 // it to those recipients.
 TEST_F(KivoMailSendProcess, AMailHandedInWithBlindRecipientsAloneIsSentToThem) {
-    QTemporaryDir work;
-    const QString mailFile = work.filePath("blind.eml");
-    QFile file(mailFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("From: taro@example.jp\r\nSubject: blind\r\n\r\nfor your eyes\r\n");
-    file.close();
     ASSERT_TRUE(startMain());
-    ASSERT_TRUE(EventWait::until([&] { return kivotest::LoopbackPortListenedUnder(smtpPort, main.processId()); }, 30000));
-
-    QProcess client;
-    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client.start(kivotest::kDebianPython3,
-                 {QStringLiteral(KIVO_SOURCE_DIR "/tests/proxy/local_servers/fixtures/local_clients.py"), "send",
-                  QString::number(smtpPort), "taro@example.jp", mailFile, "a@example.com", "b@example.com"});
-    ASSERT_TRUE(EventWait::until([&] { return client.state() == QProcess::NotRunning; }, 60000));
-    ASSERT_EQ(client.readAllStandardOutput().trimmed(), "sent 0 refused");
-    ASSERT_TRUE(EventWait::until([&] { return ids(MailBoxes::kSend).size() == 1; }, 30000));
+    ASSERT_TRUE(handIn("From: taro@example.jp\r\nSubject: blind\r\n\r\nfor your eyes\r\n",
+                       {"a@example.com", "b@example.com"}));
     const QString msid = ids(MailBoxes::kSend).value(0);
     ASSERT_TRUE(requestSend());
 
@@ -143,6 +157,32 @@ TEST_F(KivoMailSendProcess, AMailHandedInWithBlindRecipientsAloneIsSentToThem) {
     EXPECT_TRUE(EventWait::until([&] { return ids(MailBoxes::kSend).isEmpty(); }, 30000));
     EXPECT_FALSE(folder.get(QStringLiteral("送信済/") + msid).isEmpty());
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("送信/") + msid + ".rcpt")));
+}
+
+// A member's client writes display names as encoded words, here of
+// "Müller, Hans" and "Sales: Japan": what they decode to must not change
+// who the mail is to. The provider gets a To that names both and no one
+// else (read by Python's email, as a recipient's reply to all reads it).
+TEST_F(KivoMailSendProcess, EncodedDisplayNamesLeaveWithTheToTheClientWrote) {
+    ASSERT_TRUE(startMain());
+    ASSERT_TRUE(handIn("From: taro@example.jp\r\nTo: =?UTF-8?Q?M=C3=BCller=2C_Hans?= <hans@example.org>,\r\n"
+                       " =?UTF-8?B?U2FsZXM6IEphcGFu?= <sales@example.org>\r\nSubject: names\r\n\r\nhello\r\n",
+                       {"hans@example.org", "sales@example.org"}));
+    ASSERT_TRUE(requestSend());
+
+    ASSERT_TRUE(EventWait::until([&] { return peer.received() == 1; }, 30000)) << "the mail was not sent";
+    EXPECT_EQ(peer.envelope(1), QStringList({"taro@example.jp", "hans@example.org", "sales@example.org"}));
+    // The station runs without a PATH here; the reader is Debian's Python.
+    const auto replyAll = kivotest::RunTool(
+        kivotest::kDebianPython3,
+        {QStringLiteral("-c"), QStringLiteral("import email, email.utils, sys\n"
+                                              "m = email.message_from_binary_file(sys.stdin.buffer)\n"
+                                              "for name, addr in email.utils.getaddresses(m.get_all('To', [])):\n"
+                                              "    print(name + '|' + addr)\n")},
+        peer.mail(1));
+    ASSERT_TRUE(replyAll.has_value());
+    EXPECT_EQ(*replyAll, "M?ller, Hans|hans@example.org\nSales: Japan|sales@example.org\n")
+        << peer.mail(1).toStdString();
 }
 
 }  // namespace
