@@ -27,11 +27,12 @@ enum MimeTransferCode {
     MtUtf8 = 80,   // no transfer coding, UTF-8 text
 };
 
-// The text in ISO-2022-JP.
+// The text in ISO-2022-JP, as mail carries it: half-width katakana, which
+// ISO-2022-JP does not hold, go in their double-byte form.
 QString JisTextChg(const QString& text);
 QByteArray JisTextChgBytes(const QString& text);
 
-// The text in ISO-2022-JP, made one MIME encoded word.
+// The text in ISO-2022-JP as above, made one MIME encoded word.
 QString MimeWordEnc(const QString& text);
 QByteArray MimeWordEncBytes(const QString& text);
 

@@ -1,5 +1,6 @@
 #include "maillib/msg_string.h"
 
+#include "foundation/text/wide_text.h"
 #include "foundation/truth.h"
 #include "maillib/body_pieces.h"
 #include "platform/cp932.h"
@@ -84,14 +85,14 @@ bool decodeBody(QByteArray& out, QByteArrayView body, int transferCode, const Bo
 
 QByteArray JisTextChgBytes(const QString& text) {
     if (text.isEmpty()) return {};
-    return JConv::SJisToJis(Cp932::encode(text));
+    return JConv::SJisToJis(Cp932::encode(AllDEF::WideKana(text)));
 }
 
 QString JisTextChg(const QString& text) { return Cp932::decode(JisTextChgBytes(text)); }
 
 QByteArray MimeWordEncBytes(const QString& text) {
     if (text.isEmpty()) return {};
-    return JConv::MimeEnc(JConv::SJisToJis(Cp932::encode(text)));
+    return JConv::MimeEnc(JConv::SJisToJis(Cp932::encode(AllDEF::WideKana(text))));
 }
 
 QString MimeWordEnc(const QString& text) { return Cp932::decode(MimeWordEncBytes(text)); }

@@ -3,6 +3,7 @@
 #include "composer/writer/writer_texts.h"
 #include "foundation/text/mail_address.h"
 #include "foundation/text/version_text.h"
+#include "foundation/text/wide_text.h"
 #include "maillib/headers/header_build.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
@@ -57,7 +58,9 @@ QString domainOf(const QString& fromText) { return AllDEF::AddressDomainGet(from
 }  // namespace
 
 QString EncodeSubject(const QString& text, int labelWidth) {
-    const QByteArray bytes = Cp932::encode(text);
+    // Half-width katakana have no place in ISO-2022-JP: their double-byte
+    // forms go, counted as such when the words are cut.
+    const QByteArray bytes = Cp932::encode(AllDEF::WideKana(text));
     if (bytes.isEmpty()) return {};
     const QList<QByteArray> chunks = chunksOf(bytes, labelWidth);
     if (chunks.size() == 1) return QString::fromLatin1(JConv::MimeEnc(JConv::SJisToJis(chunks.front())));

@@ -26,6 +26,27 @@ char16_t HalfKanaOf(char16_t wide) {
     return 0;
 }
 
+// The half-width katakana at text[i] in its double-byte form, its voicing
+// mark joined where the double-byte letters have one; i moves past a joined
+// mark.
+QChar WideKanaAt(const QString& text, qsizetype& i) {
+    char16_t wide = kWideKana[text.at(i).unicode() - kHalfKanaFirst];
+    const char16_t next = i + 1 < text.size() ? text.at(i + 1).unicode() : 0;
+    if (next == kHalfVoiced && wide == kWideU) {
+        wide = kWideVu;
+        ++i;
+    } else if (next == kHalfVoiced && TakesVoicedMark(wide)) {
+        wide = static_cast<char16_t>(wide + 1);
+        ++i;
+    } else if (next == kHalfSemiVoiced && TakesSemiVoicedMark(wide)) {
+        wide = static_cast<char16_t>(wide + 2);
+        ++i;
+    }
+    return QChar(wide);
+}
+
+bool IsHalfKana(char16_t c) { return c >= kHalfKanaFirst && c <= kHalfKanaLast; }
+
 }  // namespace
 
 QString WideText(const QString& text) {
@@ -33,27 +54,27 @@ QString WideText(const QString& text) {
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        if (c == u' ') {
+        if (c == u' ')
             out += QChar(0x3000);
-        } else if (c > 0x20 && c < 0x7F) {
+        else if (c > 0x20 && c < 0x7F)
             out += QChar(static_cast<char16_t>(c - 0x21 + 0xFF01));
-        } else if (c >= kHalfKanaFirst && c <= kHalfKanaLast) {
-            char16_t wide = kWideKana[c - kHalfKanaFirst];
-            const char16_t next = i + 1 < text.size() ? text.at(i + 1).unicode() : 0;
-            if (next == kHalfVoiced && wide == kWideU) {
-                wide = kWideVu;
-                ++i;
-            } else if (next == kHalfVoiced && TakesVoicedMark(wide)) {
-                wide = static_cast<char16_t>(wide + 1);
-                ++i;
-            } else if (next == kHalfSemiVoiced && TakesSemiVoicedMark(wide)) {
-                wide = static_cast<char16_t>(wide + 2);
-                ++i;
-            }
-            out += QChar(wide);
-        } else {
+        else if (IsHalfKana(c))
+            out += WideKanaAt(text, i);
+        else
             out += QChar(c);
-        }
+    }
+    return out;
+}
+
+QString WideKana(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && !IsHalfKana(text.at(i).unicode())) ++i;
+    if (i == text.size()) return text;
+    QString out = text.left(i);
+    out.reserve(text.size());
+    for (; i < text.size(); ++i) {
+        if (IsHalfKana(text.at(i).unicode())) out += WideKanaAt(text, i);
+        else out += text.at(i);
     }
     return out;
 }

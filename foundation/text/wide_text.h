@@ -9,6 +9,10 @@ namespace AllDEF {
 
 // Every single-byte character in its double-byte form; others unchanged.
 QString WideText(const QString& text);
+// Every half-width katakana in its double-byte form (a voiced or semi-voiced
+// mark joined to its letter where a double-byte letter has it: ｶﾞ ガ, ﾊﾟ パ,
+// ｳﾞ ヴ); everything else unchanged. ISO-2022-JP has no half-width katakana.
+QString WideKana(const QString& text);
 // Every double-byte form of a single-byte character back in its single-byte
 // form (voiced katakana as the letter and its mark); others unchanged.
 QString NarrowText(const QString& text);

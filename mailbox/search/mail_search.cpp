@@ -13,7 +13,6 @@
 #include "maillib/companions/record_senders.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/mime/shown_text.h"
-#include "maillib/msg_string.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
 #include "platform/jconv/jconv_detail.h"
@@ -78,7 +77,8 @@ struct JisForm {
 };
 
 JisForm JisFormOf(const QString& text) {
-    JisForm form{MsgString::JisTextChgBytes(text), {}};
+    // As stored mails hold the word, half-width katakana as "ESC ( I" too.
+    JisForm form{JConv::SJisToJis(Cp932::encode(text)), {}};
     QByteArray& jis = form.bytes;
     form.fold = QByteArray(jis.size(), 0);
     bool ascii = true;

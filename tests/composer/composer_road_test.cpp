@@ -70,6 +70,23 @@ protected:
         return record;
     }
 
+    // What Python's email reads of a mail that arrived (read_mail.py); empty,
+    // with the test failed, when it could not. The station runs without a
+    // PATH here; the reader is Debian's Python.
+    static QJsonObject readBack(const QByteArray& sent) {
+        QTemporaryDir out;
+        QFile file(out.filePath("sent.eml"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(sent) != sent.size()) {
+            ADD_FAILURE() << "the mail could not be kept for the reader";
+            return {};
+        }
+        file.close();
+        const auto read = kivotest::RunTool(kivotest::kDebianPython3,
+                                            {QStringLiteral(KIVO_SOURCE_DIR "/tests/composer/writer/read_mail.py")},
+                                            file.fileName().toUtf8());
+        return read ? QJsonDocument::fromJson(*read).array().first().toObject() : QJsonObject();
+    }
+
     kivotest::ScopedEnvironment timeout{"KIVO_NET_TIMEOUT_MS"};
     kivotest::SmtpPeer peer{"take"};
     kivotest::OneAccountStation station{peer.port()};
@@ -105,17 +122,7 @@ TEST_F(ComposerRoad, AWrittenMailReachesTheProviderAsWritten) {
     const QByteArray sent = peer.mail(1);
     EXPECT_FALSE(sent.contains("\r\nBcc:"));
 
-    // The station runs without a PATH here; the reader is Debian's Python.
-    QTemporaryDir out;
-    QFile file(out.filePath("sent.eml"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(sent);
-    file.close();
-    const auto read = kivotest::RunTool(kivotest::kDebianPython3,
-                                        {QStringLiteral(KIVO_SOURCE_DIR "/tests/composer/writer/read_mail.py")},
-                                        file.fileName().toUtf8());
-    ASSERT_TRUE(read);
-    const QJsonObject mail = QJsonDocument::fromJson(*read).array().first().toObject();
+    const QJsonObject mail = readBack(sent);
     EXPECT_EQ(mail[u"subject"].toString(), QStringLiteral("週末の予定について"));
     EXPECT_EQ(mail[u"from"].toArray(), QJsonArray{QStringLiteral("taro@example.jp")});
     EXPECT_EQ(mail[u"to"].toArray(), (QJsonArray{QStringLiteral("hanako@example.com"), QStringLiteral("jiro@example.net")}));
@@ -125,6 +132,47 @@ TEST_F(ComposerRoad, AWrittenMailReachesTheProviderAsWritten) {
     EXPECT_EQ(parts[0].toObject()[u"text"].toString(), QStringLiteral("土曜日はどうですか。\r\n\r\n"));
     EXPECT_EQ(parts[1].toObject()[u"filename"].toString(), QStringLiteral("写真.jpg"));
     EXPECT_EQ(parts[1].toObject()[u"hex"].toString().toLatin1(), photo.toHex());
+}
+
+// Half-width katakana typed in the subject, a name and the text leave in
+// their full-width forms, which ISO-2022-JP holds: Python's email reads
+// them, and glibc's iconv reads the whole mail as ISO-2022-JP, every escape
+// known.
+TEST_F(ComposerRoad, HalfWidthKatakanaArriveInTheirFullWidthForms) {
+    // glibc's own iconv: the station runs without a PATH here.
+    KIVO_SKIP_WITHOUT_TOOL("/usr/bin/iconv");
+    CompanionLink link(SlotMailS);
+    ComposerShell shell(link, {});
+    startStation(shell);
+    if (HasFatalFailure()) return;
+    CompanionRecord record = written(MailBoxes::kSend, QStringLiteral("ﾊﾟｰﾃｨｰのｵｼﾗｾ"),
+                                     QStringLiteral("ﾀｲﾄﾙ　： ｶﾞｲﾄﾞﾌﾞｯｸ｡\r\n"));
+    record.ToText = QStringLiteral("ﾊﾅｺ <hanako@example.com>");
+    record.CcText.clear();
+    Table none;
+    AllDEF::SetTableColumns(TableKinds::kMailPart, none);
+    QString error;
+    ASSERT_TRUE(OutgoingMail::MakeSendMailFile(none, record, nullptr, &error)) << error.toStdString();
+    shell.NotifyMailWritten(SlotMailS, record);
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tSEND\t"), SlotMain));
+
+    ASSERT_TRUE(EventWait::until([&] { return peer.received() == 1; }, 60000)) << "the mail was not sent";
+    const QByteArray sent = peer.mail(1);
+    EXPECT_FALSE(sent.contains("\x1b(I"));
+    // glibc passes an escape it does not know through as it stands.
+    const auto utf8 = kivotest::RunTool(QStringLiteral("/usr/bin/iconv"),
+                                        {QStringLiteral("-f"), QStringLiteral("ISO-2022-JP"), QStringLiteral("-t"),
+                                         QStringLiteral("UTF-8")},
+                                        sent);
+    ASSERT_TRUE(utf8.has_value());
+    EXPECT_FALSE(utf8->contains('\x1b')) << utf8->toStdString();
+    EXPECT_TRUE(QString::fromUtf8(*utf8).contains(QStringLiteral("タイトル　： ガイドブック。"))) << utf8->toStdString();
+    const QJsonObject mail = readBack(sent);
+    EXPECT_EQ(mail[u"subject"].toString(), QStringLiteral("パーティーのオシラセ"));
+    EXPECT_EQ(mail[u"body"].toObject()[u"text"].toString(), QStringLiteral("タイトル　： ガイドブック。\r\n\r\n"));
+    EXPECT_TRUE(sent.contains("To: =?ISO-2022-JP?B?" + MsgString::JisTextChgBytes(QStringLiteral("ハナコ")).toBase64() +
+                              "?= <hanako@example.com>"))
+        << sent.toStdString();
 }
 
 // A draft kept before its sender was chosen reaches the memo box with its

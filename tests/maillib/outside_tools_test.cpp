@@ -96,8 +96,8 @@ TEST_F(OutsideTools, HeaderWordsDecodeAsPythonDecodesThem) {
     }
 }
 
-// Python's ISO-2022-JP reads JIS X 0208 only: half-width kana ("ESC ( I") and
-// NEC row 13, which our words carry unchanged, are left out here.
+// Python's ISO-2022-JP reads JIS X 0208 only: NEC row 13, which our words
+// carry unchanged, is left out here.
 TEST_F(OutsideTools, WordsWeEncodePythonDecodesToTheOriginal) {
     const QStringList texts = {QStringLiteral("日本語の件名"), QStringLiteral("Re: 会議の予定（第２回）"),
                                QStringLiteral("Plain ASCII name"), QStringLiteral("全角カタカナ・ＡＢＣ"),
@@ -113,6 +113,38 @@ TEST_F(OutsideTools, WordsWeEncodePythonDecodesToTheOriginal) {
         // Python reads JIS 0x2141 as U+301C where CP932 has U+FF5E: compare as CP932.
         EXPECT_EQ(Cp932::decode(Cp932::encode(got[i])), texts[i]) << qPrintable(QString::fromLatin1(lines.split('\n')[i]));
     }
+}
+
+// ISO-2022-JP has no half-width katakana: in words and in text they go as
+// their full-width forms, marks joined, which Python's email and glibc's
+// iconv read.
+TEST_F(OutsideTools, HalfWidthKatakanaGoAsTheirFullWidthForms) {
+    KIVO_SKIP_WITHOUT_TOOL("iconv");
+    const struct {
+        QString typed;
+        QString read;
+    } cases[] = {
+        {QStringLiteral("ﾀｲﾄﾙ　： 週末の予定"), QStringLiteral("タイトル　： 週末の予定")},
+        {QStringLiteral("ﾊﾝｶｸｶﾀｶﾅ｡"), QStringLiteral("ハンカクカタカナ。")},
+        {QStringLiteral("ｶﾞｲﾄﾞ ﾊﾟｰﾃｨｰ ｳﾞｨｰﾅｽ ﾜﾞ"), QStringLiteral("ガイド パーティー ヴィーナス ワ゛")},
+    };
+    QByteArray words, text, expected;
+    for (const auto& c : cases) {
+        words += MsgString::MimeWordEncBytes(c.typed) + '\n';
+        text += MsgString::JisTextChgBytes(c.typed + QStringLiteral("\n"));
+        expected += c.read.toUtf8() + '\n';
+    }
+    EXPECT_FALSE(words.contains("\x1b(I") || text.contains("\x1b(I"));
+    const std::optional<QByteArray> decoded =
+        kivotest::RunTool(QStringLiteral("python3"), {fixtureScript(), QStringLiteral("--decode-headers")}, words);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(QString::fromUtf8(*decoded).trimmed(), QString::fromUtf8(expected).trimmed());
+    const std::optional<QByteArray> read =
+        kivotest::RunTool(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("ISO-2022-JP"),
+                                                    QStringLiteral("-t"), QStringLiteral("UTF-8")},
+                          text);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, expected);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 // mail copied in is kept when the station ends through ﾌｧｲﾙ → 終了, and is
 // listed in メモ帳 after the next start. A forward arrives with the block of
 // the original's header summary in its text, and in its HTML when the
-// original had HTML.
+// original had HTML. Every mail reads as ISO-2022-JP in glibc's iconv; the
+// summary's half-width ﾀｲﾄﾙ arrives in its full-width form.
 #include "foundation/channel/qor_module.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
@@ -25,6 +26,7 @@
 #include "tests/composer/desk/composer_desk.h"
 #include "tests/support/dovecot_server.h"
 #include "tests/support/loopback_port.h"
+#include "tests/support/outside_tool.h"
 #include "tests/support/smtp_road_peer.h"
 #include "tests/support/station_process.h"
 #include "tests/support/station_waits.h"
@@ -282,6 +284,14 @@ TEST_F(ComposerFamilyRoad, EveryMailWrittenOnTheDesktopReachesTheProviderAsWritt
         const std::optional<ReadMail> mail = ReadBack(path);
         ASSERT_TRUE(mail) << peer.mail(n).toStdString();
         arrived << *mail;
+        // Every text the station wrote is ISO-2022-JP that glibc reads, every
+        // escape known (one it does not know it passes through as it stands).
+        const auto utf8 = kivotest::RunTool(QStringLiteral("/usr/bin/iconv"),
+                                            {QStringLiteral("-f"), QStringLiteral("ISO-2022-JP"), QStringLiteral("-t"),
+                                             QStringLiteral("UTF-8")},
+                                            peer.mail(n));
+        ASSERT_TRUE(utf8.has_value());
+        EXPECT_FALSE(utf8->contains('\x1b')) << peer.mail(n).toStdString();
     }
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.subject.toStdString() + " / " + e.text.toStdString());
@@ -327,6 +337,9 @@ TEST_F(ComposerFamilyRoad, EveryMailWrittenOnTheDesktopReachesTheProviderAsWritt
         const QString summary = found->text.mid(found->text.indexOf(block));
         EXPECT_TRUE(summary.contains(f.subject) && summary.contains(f.sender) &&
                     summary.contains(f.date))
+            << "the header summary: " << found->text.toStdString();
+        // The summary's half-width ﾀｲﾄﾙ arrives in its full-width form.
+        EXPECT_TRUE(summary.contains(QStringLiteral("タイトル　： ") + f.subject) && !summary.contains(QChar(0xFFFD)))
             << "the header summary: " << found->text.toStdString();
         EXPECT_TRUE(summary.contains(f.text)) << "the original's text: " << found->text.toStdString();
         if (f.html) {

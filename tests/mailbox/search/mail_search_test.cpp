@@ -270,6 +270,8 @@ TEST_F(SearchStation, TheBodySearchIgnoresTheCaseOfLatinLettersOnly) {
         // 駅でabc in each stored form and shown.
         {"KS-MIXED-SJIS", u"駅でABC", sjisHeader + "\r\n\x89\x77\x82\xc5" "abc\r\n", true},
         {"KS-MIXED-JIS", u"駅でABC", jisHeader + "\x1b$B1X$G\x1b(Babc\r\n", true},
+        // ｶﾅ as older mailers wrote half-width katakana into ISO-2022-JP.
+        {"KS-KANA-JIS", u"ｶﾅ", jisHeader + "\x1b(I6E\x1b(B\r\n", true},
         {"KS-MIXED-UTF8", u"駅でABC", "\r\n" + QStringLiteral("駅でabc").toUtf8(), true},
         {"KS-MIXED-SHOWN", u"駅でABC", sjisBase64 + "iXeCxWFiYw==\r\n", true},
         // ゲ is 83 51: a lone q is not its second byte, but the Q after it is found.
