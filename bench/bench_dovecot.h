@@ -73,7 +73,7 @@ public:
                                                   folder_ + QStringLiteral("Maildir")});
             if (!chown.waitForFinished(1800000) || chown.exitCode() != 0) return false;
         }
-        BaseModule::MyFileWrite(folder_ + QStringLiteral("dovecot.conf"), conf);
+        if (!BaseModule::MyFileWrite(folder_ + QStringLiteral("dovecot.conf"), conf)) return false;
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.insert(QStringLiteral("USER"), root ? QStringLiteral("nobody") : environment_.value("USER", "bench"));
         environment_.insert(QStringLiteral("HOME"), folder_);

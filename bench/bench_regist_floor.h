@@ -75,12 +75,13 @@ inline double CopyAppendFloor(const QStringList& files, const Table& table, cons
         QByteArray bytes;
         BaseModule::MyFileReadRange(files[i], bytes, 0, 0);
         const QString target = folder + table.cell(i + 1, MailRow::kMessageId);
+        // A floor that wrote nothing is no floor.
         if (sync == FloorSync::EachFile) {
-            BaseModule::MyFileWrite(target, bytes);
+            if (!BaseModule::MyFileWrite(target, bytes)) return -1;
         } else {
             PlainWrite(target, bytes);
         }
-        BaseModule::MyFileAppend(index, Cp932::encode(lines.value(i)));
+        if (!BaseModule::MyFileAppend(index, Cp932::encode(lines.value(i)))) return -1;
     }
     if (sync == FloorSync::Once) FileSync::SyncFileSystem(folder);
     return timer.nsecsElapsed() / 1e9;

@@ -13,6 +13,7 @@
 #include "foundation/tables/table_store.h"
 #include "foundation/text/wildcard_match.h"
 #include "platform/cp932.h"
+#include "platform/my_file_data.h"
 #include "companion/popup_routines.h"
 
 #include <vector>
@@ -117,17 +118,15 @@ bool FaceForm::LVFaceWrite(const QString& path) const {
     QString text;
     for (int row = 1; row <= list_.rowCount(); ++row)
         text += FaceLines::LineMake(list_.cell(row, FaceRow::kFaceMark), list_.cell(row, FaceRow::kReading));
-    int error = 0;
-    BaseModule::MyFileWrite(path, Cp932::encode(text), 0, &error);
-    return saveTold(path, error);
+    const QByteArray bytes = Cp932::encode(text);
+    return saveTold(path, PutMyFileData(path, bytes.constData(), bytes.size()).error());
 }
 
 bool FaceForm::LVFaceAppend(int row, const QString& path) const {
     if (row < 1 || row > list_.rowCount()) return false;
     const QString line = FaceLines::LineMake(list_.cell(row, FaceRow::kFaceMark), list_.cell(row, FaceRow::kReading));
-    int error = 0;
-    BaseModule::MyFileAppend(path, Cp932::encode(line), 0, &error);
-    return saveTold(path, error);
+    const QByteArray bytes = Cp932::encode(line);
+    return saveTold(path, AppendMyFileData(path, bytes.constData(), bytes.size()).error());
 }
 
 bool FaceForm::saveTold(const QString& path, int error) {

@@ -11,13 +11,13 @@ class SwapJournal;
 namespace PexoModule {
 
 // Copies a file, replacing the target.
-bool PetFileCopy(SwapJournal& journal, const QString& from, const QString& to);
+[[nodiscard]] bool PetFileCopy(SwapJournal& journal, const QString& from, const QString& to);
 // Moves a file, replacing the target.
-bool PetFileMove(SwapJournal& journal, const QString& from, const QString& to);
+[[nodiscard]] bool PetFileMove(SwapJournal& journal, const QString& from, const QString& to);
 // Copies a folder with every plain file and folder below it, replacing the
 // target.
-bool PetFolderCopy(SwapJournal& journal, const QString& from, const QString& to);
+[[nodiscard]] bool PetFolderCopy(SwapJournal& journal, const QString& from, const QString& to);
 // Moves a folder, replacing the target.
-bool PetFolderMove(SwapJournal& journal, const QString& from, const QString& to);
+[[nodiscard]] bool PetFolderMove(SwapJournal& journal, const QString& from, const QString& to);
 
 }  // namespace PexoModule

@@ -22,11 +22,11 @@ QString Bare(const QString& path);
 
 // Moves a file or folder; EEXIST when the target is there. A file on another
 // file system is copied and then removed.
-int MoveNew(const QString& from, const QString& to);
+[[nodiscard]] int MoveNew(const QString& from, const QString& to);
 
 // Copies a plain file, or a folder with every plain file and folder below it
 // (links and special files are left out); EEXIST when the target is there.
-int CopyNew(const QString& from, const QString& to);
+[[nodiscard]] int CopyNew(const QString& from, const QString& to);
 
 // The hidden name beside path under which a folder copy is built.
 QString BuildingName(const QString& path);

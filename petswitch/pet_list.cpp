@@ -1,10 +1,11 @@
 #include "petswitch/pet_list.h"
 
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/rows/pexo_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_texts.h"
 #include "foundation/text/wildcard_match.h"
 #include "petswitch/pexo_texts.h"
-#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 
 #include <QFile>
@@ -122,7 +123,7 @@ void PetListParse(Table& list, const QByteArray& bytes) {
 }
 
 bool PetListSave(const Table& list, const QString& path, int row) {
-    return bool(AtomicFile::write(path, PetListBytes(list, row)));
+    return WriteFileTold(path, PetListBytes(list, row), QString::fromUtf16(TableTexts::kNotSaved));
 }
 
 void PetListLoad(Table& list, const QString& path) {

@@ -39,7 +39,8 @@ QByteArray PetListBytes(const Table& list, int row);
 void PetListParse(Table& list, const QByteArray& bytes);
 
 // Replaces the file whole (a temporary file and a rename); false when it
-// could not be written, the old file then stays.
+// could not be written, the old file then stays and the family is told
+// (once, with the cause, as a failed list save is).
 bool PetListSave(const Table& list, const QString& path, int row);
 // Appends the file's rows; nothing when the file is missing or unreadable.
 void PetListLoad(Table& list, const QString& path);

@@ -141,19 +141,22 @@ bool SwapJournal::commit() {
 }
 
 void SwapJournal::rollback() {
-    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) undo(*it);
+    bool undone = true;
+    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) undone = undo(*it) && undone;
     steps_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    ::unlink(NativePath(path_).constData());
+    // A file that could not go back keeps the journal: the next start tries
+    // again rather than leave it under its aside name.
+    if (undone) ::unlink(NativePath(path_).constData());
 }
 
-void SwapJournal::undo(const Step& step) {
+bool SwapJournal::undo(const Step& step) {
     switch (step.op) {
     case 'M':
     case 'R':
         // Back where it was, unless the step never happened.
-        if (!PetFs::Exists(step.a) && PetFs::Exists(step.b)) PetFs::MoveNew(step.b, step.a);
+        if (!PetFs::Exists(step.a) && PetFs::Exists(step.b)) return PetFs::MoveNew(step.b, step.a) == 0;
         break;
     case 'C':
         // A copy was made only where nothing was: take it away, and what
@@ -167,6 +170,7 @@ void SwapJournal::undo(const Step& step) {
     default:
         break;
     }
+    return true;
 }
 
 void SwapJournal::finish(const std::vector<Step>& steps) {
@@ -201,7 +205,9 @@ bool SwapJournal::Recover(const QString& journalPath) {
     if (committed) {
         finish(steps);
     } else {
-        for (auto it = steps.rbegin(); it != steps.rend(); ++it) undo(*it);
+        bool undone = true;
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) undone = undo(*it) && undone;
+        if (!undone) return true;
     }
     ::unlink(NativePath(journalPath).constData());
     return true;

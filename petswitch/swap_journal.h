@@ -23,17 +23,18 @@ public:
     bool begin();
 
     // Each step: false when it failed (nothing of it is left then).
-    bool move(const QString& from, const QString& to);   // to must be free
-    bool copy(const QString& from, const QString& to);   // file or folder; to must be free
+    [[nodiscard]] bool move(const QString& from, const QString& to);   // to must be free
+    [[nodiscard]] bool copy(const QString& from, const QString& to);   // file or folder; to must be free
     bool remove(const QString& path);                    // renamed aside until commit
-    bool write(const QString& path, const QByteArray& bytes);  // path must be free
+    [[nodiscard]] bool write(const QString& path, const QByteArray& bytes);  // path must be free
     // Frees to (removing what lies there), then moves from there.
-    bool moveOver(const QString& from, const QString& to);
-    bool copyOver(const QString& from, const QString& to);
+    [[nodiscard]] bool moveOver(const QString& from, const QString& to);
+    [[nodiscard]] bool copyOver(const QString& from, const QString& to);
 
     // Makes the swap final: what was put aside is deleted, the journal goes.
     bool commit();
-    // Takes back every step taken, the last first; the journal goes.
+    // Takes back every step taken, the last first; the journal goes (it stays
+    // for the next start when a file could not go back).
     void rollback();
 
     // The first failure, for the message ("" while all went well).
@@ -55,7 +56,8 @@ private:
     };
     bool record(const Step& step);
     bool fail(const QString& what, int error);
-    static void undo(const Step& step);
+    // False when a file could not go back where it was.
+    static bool undo(const Step& step);
     static std::vector<Step> read(const QString& journalPath, bool& committed);
     static void finish(const std::vector<Step>& steps);
 

@@ -32,6 +32,6 @@ WriteResult write(const QString& path, QByteArrayView bytes, const struct timesp
 // whole run of files.
 enum class Created { Yes, Taken, Failed };
 enum class Sync { Now, Later };
-Created create(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2], Sync sync = Sync::Now);
+[[nodiscard]] Created create(const QString& path, QByteArrayView bytes, const struct timespec (&times)[2], Sync sync = Sync::Now);
 
 }  // namespace AtomicFile

@@ -11,11 +11,11 @@ namespace NoReplaceFile {
 // at to, keeping its permissions and modification time. The copy is built
 // in a hidden temporary file beside the target and linked into place, so the
 // target is either absent or complete.
-int copy(const QString& from, const QString& to);
+[[nodiscard]] int copy(const QString& from, const QString& to);
 
 // Moves a file or folder with renameat2(RENAME_NOREPLACE). A regular file
 // that lies on another file system is copied as above and then removed; a
 // folder across file systems fails with EXDEV.
-int move(const QString& from, const QString& to);
+[[nodiscard]] int move(const QString& from, const QString& to);
 
 }  // namespace NoReplaceFile

@@ -43,13 +43,13 @@ QString RootFilePath(quint32 root);
 bool KeyExists(quint32 root, const QString& path);
 // Creates the key when missing; false for an unknown root, an unusable path
 // or a file that cannot be written.
-bool CreateKey(quint32 root, const QString& path);
+[[nodiscard]] bool CreateKey(quint32 root, const QString& path);
 // The value, or nullopt when the key or the value is missing.
 std::optional<Value> ReadValue(quint32 root, const QString& path, const QString& name);
 // Writes the value, creating the key; false when it cannot.
-bool WriteValue(quint32 root, const QString& path, const QString& name, const Value& value);
+[[nodiscard]] bool WriteValue(quint32 root, const QString& path, const QString& name, const Value& value);
 // Removes a value; a key with its sub-keys. True also when already absent.
-bool DeleteValue(quint32 root, const QString& path, const QString& name);
-bool DeleteKey(quint32 root, const QString& path);
+[[nodiscard]] bool DeleteValue(quint32 root, const QString& path, const QString& name);
+[[nodiscard]] bool DeleteKey(quint32 root, const QString& path);
 
 }  // namespace RegistryStore

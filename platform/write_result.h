@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-class WriteResult {
+class [[nodiscard]] WriteResult {
 public:
     // Written.
     constexpr WriteResult() = default;

@@ -75,7 +75,10 @@ int main(int argc, char** argv) {
     const QString word = BenchFamilyMails::kWord;
     const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
     const QString patternFile = dir.filePath(QStringLiteral("pattern"));
-    BaseModule::MyFileWrite(patternFile, MailSearch::SearchTextJis(word));
+    if (!BaseModule::MyFileWrite(patternFile, MailSearch::SearchTextJis(word))) {
+        std::printf("the search pattern cannot be written: %s\n", qPrintable(patternFile));
+        return 1;
+    }
 
     int oursFound = 0, grepFound = 0, dovecotFound = 0;
     const auto searchOurs = [&] {

@@ -169,7 +169,10 @@ bool ScaleBench::starts(const ScaleStation& station) {
         s->enter();
         BenchBoxTables boxes(BenchBoxTables::kEmpty);
         BoxCheckRecord::RunReset();
-        BoxCheckRecord::Write();
+        if (!BoxCheckRecord::Write()) {
+            std::printf("the box check record cannot be written in %s\n", qPrintable(s->programFolder()));
+            return false;
+        }
     }
     Rounds start, baseStart, refill, indexLoad, peak, basePeak;
     int shown = 0;
@@ -215,7 +218,10 @@ bool ScaleBench::search(const ScaleStation& station) {
     LVBaseModule::LoadTableFile(list, TableFileName(MailBoxes::kReceive), 1, -1);
     const QString word = BenchFamilyMails::kWord;
     const QString pattern = folder_ + QStringLiteral("pattern");
-    BaseModule::MyFileWrite(pattern, MailSearch::SearchTextJis(word));
+    if (!BaseModule::MyFileWrite(pattern, MailSearch::SearchTextJis(word))) {
+        std::printf("the search pattern cannot be written: %s\n", qPrintable(pattern));
+        return false;
+    }
     Rounds ours, byGrep, byDovecot;
     int oursFound = 0, grepFound = 0, dovecotFound = 0;
     for (int round = 0; round < rounds_; ++round) {

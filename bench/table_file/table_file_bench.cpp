@@ -58,7 +58,12 @@ int main(int argc, char** argv) {
     int loadedRows = 0;
     for (int round = 0; round < kRounds; ++round) {
         save.add(seconds([&] { LVBaseModule::SaveTableFile(source, path, 1, -1); }));
-        saveFloor.add(seconds([&] { BaseModule::MyFileWrite(floorPath, Cp932::encode(text)); }));
+        bool floorWritten = false;
+        saveFloor.add(seconds([&] { floorWritten = BaseModule::MyFileWrite(floorPath, Cp932::encode(text)); }));
+        if (!floorWritten) {
+            std::printf("the floor's file cannot be written: %s\n", qPrintable(floorPath));
+            return 1;
+        }
 
         QString decoded;
         loadFloor.add(seconds([&] {

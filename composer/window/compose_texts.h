@@ -64,6 +64,10 @@ inline constexpr char16_t kAskQuotePaneToBody[] =
 inline constexpr char16_t kAskMemoUnedited[] = u"編集されていませんが、メモ帳に登録しますか？";
 inline constexpr char16_t kAskCloseUnsent[] = u"メールが転送されていませんが、このまま終了しますか？";
 inline constexpr char16_t kWriteFailed[] = u"メールを書き込めませんでした。送信していません。";
+// A save the family asked for that did not reach the disk; the path and the
+// cause follow.
+inline constexpr char16_t kTemplateNotSaved[] = u"雛型を保存できませんでした：";
+inline constexpr char16_t kSignNotMade[] = u"アカウントの署名ファイルを作れませんでした：";
 inline constexpr char16_t kOpenQuote[] = u"『";
 inline constexpr char16_t kCloseQuote[] = u"』";
 

@@ -139,7 +139,7 @@ public:
     QString GetSignFileName(int index) const { return signatures_.fileName(index, ShownSender()); }
     void SignEdit(int index) const { signatures_.edit(GetSignFileName(index)); }
     // 共通署名挿入 / ｱｶｳﾝﾄ別署名挿入: a new line and the signature at the caret.
-    void SignInsert(int index) const { signatures_.insert(GetSignFileName(index)); }
+    void SignInsert(int index) const { signatures_.insert(signatures_.fileToInsert(index, ShownSender())); }
     // 返信のｺﾋﾟｰ: the mail being answered at the editor's caret, and on the
     // clipboard.
     void ReplyCopy();

@@ -35,8 +35,9 @@ int FindMailer(const Table& mailers, const QString& exeName, const QString& nick
 }
 
 bool Save(const Table& mailers) {
+    // A table the file did not take stays to be saved (the failure is told).
     const bool saved = LVBaseModule::SaveTableFile(mailers, TableFileName(MailBoxes::kMailers), 0, -1);
-    if (saved) TableChangedFlags[MailBoxes::kMailers] = 0;
+    TableChangedFlags[MailBoxes::kMailers] = saved ? 0 : -1;
     return saved;
 }
 

@@ -75,7 +75,8 @@ private:
 namespace MailerTable {
 // The first row with exactly this executable name and nickname; 0 when none.
 int FindMailer(const Table& mailers, const QString& exeName, const QString& nickName);
-// Rewrites "mailer.ini" from the whole table and clears its changed flag.
+// Rewrites "mailer.ini" from the whole table and clears its changed flag;
+// a failure is told (SaveTableFile) and leaves the table to be saved.
 bool Save(const Table& mailers);
 }  // namespace MailerTable
 

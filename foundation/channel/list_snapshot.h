@@ -20,7 +20,7 @@ QString FilePath(const QString& workFolder, qint64 id);
 
 // Writes the whole list at once. False when an item text holds a line break
 // or the file cannot be written.
-bool Write(const QString& path, const QVector<Item>& items);
+[[nodiscard]] bool Write(const QString& path, const QVector<Item>& items);
 
 // The items of the file; empty when it is missing. A line without a TAB is
 // an item with data 0.

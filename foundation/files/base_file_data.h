@@ -29,21 +29,21 @@ int MyFileReadTimed(const QString& path, QByteArray& bytes, qint64& access, qint
 // Replaces the file's content with the first length bytes (0: all of them).
 // error, when given, gets why a write failed (an errno, for WriteCause) and
 // 0 when it did not.
-int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length = 0, int* error = nullptr);
+[[nodiscard]] int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length = 0, int* error = nullptr);
 
 // Writes the whole file as MyFileWrite does, the file keeping the given
 // access and write times (file-time units) from the moment it has its name.
-int MyFileWriteTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write);
+[[nodiscard]] int MyFileWriteTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write);
 
 // Writes a new file with the given times as MyFileWriteTimed does, but only
 // under a name no file has: false, and nothing written, when the name is
 // taken or the write fails. With AtomicFile::Sync::Later the disk is not
 // waited for here (the caller settles a whole run at its end).
-int MyFileCreateTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write,
+[[nodiscard]] int MyFileCreateTimed(const QString& path, const QByteArray& bytes, qint64 access, qint64 write,
                       AtomicFile::Sync sync = AtomicFile::Sync::Now);
 
 // Appends the first length bytes (0: all of them), creating a missing file;
 // error as MyFileWrite gives it.
-int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length = 0, int* error = nullptr);
+[[nodiscard]] int MyFileAppend(const QString& path, const QByteArray& bytes, qint64 length = 0, int* error = nullptr);
 
 }  // namespace BaseModule

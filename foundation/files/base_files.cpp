@@ -76,21 +76,25 @@ bool isBusy(int error) { return error == EBUSY || error == ETXTBSY || error == E
 // Two tries of a copy or move; a source in use gets one pass of the event
 // loop between them. ready() is asked before each try and stops the work when
 // it is false.
+// error, when given, gets the errno of the last try (EINVAL when none was
+// made: the same name, or not ready).
 template <typename Ready>
 int transferRetry(const QString& from, const QString& to, int (*transfer)(const QString&, const QString&),
-                  Ready ready) {
+                  Ready ready, int* error = nullptr) {
+    int failed = EINVAL;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (QString::compare(from, to, Qt::CaseInsensitive) == 0 || !ready()) return kFalse;
-        const int error = transfer(from, to);
-        if (error == 0) return kTrue;
-        if (!isBusy(error)) return kFalse;
+        if (QString::compare(from, to, Qt::CaseInsensitive) == 0 || !ready()) break;
+        failed = transfer(from, to);
+        if (failed == 0 || !isBusy(failed)) break;
         EventWait::pumpOnce();
     }
-    return kFalse;
+    if (error) *error = failed;
+    return Truth(failed == 0);
 }
 
-int transferRetry(const QString& from, const QString& to, int (*transfer)(const QString&, const QString&)) {
-    return transferRetry(from, to, transfer, [&from] { return FileExists(from) != kFalse; });
+int transferRetry(const QString& from, const QString& to, int (*transfer)(const QString&, const QString&),
+                  int* error = nullptr) {
+    return transferRetry(from, to, transfer, [&from] { return FileExists(from) != kFalse; }, error);
 }
 
 }  // namespace
@@ -112,8 +116,8 @@ int FolderExists(const QString& path) {
     return Truth(::stat(NativePath(folder).constData(), &st) == 0);
 }
 
-int FileCopyRetry(const QString& from, const QString& to) {
-    return transferRetry(from, to, NoReplaceFile::copy);
+int FileCopyRetry(const QString& from, const QString& to, int* error) {
+    return transferRetry(from, to, NoReplaceFile::copy, error);
 }
 
 int FileMoveRetry(const QString& from, const QString& to) {

@@ -15,12 +15,13 @@ int FileExists(const QString& path);
 int FolderExists(const QString& path);
 
 // Copies a file; never replaces an existing target. A busy file is tried once
-// more after the pending events have been processed.
-int FileCopyRetry(const QString& from, const QString& to);
+// more after the pending events have been processed. error, when given, gets
+// the errno of a failure (EEXIST: the target is there) and 0 otherwise.
+[[nodiscard]] int FileCopyRetry(const QString& from, const QString& to, int* error = nullptr);
 
 // Moves a file; never replaces an existing target. Across file systems the
 // file is copied and the source removed. Busy files are retried as above.
-int FileMoveRetry(const QString& from, const QString& to);
+[[nodiscard]] int FileMoveRetry(const QString& from, const QString& to);
 
 // Deletes a file; true when there is nothing to delete. A last part with a
 // wildcard deletes every matching non-folder entry of that folder (links
@@ -37,10 +38,11 @@ int FolderTreeDelete(const QString& folder, int depth);
 // files of the same name. Links are copied as links. The source may be any
 // absolute folder but the root (a folder dropped from outside); the target
 // must be a sub-folder of the program folder and not inside the source.
-// Always true.
-int FolderTreeCopy(const QString& parent, const QString& name, const QString& targetParent);
+// Always true; error, when given, gets the errno of the first entry that
+// could not be copied (0 when each was).
+int FolderTreeCopy(const QString& parent, const QString& name, const QString& targetParent, int* error = nullptr);
 
 // Moves a folder; refuses, with a message, when the target already exists.
-int FolderMoveRetry(const QString& from, const QString& to);
+[[nodiscard]] int FolderMoveRetry(const QString& from, const QString& to);
 
 }  // namespace BaseModule

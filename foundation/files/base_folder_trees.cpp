@@ -55,49 +55,70 @@ void emptyFolder(int fd, Visited& visited) {
     }
 }
 
+// The errno of a call that just failed.
+int failedCall() { return errno != 0 ? errno : EIO; }
+
 // Puts a fresh copy of one entry under its name in the target folder, through
-// a hidden temporary name so that a half copy never stands there.
-void copyEntry(int sourceFd, int targetFd, const DirEntries::Entry& e) {
+// a hidden temporary name so that a half copy never stands there. 0, or the
+// errno of the step that failed.
+int copyEntry(int sourceFd, int targetFd, const DirEntries::Entry& e) {
     QByteArray temp;
     if (S_ISREG(e.mode)) {
         const int in = ::openat(sourceFd, e.name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (in < 0) return;
+        if (in < 0) return failedCall();
         const int out = FdFileCopy::createTempBeside(targetFd, e.name, temp);
         if (out < 0) {
+            const int error = failedCall();
             ::close(in);
-            return;
+            return error;
         }
         int error = FdFileCopy::copyContent(in, out);
         ::close(in);
-        if (::close(out) != 0) error = errno;
-        if (error || ::renameat(targetFd, temp.constData(), targetFd, e.name.constData()) != 0)
-            ::unlinkat(targetFd, temp.constData(), 0);
-    } else if (S_ISLNK(e.mode)) {
+        if (::close(out) != 0 && error == 0) error = failedCall();
+        if (error == 0 && ::renameat(targetFd, temp.constData(), targetFd, e.name.constData()) != 0)
+            error = failedCall();
+        if (error != 0) ::unlinkat(targetFd, temp.constData(), 0);
+        return error;
+    }
+    if (S_ISLNK(e.mode)) {
         QByteArray link(4096, '\0');
         const ssize_t length = ::readlinkat(sourceFd, e.name.constData(), link.data(), size_t(link.size()));
-        if (length < 0 || length >= link.size()) return;
+        if (length < 0) return failedCall();
+        if (length >= link.size()) return ENAMETOOLONG;
         link.truncate(length);
         const int out = FdFileCopy::createTempBeside(targetFd, e.name, temp);
-        if (out < 0) return;
+        if (out < 0) return failedCall();
         ::close(out);
         ::unlinkat(targetFd, temp.constData(), 0);
-        if (::symlinkat(link.constData(), targetFd, temp.constData()) != 0) return;
-        if (::renameat(targetFd, temp.constData(), targetFd, e.name.constData()) != 0)
+        if (::symlinkat(link.constData(), targetFd, temp.constData()) != 0) return failedCall();
+        if (::renameat(targetFd, temp.constData(), targetFd, e.name.constData()) != 0) {
+            const int error = failedCall();
             ::unlinkat(targetFd, temp.constData(), 0);
+            return error;
+        }
     }
+    return 0;
 }
 
-void copyFolder(int sourceFd, int targetFd, Visited& visited) {
+// Copies what it can; error keeps the first failure's errno.
+void copyFolder(int sourceFd, int targetFd, Visited& visited, int& error) {
     if (!firstVisit(sourceFd, visited)) return;
+    const auto note = [&error](int failed) {
+        if (error == 0) error = failed;
+    };
     for (const DirEntries::Entry& e : DirEntries::list(sourceFd)) {
         if (!S_ISDIR(e.mode)) {
-            copyEntry(sourceFd, targetFd, e);
+            note(copyEntry(sourceFd, targetFd, e));
             continue;
         }
-        ::mkdirat(targetFd, e.name.constData(), (e.mode & 07777) | S_IRWXU);
+        if (::mkdirat(targetFd, e.name.constData(), (e.mode & 07777) | S_IRWXU) != 0 && errno != EEXIST)
+            note(failedCall());
         const int source = DirEntries::openFolder(sourceFd, e.name.constData());
         const int target = DirEntries::openFolder(targetFd, e.name.constData());
-        if (source >= 0 && target >= 0) copyFolder(source, target, visited);
+        if (source >= 0 && target >= 0)
+            copyFolder(source, target, visited, error);
+        else
+            note(failedCall());
         if (source >= 0) ::close(source);
         if (target >= 0) ::close(target);
     }
@@ -125,25 +146,35 @@ int FolderTreeDelete(const QString& folder, int depth) {
     return kTrue;
 }
 
-int FolderTreeCopy(const QString& parent, const QString& name, const QString& targetParent) {
+int FolderTreeCopy(const QString& parent, const QString& name, const QString& targetParent, int* error) {
+    int failed = 0;
+    const auto done = [&] {
+        if (error) *error = failed;
+        return kTrue;
+    };
     const QString source = parent.isEmpty() ? name : WithSlash(parent) + name;
     const QString target = parent.isEmpty() ? targetParent : WithSlash(targetParent) + name;
     const QString from = DataFolderResolve(source, FolderScope::Anywhere);
     const QString to = DataFolderResolve(target);
-    if (from.isEmpty() || to.isEmpty()) return kTrue;
+    failed = EPERM;
+    if (from.isEmpty() || to.isEmpty()) return done();
     // A copy into itself would never end.
-    if (to == from || to.startsWith(from + QLatin1Char('/'))) return kTrue;
+    failed = EINVAL;
+    if (to == from || to.startsWith(from + QLatin1Char('/'))) return done();
 
-    if (!FolderExists(to)) ::mkdir(NativePath(to).constData(), 0777);
+    failed = 0;
+    if (!FolderExists(to) && ::mkdir(NativePath(to).constData(), 0777) != 0) failed = failedCall();
     const int sourceFd = DirEntries::openFolder(AT_FDCWD, NativePath(from).constData());
+    if (sourceFd < 0 && failed == 0) failed = failedCall();
     const int targetFd = DirEntries::openFolder(AT_FDCWD, NativePath(to).constData());
+    if (targetFd < 0 && failed == 0) failed = failedCall();
     if (sourceFd >= 0 && targetFd >= 0) {
         Visited visited;
-        copyFolder(sourceFd, targetFd, visited);
+        copyFolder(sourceFd, targetFd, visited, failed);
     }
     if (sourceFd >= 0) ::close(sourceFd);
     if (targetFd >= 0) ::close(targetFd);
-    return kTrue;
+    return done();
 }
 
 }  // namespace BaseModule

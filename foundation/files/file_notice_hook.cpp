@@ -2,6 +2,7 @@
 
 #include "foundation/files/write_cause.h"
 #include "foundation/hook_registry.h"
+#include "platform/atomic_file.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -83,4 +84,8 @@ bool TellSaveOutcome(const QString& path, const QString& message, int error) {
     else
         TellSaveFailure(path, WriteCause::Told(message + path, error));
     return error == 0;
+}
+
+bool WriteFileTold(const QString& path, QByteArrayView bytes, const QString& message) {
+    return TellSaveOutcome(path, message, AtomicFile::write(path, bytes).error());
 }

@@ -5,6 +5,7 @@
 // until one is installed the refusal is only the false result.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 using FileNoticeShower = void (*)(const QString& text);
@@ -37,3 +38,6 @@ void SaveSucceeded(const QString& path);
 // The outcome of a save of path, error its errno (0: saved): a failure is
 // told as above, message and path with the cause after them. True when saved.
 bool TellSaveOutcome(const QString& path, const QString& message, int error);
+// Writes bytes as the whole new content of path (AtomicFile::write) and
+// tells the outcome as TellSaveOutcome does. True when written.
+bool WriteFileTold(const QString& path, QByteArrayView bytes, const QString& message);

@@ -21,8 +21,8 @@ int RegValueGet(quint32 root, const QString& keyPath, const QString& valueName, 
 // page), 3 the bytes of a byte array (an empty one writes nothing), 4 a
 // 32-bit number; other types write nothing. -1 when done, 0 when the key or
 // the value could not be written.
-int RegValueSet(quint32 root, const QString& keyPath, const QString& valueName, int type,
-                const QVariant& value);
+[[nodiscard]] int RegValueSet(quint32 root, const QString& keyPath, const QString& valueName, int type,
+                              const QVariant& value);
 
 // -1 when the speech reader is installed among the companion programs
 // (CompanionFolder()), else 0.

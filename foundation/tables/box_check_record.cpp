@@ -4,9 +4,9 @@
 #include "foundation/tables/box_damage.h"
 #include "foundation/tables/table_loads.h"
 #include "foundation/tables/table_registry.h"
+#include "platform/atomic_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <array>
 #include <chrono>
@@ -145,7 +145,7 @@ void CheckedWhole(int box, const BoxState& state, int rows) {
 
 void RunReset() { g_run = {}; }
 
-bool Write() {
+WriteResult Write() {
     QByteArray text = QByteArray(kHeader) + '\n';
     for (int box = 0; box < kBoxes; ++box) {
         if (!RegisteredTable(box)) continue;
@@ -165,12 +165,11 @@ bool Write() {
         text += QByteArray::number(box) + ' ' + StateText(now->folder) + ' ' + StateText(now->index) + ' ' +
                 QByteArray::number(rows) + '\n';
     }
-    QSaveFile out(FileName());
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
-        QFile::remove(FileName());
-        return false;
-    }
-    return true;
+    // A record that could not be written must not stand for the boxes as
+    // they were before.
+    const WriteResult written = AtomicFile::write(FileName(), text);
+    if (!written) QFile::remove(FileName());
+    return written;
 }
 
 }  // namespace BoxCheckRecord

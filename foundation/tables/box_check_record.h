@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/file_state.h"
+#include "platform/write_result.h"
 
 #include <QString>
 
@@ -48,8 +49,8 @@ void RunReset();
 
 // The clean end: records each box this run's check found whole and still in
 // the state it found, and each other box a check of its files finds whole
-// now. False when the record could not be written (the next start then
-// checks every box).
-bool Write();
+// now. False, with the errno, when the record could not be written (the
+// next start then checks every box).
+WriteResult Write();
 
 }  // namespace BoxCheckRecord

@@ -2,9 +2,11 @@
 
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/hook_registry.h"
 #include "foundation/tables/image_list.h"
+#include "foundation/tables/table_texts.h"
 #include "foundation/text/base_texts.h"
 #include "platform/cp932.h"
 
@@ -74,7 +76,7 @@ std::optional<QVariant> readPicture(const QString& path, int size) {
 
 void writeDefaultsWhenOld(const QString& path, const char* date, const QList<ImageListLine>& defaults) {
     if (AllDEF::ImageFileOld(path, QString::fromLatin1(date)))
-        BaseModule::MyFileWrite(path, AllDEF::ImageListFileBytes(defaults));
+        WriteFileTold(path, AllDEF::ImageListFileBytes(defaults), QString::fromUtf16(TableTexts::kNotSaved));
 }
 
 QList<ImageListLine> fileLines(const QString& path) {
@@ -180,7 +182,8 @@ QList<ImageListLine> ImageListFileRead(const QByteArray& bytes) {
 
 QList<ImageListLine> PictureListLoad(const QString& listFile, const QList<ImageListLine>& defaults,
                                      const QString& pictureFolder) {
-    if (!QFileInfo::exists(listFile)) BaseModule::MyFileWrite(listFile, ImageListFileBytes(defaults));
+    if (!QFileInfo::exists(listFile))
+        WriteFileTold(listFile, ImageListFileBytes(defaults), QString::fromUtf16(TableTexts::kNotSaved));
     QList<ImageListLine> pictures;
     for (const ImageListLine& line : fileLines(listFile)) {
         const QString path = pictureFolder + line.second;

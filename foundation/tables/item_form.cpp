@@ -2,6 +2,7 @@
 
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/files/base_paths.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/hook_registry.h"
@@ -13,6 +14,7 @@
 #include "foundation/tables/table_loads.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
+#include "foundation/tables/table_texts.h"
 #include "foundation/text/msg_string_text.h"
 #include "platform/cp932.h"
 
@@ -149,7 +151,7 @@ void ItemForm::MailerListLoad() {
             const QString line = QStringLiteral("\"Outlook Express\",\"%1\",\"%2\",\"0\",\"0001\",\"\",\"\"\r\n")
                                      .arg(MsgString::DQuoteChg(BaseModule::PathFolderGet(program), u'\''),
                                           MsgString::DQuoteChg(BaseModule::PathFileGet(program), u'\''));
-            BaseModule::MyFileWrite(path, Cp932::encode(line));
+            WriteFileTold(path, Cp932::encode(line), QString::fromUtf16(TableTexts::kNotSaved));
         }
     }
     LVBaseModule::LoadTableFile(MailerList, path, kIconsAccount, 0);
@@ -180,7 +182,8 @@ void ItemForm::MailListLoad() {
 void ItemForm::WavListLoad() {
     g_wavList = &WavList;
     const QString path = WavInfoFileName();
-    if (!BaseModule::FileExists(path)) BaseModule::MyFileWrite(path, DefaultFiles::WavInfoBytes(SoundFolder()));
+    if (!BaseModule::FileExists(path))
+        WriteFileTold(path, DefaultFiles::WavInfoBytes(SoundFolder()), QString::fromUtf16(TableTexts::kNotSaved));
     AllDEF::SetTableColumns(TableKinds::kWav, WavList);
     LVBaseModule::LoadTableFile(WavList, path, kIconsNone, 0);
 }
@@ -194,7 +197,7 @@ void ItemForm::DengonRead() {
         return;
     }
     DengonAddress = DefaultFiles::DengonDefaultAddress();
-    BaseModule::MyFileWrite(path, Cp932::encode(DengonAddress + QStringLiteral("\r\n")));
+    WriteFileTold(path, Cp932::encode(DengonAddress + QStringLiteral("\r\n")), QString::fromUtf16(TableTexts::kNotSaved));
 }
 
 ListBox* SpamList(int i) { return i == 0 || i == 1 ? g_spamLists[i] : nullptr; }

@@ -87,9 +87,7 @@ bool ListBoxFileSave(const ListBox& listBox, const QString& path) {
                 QString::number(listBox.itemData(i)) + QStringLiteral("\"\r\n");
     }
     // Told as a failed table save is: once, with its cause.
-    int error = 0;
-    BaseModule::MyFileWrite(path, Cp932::encode(text), 0, &error);
-    return TellSaveOutcome(path, QString::fromUtf16(TableTexts::kNotSaved), error);
+    return WriteFileTold(path, Cp932::encode(text), QString::fromUtf16(TableTexts::kNotSaved));
 }
 
 void ListFileEntries(QByteArrayView bytes, const ListFileEntryTake& take) {

@@ -14,6 +14,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/data_protection.h"
+#include "platform/my_file_data.h"
 
 #include <QFile>
 #include <QHash>
@@ -283,9 +284,7 @@ int writeRows(const Table& table, const QString& path, int keepDeleted) {
     bytes.truncate(used);
     // The account table holds the passwords: its file is the user's alone.
     if (table.kind() == TableKinds::kAcount) return AtomicFile::writePrivate(path, bytes).error();
-    int error = 0;
-    BaseModule::MyFileWrite(path, bytes, 0, &error);
-    return error;
+    return PutMyFileData(path, bytes.constData(), bytes.size()).error();
 }
 
 // The files whose last load met lines that were no whole row, and how many;
@@ -332,9 +331,8 @@ int AppendedRows(const Table& table, int first, int last, const QString& path, i
         }
         return AtomicFile::writePrivate(path, bytes + Cp932::encode(line)).error();
     }
-    int error = 0;
-    BaseModule::MyFileAppend(path, Cp932::encode(line), 0, &error);
-    return error;
+    const QByteArray bytes = Cp932::encode(line);
+    return AppendMyFileData(path, bytes.constData(), bytes.size()).error();
 }
 
 }  // namespace

@@ -249,6 +249,9 @@ inline constexpr const char16_t* kTableFileNames[] = {
     u"MeiwakuMail.inf",
 };
 
+// The box check record not written at the end (logged: the next start
+// checks every box); the path and the cause follow.
+inline constexpr char16_t kCheckRecordNotSaved[] = u"ボックスの点検記録を保存できません。次の起動ですべてのボックスを点検します：";
 // A table file that could not be written: told once, until the file is
 // written again; the path follows.
 inline constexpr char16_t kNotSaved[] =

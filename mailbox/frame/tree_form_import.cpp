@@ -3,6 +3,7 @@
 // message/partial parts.
 #include "mailbox/frame/tree_form.h"
 
+#include "foundation/files/file_notice_hook.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "mailbox/join/mail_partial.h"
 #include "proxy/core/work_lock.h"
@@ -35,7 +36,11 @@ void TreeForm::MailListFilesDropped(const QStringList& paths) {
         MainProgramCall::Beep();
         return;
     }
-    TreeModule::CopyIntoSaveFolder(*folders, node, paths);
+    // The family put them there: a copy that did not arrive is told with its
+    // cause.
+    QStringList notCopied;
+    TreeModule::CopyIntoSaveFolder(*folders, node, paths, &notCopied);
+    for (const QString& told : notCopied) TellFileFailure(told);
 }
 
 void TreeForm::MailFuriwakeMenu() { Housekeeping::MailFuriwakeAll(-1); }

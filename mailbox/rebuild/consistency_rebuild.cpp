@@ -422,7 +422,7 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, BoxListings& boxes, bool
         else if (b == MailBoxes::kPacked)
             MailEasyOutModule::LzhExtract(0, path, MailBoxPath(owner), -1, kPackedSuffix);
         else
-            BaseModule::FileMoveRetry(path, ownerPath);
+            (void)BaseModule::FileMoveRetry(path, ownerPath);  // a failure is found by the recheck below
         // An archive's member may come out under a name of its own.
         if (b == MailBoxes::kPacked) boxes.folders[owner].reset();
         boxes.recheckFile(owner, key);

@@ -252,9 +252,7 @@ void MailView::SaveBodyAsFile() {
     const QString path = saveDialog(folder, MailViewLinks::SaveAsName(shownTitle_));
     if (path.isEmpty()) return;
     folder = BaseModule::PathFolderGet(path);
-    QString text = body;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    BaseModule::MyFileWrite(path, Cp932::encode(text));
+    if (const QString failed = MailViewLinks::SaveAsText(path, body); !failed.isEmpty() && notice) notice(failed);
 }
 
 void MailView::AttachmentCommand(int index) {

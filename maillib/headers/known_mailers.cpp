@@ -2,6 +2,8 @@
 
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
+#include "foundation/tables/table_texts.h"
 #include "foundation/truth.h"
 #include "maillib/headers/header_texts.h"
 #include "platform/cp932.h"
@@ -55,7 +57,7 @@ QByteArray builtInFile() {
 
 int MailerInfDefaultWrite(const QString& path) {
     if (BaseModule::FileExists(path)) return kTrue;
-    return BaseModule::MyFileWrite(path, builtInFile());
+    return Truth(WriteFileTold(path, builtInFile(), QString::fromUtf16(TableTexts::kNotSaved)));
 }
 
 void MailerInfLoad(const QString& path) {

@@ -28,7 +28,8 @@ extern int KnownMailerCount;
 void MailerInfLoad(const QString& path);
 
 // Writes the built-in rows to the file when it does not exist. -1 when the
-// file exists afterwards.
+// file exists afterwards; a file that could not be written is told (once,
+// with its cause, as a failed list save is).
 int MailerInfDefaultWrite(const QString& path);
 
 }  // namespace MailBaseModule

@@ -26,6 +26,6 @@ QString DefaultTemplateText();
 
 // Writes the default template file at path when no file is there. False
 // when it was missing and could not be written.
-bool DefaultTemplateWrite(const QString& path);
+[[nodiscard]] bool DefaultTemplateWrite(const QString& path);
 
 }  // namespace HtmlChngeModule

@@ -25,6 +25,10 @@ inline constexpr char16_t kKanjiNumerals[] = u"一二三四五六七八九十";
 
 inline constexpr char16_t kSectionSeparator = u'+';
 
+// A page made from a text mail that could not be written; the path and the
+// cause follow.
+inline constexpr char16_t kHtmlNotSaved[] = u"HTMLファイルを保存できません：";
+
 // The template file, and the line that starts its next part.
 inline constexpr char16_t kTemplateFileName[] = u"Template.html";
 inline constexpr char16_t kTemplateSeparator[] = u"----------";

@@ -1,7 +1,10 @@
 #include "maillib/html/mail_view_links.h"
 
+#include "foundation/files/write_cause.h"
 #include "foundation/text/base_texts.h"
 #include "foundation/text/mail_address.h"
+#include "platform/atomic_file.h"
+#include "platform/cp932.h"
 
 #include <QDir>
 
@@ -39,6 +42,17 @@ QString SaveAsName(const QString& title) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
             c = QLatin1Char('_');
     return name + QStringLiteral(".txt");
+}
+
+QString SaveAsText(const QString& path, const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return SaveAsBytes(path, Cp932::encode(lines));
+}
+
+QString SaveAsBytes(const QString& path, const QByteArray& bytes) {
+    const WriteResult written = AtomicFile::write(path, bytes);
+    return written ? QString() : WriteCause::Told(kTextNotSaved + path, written.error());
 }
 
 bool IsInsideFolder(const QString& path, const QString& folder) {

@@ -4,6 +4,7 @@
 // other schemes) goes nowhere.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -26,6 +27,15 @@ QString BrowserTargetOf(const QString& selection);
 // "ファイルとして保存": the title + ".txt", with path separators and control
 // characters replaced, so the name stays one file in the chosen folder.
 QString SaveAsName(const QString& title);
+
+// "ファイルとして保存": writes text into path as the whole file, in CP932
+// with CR LF line ends. "" when written; otherwise the family's message with
+// the path and why (a full disk, a folder they may not write), or they would
+// believe the text saved.
+QString SaveAsText(const QString& path, const QString& text);
+// The same for bytes already in that form (a display file's whole text).
+QString SaveAsBytes(const QString& path, const QByteArray& bytes);
+inline const QString kTextNotSaved = QStringLiteral("ファイルを保存できませんでした：");
 
 // The path lies inside folder (both absolute; ".." resolved first).
 bool IsInsideFolder(const QString& path, const QString& folder);

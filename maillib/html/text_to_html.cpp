@@ -1,6 +1,7 @@
 #include "maillib/html/text_to_html.h"
 
 #include "foundation/files/base_file_data.h"
+#include "foundation/files/file_notice_hook.h"
 #include "maillib/html/html_charset.h"
 #include "maillib/html/html_texts.h"
 #include "platform/cp932.h"
@@ -221,7 +222,8 @@ QString TextToHtmlText(const HtmlChgRecord& record, const QString& text) {
 }
 
 bool HtmlFileWrite(const QString& path, const QString& result) {
-    return BaseModule::MyFileWrite(path, Cp932::encode(HtmlCharset::ShiftJisDeclared(result) + kCrLf)) != 0;
+    return WriteFileTold(path, Cp932::encode(HtmlCharset::ShiftJisDeclared(result) + kCrLf),
+                         QString::fromUtf16(Texts::kHtmlNotSaved));
 }
 
 QString TextToHtml(const HtmlChgRecord& record, int writeFlag) {

@@ -21,7 +21,9 @@ QString TextToHtml(const HtmlChgRecord& record, int writeFlag);
 // pending events once per line.
 QString TextToHtmlText(const HtmlChgRecord& record, const QString& text);
 
-// Writes the result (CP932, followed by CR LF) in place of the file.
+// Writes the result (CP932, followed by CR LF) in place of the file. False
+// when it could not be written; the family is then told (once, with the
+// cause), since the page they asked for does not show.
 bool HtmlFileWrite(const QString& path, const QString& result);
 
 // The line that starts at pos in a text split at CR LF; pos moves past its

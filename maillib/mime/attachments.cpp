@@ -4,7 +4,9 @@
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
 #include "foundation/files/family_folders.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/files/plain_file_name.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/mail_part_row.h"
@@ -18,6 +20,7 @@
 #include "maillib/mime/work_paths.h"
 #include "maillib/msg_string.h"
 #include "maillib/rows/mail_folder_find.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
 
@@ -56,16 +59,27 @@ QByteArray decodedPart(const QString& mailPath, qint64 bodyStart, qint64 bodyEnd
     }
 }
 
-// Extracted files never carry an execute bit.
-bool writePart(const QString& target, const QByteArray& bytes) {
-    QFile::remove(target);
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
+void notice(const QString& message) {
+    if (attachmentUi.notice) attachmentUi.notice(message);
+}
+
+// A part is written whole or not at all (a file it replaces stays on a
+// failure) and never carries an execute bit. A failure is told with its
+// cause when the family chose the file or waits for it to open; a picture
+// copied only for the page is logged (the page shows it missing).
+bool writePart(const QString& target, const QByteArray& bytes, bool tell) {
+    const WriteResult written = AtomicFile::write(target, bytes);
+    if (!written) {
+        const QString failure = WriteCause::Told(text(MimeTexts::kPartNotSaved) + target, written.error());
+        if (tell)
+            notice(failure);
+        else
+            LogFileFailure(failure);
+        return false;
+    }
     QFile::setPermissions(target, QFile::permissions(target) & ~(QFileDevice::ExeOwner | QFileDevice::ExeUser |
                                                                  QFileDevice::ExeGroup | QFileDevice::ExeOther));
-    return written;
+    return true;
 }
 
 QString chooseTarget(const QString& fileName) {
@@ -75,10 +89,6 @@ QString chooseTarget(const QString& fileName) {
     const QString chosen = attachmentUi.saveDialog(folder, fileName);
     if (!chosen.isEmpty()) LastSaveFolder = BaseModule::PathFolderGet(chosen);
     return chosen;
-}
-
-void notice(const QString& message) {
-    if (attachmentUi.notice) attachmentUi.notice(message);
 }
 
 QString htmlEscaped(const QString& path) { return path.toHtmlEscaped(); }
@@ -184,12 +194,12 @@ int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, 
         if (!intoWork) {
             QByteArray mail;
             BaseModule::MyFileRead(mailPath, mail);
-            writePart(target, mail);
+            if (!writePart(target, mail, true)) return kFalse;
         } else {
             target = mailPath;
         }
-    } else {
-        writePart(target, decodedPart(mailPath, bodyStart, bodyEnd, transferCode));
+    } else if (!writePart(target, decodedPart(mailPath, bodyStart, bodyEnd, transferCode), mode != 2)) {
+        return kFalse;
     }
 
     if (mode == 1) {
@@ -200,7 +210,7 @@ int TmpFileSave(int mode, const QString& partFileName, const QString& mailPath, 
             if (!chosen.isEmpty() && chosen != target) {
                 QByteArray bytes;
                 BaseModule::MyFileRead(target, bytes);
-                writePart(chosen, bytes);
+                writePart(chosen, bytes, true);
             }
         } else {
             FileAssocExec(target);
@@ -251,7 +261,12 @@ int HtmlCidLinkChg(const QString& htmlFile, Table& parts, QString& text) {
         if (replaced > 0 || parts.cell(row, MailPartRow::kDataLevel).toInt() > 0) TmpFileExec(parts, 2, row);
         changed = changed || replaced > 0;
     }
-    if (changed) BaseModule::MyFileWrite(htmlFile, Cp932::encode(html));
+    if (changed) {
+        // The page keeps its cid: links, its pictures show missing.
+        const WriteResult written = AtomicFile::write(htmlFile, Cp932::encode(html));
+        if (!written)
+            LogFileFailure(WriteCause::Told(LiteralText(MimeTexts::kPartNotSaved) + htmlFile, written.error()));
+    }
     if (!text.isEmpty()) text = html;
     return kTrue;
 }

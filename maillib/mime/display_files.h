@@ -62,7 +62,7 @@ QString MailTooLargeNotice(const MailViewRecord& view);
 // The reuse path: shows the display files that are there.
 int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record);
 // Parses the mail and writes the display files; -1 on success.
-int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record);
+[[nodiscard]] int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record);
 // Deletes the three display files, hides the part list and empties it.
 void DisplayFilesDelete(MailViewRecord& view);
 

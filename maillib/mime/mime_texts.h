@@ -49,6 +49,8 @@ inline constexpr char16_t kNoAssocPrompt[] =
     u"関連付けられたアプリケーションが見つかりません。\r\nアプリケーション名を入力してください";
 inline constexpr char16_t kNoAssocTitle[] = u"設定 ";
 // An attachment that would run a program is saved, never opened.
+// An attachment that could not be written; the path and the cause follow.
+inline constexpr char16_t kPartNotSaved[] = u"添付ファイルを保存できませんでした：";
 inline constexpr char16_t kExecutableRefused[] =
     u"このファイルはプログラムとして実行される形式のため、開かずに保存します。\r\n保存先を指定してください。";
 

@@ -7,8 +7,11 @@
 #include "foundation/text/version_text.h"
 #include "foundation/truth.h"
 #include "maillib/postpet/postpet_texts.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -106,7 +109,8 @@ int PostPetPartAccess(const QString& mailPath, QString& mailText, PostPetDataRec
 }
 
 QString PostPetDataChg(const Table& table, int row, const QString& sourcePath, const QString& newTail,
-                       const QString& mailText, const QString& outPath) {
+                       const QString& mailText, const QString& outPath, int* error) {
+    if (error) *error = 0;
     if (PostPetRowChk(table, row) == 0) return {};
     QByteArray result;
     bool found = false;
@@ -122,12 +126,16 @@ QString PostPetDataChg(const Table& table, int row, const QString& sourcePath, c
     if (!found) {
         if (outPath.isEmpty()) return {};
         if (mailText.isEmpty()) {
-            if (sourcePath != outPath) BaseModule::FileCopyRetry(sourcePath, outPath);
+            // The copy gives no cause of its own.
+            if (sourcePath != outPath && BaseModule::FileCopyRetry(sourcePath, outPath) != kTrue && error) *error = EIO;
             return {};
         }
         result = Cp932::encode(mailText);
     }
-    if (!result.isEmpty() && !outPath.isEmpty()) BaseModule::MyFileWrite(outPath, result);
+    if (!result.isEmpty() && !outPath.isEmpty()) {
+        const WriteResult written = AtomicFile::write(outPath, result);
+        if (error) *error = written.error();
+    }
     return Cp932::decode(result);
 }
 

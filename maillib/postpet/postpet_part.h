@@ -23,9 +23,10 @@ int PostPetPartAccess(const QString& mailPath, QString& mailText, PostPetDataRec
 
 // The mail of a PostPet row with its pet tail text set to newTail, written
 // to outPath when that is given (see the module's rules for mails without a
-// pet part); "" when the row is no PostPet mail.
+// pet part); "" when the row is no PostPet mail. error, when given, gets why
+// outPath could not be written (an errno, for WriteCause) and 0 otherwise.
 QString PostPetDataChg(const Table& table, int row, const QString& sourcePath, const QString& newTail,
-                       const QString& mailText, const QString& outPath);
+                       const QString& mailText, const QString& outPath, int* error = nullptr);
 
 }  // namespace MailBaseModule
 

@@ -393,7 +393,9 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     if (saveIndex == kTrue && !LVModule::AppendTableRow(table, row, TableFileName(box))) {
         table.removeRow(row);
         if (stored) BaseModule::FileDeleteSilent(target);
-        if (sourceMoved) BaseModule::FileMoveRetry(plainTarget, w.source);
+        // A source that cannot go back stays in the box's folder, where the
+        // next consistency check registers it: it is never lost.
+        if (sourceMoved) (void)BaseModule::FileMoveRetry(plainTarget, w.source);
         return w.refuse(Texts::kRefusedNotStored);
     }
     if (deleteSourceAfter) BaseModule::FileDeleteSilent(w.source);

@@ -1,8 +1,10 @@
 // The pop-up window's tool bar, its picture file and the status-bar digest.
 #include "foundation/files/base_file_data.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/image_list_file.h"
 #include "foundation/tables/table_store.h"
+#include "foundation/tables/table_texts.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
 #include "popup/popup_texts.h"
@@ -33,7 +35,8 @@ const QList<ImageListLine>& ButtomImageDefaults() {
 
 QList<QPair<QString, QString>> PopForm::ButtomImageListSet(const QString& programFolder) {
     const QString listFile = programFolder + kImageFile;
-    if (!QFileInfo::exists(listFile)) BaseModule::MyFileWrite(listFile, AllDEF::ImageListFileBytes(ButtomImageDefaults()));
+    if (!QFileInfo::exists(listFile))
+        WriteFileTold(listFile, AllDEF::ImageListFileBytes(ButtomImageDefaults()), QString::fromUtf16(TableTexts::kNotSaved));
     QList<QPair<QString, QString>> pictures;
     QByteArray bytes;
     if (!BaseModule::MyFileRead(listFile, bytes)) return pictures;

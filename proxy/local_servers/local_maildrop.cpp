@@ -2,7 +2,9 @@
 
 #include "entities/users/mail_user_chk.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/files/plain_file_name.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
@@ -53,19 +55,24 @@ bool isPetDiary(const Table& mails, int row) {
            MailModule::PetDiaryChk(mails, row, 0) == kDiaryFlag;
 }
 
-// Writes the served copy; its size in bytes (0 when it could not be made).
+// Writes the served copy; its size in bytes, or -1 when it could not be made
+// (logged: the mail is not offered this time and stays for the next check,
+// never served empty for the client to take and delete).
 qint64 serveCopy(const Table& users, int userRow, const Table& mails, int mailRow, const QString& source,
                  const QString& copy) {
+    int error = 0;
     if (isPetDiary(mails, mailRow)) {
         MailBaseModule::PostPetDataChg(mails, mailRow, source, users.cell(userRow, UserRow::kMasterHost), QString(),
-                                       copy);
+                                       copy, &error);
     } else if (::link(NativePath(source).constData(), NativePath(copy).constData()) != 0 && errno != EEXIST) {
         // A served copy is a scratch file the engine only reads and that goes
         // at the sign-off; stored mails are replaced whole, never written in
         // place, so a link serves as a copy without writing or syncing one.
-        BaseModule::FileCopyRetry(source, copy);
+        if (BaseModule::FileCopyRetry(source, copy) != kTrue) error = EIO;
     }
-    return QFileInfo(copy).size();
+    if (error == 0 && QFileInfo(copy).isFile()) return QFileInfo(copy).size();
+    LogFileFailure(WriteCause::Told(LocalServerTexts::kCopyNotServed + copy, error != 0 ? error : ENOENT));
+    return -1;
 }
 
 }  // namespace
@@ -97,7 +104,8 @@ int SetMailListForUser(int box, int accountRow, QVector<ListSnapshot::Item>& lis
         if (!BaseModule::FileExists(source)) continue;
         const int userRow = userRowOf(*users, *mails, row);
         if (!BelongsTo(*accounts, accountRow, *users, userRow, *mails, row)) continue;
-        list.append({msid, serveCopy(*users, userRow, *mails, row, source, workFolder + msid)});
+        const qint64 size = serveCopy(*users, userRow, *mails, row, source, workFolder + msid);
+        if (size >= 0) list.append({msid, size});
     }
     return list.isEmpty() ? kFalse : kTrue;
 }

@@ -29,6 +29,13 @@ inline const QString kReplaced = QStringLiteral("既に登録されているの�
 inline const QString kReplaceFailed =
     QStringLiteral("既に登録されているので過去のデータを削除しましたが、登録に失敗しました");
 
+// A mail the local POP3 server could not copy for its client (logged; the
+// mail waits for the next check); the copy's path and the cause follow.
+inline const QString kCopyNotServed = QStringLiteral("メールを受信用に写せませんでした：");
+// The envelope's recipients of a mail handed in, not kept beside it; the
+// path and the cause follow.
+inline const QString kRecipientsNotSaved = QStringLiteral("送信するメールの宛先を保存できません：");
+
 // A mail's type cell that names the PostPet client (compared without case).
 inline const QString kPostPetType = QStringLiteral("PostPet");
 // The pop-up notifier's word for a mail that changed box.

@@ -7,6 +7,7 @@
 #include "foundation/channel/sock_protocol.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/row_copy.h"
@@ -128,9 +129,14 @@ void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients)
     }
     Table* table = TableList(target);
     if (!table) return;
-    if (target == MailBoxes::kSend && !recipients.isEmpty())
-        SmtpEnvelope::WriteRecipients(MailBoxPath(MailBoxes::kSend) + msid + SmtpServerTexts::RecipientFileSuffix,
-                                      recipients);
+    if (target == MailBoxes::kSend && !recipients.isEmpty()) {
+        // Without the file the mail reaches only the addresses its header
+        // names: the family must know before it goes.
+        const QString kept = MailBoxPath(MailBoxes::kSend) + msid + SmtpServerTexts::RecipientFileSuffix;
+        int error = 0;
+        if (!SmtpEnvelope::WriteRecipients(kept, recipients, &error))
+            TellSaveOutcome(kept, LocalServerTexts::kRecipientsNotSaved, error);
+    }
     // Only our own row reached the index file: changes made before it are
     // still to be saved.
     const bool changedBefore = TableChangedFlags[target] == kTrue;

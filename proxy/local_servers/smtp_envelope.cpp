@@ -89,10 +89,10 @@ QStringList ReadRecipients(const QString& path) {
     return addresses;
 }
 
-bool WriteRecipients(const QString& path, const QStringList& addresses) {
+bool WriteRecipients(const QString& path, const QStringList& addresses, int* error) {
     QByteArray bytes;
     for (const QString& address : addresses) bytes += Cp932::encode(address) + "\r\n";
-    return BaseModule::MyFileWrite(path, bytes) == kTrue;
+    return BaseModule::MyFileWrite(path, bytes, 0, error) == kTrue;
 }
 
 QStringList Merge(const QStringList& envelope, const QStringList& extra) {

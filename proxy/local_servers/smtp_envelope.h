@@ -17,7 +17,8 @@ QStringList TakeBccAddresses(QByteArray& mail);
 // A recipients side file: CP932, one address a line ending in CR LF. Reading
 // skips empty lines; a missing file gives nothing.
 QStringList ReadRecipients(const QString& path);
-bool WriteRecipients(const QString& path, const QStringList& addresses);
+// error, when given, gets why a write failed (an errno, for WriteCause).
+[[nodiscard]] bool WriteRecipients(const QString& path, const QStringList& addresses, int* error = nullptr);
 
 // The envelope recipients, then each extra address they lack (case ignored).
 QStringList Merge(const QStringList& envelope, const QStringList& extra);

@@ -38,7 +38,7 @@ public:
     // the row is on the disk, or was there already. An index that cannot be
     // written is told once (until it is written again) with its cause,
     // which *error gets when given.
-    bool POPMsgAllSet(Table& list, const QString& msid, const QString& storedName = QString(), int* error = nullptr);
+    [[nodiscard]] bool POPMsgAllSet(Table& list, const QString& msid, const QString& storedName = QString(), int* error = nullptr);
 
     // The engine has gone: no connection of the run will report again.
     void EngineGone();

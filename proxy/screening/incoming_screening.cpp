@@ -2,7 +2,9 @@
 
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/files/plain_file_name.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/item_form.h"
 #include "foundation/tables/list_box.h"
@@ -195,8 +197,11 @@ int IncomingScreening::NewEntry(Table& list, int row, const Rule& rule, bool toF
     const QString state = rule.deleteFlag ? T::kDeleteWaiting : T::kHeld;
     const int result = rule.deleteFlag ? ScreenResult::kDelete : ScreenResult::kHold;
     if (!rule.deleteFlag && PlainFileName::IsPlain(msid)) {
-        SpamNotice::Write(NoticePath(msid), headerText,
-                          SpamNotice::NoticeText(rule.word, rule.value, list.cell(row, MailRow::kBoundary)));
+        // The mail is held all the same; its notice is missing from the view.
+        const WriteResult written =
+            SpamNotice::Write(NoticePath(msid), headerText,
+                              SpamNotice::NoticeText(rule.word, rule.value, list.cell(row, MailRow::kBoundary)));
+        if (!written) LogFileFailure(WriteCause::Told(T::kNoticeNotSaved + NoticePath(msid), written.error()));
     }
     const int entry = spam->addRow(state);
     spam->setCell(entry, Spam::kTitle, list.cell(row, MailRow::kTitle));

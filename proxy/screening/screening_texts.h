@@ -11,6 +11,10 @@ inline const QString kHeld = QStringLiteral("保留中");
 inline const QString kDeleteWaiting = QStringLiteral("削除待");
 inline const QString kFetchWaiting = QStringLiteral("取込待");
 
+// A held mail's notice file not written (logged); the path and the cause
+// follow.
+inline const QString kNoticeNotSaved = QStringLiteral("保留したメールの説明を保存できません：");
+
 // Rule words.
 inline const QString kRuleSender = QStringLiteral("差出人");
 inline const QString kRuleTitle = QStringLiteral("タイトル");

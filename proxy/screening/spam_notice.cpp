@@ -20,8 +20,8 @@ QString NoticeText(const QString& ruleWord, const QString& value, const QString&
     return crLf + dashes + boundary + crLf + crLf + notice + crLf + dashes + boundary + dashes + crLf + crLf;
 }
 
-bool Write(const QString& path, const QString& headerText, const QString& notice) {
-    return bool(AtomicFile::write(path, Cp932::encode(headerText + notice)));
+WriteResult Write(const QString& path, const QString& headerText, const QString& notice) {
+    return AtomicFile::write(path, Cp932::encode(headerText + notice));
 }
 
 }  // namespace SpamNotice

@@ -2,6 +2,8 @@
 // by a notice that says why it is held, as CP932 bytes.
 #pragma once
 
+#include "platform/write_result.h"
+
 #include <QString>
 
 namespace SpamNotice {
@@ -10,7 +12,8 @@ namespace SpamNotice {
 // unwrapped, else it becomes a MIME part of that boundary.
 QString NoticeText(const QString& ruleWord, const QString& value, const QString& boundary);
 
-// Writes header text + notice to path; false when it could not be written.
-bool Write(const QString& path, const QString& headerText, const QString& notice);
+// Writes header text + notice to path; false, with the errno, when it could
+// not be written.
+WriteResult Write(const QString& path, const QString& headerText, const QString& notice);
 
 }  // namespace SpamNotice

@@ -1,6 +1,7 @@
 #include "proxy/send/smtp_script.h"
 
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
@@ -9,6 +10,7 @@
 #include "maillib/headers/header_build.h"
 #include "maillib/postpet/postpet_part.h"
 #include "maillib/postpet/postpet_reply.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "proxy/local_servers/smtp_envelope.h"
 #include "proxy/send/interval_wait.h"
@@ -42,10 +44,10 @@ bool IsPetMail(const Table& staging, int row) {
            MailModule::PetDiaryChk(staging, row, 0) != kPetDiary;
 }
 
-bool WriteBody(const QString& path, const QByteArray& body) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(body) == body.size();
-}
+// A mail whose body did not reach the engine's file stays in the outbox: the
+// family hears why (once, until a body is written there again), or the mail
+// would wait unsent without a word.
+const QString kBodyNotWritten = QStringLiteral("送信するメールを書き込めません。メールは送信箱に残ります：");
 
 }  // namespace
 
@@ -81,16 +83,15 @@ int SMTPSendFileRemake(const QString& server, const QString& sender, QStringList
         QFile::remove(bodyPath);
         SmtpBodyWriter::Composed mail =
             SmtpBodyWriter::Compose(ReadAll(path), [&] { IntervalWaitChk(waitCounter, 10); });
-        bool written;
-        if (IsPetMail(staging, row)) {
+        // Every byte or none: a body cut short by a full disk would go out cut.
+        int error = 0;
+        if (IsPetMail(staging, row))
             MailBaseModule::PostPetDataChg(staging, row, QString(), AllDEF::MailAddressGet(sender, 0),
-                                           Cp932::decode(mail.body), bodyPath);
-            written = BaseModule::FileExists(bodyPath) != 0;
-        } else {
-            written = WriteBody(bodyPath, mail.body);
-        }
+                                           Cp932::decode(mail.body), bodyPath, &error);
+        else
+            error = AtomicFile::write(bodyPath, mail.body).error();
         // A mail whose body could not be written is not scripted: it stays.
-        if (!written) continue;
+        if (!TellSaveOutcome(bodyPath, kBodyNotWritten, error) || !BaseModule::FileExists(bodyPath)) continue;
 
         script << QStringLiteral("MAIL FROM:<") + sender + u'>';
         // A mail of the local SMTP server goes to the recipients it was given.

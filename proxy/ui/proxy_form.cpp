@@ -2,9 +2,12 @@
 
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/tables/box_check_record.h"
 #include "foundation/tables/table_file.h"
+#include "foundation/tables/table_texts.h"
 #include "foundation/ui/base_events.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_out_module.h"
@@ -199,7 +202,9 @@ void ProxyForm::Form_Unload() {
     QOR_Module::ChannelClose(SlotMain);
     LVModule::SaveDirtyTables(-1);
     // After the last saves: the boxes found whole, for the next start's check.
-    BoxCheckRecord::Write();
+    if (const WriteResult written = BoxCheckRecord::Write(); !written)
+        LogFileFailure(WriteCause::Told(QString::fromUtf16(TableTexts::kCheckRecordNotSaved) + BoxCheckRecord::FileName(),
+                                        written.error()));
     ProxyOptionStore::WriteProgramState(0);
 
     ProxyCall::MailboxWindowUnload();

@@ -3,12 +3,14 @@
 #include "foundation/controls/msg_box_options.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/plain_file_name.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/saved_mail_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/comma_number.h"
+#include "foundation/truth.h"
 #include "maillib/companions/main_program_hooks.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace TreeModule {
 
@@ -190,7 +193,7 @@ bool DeleteSaveFolder(FolderTree& tree, int node) {
     return true;
 }
 
-int CopyIntoSaveFolder(const FolderTree& tree, int node, const QStringList& paths) {
+int CopyIntoSaveFolder(const FolderTree& tree, int node, const QStringList& paths, QStringList* notCopied) {
     const QString folder = SaveFolderPath(tree, node, -1);
     if (folder.isEmpty()) return 0;
     int copied = 0;
@@ -198,12 +201,20 @@ int CopyIntoSaveFolder(const FolderTree& tree, int node, const QStringList& path
         const QFileInfo source(path);
         const QString name = PlainFileName::Reduce(source.fileName());
         if (name.isEmpty()) continue;
+        int error = 0;
         if (source.isDir()) {
             // The folder keeps its own name: it is the one being copied.
-            if (name == source.fileName() && BaseModule::FolderTreeCopy(source.absolutePath(), name, folder)) ++copied;
-        } else if (source.isFile() && BaseModule::FileCopyRetry(source.absoluteFilePath(), folder + name)) {
-            ++copied;
+            if (name != source.fileName()) continue;
+            BaseModule::FolderTreeCopy(source.absolutePath(), name, folder, &error);
+        } else if (!source.isFile()) {
+            continue;
+        } else if (BaseModule::FileCopyRetry(source.absoluteFilePath(), folder + name, &error) != kTrue && error == 0) {
+            error = EIO;
         }
+        if (error == 0)
+            ++copied;
+        else if (notCopied)
+            *notCopied << WriteCause::Told(QString::fromUtf16(kNotCopiedIntoSaveFolder) + folder + name, error);
     }
     return copied;
 }

@@ -59,8 +59,11 @@ bool DeleteSaveFolder(FolderTree& tree, int node);
 // save-tree node: a file under its plain name, never over a file that is
 // there; a folder with all it holds (files of the same name replaced). Names
 // that reduce to nothing are passed over. The number of files and folders
-// copied.
-int CopyIntoSaveFolder(const FolderTree& tree, int node, const QStringList& paths);
+// copied; notCopied, when given, gets the family's message for each one that
+// did not arrive whole (its target and the cause: a name the folder holds, a
+// full disk).
+int CopyIntoSaveFolder(const FolderTree& tree, int node, const QStringList& paths, QStringList* notCopied = nullptr);
+inline constexpr char16_t kNotCopiedIntoSaveFolder[] = u"保存ホルダーに写せませんでした：";
 
 // Adds a node with key and text as the last child of parent (Tag = text, the
 // folder pictures) when no node has the key: the key; "" when it exists.

@@ -23,11 +23,12 @@ namespace kivotest {
 inline constexpr int kTestNetTimeoutMs = 10000;
 
 // A send to 127.0.0.1:port for account 0002 playing `script`, written into
-// the work folder as the main program hands it over under the list id.
+// the work folder as the main program hands it over under the list id; ""
+// when the script could not be written.
 inline QString SendCommandLine(const QString& workFolder, qint64 listId, int port, const QStringList& script) {
     QVector<ListSnapshot::Item> items;
     for (const QString& line : script) items.push_back({line, 0});
-    ListSnapshot::Write(ListSnapshot::FilePath(workFolder, listId), items);
+    if (!ListSnapshot::Write(ListSnapshot::FilePath(workFolder, listId), items)) return QString();
     return QStringList{SockProtocol::CSMTP, QStringLiteral("7"), QString::number(port), workFolder,
                        QStringLiteral("0"), QString::number(listId), QStringLiteral("0002"),
                        QStringLiteral("127.0.0.1"), QStringLiteral("taro"), QStringLiteral("secret"), QString()}

@@ -54,8 +54,8 @@ TEST(PexoPathParts, TheRegistryNamesTheProgram) {
     kivotest::ScopedEnvironment prefix("WINEPREFIX");
     prefix.set("/wp");
     const QString key = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
-    RegistryStore::DeleteKey(RegistryStore::kLocalMachine, key + "PostPet20.exe");
-    RegistryStore::DeleteKey(RegistryStore::kLocalMachine, key + "PostPet.exe");
+    ASSERT_TRUE(RegistryStore::DeleteKey(RegistryStore::kLocalMachine, key + "PostPet20.exe"));
+    ASSERT_TRUE(RegistryStore::DeleteKey(RegistryStore::kLocalMachine, key + "PostPet.exe"));
     EXPECT_EQ(PostPetExeFind(), QString());
     EXPECT_EQ(ProgramPathOrDefault(QString()), "/wp/drive_c/Program Files/So-net/PostPet20.exe");
     ASSERT_TRUE(RegistryStore::WriteValue(RegistryStore::kLocalMachine, key + "PostPet.exe", QString(),
@@ -64,8 +64,8 @@ TEST(PexoPathParts, TheRegistryNamesTheProgram) {
     ASSERT_TRUE(RegistryStore::WriteValue(RegistryStore::kLocalMachine, key + "PostPet20.exe", QString(),
                                           RegistryStore::TextValue("C:\\PP2\\PostPet20.exe")));
     EXPECT_EQ(PostPetExeFind(), "/wp/drive_c/PP2/PostPet20.exe");
-    RegistryStore::DeleteKey(RegistryStore::kLocalMachine, key + "PostPet20.exe");
-    RegistryStore::DeleteKey(RegistryStore::kLocalMachine, key + "PostPet.exe");
+    EXPECT_TRUE(RegistryStore::DeleteKey(RegistryStore::kLocalMachine, key + "PostPet20.exe"));
+    EXPECT_TRUE(RegistryStore::DeleteKey(RegistryStore::kLocalMachine, key + "PostPet.exe"));
 }
 
 TEST(PostPetCaptions, MasksPickTheWindows) {

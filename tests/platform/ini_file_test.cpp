@@ -198,7 +198,7 @@ TEST_F(IniFileTest, AChangeOnDiskIsSeenByTheNextRead) {
 TEST_F(IniFileTest, ConcurrentWritersLoseNothing) {
     auto writer = [this](const QString& prefix) {
         for (int i = 0; i < 40; ++i)
-            IniFile::write(path, QStringLiteral("S"), prefix + QString::number(i), QStringLiteral("v"));
+            EXPECT_TRUE(IniFile::write(path, QStringLiteral("S"), prefix + QString::number(i), QStringLiteral("v")));
     };
     std::thread a(writer, QStringLiteral("a"));
     std::thread b(writer, QStringLiteral("b"));

@@ -187,7 +187,12 @@ TEST(SaveFolders, FilesDroppedFromTheDesktopAreCopiedIn) {
     QDir().mkpath(station.folder.file(QStringLiteral("desk/dir")));
     const QStringList dropped{station.folder.file(QStringLiteral("desk/one.eml")), station.folder.file(QStringLiteral("desk/two.txt")),
                               station.folder.file(QStringLiteral("desk/dir")), station.folder.file(QStringLiteral("desk/missing"))};
-    EXPECT_EQ(TreeModule::CopyIntoSaveFolder(station.tree, a, dropped), 2);
+    QStringList notCopied;
+    EXPECT_EQ(TreeModule::CopyIntoSaveFolder(station.tree, a, dropped, &notCopied), 2);
+    EXPECT_EQ(notCopied, QStringList{QString::fromUtf16(TreeModule::kNotCopiedIntoSaveFolder) +
+                                     station.folder.file(QStringLiteral("保存/A/two.txt")) +
+                                     QStringLiteral("（同じ名前のファイルがあります）")})
+        << "a file the folder holds already is told, a vanished one is passed over";
     EXPECT_EQ(station.folder.get(QStringLiteral("保存/A/one.eml")), "new");
     EXPECT_TRUE(QFileInfo(station.folder.file(QStringLiteral("保存/A/dir"))).isDir());
     EXPECT_EQ(station.folder.get(QStringLiteral("保存/A/two.txt")), "kept") << "never over a file that is there";

@@ -113,8 +113,9 @@ TEST(CheckDialUp, AsksWhereDialUpNetworkingIsPresentUntilConfirmed) {
     EXPECT_TRUE(window.calls.contains(QStringLiteral("connection 0")));
     EXPECT_TRUE(std::any_of(window.calls.begin(), window.calls.end(),
                             [](const QString& c) { return c.startsWith(QStringLiteral("ask")); }));
-    DTalkerModule::RegValueSet(RegistryStore::kLocalMachine, RegistryNames::kKnownDllsKey, RegistryNames::kRasApiValue,
-                               1, QString());
+    EXPECT_EQ(DTalkerModule::RegValueSet(RegistryStore::kLocalMachine, RegistryNames::kKnownDllsKey,
+                                         RegistryNames::kRasApiValue, 1, QString()),
+              -1);
     TreeModule::DialUpReset();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace kivotest {
 
@@ -100,5 +102,24 @@ private:
     QByteArray path_;
     QString why_;
 };
+
+// A file the family chose that cannot be written, and the cause the
+// station's message names for it.
+struct UnwritableChoice {
+    const char* what;
+    QString path;
+    QString cause;
+};
+
+// The choices a save is refused at: name in a folder of folder that is gone,
+// and, when a small disk can be had (as root), name on that disk filled to
+// the last byte.
+inline std::vector<UnwritableChoice> UnwritableChoices(const QString& folder, SmallDisk& disk, const QString& name) {
+    std::vector<UnwritableChoice> choices{
+        {"a folder that is gone", QDir(folder).filePath(QStringLiteral("gone/") + name), QStringLiteral("フォルダがありません")}};
+    if (disk.skip().isEmpty() && disk.fill())
+        choices.push_back({"a full disk", disk.file(name), QStringLiteral("ディスクがいっぱいです")});
+    return choices;
+}
 
 }  // namespace kivotest

@@ -5,7 +5,6 @@
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
-#include "foundation/files/write_cause.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/text/base_texts.h"
 #include "foundation/text/mail_address.h"
@@ -18,7 +17,6 @@
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/mail_text_boxes.h"
 #include "maillib/mime/work_paths.h"
-#include "platform/cp932.h"
 #include "viewer/shell/viewer_state.h"
 #include "viewer/shell/viewer_texts.h"
 #include "viewer/window/mail_file_check.h"
@@ -338,16 +336,10 @@ void MailForm::SaveText() {
         // A view that holds only the head of a long text saves the whole
         // text, as its display file keeps it (Shift-JIS, CR LF).
         QByteArray bytes;
-        if (!viewRecord_.BodyCut || BaseModule::MyFileRead(viewRecord_.TxtFile, bytes) != kTrue) {
-            QString text = view_.bodyText();
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-            bytes = Cp932::encode(text);
-        }
-        // The family chose the file: a failed write says why (a full disk, a
-        // folder they may not write), or they would believe the text saved.
-        int error = 0;
-        if (BaseModule::MyFileWrite(path, bytes, 0, &error) != kTrue)
-            view_.notice(WriteCause::Told(kTextNotSaved + path, error));
+        const QString failed = viewRecord_.BodyCut && BaseModule::MyFileRead(viewRecord_.TxtFile, bytes) == kTrue
+                                   ? MailViewLinks::SaveAsBytes(path, bytes)
+                                   : MailViewLinks::SaveAsText(path, view_.bodyText());
+        if (!failed.isEmpty()) view_.notice(failed);
     }
     view_.buttonPressedSet(kKeySave, false);
 }

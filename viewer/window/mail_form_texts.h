@@ -86,7 +86,5 @@ inline const QString kMailIsFolder = QStringLiteral("メールファイルでは
 inline const QString kMailIsDevice = QStringLiteral("メールファイルではなく装置です。\n%1");
 inline const QString kMailIsPipe = QStringLiteral("メールファイルではなく名前付きパイプです。\n%1");
 inline const QString kMailNotAFile = QStringLiteral("メールファイルではありません。\n%1");
-// ファイルとして保存 could not write the chosen file; its path and the cause follow.
-inline const QString kTextNotSaved = QStringLiteral("ファイルを保存できませんでした：");
 
 }  // namespace MailFormTexts

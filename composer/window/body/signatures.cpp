@@ -4,12 +4,14 @@
 #include "composer/window/compose_texts.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/text/mail_address.h"
 #include "maillib/rows/row_addresses.h"
+#include "platform/atomic_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,14 +28,24 @@ QString Signatures::fileName(int index, const QString& senderText) const {
                          LVBaseModule::GetCell(*acounts, row, AcountRow::kAcountId) +
                          QString::fromUtf16(Texts::kSignSuffix);
     if (!QFileInfo::exists(path)) {
-        // A new account's signature starts as the common one.
+        // A new account's signature starts as the common one. One that
+        // could not be made is told with its cause: the family would edit a
+        // file that is not there, or miss the signature in the mail.
         QByteArray bytes;
         if (BaseModule::MyFileRead(common, bytes) && !bytes.isEmpty()) {
             QDir().mkpath(SignFolder());
-            BaseModule::MyFileWrite(path, bytes);
+            const WriteResult written = AtomicFile::write(path, bytes);
+            if (!written && links_.msgOk) links_.msgOk(WriteCause::Told(T(Texts::kSignNotMade) + path, written.error()));
         }
     }
     return path;
+}
+
+QString Signatures::fileToInsert(int index, const QString& senderText) const {
+    // An account's signature that could not be made (told) is the common one
+    // it would have started as.
+    const QString path = fileName(index, senderText);
+    return QFileInfo::exists(path) ? path : fileName(0, senderText);
 }
 
 void Signatures::edit(const QString& path) const {

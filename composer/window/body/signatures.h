@@ -15,6 +15,8 @@ public:
 
     // The path of a signature for a mail sent from senderText.
     QString fileName(int index, const QString& senderText) const;
+    // The file an insert of that signature reads.
+    QString fileToInsert(int index, const QString& senderText) const;
     // Hands a signature file to the desktop's text editor.
     void edit(const QString& path) const;
     // A new line and the signature file at the editor's caret; the clipboard

@@ -3,6 +3,7 @@
 #include "composer/html/dhtml_module.h"
 #include "composer/window/compose_texts.h"
 #include "foundation/files/base_paths.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
 #include "platform/atomic_file.h"
@@ -138,8 +139,11 @@ bool HtmlDocument::saveTemplate() {
     if (links_.setTemplateFolder) links_.setTemplateFolder(1, BaseModule::PathFolderGet(path));
     QString html = editor_.documentHtml();
     html.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    AtomicFile::write(path, Cp932::encode(html));
-    return true;
+    // The family chose the file: a template that did not reach it is told
+    // with its cause, or it would be believed saved.
+    const WriteResult written = AtomicFile::write(path, Cp932::encode(html));
+    if (!written && links_.msgOk) links_.msgOk(WriteCause::Told(T(Texts::kTemplateNotSaved) + path, written.error()));
+    return bool(written);
 }
 
 void HtmlDocument::repairParagraphs() {

@@ -37,7 +37,7 @@ public:
     // The table dialog, then its table at the caret.
     void createTable();
     bool loadTemplate();
-    bool saveTemplate();
+    [[nodiscard]] bool saveTemplate();
     // P paragraphs become DIV blocks (only where a bare <P> stands).
     void repairParagraphs();
     // 0 the background colour, 1 the font colour, 2 the font's background.

@@ -11,6 +11,7 @@
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/rows/mail_part_row.h"
+#include "platform/cp932.h"
 #include "tests/composer/window/compose_fixture.h"
 #include "tests/support/outside_tool.h"
 
@@ -323,6 +324,23 @@ TEST(ComposeSignatures, TheAccountsFileStartsAsTheCommonOneAndGoesToTheEditor) {
     form.SetShownSender(QStringLiteral("taro@example.jp"));
     EXPECT_EQ(form.GetSignFileName(1), fx.folder.file(QStringLiteral("署名/Sign0001.txt")));
     EXPECT_EQ(fx.folder.get(QStringLiteral("署名/Sign0001.txt")), QByteArray("mine"));
+}
+
+// The account's signature cannot be made (a file stands where its folder
+// goes): the family is told with the path and the cause, and an insert puts
+// in the common signature the account's would have started as.
+TEST(ComposeSignatures, AnAccountsSignatureThatCannotBeMadeIsToldAndTheCommonOneIsInserted) {
+    ComposeFixture fx;
+    fx.folder.put(QStringLiteral("Sign.ini"), Cp932::encode(QStringLiteral("--\r\n山田 太郎\r\n")));
+    fx.folder.put(QStringLiteral("署名"), "a file, not the folder");
+    MailSendFrm form(fx.editor, fx.links());
+    form.Load();
+    form.SetShownSender(QStringLiteral("taro@example.jp"));
+    form.SignInsert(1);
+    const QString path = fx.folder.file(QStringLiteral("署名/Sign0001.txt"));
+    EXPECT_EQ(fx.seen.notices, QStringList{ComposeWindow::T(ComposeWindow::Texts::kSignNotMade) + path +
+                                           QStringLiteral("（途中のフォルダがファイルになっています）")});
+    EXPECT_EQ(fx.editor.pasted, QStringList{QStringLiteral("\r\n--\r\n山田 太郎\r\n")});
 }
 
 TEST(ComposeReplyPrefix, TheDialogsChoiceReplacesTheOldPrefixOnEveryLine) {

@@ -11,6 +11,7 @@
 #include "foundation/tables/folder_layout.h"
 #include "platform/cp932.h"
 #include "tests/composer/window/compose_fixture.h"
+#include "tests/support/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -379,6 +380,27 @@ TEST(DocumentCommands, TemplatesParagraphsAndClearing) {
     EXPECT_EQ(f.seen.questions.last(), QString::fromUtf16(Texts::kAskClearMail));
 }
 
+
+// A template the chosen file does not take is told with the path and the
+// cause, and the command does not count as done.
+TEST(DocumentCommands, ATemplateThatCannotBeSavedIsToldWithItsCause) {
+    ComposeFixture f;
+    kivotest::SmallDisk disk(64);
+    QString chosen;
+    ComposeLinks extra;
+    extra.htmlFileDialog = [&](bool, const QString&) { return chosen; };
+    HtmlWindow w(f, extra);
+    f.editor.html = QStringLiteral("<html><body><div>春の便り</div></body></html>");
+    const std::vector<kivotest::UnwritableChoice> choices = kivotest::UnwritableChoices(f.folder.path(), disk, QStringLiteral("便り.htm"));
+    for (const kivotest::UnwritableChoice& c : choices) {
+        SCOPED_TRACE(c.what);
+        f.seen.notices.clear();
+        chosen = c.path;
+        EXPECT_FALSE(w.form->DHComExec(kCmdTemplateSave));
+        EXPECT_EQ(f.seen.notices, QStringList{T(Texts::kTemplateNotSaved) + c.path + u'（' + c.cause + u'）'});
+        EXPECT_FALSE(QFile::exists(c.path));
+    }
+}
 TEST(DocumentCommands, ColoursAndTheBackgroundPicture) {
     ComposeFixture f;
     int initial = -1;

@@ -94,7 +94,8 @@ TEST_F(BaseFiles, FolderExistsWithAndWithoutTrailingSlash) {
 
 TEST_F(BaseFiles, CopyAndMoveNeverReplaceATarget) {
     using Transfer = int (*)(const QString&, const QString&);
-    for (Transfer transfer : {Transfer(FileCopyRetry), Transfer(FileMoveRetry)}) {
+    const Transfer copy = [](const QString& from, const QString& to) { return FileCopyRetry(from, to); };
+    for (Transfer transfer : {copy, Transfer(FileMoveRetry)}) {
         station.put(QStringLiteral("from.txt"), "new");
         station.put(QStringLiteral("to.txt"), "old target");
         EXPECT_EQ(transfer(path(QStringLiteral("from.txt")), path(QStringLiteral("to.txt"))), kFalse);
@@ -107,6 +108,11 @@ TEST_F(BaseFiles, CopyAndMoveNeverReplaceATarget) {
         QFile::remove(path(QStringLiteral("to.txt")));
     }
     EXPECT_EQ(entries(station.path()), QStringList{QStringLiteral("from.txt")}) << "no temporary file is left";
+    // The cause of a refused copy, for the family's message.
+    station.put(QStringLiteral("to.txt"), "old target");
+    int error = 0;
+    EXPECT_EQ(FileCopyRetry(path(QStringLiteral("from.txt")), path(QStringLiteral("to.txt")), &error), kFalse);
+    EXPECT_EQ(error, EEXIST);
 }
 
 TEST_F(BaseFiles, CopyKeepsTheSourceAndItsTime) {

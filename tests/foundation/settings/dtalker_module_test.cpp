@@ -93,7 +93,7 @@ TEST_F(RegistryTest, SetWritesByTypeAndTypesRoundTrip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DeleteKey(kCurrentUser, kKey);
+        ASSERT_TRUE(DeleteKey(kCurrentUser, kKey));
         EXPECT_EQ(DTalkerModule::RegValueSet(kCurrentUser, kKey, QStringLiteral("v"), c.type, c.value), c.result);
         QString text;
         EXPECT_EQ(DTalkerModule::RegValueGet(kCurrentUser, kKey, QStringLiteral("v"), text), c.readType);

@@ -7,10 +7,12 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "mailbox/view/mail_view.h"
+#include "maillib/html/mail_view_links.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/work_paths.h"
 #include "maillib/ui/mail_view_widgets.h"
 #include "platform/cp932.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +291,24 @@ TEST_F(MailViewShow, SaveAsFileOffersACleanNameAndWritesShiftJis) {
     EXPECT_EQ(offered, QStringLiteral("a_b_c_d.txt"));
     EXPECT_EQ(folder_.get(QStringLiteral("saved.txt")), Cp932::encode(panes_.body.toPlainText()));
     EXPECT_TRUE(folder_.get(QStringLiteral("saved.txt")).startsWith(Cp932::encode(QStringLiteral("こんにちは"))));
+}
+
+// The chosen file not written: the family hears it with the path and the
+// cause, and nothing stands at the path.
+TEST_F(MailViewShow, ASaveAsFileThatCannotBeWrittenIsToldWithItsCause) {
+    select(1);
+    kivotest::SmallDisk disk(64);
+    QStringList notices;
+    view_.notice = [&](const QString& text) { notices << text; };
+    const std::vector<kivotest::UnwritableChoice> choices = kivotest::UnwritableChoices(folder_.path(), disk, QStringLiteral("note.txt"));
+    for (const kivotest::UnwritableChoice& c : choices) {
+        SCOPED_TRACE(c.what);
+        notices.clear();
+        view_.saveDialog = [&](const QString&, const QString&) { return c.path; };
+        view_.SaveBodyAsFile();
+        EXPECT_EQ(notices, QStringList{MailViewLinks::kTextNotSaved + c.path + u'（' + c.cause + u'）'});
+        EXPECT_FALSE(QFile::exists(c.path));
+    }
 }
 
 TEST_F(MailViewShow, OnlyWebLinksReachTheBrowser) {

@@ -3,6 +3,7 @@
 #include "foundation/files/plain_file_name.h"
 #include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/tables/folder_layout.h"
+#include "maillib/html/mail_view_links.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/work_paths.h"
 #include "platform/cp932.h"
@@ -439,27 +440,13 @@ TEST_F(MailFormTest, ALongTextShowsItsHeadAndIsSavedWhole) {
 TEST_F(MailFormTest, ATextThatCannotBeSavedIsToldWithItsCause) {
     open(MailParts{});
     kivotest::SmallDisk disk(64);
-    struct Case {
-        const char* what;
-        QString chosen;
-        QString cause;
-        bool needsDisk;
-    };
-    const Case cases[] = {
-        {"a folder that is gone", folder_.file(QStringLiteral("gone/note.txt")), QStringLiteral("フォルダがありません"),
-         false},
-        {"a full disk", disk.file(QStringLiteral("note.txt")), QStringLiteral("ディスクがいっぱいです"), true},
-    };
-    for (const Case& c : cases) {
+    const std::vector<kivotest::UnwritableChoice> choices = kivotest::UnwritableChoices(folder_.path(), disk, QStringLiteral("note.txt"));
+    for (const kivotest::UnwritableChoice& c : choices) {
         SCOPED_TRACE(c.what);
-        if (c.needsDisk) {
-            if (!disk.skip().isEmpty()) continue;
-            ASSERT_TRUE(disk.fill());
-        }
         view_.notices.clear();
-        view_.chosen = c.chosen;
+        view_.chosen = c.path;
         form_.SaveText();
-        EXPECT_EQ(view_.notices, QStringList{kTextNotSaved + c.chosen + u'（' + c.cause + u'）'});
+        EXPECT_EQ(view_.notices, QStringList{MailViewLinks::kTextNotSaved + c.path + u'（' + c.cause + u'）'});
         EXPECT_FALSE(view_.pressed(kKeySave));
     }
 }
