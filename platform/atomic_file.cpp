@@ -1,11 +1,11 @@
 #include "platform/atomic_file.h"
 
 #include "platform/file_sync.h"
+#include "platform/temp_files.h"
 #include "platform/unique_fd.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,18 +37,11 @@ int writeAll(int fd, const char* data, qsizetype size) {
 // The errno of a call that just failed.
 int failedCall() { return errno != 0 ? errno : EIO; }
 
-// Creates the temporary file beside the target. The kernel applies the
-// process's umask to a new file, so nothing here has to read or change it.
+// Creates the temporary file beside the target (TempFiles: hidden, named for
+// this program and process). The kernel applies the process's umask to a
+// new file, so nothing here has to read or change it.
 int createTemporary(const QString& folder, const QString& name, QByteArray& temp, mode_t mode) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray suffix(6, Qt::Uninitialized);
-        for (char& c : suffix) c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-        temp = QFile::encodeName(folder + QLatin1String("/.") + name) + '.' + suffix;
-        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
+    return TempFiles::Create(AT_FDCWD, QFile::encodeName(folder + u'/' + name), mode, temp);
 }
 
 // The rename is only lasting once the folder's entry is on disk too. The new

@@ -1,6 +1,7 @@
 #include "platform/data_protection.h"
 
 #include "platform/settings_folder.h"
+#include "platform/temp_files.h"
 
 #include <QFile>
 
@@ -44,8 +45,8 @@ std::optional<Key> readKey(const QByteArray& path) {
 // the key goes to a private temporary file that is then linked into place.
 bool createKey(const QByteArray& path) {
     if (!SettingsFolderMake()) return false;
-    QByteArray temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());  // mode 0600
+    QByteArray temp;
+    const int fd = TempFiles::Create(AT_FDCWD, path, 0600, temp);
     if (fd < 0) return false;
     Key key{};
     randombytes_buf(key.data(), key.size());

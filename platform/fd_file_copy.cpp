@@ -1,6 +1,6 @@
 #include "platform/fd_file_copy.h"
 
-#include <QRandomGenerator>
+#include "platform/temp_files.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,16 +10,7 @@
 namespace FdFileCopy {
 
 int createTempBeside(int dirFd, const QByteArray& target, QByteArray& tempPath) {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray stem = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.';
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        const int fd = ::openat(dirFd, tempPath.constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
+    return TempFiles::Create(dirFd, target, 0600, tempPath);
 }
 
 int copyContent(int in, int out) {

@@ -7,13 +7,13 @@
 
 namespace FdFileCopy {
 
-// Creates a new, empty hidden file ".<name>.<random>" beside target (a path
-// relative to dirFd, or absolute with AT_FDCWD), open for writing. Returns the
+// Creates a new, empty hidden file beside target (a path relative to dirFd,
+// or absolute with AT_FDCWD), named as TempFiles names it, open for writing. Returns the
 // descriptor and sets tempPath (same form as target); -1 with errno on failure.
 int createTempBeside(int dirFd, const QByteArray& target, QByteArray& tempPath);
 
 // Copies every byte of in to out, then gives out the permissions and the
 // access and modification times of in, and syncs it. 0 or an errno value.
-int copyContent(int in, int out);
+[[nodiscard]] int copyContent(int in, int out);
 
 }  // namespace FdFileCopy

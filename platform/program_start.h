@@ -13,7 +13,9 @@ constexpr int kDataFolderRefused = EX_CONFIG;
 // where the caller sees it, instead of SIGPIPE ending the whole program. The
 // data folder is made when missing; false, with the reason on standard
 // error, when it is refused (a link, another user's, open to others): the
-// program then ends with kDataFolderRefused and touches nothing.
+// program then ends with kDataFolderRefused and touches nothing. A prepared
+// start takes away the temporary files a killed run of this program left in
+// the data and settings folders (TempFiles::RemoveLeftovers).
 bool Prepare();
 
 }  // namespace ProgramStart

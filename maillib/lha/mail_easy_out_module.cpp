@@ -9,6 +9,7 @@
 #include "platform/cp932.h"
 #include "platform/my_file_data.h"
 #include "platform/native_path.h"
+#include "platform/temp_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -64,7 +65,10 @@ std::optional<std::vector<Unpacked>> unpackAll(const QByteArray& archive, const 
     while (reader.next(member)) {
         if (!member.isFile) continue;
         if (member.name.isEmpty()) return std::nullopt;
-        auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".lha-XXXXXX")));
+        // Named as the station's temporary files are, so that a run killed
+        // before it ends leaves nothing its next run cannot take away.
+        auto file = std::make_unique<QTemporaryFile>(
+            QDir(folder).filePath(QFile::decodeName(TempFiles::Stem("lha")) + QStringLiteral("XXXXXX")));
         if (!file->open() || !reader.unpackTo(*file) || !file->flush()) return std::nullopt;
         file->close();
         done.push_back({std::move(file), member.name});
