@@ -38,7 +38,9 @@ TEST_F(ComposerDeskEdits, AForwardHoldsTheOriginalsHeaderBlock) {
         ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
         const QImage before = screen().shownPart(window);
         ASSERT_TRUE(type(typed));
-        ASSERT_TRUE(desk.waitTyped(window, before));
+        // The text shows, then only the caret still changes: all of it is in
+        // before the mail is saved.
+        ASSERT_TRUE(desk.waitTyped(window, before) && desk.waitCaret(window));
         kivotest::KeepShot(shot(window), QStringLiteral("compose-forward-") + QLatin1String(c.name) + QStringLiteral(".png"));
         ASSERT_TRUE(menu('f', 'm')) << "ﾌｧｲﾙ → メモ帳へ";
         const auto mail = written(MailBoxes::kMemo);
