@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "foundation/text/msg_string_text.h"
-#include "maillib/body_pieces.h"
+#include "maillib/line_end_cuts.h"
 
 namespace MsgString {
 

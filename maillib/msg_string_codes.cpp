@@ -2,7 +2,7 @@
 
 #include "foundation/text/wide_text.h"
 #include "foundation/truth.h"
-#include "maillib/body_pieces.h"
+#include "maillib/line_end_cuts.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
 

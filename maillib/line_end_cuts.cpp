@@ -1,4 +1,4 @@
-#include "maillib/body_pieces.h"
+#include "maillib/line_end_cuts.h"
 
 #include <cstring>
 
