@@ -207,12 +207,13 @@ bool RuleLineChk(const QString& text, int length) {
     return true;
 }
 
-QString TextToHtmlText(const HtmlChgRecord& record, const QString& text) {
+QString TextToHtmlText(const HtmlChgRecord& record, const QString& text, const GivenUp& givenUp) {
     Conversion c{record, record.HtmlMode != 0, {}, {}};
     for (qsizetype pos = text.isEmpty() ? -1 : 0; pos >= 0;) {
         lineConvert(c, LineNext(text, pos));
         // A long mail must not freeze the window.
         EventWait::pumpOnce();
+        if (givenUp && givenUp()) return {};
     }
     if (!c.html) return c.body;
     const auto& p = record.TemplatePart;
@@ -226,10 +227,11 @@ bool HtmlFileWrite(const QString& path, const QString& result) {
                          QString::fromUtf16(Texts::kHtmlNotSaved));
 }
 
-QString TextToHtml(const HtmlChgRecord& record, int writeFlag) {
+QString TextToHtml(const HtmlChgRecord& record, int writeFlag, const GivenUp& givenUp) {
     QString text;
     BaseModule::MyFileRead(record.TextFile, text);
-    const QString result = TextToHtmlText(record, text);
+    const QString result = TextToHtmlText(record, text, givenUp);
+    if (givenUp && givenUp()) return {};
     if (writeFlag != 0) HtmlFileWrite(record.HtmlFile, result);
     return result;
 }

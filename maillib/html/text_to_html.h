@@ -6,20 +6,27 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "maillib/html/html_chg_record.h"
 #include "maillib/html/html_info.h"
 #include "maillib/html/html_template.h"
 
 namespace HtmlChngeModule {
 
+// Asked between the lines: true once the page is no longer wanted (its
+// window closed meanwhile).
+using GivenUp = std::function<bool()>;
+
 // Reads record.TextFile (CP932) and converts it with TextToHtmlText. With
-// writeFlag non-zero the result is also written to record.HtmlFile.
-QString TextToHtml(const HtmlChgRecord& record, int writeFlag);
+// writeFlag non-zero the result is also written to record.HtmlFile. A page
+// given up on the way is neither finished nor written.
+QString TextToHtml(const HtmlChgRecord& record, int writeFlag, const GivenUp& givenUp = {});
 
 // The conversion of a text already read: in HTML mode the page assembled
 // from the template parts, in text mode the reflowed body alone. Yields to
-// pending events once per line.
-QString TextToHtmlText(const HtmlChgRecord& record, const QString& text);
+// pending events once per line; given up, it ends there with nothing.
+QString TextToHtmlText(const HtmlChgRecord& record, const QString& text, const GivenUp& givenUp = {});
 
 // Writes the result (CP932, followed by CR LF) in place of the file. False
 // when it could not be written; the family is then told (once, with the

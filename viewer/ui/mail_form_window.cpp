@@ -231,6 +231,16 @@ void MailFormWindow::unloaded() {
 void MailFormWindow::closeEvent(QCloseEvent* event) {
     unloaded();
     event->accept();
+    // Closed while its page is being made (a "Q" taken between its lines):
+    // the window goes when that work is over, not from under it.
+    if (form_->working()) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        deleteWhenWorkEnds_ = true;
+    }
+}
+
+void MailFormWindow::workEnded() {
+    if (deleteWhenWorkEnds_) deleteLater();
 }
 
 void MailFormWindow::setCaption(const QString& text) { setWindowTitle(text); }

@@ -48,6 +48,7 @@ public:
     // MailFormView.
     MailEasyOutModule::MailViewBoxes* boxes() override { return boxes_.get(); }
     void unloadSelf() override;
+    void workEnded() override;
     void setCaption(const QString& text) override;
     void setBusy(bool busy) override;
     void toFront() override;
@@ -140,6 +141,7 @@ private:
     bool htmlShown_ = false;
     bool finding_ = false;
     bool unloaded_ = false;
+    bool deleteWhenWorkEnds_ = false;
     int dragBarTop_ = 0;
     int findPosition_ = 0;
     QRect savedPlace_;

@@ -42,6 +42,22 @@ MailForm::MailForm(MailFormView& view, ViewerState& state, std::function<void(co
     AllDEF::SetTableColumns(TableKinds::kMailPart, parts_);
 }
 
+// A piece of work that answers the window's events on the way (filling the
+// panes, making the page line by line): a window closed meanwhile is told
+// when the last such piece is over, so that it goes after it, not under it.
+class MailForm::Working {
+public:
+    explicit Working(MailForm& form) : form_(form) { ++form_.working_; }
+    ~Working() {
+        if (--form_.working_ == 0) form_.view_.workEnded();
+    }
+    Working(const Working&) = delete;
+    Working& operator=(const Working&) = delete;
+
+private:
+    MailForm& form_;
+};
+
 // A mail as it came out of its decoding: the record and what the views and
 // the part list were given.
 struct MailForm::Opened {
@@ -114,12 +130,14 @@ void MailForm::Open() {
 }
 
 void MailForm::Unloading() {
+    unloaded_ = true;
     if (opener_) opener_->cancel();
     if (opening_) view_.setBusy(false);
     opening_ = false;
 }
 
 void MailForm::opened(const Opened& opened) {
+    const Working working(*this);
     opening_ = false;
     mailRecord_ = opened.record;
     // The record as the open left it (no views: the window's are filled below).
@@ -171,6 +189,10 @@ void MailForm::opened(const Opened& opened) {
     htmlRecord_.HtmlMode = -1;
 
     if (mailRecord_.Mode == 1) M_H_Html();
+    if (unloaded_) {
+        view_.setBusy(false);
+        return;
+    }
     view_.buttonEnabledSet(kKeyHtml, htmlAvailable_);
     viewButtonsSet();
     view_.toFront();
@@ -210,9 +232,11 @@ void MailForm::M_F_Chg() {
 
 void MailForm::M_H_Html() {
     if (htmlRecord_.TextFile.isEmpty() || htmlRecord_.HtmlFile.isEmpty()) return;
+    const Working working(*this);
     HtmlChngeModule::HtmlTemplateRead(state_.TemplateFile, htmlRecord_.TemplatePart);
     HtmlChngeModule::HTMLInfoSet(htmlRecord_);
-    HtmlChngeModule::TextToHtml(htmlRecord_, -1);
+    HtmlChngeModule::TextToHtml(htmlRecord_, -1, [this] { return unloaded_; });
+    if (unloaded_) return;
     viewRecord_.HtmlFile = htmlRecord_.HtmlFile;
     if (!BaseModule::FileExists(viewRecord_.HtmlFile)) return;
     viewRecord_.HtmlExists = -1;

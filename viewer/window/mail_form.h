@@ -35,6 +35,8 @@ public:
     void Open();
     // The mail is still being decoded.
     bool opening() const { return opening_; }
+    // The window is being filled or its page made: the window must outlive it.
+    bool working() const { return working_ > 0; }
     // The window goes: a mail being decoded is given up.
     void Unloading();
 
@@ -88,6 +90,7 @@ public:
 
 private:
     struct Opened;
+    class Working;
     static std::shared_ptr<const Opened> openAway(MailEasyOutModule::MailViewRecord view, CompanionRecord record,
                                                   const MailOpenThread::Cancelled& cancelled);
     void opened(const Opened& opened);
@@ -102,6 +105,8 @@ private:
     // Made with the first open; goes with the window, and its thread with it.
     std::unique_ptr<MailOpenThread> opener_;
     bool opening_ = false;
+    int working_ = 0;
+    bool unloaded_ = false;
     std::function<void(const QString&)> sendToMain_;
     QString startText_;
     CompanionRecord mailRecord_;

@@ -15,6 +15,9 @@ public:
     virtual MailEasyOutModule::MailViewBoxes* boxes() = 0;
     // The window unloads itself (after the running handler).
     virtual void unloadSelf() = 0;
+    // Filling the window and making its page answer the window's events on
+    // the way; a window closed meanwhile may go once workEnded says so.
+    virtual void workEnded() {}
     virtual void setCaption(const QString& text) = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void toFront() = 0;

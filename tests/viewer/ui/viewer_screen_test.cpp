@@ -19,6 +19,7 @@
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
+#include "tests/viewer/fixtures/long_text_mail.h"
 #include "tests/viewer/fixtures/viewer_mails.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,33 @@ TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
         EXPECT_EQ(opens.count(), reads) << "the page loads itself again and again";
         kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
     }
+}
+
+// A text mail the family reads as a page (the record's mode 1): once it is
+// decoded the window takes its subject and the page is made line by line,
+// the window answering meanwhile. A "Q" taken then ends the viewer cleanly:
+// the page is given up and the window goes after it, not from under it.
+TEST(ViewerOnADisplay, QWhileAMailsPageIsMadeEndsTheViewerCleanly) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    kivotest::CompanionScreen display;
+    ASSERT_TRUE(display.ready());
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    const QString path = ProgramFolder() + QStringLiteral("受信/10fb");
+    QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_GT(file.write(viewertest::LongTextMail(qint64(4) << 20)), 0);
+    }
+    kivotest::StationProcess viewer;
+    ASSERT_TRUE(kivotest::CompanionScreen::Start(main, viewer, QStringLiteral("QOR_MailH"), SlotMailH));
+    ASSERT_TRUE(QOR_Module::ChannelDataSet(
+        SlotMain, QStringLiteral("Mail\t%1\t0\tme@example.jp\t1\t\t\t\t\t0").arg(path), SlotMailH));
+    ASSERT_NE(display.waitFor(QStringLiteral("nagai"), kivotest::kRoadWaitMs), 0u)
+        << "no mail window; the screen has: " << display.titles();
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+    QFile::remove(path);
 }
 
 // A notice naming a long path, on a screen 1280 pixels wide: the box is
