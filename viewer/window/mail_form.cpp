@@ -22,6 +22,8 @@
 #include "viewer/window/mail_file_check.h"
 #include "viewer/window/mail_form_texts.h"
 
+#include <algorithm>
+
 using namespace MailFormTexts;
 
 namespace {
@@ -32,6 +34,10 @@ constexpr int kHtmlSource = 3;
 // some five hundred pages): a text view lays out and keeps all it holds, and
 // one of tens of megabytes held the window for seconds and took a gigabyte.
 constexpr qsizetype kMostPaneChars = qsizetype(1) << 20;
+
+// The characters of a mail's text laid into the text view between two looks
+// at the window's events.
+constexpr qsizetype kBodyPieceChars = qsizetype(1) << 16;
 
 QString tab() { return QStringLiteral("\t"); }
 
@@ -136,6 +142,19 @@ void MailForm::Unloading() {
     opening_ = false;
 }
 
+// A long text goes into the text view a piece at a time, cut at line ends,
+// with the window's events between: a "Q" or a close is answered while a
+// million characters are laid in, and the rest is then left out.
+void MailForm::insertBodyInPieces(MailEasyOutModule::MailViewBoxes& boxes, const QString& body) {
+    for (qsizetype from = 0; from < body.size() && !unloaded_;) {
+        qsizetype to = body.indexOf(QLatin1Char('\n'), std::min(body.size(), from + kBodyPieceChars));
+        to = to < 0 ? body.size() : to + 1;
+        boxes.insertBodyText(body.mid(from, to - from));
+        boxes.partDone();
+        from = to;
+    }
+}
+
 void MailForm::opened(const Opened& opened) {
     const Working working(*this);
     opening_ = false;
@@ -160,7 +179,11 @@ void MailForm::opened(const Opened& opened) {
         if (opened.boxes.bodyRich)
             boxes->setBodyRichText(opened.boxes.body);
         else
-            boxes->insertBodyText(opened.boxes.body);
+            insertBodyInPieces(*boxes, opened.boxes.body);
+        if (unloaded_) {
+            view_.setBusy(false);
+            return;
+        }
         boxes->moveBodyCaretToStart();
     }
     std::vector<TableRow> rows;

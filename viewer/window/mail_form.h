@@ -94,6 +94,7 @@ private:
     static std::shared_ptr<const Opened> openAway(MailEasyOutModule::MailViewRecord view, CompanionRecord record,
                                                   const MailOpenThread::Cancelled& cancelled);
     void opened(const Opened& opened);
+    void insertBodyInPieces(MailEasyOutModule::MailViewBoxes& boxes, const QString& body);
     void showHtml();
     void attachmentExec(int mode, int row);
     void viewButtonsSet();
