@@ -3,8 +3,8 @@
 // The small text operations of the module are in foundation/text/msg_string_text.h.
 //
 // Where a caller passes an asText flag, the text result (-1) is the plain
-// name and the byte result carries the suffix "Bytes"; MailBodyDecode chooses
-// by the type of its out argument. Text is read from bytes as Shift-JIS.
+// name and the byte result carries the suffix "Bytes"; MailBodyDecode gives
+// bytes, which its callers read as Shift-JIS.
 #pragma once
 
 #include <QByteArray>
@@ -40,13 +40,9 @@ QByteArray MimeWordEncBytes(const QString& text);
 // its charset into Shift-JIS, then makes its line ends CR LF. -1 when the
 // charset was recognised, 0 otherwise; the decoded body goes to out in both
 // cases. An empty body gives an empty out and -1.
-int MailBodyDecode(QString& out, QByteArrayView body, int transferCode);
 int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode);
 // The same in pieces of the given length (a long body always goes in pieces
 // of kBodyPieceBytes); once cancelled, out holds only what was decoded.
 int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode, const BodyPieces& pieces);
-
-// Bytes first..last (0-based; last -1 = to the end) read as JIS.
-QString JisRangeToText(QByteArrayView bytes, qsizetype first, qsizetype last);
 
 }  // namespace MsgString

@@ -107,18 +107,4 @@ int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode, const
     return Truth(decodeBody(out, body, transferCode, pieces));
 }
 
-int MailBodyDecode(QString& out, QByteArrayView body, int transferCode) {
-    QByteArray bytes;
-    const int recognised = MailBodyDecode(bytes, body, transferCode);
-    out = Cp932::decode(bytes);
-    return recognised;
-}
-
-QString JisRangeToText(QByteArrayView bytes, qsizetype first, qsizetype last) {
-    if (last < 0 || last >= bytes.size()) last = bytes.size() - 1;
-    first = std::max<qsizetype>(first, 0);
-    if (first > last) return {};
-    return Cp932::decode(JConv::JisToSjis(bytes.sliced(first, last - first + 1)));
-}
-
 }  // namespace MsgString

@@ -69,9 +69,9 @@ void PetRowIconSet(Table& list, int row) {
 int PetRowSet(Table& list, const QString& kind, const QString& name, const QString& folder, int row) {
     if (row == 0) row = list.addRow(QString());
     if (row < 1 || row > list.rowCount()) return row;
-    list.setCell(row, PexoRow::kPetKind, kind);
-    list.setCell(row, PexoRow::kPetName, name);
-    list.setCell(row, PexoRow::kPetFolder, folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    ListCellSet(list, row, PexoRow::kPetKind, kind);
+    ListCellSet(list, row, PexoRow::kPetName, name);
+    ListCellSet(list, row, PexoRow::kPetFolder, folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
     PetRowIconSet(list, row);
     return row;
 }

@@ -46,11 +46,6 @@ bool until(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
-void wake() {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
-}
-
 void pumpFor(int milliseconds) {
     until([] { return false; }, milliseconds);
 }

@@ -11,13 +11,8 @@ namespace EventWait {
 // timeout waits for ever). Returns done()'s last value. The thread sleeps
 // until an event arrives or the deadline comes, and done() is asked again
 // after each batch of events; a condition on outside state is also asked
-// every 50 ms. Another thread that changes the condition without posting an
-// event calls wake() to have it seen at once.
+// every 50 ms.
 bool until(const std::function<bool()>& done, int timeoutMs);
-
-// Wakes the waits of the application's main thread so that they look at
-// their conditions again. Safe from any thread.
-void wake();
 
 // Pumps events for the given time.
 void pumpFor(int milliseconds);

@@ -1,12 +1,9 @@
 #include "platform/file_times.h"
 
-#include "platform/unique_fd.h"
-
 #include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace FileTimes {
 namespace {
@@ -51,13 +48,6 @@ bool Read(const QString& path, Stamps& out) {
     out.access = fromStatx(st.stx_atime);
     out.write = fromStatx(st.stx_mtime);
     return true;
-}
-
-bool Write(const QString& path, qint64 access, qint64 write) {
-    const UniqueFd fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0) return false;
-    const struct timespec times[2] = {ToTimespec(access), ToTimespec(write)};
-    return ::futimens(fd.get(), times) == 0;
 }
 
 }  // namespace FileTimes

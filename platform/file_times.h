@@ -23,9 +23,4 @@ struct Stamps {
 // when the file cannot be opened for reading or is a folder.
 bool Read(const QString& path, Stamps& out);
 
-// Sets a regular file's access and write times. Linux cannot set a birth
-// time: the creation stamp is not applied. False when the file cannot be
-// opened for writing or is a folder.
-[[nodiscard]] bool Write(const QString& path, qint64 access, qint64 write);
-
 }  // namespace FileTimes

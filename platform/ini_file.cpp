@@ -255,10 +255,6 @@ std::optional<QString> read(const QString& path, const QString& section, const Q
     return lines[k].value;
 }
 
-bool hasSection(const QString& path, const QString& section) {
-    return findSection(parse(path), section.trimmed()) >= 0;
-}
-
 QStringList sections(const QString& path) {
     QStringList names;
     for (const Line& line : parse(path))
@@ -301,13 +297,6 @@ WriteResult write(const QString& path, const QString& section, const QString& ke
     });
 }
 
-WriteResult addSection(const QString& path, const QString& section) {
-    if (!sectionNameOk(section)) return WriteResult::Failed(EINVAL);
-    return modify(path, [&](QList<Line>& lines, bool& changed) {
-        ensureSection(lines, section, changed);
-    });
-}
-
 WriteResult removeKey(const QString& path, const QString& section, const QString& key) {
     if (!QFileInfo::exists(path)) return WriteResult();
     return modify(path, [&](QList<Line>& lines, bool& changed) {
@@ -316,16 +305,6 @@ WriteResult removeKey(const QString& path, const QString& section, const QString
         const qsizetype k = findKey(lines, at, key.trimmed());
         if (k < 0) return;
         lines.removeAt(k);
-        changed = true;
-    });
-}
-
-WriteResult removeSection(const QString& path, const QString& section) {
-    if (!QFileInfo::exists(path)) return WriteResult();
-    return modify(path, [&](QList<Line>& lines, bool& changed) {
-        const qsizetype at = findSection(lines, section.trimmed());
-        if (at < 0) return;
-        lines.remove(at, sectionEnd(lines, at) - at);
         changed = true;
     });
 }

@@ -21,9 +21,6 @@ namespace IniFile {
 // The value of key in section; nullopt when the file, section or key is missing.
 std::optional<QString> read(const QString& path, const QString& section, const QString& key);
 
-// True when the file has the section (even an empty one).
-bool hasSection(const QString& path, const QString& section);
-
 // Every section name of the file, in file order.
 QStringList sections(const QString& path);
 
@@ -37,13 +34,7 @@ QStringList keys(const QString& path, const QString& section);
 // with "[" or ";": EINVAL) or the file cannot be written (its errno).
 WriteResult write(const QString& path, const QString& section, const QString& key, const QString& value);
 
-// Creates an empty section when missing.
-WriteResult addSection(const QString& path, const QString& section);
-
 // Removes one key; true also when it was not there.
 WriteResult removeKey(const QString& path, const QString& section, const QString& key);
-
-// Removes a section with its keys; true also when it was not there.
-WriteResult removeSection(const QString& path, const QString& section);
 
 }  // namespace IniFile

@@ -48,27 +48,13 @@ int openRegular(const QString& path) {
 
 }  // namespace
 
-qint64 GetMyFileData(const QString& path, char* buffer, qint64 offset, qint64 count) {
-    if (!usable(path) || !buffer || offset < 0 || count <= 0) return 0;
-    const UniqueFd fd(openRegular(path));
-    if (fd.get() < 0) return 0;
-    const qint64 got = readAt(fd.get(), buffer, offset, count);
-    return got > 0 ? got : 0;
-}
-
-namespace {
-
-bool readTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count, struct timespec* times) {
+bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count) {
     bytes.clear();
     if (!usable(path) || offset < 0 || count < 0) return false;
     const UniqueFd fd(openRegular(path));
     if (fd.get() < 0) return false;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || offset >= st.st_size) return false;
-    if (times) {
-        times[0] = st.st_atim;
-        times[1] = st.st_mtim;
-    }
     qint64 want = st.st_size - offset;
     if (count > 0) want = qMin(want, count);
     QByteArray buffer(want, Qt::Uninitialized);
@@ -77,12 +63,6 @@ bool readTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 coun
     buffer.truncate(got);
     bytes = std::move(buffer);
     return true;
-}
-
-}  // namespace
-
-bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count) {
-    return readTail(path, bytes, offset, count, nullptr);
 }
 
 bool ReadMyFileUpTo(const QString& path, QByteArray& bytes, qint64 maxBytes) {
@@ -97,10 +77,6 @@ bool ReadMyFileUpTo(const QString& path, QByteArray& bytes, qint64 maxBytes) {
     buffer.truncate(got);
     bytes = std::move(buffer);
     return true;
-}
-
-bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count, struct timespec (&times)[2]) {
-    return readTail(path, bytes, offset, count, times);
 }
 
 WriteResult PutMyFileData(const QString& path, const char* buffer, qint64 count) {

@@ -7,22 +7,11 @@
 
 #include <QString>
 
-#include <ctime>
-
-// Reads up to count bytes from the 0-based offset into buffer. Returns the
-// number of bytes read; 0 when nothing could be read (missing file, not a
-// regular file, offset at or beyond the end, bad arguments).
-qint64 GetMyFileData(const QString& path, char* buffer, qint64 offset, qint64 count);
-
 // Reads the bytes from the 0-based offset to the end, at most count of them
 // (count 0: no limit), of a regular file in one opening. False, with bytes
 // empty, when the file is missing, not a regular file, empty, or the offset
 // is at or beyond its end.
 bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count);
-
-// The same, also giving the file's access and write times as they were
-// before this read.
-bool ReadMyFileTail(const QString& path, QByteArray& bytes, qint64 offset, qint64 count, struct timespec (&times)[2]);
 
 // Reads the whole of a regular file no larger than maxBytes, its size looked
 // at before a byte is read. False, with bytes empty, when the file is

@@ -100,13 +100,6 @@ bool KeyExists(quint32 root, const QString& path) {
     return !file.isEmpty() && !key.isEmpty() && !keySections(file, key).isEmpty();
 }
 
-bool CreateKey(quint32 root, const QString& path) {
-    const QString file = RootFilePath(root);
-    const QString key = keyPath(path);
-    if (file.isEmpty() || key.isEmpty() || !SettingsFolderMake()) return false;
-    return bool(IniFile::addSection(file, key));
-}
-
 std::optional<Value> ReadValue(quint32 root, const QString& path, const QString& name) {
     const QString file = RootFilePath(root);
     if (file.isEmpty()) return std::nullopt;
@@ -120,20 +113,6 @@ bool WriteValue(quint32 root, const QString& path, const QString& name, const Va
     const QString key = keyPath(path);
     if (file.isEmpty() || key.isEmpty() || !SettingsFolderMake()) return false;
     return bool(IniFile::write(file, key, valueName(name), encodeValue(value)));
-}
-
-bool DeleteValue(quint32 root, const QString& path, const QString& name) {
-    const QString file = RootFilePath(root);
-    return !file.isEmpty() && IniFile::removeKey(file, keyPath(path), valueName(name));
-}
-
-bool DeleteKey(quint32 root, const QString& path) {
-    const QString file = RootFilePath(root);
-    const QString key = keyPath(path);
-    if (file.isEmpty() || key.isEmpty()) return false;
-    for (const QString& section : keySections(file, key))
-        if (!IniFile::removeSection(file, section)) return false;
-    return true;
 }
 
 }  // namespace RegistryStore

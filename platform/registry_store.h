@@ -39,17 +39,11 @@ Value BinaryValue(const QByteArray& bytes);
 // The file of a root; empty for a root we do not know.
 QString RootFilePath(quint32 root);
 
-// True when the key exists (created itself, or the parent of one that was).
+// True when the key exists (written itself, or the parent of one that was).
 bool KeyExists(quint32 root, const QString& path);
-// Creates the key when missing; false for an unknown root, an unusable path
-// or a file that cannot be written.
-[[nodiscard]] bool CreateKey(quint32 root, const QString& path);
 // The value, or nullopt when the key or the value is missing.
 std::optional<Value> ReadValue(quint32 root, const QString& path, const QString& name);
 // Writes the value, creating the key; false when it cannot.
 [[nodiscard]] bool WriteValue(quint32 root, const QString& path, const QString& name, const Value& value);
-// Removes a value; a key with its sub-keys. True also when already absent.
-[[nodiscard]] bool DeleteValue(quint32 root, const QString& path, const QString& name);
-[[nodiscard]] bool DeleteKey(quint32 root, const QString& path);
 
 }  // namespace RegistryStore

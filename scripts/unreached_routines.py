@@ -105,15 +105,20 @@ def reached(name, kind, source, kept):
     return (name, source) in kept if kind in "tw" else name in kept
 
 
-def unreached(root, build, jobs):
+def station_objects(build):
+    """The object files of the build, but the tools'."""
     objects = []
     for folder, subfolders, files in os.walk(build):
         if os.path.basename(folder) == "tools" and os.path.dirname(folder) == build:
             subfolders.clear()
             continue
         objects += [os.path.join(folder, f) for f in files if f.endswith(".o")]
-    programs = [os.path.join(build, "station", p) for p in PROGRAMS]
+    return objects
 
+
+def unreached(root, build, objects, programs, jobs):
+    """(file, routine) of each routine of the station's files among the
+    objects that none of the programs keeps."""
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         defined = list(pool.map(routines_of, objects))
         kept_lists = list(pool.map(routines_of, programs))
@@ -150,6 +155,12 @@ def seams_of(path):
     return seams
 
 
+def verdict(found, seams):
+    """The lines to list: the routines found but not seams, and the seams
+    not found (reached now, or gone)."""
+    return sorted(found - seams), sorted(seams - found)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("-B", "--build", default="build-reach",
@@ -167,10 +178,10 @@ def main():
         except subprocess.CalledProcessError as error:
             print(f"unreached routines: the build failed ({error})", file=sys.stderr)
             return 2
-    found = {f"{relative}: {readable}" for relative, readable in unreached(root, build, args.jobs)}
-    seams = seams_of(os.path.join(root, "scripts", "test-seams.txt"))
-    lines = sorted(found - seams)
-    stale = sorted(seams - found)
+    programs = [os.path.join(build, "station", p) for p in PROGRAMS]
+    found = unreached(root, build, station_objects(build), programs, args.jobs)
+    lines, stale = verdict({f"{relative}: {readable}" for relative, readable in found},
+                           seams_of(os.path.join(root, "scripts", "test-seams.txt")))
     for line in lines:
         print(line)
     for line in stale:

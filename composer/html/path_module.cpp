@@ -49,14 +49,4 @@ QString BaseFolderGet(const QString& text, int position) {
     return {};
 }
 
-QString CharReplace(const QString& text, QChar ch, const QString& replacement) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == ch) out += replacement;
-        else out += c;
-    }
-    return out;
-}
-
 }  // namespace PathModule

@@ -22,7 +22,4 @@ QString UniversalNameGet(const QString& path);
 // "://" or without an end.
 QString BaseFolderGet(const QString& text, int position);
 
-// Every ch of text replaced by replacement.
-QString CharReplace(const QString& text, QChar ch, const QString& replacement);
-
 }  // namespace PathModule

@@ -336,12 +336,6 @@ int SendListform::insertLine(const QString& text, int data) {
     return index;
 }
 
-void SendListform::removeLine(int line) {
-    SendList.erase(SendList.begin() + line);
-    if (ListIndex > line) --ListIndex;
-    else if (ListIndex == line) ListIndex = -1;
-}
-
 void SendListform::fillSelected(int list, const QString& text) {
     const int count = AllDEF::AddressCountGet(text, kSeparator);
     QString rest = text;

@@ -150,7 +150,6 @@ private:
     void readElement(int list, const QString& element, const QString& groupMembers);
     void groupsSet();
     int insertLine(const QString& text, int data);
-    void removeLine(int line);
     void setCurrent(int line);
     void selectedRemove(int list, int index);
     QString affiliationOf(const QString& treeId) const;

@@ -1,6 +1,7 @@
 #include "composer/window/source_markup.h"
 
 #include "composer/window/editor_commands.h"
+#include "foundation/text/base_texts.h"
 
 namespace ComposeWindow {
 
@@ -30,9 +31,7 @@ int FontSizeToHtml(int points) {
 }
 
 Markup FontTagMake(const FontChoice& font) {
-    QString name = font.name;
-    const qsizetype nul = name.indexOf(QChar(0));
-    if (nul >= 0) name.truncate(nul);
+    const QString name = BaseModule::NullCharCut(font.name);
     Markup m;
     m.start = QStringLiteral("<FONT SIZE=\"") + QString::number(FontSizeToHtml(font.points)) + QStringLiteral("\" COLOR=\"") +
               ColorToHtml(font.color) + QStringLiteral("\" FACE=\"") + name + QStringLiteral("\">");

@@ -310,18 +310,6 @@ bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator, 
     return sent;
 }
 
-bool NetConnection::sendFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failure_ = TransportTexts::FileOpenError;
-        if (log_) log_(failure_);
-        const QByteArray terminator = DotStuffing::Terminator(false);
-        if (!send(terminator) && log_) log_(TransportTexts::TerminatorError.arg(QString::fromLatin1(terminator)));
-        return false;
-    }
-    return sendFile(file);
-}
-
 bool NetConnection::sendFile(QFile& file, bool terminateAfterFailure, QByteArrayView lead,
                              DotStuffing::Encoder::Lines lines) {
     return sendBody(file, file.size(), {}, terminateAfterFailure, lead, lines);

@@ -73,9 +73,7 @@ public:
     bool overLimit() const { return overLimit_; }
 
     // Sends a file with stuffing and its terminator (".\r\n" after a body
-    // ending in CR LF, else "\r\n.\r\n"). A file that cannot be opened logs
-    // "<File Open Err>" and still gets the terminator. True when the contents went out.
-    bool sendFile(const QString& path);
+    // ending in CR LF, else "\r\n.\r\n"). True when the contents went out.
     // With terminateAfterFailure false, contents that cannot be read or sent
     // whole get no terminator (the caller drops the connection, so a cut
     // body never ends as a mail) and the failure is left for the caller.

@@ -60,11 +60,6 @@ QStringList Cut(const QString& text) {
     return messages;
 }
 
-bool IsMarked(const QString& message) {
-    Place place;
-    return placeOf(message, place);
-}
-
 QString Joiner::take(int receiver, int sender, const QString& message, bool& held) {
     held = false;
     Place place;

@@ -22,9 +22,6 @@ constexpr qsizetype kChunkChars = 512;
 // kChunkChars characters is its own single message.
 QStringList Cut(const QString& text);
 
-// True for a chunk of a long line (a message that is not a line by itself).
-bool IsMarked(const QString& message);
-
 // The receiving side: chunks held per (receiving slot, sending slot).
 class Joiner {
 public:

@@ -1,6 +1,5 @@
 #include "foundation/controls/list_control.h"
 
-#include "foundation/tables/image_list.h"
 #include "foundation/tables/table_store.h"
 
 #include <QCollator>
@@ -24,12 +23,6 @@ bool isFixedWidthStamp(QStringView text) {
 
 }  // namespace
 
-void ListControl::fill(std::vector<TableRow>&& rows) {
-    currentRow_ = 0;
-    table_.clearRows();
-    table_.appendRows(std::move(rows));
-}
-
 int ListControl::currentRow() const {
     return currentRow_ >= 1 && currentRow_ <= table_.rowCount() ? currentRow_ : 0;
 }
@@ -44,27 +37,9 @@ void ListControl::setCurrentRow(int row, bool highlight) {
     table_.scrollTo(currentRow_);
 }
 
-QList<int> ListControl::selectedRows() const {
-    QList<int> rows;
-    for (int r = 1; r <= table_.rowCount(); ++r)
-        if (table_.isSelected(r)) rows.append(r);
-    return rows;
-}
-
-void ListControl::selectOnly(int row) {
-    clearSelection();
-    table_.setSelected(row, true);
-    currentRow_ = row >= 1 && row <= table_.rowCount() ? row : 0;
-}
-
 void ListControl::clearSelection() {
     for (int r = 1; r <= table_.rowCount(); ++r)
         if (table_.isSelected(r)) table_.setSelected(r, false);
-}
-
-QString ListControl::iconKey(int row) const {
-    const ImageList* images = table_.smallImageList();
-    return images ? images->key(table_.smallImage(row)) : QString();
 }
 
 void ListControl::sortOnce(int column, bool descending) {
@@ -107,26 +82,4 @@ void ListControl::titleClicked(int column) {
     if (table_.rowCount() == 0) return;
     sortOnce(column, table_.sortOrder() == 0);
     LVBaseModule::FitColumn(table_, column + 1);
-}
-
-void ListControl::setColumnShown(int header, bool shown, double width) {
-    if (shown == isColumnShown(header)) return;
-    table_.setColumnWidth(header, shown ? std::max(width, 1.0) : 0);
-}
-
-QList<int> ListControl::displayOrder() const {
-    QList<int> headers;
-    for (int h = 1; h <= table_.columnCount(); ++h) headers.append(h);
-    std::stable_sort(headers.begin(), headers.end(),
-                     [this](int a, int b) { return table_.columnPosition(a) < table_.columnPosition(b); });
-    return headers;
-}
-
-void ListControl::setDisplayOrder(const QList<int>& headers) {
-    QList<int> order;
-    for (int h : headers)
-        if (h >= 1 && h <= table_.columnCount() && !order.contains(h)) order.append(h);
-    for (int h : displayOrder())
-        if (!order.contains(h)) order.append(h);
-    for (int i = 0; i < order.size(); ++i) table_.setColumnPosition(order[i], i + 1);
 }

@@ -236,20 +236,7 @@ int NodeTree::next(int node) const {
     return r + 1 < static_cast<int>(list.size()) ? list[r + 1] : 0;
 }
 
-int NodeTree::previous(int node) const {
-    const int r = row(node);
-    return r > 0 ? childList(parent(node))[r - 1] : 0;
-}
-
-int NodeTree::firstSibling(int node) const { return isNode(node) ? childList(parent(node)).front() : 0; }
-int NodeTree::lastSibling(int node) const { return isNode(node) ? childList(parent(node)).back() : 0; }
 int NodeTree::children(int node) const { return isNode(node) ? static_cast<int>(at(node)->kids.size()) : 0; }
-
-int NodeTree::root(int node) const {
-    if (!isNode(node)) return 0;
-    while (parent(node) != 0) node = parent(node);
-    return node;
-}
 
 const std::vector<int>& NodeTree::childList(int node) const {
     if (node == 0) return top_;

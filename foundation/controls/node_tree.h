@@ -87,11 +87,7 @@ public:
     int parent(int node) const;
     int child(int node) const;          // first child
     int next(int node) const;           // next sibling
-    int previous(int node) const;       // previous sibling
-    int firstSibling(int node) const;
-    int lastSibling(int node) const;
     int children(int node) const;       // number of children
-    int root(int node) const;           // the top-level node above it (itself at the top)
     // The children of node (0: the top-level nodes) in screen order.
     const std::vector<int>& childList(int node) const;
     // Position of the node among its siblings in screen order; -1 for no node.

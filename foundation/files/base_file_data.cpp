@@ -59,15 +59,6 @@ int MyFileReadRange(const QString& path, QByteArray& bytes, qint64 from, qint64 
     return Truth(ReadMyFileTail(path, bytes, from, to != 0 ? to - from + 1 : 0));
 }
 
-int MyFileReadTimed(const QString& path, QByteArray& bytes, qint64& access, qint64& write) {
-    bytes.clear();
-    struct timespec times[2] {};
-    if (!readable(path) || !ReadMyFileTail(path, bytes, 0, 0, times)) return kFalse;
-    access = FileTimes::FromTimespec(times[0]);
-    write = FileTimes::FromTimespec(times[1]);
-    return kTrue;
-}
-
 int MyFileWrite(const QString& path, const QByteArray& bytes, qint64 length, int* error) {
     const WriteResult written =
         length < 0 ? WriteResult::Failed(EINVAL) : PutMyFileData(path, bytes.constData(), writeLength(bytes, length));

@@ -22,10 +22,6 @@ int MyFileRead(const QString& path, QByteArray& bytes);
 // empty array.
 int MyFileReadRange(const QString& path, QByteArray& bytes, qint64 from, qint64 to);
 
-// Reads the whole file as bytes with its access and write times (file-time
-// units) as they were before the read; false as MyFileReadRange gives it.
-int MyFileReadTimed(const QString& path, QByteArray& bytes, qint64& access, qint64& write);
-
 // Replaces the file's content with the first length bytes (0: all of them).
 // error, when given, gets why a write failed (an errno, for WriteCause) and
 // 0 when it did not.

@@ -2,6 +2,7 @@
 
 #include "foundation/files/program_folder.h"
 #include "foundation/settings/registry_names.h"
+#include "foundation/text/base_texts.h"
 #include "foundation/truth.h"
 #include "platform/cp932.h"
 #include "platform/registry_store.h"
@@ -53,11 +54,9 @@ int RegValueGet(quint32 root, const QString& keyPath, const QString& valueName, 
     }
     switch (value->type) {
     case RegistryStore::kText:
-    case RegistryStore::kExpandText: {
-        const qsizetype nul = value->data.indexOf('\0');
-        out = Cp932::decode(nul < 0 ? value->data : value->data.left(nul));
+    case RegistryStore::kExpandText:
+        out = BaseModule::NullCharCut(Cp932::decode(value->data));
         break;
-    }
     case RegistryStore::kNumber32:
         if (value->data.size() == 4) {
             const quint32 n = qFromLittleEndian<quint32>(value->data.constData());
@@ -70,30 +69,6 @@ int RegValueGet(quint32 root, const QString& keyPath, const QString& valueName, 
         break;
     }
     return value->type;
-}
-
-int RegValueSet(quint32 root, const QString& keyPath, const QString& valueName, int type,
-                const QVariant& value) {
-    if (!RegistryStore::CreateKey(root, keyPath)) return kFalse;
-    bool written = true;
-    switch (type) {
-    case RegistryStore::kText:
-        written = RegistryStore::WriteValue(root, keyPath, valueName, RegistryStore::TextValue(value.toString()));
-        break;
-    case RegistryStore::kBinary: {
-        const QByteArray bytes = value.toByteArray();
-        if (!bytes.isEmpty())
-            written = RegistryStore::WriteValue(root, keyPath, valueName, RegistryStore::BinaryValue(bytes));
-        break;
-    }
-    case RegistryStore::kNumber32:
-        written = RegistryStore::WriteValue(root, keyPath, valueName,
-                                            RegistryStore::NumberValue(static_cast<quint32>(value.toLongLong())));
-        break;
-    default:
-        break;
-    }
-    return Truth(written);
 }
 
 int DTalkerChk() {

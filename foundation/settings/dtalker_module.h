@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 
 namespace DTalkerModule {
 
@@ -16,13 +15,6 @@ namespace DTalkerModule {
 // be opened (out unchanged) or the value cannot be read or is longer than
 // 256 bytes (out empty).
 int RegValueGet(quint32 root, const QString& keyPath, const QString& valueName, QString& out);
-
-// Writes one value, creating the key: type 1 a text (in the station's code
-// page), 3 the bytes of a byte array (an empty one writes nothing), 4 a
-// 32-bit number; other types write nothing. -1 when done, 0 when the key or
-// the value could not be written.
-[[nodiscard]] int RegValueSet(quint32 root, const QString& keyPath, const QString& valueName, int type,
-                              const QVariant& value);
 
 // -1 when the speech reader is installed among the companion programs
 // (CompanionFolder()), else 0.

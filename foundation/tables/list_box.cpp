@@ -24,10 +24,6 @@ std::int32_t ListBox::itemData(int index) const {
     return index >= 0 && index < count() ? entries_[index].itemData : 0;
 }
 
-void ListBox::setItemData(int index, std::int32_t value) {
-    if (index >= 0 && index < count()) entries_[index].itemData = value;
-}
-
 int ListBox::findPrefix(const QString& text) const {
     for (int i = 0; i < count(); ++i) {
         if (entries_[i].text.startsWith(text, Qt::CaseInsensitive)) return i;
@@ -56,9 +52,8 @@ bool nextPair(const char*& from, const char* end, QByteArrayView& cell) {
 
 // A cell's text, its apostrophes read back as double quotes.
 QString cellText(QByteArrayView cell) {
-    QString text = Cp932::decode(cell);
-    if (cell.contains('\'')) text.replace(u'\'', u'"');
-    return text;
+    const QString text = Cp932::decode(cell);
+    return cell.contains('\'') ? MsgString::DQuoteRestore(text, u'\'') : text;
 }
 
 // A number cell as QString::toInt reads its trimmed text (0 when none).

@@ -22,7 +22,6 @@ public:
     void clear() { entries_.clear(); }
     QString text(int index) const;
     std::int32_t itemData(int index) const;
-    void setItemData(int index, std::int32_t value);
     // The first entry, from the top, that begins with text (letter case
     // ignored); -1 when none.
     int findPrefix(const QString& text) const;

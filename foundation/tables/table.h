@@ -65,8 +65,9 @@ public:
     static constexpr int kReportView = 3;
     static constexpr double kDefaultColumnWidth = 1440;
 
-    // Measures a text in twips for auto-size; views install one that knows
-    // their font. The default counts half-width and full-width characters.
+    // Measures a text in twips for auto-size: the default counts half-width
+    // and full-width characters, whatever font a view shows it in; a test
+    // may install a measure of its own.
     using TextMeasure = std::function<double(const QString&)>;
 
     Table();

@@ -27,16 +27,6 @@ int findBefore(const QString& text, const QString& needle, int from, int end) {
 
 }  // namespace
 
-QString FirstLineCut(const QString& text, QString& line) {
-    const qsizetype end = text.indexOf(QLatin1String("\r\n"));
-    if (end < 0) {
-        line = text;
-        return {};
-    }
-    line = text.left(end);
-    return text.mid(end + 2);
-}
-
 QString NullCharSplit(const QString& text, QString& head) {
     const qsizetype nul = text.indexOf(QChar(kNul));
     head = nul < 0 ? text : text.left(nul);
@@ -47,12 +37,6 @@ QString NullCharSplit(const QString& text, QString& head) {
 QString NullCharCut(const QString& text) {
     const qsizetype nul = text.indexOf(QChar(kNul));
     return nul < 0 ? text : text.left(nul);
-}
-
-QString CharRemove(const QString& text, const QString& character) {
-    if (character.isEmpty()) return text;
-    QString rest = text;
-    return rest.remove(character, Qt::CaseSensitive);
 }
 
 int TrimCharChk(QChar character, int code) {

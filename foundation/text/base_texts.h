@@ -6,19 +6,12 @@
 
 namespace BaseModule {
 
-// line = the text before the first CR LF; returns the text after it (empty,
-// with line = the whole text, when there is no CR LF).
-QString FirstLineCut(const QString& text, QString& line);
-
 // head = the text before the first NUL, one trailing "." removed; returns the
 // text after that NUL (empty when there is none).
 QString NullCharSplit(const QString& text, QString& head);
 
 // The text before the first NUL (all of it when there is none).
 QString NullCharCut(const QString& text);
-
-// The text without any occurrence of character (exact comparison).
-QString CharRemove(const QString& text, const QString& character);
 
 // 0 (false) for a character that TrimChars removes: its code-page byte equals
 // code, or is a control character or blank other than ESC. -1 otherwise;

@@ -10,8 +10,6 @@ QString TitleText(const QString& title, int n) {
     return rule + QStringLiteral("\r\n") + title + QStringLiteral("\r\n") + rule + QStringLiteral("\r\n\r\n");
 }
 
-QString GapText() { return QStringLiteral("\r\n\r\n\r\n\r\n"); }
-
 QString HeaderText(const QString& dateText, int page) {
     return QStringLiteral("日付　：") + dateText + QStringLiteral("　ページ　：　") + QString::number(page);
 }

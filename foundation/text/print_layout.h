@@ -15,9 +15,6 @@ constexpr int kIndent = 8;
 // n "=", CR LF, the title, CR LF, n "=", CR LF, CR LF (n below 0 counts 0).
 QString TitleText(const QString& title, int n);
 
-// Four CR LF.
-QString GapText();
-
 // The header line: "日付　：" date "　ページ　：　" page.
 QString HeaderText(const QString& dateText, int page);
 

@@ -3,15 +3,11 @@
 #include "foundation/truth.h"
 #include "platform/file_times.h"
 
-#include <QDateTime>
-
 #include <ctime>
 
 namespace TimeModule {
 
-int TimeZoneBiasGet() {
-    return -QDateTime::currentDateTime().offsetFromUtc() / 60;
-}
+int TimeZoneBiasGet(const QDateTime& at) { return -at.offsetFromUtc() / 60; }
 
 qint64 TickCountGet() {
     struct timespec ts;
@@ -26,11 +22,6 @@ int FileTimeGet(const QString& path, qint64& creation, qint64& access, qint64& w
     access = stamps.access;
     write = stamps.write;
     return kTrue;
-}
-
-int FileTimeSet(const QString& path, qint64 creation, qint64 access, qint64 write) {
-    Q_UNUSED(creation);
-    return Truth(FileTimes::Write(path, access, write));
 }
 
 }  // namespace TimeModule

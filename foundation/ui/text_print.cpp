@@ -74,8 +74,6 @@ QString PrintTitleMake(QPrinter& printer, const QString& title) {
     return PrintLayout::TitleText(title, n);
 }
 
-QString PrintGapText() { return PrintLayout::GapText(); }
-
 bool TextPrint(const QString& text, int fromPage, int toPage, int copies) {
     if (!printerTold()) return false;
     QPrinter printer(QPrinter::HighResolution);

@@ -24,9 +24,6 @@ void PrintDialogShow(QWidget* ownerWindow, const QString& text);
 QString PrintTitleMake(const QString& title);
 QString PrintTitleMake(QPrinter& printer, const QString& title);
 
-// Four CR LF.
-QString PrintGapText();
-
 // Prints pages fromPage to toPage of the text, copies times, on the default
 // printer (saying so when there is none or the printout fails), or on the
 // given one (printer errors end the printout quietly: false).

@@ -3,6 +3,7 @@
 #include "foundation/files/base_files.h"
 #include "foundation/text/mail_address.h"
 #include "foundation/text/station_clock.h"
+#include "foundation/text/time_module.h"
 #include "foundation/truth.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/headers/header_texts.h"
@@ -67,7 +68,7 @@ QString shownAddress(const QString& name, const QString& address) {
 QString MakeDateHeader() {
     const QDateTime now = StationClock::Now();
     // Bias of the same instant, so the zone always matches the clock time.
-    const int bias = -now.offsetFromUtc() / 60;
+    const int bias = TimeModule::TimeZoneBiasGet(now);
     QString value = QLocale::c().toString(now, QStringLiteral("ddd, d MMM yyyy HH:mm:ss"));
     // "-0000" would say the zone is unknown (RFC 5322): UTC is "+0000".
     value += bias <= 0 ? QStringLiteral(" +") : QStringLiteral(" -");

@@ -37,13 +37,6 @@ bool OutsideFileReader::uint32At(qint64 offset, quint32& out) {
     return true;
 }
 
-bool OutsideFileReader::int32At(qint64 offset, qint32& out) {
-    quint32 u = 0;
-    if (!uint32At(offset, u)) return false;
-    out = static_cast<qint32>(u);
-    return true;
-}
-
 quint32 LittleEndian32(const QByteArray& bytes, qsizetype index) {
     const auto at = [&](qsizetype i) { return static_cast<quint32>(static_cast<quint8>(bytes[index + i])); };
     return at(0) | at(1) << 8 | at(2) << 16 | at(3) << 24;

@@ -24,7 +24,6 @@ public:
     bool byteAt(qint64 offset, quint8& out);
     // A 32-bit little-endian number.
     bool uint32At(qint64 offset, quint32& out);
-    bool int32At(qint64 offset, qint32& out);
 
 private:
     QIODevice& device_;

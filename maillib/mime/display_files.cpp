@@ -19,23 +19,16 @@
 #include "maillib/mime/mime_scan.h"
 #include "maillib/mime/mime_texts.h"
 #include "maillib/mime/pane_text.h"
+#include "maillib/mime/scratch_file.h"
 #include "maillib/mime/work_paths.h"
-#include "maillib/msg_string.h"
 #include "platform/cp932.h"
-#include "platform/native_path.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <limits>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace MailEasyOutModule {
 
@@ -69,76 +62,6 @@ bool withinBound(MailViewRecord& view, bool archive) {
     view.TooLargeBytes = length;
     return false;
 }
-
-// A display file, a scratch file of the work folder: written straight, not
-// through a temporary file, since a lost one is only parsed again. It is
-// opened once, at its first write, and the text parts of a mail follow one
-// another into it; the work folder is made when it is missing. Plain system
-// calls: a mail of a few lines costs little more than its files.
-class ScratchFile {
-public:
-    // cancelled is asked between the pieces of a long write: true stops it
-    // (the write fails, with no error).
-    explicit ScratchFile(const QString& path, std::function<bool()> cancelled = {})
-        : path_(path), cancelled_(std::move(cancelled)) {}
-    ~ScratchFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-
-    // Appends the bytes; with replace, they become the whole content, and
-    // with keepOld an existing file is appended to at the first write.
-    bool write(QByteArrayView bytes, bool replace, bool keepOld, QString& error) {
-        bool done = fd_ >= 0 || open(keepOld && !replace);
-        if (done && replace && written_) done = ::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0;
-        for (qsizetype at = 0; done && at < bytes.size();) {
-            if (at > 0 && cancelled_ && cancelled_()) return false;
-            const qsizetype piece = qMin(bytes.size() - at, kWritePieceBytes);
-            const ssize_t n = ::write(fd_, bytes.data() + at, static_cast<size_t>(piece));
-            if (n < 0 && errno == EINTR) continue;
-            done = n > 0;
-            at += qMax<ssize_t>(n, 0);
-        }
-        written_ = true;
-        if (!done) error = path_ + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-        return done;
-    }
-
-    // Makes the file, empty, when there is none; false (errno EEXIST) when
-    // there is one. A file made so and never written is taken away again by
-    // dropUnwritten.
-    bool create() {
-        made_ = openWith(O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
-        return made_;
-    }
-    void dropUnwritten() {
-        if (!made_ || written_) return;
-        ::close(fd_);
-        fd_ = -1;
-        made_ = false;
-        QFile::remove(path_);
-    }
-
-private:
-    bool open(bool append) { return openWith(O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC)); }
-    bool openWith(int flags) {
-        const QByteArray native = NativePath(path_);
-        fd_ = ::open(native.constData(), flags, 0666);
-        if (fd_ < 0 && errno == ENOENT && QDir().mkpath(BaseModule::PathFolderGet(path_)))
-            fd_ = ::open(native.constData(), flags, 0666);
-        return fd_ >= 0;
-    }
-
-    // A long text goes in pieces that each take a moment.
-    static constexpr qsizetype kWritePieceBytes = MsgString::kBodyPieceBytes;
-
-    QString path_;
-    std::function<bool()> cancelled_;
-    int fd_ = -1;
-    bool written_ = false;  // by this parse: a replace has to cut it
-    bool made_ = false;     // by create()
-};
 
 // Whether the text holds more than blanks and line ends (a long text is not
 // copied to be trimmed).
@@ -188,11 +111,11 @@ private:
     qsizetype room_;
 };
 
-// The writer; textExists: the text file is there, and the shown text is
-// appended to it; mailRead: the mail file's bytes when they are read already;
-// madeTxt: the text file when the caller has made it, empty.
-int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textExists, QByteArray* mailRead,
-                      ScratchFile* madeTxt) {
+}  // namespace
+
+int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record, QByteArray* mailRead, ScratchFile* madeTxt) {
+    // A text file there already (and not just made by the open) is appended to.
+    const bool textExists = !madeTxt && QFileInfo::exists(view.TxtFile);
     view.HtmlExists = 0;
     view.HtmlLinked = 0;
     view.BodyCut = false;
@@ -323,6 +246,8 @@ int writeDisplayFiles(MailViewRecord& view, CompanionRecord& record, bool textEx
     return kTrue;
 }
 
+namespace {
+
 // What a mail shown again from its display files needs of the mail file: the
 // header, or the whole mail when its source is shown whole. A header that
 // does not end in the first bytes, or whose line ends they do not show,
@@ -429,7 +354,7 @@ int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
             restore();
             return kFalse;
         }
-        result = writeDisplayFiles(view, record, false, mailRead ? &mail : nullptr, &txtFile);
+        result = DisplayFilesWrite(view, record, mailRead ? &mail : nullptr, &txtFile);
     }
     restore();
     return result;
@@ -479,10 +404,6 @@ int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record) {
         view.HtmlExists = static_cast<std::int16_t>(Truth(QFileInfo::exists(view.HtmlFile)));
     }
     return kTrue;
-}
-
-int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record) {
-    return writeDisplayFiles(view, record, QFileInfo::exists(view.TxtFile), nullptr, nullptr);
 }
 
 void DisplayFilesDelete(MailViewRecord& view) {

@@ -18,6 +18,8 @@ struct CompanionRecord;
 
 namespace MailEasyOutModule {
 
+class ScratchFile;
+
 // The longest mail file (or packed mail) the companions open: the station
 // receives mails of 50 MB, and providers rarely pass that.
 constexpr qint64 kMostCompanionMailBytes = qint64(64) << 20;
@@ -61,8 +63,11 @@ int MailFileOpen(MailViewRecord& view, CompanionRecord& record);
 QString MailTooLargeNotice(const MailViewRecord& view);
 // The reuse path: shows the display files that are there.
 int DisplayFilesLoad(MailViewRecord& view, CompanionRecord& record);
-// Parses the mail and writes the display files; -1 on success.
-[[nodiscard]] int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record);
+// Parses the mail and writes the display files; -1 on success. The open
+// hands over what it has done already: mailRead the mail file's bytes when it
+// has read them (taken), madeTxt the text file when it has made it, empty.
+[[nodiscard]] int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record, QByteArray* mailRead = nullptr,
+                                    ScratchFile* madeTxt = nullptr);
 // Deletes the three display files, hides the part list and empties it.
 void DisplayFilesDelete(MailViewRecord& view);
 

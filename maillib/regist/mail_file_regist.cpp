@@ -12,6 +12,7 @@
 #include "foundation/text/comma_number.h"
 #include "foundation/text/md5.h"
 #include "foundation/text/msg_string_text.h"
+#include "foundation/text/time_module.h"
 #include "foundation/truth.h"
 #include "maillib/headers/header_build.h"
 #include "maillib/headers/header_fields.h"
@@ -110,7 +111,9 @@ struct Work {
     QByteArray bytesToStore() const {
         if (source.isEmpty()) return Cp932::encode(record.HeaderText);
         if (!copyMode) return bytes;
-        return Cp932::encode(added) + bytes.mid(headerStart);
+        QByteArray body;
+        BaseModule::BytesSlice(body, bytes, headerStart, -1);
+        return Cp932::encode(added) + body;
     }
 };
 
@@ -126,7 +129,11 @@ bool readSource(Work& w) {
     } else {
         w.source = w.path;
     }
-    if (BaseModule::MyFileReadTimed(w.source, w.bytes, w.access, w.write) != kTrue) return false;
+    // The source's times, as they were before the read, go with the copy.
+    qint64 creation = 0;
+    if (TimeModule::FileTimeGet(w.source, creation, w.access, w.write) != kTrue ||
+        BaseModule::MyFileReadRange(w.source, w.bytes, 0, 0) != kTrue)
+        return false;
     // A mail saved by a program on Linux ends its lines in LF alone: it is
     // read, and stored, with CR LF.
     if (const qsizetype lf = w.bytes.indexOf('\n'); lf >= 0 && (lf == 0 || w.bytes[lf - 1] != '\r')) {

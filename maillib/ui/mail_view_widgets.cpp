@@ -16,6 +16,7 @@
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QMenu>
 #include <QProcess>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -164,17 +165,29 @@ void MailViewWidgets::partDone() { EventWait::pumpOnce(); }
 
 void MailViewWidgets::showError(const QString& description) { MsgOutModule::MsgOk(description, 1, 0, -1); }
 
-MailPartList::MailPartList(Table* parts, QWidget* parent)
-    : QTableView(parent), parts_(parts), model_(new TableModel(parts, this)) {
-    setModel(model_);
+MailPartList::MailPartList(QWidget* parent) : QTableView(parent) {
+    setObjectName(QStringLiteral("TmpListView"));
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
-    connect(this, &QAbstractItemView::activated, this, &MailPartList::openRow);
+    hide();
 }
 
-void MailPartList::openRow(const QModelIndex& index) {
-    if (index.isValid()) TmpFileExec(*parts_, 1, index.row() + 1);
+void MailPartList::showParts(Table* parts, std::function<void(int row)> open, QMenu* menu) {
+    parts_ = parts;
+    open_ = std::move(open);
+    model_ = new TableModel(parts, this);
+    setModel(model_);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        for (int row = 1; row <= parts_->rowCount(); ++row)
+            parts_->setSelected(row, selectionModel()->isRowSelected(row - 1, {}));
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && open_) open_(index.row() + 1);
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->popup(viewport()->mapToGlobal(at)); });
 }
 
 QTextEdit* ReadOnlyPane(QWidget* parent, const char* name) {

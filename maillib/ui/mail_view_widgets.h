@@ -10,6 +10,9 @@
 #include <QTableView>
 #include <QTextEdit>
 
+#include <functional>
+
+class QMenu;
 class Table;
 class TableModel;
 
@@ -45,18 +48,23 @@ private:
     QPointer<QPlainTextEdit> plainSource_;
 };
 
-// The list of a mail's listed parts; a double click (or Enter) opens the part
-// with the desktop's program.
+// The list of a mail's listed parts (TmpListView), hidden until it has a
+// part table to show. Rows are whole and not edited; the rows selected in it
+// are the rows selected in the table, where the commands read them.
 class MailPartList : public QTableView {
     Q_OBJECT
 public:
-    explicit MailPartList(Table* parts, QWidget* parent = nullptr);
+    explicit MailPartList(QWidget* parent = nullptr);
+
+    // Shows the part table; a double click on a row calls open with the
+    // row (1-based), the right button pops up menu.
+    void showParts(Table* parts, std::function<void(int row)> open, QMenu* menu);
+    TableModel* partsModel() const { return model_; }
 
 private:
-    void openRow(const QModelIndex& index);
-
-    Table* parts_;
-    TableModel* model_;
+    Table* parts_ = nullptr;
+    TableModel* model_ = nullptr;
+    std::function<void(int row)> open_;
 };
 
 // A read-only text pane of a shown mail: plain text, wrapped at its width,

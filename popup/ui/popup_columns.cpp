@@ -2,6 +2,7 @@
 
 #include "foundation/controls/msg_box_options.h"
 #include "foundation/ui/msg_out_module.h"
+#include "foundation/ui/window_routines.h"
 #include "popup/shell/pop_form.h"
 #include "settings/columns/out_set_form.h"
 
@@ -22,7 +23,7 @@ void Open(PopForm& form, int kind) {
     links.refuse = [](const QString& text) { MsgOutModule::MsgOk(text, MsgIcon::kCaution, 0, MsgMode::kModal); };
     open = new OutSetForm(std::move(links));
     open->setAttribute(Qt::WA_DeleteOnClose);
-    open->start(kind);
+    AllDEF::StartComExec(open, kind);
 }
 
 }  // namespace PopUpColumns

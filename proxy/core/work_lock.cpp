@@ -1,9 +1,9 @@
 #include "proxy/core/work_lock.h"
 
+#include "foundation/text/time_module.h"
+
 #include <QCoreApplication>
 #include <QTime>
-
-#include <chrono>
 
 namespace ProxyModule {
 
@@ -12,12 +12,7 @@ namespace {
 WorkLock lock;
 std::function<qint64()> tickSource;
 
-qint64 Tick() {
-    if (tickSource) return tickSource();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+qint64 Tick() { return tickSource ? tickSource() : TimeModule::TickCountGet(); }
 
 // -1 taken (owner 0 only asks), 0 refused, kWorkLockDropped refused past the
 // let-through time (a new time begins with the next refusal).

@@ -10,7 +10,6 @@
 #include "foundation/ui/base_events.h"
 #include "foundation/ui/form_place.h"
 #include "proxy/core/main_state.h"
-#include "proxy/core/proxy_log.h"
 
 #include <algorithm>
 
@@ -71,13 +70,6 @@ QListWidgetItem* AddLine(QListWidget* list, const QString& text, int itemData) {
 }
 
 }  // namespace
-
-QStringList LogLinesOf(const CommLogList& list, int filter) {
-    QStringList lines;
-    for (int i = 0; i < list.count(); ++i)
-        if (filter == LogFilter::kAll || list.itemData(i) == filter) lines << list.text(i);
-    return lines;
-}
 
 LogForm::LogForm(CommLogList& list, std::function<QString()> checkAccounts,
                  std::function<void()> logButtonsRelease, QWidget* parent)
@@ -158,8 +150,6 @@ LogForm::LogForm(CommLogList& list, std::function<QString()> checkAccounts,
 }
 
 LogForm::~LogForm() { BaseModule::FormPlaceSave(this); }
-
-qint64 LogForm::Handle() { return ProxyLog::kLogListHandle; }
 
 void LogForm::appendLine(int index) {
     AddLine(ComLogList, ShownText(list_.text(index)), list_.itemData(index));

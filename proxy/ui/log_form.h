@@ -23,9 +23,6 @@ constexpr int kLocalPop3 = -3;
 constexpr int kLocalSmtp = -4;
 }  // namespace LogFilter
 
-// The lines of the list whose item data equals the filter, in order.
-QStringList LogLinesOf(const CommLogList& list, int filter);
-
 class LogForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -56,9 +53,6 @@ public:
     // The lines of the list now shown.
     QStringList shownLines() const;
     void CopyToClipboard();
-
-    // The decimal handle engine commands carry for ComLogList.
-    static qint64 Handle();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -57,7 +57,7 @@ void showChooser(int kind, bool ownList, const std::function<OutSetLinks()>& lin
         openOutSetForm->setAttribute(Qt::WA_DeleteOnClose);
         openOnOwnList = ownList;
     }
-    openOutSetForm->start(kind);
+    AllDEF::StartComExec(openOutSetForm, kind);
 }
 
 }  // namespace
@@ -119,6 +119,12 @@ OutSetForm::OutSetForm(OutSetLinks links, QWidget* parent)
     buttons->addWidget(Exe_Com);
     buttons->addWidget(END_Com);
     outer->addLayout(buttons);
+    // Openers start the chooser in a kind through this hidden button, its
+    // "tag" the kind (StartComExec).
+    Start_Com = new QPushButton(this);
+    Start_Com->setObjectName(QStringLiteral("Start_Com"));
+    Start_Com->hide();
+    connect(Start_Com, &QPushButton::clicked, this, [this] { start(Start_Com->property("tag").toInt()); });
     connect(Exe_Com, &QPushButton::clicked, this, [this] {
         rules_.ExeClick();
         closeIfDone();

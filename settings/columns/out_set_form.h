@@ -23,8 +23,9 @@ public:
     explicit OutSetForm(OutSetLinks links, QWidget* parent = nullptr);
     ~OutSetForm() override;
 
-    // Start_Com: the rows of the kind's list; false (and the form closes)
-    // for a kind the chooser does not take or a list without columns.
+    // The click of Start_Com: the rows of the kind's list; false (and the
+    // form closes) for a kind the chooser does not take or a list without
+    // columns.
     bool start(int kind);
 
     // The station's chooser on the mailbox window's lists: one at a time,
@@ -41,6 +42,7 @@ public:
     std::vector<QCheckBox*> OutChk;
     QPushButton* Exe_Com = nullptr;
     QPushButton* END_Com = nullptr;
+    QPushButton* Start_Com = nullptr;
 
 private:
     void buildRows();

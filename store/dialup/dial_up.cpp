@@ -1,6 +1,7 @@
 #include "store/dialup/dial_up.h"
 
 #include "foundation/settings/dtalker_module.h"
+#include "foundation/settings/ras_module.h"
 #include "maillib/companions/main_options.h"
 #include "store/tree/tree_window.h"
 
@@ -22,14 +23,12 @@ constexpr int kAskSeconds = 10;
 std::int16_t g_connected = 0;  // -1 connected or confirmed by the user
 
 bool DialUpPresent() { return DTalkerModule::RasApiChk() != 0; }
-// The name of the active dial-up connection: this system never has one.
-QString DialUpConnectionName() { return {}; }
 
 }  // namespace
 
 std::int16_t CheckDialUp(int /*mode*/) {
     if (g_connected == -1) return -1;
-    const QString name = DialUpPresent() ? DialUpConnectionName() : kUnknownConnection;
+    const QString name = DialUpPresent() ? RASModule::RasConnectNameGet() : kUnknownConnection;
     std::int16_t state = -1;
     if (name.isEmpty()) state = Window().askYesNo(kNotConnected, kNo, kAskSeconds) == kYes ? -1 : 0;
     ConnectButtonSet(state);
@@ -40,7 +39,7 @@ std::int16_t CheckDialUp(int /*mode*/) {
 std::int16_t DialUpStateChk(int force) {
     const std::int16_t old = g_connected;
     std::int16_t state = 0;
-    if (MainOptions::AlwaysConnected() || !DialUpPresent() || !DialUpConnectionName().isEmpty()) state = -1;
+    if (MainOptions::AlwaysConnected() || !DialUpPresent() || !RASModule::RasConnectNameGet().isEmpty()) state = -1;
     g_connected = state;
     if (force == -1 || state != old) ConnectButtonSet(state);
     return state;

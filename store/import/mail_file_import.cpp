@@ -7,6 +7,7 @@
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
+#include "foundation/text/base_texts.h"
 #include "foundation/truth.h"
 #include "maillib/companions/main_options.h"
 #include "maillib/lha/mail_easy_out_module.h"
@@ -177,12 +178,16 @@ void ImportedRowState(Table& table, int box, int row) {
 }
 
 QStringList ImportListPaths(const QString& list) {
-    QStringList parts = list.split(QChar(0));
-    if (parts.size() == 1) return list.trimmed().isEmpty() ? QStringList() : QStringList{list};
-    const QString folder = withSlash(parts.takeFirst());
+    if (!list.contains(QChar(0))) return list.trimmed().isEmpty() ? QStringList() : QStringList{list};
+    QString folder;
+    QString rest = BaseModule::NullCharSplit(list, folder);
+    folder = withSlash(folder);
     QStringList paths;
-    for (const QString& name : parts)
-        if (!name.isEmpty() && name != QStringLiteral(".")) paths << folder + name;
+    while (!rest.isEmpty()) {
+        QString name;
+        rest = BaseModule::NullCharSplit(rest, name);
+        if (!name.isEmpty()) paths << folder + name;
+    }
     return paths;
 }
 

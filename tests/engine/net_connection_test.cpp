@@ -245,12 +245,6 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"TopWithoutEmptyLine", "H: 1\r\nH: 2", 0, "H: 1\r\nH: 2\r\n.\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Wire, MissingFileStillGetsTheTerminator) {
-    EXPECT_FALSE(net->sendFile(file("missing")));
-    EXPECT_TRUE(logs.contains(TransportTexts::FileOpenError));
-    EXPECT_EQ(drainPeer(), "\r\n.\r\n");
-}
-
 TEST_F(Wire, PasswordIsMaskedInTheTrafficLog) {
     EXPECT_TRUE(net->send("PASS secret\r\n"));
     ASSERT_EQ(logs.size(), 1);

@@ -18,12 +18,9 @@ class MailBodyDecode : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(MailBodyDecode, DecodesTransferCharsetAndLineEnds) {
     const BodyCase& c = GetParam();
-    QString text;
-    EXPECT_EQ(MsgString::MailBodyDecode(text, c.body, c.transferCode), c.recognised);
-    EXPECT_EQ(text, c.text);
     QByteArray bytes;
     EXPECT_EQ(MsgString::MailBodyDecode(bytes, c.body, c.transferCode), c.recognised);
-    EXPECT_EQ(bytes, Cp932::encode(c.text));
+    EXPECT_EQ(Cp932::decode(bytes), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,13 +88,6 @@ TEST(MimeWordEnc, MakesAnEncodedJisWord) {
     EXPECT_EQ(MsgString::MimeWordEnc(QStringLiteral("あ")), QStringLiteral("=?ISO-2022-JP?B?GyRCJCIbKEI=?="));
     EXPECT_EQ(MsgString::MimeWordEncBytes(QStringLiteral("あ")), QByteArray("=?ISO-2022-JP?B?GyRCJCIbKEI=?="));
     EXPECT_EQ(MsgString::MimeWordEnc(QString()), QString());
-}
-
-TEST(JisRangeToText, ConvertsTheRange) {
-    const QByteArray bytes("xx\x1b$B$\"\x1b(Byy");
-    EXPECT_EQ(MsgString::JisRangeToText(bytes, 2, 9), QStringLiteral("あ"));
-    EXPECT_EQ(MsgString::JisRangeToText(bytes, 2, -1), QStringLiteral("あyy"));
-    EXPECT_EQ(MsgString::JisRangeToText(bytes, 5, 2), QString());
 }
 
 }  // namespace

@@ -63,12 +63,12 @@ TEST_F(OutsideTools, BodiesDecodeToTheTextPythonReads) {
         const QByteArray mail = fixture(name, ".eml");
         const qsizetype split = mail.indexOf("\r\n\r\n");
         ASSERT_GT(split, 0) << qPrintable(name);
-        QString text;
+        QByteArray text;
         EXPECT_EQ(MsgString::MailBodyDecode(text, QByteArrayView(mail).sliced(split + 4),
                                             transferCodeOf(body.value(u"transfer").toString())),
                   -1)
             << qPrintable(name);
-        EXPECT_EQ(withoutCr(text), body.value(u"text").toString()) << qPrintable(name);
+        EXPECT_EQ(withoutCr(Cp932::decode(text)), body.value(u"text").toString()) << qPrintable(name);
     }
 }
 
@@ -80,9 +80,9 @@ TEST_F(OutsideTools, CharsetConversionsAgreeWithNkf) {
         // nkf guesses the charset as we do; -x keeps half-width kana.
         const std::optional<QByteArray> nkf = kivotest::RunTool(QStringLiteral("nkf"), {"--oc=CP932", "-x"}, payload);
         ASSERT_TRUE(nkf.has_value()) << qPrintable(name);
-        QString ours;
+        QByteArray ours;
         MsgString::MailBodyDecode(ours, payload, 0);
-        EXPECT_EQ(withoutCr(ours), withoutCr(Cp932::decode(*nkf))) << qPrintable(name);
+        EXPECT_EQ(withoutCr(Cp932::decode(ours)), withoutCr(Cp932::decode(*nkf))) << qPrintable(name);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "platform/registry_store.h"
 #include "tests/support/temp_program_folder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace PexoPaths;
@@ -54,8 +56,7 @@ TEST(PexoPathParts, TheRegistryNamesTheProgram) {
     kivotest::ScopedEnvironment prefix("WINEPREFIX");
     prefix.set("/wp");
     const QString key = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
-    ASSERT_TRUE(RegistryStore::DeleteKey(RegistryStore::kLocalMachine, key + "PostPet20.exe"));
-    ASSERT_TRUE(RegistryStore::DeleteKey(RegistryStore::kLocalMachine, key + "PostPet.exe"));
+    QFile::remove(RegistryStore::RootFilePath(RegistryStore::kLocalMachine));
     EXPECT_EQ(PostPetExeFind(), QString());
     EXPECT_EQ(ProgramPathOrDefault(QString()), "/wp/drive_c/Program Files/So-net/PostPet20.exe");
     ASSERT_TRUE(RegistryStore::WriteValue(RegistryStore::kLocalMachine, key + "PostPet.exe", QString(),
@@ -64,8 +65,7 @@ TEST(PexoPathParts, TheRegistryNamesTheProgram) {
     ASSERT_TRUE(RegistryStore::WriteValue(RegistryStore::kLocalMachine, key + "PostPet20.exe", QString(),
                                           RegistryStore::TextValue("C:\\PP2\\PostPet20.exe")));
     EXPECT_EQ(PostPetExeFind(), "/wp/drive_c/PP2/PostPet20.exe");
-    EXPECT_TRUE(RegistryStore::DeleteKey(RegistryStore::kLocalMachine, key + "PostPet20.exe"));
-    EXPECT_TRUE(RegistryStore::DeleteKey(RegistryStore::kLocalMachine, key + "PostPet.exe"));
+    QFile::remove(RegistryStore::RootFilePath(RegistryStore::kLocalMachine));
 }
 
 TEST(PostPetCaptions, MasksPickTheWindows) {

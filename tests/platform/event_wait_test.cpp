@@ -12,7 +12,7 @@
 namespace {
 
 TEST(EventWaitTest, EndsOnTheConditionOrTheDeadlineAndAsksRarelyMeanwhile) {
-    enum class Setter { None, AlreadySet, Timer, OtherThreadWithWake };
+    enum class Setter { None, AlreadySet, Timer, OtherThread };
     struct Case {
         const char* name;
         Setter setter;
@@ -21,7 +21,7 @@ TEST(EventWaitTest, EndsOnTheConditionOrTheDeadlineAndAsksRarelyMeanwhile) {
     } cases[] = {
         {"set before the wait", Setter::AlreadySet, 1000, true},
         {"set by a timer of this thread", Setter::Timer, 10000, true},
-        {"set by another thread that wakes the wait", Setter::OtherThreadWithWake, 10000, true},
+        {"set by another thread, seen at a re-check", Setter::OtherThread, 10000, true},
         {"never set: the deadline ends it", Setter::None, 150, false},
         {"never set, no time at all", Setter::None, 0, false},
     };
@@ -30,11 +30,10 @@ TEST(EventWaitTest, EndsOnTheConditionOrTheDeadlineAndAsksRarelyMeanwhile) {
         int asked = 0;
         std::thread other;
         if (c.setter == Setter::Timer) QTimer::singleShot(100, [&flag] { flag = true; });
-        if (c.setter == Setter::OtherThreadWithWake)
+        if (c.setter == Setter::OtherThread)
             other = std::thread([&flag] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 flag = true;
-                EventWait::wake();
             });
         const bool got = EventWait::until([&] { ++asked; return flag.load(); }, c.timeoutMs);
         if (other.joinable()) other.join();

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(IniFileTest, MissingFileReadsNothingAndCreatesNothing) {
     EXPECT_FALSE(IniFile::read(path, QStringLiteral("ProxyForm"), QStringLiteral("left")));
-    EXPECT_FALSE(IniFile::hasSection(path, QStringLiteral("ProxyForm")));
+    EXPECT_TRUE(IniFile::sections(path).isEmpty());
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -105,15 +105,12 @@ TEST_F(IniFileTest, RefusesNamesItCannotStore) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(IniFileTest, RemovesKeysAndSections) {
+TEST_F(IniFileTest, RemovesKeys) {
     ASSERT_TRUE(IniFile::write(path, QStringLiteral("A"), QStringLiteral("k1"), QStringLiteral("1")));
     ASSERT_TRUE(IniFile::write(path, QStringLiteral("A"), QStringLiteral("k2"), QStringLiteral("2")));
-    ASSERT_TRUE(IniFile::addSection(path, QStringLiteral("B")));
-    EXPECT_TRUE(IniFile::hasSection(path, QStringLiteral("b")));
-    ASSERT_TRUE(IniFile::removeKey(path, QStringLiteral("A"), QStringLiteral("k1")));
+    ASSERT_TRUE(IniFile::removeKey(path, QStringLiteral("a"), QStringLiteral("k1")));
     EXPECT_EQ(IniFile::keys(path, QStringLiteral("A")), QStringList{QStringLiteral("k2")});
-    ASSERT_TRUE(IniFile::removeSection(path, QStringLiteral("A")));
-    EXPECT_EQ(IniFile::sections(path), QStringList{QStringLiteral("B")});
+    EXPECT_TRUE(IniFile::removeKey(path, QStringLiteral("A"), QStringLiteral("gone"))) << "a missing key is no failure";
 }
 
 

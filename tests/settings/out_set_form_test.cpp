@@ -7,6 +7,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_store.h"
 #include "foundation/ui/msg_form.h"
+#include "foundation/ui/window_routines.h"
 #include "settings/columns/out_set_form.h"
 #include "tests/support/modal_driver.h"
 
@@ -40,7 +41,9 @@ TEST(OutSetFormWindow, StoresTheDigitsAndHidesTheColumnsOfTheListInUse) {
     RegisterTable(MailBoxes::kSpam, &held);
     source.texts[16] = QStringLiteral("11111");
     OutSetForm form(OutSetForm::StationLinks());
-    ASSERT_TRUE(form.start(16));
+    // Started as every opener starts it: its hidden start button, the kind in its tag.
+    ASSERT_TRUE(AllDEF::StartComExec(&form, 16));
+    ASSERT_TRUE(form.isVisible());
     ASSERT_EQ(int(form.OutChk.size()), held.columnCount());
     EXPECT_EQ(form.OutChk[1]->text(), held.columnText(2));
     EXPECT_TRUE(form.OutOpt[0]->isChecked());

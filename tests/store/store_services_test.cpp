@@ -1,6 +1,5 @@
 // The store's other services: the HTML export, the dial-up check, the save
 // folder listing, event sound ids and the records of its requests.
-#include "foundation/settings/dtalker_module.h"
 #include "foundation/settings/registry_names.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/item_form.h"
@@ -88,9 +87,9 @@ TEST(CheckDialUp, AsksWhereDialUpNetworkingIsPresentUntilConfirmed) {
     kivotest::LoadedTreeWindow window;
     TreeModule::DialUpReset();
     MainOptions::Current().intervalMode = QStringLiteral("00");
-    ASSERT_EQ(DTalkerModule::RegValueSet(RegistryStore::kLocalMachine, RegistryNames::kKnownDllsKey,
-                                         RegistryNames::kRasApiValue, 1, QStringLiteral("rasapi32.dll")),
-              -1);
+    ASSERT_TRUE(RegistryStore::WriteValue(RegistryStore::kLocalMachine, RegistryNames::kKnownDllsKey,
+                                          RegistryNames::kRasApiValue,
+                                          RegistryStore::TextValue(QStringLiteral("rasapi32.dll"))));
     EXPECT_EQ(TreeModule::CheckDialUp(0), 0) << "the question's default is No";
     ASSERT_EQ(window.calls.size(), 2);
     EXPECT_TRUE(window.calls[0].startsWith(QStringLiteral("ask 7 10 ダイアルアップ接続されていませんが、続行しますか？\r\n(LAN接続の可能性あり)")));
@@ -113,9 +112,7 @@ TEST(CheckDialUp, AsksWhereDialUpNetworkingIsPresentUntilConfirmed) {
     EXPECT_TRUE(window.calls.contains(QStringLiteral("connection 0")));
     EXPECT_TRUE(std::any_of(window.calls.begin(), window.calls.end(),
                             [](const QString& c) { return c.startsWith(QStringLiteral("ask")); }));
-    EXPECT_EQ(DTalkerModule::RegValueSet(RegistryStore::kLocalMachine, RegistryNames::kKnownDllsKey,
-                                         RegistryNames::kRasApiValue, 1, QString()),
-              -1);
+    QFile::remove(RegistryStore::RootFilePath(RegistryStore::kLocalMachine));
     TreeModule::DialUpReset();
 }
 

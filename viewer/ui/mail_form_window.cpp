@@ -96,28 +96,11 @@ void MailFormWindow::buildPanes() {
     text_ = MailEasyOutModule::ReadOnlyPane(area_, "MailTextBox");
     boxes_ = std::make_unique<MailEasyOutModule::MailViewWidgets>(text_, summary_, source_);
 
-    partsModel_ = new TableModel(&form_->parts(), this);
-    partsView_ = new QTableView(area_);
-    partsView_->setObjectName(QStringLiteral("TmpListView"));
-    partsView_->setModel(partsModel_);
-    partsView_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    partsView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    partsView_->verticalHeader()->hide();
-    partsView_->hide();
-    connect(partsView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        Table& table = form_->parts();
-        for (int row = 1; row <= table.rowCount(); ++row)
-            table.setSelected(row, partsView_->selectionModel()->isRowSelected(row - 1, {}));
-    });
-    connect(partsView_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) form_->AttachmentOpen(index.row() + 1);
-    });
+    partsView_ = new MailEasyOutModule::MailPartList(area_);
     partsMenu_ = new QMenu(QStringLiteral("M_T"), this);
     partsMenu_->addAction(kMenuAttachSave, this, [this] { form_->M_T_Save(0); });
     partsMenu_->addAction(kMenuAttachOpen, this, [this] { form_->M_T_Save(1); });
-    partsView_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(partsView_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { partsMenu_->popup(partsView_->viewport()->mapToGlobal(at)); });
+    partsView_->showParts(&form_->parts(), [this](int row) { form_->AttachmentOpen(row); }, partsMenu_);
 }
 
 void MailFormWindow::buildToolbar() {
@@ -282,8 +265,6 @@ void MailFormWindow::showHtmlView(const QString& htmlFile, const QString& partFo
     text_->hide();
     TextSizeChg();
 }
-
-bool MailFormWindow::htmlViewShown() const { return htmlShown_ && html_ && !html_->isHidden(); }
 
 void MailFormWindow::setChgCaption(const QString& caption) { chgAction_->setText(caption); }
 

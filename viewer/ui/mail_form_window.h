@@ -91,7 +91,6 @@ public:
     QWebEngineView* htmlView() const { return html_; }
     MailViewing::MailHtmlPage* htmlPage() const { return page_; }
     QTableView* attachmentList() const { return partsView_; }
-    bool htmlViewShown() const;
     int findPosition() const { return findPosition_; }
 
 protected:
@@ -121,8 +120,7 @@ private:
     QTextEdit* text_ = nullptr;
     QWebEngineView* html_ = nullptr;
     MailViewing::MailHtmlPage* page_ = nullptr;
-    QTableView* partsView_ = nullptr;
-    TableModel* partsModel_ = nullptr;
+    MailEasyOutModule::MailPartList* partsView_ = nullptr;
     QComboBox* findCombo_ = nullptr;
     QHash<QString, QAction*> tools_;
     QMenu* fileMenu_ = nullptr;

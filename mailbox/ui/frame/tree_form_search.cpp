@@ -71,9 +71,7 @@ MailFindCalls TreeFormWindow::findCalls() {
     };
     calls.nodeListFill = [this] { lists_.NodeListSet(-1); };
     calls.textFind = [this](const QString& text, int offset) {
-        QTextEdit* pane =
-            panes_->mailView().viewMode() == MailViewing::kTextView ? panes_->textPane() : panes_->sourcePane();
-        return FindModule::FindInText(pane, text, offset, kFindOptions);
+        return panes_->FindInShownText(text, offset, kFindOptions);
     };
     calls.hitShow = [this](int row) {
         if (!form_.ctrlHeld()) list_.clearSelection();

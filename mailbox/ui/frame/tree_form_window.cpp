@@ -65,6 +65,7 @@
 #include "store/tree/folder_tree.h"
 #include "store/tree/node_keys.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 #include <QCloseEvent>
@@ -587,6 +588,8 @@ void TreeFormWindow::treeBuild() {
     ChartModule::ChartPeriods() = {qint16(settings.chartUnitCounts[0]), qint16(settings.chartUnitCounts[1]),
                                    qint16(settings.chartUnitCounts[2])};
     chartMenu_->MakeChartMenu();
+    // Without the chart control there are no charts to choose.
+    chartMenu_->menuAction()->setEnabled(TreeModule::ChartOcxExistChk() != 0);
 }
 
 TreeFormHooks TreeFormWindow::withOwnParts(TreeFormHooks hooks) {

@@ -40,7 +40,7 @@ MailViewPanesWidget::MailViewPanesWidget(MailViewHost& host, QWidget* parent)
       html_(nullptr),
       page_(nullptr),
       body_(new QStackedWidget(this)),
-      parts_(new QTableView(this)),
+      parts_(new MailEasyOutModule::MailPartList(this)),
       textMenu_(new QMenu(QStringLiteral("補助(&S)"), this)),
       partsMenu_(new QMenu(QStringLiteral("添付ﾌｧｲﾙ(&T)"), this)),
       boxes_(text_, header_, source_),
@@ -63,13 +63,10 @@ MailViewPanesWidget::MailViewPanesWidget(MailViewHost& host, QWidget* parent)
         return CommonModule::SaveDialogShow(this, folder, name);
     };
 
-    partsModel_ = new TableModel(&view_->parts(), this);
-    parts_->setObjectName(QStringLiteral("TmpListView"));
-    parts_->setModel(partsModel_);
-    parts_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    parts_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    parts_->verticalHeader()->hide();
-    parts_->hide();
+    partsMenu_->addAction(QStringLiteral("保存(&S)"), this, [this] { view_->AttachmentCommand(0); });
+    partsMenu_->addAction(QStringLiteral("実行(&E)"), this, [this] { view_->AttachmentCommand(1); });
+    parts_->showParts(&view_->parts(), [this](int row) { view_->AttachmentOpen(row); }, partsMenu_);
+    partsModel_ = parts_->partsModel();
     // Placed apart, the window's layout decides when rows show the list.
     const auto partsShown = [this] {
         const bool rows = partsModel_->rowCount() > 0;
@@ -78,20 +75,6 @@ MailViewPanesWidget::MailViewPanesWidget(MailViewHost& host, QWidget* parent)
     connect(partsModel_, &QAbstractItemModel::modelReset, this, partsShown);
     connect(partsModel_, &QAbstractItemModel::rowsInserted, this, partsShown);
     connect(partsModel_, &QAbstractItemModel::rowsRemoved, this, partsShown);
-    // The selection of the list is the part table's, which the commands read.
-    connect(parts_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        Table& table = view_->parts();
-        for (int row = 1; row <= table.rowCount(); ++row)
-            table.setSelected(row, parts_->selectionModel()->isRowSelected(row - 1, {}));
-    });
-    connect(parts_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) view_->AttachmentOpen(index.row() + 1);
-    });
-    parts_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(parts_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { partsMenu_->popup(parts_->viewport()->mapToGlobal(at)); });
-    partsMenu_->addAction(QStringLiteral("保存(&S)"), this, [this] { view_->AttachmentCommand(0); });
-    partsMenu_->addAction(QStringLiteral("実行(&E)"), this, [this] { view_->AttachmentCommand(1); });
 
     text_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(text_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

@@ -87,7 +87,7 @@ private:
     QWidget* html_;
     MailHtmlPage* page_;
     QStackedWidget* body_;
-    QTableView* parts_;
+    MailEasyOutModule::MailPartList* parts_;
     TableModel* partsModel_ = nullptr;
     QMenu* textMenu_;
     QMenu* partsMenu_;

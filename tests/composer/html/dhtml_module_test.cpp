@@ -240,7 +240,6 @@ TEST(PathModule, RelativePathsAndBaseReferences) {
     };
     for (const Ref& r : refs)
         EXPECT_EQ(PathModule::BaseFolderGet(QString::fromLatin1(r.text), 1), QString::fromLatin1(r.expected)) << r.text;
-    EXPECT_EQ(PathModule::CharReplace(QStringLiteral("a/b/c"), u'/', QStringLiteral("\\")), QStringLiteral("a\\b\\c"));
 }
 
 }  // namespace

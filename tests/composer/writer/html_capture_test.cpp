@@ -12,7 +12,8 @@
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
-#include "maillib/msg_string.h"
+#include "platform/cp932.h"
+#include "platform/jconv/jconv.h"
 #include "tests/composer/writer/sent_html_mail.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/temp_program_folder.h"
@@ -67,7 +68,7 @@ public:
     kivotest::TempProgramFolder folder_;
 };
 
-QString Html(const HtmlBody& body) { return MsgString::JisRangeToText(body.jisHtml, 0, -1); }
+QString Html(const HtmlBody& body) { return Cp932::decode(JConv::JisToSjis(body.jisHtml)); }
 
 TEST(HtmlCaptureParts, PathsPercentsAndTheBaseBlock) {
     EXPECT_EQ(UrlPathGet(QStringLiteral("file:///My%20Pics/a.gif")), QStringLiteral("/My%20Pics/a.gif"));

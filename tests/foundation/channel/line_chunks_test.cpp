@@ -36,7 +36,6 @@ TEST_P(LineChunksTest, ChunksGoInOrderAndTheReceiverGetsTheWholeLine) {
     for (qsizetype i = 0; messages.size() > 1 && i < messages.size(); ++i) {
         const QString mark = QStringLiteral("Continue\t%1/%2\t").arg(i + 1).arg(messages.size());
         EXPECT_TRUE(messages[i].startsWith(mark)) << messages[i].left(20).toStdString();
-        EXPECT_TRUE(LineChunks::IsMarked(messages[i])) << i;
         EXPECT_LE(messages[i].size() - mark.size(), LineChunks::kChunkChars);
         rejoined += messages[i].mid(mark.size());
     }

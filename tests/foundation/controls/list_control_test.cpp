@@ -1,5 +1,4 @@
 #include "foundation/controls/list_control.h"
-#include "foundation/tables/image_list.h"
 #include "foundation/ui/table_header_layout.h"
 #include "foundation/ui/table_model.h"
 
@@ -8,12 +7,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 Table& listWithColumn(Table& table, const QStringList& cells) {
     table.addColumn(QStringLiteral("件名"));
     for (const QString& c : cells) table.addRow(c);
     return table;
+}
+
+QList<int> selectedRows(const Table& table) {
+    QList<int> rows;
+    for (int r = 1; r <= table.rowCount(); ++r)
+        if (table.isSelected(r)) rows.append(r);
+    return rows;
+}
+
+// The headers in the order they show, left to right.
+QList<int> shownOrder(const Table& table) {
+    QList<int> headers;
+    for (int h = 1; h <= table.columnCount(); ++h) headers.append(h);
+    std::stable_sort(headers.begin(), headers.end(),
+                     [&table](int a, int b) { return table.columnPosition(a) < table.columnPosition(b); });
+    return headers;
 }
 
 QStringList column0(const Table& table) {
@@ -84,50 +101,33 @@ TEST(ListControlCurrentRow, TheCurrentRowIsHighlightedAndInSight) {
         for (int r : c.selectedBefore) table.setSelected(r, true);
         list.setCurrentRow(c.current, c.highlight);
         EXPECT_EQ(list.currentRow(), c.current <= 5 ? c.current : 0) << c.name;
-        EXPECT_EQ(list.selectedRows(), c.selectedAfter) << c.name;
+        EXPECT_EQ(selectedRows(table), c.selectedAfter) << c.name;
         EXPECT_EQ(table.scrolledTo(), c.scrolledTo) << c.name;
     }
 }
 
-TEST(ListControlRows, FillResetsViewsOnceAndSelectionAndIconsRead) {
+TEST(ListControlRows, RowsAddedInOneGoResetTheViewsOnce) {
     Table table;
     listWithColumn(table, {"old"});
-    ImageList small;
-    small.add(QStringLiteral("UNREAD"));
-    small.add(QStringLiteral("READ"));
-    table.setImageLists(nullptr, &small);
     TableModel model(&table);
     int resets = 0, inserts = 0;
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
     QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
 
-    ListControl list(table);
     std::vector<TableRow> rows(1000);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i].appendCell(QString::number(i));
-        rows[i].smallImage = i % 2 ? 2 : 1;
-    }
-    list.fill(std::move(rows));
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].appendCell(QString::number(i));
+    table.clearRows();
+    table.appendRows(std::move(rows));
     EXPECT_EQ(model.rowCount(), 1000);
     EXPECT_LE(resets + inserts, 2);
-
-    list.selectOnly(2);
-    table.setSelected(5, true);
-    EXPECT_EQ(list.selectedRows(), (QList<int>{2, 5}));
-    EXPECT_EQ(list.currentRow(), 2);
-    EXPECT_EQ(list.iconKey(1), QStringLiteral("UNREAD"));
-    EXPECT_EQ(list.iconKey(2), QStringLiteral("READ"));
-    EXPECT_EQ(list.iconKey(5000), QString());
 }
 
 TEST(ListControlColumns, ShowHideAndOrderReachTheHeaderAndComeBack) {
     Table table;
     for (const char* h : {"日付", "件名", "差出人", "サイズ"}) table.addColumn(QString::fromUtf8(h));
-    ListControl list(table);
-    list.setDisplayOrder({3, 1});
-    EXPECT_EQ(list.displayOrder(), (QList<int>{3, 1, 2, 4}));
-    list.setColumnShown(2, false);
-    EXPECT_FALSE(list.isColumnShown(2));
+    const int order[] = {3, 1, 2, 4};
+    for (int position = 1; position <= 4; ++position) table.setColumnPosition(order[position - 1], position);
+    table.setColumnWidth(2, 0);
 
     TableModel model(&table);
     QTableView view;
@@ -141,8 +141,8 @@ TEST(ListControlColumns, ShowHideAndOrderReachTheHeaderAndComeBack) {
 
     // A drag in the view reaches the table; showing the column again reaches the view.
     header->moveSection(3, 0);
-    EXPECT_EQ(list.displayOrder(), (QList<int>{4, 3, 1, 2}));
-    list.setColumnShown(2, true, 1440);
+    EXPECT_EQ(shownOrder(table), (QList<int>{4, 3, 1, 2}));
+    table.setColumnWidth(2, 1440);
     EXPECT_FALSE(header->isSectionHidden(1));
     EXPECT_GT(header->sectionSize(1), 0);
 }

@@ -45,6 +45,7 @@ TEST_F(RegistryTest, ValuesReadAsText) {
         {"large number", NumberValue(0xDEADBEEF), 4, QStringLiteral("&HDEADBEEF")},
         {"text", TextValue(QStringLiteral("C:\\Program Files\\受信")), 1, QStringLiteral("C:\\Program Files\\受信")},
         {"text with env", TextValue(QStringLiteral("%HOME%"), kExpandText), 2, QStringLiteral("%HOME%")},
+        {"text outside the code page", TextValue(QStringLiteral("a\U0001F600")), 1, QStringLiteral("a?")},
         {"text up to its NUL", Value{1, QByteArray("ab\0cd\0", 6)}, 1, QStringLiteral("ab")},
         {"binary", BinaryValue(QByteArray("\x01\x02", 2)), 3, RegistryNames::kUnknownType},
         {"other type", Value{7, QByteArray("a\0\0", 3)}, 7, RegistryNames::kUnknownType},
@@ -66,45 +67,12 @@ TEST_F(RegistryTest, MissingKeyLeavesTheTextMissingValueEmptiesIt) {
     QString text = QStringLiteral("old");
     EXPECT_EQ(DTalkerModule::RegValueGet(kCurrentUser, kKey, QStringLiteral("v"), text), -1);
     EXPECT_EQ(text, QStringLiteral("old"));
-    ASSERT_TRUE(CreateKey(kCurrentUser, kKey));
+    ASSERT_TRUE(WriteValue(kCurrentUser, kKey, QStringLiteral("other"), TextValue(QStringLiteral("x"))));
     EXPECT_EQ(DTalkerModule::RegValueGet(kCurrentUser, kKey, QStringLiteral("v"), text), -1);
     EXPECT_EQ(text, QString());
-    // The parent of a created key exists too, and names match without case.
+    // The parent of a written key exists too, and names match without case.
     EXPECT_TRUE(KeyExists(kCurrentUser, QStringLiteral("SOFTWARE\\kivo")));
     EXPECT_FALSE(KeyExists(kCurrentUser, QStringLiteral("Software\\Kiv")));
-}
-
-TEST_F(RegistryTest, SetWritesByTypeAndTypesRoundTrip) {
-    struct Case {
-        const char* name;
-        int type;
-        QVariant value;
-        int result;      // of the set
-        int readType;    // of the get afterwards
-        QString text;
-    } cases[] = {
-        {"text", 1, QStringLiteral("値"), -1, 1, QStringLiteral("値")},
-        {"text outside the code page", 1, QStringLiteral("a\U0001F600"), -1, 1, QStringLiteral("a?")},
-        {"number", 4, 1, -1, 4, QStringLiteral("&H00000001")},
-        {"negative number", 4, -1, -1, 4, QStringLiteral("&HFFFFFFFF")},
-        {"bytes", 3, QByteArray("\x00\xff", 2), -1, 3, RegistryNames::kUnknownType},
-        {"empty bytes write nothing", 3, QByteArray(), -1, -1, QString()},
-        {"other type writes nothing", 2, QStringLiteral("x"), -1, -1, QString()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(DeleteKey(kCurrentUser, kKey));
-        EXPECT_EQ(DTalkerModule::RegValueSet(kCurrentUser, kKey, QStringLiteral("v"), c.type, c.value), c.result);
-        QString text;
-        EXPECT_EQ(DTalkerModule::RegValueGet(kCurrentUser, kKey, QStringLiteral("v"), text), c.readType);
-        EXPECT_EQ(text, c.text);
-    }
-    // The key itself was created even where no value was written.
-    EXPECT_TRUE(KeyExists(kCurrentUser, kKey));
-}
-
-TEST_F(RegistryTest, SetFailsOnAnUnknownRoot) {
-    EXPECT_EQ(DTalkerModule::RegValueSet(0x12345678u, kKey, QStringLiteral("v"), 1, QStringLiteral("x")), 0);
 }
 
 TEST_F(RegistryTest, EnvironmentChecksAreOffOnANewMachine) {
@@ -146,32 +114,30 @@ TEST(SpeechCheck, AnswersYesWhereTheReaderIsInstalledAmongTheCompanions) {
 
 TEST_F(RegistryTest, EnvironmentChecksFollowTheRegistry) {
     using namespace RegistryNames;
-    ASSERT_EQ(DTalkerModule::RegValueSet(kLocalMachine, kKnownDllsKey, kRasApiValue, 1, QStringLiteral("rasapi32.dll")), -1);
+    ASSERT_TRUE(WriteValue(kLocalMachine, kKnownDllsKey, kRasApiValue, TextValue(QStringLiteral("rasapi32.dll"))));
     EXPECT_EQ(DTalkerModule::RasApiChk(), -1);
 
     struct Case {
         const char* name;
-        int type;
-        QVariant value;
+        Value value;
         int installed, on;
     } scans[] = {
-        {"number 1", 4, 1, -1, -1},
-        {"number 0", 4, 0, -1, 0},
-        {"number 256", 4, 256, -1, 0},
-        {"text 1", 1, QStringLiteral("1"), -1, -1},
-        {"text with more", 1, QStringLiteral("1 on"), -1, -1},
-        {"text off", 1, QStringLiteral("off"), -1, 0},
-        {"binary", 3, QByteArray("\x01", 1), -1, 0},
+        {"number 1", NumberValue(1), -1, -1},
+        {"number 0", NumberValue(0), -1, 0},
+        {"number 256", NumberValue(256), -1, 0},
+        {"text 1", TextValue(QStringLiteral("1")), -1, -1},
+        {"text with more", TextValue(QStringLiteral("1 on")), -1, -1},
+        {"text off", TextValue(QStringLiteral("off")), -1, 0},
+        {"binary", BinaryValue(QByteArray("\x01", 1)), -1, 0},
     };
     for (const Case& c : scans) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(DTalkerModule::RegValueSet(kLocalMachine, kMailScanKey, kMailScanValue, c.type, c.value), -1);
+        ASSERT_TRUE(WriteValue(kLocalMachine, kMailScanKey, kMailScanValue, c.value));
         EXPECT_EQ(DTalkerModule::MailScanChk(), c.installed);
         EXPECT_EQ(DTalkerModule::MailScanOnChk(), c.on);
     }
-    ASSERT_TRUE(DeleteKey(kLocalMachine, QStringLiteral("SOFTWARE\\TrendMicro")));
+    clear();
     EXPECT_EQ(DTalkerModule::MailScanChk(), 0);
-    EXPECT_EQ(DTalkerModule::RasApiChk(), -1);
 }
 
 }  // namespace

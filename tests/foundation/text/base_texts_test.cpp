@@ -6,14 +6,6 @@
 
 using namespace BaseModule;
 
-TEST(BaseTexts, FirstLineCutSplitsAtTheFirstCrLf) {
-    QString line;
-    EXPECT_EQ(FirstLineCut(QStringLiteral("one\r\ntwo\r\nthree"), line), QStringLiteral("two\r\nthree"));
-    EXPECT_EQ(line, QStringLiteral("one"));
-    EXPECT_EQ(FirstLineCut(QStringLiteral("only\nbare LF"), line), QString());
-    EXPECT_EQ(line, QStringLiteral("only\nbare LF"));
-}
-
 TEST(BaseTexts, NullCharSplitWalksAMultiSelection) {
     const QString selection = QStringLiteral("/home/u/.") + QChar(0) + QStringLiteral("a.txt") + QChar(0) +
                               QStringLiteral("b.txt");
@@ -27,11 +19,6 @@ TEST(BaseTexts, NullCharSplitWalksAMultiSelection) {
     EXPECT_EQ(rest, QString());
     EXPECT_EQ(NullCharCut(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")), QStringLiteral("ab"));
     EXPECT_EQ(NullCharCut(QStringLiteral("abcd")), QStringLiteral("abcd"));
-}
-
-TEST(BaseTexts, CharRemoveIsExact) {
-    EXPECT_EQ(CharRemove(QStringLiteral("aAbaB"), QStringLiteral("a")), QStringLiteral("AbB"));
-    EXPECT_EQ(CharRemove(QStringLiteral("abc"), QString()), QStringLiteral("abc"));
 }
 
 struct TrimCase {

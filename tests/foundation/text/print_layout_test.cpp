@@ -46,7 +46,6 @@ TEST(PrintLayout, PagesHeadersAndRanges) {
 TEST(PrintLayout, TextsAndMeasures) {
     EXPECT_EQ(TitleText(QStringLiteral("件名"), 3), u"===\r\n件名\r\n===\r\n\r\n");
     EXPECT_EQ(TitleText(QStringLiteral("t"), -2), u"\r\nt\r\n\r\n\r\n");
-    EXPECT_EQ(GapText(), u"\r\n\r\n\r\n\r\n");
     EXPECT_EQ(HeaderText(QStringLiteral("2026/12/14 09:05"), 12), u"日付　：2026/12/14 09:05　ページ　：　12");
     EXPECT_EQ(DateText(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 59))), u"2026/01/02 03:04");
     EXPECT_EQ(LinesPerPage(1000, 20), 45);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -34,7 +35,7 @@ TEST(TimeModule, FileTimeNumbersMatchTheWindowsEpoch) {
     }
 }
 
-TEST(TimeModule, FileTimesSetAccessAndWrite) {
+TEST(TimeModule, FileTimesReadAccessAndWrite) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("受信.inf"));
     QFile f(path);
@@ -43,7 +44,8 @@ TEST(TimeModule, FileTimesSetAccessAndWrite) {
 
     const qint64 access = 116444736000000000LL + 3600LL * 10000000;  // 1970-01-01 01:00
     const qint64 write = 132000000000000000LL;                       // 2019
-    EXPECT_EQ(TimeModule::FileTimeSet(path, 0, access, write), -1);
+    const struct timespec times[2] = {FileTimes::ToTimespec(access), FileTimes::ToTimespec(write)};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     qint64 c = 1, a = 1, w = 1;
     ASSERT_EQ(TimeModule::FileTimeGet(path, c, a, w), -1);
     EXPECT_EQ(a, access);
@@ -57,17 +59,6 @@ TEST(TimeModule, FileTimesFailOnMissingFilesAndFolders) {
     EXPECT_EQ(TimeModule::FileTimeGet(dir.filePath(QStringLiteral("none")), c, a, w), 0);
     EXPECT_EQ(TimeModule::FileTimeGet(dir.path(), c, a, w), 0);
     EXPECT_EQ(c, 7);
-    EXPECT_EQ(TimeModule::FileTimeSet(dir.filePath(QStringLiteral("none")), 0, 1, 1), 0);
-    EXPECT_EQ(TimeModule::FileTimeSet(dir.path(), 0, 1, 1), 0);
-
-    const QString readOnly = dir.filePath(QStringLiteral("ro"));
-    QFile f(readOnly);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    ::chmod(QFile::encodeName(readOnly).constData(), 0444);
-    if (::geteuid() != 0) {
-        EXPECT_EQ(TimeModule::FileTimeSet(readOnly, 0, 1, 1), 0);
-    }
 }
 
 TEST(TimeModule, BiasIsUtcMinusLocal) {

@@ -103,7 +103,6 @@ TEST_F(TextPrintTest, TitleIsFramedToThePageWidth) {
     EXPECT_EQ(parts[1], u"件名");
     EXPECT_EQ(parts[2], parts[0]);
     EXPECT_EQ(parts[3], QString());
-    EXPECT_EQ(CommonModule::PrintGapText(), u"\r\n\r\n\r\n\r\n");
 }
 
 // Each print entry tells the family why nothing came out: no printer on the

@@ -7,6 +7,8 @@
 #include "maillib/ui/mail_view_widgets.h"
 #include "tests/support/temp_program_folder.h"
 
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,7 +35,9 @@ TEST(MailViewWidgets, OpenedMailFillsTheViewsAndThePartListOpensAPart) {
     QTextEdit body, header, source;
     MailViewWidgets views(&body, &header, &source);
     Table parts;
-    MailPartList list(&parts);
+    MailPartList list;
+    QMenu menu;
+    list.showParts(&parts, [&parts](int row) { TmpFileExec(parts, 1, row); }, &menu);
     for (int open = 0; open < 2; ++open) {  // parsed, then reused
         MailViewRecord view;
         view.SrcFile = folder.file(QStringLiteral("受信/m1"));
@@ -50,7 +54,9 @@ TEST(MailViewWidgets, OpenedMailFillsTheViewsAndThePartListOpensAPart) {
     }
     EXPECT_TRUE(source.toPlainText().startsWith(QStringLiteral("From: Taro"))) << "the header from the first open";
 
-    emit list.activated(list.model()->index(0, 0));
+    list.selectRow(0);
+    EXPECT_TRUE(parts.isSelected(1)) << "the table holds the list's selection";
+    emit list.doubleClicked(list.model()->index(0, 0));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("WORK/m1.parts/a.pdf")));
     InstallAttachmentUi({});
