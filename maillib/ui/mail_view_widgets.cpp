@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 
 namespace MailEasyOutModule {
@@ -170,6 +171,11 @@ MailPartList::MailPartList(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
+    // The list's pane is a few lines high: a part is one line of text, never
+    // a second line cut away by the row's height.
+    setWordWrap(false);
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     hide();
 }
 
@@ -178,6 +184,18 @@ void MailPartList::showParts(Table* parts, std::function<void(int row)> open, QM
     open_ = std::move(open);
     model_ = new TableModel(parts, this);
     setModel(model_);
+    // Each mail's parts get columns as wide as their names, measured once
+    // the rows of a mail are in.
+    const auto fitColumns = [this] {
+        if (fitPending_) return;
+        fitPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fitPending_ = false;
+            resizeColumnsToContents();
+        });
+    };
+    connect(model_, &QAbstractItemModel::modelReset, this, fitColumns);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, fitColumns);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         for (int row = 1; row <= parts_->rowCount(); ++row)
             parts_->setSelected(row, selectionModel()->isRowSelected(row - 1, {}));

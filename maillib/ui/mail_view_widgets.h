@@ -65,6 +65,7 @@ private:
     Table* parts_ = nullptr;
     TableModel* model_ = nullptr;
     std::function<void(int row)> open_;
+    bool fitPending_ = false;
 };
 
 // A read-only text pane of a shown mail: plain text, wrapped at its width,

@@ -5,6 +5,7 @@
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/ui/mail_view_widgets.h"
+#include "platform/event_wait.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <QMenu>
@@ -60,6 +61,41 @@ TEST(MailViewWidgets, OpenedMailFillsTheViewsAndThePartListOpensAPart) {
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("WORK/m1.parts/a.pdf")));
     InstallAttachmentUi({});
+}
+
+// The part list stands in a pane a few lines high: a part with a long
+// Japanese name shows on one line, in a column as wide as the name.
+TEST(MailViewWidgets, ThePartListShowsALongNameWholeOnOneLine) {
+    kivotest::TempProgramFolder folder;
+    // 遠足のしおり（春の遠足・四月十日）.pdf
+    QByteArray mail = kMail;
+    mail.replace("name=\"a.pdf\"", "name=\"=?ISO-2022-JP?B?GyRCMXNCLSROJDckKiRqIUo9VSROMXNCLSEmO003bj09RnwhSxsoQg==?=.pdf\"");
+    folder.put(QStringLiteral("受信/m3"), mail);
+    QTextEdit body, header, source;
+    MailViewWidgets views(&body, &header, &source);
+    Table parts;
+    MailPartList list;
+    QMenu menu;
+    list.showParts(&parts, [](int) {}, &menu);
+    list.resize(600, 80);
+    list.show();
+    MailViewRecord view;
+    view.SrcFile = folder.file(QStringLiteral("受信/m3"));
+    view.Views = &views;
+    view.TmpList = &parts;
+    CompanionRecord record;
+    ASSERT_EQ(MailFileOpen(view, record), -1);
+    ASSERT_EQ(list.model()->rowCount(), 1);
+    const QString name = list.model()->index(0, 1).data().toString();
+    ASSERT_TRUE(name.startsWith(QStringLiteral("遠足のしおり"))) << name.toStdString();
+    EventWait::pumpFor(50);
+    const QFontMetrics metrics = list.fontMetrics();
+    for (int column = 0; column < 2; ++column) {
+        const QString text = list.model()->index(0, column).data().toString();
+        EXPECT_GE(list.columnWidth(column), metrics.horizontalAdvance(text)) << text.toStdString();
+    }
+    EXPECT_GE(list.rowHeight(0), metrics.height());
+    EXPECT_LT(list.rowHeight(0), 2 * metrics.lineSpacing()) << "one line a part";
 }
 
 // The whole source of a long mail in the plain source pane: its lines as
