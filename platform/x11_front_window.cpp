@@ -3,12 +3,72 @@
 #include "platform/x11_ewmh_link.h"
 
 #include <cstdlib>
+#include <utility>
+
+namespace {
+
+// An error answer is taken and freed: left unasked for it would be queued
+// as an event on a connection nobody reads events from, growing for good.
+void freeXError(xcb_generic_error_t*& error) {
+    std::free(error);
+    error = nullptr;
+}
+
+}  // namespace
 
 struct X11FrontWindow::Connection : X11EwmhLink {
+    // The questions of one window's place, sent together.
+    struct PlaceQuestion {
+        xcb_window_t window = 0;
+        xcb_get_geometry_cookie_t geometry{};
+        xcb_translate_coordinates_cookie_t origin{};
+        std::optional<xcb_get_property_cookie_t> extents;
+    };
+
     // The question of activeAsLastAnswered() whose answer is still to be read.
     std::optional<xcb_get_property_cookie_t> asked;
+    // The questions of placeAsLastAnswered() whose answers are still to be read.
+    std::optional<PlaceQuestion> placeAsked;
     ~Connection() {
         if (asked) xcb_discard_reply(c, asked->sequence);
+        if (placeAsked) discard(*placeAsked);
+    }
+
+    PlaceQuestion ask(xcb_window_t w) {
+        PlaceQuestion q;
+        q.window = w;
+        q.geometry = xcb_get_geometry(c, w);
+        q.origin = xcb_translate_coordinates(c, w, root, 0, 0);
+        if (ewmhReady) q.extents = xcb_ewmh_get_frame_extents(&ewmh, w);
+        return q;
+    }
+
+    std::optional<Place> read(const PlaceQuestion& q) {
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, q.geometry, &error);
+        freeXError(error);
+        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(c, q.origin, &error);
+        freeXError(error);
+        xcb_ewmh_get_extents_reply_t extents{};
+        const bool framed = q.extents && xcb_ewmh_get_frame_extents_reply(&ewmh, *q.extents, &extents, &error);
+        freeXError(error);
+        std::optional<Place> place;
+        if (geometry && at) {
+            const QRect client(at->dst_x, at->dst_y, geometry->width, geometry->height);
+            place = Place{client, client};
+            if (framed)
+                place->frame = client.adjusted(-int(extents.left), -int(extents.top), int(extents.right),
+                                               int(extents.bottom));
+        }
+        std::free(geometry);
+        std::free(at);
+        return place;
+    }
+
+    void discard(const PlaceQuestion& q) {
+        xcb_discard_reply(c, q.geometry.sequence);
+        xcb_discard_reply(c, q.origin.sequence);
+        if (q.extents) xcb_discard_reply(c, q.extents->sequence);
     }
 };
 
@@ -41,27 +101,31 @@ quint64 X11FrontWindow::activeAsLastAnswered() {
     return answered ? window : 0;
 }
 
-std::optional<QRect> X11FrontWindow::clientRect(quint64 window) {
+std::optional<X11FrontWindow::Place> X11FrontWindow::place(quint64 window) {
+    if (!conn_ || window == 0 || window > 0xFFFFFFFFu) return std::nullopt;
+    return conn_->read(conn_->ask(static_cast<xcb_window_t>(window)));
+}
+
+std::optional<X11FrontWindow::Place> X11FrontWindow::placeAsLastAnswered(quint64 window) {
     if (!conn_ || window == 0 || window > 0xFFFFFFFFu) return std::nullopt;
     const auto w = static_cast<xcb_window_t>(window);
-    xcb_get_geometry_cookie_t g = xcb_get_geometry(conn_->c, w);
-    xcb_translate_coordinates_cookie_t t = xcb_translate_coordinates(conn_->c, w, conn_->root, 0, 0);
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(conn_->c, g, nullptr);
-    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(conn_->c, t, nullptr);
-    std::optional<QRect> rect;
-    if (geometry && place) rect = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
-    std::free(geometry);
-    std::free(place);
-    return rect;
+    std::optional<Connection::PlaceQuestion> question = std::exchange(conn_->placeAsked, std::nullopt);
+    if (question && question->window != w) {
+        conn_->discard(*question);
+        question.reset();
+    }
+    const std::optional<Place> answer = conn_->read(question ? *question : conn_->ask(w));
+    conn_->placeAsked = conn_->ask(w);
+    xcb_flush(conn_->c);
+    return answer;
+}
+
+std::optional<QRect> X11FrontWindow::clientRect(quint64 window) {
+    const std::optional<Place> p = place(window);
+    return p ? std::optional<QRect>(p->client) : std::nullopt;
 }
 
 std::optional<QRect> X11FrontWindow::frameRect(quint64 window) {
-    std::optional<QRect> rect = clientRect(window);
-    if (!rect || !conn_->ewmhReady) return rect;
-    xcb_ewmh_get_extents_reply_t extents{};
-    if (xcb_ewmh_get_frame_extents_reply(
-            &conn_->ewmh, xcb_ewmh_get_frame_extents(&conn_->ewmh, static_cast<xcb_window_t>(window)), &extents,
-            nullptr))
-        rect = rect->adjusted(-int(extents.left), -int(extents.top), int(extents.right), int(extents.bottom));
-    return rect;
+    const std::optional<Place> p = place(window);
+    return p ? std::optional<QRect>(p->frame) : std::nullopt;
 }

@@ -27,9 +27,21 @@ public:
     // question asked again for the next one: a caller that asks on a timer
     // does not wait for the display's round trip (the first call waits).
     quint64 activeAsLastAnswered();
-    // The window's client area on the screen; nothing for a window that is gone.
+    // Where a window stands: its client area on the screen, and the client
+    // area grown by the frame the window manager put round it.
+    struct Place {
+        QRect client;
+        QRect frame;
+    };
+    // The window's place, its questions asked together: one wait for the
+    // display. Nothing for a window that is gone.
+    std::optional<Place> place(quint64 window);
+    // The window's place as the display answered the previous call for that
+    // window, and the questions asked again for the next one: a caller that
+    // asks on a timer does not wait for the display's round trip (the first
+    // call for a window waits).
+    std::optional<Place> placeAsLastAnswered(quint64 window);
     std::optional<QRect> clientRect(quint64 window);
-    // The client area grown by the frame the window manager put round it.
     std::optional<QRect> frameRect(quint64 window);
 
 private:

@@ -192,10 +192,10 @@ void PetForm::Unload() {
 }
 
 bool PetForm::WindowOverlapChk(quint64 window, PetRect& overlap) const {
-    if (window == 0) return false;
-    const std::optional<PetRect> r = ports_.windowRect(window);
-    if (!r) return false;
-    overlap = {std::max(r->left, pet.left), std::max(r->top, pet.top), std::min(r->right, pet.right),
-               std::min(r->bottom, pet.bottom)};
+    const std::optional<PetWindowPlace> place = windowPlaceOf(window);
+    if (!place) return false;
+    const PetRect& r = place->frame;
+    overlap = {std::max(r.left, pet.left), std::max(r.top, pet.top), std::min(r.right, pet.right),
+               std::min(r.bottom, pet.bottom)};
     return overlap.left < overlap.right && overlap.top < overlap.bottom;
 }

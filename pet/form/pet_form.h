@@ -14,6 +14,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class PetForm {
@@ -194,6 +195,10 @@ private:
     void setStartTime(bool enabled);
     void setTimer1(bool enabled, int interval);
     bool petOverlapOf(quint64 window, PetRect& overlap, QPoint& origin) const;
+    // Where the window stands: asked of the display once a tick, however
+    // many of the tick's rules look at it (each question is a wait for the
+    // display).
+    std::optional<PetWindowPlace> windowPlaceOf(quint64 window) const;
     // Fills the drawing record of the frame and hands it to ImgUpDate.
     void drawCall(int frame, int mode, bool full);
     double rnd() const { return ports_.random(); }
@@ -208,6 +213,13 @@ private:
     void keepOnDesktop();
 
     PetPorts ports_;
+    // The place of the window asked of during the running tick.
+    struct TickPlace {
+        quint64 window = 0;
+        std::optional<PetWindowPlace> place;
+    };
+    bool ticking_ = false;
+    mutable std::optional<TickPlace> tickPlace_;
     TimerState startTime_;
     TimerState timer1_;
 };

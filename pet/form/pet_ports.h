@@ -22,6 +22,13 @@ struct PetRect {
     qint32 height() const { return bottom - top; }
 };
 
+// Where a window stands: its rectangle with the window manager's frame, and
+// its client area's top-left corner.
+struct PetWindowPlace {
+    PetRect frame;
+    QPoint clientOrigin;
+};
+
 // A colour as red, green, blue.
 struct PetColor {
     int red = 0, green = 0, blue = 0;
@@ -66,10 +73,11 @@ struct PetPorts {
     // The window in front (0: none, the desktop); the pet's own window.
     std::function<quint64()> activeWindow;
     std::function<quint64()> petWindowHandle;
-    // A window's rectangle with its frame; nothing for a window that is gone.
-    std::function<std::optional<PetRect>(quint64)> windowRect;
-    // A window's client area's top-left corner on the screen.
-    std::function<QPoint(quint64)> clientOrigin;
+    // Where a window stands as the display last told it (at most a tick
+    // old; a window not asked of before waits for the display): its
+    // rectangle with its frame and its client area's top-left corner.
+    // Nothing for a window that is gone.
+    std::function<std::optional<PetWindowPlace>(quint64)> windowPlace;
 
     // The pet window.
     std::function<QPoint()> petWindowPos;

@@ -161,9 +161,8 @@ void PetForm::SetChkPoint(qint32 action) {
     }
     quint64 window = watchedWindow;
     if (window != 0 && window == ports_.petWindowHandle()) window = quint64(quint32(givenWindow));
-    std::optional<PetRect> r;
-    if (window > 0) r = ports_.windowRect(window);
-    CornerPointSet(r ? *r : desktop);
+    const std::optional<PetWindowPlace> place = windowPlaceOf(window);
+    CornerPointSet(place ? place->frame : desktop);
 }
 
 void PetForm::CornerPointSet(const PetRect& r) {

@@ -2,6 +2,8 @@
 // the desktop's edges and the draw.
 #include "pet/form/pet_form.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 bool PetForm::petOverlapOf(quint64 window, PetRect& overlap, QPoint& origin) const {
@@ -11,13 +13,27 @@ bool PetForm::petOverlapOf(quint64 window, PetRect& overlap, QPoint& origin) con
         overlap = {};
         return false;
     }
-    const QPoint client = ports_.clientOrigin ? ports_.clientOrigin(window) : QPoint();
-    origin = QPoint(overlap.left, overlap.top) - client;
+    // Within a tick this is the place the overlap was taken from.
+    const std::optional<PetWindowPlace> place = windowPlaceOf(window);
+    origin = QPoint(overlap.left, overlap.top) - (place ? place->clientOrigin : QPoint());
     return true;
+}
+
+std::optional<PetWindowPlace> PetForm::windowPlaceOf(quint64 window) const {
+    if (window == 0 || !ports_.windowPlace) return std::nullopt;
+    if (tickPlace_ && tickPlace_->window == window) return tickPlace_->place;
+    std::optional<PetWindowPlace> place = ports_.windowPlace(window);
+    if (ticking_) tickPlace_ = TickPlace{window, place};
+    return place;
 }
 
 void PetForm::Timer1Tick() {
     if (ended) return;
+    ticking_ = true;
+    const auto tickOver = qScopeGuard([this] {
+        ticking_ = false;
+        tickPlace_.reset();
+    });
     setTimer1(false, timer1_.interval);
     // The user holds the pet: it neither walks nor is drawn elsewhere.
     if (dragging) {

@@ -91,14 +91,11 @@ PetPorts PetWindows::ports() {
     // display's answer.
     p.activeWindow = [this] { return front_.activeAsLastAnswered(); };
     p.petWindowHandle = [this] { return front_.connected() ? quint64(move_.winId()) : quint64(0); };
-    p.windowRect = [this](quint64 w) -> std::optional<PetRect> {
-        const std::optional<QRect> r = front_.frameRect(w);
+    // Asked at one tick, read at the next, as the window in front.
+    p.windowPlace = [this](quint64 w) -> std::optional<PetWindowPlace> {
+        const std::optional<X11FrontWindow::Place> r = front_.placeAsLastAnswered(w);
         if (!r) return std::nullopt;
-        return rectOf(*r);
-    };
-    p.clientOrigin = [this](quint64 w) {
-        const std::optional<QRect> r = front_.clientRect(w);
-        return r ? r->topLeft() : QPoint();
+        return PetWindowPlace{rectOf(r->frame), r->client.topLeft()};
     };
     p.petWindowPos = [this] { return move_.pos(); };
     p.petWindowPlace = [this](const PetRect& r) { move_.setGeometry(r.left, r.top, r.width(), r.height()); };

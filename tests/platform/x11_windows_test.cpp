@@ -1,4 +1,6 @@
-// The window list of a real X server (Xvfb on a display number it picks).
+// The window list and window places of a real X server (Xvfb on a display
+// number it picks).
+#include "platform/x11_front_window.h"
 #include "platform/x11_windows.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/xvfb_display.h"
@@ -152,6 +154,42 @@ TEST_F(XServer, FrontAndCloseRequestsReachTheWindowManager) {
     }
     DisplayEnvironment none(QByteArray{});
     EXPECT_FALSE(X11Windows::ActivateWindow(client)) << "no display: nothing to ask";
+}
+
+// A window's place asked on a timer is read one call after it was asked: the
+// answer read must be the one to that window's question, whatever was asked
+// in between, and a window that went answers nothing without upsetting the
+// answers after it.
+TEST_F(XServer, AWindowsPlaceAskedOnATimerIsTheAnswerToItsOwnQuestion) {
+    const auto moveTo = [&](xcb_window_t w, int x, int y) {
+        const uint32_t at[] = {uint32_t(x), uint32_t(y)};
+        xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // the server has it all
+    };
+    const xcb_window_t first = window("first", "first", true);
+    const xcb_window_t second = window("second", "second", true);
+    moveTo(first, 20, 30);
+    moveTo(second, 100, 60);
+    DisplayEnvironment env(display_);
+    X11FrontWindow front;
+    ASSERT_TRUE(front.connected());
+    const auto placeOf = [&](xcb_window_t w) { return front.placeAsLastAnswered(w).value_or(X11FrontWindow::Place{}); };
+    const auto clientOf = [&](xcb_window_t w) { return placeOf(w).client; };
+
+    EXPECT_EQ(clientOf(first), QRect(20, 30, 50, 50)) << "the first question is waited for";
+    EXPECT_EQ(placeOf(first).frame, QRect(20, 30, 50, 50)) << "no window manager, no frame";
+    moveTo(first, 40, 50);
+    clientOf(first);  // may still be the place asked before the move
+    EXPECT_EQ(clientOf(first), QRect(40, 50, 50, 50));
+    EXPECT_EQ(clientOf(second), QRect(100, 60, 50, 50)) << "another window's own place, not the first one's";
+    EXPECT_EQ(clientOf(first), QRect(40, 50, 50, 50));
+
+    xcb_destroy_window(c_, second);
+    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    EXPECT_FALSE(front.placeAsLastAnswered(second)) << "a window that is gone has no place";
+    EXPECT_FALSE(front.placeAsLastAnswered(second));
+    EXPECT_EQ(clientOf(first), QRect(40, 50, 50, 50)) << "the answers after a gone window's stay in step";
+    EXPECT_EQ(front.frameRect(first), QRect(40, 50, 50, 50));
 }
 
 }  // namespace

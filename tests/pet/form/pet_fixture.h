@@ -32,14 +32,11 @@ struct FakePet {
         p.cursorPos = [this] { return cursor; };
         p.activeWindow = [this] { return active; };
         p.petWindowHandle = [] { return quint64(77); };
-        p.windowRect = [this](quint64 w) -> std::optional<PetRect> {
+        p.windowPlace = [this](quint64 w) -> std::optional<PetWindowPlace> {
+            ++placeAsks;
             const auto it = windows.find(w);
             if (it == windows.end()) return std::nullopt;
-            return it->second;
-        };
-        p.clientOrigin = [this](quint64 w) {
-            const auto it = windows.find(w);
-            return it == windows.end() ? QPoint() : QPoint(it->second.left + 4, it->second.top + 24);
+            return PetWindowPlace{it->second, QPoint(it->second.left + 4, it->second.top + 24)};
         };
         p.petWindowPos = [this] { return windowPos; };
         p.petWindowPlace = [this](const PetRect& r) {
@@ -99,6 +96,8 @@ struct FakePet {
     QPoint cursor{500, 400};
     quint64 active = 0;
     std::map<quint64, PetRect> windows;
+    // How often the rules asked the display where a window stands.
+    int placeAsks = 0;
     QPoint windowPos;
     QSize windowSize;
     QSize stripSize;

@@ -105,17 +105,25 @@ TEST(PetTick, AfterADragThePetIsDrawnWhereItWasLetGoAndNoClickCounts) {
     EXPECT_EQ(pet.beeps, 1) << "a click beeps and plays a reaction";
 }
 
-TEST(PetTick, MovingTheWindowUnderTheRestingPetSendsItToTheNewCorner) {
-    FakePet pet(3);
+// A pet whose home is the top-left corner of window 5, in front, with no
+// random motions between; at home when asked.
+void startHomeByTheWindowInFront(FakePet& pet, bool atHome) {
     pet.active = 5;
     pet.windows[5] = {100, 100, 500, 400};
     ASSERT_TRUE(pet.startWith(QStringLiteral("CAT"), QStringLiteral("row"), {1, 2, 3}));
     PetForm& f = *pet.form;
     f.walkMode = 1;
-    f.table[1].n = 0;  // home only: no random motions between
+    f.table[1].n = 0;
     f.currentStep = f.GetPetAction(0);
+    if (!atHome) return;
     for (int i = 0; i < 400 && f.goalMotion != 3; ++i) pet.tick();
     ASSERT_EQ(f.goalMotion, 3);
+}
+
+TEST(PetTick, MovingTheWindowUnderTheRestingPetSendsItToTheNewCorner) {
+    FakePet pet(3);
+    ASSERT_NO_FATAL_FAILURE(startHomeByTheWindowInFront(pet, true));
+    PetForm& f = *pet.form;
     pet.tick(3);
     ASSERT_EQ(f.goalMotion, 3) << "a resting pet stays while nothing moves";
     pet.windows[5] = {300, 200, 700, 500};
@@ -123,6 +131,24 @@ TEST(PetTick, MovingTheWindowUnderTheRestingPetSendsItToTheNewCorner) {
     EXPECT_EQ(f.goalMotion, 3);
     EXPECT_NEAR(f.pet.left + 20, 330, 7);
     EXPECT_NEAR(f.pet.top + 15, 225, 5);
+}
+
+// Each question of where a window stands is a wait for the X server's
+// answer: a tick asks it once, however many of its rules look at the window.
+TEST(PetTick, ATickAsksWhereTheWindowInFrontStandsAtMostOnce) {
+    struct Case {
+        const char* name;
+        bool restingAtHome;
+    };
+    for (const Case& c : {Case{"walking to the window's corner", false}, Case{"resting at the corner", true}}) {
+        SCOPED_TRACE(c.name);
+        FakePet pet(3);
+        ASSERT_NO_FATAL_FAILURE(startHomeByTheWindowInFront(pet, c.restingAtHome));
+        pet.placeAsks = 0;
+        pet.tick(20);
+        EXPECT_GT(pet.placeAsks, 0) << "the window in front is watched";
+        EXPECT_LE(pet.placeAsks, 20);
+    }
 }
 
 TEST(PetTick, WithoutAWindowInFrontThePetWalksToTheDesktopsCorner) {
