@@ -40,9 +40,8 @@ QByteArray MimeWordEncBytes(const QString& text);
 // its charset into Shift-JIS, then makes its line ends CR LF. -1 when the
 // charset was recognised, 0 otherwise; the decoded body goes to out in both
 // cases. An empty body gives an empty out and -1.
-int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode);
-// The same in pieces of the given length (a long body always goes in pieces
-// of kBodyPieceBytes); once cancelled, out holds only what was decoded.
-int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode, const BodyPieces& pieces);
+// The body goes in pieces of the given length (a long body always goes in
+// pieces of kBodyPieceBytes); once cancelled, out holds only what was decoded.
+int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode, const BodyPieces& pieces = {});
 
 }  // namespace MsgString

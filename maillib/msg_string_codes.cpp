@@ -97,10 +97,6 @@ QByteArray MimeWordEncBytes(const QString& text) {
 
 QString MimeWordEnc(const QString& text) { return Cp932::decode(MimeWordEncBytes(text)); }
 
-int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode) {
-    return MailBodyDecode(out, body, transferCode, BodyPieces{});
-}
-
 int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode, const BodyPieces& pieces) {
     out.clear();
     if (body.isEmpty()) return kTrue;

@@ -11,6 +11,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_texts.h"
 #include "foundation/text/comma_number.h"
+#include "foundation/truth.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/data_protection.h"
@@ -331,8 +332,10 @@ int AppendedRows(const Table& table, int first, int last, const QString& path, i
         }
         return AtomicFile::writePrivate(path, bytes + Cp932::encode(line)).error();
     }
-    const QByteArray bytes = Cp932::encode(line);
-    return AppendMyFileData(path, bytes.constData(), bytes.size()).error();
+    int error = 0;
+    // A failed append always names a cause, so that it is told as one.
+    if (BaseModule::MyFileAppend(path, Cp932::encode(line), 0, &error) != kTrue && error == 0) error = EIO;
+    return error;
 }
 
 }  // namespace
