@@ -80,7 +80,15 @@ bool startAndWait(int slot) {
     const auto answered = [slot] { return SlotStates[slot] == SlotStateActive && KivoMapActiveChk(slot) != 0; };
     if (MainRun::State().startupPhase != 0) {
         EventWait::until(answered, kStartupStartWaitMs);
-        return true;
+        // The answer may go elsewhere: a second start of the main program
+        // hands its argument over holding no slot, and the running instance
+        // hears it. A line sent before the program holds its slot reaches
+        // nobody, so a program still starting is waited for until it does.
+        EventWait::until([&] { return KivoMapActiveChk(slot) != 0 || !ProcessList::OfThisDesktop(pid); },
+                         kStillStartingLimitMs);
+        if (KivoMapActiveChk(slot) != 0) return true;
+        tellNotStarted(slot, CompanionTexts::kSilent.arg(askOf(slot), name));
+        return false;
     }
     // The usual wait, counted again from the moment the program takes its
     // slot (its "Active" follows at once); a program still starting when it

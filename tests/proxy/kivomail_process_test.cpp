@@ -1,7 +1,8 @@
 // The real KivoMail with the real KivoSock in a station folder of the test's
 // own: the local servers answer, the end is clean, a start after a killed
 // run serves again, the engine of a killed run ends its sessions by itself,
-// a second start hands its argument over, and a dead engine is started again.
+// a second start hands its argument over (also to a program it starts that
+// takes its slot late), and a dead engine is started again.
 #include "foundation/channel/qor_module.h"
 #include "foundation/tables/box_check_record.h"
 #include "foundation/tables/folder_layout.h"
@@ -10,7 +11,10 @@
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "platform/kivo_map_folder.h"
+#include "tests/maillib/companions/main_side.h"
 #include "tests/proxy/kivomail_station.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/receive_kill/receive_box.h"
 #include "tests/support/station_process.h"
 
@@ -20,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -27,6 +32,7 @@
 
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -189,6 +195,51 @@ TEST_F(KivoMailProcessTest, ASecondStartHandsItsArgumentToTheComposerOrTheViewer
     ASSERT_TRUE(main.waitForExit(30000));
     QOR_Module::ChannelClose(SlotMailS);
     QOR_Module::ChannelClose(SlotMailH);
+}
+
+// A second start on a busy machine: the composer or the viewer it starts
+// takes its slot seconds later, and its answer goes to the running KivoMail,
+// never to the second start. The link and the mail file reach the program
+// all the same.
+TEST_F(KivoMailProcessTest, ASecondStartHandsItsArgumentToAProgramThatTakesItsSlotLate) {
+    folder.put("late.eml", "Subject: late\r\n\r\nlate\r\n");
+    const QString eml = folder.file("late.eml");
+    // The test is the running KivoMail: it holds the instance lock and slot 0.
+    kivotest::MainSide running;
+    ASSERT_TRUE(running.holdsSlot());
+    QLockFile instance(KivoMapFolder::ensure() + QStringLiteral("/KivoMail.lock"));
+    ASSERT_TRUE(instance.tryLock(0));
+    // The station's programs in a folder of the test's own, where the
+    // composer and the viewer are stand-ins that take their slot late.
+    QTemporaryDir staged;
+    const QString kivoMail = staged.filePath(QStringLiteral("KivoMail"));
+    if (::link(QFile::encodeName(kivotest::StationFolder() + "KivoMail").constData(),
+               QFile::encodeName(kivoMail).constData()) != 0) {
+        ASSERT_TRUE(QFile::copy(kivotest::StationFolder() + "KivoMail", kivoMail));
+    }
+    ASSERT_TRUE(QFile::link(kivotest::StationFolder() + "share", staged.filePath(QStringLiteral("share"))));
+    for (const char* program : {"QOR_MailS", "QOR_MailH"})
+        ASSERT_TRUE(QFile::copy(kivotest::StandInFolder() + "companion_stand_in", staged.filePath(program)));
+    kivotest::StandInSetting late("KIVO_STANDIN_START_DELAY_MS", QStringLiteral("4000"));
+
+    struct Case {
+        const char* name;
+        QString argument;
+        int slot;
+        QString line;  // what the program takes
+    };
+    const Case cases[] = {
+        {"a mailto link", QStringLiteral("mailto:hanako@example.com?subject=tea"), SlotMailS,
+         QStringLiteral("Send\t\t0\t\t0\ttea\thanako@example.com\t\t\t0")},
+        {"a mail file", "/eml:" + eml, SlotMailH, "Mail\t" + eml},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kivotest::runStationProgram(kivoMail, {c.argument}, 120000), 0);
+        ASSERT_TRUE(running.waitGot(c.slot, 1, 60000))
+            << "the program took nothing; it said: " << running.lines[size_t(c.slot)].join(" | ").toStdString();
+        EXPECT_TRUE(running.got(c.slot).first().startsWith(c.line)) << running.got(c.slot).first().toStdString();
+    }
 }
 
 // A composer killed while writing leaves its hidden temporary file; a cut

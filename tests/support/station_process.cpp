@@ -16,7 +16,11 @@ namespace kivotest {
 
 namespace {
 
-QString stationPath(const QString& program) { return StationFolder() + program; }
+// A program named by its whole path runs from there (a station folder of
+// the test's own).
+QString stationPath(const QString& program) {
+    return QFileInfo(program).isAbsolute() ? program : StationFolder() + program;
+}
 
 // A test program that is killed (a ctest time-out, a crash) takes the
 // programs it started with it: the engine, for one, never ends by itself.

@@ -54,9 +54,9 @@ private:
     QByteArray errors_;
 };
 
-// Runs a station program to its end and gives its exit code (-1 when it
-// could not run or did not end within the time); what it wrote to standard
-// error goes to *standardError when given.
+// Runs a station program (or the program at that whole path) to its end and
+// gives its exit code (-1 when it could not run or did not end within the
+// time); what it wrote to standard error goes to *standardError when given.
 int runStationProgram(const QString& program, const QStringList& arguments, int timeoutMs = 30000,
                       QString* standardError = nullptr);
 
