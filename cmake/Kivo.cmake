@@ -127,28 +127,4 @@ function(kivo_program name)
   endif()
 endfunction()
 
-# The test command builds with CMAKE_UNITY_BUILD: the .cpp files of one folder
-# of a target are compiled together, one compiler run a folder, so the headers
-# are read once a folder. Names in unnamed namespaces then share one scope
-# with the other files of that folder; a file whose helpers clash with a
-# neighbour's is compiled on its own instead, named by its folder's
-# CMakeLists.txt with kivo_unity_apart.
-
-# kivo_unity_by_folder(target sources...)
-function(kivo_unity_by_folder target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
-  foreach(source IN LISTS ARGN)
-    if(source MATCHES "\\.cpp$")
-      get_filename_component(folder ${source} ABSOLUTE)
-      get_filename_component(folder ${folder} DIRECTORY)
-      file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${folder})
-      string(MAKE_C_IDENTIFIER "${folder}" group)
-      set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
-    endif()
-  endforeach()
-endfunction()
-
-# kivo_unity_apart(files...)
-function(kivo_unity_apart)
-  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/KivoUnity.cmake)
