@@ -13,7 +13,16 @@ option(KIVO_SANITIZE "Build with the address and undefined-behaviour sanitizers"
 # programs' own files are compiled plainly and only link the checked code,
 # which makes the sanitized build much cheaper (the test command does so).
 option(KIVO_SANITIZE_TEST_CODE "With KIVO_SANITIZE, check the tests' own files too" ON)
-set(KIVO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# The undefined-behaviour checks are those that cost the compiler little: the
+# null, alignment, vptr, object-size and pointer-overflow checks go on nearly
+# every member access and call of Qt's inline code and made a sanitized batch
+# take half as long again to compile (a null access faults under the address
+# sanitizer all the same).
+set(KIVO_UNDEFINED_CHECKS
+  "signed-integer-overflow,shift,integer-divide-by-zero,bounds,return,unreachable,bool,enum,vla-bound,float-cast-overflow,builtin"
+  CACHE STRING "The undefined-behaviour sanitizer's checks of the sanitized build (\"undefined\" for all)")
+set(KIVO_SANITIZE_FLAGS -fsanitize=address,${KIVO_UNDEFINED_CHECKS} -fno-omit-frame-pointer
+  -fno-sanitize-recover=all)
 if(KIVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
   if(KIVO_SANITIZE_TEST_CODE)
