@@ -77,6 +77,10 @@ protected:
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSmtpPort, QString::number(kivotest::FreeLoopbackPort()));
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(kivotest::FreeLoopbackPort()));
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kProgramState, "0");
+        // The settings outlive a case: each starts as a new station does, whatever
+        // the case before turned on (the spam check holds a big mail back).
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kSpamMode, "0");
+        SettingsStore::SaveSetting(S::kApp, S::kSection, S::kCheckAccounts, "0001");
         path.set(emptyBin.path());
     }
     void TearDown() override {
