@@ -10,7 +10,7 @@ packages=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev
   libsodium-dev liblhasa-dev libespeak-ng-dev libmecab-dev mecab-ipadic-utf8 pulseaudio
-  libxcb1-dev libxcb-ewmh-dev libxcb-xtest0-dev libxcb-icccm4-dev libglib2.0-dev
+  libx11-dev libxcb1-dev libxcb-ewmh-dev libxcb-xtest0-dev libxcb-icccm4-dev libglib2.0-dev
   fonts-ipafont-gothic
   nkf sox python3 lhasa jlha-utils python3-aiosmtpd xvfb x11-apps x11-utils openbox shared-mime-info poppler-utils
   dovecot-pop3d fetchmail safecat libcap2-bin xdg-utils chromium msmtp

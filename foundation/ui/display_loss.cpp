@@ -1,5 +1,7 @@
 #include "foundation/ui/display_loss.h"
 
+#include "foundation/ui/xlib_io_errors.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -48,14 +50,14 @@ LossWatch* lossWatch = nullptr;
     ::_exit(kExitCode);
 }
 
-void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    LossWatch& watch = *lossWatch;
-    // The log keeps why the program ends.
-    if (watch.previous) watch.previous(type, context, message);
-    if (watch.ending || !isLossWarning(type, message)) return;
-    // Only the main thread runs the end; another thread's notice takes Qt's way.
+bool onMainThread() {
     const QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) return;
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Runs the program's end on the main thread, once, and leaves.
+[[noreturn]] void endForLoss() {
+    LossWatch& watch = *lossWatch;
     watch.ending = true;
     // Without its own source (an event loop other than GLib's) the display's
     // events cannot be parted from the loops: the first loop the end ran
@@ -70,6 +72,29 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
     leaveNow();
 }
 
+void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    LossWatch& watch = *lossWatch;
+    // The log keeps why the program ends.
+    if (watch.previous) watch.previous(type, context, message);
+    if (watch.ending || !isLossWarning(type, message)) return;
+    // Only the main thread runs the end; another thread's notice takes Qt's way.
+    if (!onMainThread()) return;
+    endForLoss();
+}
+
+// The X library met the broken connection. Its own handler would exit(1)
+// right there: before the end, or, when Qt noticed the loss first, in the
+// middle of the end, whose window work still calls the X library (the
+// composer's memo unsaved). Here the call that met it just fails.
+void onXlibLoss() {
+    // The end under way goes on; so does another thread, whose loss the main
+    // thread notices by itself (the display's events end with an error).
+    if (lossWatch->ending || !onMainThread()) return;
+    // As Qt's own handler says it; the warning starts the end.
+    qWarning("The X11 connection broke: I/O error in the X library");
+    endForLoss();
+}
+
 }  // namespace
 
 void Watch(End end) {
@@ -79,6 +104,7 @@ void Watch(End end) {
     lossWatch->end = std::move(end);
     app->installNativeEventFilter(lossWatch);
     lossWatch->previous = qInstallMessageHandler(onMessage);
+    CatchXlibIoErrors(onXlibLoss);
 }
 
 }  // namespace DisplayLoss
