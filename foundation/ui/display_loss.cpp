@@ -85,14 +85,25 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 // The X library met the broken connection. Its own handler would exit(1)
 // right there: before the end, or, when Qt noticed the loss first, in the
 // middle of the end, whose window work still calls the X library (the
-// composer's memo unsaved). Here the call that met it just fails.
+// composer's memo unsaved). Here the call that met it just fails, and the end
+// is started from the main loop: run inside the handler, it painted through
+// the X library while the library was still half way through the call that
+// met the loss (its request buffer not yet set back), and crashed.
 void onXlibLoss() {
-    // The end under way goes on; so does another thread, whose loss the main
-    // thread notices by itself (the display's events end with an error).
-    if (lossWatch->ending || !onMainThread()) return;
-    // As Qt's own handler says it; the warning starts the end.
-    qWarning("The X11 connection broke: I/O error in the X library");
-    endForLoss();
+    // The end under way goes on.
+    if (onMainThread() && lossWatch->ending) return;
+    // From any thread, to the main thread's loop; Qt's own look at the
+    // connection may get there first, and then this is too late to matter.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            if (lossWatch->ending) return;
+            // As Qt's own handler says it: the warning starts the end, or,
+            // silenced by the logging rules, the end starts here.
+            qWarning("The X11 connection broke: I/O error in the X library");
+            endForLoss();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace
