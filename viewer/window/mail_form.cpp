@@ -19,10 +19,9 @@
 #include "maillib/mime/work_paths.h"
 #include "viewer/shell/viewer_state.h"
 #include "viewer/shell/viewer_texts.h"
+#include "viewer/window/body_pieces.h"
 #include "viewer/window/mail_file_check.h"
 #include "viewer/window/mail_form_texts.h"
-
-#include <algorithm>
 
 using namespace MailFormTexts;
 
@@ -34,10 +33,6 @@ constexpr int kHtmlSource = 3;
 // some five hundred pages): a text view lays out and keeps all it holds, and
 // one of tens of megabytes held the window for seconds and took a gigabyte.
 constexpr qsizetype kMostPaneChars = qsizetype(1) << 20;
-
-// The characters of a mail's text laid into the text view between two looks
-// at the window's events.
-constexpr qsizetype kBodyPieceChars = qsizetype(1) << 16;
 
 QString tab() { return QStringLiteral("\t"); }
 
@@ -142,13 +137,12 @@ void MailForm::Unloading() {
     opening_ = false;
 }
 
-// A long text goes into the text view a piece at a time, cut at line ends,
-// with the window's events between: a "Q" or a close is answered while a
-// million characters are laid in, and the rest is then left out.
+// A long text goes into the text view a piece at a time, with the window's
+// events between: a "Q" or a close is answered while a million characters
+// are laid in, and the rest is then left out.
 void MailForm::insertBodyInPieces(MailEasyOutModule::MailViewBoxes& boxes, const QString& body) {
     for (qsizetype from = 0; from < body.size() && !unloaded_;) {
-        qsizetype to = body.indexOf(QLatin1Char('\n'), std::min(body.size(), from + kBodyPieceChars));
-        to = to < 0 ? body.size() : to + 1;
+        const qsizetype to = BodyPieces::End(body, from);
         boxes.insertBodyText(body.mid(from, to - from));
         boxes.partDone();
         from = to;

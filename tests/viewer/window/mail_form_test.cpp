@@ -13,12 +13,15 @@
 #include "tests/viewer/fixtures/viewer_mails.h"
 #include "tests/viewer/window/recording_view.h"
 #include "viewer/shell/viewer_state.h"
+#include "viewer/window/body_pieces.h"
 #include "viewer/window/mail_form_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -433,6 +436,18 @@ TEST_F(MailFormTest, ALongTextShowsItsHeadAndIsSavedWhole) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("0行目：")));
     EXPECT_TRUE(text.contains(lastLine + QStringLiteral("\r\n"))) << "the whole text";
     EXPECT_FALSE(text.contains(QStringLiteral("本文が長いため")));
+}
+
+// A text of one line far longer than a piece goes into the view in pieces
+// all the same: one piece of it held the window for a second.
+TEST_F(MailFormTest, ALongLineGoesIntoTheViewInPieces) {
+    MailParts parts;
+    const QString line(400000, u'あ');
+    parts.text = line + QStringLiteral("\r\n");
+    open(parts);
+    EXPECT_TRUE(view_.boxes_.body.startsWith(line));
+    ASSERT_FALSE(view_.boxes_.pieces.isEmpty());
+    EXPECT_LE(*std::max_element(view_.boxes_.pieces.begin(), view_.boxes_.pieces.end()), 2 * BodyPieces::kPieceChars);
 }
 
 // The chosen file not written: the reader hears it with the cause, and the

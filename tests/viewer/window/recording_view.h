@@ -6,6 +6,7 @@
 #include "viewer/window/mail_form_view.h"
 
 #include <QHash>
+#include <QList>
 #include <QStringList>
 
 namespace viewertest {
@@ -17,8 +18,14 @@ public:
     bool headerEnabled() const override { return true; }
     void setHeaderEnabled(bool) override {}
     void setHeaderText(const QString& text) override { header = text; }
-    void clearBody() override { body.clear(); }
-    void insertBodyText(const QString& text) override { body += text; }
+    void clearBody() override {
+        body.clear();
+        pieces.clear();
+    }
+    void insertBodyText(const QString& text) override {
+        body += text;
+        pieces << text.size();
+    }
     void setBodyRichText(const QString& text) override { body = text; }
     void moveBodyCaretToStart() override {}
     void setSourceText(const QString& text) override { source = text; }
@@ -27,6 +34,8 @@ public:
     void showError(const QString& description) override { errors << description; }
 
     QString header, body, source;
+    // The lengths of the texts the body was given, one by one.
+    QList<qsizetype> pieces;
     QStringList errors;
 };
 
