@@ -189,20 +189,77 @@ const char kEditorPart[] = R"JS(
       return '<div>' + t + '</div>';
     }).join('');
   }
-  // The empty line the caret stands on, if it does (its blank selected).
-  function emptyLineAtCaret() {
+  // The line (a DIV holding no block of its own) both ends of the selection
+  // stand in, each straight in the line's own text rather than inside its
+  // formatting: a paste of several lines can split it itself. Elsewhere the
+  // browser's insertion keeps its say.
+  function lineOfSelection(r) {
+    function lineOf(n) { return n && n.nodeType === 3 ? n.parentNode : n; }
+    var line = lineOf(r.startContainer);
+    if (!line || line.nodeName !== 'DIV' || line === document.body || !document.body.contains(line)) return null;
+    if (lineOf(r.endContainer) !== line) return null;
+    return line.querySelector('div,p,table,blockquote,ul,ol,li,dl,pre,hr,center,h1,h2,h3,h4,h5,h6') ? null : line;
+  }
+  // Something a line shows: more than blanks the browser leaves out.
+  function hasContent(n) { return /[^ \t\r\n]/.test(n.textContent) || !!n.querySelector('img,table,hr'); }
+  // A blank at either side of where the line is split would vanish at the
+  // end or the start of a line: a no-break one keeps it, as the browser's
+  // own insertion does.
+  function keepEdgeBlank(n, atEnd) {
+    var w = document.createTreeWalker(n, NodeFilter.SHOW_TEXT), t = null;
+    for (var x = w.nextNode(); x; x = w.nextNode()) {
+      if (!x.nodeValue) continue;
+      t = x;
+      if (!atEnd) break;
+    }
+    if (!t) return;
+    var v = t.nodeValue;
+    if (atEnd && v.slice(-1) === ' ') t.nodeValue = v.slice(0, -1) + '\u00a0';
+    if (!atEnd && v.charAt(0) === ' ') t.nodeValue = '\u00a0' + v.slice(1);
+  }
+  // Several lines in place of the selection within one line, in one change
+  // of the document: the line keeps its text before the selection and ends
+  // with the first of them, the last of them begins a line that goes on
+  // with the text after it, the others stand between as lines of their own.
+  // The caret after the last; false where the selection is not within one
+  // line.
+  function splitLineWith(lines) {
     var s = window.getSelection();
-    if (!s.rangeCount) return null;
-    var n = s.anchorNode;
-    var line = n && n.nodeType === 3 ? n.parentNode : n;
-    if (!line || line === document.body || line.parentNode !== document.body) return null;
-    return blankOfEmptyLine(line.firstChild) && line.childNodes.length === 1 ? line : null;
+    if (!s.rangeCount) return false;
+    var r = s.getRangeAt(0), line = lineOfSelection(r);
+    if (!line) return false;
+    r.deleteContents();
+    var rest = document.createRange();
+    rest.setStart(r.startContainer, r.startOffset);
+    rest.setEnd(line, line.childNodes.length);
+    var after = rest.extractContents();
+    var put = document.createRange().createContextualFragment(linesMarkup(lines, false));
+    var first = put.firstChild, last = put.lastChild, goesOn = hasContent(after);
+    keepEdgeBlank(line, true);
+    if (lines[0]) while (first.firstChild) line.appendChild(first.firstChild);
+    if (!hasContent(line)) line.textContent = '\u00a0';
+    put.removeChild(first);
+    // An empty last line gives its blank to the text after the caret.
+    if (goesOn && !lines[lines.length - 1]) last.textContent = '';
+    var caret = last.childNodes.length;
+    if (goesOn) {
+      keepEdgeBlank(after, false);
+      last.appendChild(after);
+    }
+    line.parentNode.insertBefore(put, line.nextSibling);
+    s.collapse(last, caret);
+    if (!own) edited = true;
+    report();
+    // The caret in sight, below the last line put in, as after a typed line.
+    last.scrollIntoView({block: 'nearest'});
+    return true;
   }
   // Plain text at the caret (a paste in plain mode, the window's own
-  // insertions) in one step. Several lines on an empty line take its place
+  // insertions) in one step. Several lines within a line take their place
   // as lines of their own at once: the browser's editing steps work over the
-  // whole document for each line, and a long letter took it minutes. Within
-  // a line of text they go in as the browser's one editing step.
+  // whole document for each line, and a long letter took it minutes.
+  // Across lines or within formatting they go in as the browser's one
+  // editing step.
   function insertPlain(t) {
     if (!caretInBody()) caretAtStart();
     takeBlank();
@@ -211,20 +268,9 @@ const char kEditorPart[] = R"JS(
       document.execCommand('insertText', false, t);
       return;
     }
-    var line = emptyLineAtCaret(), at = null;
-    if (line) {
-      var box = document.createElement('div');
-      box.innerHTML = linesMarkup(lines, false);
-      while (box.firstChild) document.body.insertBefore(at = box.firstChild, line);
-      document.body.removeChild(line);
-      window.getSelection().collapse(at, at.childNodes.length);
-      if (!own) edited = true;
-      report();
-    } else {
-      document.execCommand('insertHTML', false, linesMarkup(lines, true));
-      at = window.getSelection().focusNode;
-    }
-    // The caret in sight, below the last line put in, as after a typed line.
+    if (splitLineWith(lines)) return;
+    document.execCommand('insertHTML', false, linesMarkup(lines, true));
+    var at = window.getSelection().focusNode;
     if (at && at.nodeType === 3) at = at.parentNode;
     if (at && at.scrollIntoView) at.scrollIntoView({block: 'nearest'});
   }

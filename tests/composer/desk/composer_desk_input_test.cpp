@@ -94,34 +94,59 @@ TEST_F(ComposerDeskInput, APastedFirstLineBeginsTheMail) {
 }
 
 // A letter of 54,019 characters (about 100 KB) pasted into a plain-text
-// mail shows whole, the caret after it, and goes out as it was pasted with
-// what was typed after it.
+// mail, on its empty line, inside a line of text or over a part of it
+// selected, shows whole, the caret after it, and goes out as it was pasted
+// with what was typed after it, the line's text before and after it kept
+// (its blanks too, and "<", "&" as text).
 TEST_F(ComposerDeskInput, ALongLetterPastedIntoPlainTextGoesOutWhole) {
     const QString letter = LongLetter(54019);
-    const xcb_window_t window = openNewMail(0);
-    ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
-    ASSERT_TRUE(paste(window, letter)) << "the letter shows";
-    ASSERT_TRUE(waitCaret(window)) << "a caret after it";
-    const QImage before = screen().shownPart(window);
-    ASSERT_TRUE(type(QStringLiteral("Taro")));
-    ASSERT_TRUE(desk.waitTyped(window, before, 120000));
-    kivotest::KeepShot(shot(window), QStringLiteral("compose-long-paste.png"));
-    ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
-    const auto mail = written(MailBoxes::kSend);
-    ASSERT_TRUE(mail);
-    // Line for line, an empty line's blank aside (the editor's empty line
-    // holds one).
-    const QStringList expected = (letter + QStringLiteral("Taro")).split(u'\n');
-    QStringList lines = mail->text.split(QStringLiteral("\r\n"));
-    for (QString& line : lines)
-        if (line == QLatin1String(" ")) line.clear();
-    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    EXPECT_EQ(lines.size(), expected.size());
-    const auto differs = std::mismatch(lines.begin(), lines.end(), expected.begin(), expected.end());
-    EXPECT_TRUE(differs.first == lines.end() && differs.second == expected.end())
-        << "line " << (differs.first - lines.begin()) << ": "
-        << (differs.first == lines.end() ? std::string("(none)") : differs.first->toStdString());
-    ASSERT_TRUE(waitComposerEnded());
+    struct Case {
+        const char* name;
+        QString before;    // typed first
+        QString selected;  // typed next, then selected with Shift+Left
+        QString after;     // typed last, the caret then moved back before it
+        QString pasted;
+    };
+    const QString markup = QStringLiteral("\n  <b>&amp;</b> \n") + letter + QStringLiteral(" ");
+    const Case cases[] = {
+        {"on the new mail's empty line", {}, {}, {}, letter},
+        {"inside a line of text", QStringLiteral("Dear Hanako & <Jiro>, "), {}, QStringLiteral(" see you."), markup},
+        {"over a part of a line selected", QStringLiteral("Dear Hanako,"), QStringLiteral(" (gone) "),
+         QStringLiteral("see you."), QStringLiteral(" ") + letter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const xcb_window_t window = openNewMail(0);
+        ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+        if (!c.before.isEmpty()) {
+            ASSERT_TRUE(typeInEditor(window, c.before + c.selected + c.after));
+            for (qsizetype i = 0; i < c.after.size(); ++i) ASSERT_TRUE(screen().key(XK_Left));
+            for (qsizetype i = 0; i < c.selected.size(); ++i) ASSERT_TRUE(screen().key(XK_Left, {XK_Shift_L}));
+        }
+        ASSERT_TRUE(paste(window, c.pasted)) << "the letter shows";
+        ASSERT_TRUE(waitCaret(window)) << "a caret after it";
+        const QImage before = screen().shownPart(window);
+        ASSERT_TRUE(type(QStringLiteral("Taro")));
+        ASSERT_TRUE(desk.waitTyped(window, before, 120000));
+        kivotest::KeepShot(shot(window), QStringLiteral("compose-long-paste-%1.png").arg(&c - cases));
+        ASSERT_TRUE(menu('f', 'g')) << "ﾌｧｲﾙ → 送信";
+        const auto mail = written(MailBoxes::kSend);
+        ASSERT_TRUE(mail);
+        // Line for line, an empty line's blank aside (the editor's empty line
+        // holds one).
+        const QStringList expected = (c.before + c.pasted + QStringLiteral("Taro") + c.after).split(u'\n');
+        QStringList lines = mail->text.split(QStringLiteral("\r\n"));
+        for (QString& line : lines)
+            if (line == QLatin1String(" ")) line.clear();
+        while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        EXPECT_EQ(lines.size(), expected.size());
+        const auto differs = std::mismatch(lines.begin(), lines.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(differs.first == lines.end() && differs.second == expected.end())
+            << "line " << (differs.first - lines.begin()) << ": "
+            << (differs.first == lines.end() ? std::string("(none)") : differs.first->toStdString()) << " | wanted "
+            << (differs.second == expected.end() ? std::string("(none)") : differs.second->toStdString());
+        ASSERT_TRUE(waitComposerEnded());
+    }
 }
 
 // Enter in the sender box goes on to the body and writes nothing there: in
