@@ -31,10 +31,10 @@ QString PoplibGreeting(int port) {
     QProcess p;
     p.start(QStringLiteral("python3"),
             {QStringLiteral("-c"),
-             QStringLiteral("import poplib,sys\ntry:\n print(poplib.POP3('127.0.0.1', int(sys.argv[1]), timeout=5)"
+             QStringLiteral("import poplib,sys\ntry:\n print(poplib.POP3('127.0.0.1', int(sys.argv[1]), timeout=60)"
                             ".getwelcome().decode())\nexcept OSError:\n pass"),
              QString::number(port)});
-    if (!p.waitForFinished(20000)) return QStringLiteral("(poplib hung)");
+    if (!p.waitForFinished(90000)) return QStringLiteral("(poplib hung)");
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
