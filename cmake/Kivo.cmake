@@ -30,6 +30,12 @@ if(KIVO_SANITIZE)
   endif()
 endif()
 
+# Options for the tests' and benchmarks' own files, after the build type's.
+# The test command gives -O0: code generation is about a sixth of those
+# files' compile time, while they spend little of a test run, and the
+# benchmarks' figures come from a Release build of their own.
+set(KIVO_TEST_CODE_OPTIONS "" CACHE STRING "Compile options of the tests' and benchmarks' own files")
+
 # kivo_sanitize(target): the checkers on a target of the station itself.
 function(kivo_sanitize target)
   if(KIVO_SANITIZE AND NOT KIVO_SANITIZE_TEST_CODE)

@@ -6,8 +6,8 @@
 # figures come from a Release build of their own, see the README). Every
 # suite, unit and end-to-end, runs once there. Each gtest suite is one CTest
 # test; a target's files are compiled in batches (CMAKE_UNITY_BUILD) at -O1
-# with line tables only, which keeps the run within reach of a two-core
-# machine.
+# with line tables only (the tests' and benchmarks' own files at -O0), which
+# keeps the run within reach of a two-core machine.
 #
 # A failing unit suite has failed. A failing end-to-end suite runs once more;
 # every test that needed that second run is named at the end, as a race to fix.
@@ -119,7 +119,7 @@ run_suites() {
 stamp "packages checked"
 # Line tables (-g1) keep the sanitizers' reports readable.
 bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" \
-  -DKIVO_WERROR=ON -DKIVO_SANITIZE=ON -DKIVO_SANITIZE_TEST_CODE=OFF \
+  -DKIVO_WERROR=ON -DKIVO_SANITIZE=ON -DKIVO_SANITIZE_TEST_CODE=OFF -DKIVO_TEST_CODE_OPTIONS=-O0 \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 stamp "build done"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
