@@ -1,6 +1,6 @@
-#include "viewer/window/body_pieces.h"
+#include "viewer/window/text_view_pieces.h"
 
-namespace BodyPieces {
+namespace TextViewPieces {
 
 qsizetype End(QStringView text, qsizetype from, qsizetype size) {
     const qsizetype n = text.size();
@@ -15,4 +15,4 @@ qsizetype End(QStringView text, qsizetype from, qsizetype size) {
     return at;
 }
 
-}  // namespace BodyPieces
+}  // namespace TextViewPieces

@@ -8,7 +8,7 @@
 
 #include <QStringView>
 
-namespace BodyPieces {
+namespace TextViewPieces {
 
 // The characters of a piece: some milliseconds of the view's work.
 inline constexpr qsizetype kPieceChars = qsizetype(1) << 16;
@@ -20,4 +20,4 @@ inline constexpr qsizetype kPieceChars = qsizetype(1) << 16;
 // where the one before ended, and the pieces together are the text.
 qsizetype End(QStringView text, qsizetype from, qsizetype size = kPieceChars);
 
-}  // namespace BodyPieces
+}  // namespace TextViewPieces
