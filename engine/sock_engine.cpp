@@ -115,8 +115,8 @@ SessionRecord* SockEngine::record(int sockNo) {
     return sockNo >= 0 && sockNo < kMaxSessions ? &table_[size_t(sockNo)] : nullptr;
 }
 
-void SockEngine::sendToMain(const QString& line, int target) {
-    outbox_.add([bytes = Cp932::encode(line), target] { KivoMapDataSet(kEngineSlot, bytes, target); });
+void SockEngine::sendToMain(const QString& line, int target, int sockNo) {
+    outbox_.add(sockNo, [bytes = Cp932::encode(line), target] { KivoMapDataSet(kEngineSlot, bytes, target); });
 }
 
 void SockEngine::onKeyDown(int keyCode) {
@@ -366,15 +366,15 @@ void SockEngine::freeEntry(int sockNo) {
     inUse_[size_t(sockNo)] = false;
 }
 
-void SockEngine::postSend(const QString& line) {
-    QMetaObject::invokeMethod(this, [this, line] { sendToMain(line); }, Qt::QueuedConnection);
+void SockEngine::postSend(int sockNo, const QString& line) {
+    QMetaObject::invokeMethod(this, [this, sockNo, line] { sendToMain(line, 0, sockNo); }, Qt::QueuedConnection);
 }
 
 void SockEngine::postEnd(int sockNo) {
     QMetaObject::invokeMethod(this, [this, sockNo] {
         // The entry is free only once its report is out, so the lines of a
         // session never wait in the outbox behind a newer one of its entry.
-        outbox_.add([this, sockNo] {
+        outbox_.add(sockNo, [this, sockNo] {
             SessionRecord& r = table_[size_t(sockNo)];
             KivoMapDataSet(kEngineSlot, Cp932::encode(EndReport(r.kindText, sockNo, r.accountId, r.status)), 0);
             // Under the table lock: a listener may be putting a thread in place.
@@ -389,7 +389,7 @@ void SockEngine::postEnd(int sockNo) {
 
 void SessionContext::log(const QString& text) { engine_.postLog(record_.sockNo, text); }
 
-void SessionContext::send(const QString& line) { engine_.postSend(line); }
+void SessionContext::send(const QString& line) { engine_.postSend(record_.sockNo, line); }
 
 bool SessionContext::request(const QStringList& fields, int verdictDefault) {
     return ask(fields, verdictDefault, false);
@@ -404,7 +404,7 @@ void SessionContext::post(const QStringList& fields, int verdictDefault) {
     if (verdictDefault >= 0) record_.fetchVerdict = verdictDefault;
     record_.answerArrived = false;
     record_.requestWaiting = true;
-    engine_.postSend(Line(fields));
+    engine_.postSend(record_.sockNo, Line(fields));
 }
 
 void SessionContext::waitWhileMainLives(std::unique_lock<std::mutex>& lock) {

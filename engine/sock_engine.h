@@ -102,13 +102,14 @@ private:
 
     // From session threads; done on the main thread in the order posted.
     void postLog(int sockNo, const QString& text);
-    void postSend(const QString& line);
+    void postSend(int sockNo, const QString& line);
     void postEnd(int sockNo);
     void writeLog(int sockNo, const QString& text);
     void freeEntry(int sockNo);
 
-    // Through the outbox, in order; the frame is made at once.
-    void sendToMain(const QString& line, int target = 0);
+    // Through the outbox (ahead of other sessions' waiting log frames); the
+    // frame is made at once.
+    void sendToMain(const QString& line, int target = 0, int sockNo = EngineOutbox::kNoSession);
     QByteArray logFrame(int sockNo, const QString& text) const;
     SessionRecord* record(int sockNo);
 
