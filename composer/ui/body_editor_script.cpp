@@ -63,8 +63,10 @@ const char kEditorPart[] = R"JS(
     }
     return String(document.queryCommandValue('fontSize') || '');
   }
+  // The states last reported.
+  var known = {};
   function states() {
-    var r = {};
+    var r = known = {};
     watched.forEach(function (c) {
       var s = 1;
       try {
@@ -132,7 +134,71 @@ const char kEditorPart[] = R"JS(
     var d = document.doctype ? new XMLSerializer().serializeToString(document.doctype) + '\r\n' : '';
     return d + document.documentElement.outerHTML;
   }
-  function text() { return document.body ? document.body.innerText : ''; }
+  // The text the browser's innerText gives, read from the document itself
+  // where it is made only of our plain lines, so a report never waits for
+  // the page to be laid out (after a long paste, a second and more).
+  function text() {
+    if (!document.body) return '';
+    var t = linesText();
+    return t === null ? document.body.innerText : t;
+  }
+  // Whether an element's text shows as it stands in the document: shown,
+  // with the white space rule given, its letters unchanged.
+  function shownAs(el, display, whiteSpace) {
+    var st = getComputedStyle(el);
+    return st.display === display && st.whiteSpace === whiteSpace && st.textTransform === 'none' &&
+           st.visibility === 'visible';
+  }
+  // The text of one line (a DIV with no attributes holding text, line
+  // breaks and our TAB spans), or null where the browser could show it
+  // otherwise: a blank it would fold (at either end of a run of text, two
+  // together, a TAB or a line end within the text).
+  function lineText(line) {
+    if (line.attributes.length || !shownAs(line, 'block', 'normal')) return null;
+    var out = '', run = '';
+    function runEnds() {
+      if (/[\t\n\r\f]|  |^ | $/.test(run)) return false;
+      out += run;
+      run = '';
+      return true;
+    }
+    for (var n = line.firstChild; n; n = n.nextSibling) {
+      if (n.nodeType === 3) {
+        run += n.nodeValue;
+      } else if (n.nodeName === 'BR' && !n.attributes.length) {
+        if (!runEnds()) return null;
+        out += '\n';
+      } else if (n.nodeName === 'SPAN' && n.attributes.length === 1 && n.getAttribute('style') === 'white-space:pre' &&
+                 n.childNodes.length === 1 && n.firstChild.nodeType === 3 && n.firstChild.nodeValue === '\t' &&
+                 shownAs(n, 'inline', 'pre')) {
+        if (!runEnds()) return null;
+        out += '\t';
+      } else if (n.nodeType !== 8) {
+        return null;
+      }
+    }
+    return runEnds() ? out : null;
+  }
+  // The whole text of a body of lines (blanks between them, as a loaded
+  // document has, show nothing), each line's text on a line of its own as
+  // innerText puts it; null for any other document.
+  function linesText() {
+    var body = document.body;
+    if (!shownAs(body, 'block', 'normal')) return null;
+    var lines = [];
+    for (var n = body.firstChild; n; n = n.nextSibling) {
+      if (n.nodeType === 3) {
+        if (/[^ \t\n\r]/.test(n.nodeValue)) return null;
+      } else if (n.nodeName === 'DIV') {
+        var t = lineText(n);
+        if (t === null) return null;
+        if (t) lines.push(t);
+      } else if (n.nodeType !== 8) {
+        return null;
+      }
+    }
+    return lines.join('\n');
+  }
   // An empty line as our documents write it ("<DIV>&nbsp;</DIV>"): its one
   // blank, which what is typed there replaces.
   function blankOfEmptyLine(n) {
@@ -247,9 +313,12 @@ const char kEditorPart[] = R"JS(
       last.appendChild(after);
     }
     line.parentNode.insertBefore(put, line.nextSibling);
-    s.collapse(last, caret);
     if (!own) edited = true;
-    report();
+    // The text goes to the window before the caret moves: placing the caret
+    // lays the whole document out, and so do the commands' states, which
+    // follow with the caret (the selection's change reports them).
+    if (mirror) mirror.report(html(), text(), known, edited, done);
+    s.collapse(last, caret);
     // The caret in sight, below the last line put in, as after a typed line.
     last.scrollIntoView({block: 'nearest'});
     return true;

@@ -301,6 +301,76 @@ TEST_F(BodyEditorTest, TableCommandsWorkOnTheCellAtTheCaretAndTabPutsEightBlanks
     EXPECT_TRUE(editor.plainText().startsWith(QStringLiteral("a        "))) << editor.plainText().toStdString();
 }
 
+// The browser's own text of the page, with the line ends and blanks the
+// window sends.
+QString BrowsersText(BodyEditor& editor) {
+    QString text;
+    bool answered = false;
+    editor.page()->runJavaScript(QStringLiteral("document.body.innerText"), QWebEngineScript::ApplicationWorld,
+                                 [&](const QVariant& v) {
+                                     text = v.toString();
+                                     answered = true;
+                                 });
+    EventWait::until([&] { return answered; }, kPageWaitMs);
+    text.replace(QChar(0x00A0), QLatin1Char(' '));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+// The editor reads the text of a body of plain lines itself rather than
+// wait for the page's layout: whatever form a body takes (our lines, the
+// browser's, a loaded or pasted mail's), loaded and after a paste of
+// several lines inside its first line, the text sent is the browser's.
+TEST_F(BodyEditorTest, TheTextSentIsTheBrowsersForEveryFormOfBody) {
+    struct Case {
+        const char* name;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"our lines", "<DIV>一行目</DIV>\r\n<DIV>&nbsp;</DIV>\r\n<DIV>三行目 &lt;b&gt;&amp;</DIV>\r\n"},
+        {"the browser's empty lines", "<div><br></div><div>a</div><div><br></div><div><br></div><div>b</div><div><br></div>"},
+        {"runs of blanks kept", "<div>a \u00a0 b \u00a0</div><div>&nbsp; c</div><div>&nbsp;</div>"},
+        {"a blank at a line's ends", "<div> a</div><div>b </div>"},
+        {"a blank beside a line break", "<div>a <br> b</div>"},
+        {"blanks the browser folds within a line", "<div>a   b</div><div>c\td\r\ne</div>"},
+        {"TAB spans", "<div><span style=\"white-space:pre\">\t</span>a<span style=\"white-space:pre\">\t</span>b"
+                      "<span style=\"white-space:pre\">\t</span></div>"},
+        {"a blank beside a TAB", "<div>a <span style=\"white-space:pre\">\t</span> b</div>"},
+        {"text straight in the body", "前文<div>a</div>後文<br>続き"},
+        {"nested lines", "<div><div>a</div>b<div><div>c</div></div></div><div>d</div>"},
+        {"line breaks inside a line", "<div>a<br>b<br></div><div>c<br><br></div><div>d</div>"},
+        {"empty lines", "<div></div><div>a</div><div></div><div></div>"},
+        {"comments and split text", "<div>a<!-- x --> b<!-- y -->c</div><!-- z --><div>d</div>"},
+        {"formatting inside a line", "<div>a<span>b</span> <b>c</b></div>"},
+        {"lines hidden or styled", "<div style=\"display:none\">a</div><div>b</div><p>c</p><div class=x>d</div>"},
+        {"the page's own style", "<style>div { text-transform: uppercase } span { white-space: normal }</style>"
+                                 "<div>ab</div><div>c<span style=\"white-space:pre\">\t</span>d</div>"},
+        {"blanks between lines", "\r\n  <div>a</div>\r\n\t<div>b</div>\r\n"},
+        {"a picture and a rule", "<div>a<img alt=\"x\">b</div><div><hr></div><div>c</div>"},
+    };
+    BodyEditor editor;
+    editor.resize(400, 300);
+    editor.show();
+    editor.setHtmlCommandsEnabled(false);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load(editor, Doc(QString()).replace(QStringLiteral("<DIV>&nbsp;</DIV>\r\n"),
+                                                        QString::fromUtf8(c.body))))
+            << c.name;
+        EXPECT_EQ(editor.plainText().toStdString(), BrowsersText(editor).toStdString()) << c.name << ": loaded";
+
+        editor.focus();
+        editor.page()->runJavaScript(
+            QStringLiteral("(function () { var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT), n;"
+                           " while ((n = w.nextNode()) && !n.nodeValue.trim()) {}"
+                           " if (n) window.getSelection().collapse(n, 1); })();"),
+            QWebEngineScript::ApplicationWorld);
+        editor.pasteText(QStringLiteral("x\r\n\r\n \ty  z \r\n\t"));
+        ASSERT_TRUE(Settled(editor)) << c.name;
+        EXPECT_EQ(editor.plainText().toStdString(), BrowsersText(editor).toStdString()) << c.name << ": after a paste";
+    }
+}
+
 }  // namespace
 
 namespace {
