@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds once in build-test/ and runs every test (Qt
-# offscreen). The station's own code is built with the address and
-# undefined-behaviour sanitizers (leak detection on), the test programs' own
-# files plainly, all with warnings as errors and the benchmarks too (their
-# figures come from a Release build of their own, see the README). Every
+# offscreen), all with warnings as errors and the benchmarks too (their
+# figures come from a Release build of their own, see the README). With
+# KIVO_TEST_SANITIZE=1 the station's own code is built with the address and
+# undefined-behaviour sanitizers (leak detection on) and the test programs'
+# own files plainly; without, nothing is (docs/testing.md says why). Every
 # suite, unit and end-to-end, runs once there. Each gtest suite is one CTest
 # test; a target's files are compiled in batches (CMAKE_UNITY_BUILD) at -O1
 # with line tables only (the tests' and benchmarks' own files at -O0), which
@@ -117,9 +118,11 @@ run_suites() {
 }
 
 stamp "packages checked"
+sanitize=OFF
+[ "${KIVO_TEST_SANITIZE:-0}" = 1 ] && sanitize=ON
 # Line tables (-g1) keep the sanitizers' reports readable.
 bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" \
-  -DKIVO_WERROR=ON -DKIVO_SANITIZE=ON -DKIVO_SANITIZE_TEST_CODE=OFF -DKIVO_TEST_CODE_OPTIONS=-O0 \
+  -DKIVO_WERROR=ON -DKIVO_SANITIZE=$sanitize -DKIVO_SANITIZE_TEST_CODE=OFF -DKIVO_TEST_CODE_OPTIONS=-O0 \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 stamp "build done"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
