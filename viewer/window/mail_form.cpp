@@ -19,7 +19,7 @@
 #include "maillib/mime/work_paths.h"
 #include "viewer/shell/viewer_state.h"
 #include "viewer/shell/viewer_texts.h"
-#include "viewer/window/text_view_pieces.h"
+#include "viewer/window/text_view_slices.h"
 #include "viewer/window/mail_file_check.h"
 #include "viewer/window/mail_form_texts.h"
 
@@ -142,7 +142,7 @@ void MailForm::Unloading() {
 // are laid in, and the rest is then left out.
 void MailForm::insertBodyInPieces(MailEasyOutModule::MailViewBoxes& boxes, const QString& body) {
     for (qsizetype from = 0; from < body.size() && !unloaded_;) {
-        const qsizetype to = TextViewPieces::End(body, from);
+        const qsizetype to = TextViewSlices::End(body, from);
         boxes.insertBodyText(body.mid(from, to - from));
         boxes.partDone();
         from = to;

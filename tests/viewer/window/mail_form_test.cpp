@@ -13,7 +13,7 @@
 #include "tests/viewer/fixtures/viewer_mails.h"
 #include "tests/viewer/window/recording_view.h"
 #include "viewer/shell/viewer_state.h"
-#include "viewer/window/text_view_pieces.h"
+#include "viewer/window/text_view_slices.h"
 #include "viewer/window/mail_form_texts.h"
 
 #include <gtest/gtest.h>
@@ -447,7 +447,7 @@ TEST_F(MailFormTest, ALongLineGoesIntoTheViewInPieces) {
     open(parts);
     EXPECT_TRUE(view_.boxes_.body.startsWith(line));
     ASSERT_FALSE(view_.boxes_.pieces.isEmpty());
-    EXPECT_LE(*std::max_element(view_.boxes_.pieces.begin(), view_.boxes_.pieces.end()), 2 * TextViewPieces::kPieceChars);
+    EXPECT_LE(*std::max_element(view_.boxes_.pieces.begin(), view_.boxes_.pieces.end()), 2 * TextViewSlices::kSliceChars);
 }
 
 // The chosen file not written: the reader hears it with the cause, and the

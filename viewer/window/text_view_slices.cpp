@@ -1,6 +1,6 @@
-#include "viewer/window/text_view_pieces.h"
+#include "viewer/window/text_view_slices.h"
 
-namespace TextViewPieces {
+namespace TextViewSlices {
 
 qsizetype End(QStringView text, qsizetype from, qsizetype size) {
     const qsizetype n = text.size();
@@ -15,4 +15,4 @@ qsizetype End(QStringView text, qsizetype from, qsizetype size) {
     return at;
 }
 
-}  // namespace TextViewPieces
+}  // namespace TextViewSlices

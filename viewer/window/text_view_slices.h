@@ -8,16 +8,16 @@
 
 #include <QStringView>
 
-namespace TextViewPieces {
+namespace TextViewSlices {
 
 // The characters of a piece: some milliseconds of the view's work.
-inline constexpr qsizetype kPieceChars = qsizetype(1) << 16;
+inline constexpr qsizetype kSliceChars = qsizetype(1) << 16;
 
 // The end (exclusive) of the piece that starts at from: just after the first
 // line end from size characters on, when it comes within another size
 // characters (or the text's end does); otherwise size characters on, a
 // character earlier where that would part a surrogate pair. Each piece starts
 // where the one before ended, and the pieces together are the text.
-qsizetype End(QStringView text, qsizetype from, qsizetype size = kPieceChars);
+qsizetype End(QStringView text, qsizetype from, qsizetype size = kSliceChars);
 
-}  // namespace TextViewPieces
+}  // namespace TextViewSlices

@@ -1,7 +1,7 @@
 // The pieces a long text goes into the text view in: whole lines where a line
 // end comes soon, cut inside a line far longer than a piece, a CR LF and a
 // surrogate pair never parted, and together exactly the text.
-#include "viewer/window/text_view_pieces.h"
+#include "viewer/window/text_view_slices.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 QList<qsizetype> pieceEnds(const QString& text, qsizetype size) {
     QList<qsizetype> ends;
     for (qsizetype from = 0; from < text.size();) {
-        const qsizetype to = TextViewPieces::End(text, from, size);
+        const qsizetype to = TextViewSlices::End(text, from, size);
         if (to <= from || to > text.size()) {
             ADD_FAILURE() << "a piece from " << from << " ends at " << to;
             break;
@@ -24,7 +24,7 @@ QList<qsizetype> pieceEnds(const QString& text, qsizetype size) {
     return ends;
 }
 
-TEST(TextViewPieces, EndAtALineEndThatComesSoonElseAtThePieceSize) {
+TEST(TextViewSlices, EndAtALineEndThatComesSoonElseAtThePieceSize) {
     const QString face = QStringLiteral("\U0001F600");  // two UTF-16 units
     struct Case {
         const char* name;
