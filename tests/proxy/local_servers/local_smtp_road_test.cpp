@@ -95,10 +95,11 @@ TEST_F(LocalSmtpSizeRoad, AMailAboveTheLimitIsRefusedAndNeverStored) {
 }
 
 // The engine waits less for the filing than the main program takes to file
-// a large mail.
+// a large mail (an unsanitized build files 60 MB within a second and a half),
+// and long enough for a short one.
 class LocalSmtpFilingRoad : public LocalSmtpBoundRoad {
 protected:
-    LocalSmtpFilingRoad() : LocalSmtpBoundRoad("KIVO_LOCAL_FILING_WAIT_MS", "1500") {}
+    LocalSmtpFilingRoad() : LocalSmtpBoundRoad("KIVO_LOCAL_FILING_WAIT_MS", "300") {}
 };
 
 TEST_F(LocalSmtpFilingRoad, AMailRefusedToItsClientIsNeverFiled) {
