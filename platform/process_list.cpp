@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 
 #include <climits>
 #include <sys/stat.h>
@@ -41,6 +42,14 @@ QByteArray environmentOf(const QByteArray& procDir) {
     return environ.read(1 << 20);
 }
 
+// The process's status line, "pid (name) state ppid ... flags ...": empty
+// once it is gone and reaped.
+QByteArray statLineOf(const QByteArray& procDir) {
+    QFile stat(QFile::decodeName(procDir + "/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return {};
+    return stat.read(4096);
+}
+
 QByteArray displayIn(const QByteArray& environment) {
     for (const QByteArray& entry : environment.split('\0'))
         if (entry.startsWith("DISPLAY=")) return displayOnly(entry.mid(8));
@@ -65,14 +74,32 @@ std::vector<Process> Snapshot() {
     return processes;
 }
 
+bool StatSaysEnded(const QByteArray& statLine) {
+    // The name may hold spaces and parentheses of its own: the fields begin
+    // after its last ')'.
+    const int close = statLine.lastIndexOf(')');
+    if (close < 0) return true;
+    const QList<QByteArray> fields = statLine.mid(close + 1).simplified().split(' ');
+    // state ppid pgrp session tty_nr tpgid flags
+    if (fields.size() < 7 || fields[0].isEmpty()) return true;
+    const char state = fields[0][0];
+    if (state == 'Z' || state == 'X' || state == 'x') return true;
+    bool number = false;
+    const qulonglong flags = fields[6].toULongLong(&number);
+    constexpr qulonglong kExiting = 0x4;  // the kernel's PF_EXITING: on its way out
+    return !number || (flags & kExiting) != 0;
+}
+
 bool OfThisDesktop(qint64 pid) {
     const QByteArray dir = "/proc/" + QByteArray::number(pid);
     struct stat owner {};
     if (::stat(dir.constData(), &owner) != 0 || owner.st_uid != ::getuid()) return false;
     // A client ended a moment ago (killed, not yet reaped) still has its
-    // name in the list: without an environment it runs no more.
+    // name in the list: its state tells it runs no more.
+    if (StatSaysEnded(statLineOf(dir))) return false;
+    // A process in its exec has no environment to read for a moment (its
+    // parent already saw it start): it runs, and tells no display yet.
     const QByteArray environment = environmentOf(dir);
-    if (environment.isEmpty()) return false;
     const QByteArray ours = displayOnly(qgetenv("DISPLAY"));
     const QByteArray theirs = displayIn(environment);
     return ours.isEmpty() || theirs.isEmpty() || ours == theirs;

@@ -3,6 +3,7 @@
 // link, else the bare name the kernel keeps.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -22,5 +23,10 @@ std::vector<Process> Snapshot();
 // one. A program another account or another display runs is not ours to
 // activate, close or take as already started.
 bool OfThisDesktop(qint64 pid);
+
+// Whether a process's /proc status line tells that it has ended: gone (no
+// line), a zombie or dead, or on its way out. A process in its exec, whose
+// environment cannot be read yet, has not ended.
+bool StatSaysEnded(const QByteArray& statLine);
 
 }  // namespace ProcessList

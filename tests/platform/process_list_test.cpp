@@ -41,6 +41,15 @@ TEST(ProcessListDesktop, AProcessOnAnotherDisplayIsNotOurs) {
         sleeper.setProcessEnvironment(env);
         sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
         ASSERT_TRUE(sleeper.waitForStarted(10000));
+        // The start is told before the exec has put the new environment in
+        // place: until then the process tells no display.
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(sleeper.processId()));
+        ASSERT_TRUE(EventWait::until(
+            [&] {
+                environ.close();
+                return environ.open(QIODevice::ReadOnly) && !environ.read(1).isEmpty();
+            },
+            60000));
         if (c.ours)
             display.set(QString::fromLatin1(c.ours));
         else
@@ -66,6 +75,31 @@ TEST(ProcessListDesktop, AnEndedProcessNotYetReapedRunsNoMore) {
     EXPECT_TRUE(EventWait::until([&] { return state() == "Z"; }, 60000));
     EXPECT_FALSE(ProcessList::OfThisDesktop(child));
     ::waitpid(child, nullptr, 0);
+}
+
+// The status line tells a process that has ended from one in its exec, whose
+// environment reads empty for a moment after its parent saw it start.
+TEST(ProcessListDesktop, TheStatusLineTellsAnEndedProcess) {
+    const struct {
+        const char* name;
+        const char* line;
+        bool ended;
+    } cases[] = {
+        {"running", "412 (sleep) R 1 412 412 0 -1 4194304 90 0 0 0", false},
+        {"asleep", "412 (sleep) S 1 412 412 0 -1 4194560 90 0 0 0", false},
+        {"in its exec", "412 (kivo) D 1 412 412 0 -1 4194304 0 0 0 0", false},
+        {"a zombie", "412 (sleep) Z 1 412 412 0 -1 4227084 90 0 0 0", true},
+        {"dead", "412 (sleep) X 1 412 412 0 -1 4227084 90 0 0 0", true},
+        {"on its way out", "412 (sleep) R 1 412 412 0 -1 4194308 90 0 0 0", true},
+        {"gone", "", true},
+        {"a name with a parenthesis and a zombie's letter", "412 (a) Z (b) S 1 412 412 0 -1 4194304 9 0", false},
+        {"a name with spaces", "412 (Web Content) Z 1 412 412 0 -1 4194304 9 0", true},
+        {"cut short", "412 (sleep) S 1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProcessList::StatSaysEnded(c.line), c.ended);
+    }
 }
 
 TEST(ProcessListDesktop, AnotherAccountsProcessIsNotOurs) {
