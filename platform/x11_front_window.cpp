@@ -120,11 +120,6 @@ std::optional<X11FrontWindow::Place> X11FrontWindow::placeAsLastAnswered(quint64
     return answer;
 }
 
-std::optional<QRect> X11FrontWindow::clientRect(quint64 window) {
-    const std::optional<Place> p = place(window);
-    return p ? std::optional<QRect>(p->client) : std::nullopt;
-}
-
 std::optional<QRect> X11FrontWindow::frameRect(quint64 window) {
     const std::optional<Place> p = place(window);
     return p ? std::optional<QRect>(p->frame) : std::nullopt;

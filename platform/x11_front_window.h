@@ -41,7 +41,6 @@ public:
     // asks on a timer does not wait for the display's round trip (the first
     // call for a window waits).
     std::optional<Place> placeAsLastAnswered(quint64 window);
-    std::optional<QRect> clientRect(quint64 window);
     std::optional<QRect> frameRect(quint64 window);
 
 private:

@@ -21,9 +21,20 @@ with why; they are not listed, and an entry the check no longer finds (the
 routine is reached now, renamed or gone) is listed instead, so that the list
 stays true.
 
+It matches a routine to its file through the line tables of the debug
+information: a build without them (a Release build, -g0) is refused, exit
+2 and why, since every routine would seem to lie outside the station's
+files and none would be listed.
+
+What the linker keeps is what can be reached, not what is called: a virtual
+routine is kept with its class's table of virtual routines, so a base
+class's routine that every derived class overrides and nothing calls
+through the base is reached as far as this check can see. It cannot list
+such routines; they are found by reading the base class.
+
 Prints one line per routine, "file: routine", sorted by file, and exits 1
-when it lists any (0 when none, 2 when the build fails), so it serves as a
-gate.
+when it lists any (0 when none, 2 when the build fails or cannot be read),
+so it serves as a gate.
 
 Usage: unreached_routines.py [-B BUILD_DIR] [-j JOBS] [--no-build]
 """
@@ -116,12 +127,30 @@ def station_objects(build):
     return objects
 
 
+class Unreadable(Exception):
+    """The build cannot tell which routine lies in which file."""
+
+
+def without_line_tables(paths, routine_lists):
+    """The files among paths that define routines but name no source file
+    for any of them: built without line tables."""
+    return [path for path, routines in zip(paths, routine_lists)
+            if routines and not any(source for _, _, source in routines)]
+
+
 def unreached(root, build, objects, programs, jobs):
     """(file, routine) of each routine of the station's files among the
-    objects that none of the programs keeps."""
+    objects that none of the programs keeps. Raises Unreadable when the
+    objects or the programs were built without line tables."""
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         defined = list(pool.map(routines_of, objects))
         kept_lists = list(pool.map(routines_of, programs))
+    blind = without_line_tables(objects, defined) + without_line_tables(programs, kept_lists)
+    if blind:
+        raise Unreadable(
+            f"{len(blind)} files of the build have no line tables (built without -g, as a Release "
+            f"build is), e.g. {blind[0]}: no routine can be matched to its file. Let the script "
+            f"build its own folder (leave out --no-build), or name one built as it builds with -B")
 
     kept = set()
     for routines in kept_lists:
@@ -179,7 +208,16 @@ def main():
             print(f"unreached routines: the build failed ({error})", file=sys.stderr)
             return 2
     programs = [os.path.join(build, "station", p) for p in PROGRAMS]
-    found = unreached(root, build, station_objects(build), programs, args.jobs)
+    missing = [p for p in programs if not os.path.isfile(p)]
+    if missing:
+        print(f"unreached routines: the build folder has no {missing[0]}: build the ten programs there "
+              f"(leave out --no-build)", file=sys.stderr)
+        return 2
+    try:
+        found = unreached(root, build, station_objects(build), programs, args.jobs)
+    except Unreadable as error:
+        print(f"unreached routines: {error}", file=sys.stderr)
+        return 2
     lines, stale = verdict({f"{relative}: {readable}" for relative, readable in found},
                            seams_of(os.path.join(root, "scripts", "test-seams.txt")))
     for line in lines:

@@ -12,6 +12,7 @@
 #include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
+#include "mailbox/settings/station_settings_lists.h"
 #include "foundation/ui/node_list_view.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "store/tree/folder_tree.h"
@@ -55,7 +56,7 @@ struct OpenBox {
     Table sub;
     MailboxFolderTree folders;
     NodeListWindow window;
-    SettingsListFillers settingsLists;
+    StationSettingsLists settingsLists{folders.tree()};
     TreeFormSettings settings = TreeFormStore::Load(1000, 700, 30);
     NodeLists lists{main, sub, folders, settings, window, settingsLists};
     QWidget frame;

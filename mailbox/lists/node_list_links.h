@@ -28,16 +28,16 @@ public:
     virtual void progressEnd() {}
 };
 
-// The settings lists' fillers; these give the main list its columns and no
-// rows (the window's are StationSettingsLists). subList is the account
-// list's sub list.
+// The settings lists' fillers the node lists call for a settings node (the
+// window's are StationSettingsLists, on its folder tree). subList is the
+// account list's sub list.
 class SettingsListFillers {
 public:
     virtual ~SettingsListFillers() = default;
-    virtual void acountListSet(const QString& nodeKey, Table& mainList, Table& subList);
-    virtual void userListSet(int node, Table& mainList);
-    virtual void groupListSet(Table& mainList);
-    virtual void mailerListSet(Table& mainList);
-    virtual void addressListSet(int node, Table& mainList);
-    virtual void meiwakuListSet(Table& mainList);
+    virtual void acountListSet(const QString& nodeKey, Table& mainList, Table& subList) = 0;
+    virtual void userListSet(int node, Table& mainList) = 0;
+    virtual void groupListSet(Table& mainList) = 0;
+    virtual void mailerListSet(Table& mainList) = 0;
+    virtual void addressListSet(int node, Table& mainList) = 0;
+    virtual void meiwakuListSet(Table& mainList) = 0;
 };

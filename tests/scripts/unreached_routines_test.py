@@ -5,6 +5,7 @@ exactly the routines neither program reaches. Usage:
 unreached_routines_test.py ROOT."""
 import importlib.util
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -72,32 +73,42 @@ def run(command, cwd):
     subprocess.run(command, cwd=cwd, check=True)
 
 
+def build_planted(root, build, debug):
+    """Compiles the planted sources into build (with line tables when debug)
+    and links the two programs; returns (objects, programs)."""
+    os.makedirs(build)
+    compile_flags = ["-O0", debug, "-ffunction-sections", "-fdata-sections", "-I", root]
+    objects = []
+    for path in SOURCES:
+        if path.endswith(".cpp"):
+            obj = os.path.join(build, path.replace("/", "_") + ".o")
+            run(["c++", *compile_flags, "-c", os.path.join(root, path), "-o", obj], build)
+            objects.append(obj)
+    library = os.path.join(build, "libshapes.a")
+    run(["ar", "rcs", library] + [o for o in objects if "lib_" in os.path.basename(o)], build)
+    programs = []
+    for name in ("a", "b"):
+        program = os.path.join(build, name)
+        run(["c++", "-Wl,--gc-sections", os.path.join(build, f"{name}_main.cpp.o"), library, "-o", program],
+            build)
+        programs.append(program)
+    return objects, programs
+
+
 class PlantedRoutines(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.TemporaryDirectory()
         root = cls.root = os.path.realpath(cls.dir.name)
-        build = cls.build = os.path.join(root, "build-reach")
         for path, text in SOURCES.items():
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), "w", encoding="utf-8") as f:
                 f.write(textwrap.dedent(text))
-        os.makedirs(build)
-        compile_flags = ["-O0", "-g1", "-ffunction-sections", "-fdata-sections", "-I", root]
-        cls.objects = []
-        for path in SOURCES:
-            if path.endswith(".cpp"):
-                obj = os.path.join(build, path.replace("/", "_") + ".o")
-                run(["c++", *compile_flags, "-c", os.path.join(root, path), "-o", obj], build)
-                cls.objects.append(obj)
-        library = os.path.join(build, "libshapes.a")
-        run(["ar", "rcs", library] + [o for o in cls.objects if "lib_" in os.path.basename(o)], build)
-        cls.programs = []
-        for name in ("a", "b"):
-            program = os.path.join(build, name)
-            run(["c++", "-Wl,--gc-sections", os.path.join(build, f"{name}_main.cpp.o"), library, "-o", program],
-                build)
-            cls.programs.append(program)
+        cls.build = os.path.join(root, "build-reach")
+        cls.objects, cls.programs = build_planted(root, cls.build, "-g1")
+        # The same, built as a Release build is: no line tables.
+        cls.release = os.path.join(root, "build-release")
+        cls.release_objects, cls.release_programs = build_planted(root, cls.release, "-g0")
 
     @classmethod
     def tearDownClass(cls):
@@ -112,6 +123,26 @@ class PlantedRoutines(unittest.TestCase):
             ("lib/shapes.cpp", "calledByNobody()"),
             ("lib/shapes.cpp", "holdsALambda()"),
         ])
+
+    def test_a_build_without_line_tables_is_refused(self):
+        # Without them no routine matches a file, and "none unreached" would
+        # be a lie.
+        for objects, programs in ((self.release_objects, self.programs),
+                                  (self.objects, self.release_programs)):
+            with self.assertRaises(check.Unreadable):
+                check.unreached(self.root, self.build, objects, programs, 2)
+
+    def test_the_command_refuses_it_and_says_why(self):
+        # The programs stand where the command looks for the station's.
+        station = os.path.join(self.release, "station")
+        os.makedirs(station, exist_ok=True)
+        for name in check.PROGRAMS:
+            shutil.copy(self.release_programs[0], os.path.join(station, name))
+        done = subprocess.run([sys.executable, SCRIPT, "--no-build", "-B", self.release, "-j", "2"],
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 2, done.stdout + done.stderr)
+        self.assertIn("no line tables", done.stderr)
+        self.assertNotIn("routines no program reaches", done.stderr)
 
     def test_seams_are_left_out_and_stale_seams_listed(self):
         found = {"lib/shapes.cpp: calledByNobody()", "lib/loose.cpp: looseRoutine()"}

@@ -13,6 +13,7 @@
 #include "mailbox/frame/tree_form_settings.h"
 #include "mailbox/lists/node_list_links.h"
 #include "mailbox/lists/node_lists.h"
+#include "mailbox/settings/station_settings_lists.h"
 #include "mailbox/tree/mailbox_folder_tree.h"
 #include "platform/cp932.h"
 #include "store/tree/tree_nodes.h"
@@ -154,7 +155,7 @@ public:
     MailboxFolderTree folders;
     ListsLoadedWindow storeWindow{folders};
     ListsTestWindow window;
-    SettingsListFillers settingsLists;
+    StationSettingsLists settingsLists{folders.tree()};
     TreeFormSettings settings = TreeFormStore::Load(800, 600, 30);
     std::unique_ptr<NodeLists> lists;
 
