@@ -3,10 +3,12 @@
 #include "companion/companion_link.h"
 #include "composer/rules/composer_tables.h"
 #include "composer/shell/composer_texts.h"
+#include "composer/writer/writer_texts.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/channel/sock_protocol.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/image_list_file.h"
@@ -75,14 +77,17 @@ void ComposerShell::saveSettings() {
     SettingsStore::SaveNumberSetting(kApp, kShellSection, kKeyHtmlComposeMode, state_.HtmlComposeMode);
 }
 
-void ComposerShell::NotifyMailWritten(int ownSlot, const CompanionRecord& record) {
+QString ComposerShell::NotifyMailWritten(int ownSlot, const CompanionRecord& record) {
     QString path = record.BodyText;
     if (!record.MessageIdText.isEmpty()) {
         path = MailBoxPath(record.BoxNo) + record.MessageIdText;
-        if (!AtomicFile::write(path, Cp932::encode(record.BodyText))) return;
+        // Nothing is handed over: the window keeps the mail and tells why.
+        const WriteResult written = AtomicFile::write(path, Cp932::encode(record.BodyText));
+        if (!written) return WriteCause::Told(WriterTexts::kWriteFailed + path, written.error());
     }
     const QString line = SockProtocol::Line({record.Kind, QString::number(record.BoxNo), path});
     QOR_Module::ChannelDataSet(ownSlot, line, SlotMain);
+    return QString();
 }
 
 void ComposerShell::FaceExecReq(int ownSlot) {

@@ -50,8 +50,9 @@ public:
 
     // Hands a written mail to the main program: "SendMail" (the record's
     // kind), its box and the path in BodyText. With a MessageIdText the
-    // BodyText is first written to that file of the box.
-    void NotifyMailWritten(int ownSlot, const CompanionRecord& record);
+    // BodyText is first written to that file of the box. Returns the failure
+    // with its cause when that write failed (nothing is handed over), else "".
+    [[nodiscard]] QString NotifyMailWritten(int ownSlot, const CompanionRecord& record);
     // Asks the main program for the emoticon picker.
     void FaceExecReq(int ownSlot);
 

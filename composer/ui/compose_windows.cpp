@@ -44,7 +44,7 @@ ComposeWindowFactory Factory() {
             return OutgoingMail::MakeSendMailFile(attachments, record, &body, error);
         };
         links.notifyMailWritten = [&shell](const CompanionRecord& record) {
-            shell.NotifyMailWritten(SlotMailS, record);
+            return shell.NotifyMailWritten(SlotMailS, record);
         };
         links.faceRequest = [&shell] { shell.FaceExecReq(SlotMailS); };
         links.quitOrdered = [&shell] { return shell.QuitOrdered(); };

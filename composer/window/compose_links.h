@@ -78,8 +78,9 @@ struct ComposeLinks {
     // nothing was written.
     std::function<bool(CompanionRecord& record, const Table& attachments, const HtmlMail& html, QString* error)>
         writeMail;
-    // "SendMail", box, path to the main program.
-    std::function<void(const CompanionRecord& record)> notifyMailWritten;
+    // "SendMail", box, path to the main program; the failure with its cause
+    // when the mail could not be handed over, else "".
+    std::function<QString(const CompanionRecord& record)> notifyMailWritten;
 
     // The composer-wide values the shell keeps: the main program ordered the
     // end; the mode a new window starts with (1 HTML) and the last window

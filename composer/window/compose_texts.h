@@ -71,7 +71,8 @@ inline constexpr char16_t kSignNotMade[] = u"アカウントの署名ファイ�
 inline constexpr char16_t kOpenQuote[] = u"『";
 inline constexpr char16_t kCloseQuote[] = u"』";
 
-// The forwarded mail's header block (the word as the station has always spelt it).
+// The forwarded mail's header block, its misspelt word kept: the family's
+// mail and the filters they wrote match this line as it stands.
 inline constexpr char16_t kForwardHeader[] = u"----- Orgianl Message -----";
 
 // The outgoing record.

@@ -71,7 +71,13 @@ bool MailSendFrm::writeAndNotify(int box) {
         if (links_.msgOk) links_.msgOk(error.isEmpty() ? T(Texts::kWriteFailed) : error);
         return false;
     }
-    if (links_.notifyMailWritten) links_.notifyMailWritten(record);
+    if (links_.notifyMailWritten) {
+        const QString failure = links_.notifyMailWritten(record);
+        if (!failure.isEmpty()) {
+            if (links_.msgOk) links_.msgOk(failure);
+            return false;
+        }
+    }
     settings_.LastSender = record.FromText;
     return true;
 }

@@ -31,6 +31,8 @@ constexpr Cause kCauses[] = {
     {EMFILE, u"開いているファイルが多すぎます"},
     {ENFILE, u"開いているファイルが多すぎます"},
     {EINVAL, u"ファイル名が正しくありません"},
+    // A write made through a desktop tool that is not installed.
+    {ENOPKG, u"必要なプログラムがインストールされていません"},
     // A table with passwords is never written with one in clear.
     {ENOKEY, u"パスワードを守る鍵が使えません"},
 };

@@ -1,5 +1,7 @@
 #include "proxy/default_mailer/default_mailer.h"
 
+#include "foundation/files/file_notice_hook.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/settings/settings_store.h"
 #include "proxy/core/proxy_settings_names.h"
 #include "proxy/default_mailer/mailer_registry.h"
@@ -10,11 +12,27 @@ namespace {
 
 MailerRegistry* current = nullptr;
 
-QString Set(MailerKey key, const QString& command, int mode) {
+// How a change that failed reaches the family: told with its cause while
+// the station runs (the choice they made is not taken); only logged at the
+// end, when nobody is left to act on it.
+enum class Failure { Told, Logged };
+
+const QString kNotRegistered = QStringLiteral("既定のメールソフトとして登録できませんでした：");
+const QString kNotGivenBack = QStringLiteral("既定のメールソフトを元に戻せませんでした：");
+
+void Outcome(const MailerChange& change, const QString& message, Failure how) {
+    if (how == Failure::Told) {
+        TellSaveOutcome(change.path, message, change.result.error());
+        return;
+    }
+    if (!change.result) LogFileFailure(WriteCause::Told(message + change.path, change.result.error()));
+}
+
+QString Set(MailerKey key, const QString& command, int mode, Failure how = Failure::Told) {
     const std::optional<QString> present = Registry().read(key);
     if (!present) return QString();
     if (mode == 2) return *present;
-    if (!present->contains(command, Qt::CaseInsensitive)) Registry().write(key, command);
+    if (!present->contains(command, Qt::CaseInsensitive)) Outcome(Registry().write(key, command), kNotRegistered, how);
     return *present;
 }
 
@@ -30,13 +48,13 @@ QString TakeOver(MailerKey key, const QString& ours, const QString& settingKey, 
 
 // Writes the previous handler back; with none, takes ours away, so that
 // nothing is left pointing at a station that no longer handles the type.
-void GiveBack(MailerKey key, const QString& ours, const QString& previous) {
+void GiveBack(MailerKey key, const QString& ours, const QString& previous, Failure how) {
     if (!previous.isEmpty()) {
-        Set(key, previous, 0);
+        Set(key, previous, 0, how);
         return;
     }
     const std::optional<QString> present = Registry().read(key);
-    if (present && present->contains(ours, Qt::CaseInsensitive)) Registry().remove(key);
+    if (present && present->contains(ours, Qt::CaseInsensitive)) Outcome(Registry().remove(key), kNotGivenBack, how);
 }
 
 }  // namespace
@@ -59,8 +77,8 @@ Previous AtStartup(int kivoMailerMode, int defaultMailerMode, int previousRunSta
 
 void AtShutdown(int kivoMailerMode, int defaultMailerMode, const Previous& previous) {
     if (defaultMailerMode != 0 || kivoMailerMode != 1) return;
-    GiveBack(MailerKey::Mailto, kOwnMailto, previous.mailto);
-    GiveBack(MailerKey::MailMessage, kOwnMailMessage, previous.mailMessage);
+    GiveBack(MailerKey::Mailto, kOwnMailto, previous.mailto, Failure::Logged);
+    GiveBack(MailerKey::MailMessage, kOwnMailMessage, previous.mailMessage, Failure::Logged);
 }
 
 void AtSettingsConfirmed(int kivoMailerMode, int defaultMailerMode, const Previous& previous) {
@@ -69,8 +87,8 @@ void AtSettingsConfirmed(int kivoMailerMode, int defaultMailerMode, const Previo
         DefaultEMLSet(kOwnMailMessage, 0);
         return;
     }
-    GiveBack(MailerKey::Mailto, kOwnMailto, previous.mailto);
-    GiveBack(MailerKey::MailMessage, kOwnMailMessage, previous.mailMessage);
+    GiveBack(MailerKey::Mailto, kOwnMailto, previous.mailto, Failure::Told);
+    GiveBack(MailerKey::MailMessage, kOwnMailMessage, previous.mailMessage, Failure::Told);
 }
 
 

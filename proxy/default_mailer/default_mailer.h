@@ -13,6 +13,8 @@ namespace DefaultMailer {
 // Mode 2 only reads; mode 0 writes the command when the present value does
 // not hold it (letter case ignored; an empty command counts as held).
 // Returns the value read before any change, "" when it cannot be read.
+// A write that fails is told with its cause (TellSaveOutcome), as at the
+// start and when the settings are confirmed; at the end it is only logged.
 QString DefaultMailerSet(const QString& command, int mode);
 QString DefaultEMLSet(const QString& command, int mode);
 

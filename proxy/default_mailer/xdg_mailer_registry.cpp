@@ -5,24 +5,49 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kToolWaitMs = 10000;
 
-// Runs xdg-mime; nullopt when it is missing or fails.
-std::optional<QString> XdgMime(const QStringList& arguments) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+const QString kXdgMime = QStringLiteral("xdg-mime");
+
+// Runs xdg-mime; nullopt when it is missing or fails. missing, when given,
+// tells which of the two it was.
+std::optional<QString> XdgMime(const QStringList& arguments, bool* missing = nullptr) {
+    const QString tool = QStandardPaths::findExecutable(kXdgMime);
+    if (missing) *missing = tool.isEmpty();
     if (tool.isEmpty()) return std::nullopt;
     QProcess p;
     p.start(tool, arguments);
     if (!p.waitForFinished(kToolWaitMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Why the list of defaults could not be written when xdg-mime failed: its
+// folder or the list itself closed to us (or a file where the folder should
+// be); an input/output error when nothing we can see stood in the way.
+int ListFailureCause(const QString& list) {
+    const QByteArray file = QFile::encodeName(list);
+    const QByteArray folder = QFile::encodeName(QFileInfo(list).absolutePath());
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    if (::access(folder.constData(), W_OK) != 0) return errno;
+    if (::stat(file.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return EISDIR;
+        if (::access(file.constData(), W_OK) != 0) return errno;
+    }
+    return EIO;
 }
 
 bool NeedsQuoting(const QString& path) {
@@ -113,33 +138,48 @@ QString XdgMailerRegistry::DesktopEntryText(MailerKey key, const QString& progra
              MimeType(key));
 }
 
-bool XdgMailerRegistry::OwnEntryWrite(MailerKey key, const QString& program) {
+WriteResult XdgMailerRegistry::OwnEntryWrite(MailerKey key, const QString& program) {
+    // A folder that cannot be made fails the write below with its cause.
     QDir().mkpath(ApplicationsFolder());
     const QString text = DesktopEntryText(key, ExecProgram(program));
-    return bool(AtomicFile::write(ApplicationsFolder() + OwnId(key), text.toUtf8()));
+    return AtomicFile::write(ApplicationsFolder() + OwnId(key), text.toUtf8());
 }
 
 std::optional<QString> XdgMailerRegistry::read(MailerKey key) {
     return XdgMime({QStringLiteral("query"), QStringLiteral("default"), MimeType(key)});
 }
 
-bool XdgMailerRegistry::write(MailerKey key, const QString& value) {
-    if (value.isEmpty()) return false;
+MailerChange XdgMailerRegistry::write(MailerKey key, const QString& value) {
+    if (value.isEmpty()) return {WriteResult::Failed(EINVAL), MimeAppsList()};
     if (value == OwnId(key)) {
-        if (!OwnEntryWrite(key, BinaryFolder() + QStringLiteral("KivoMail"))) return false;
+        const QString entry = ApplicationsFolder() + OwnId(key);
+        const WriteResult written = OwnEntryWrite(key, BinaryFolder() + QStringLiteral("KivoMail"));
+        if (!written) return {written, entry};
     }
-    return XdgMime({QStringLiteral("default"), value, MimeType(key)}).has_value();
+    bool missing = false;
+    XdgMime({QStringLiteral("default"), value, MimeType(key)}, &missing);
+    // Without the desktop's tool nothing can be registered: the tool is named.
+    if (missing) return {WriteResult::Failed(ENOPKG), kXdgMime};
+    // xdg-mime ends well even when it could not write the list: the desktop's
+    // answer tells whether the handler was taken.
+    if (read(key) == value) return {{}, MimeAppsList()};
+    return {WriteResult::Failed(ListFailureCause(MimeAppsList())), MimeAppsList()};
 }
 
-bool XdgMailerRegistry::remove(MailerKey key) {
+MailerChange XdgMailerRegistry::remove(MailerKey key) {
     const QString id = OwnId(key);
     QFile list(MimeAppsList());
     if (list.open(QIODevice::ReadOnly)) {
         const QString text = QString::fromUtf8(list.readAll());
         list.close();
         const QString kept = WithoutHandler(text, MimeType(key), id);
-        if (kept != text && !AtomicFile::write(MimeAppsList(), kept.toUtf8())) return false;
+        if (kept != text) {
+            const WriteResult written = AtomicFile::write(MimeAppsList(), kept.toUtf8());
+            if (!written) return {written, MimeAppsList()};
+        }
     }
     const QString entry = ApplicationsFolder() + id;
-    return !QFile::exists(entry) || QFile::remove(entry);
+    if (::unlink(QFile::encodeName(entry).constData()) != 0 && errno != ENOENT)
+        return {WriteResult::Failed(errno), entry};
+    return {{}, MimeAppsList()};
 }

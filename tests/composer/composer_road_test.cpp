@@ -112,7 +112,7 @@ TEST_F(ComposerRoad, AWrittenMailReachesTheProviderAsWritten) {
         written(MailBoxes::kSend, QStringLiteral("週末の予定について"), QStringLiteral("土曜日はどうですか。\r\n"));
     QString error;
     ASSERT_TRUE(OutgoingMail::MakeSendMailFile(attachments, record, nullptr, &error)) << error.toStdString();
-    shell.NotifyMailWritten(SlotMailS, record);
+    EXPECT_EQ(shell.NotifyMailWritten(SlotMailS, record), QString());
     // The request waits behind the mail in KivoMail's ring of companion requests.
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tSEND\t"), SlotMain));
 
@@ -153,7 +153,7 @@ TEST_F(ComposerRoad, HalfWidthKatakanaArriveInTheirFullWidthForms) {
     AllDEF::SetTableColumns(TableKinds::kMailPart, none);
     QString error;
     ASSERT_TRUE(OutgoingMail::MakeSendMailFile(none, record, nullptr, &error)) << error.toStdString();
-    shell.NotifyMailWritten(SlotMailS, record);
+    EXPECT_EQ(shell.NotifyMailWritten(SlotMailS, record), QString());
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tSEND\t"), SlotMain));
 
     ASSERT_TRUE(EventWait::until([&] { return peer.received() == 1; }, 60000)) << "the mail was not sent";
@@ -189,7 +189,7 @@ TEST_F(ComposerRoad, AMemoWithoutSenderIsFiledWithItsRow) {
     AllDEF::SetTableColumns(TableKinds::kMailPart, none);
     QString error;
     ASSERT_TRUE(OutgoingMail::MakeSendMailFile(none, record, nullptr, &error)) << error.toStdString();
-    shell.NotifyMailWritten(SlotMailS, record);
+    EXPECT_EQ(shell.NotifyMailWritten(SlotMailS, record), QString());
 
     Table memos;
     AllDEF::SetTableColumns(TableKinds::kMail, memos);
@@ -217,7 +217,7 @@ public:
         AllDEF::SetTableColumns(TableKinds::kMailPart, none);
         if (OutgoingMail::MakeSendMailFile(none, record, nullptr)) {
             memo = record.BodyText;
-            shell_.NotifyMailWritten(SlotMailS, record);
+            EXPECT_EQ(shell_.NotifyMailWritten(SlotMailS, record), QString());
         }
         shell_.windowUnloaded(this);
     }

@@ -1,3 +1,4 @@
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/settings/settings_store.h"
 #include "proxy/core/proxy_settings_names.h"
 #include "proxy/default_mailer/default_mailer.h"
@@ -13,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
+#include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -24,19 +28,23 @@ public:
     std::map<MailerKey, QString> values;
     bool readable = true;
     QStringList writes;
+    int failure = 0;  // the errno every change fails with; 0: none fails
+    QString path = "/home/family/.config/mimeapps.list";
     std::optional<QString> read(MailerKey key) override {
         if (!readable) return std::nullopt;
         return values[key];
     }
-    bool write(MailerKey key, const QString& value) override {
+    MailerChange write(MailerKey key, const QString& value) override {
         writes << value;
+        if (failure != 0) return {WriteResult::Failed(failure), path};
         values[key] = value;
-        return true;
+        return {{}, path};
     }
-    bool remove(MailerKey key) override {
+    MailerChange remove(MailerKey key) override {
         writes << "-";
+        if (failure != 0) return {WriteResult::Failed(failure), path};
         values[key].clear();
-        return true;
+        return {{}, path};
     }
 };
 
@@ -114,6 +122,59 @@ TEST_F(DefaultMailerTest, BothModesOffRegisterNothingAndConfirmingGivesBack) {
     EXPECT_EQ(fake.values[MailerKey::Mailto], DefaultMailer::kOwnMailto);
 }
 
+// A change the desktop refused leaves the family's choice not taken: told
+// with its cause at the start and when the settings are confirmed, only
+// logged at the end, when nobody is left to act on it.
+TEST_F(DefaultMailerTest, AChangeThatFailsIsToldWithItsCause) {
+    static QStringList told, logged;
+    InstallFileFailureTeller([](const QString& text) { told << text; });
+    InstallFileFailureLogger([](const QString& text) { logged << text; });
+    const QString notRegistered = "既定のメールソフトとして登録できませんでした：";
+    const QString notGivenBack = "既定のメールソフトを元に戻せませんでした：";
+    const DefaultMailer::Previous none;
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        QString message;  // the message told, "" when only logged
+        QString loggedMessage;
+    } cases[] = {
+        {"the start takes over", [] { (void)DefaultMailer::AtStartup(1, 0, 0); }, notRegistered, {}},
+        {"confirmed settings take over", [&] { DefaultMailer::AtSettingsConfirmed(0, 1, none); }, notRegistered, {}},
+        {"confirmed settings give back",
+         [&] {
+             fake.values[MailerKey::Mailto] = DefaultMailer::kOwnMailto;
+             DefaultMailer::AtSettingsConfirmed(0, 0, none);
+         },
+         notGivenBack, {}},
+        {"the end gives back",
+         [&] {
+             fake.values[MailerKey::Mailto] = DefaultMailer::kOwnMailto;
+             DefaultMailer::AtShutdown(1, 0, none);
+         },
+         {}, notGivenBack},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.values.clear();
+        fake.failure = EACCES;
+        fake.path = QStringLiteral("/home/family%1/.config/mimeapps.list").arg(++n);  // each told afresh
+        told.clear();
+        logged.clear();
+        c.run();
+        const QString text = c.message + fake.path + "（書き込みの権限がありません）";
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(told, QStringList{text}) << "told once, for both types";
+        } else {
+            EXPECT_TRUE(told.isEmpty());
+            EXPECT_TRUE(logged.contains(c.loggedMessage + fake.path + "（書き込みの権限がありません）"))
+                << logged.join('\n').toStdString();
+        }
+    }
+    InstallFileFailureTeller(nullptr);
+    InstallFileFailureLogger(nullptr);
+}
+
 TEST(XdgMailerRegistryTest, RegistersAndGivesBackThroughXdgMime) {
     if (QStandardPaths::findExecutable("xdg-mime").isEmpty()) GTEST_SKIP() << "xdg-mime (xdg-utils) is missing";
     QTemporaryDir config, data;
@@ -122,14 +183,14 @@ TEST(XdgMailerRegistryTest, RegistersAndGivesBackThroughXdgMime) {
     d.set(data.path());
     XdgMailerRegistry xdg;
     DefaultMailer::RegistrySet(&xdg);
-    ASSERT_TRUE(xdg.write(MailerKey::Mailto, DefaultMailer::kOwnMailto));
+    ASSERT_TRUE(xdg.write(MailerKey::Mailto, DefaultMailer::kOwnMailto).result);
     EXPECT_EQ(xdg.read(MailerKey::Mailto).value_or("?"), DefaultMailer::kOwnMailto);
     QFile entry(data.path() + "/applications/kivomail.desktop");
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
     EXPECT_TRUE(text.contains("MimeType=x-scheme-handler/mailto;"));
     EXPECT_TRUE(text.contains("KivoMail %u"));
-    ASSERT_TRUE(xdg.write(MailerKey::MailMessage, DefaultMailer::kOwnMailMessage));
+    ASSERT_TRUE(xdg.write(MailerKey::MailMessage, DefaultMailer::kOwnMailMessage).result);
     QFile eml(data.path() + "/applications/kivomail-eml.desktop");
     ASSERT_TRUE(eml.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(eml.readAll()).contains("KivoMail /eml:%f"));
@@ -139,16 +200,49 @@ TEST(XdgMailerRegistryTest, RegistersAndGivesBackThroughXdgMime) {
     other.write("[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %u\n"
                 "MimeType=x-scheme-handler/mailto;\n");
     other.close();
-    ASSERT_TRUE(xdg.write(MailerKey::Mailto, "other-mailer.desktop"));
+    ASSERT_TRUE(xdg.write(MailerKey::Mailto, "other-mailer.desktop").result);
     EXPECT_EQ(xdg.read(MailerKey::Mailto).value_or("?"), "other-mailer.desktop");
     // Taking ours away: the message type is left with no handler, the other
     // program keeps mailto.
-    ASSERT_TRUE(xdg.remove(MailerKey::MailMessage));
+    ASSERT_TRUE(xdg.remove(MailerKey::MailMessage).result);
     EXPECT_EQ(xdg.read(MailerKey::MailMessage).value_or("?"), "");
     EXPECT_FALSE(eml.exists());
-    ASSERT_TRUE(xdg.remove(MailerKey::Mailto));
+    ASSERT_TRUE(xdg.remove(MailerKey::Mailto).result);
     EXPECT_EQ(xdg.read(MailerKey::Mailto).value_or("?"), "other-mailer.desktop");
     DefaultMailer::RegistrySet(nullptr);
+}
+
+// Where the desktop's files cannot be written the change says which file
+// and why (xdg-mime itself ends well then).
+TEST(XdgMailerRegistryTest, AFileThatCannotBeWrittenIsNamedWithItsCause) {
+    if (QStandardPaths::findExecutable("xdg-mime").isEmpty()) GTEST_SKIP() << "xdg-mime (xdg-utils) is missing";
+    const struct {
+        const char* name;
+        bool dataBlocked, configBlocked;  // a file where the folder should be
+        const char* path;                 // the file named, under the blocked folder
+    } cases[] = {
+        {"our desktop entry", true, false, "data/applications/kivomail.desktop"},
+        {"the list of defaults", false, true, "config/mimeapps.list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        kivotest::ScopedEnvironment config("XDG_CONFIG_HOME"), data("XDG_DATA_HOME");
+        config.set(root.path() + "/config");
+        data.set(root.path() + "/data");
+        for (const auto& [blocked, name] : {std::pair{c.dataBlocked, "data"}, std::pair{c.configBlocked, "config"}}) {
+            if (blocked) {
+                QFile file(root.path() + "/" + name);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            } else {
+                ASSERT_TRUE(QDir(root.path()).mkpath(name));
+            }
+        }
+        XdgMailerRegistry xdg;
+        const MailerChange change = xdg.write(MailerKey::Mailto, DefaultMailer::kOwnMailto);
+        EXPECT_EQ(change.result.error(), ENOTDIR);
+        EXPECT_EQ(change.path, root.path() + "/" + c.path);
+    }
 }
 
 TEST(XdgMailerRegistryTest, ExecKeepsAFolderWithBlanksAndQuotesOneArgument) {

@@ -5,12 +5,17 @@
 #include "foundation/channel/line_chunks.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/settings/settings_store.h"
+#include "foundation/tables/table_registry.h"
 #include "foundation/text/mail_address.h"
+#include "platform/cp932.h"
 #include "platform/event_wait.h"
 #include "tests/composer/shell/recording_windows.h"
 #include "tests/maillib/companions/main_side.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -173,10 +178,51 @@ TEST_F(ComposerShellTest, AWrittenMailAndTheFaceRequestGoToTheMainProgram) {
     record.Kind = ChannelWord::SendMail;
     record.BoxNo = 2;
     record.BodyText = QStringLiteral("/data/送信/abc");
-    shell_.NotifyMailWritten(SlotMailS, record);
+    EXPECT_EQ(shell_.NotifyMailWritten(SlotMailS, record), QString());
     shell_.FaceExecReq(SlotMailS);
     ASSERT_TRUE(EventWait::until([this] { return count(QStringLiteral("Command\tFace")) == 1; }, 5000));
     EXPECT_EQ(count(QStringLiteral("SendMail\t2\t/data/送信/abc")), 1);
+}
+
+// A body handed over with its Message-Id is written to the box first; a
+// write that fails hands nothing over and says why, so the window keeps the
+// mail instead of closing on a mail that never reached the box.
+TEST_F(ComposerShellTest, ABodyThatCannotBeWrittenIsNotHandedOver) {
+    const struct {
+        const char* name;
+        const char* id;
+        bool blocked;  // a folder stands where the file goes
+    } cases[] = {
+        {"written", "20240101120000123", false},
+        {"a folder in the way", "20240101120000456", true},
+    };
+    ASSERT_TRUE(QDir().mkpath(MailBoxPath(2)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MailBoxPath(2) + QString::fromLatin1(c.id);
+        if (c.blocked) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        }
+        CompanionRecord record;
+        record.Kind = ChannelWord::SendMail;
+        record.BoxNo = 2;
+        record.MessageIdText = QString::fromLatin1(c.id);
+        record.BodyText = QStringLiteral("件名です\r\n");
+        const QString failure = shell_.NotifyMailWritten(SlotMailS, record);
+        const QString line = QStringLiteral("SendMail\t2\t") + path;
+        if (c.blocked) {
+            EXPECT_TRUE(failure.contains(path)) << failure.toStdString();
+            EXPECT_TRUE(failure.contains(QStringLiteral("同じ名前のフォルダがあります"))) << failure.toStdString();
+            EventWait::pumpFor(200);
+            EXPECT_EQ(count(line), 0);
+        } else {
+            EXPECT_EQ(failure, QString());
+            QFile written(path);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_EQ(written.readAll(), Cp932::encode(record.BodyText));
+            EXPECT_TRUE(EventWait::until([&] { return count(line) == 1; }, 5000));
+        }
+    }
 }
 
 }  // namespace

@@ -93,7 +93,10 @@ TEST_F(MailSendWindowTest, SendTakesTheFieldsAndTheEditorsTextAndAFailedWriteKee
             r.BodyText = QStringLiteral("/box/mail");
             return writeOk;
         };
-        links.notifyMailWritten = [&](const CompanionRecord& r) { notified.push_back(r); };
+        links.notifyMailWritten = [&](const CompanionRecord& r) {
+            notified.push_back(r);
+            return QString();
+        };
         QPointer<MailSendWindow> window = new MailSendWindow(links);
         bool unloaded = false;
         window->unloaded = [&] { unloaded = true; };

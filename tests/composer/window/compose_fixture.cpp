@@ -74,7 +74,11 @@ ComposeWindow::ComposeLinks ComposeFixture::links() {
         r.BodyText = QStringLiteral("/box/written");
         return writeOk;
     };
-    l.notifyMailWritten = [this](const CompanionRecord& r) { seen.notified.push_back(r); };
+    l.notifyMailWritten = [this](const CompanionRecord& r) {
+        if (!handOverFailure.isEmpty()) return handOverFailure;
+        seen.notified.push_back(r);
+        return QString();
+    };
     l.quitOrdered = [this] { return quit; };
     l.htmlComposeMode = [this] { return composeMode; };
     l.setHtmlComposeMode = [this](int mode) { composeMode = mode; };

@@ -81,6 +81,7 @@ public:
     Seen seen;
     int answer = 6;        // every question's answer
     bool writeOk = true;   // the writer's result
+    QString handOverFailure;  // the hand-over's failure ("" handed over)
     bool quit = false;     // the main program ordered the end
     bool last = true;      // this is the last window
     int composeMode = 0;   // the composer-wide HTML mode

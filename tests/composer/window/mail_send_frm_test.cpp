@@ -208,6 +208,7 @@ TEST(MailSendFrmSend, ChecksQuestionsAndTheWriter) {
         bool sent;
         int questions;
         QStringList notices;
+        QString handOverFailure = {};
     };
     const QString needTo = QString::fromUtf16(ComposeWindow::Texts::kNeedTo) + QStringLiteral("\r\n");
     const QString needSubject = QString::fromUtf16(ComposeWindow::Texts::kNeedSubject) + QStringLiteral("\r\n");
@@ -222,6 +223,9 @@ TEST(MailSendFrmSend, ChecksQuestionsAndTheWriter) {
         {"an unedited reply asks; no keeps the window", 1, a, s, f, false, 7, true, false, 1, {}},
         {"a forward never asks", 2, a, s, f, false, 7, true, true, 0, {}},
         {"a failed write: no notice to the main program", 0, a, s, f, true, 6, false, false, 0, {failed}},
+        {"a failed hand-over keeps the window and says why", 0, a, s, f, true, 6, true, false, 0,
+         {QStringLiteral("書けません：/box/x（ディスクがいっぱいです）")},
+         QStringLiteral("書けません：/box/x（ディスクがいっぱいです）")},
     };
     for (const Case& c : cases) {
         ComposeFixture fx;
@@ -235,6 +239,7 @@ TEST(MailSendFrmSend, ChecksQuestionsAndTheWriter) {
         fx.editor.text = QStringLiteral("本文\r\n");
         fx.answer = c.answer;
         fx.writeOk = c.writeOk;
+        fx.handOverFailure = c.handOverFailure;
         const int before = int(fx.seen.questions.size());
         EXPECT_EQ(form.PostCom(), c.sent) << c.name;
         EXPECT_EQ(int(fx.seen.questions.size()) - before, c.questions) << c.name;
