@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test command's batches (cmake/KivoUnity.cmake) never let a file lean on
-# a neighbour's using-directive: a small project of three files is built
-# batched, and a file that names a namespace's function without a directive
-# of its own must fail there as it fails alone.
+# a neighbour's using-directive, using-declaration or alias: a small project
+# of three files is built batched, and a file that names what such a line
+# brings without a line of its own must fail there as it fails alone.
 set -uo pipefail
 root=$1
 work=$(mktemp -d)
@@ -31,7 +31,11 @@ build() {
   local got=builds
   if ! cmake --build "$work/build" > "$work/log" 2>&1; then
     # Only the leaning file's own fault counts, never another failure.
-    if grep -q "answer.* was not declared" "$work/log"; then got=fails; else got="stops for another reason"; fi
+    if grep -qE "(answer|other).* was not declared|.T. has not been declared|.Num. does not name a type" "$work/log"; then
+      got=fails
+    else
+      got="stops for another reason"
+    fi
   fi
   if [ "$got" != "$wanted" ]; then
     echo "FAIL $name: the batched build $got, wanted: $wanted"
@@ -55,4 +59,21 @@ build "a file with another directive after one with it" fails \
   "$directive int fromA() { return answer(); }" \
   "using namespace Other; int fromB() { return answer() + other(); }" \
   "int fromC() { return 0; }"
+build "a file without the using-declaration after one with it" fails \
+  "using Tool::answer; int fromA() { return answer(); }" \
+  "int fromB() { return answer(); }" \
+  "int fromC() { return 0; }"
+build "a file without the namespace alias after one with it" fails \
+  "namespace T = Tool; int fromA() { return T::answer(); }" \
+  "int fromB() { return T::answer(); }" \
+  "int fromC() { return 0; }"
+build "a file without the type alias after one with it" fails \
+  "using Num = int; Num fromA() { return 1; }" \
+  "Num fromB() { return 2; }" \
+  "int fromC() { return 0; }"
+build "files whose lines hold their neighbours' build in one batch" builds \
+  "using Tool::answer; int fromA() { return answer(); }" \
+  "using Tool::answer;
+using Other::other; int fromB() { return answer() + other(); }" \
+  "int fromC() { return Tool::answer(); }"
 exit "$failed"
