@@ -85,15 +85,21 @@ double FloorSeconds(const QString& page) {
 }
 
 // The record handed to the viewer as the channel delivers it, the HTML view
-// asked for, until the page is loaded. The page shown is given back.
+// asked for, until the page is loaded. The page shown is given back. The
+// window decodes its mail on a thread of its own: it is filled, its HTML
+// page known, once the decoding is over.
 double ViewerSeconds(HyoujiMainForm& main, const QString& line, QString& page, bool keepOpen = false) {
     QDir(WorkFolder()).removeRecursively();
+    const size_t before = main.windows().size();
     QElapsedTimer timer;
     timer.start();
     main.handleLine(line);
-    auto* window = main.windows().empty() ? nullptr : dynamic_cast<MailFormWindow*>(main.windows().back());
-    if (!window || !window->form().htmlAvailable()) {
-        std::fprintf(stderr, "no mail window with an HTML page opened\n");
+    EventWait::until([&] { return main.windows().size() > before; }, kWaitMs);
+    auto* window = main.windows().size() > before ? dynamic_cast<MailFormWindow*>(main.windows().back()) : nullptr;
+    if (window) EventWait::until([&] { return !window->form().opening(); }, kWaitMs);
+    if (!window || window->form().opening() || !window->form().htmlAvailable()) {
+        std::fprintf(stderr, "no mail window with an HTML page opened%s\n",
+                     window && window->form().opening() ? " (still decoding)" : "");
         return -1;
     }
     const double opened = timer.nsecsElapsed() / 1e9;
