@@ -16,7 +16,7 @@ QString decode(QByteArrayView bytes);
 // Encodes text as CP932. The JIS-style code points that other systems use for
 // the same glyphs (U+301C wave dash, U+2016, U+2212, U+00A2, U+00A3, U+00AC,
 // U+2014) map to their CP932 bytes; any other character without a CP932 form
-// becomes "?" (0x3F), as Windows does.
+// becomes "?" (0x3F): the file stays CP932 and the rest of the text readable.
 QByteArray encode(QStringView text);
 // The same into out, which has room for 2 * text.size() bytes (no character
 // takes more); the number of bytes written.

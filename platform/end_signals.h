@@ -1,4 +1,4 @@
-// SIGTERM and SIGINT (the system's shut-down, a kill, Ctrl+C) brought onto
+// SIGTERM and SIGINT (the machine's shut-down, a kill, Ctrl+C) brought onto
 // the event loop: the handler only writes one byte into a socket pair, and
 // the loop reads it and emits arrived(). One per process.
 #pragma once

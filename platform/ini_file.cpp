@@ -53,8 +53,8 @@ QString escapeValue(const QString& value) {
     return out + QLatin1Char('"');
 }
 
-// Blanks around a value and its double quotes go, as the profile functions
-// have always done.
+// Blanks around a value and its double quotes go: a value written by hand as
+// `key = "a b" ` reads as a b.
 QString unescapeValue(QStringView text) {
     text = text.trimmed();
     if (text.size() < 2 || !text.startsWith(QLatin1Char('"')) || !text.endsWith(QLatin1Char('"')))

@@ -1,6 +1,6 @@
 // Our INI files, the stand-in for the per-user settings and the registry:
 // UTF-8 text of "[section]" lines and "key=value" lines. Section and key
-// names match without regard to letter case, as Windows INI files do. A value is
+// names match without regard to letter case, as a file edited by hand may spell them. A value is
 // written as it stands; one with a line break, a leading double quote or
 // blanks at an end is written in double quotes with "\\", "\r", "\n" escapes.
 // Reading drops the blanks around a value and its double quotes. A file's

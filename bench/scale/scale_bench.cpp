@@ -56,7 +56,11 @@ constexpr int kBaseSize = 1000;
 constexpr int kMoveMails = 1000;
 constexpr int kLeastRounds = 5;
 
-// The goals issue 56 set.
+// The goals, each a ratio at most: the start at any size within 1.5 times
+// the start at 1,000 mails; the body search within 1.5 times grep's time
+// over the same files and within 0.3 times doveadm's search of the same
+// mails; the restart's rebuild within 3 times doveadm's resync; moving
+// 1,000 mails within 1.5 times doveadm's move.
 constexpr double kStartGoal = 1.5;
 constexpr double kSearchGrepGoal = 1.5;
 constexpr double kSearchDovecotGoal = 0.3;

@@ -39,7 +39,7 @@ constexpr int kModal = 1;
 constexpr int kModalKeepPlace = -1;
 }  // namespace MsgMode
 
-// Text alignment flags of the box (the Windows DrawText flags callers pass).
+// Text alignment flags of the box, the values the callers pass (DT_CENTER 0x1 and its kin).
 namespace MsgAlign {
 constexpr int kLeft = 0;
 constexpr int kCenter = 1;

@@ -26,7 +26,7 @@ bool hasWildcard(const QString& name) {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
-// "*.*" names every file, as it always has for the station's callers.
+// "*.*" names every file, with or without a dot: the callers ask for all files so.
 QByteArray wildcardPattern(const QString& name) {
     return name == QLatin1String("*.*") ? QByteArray("*") : NativePath(name);
 }

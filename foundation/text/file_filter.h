@@ -15,7 +15,7 @@ QString ToNull(const QString& filter);
 
 // The entries of a NUL-separated list as the dialog shows them: the display
 // name, then its patterns in parentheses, blank-separated. "*.*" stands for
-// every file, as it does on Windows, so it becomes "*".
+// every file, names without a dot too, so it becomes "*".
 QStringList NameFilters(const QString& nullList);
 
 // The file name a dialog gives back. One file: its path. Several (a

@@ -17,7 +17,7 @@ constexpr int kBelowButtons = 30;
 constexpr int kLeastMessageWidth = 200;
 constexpr int kLeastMessageHeight = 60;
 
-// The Windows DrawText flags the callers use.
+// The alignment flags the callers use.
 constexpr int kDtCenter = 0x1;
 constexpr int kDtRight = 0x2;
 constexpr int kDtVCenter = 0x4;

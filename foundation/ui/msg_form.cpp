@@ -20,7 +20,7 @@ namespace {
 using BaseModule::kTwipsPerPixel;
 constexpr int kMessageTop = 15;
 constexpr int kFontPoints = 9;
-// &H00FFC0C0& as Windows writes it (blue, green, red): a pale blue.
+// &H00FFC0C0&, written blue, green, red as the settings keep colours: a pale blue.
 const QColor kBackground(0xC0, 0xC0, 0xFF);
 
 // The image list: pictures 1 to 5 under the keys the station gives them.
@@ -41,7 +41,7 @@ QIcon pictureIcon(int picture) {
     return QApplication::style()->standardIcon(pictures[picture - 1].pixmap);
 }
 
-// Windows line ends in a message are one line break on the screen.
+// CR LF line ends in a message are one line break on the screen.
 QString screenText(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -190,7 +190,7 @@ bool MsgForm::Form_KeyDown(const QKeyEvent* event) {
 
 void MsgForm::keyPressEvent(QKeyEvent* event) {
     if (Form_KeyDown(event)) return;
-    // Escape is no button's key: the box stays open, as it always has.
+    // Escape is no button's key: a message goes only by one of its buttons.
     if (event->key() == Qt::Key_Escape) return;
     QDialog::keyPressEvent(event);
 }

@@ -52,7 +52,7 @@ void TreeForm::Load(int programState) {
     const QString question = programState == 1  ? kUncleanEndQuestion
                              : hooks_.storeDamage ? hooks_.storeDamage()
                                                   : QString();
-    // The question and the rebuild find 受信 shown, as they always did.
+    // 受信 is shown first: the question and the rebuild are asked over it.
     if (!question.isEmpty()) ShownListFill();
     else view_.listFillQueue(0);
     if (!question.isEmpty() && view_.askYesNo(question, kAnswerYes, kUncleanEndTimeoutSeconds) == kAnswerYes &&

@@ -26,7 +26,7 @@ LinkAction HtmlLinkAction(const QUrl& target, const QUrl& shownPage) {
 QString BrowserTargetOf(const QString& selection) {
     const QString trimmed = BaseModule::TrimChars(selection, 0);
     const QString lower = trimmed.toLower();
-    // The plain scheme is tried before the secure one, as the menu always did.
+    // The plain scheme is looked for before the secure one.
     qsizetype at = lower.indexOf(QLatin1String("http:"));
     if (at < 0) at = lower.indexOf(QLatin1String("https:"));
     if (at < 0) return {};

@@ -38,7 +38,7 @@ signals:
 
 protected:
     // Installed on the application: a quit asked of the application (the
-    // desktop session ending) is the system's end, not a close of the pet
+    // desktop session ending) is the session's end, not a close of the pet
     // window that the farewell would cancel.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -21,7 +21,7 @@ bool NightOnly(const QString& mode) { return mode.mid(1, 1) == QLatin1String("0"
 }  // namespace
 
 bool FlatRateHours(const QTime& time) {
-    // A text compare of "hhmm", as the schedule has always made it.
+    // A text compare of "hhmm", the form the day's limits are written in.
     const QString hhmm = time.toString(QStringLiteral("HHmm"));
     return !(ScheduleTexts::kDayStart < hhmm && hhmm < ScheduleTexts::kDayEnd);
 }

@@ -1,5 +1,5 @@
 // The texts of the send session: the commands it makes itself and its log
-// lines, spelled as the station has always spelled them.
+// lines, spelled as the servers and the family's log readers expect them.
 #pragma once
 
 #include <QByteArray>

@@ -1,5 +1,5 @@
 // The texts of the local SMTP server: its answers to the mail clients and its
-// log lines, spelled as clients and logs have always seen them; "%1" is the peer's
+// log lines, spelled as clients and log readers expect them; "%1" is the peer's
 // address, a sender or recipient address, or a verb.
 #pragma once
 

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     if (!start.proceed()) return start.exitCode();
     PetWindows pet(start.link());
     start.endOn(&pet, &PetWindows::finished);
-    // The system's end of the program: SIGTERM or SIGINT, the session's quit,
+    // The session's end of the program: SIGTERM or SIGINT, the session's quit,
     // its display gone, or the event loop told to stop by anything else.
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::arrived, &pet, &PetWindows::systemEnd);

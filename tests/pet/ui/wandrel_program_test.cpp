@@ -165,7 +165,7 @@ TEST(WandrelProgram, MotionFilesThatGiveNoFrameEndThePetWithoutGrowingIt) {
             30000);
         EXPECT_TRUE(ended) << "the pet with nothing to show stays";
         if (!ended) {
-            // The system's end still ends it.
+            // The session's end still ends it.
             ::kill(pid_t(pet.processId()), SIGTERM);
             EXPECT_TRUE(pet.waitForExit(10000)) << "SIGTERM is not obeyed";
             continue;
@@ -183,7 +183,7 @@ TEST(WandrelProgram, MotionFilesThatGiveNoFrameEndThePetWithoutGrowingIt) {
     }
 }
 
-// The system's end (a shut-down's SIGTERM) ends the pet by itself, with
+// The session's end (a shut-down's SIGTERM) ends the pet by itself, with
 // status 0, and the main program hears "Quit" unless it had asked for the end.
 TEST(WandrelProgram, SigtermEndsThePetAtOnce) {
     struct Case {
@@ -220,7 +220,7 @@ TEST(WandrelProgram, SigtermEndsThePetAtOnce) {
         }
 
         // How long the end takes is the machine's business; that no farewell
-        // plays on the system's end is the form's rule, checked without windows.
+        // plays on the session's end is the form's rule, checked without windows.
         ASSERT_EQ(::kill(pid_t(pet.processId()), SIGTERM), 0);
         ASSERT_TRUE(pet.waitForExit(kivotest::kRoadWaitMs)) << "the signal does not end the pet";
         EXPECT_FALSE(pet.crashed()) << "the signal is handled, not the process killed by it";
