@@ -117,6 +117,25 @@ QString WithoutHandler(const QString& text, const QString& mimeType, const QStri
     return lines.join(QLatin1Char('\n'));
 }
 
+// The type's default in the list's [Default Applications] section: the
+// first id its line names, "" when none.
+QString DefaultIn(const QString& listPath, const QString& mimeType) {
+    QFile list(listPath);
+    if (!list.open(QIODevice::ReadOnly)) return {};
+    bool defaults = false;
+    for (const QString& raw : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            defaults = line == QLatin1String("[Default Applications]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!defaults || equals < 0 || line.left(equals).trimmed() != mimeType) continue;
+        return line.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).value(0).trimmed();
+    }
+    return {};
+}
+
 }  // namespace
 
 QString XdgMailerRegistry::MimeType(MailerKey key) {
@@ -160,9 +179,10 @@ MailerChange XdgMailerRegistry::write(MailerKey key, const QString& value) {
     XdgMime({QStringLiteral("default"), value, MimeType(key)}, &missing);
     // Without the desktop's tool nothing can be registered: the tool is named.
     if (missing) return {WriteResult::Failed(ENOPKG), kXdgMime};
-    // xdg-mime ends well even when it could not write the list: the desktop's
-    // answer tells whether the handler was taken.
-    if (read(key) == value) return {{}, MimeAppsList()};
+    // xdg-mime ends well even when it could not write the list (and its
+    // answer may name a handler the list does not): the list itself tells
+    // whether the handler was taken.
+    if (DefaultIn(MimeAppsList(), MimeType(key)) == value) return {{}, MimeAppsList()};
     return {WriteResult::Failed(ListFailureCause(MimeAppsList())), MimeAppsList()};
 }
 
