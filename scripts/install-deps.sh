@@ -13,7 +13,7 @@ packages=(
   libx11-dev libxcb1-dev libxcb-ewmh-dev libxcb-xtest0-dev libxcb-icccm4-dev libglib2.0-dev
   fonts-ipafont-gothic
   nkf sox python3 lhasa jlha-utils python3-aiosmtpd xvfb x11-apps x11-utils openbox shared-mime-info poppler-utils
-  dovecot-pop3d fetchmail safecat libcap2-bin xdg-utils chromium msmtp
+  dovecot-pop3d fetchmail safecat libcap2-bin xdg-utils chromium msmtp iproute2
   adwaita-icon-theme trayer
   libpython3.11-testsuite
   claws-mail

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <sys/socket.h>
+
 namespace HostLookup {
 
 constexpr int kWaitMs = 15000;
@@ -26,5 +28,9 @@ bool Run(const QString& host, int stopFd, Entry& entry, QString& failure,
 
 // Dotted form of an address in network byte order.
 QString Dotted(quint32 address);
+
+// The numeric form of a peer's address, IPv4 ("127.0.0.1") or IPv6 ("::1");
+// empty for any other family.
+QString Numeric(const sockaddr_storage& address);
 
 }  // namespace HostLookup

@@ -2,6 +2,7 @@
 
 #include "engine/session_context.h"
 #include "engine/transport/host_lookup.h"
+#include "engine/transport/loopback_twins.h"
 #include "engine/transport/net_client.h"
 #include "engine/transport/net_connection.h"
 #include "engine/transport/net_timeouts.h"
@@ -9,8 +10,13 @@
 #include "engine/transport/transport_texts.h"
 #include "foundation/channel/sock_protocol.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <optional>
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -19,47 +25,66 @@
 
 namespace NetListener {
 
-int Listen(int port, QString& failure) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) {
-        failure = TransportTexts::SocketFailed;
-        return -1;
-    }
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(quint16(port));
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) < 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        failure = TransportTexts::BindFailed;
-        return -1;
-    }
-    if (::listen(fd, SOMAXCONN) < 0) {
-        ::close(fd);
-        failure = TransportTexts::ListenFailed;
-        return -1;
-    }
-    return fd;
-}
-
 namespace {
 
-// Waits without limit for a connection, the engine's stop or the "Close".
-// Empty text: a connection waits.
-QString waitForConnection(SessionContext& c, int listenFd) {
+using Clock = std::chrono::steady_clock;
+
+// Waits for a connection on either twin, the engine's stop or the "Close";
+// a twin another program holds is tried again at `retakeAt` (when set).
+// Empty text: `ready` is a listening descriptor with a connection waiting,
+// or -1 when it is time to try the taken twins. The twins take turns
+// (`turn`), so a flood on one never keeps the other's clients waiting.
+QString waitForConnection(SessionContext& c, const LoopbackTwins& twins, std::optional<Clock::time_point> retakeAt,
+                          int& turn, int& ready) {
     for (;;) {
-        pollfd fds[3] = {{listenFd, POLLIN, 0}, {c.stopFd(), POLLIN, 0}, {c.closeFd(), POLLIN, 0}};
-        const int n = ::poll(fds, 3, -1);
+        int timeoutMs = -1;
+        if (retakeAt) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*retakeAt - Clock::now()).count();
+            if (left <= 0) {
+                ready = -1;
+                return {};
+            }
+            timeoutMs = int(std::min<qint64>(left, kRetakeMs));
+        }
+        const std::array<int, 2> listening = twins.fds();
+        // A negative descriptor is left out of the poll.
+        pollfd fds[4] = {{listening[0], POLLIN, 0},
+                         {listening[1], POLLIN, 0},
+                         {c.stopFd(), POLLIN, 0},
+                         {c.closeFd(), POLLIN, 0}};
+        const int n = ::poll(fds, 4, timeoutMs);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return TransportTexts::AcceptFailed;
-        if (fds[1].revents & POLLIN) return TransportTexts::Stopped;
-        if (fds[2].revents & POLLIN) return TransportTexts::ServerClosing;
-        if (fds[0].revents) return {};
+        if (fds[2].revents & POLLIN) return TransportTexts::Stopped;
+        if (fds[3].revents & POLLIN) return TransportTexts::ServerClosing;
+        for (int k = 0; k < 2; ++k) {
+            const int i = (turn + k) % 2;
+            if (!fds[i].revents) continue;
+            turn = (i + 1) % 2;
+            ready = fds[i].fd;
+            return {};
+        }
     }
+}
+
+// Another program's socket holds a twin: the log and the main program hear
+// whose, and the server waits for the twin.
+void TellTaken(SessionContext& c, const LoopbackTwins& twins, int port) {
+    const SessionRecord& r = c.record();
+    c.log(TransportTexts::BindFailed);
+    QStringList holders;
+    for (const LoopbackTwins::Taken& t : twins.taken()) {
+        // With ports of 1024 and above another account's program may have
+        // taken it to hear the family's logins.
+        const qint64 holder = PeerAccount::HolderOfPort(port, t.family);
+        if (holder != PeerAccount::kUnknown) {
+            const QString name = PeerAccount::Name(holder);
+            c.log(TransportTexts::PortHeldBy.arg(t.address, name));
+            if (!holders.contains(name)) holders << name;
+        }
+        c.log(TransportTexts::PortAwaited.arg(t.address));
+    }
+    c.send(SockProtocol::ReRiseLine(r.kindText, r.sockNo, r.port, holders.join(QStringLiteral("、"))));
 }
 
 // A connection given no place hears why before it is closed, so its client
@@ -89,29 +114,33 @@ SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, c
                      Dialogue dialogue) {
     SessionRecord& r = c.record();
     const int port = NetClient::PortOf(r.port, service, fallbackPort);
-    QString failure;
-    const int listenFd = Listen(port, failure);
-    if (listenFd < 0) {
-        // Whose program holds the port: with ports of 1024 and above another
-        // account's program may have taken it to hear the family's logins.
-        const qint64 holder = errno == EADDRINUSE ? PeerAccount::HolderOfPort(port) : PeerAccount::kUnknown;
+    LoopbackTwins twins(port);
+    if (const QString failure = twins.failure(); !failure.isEmpty()) {
         c.log(failure);
-        QString holderName;
-        if (holder != PeerAccount::kUnknown) {
-            holderName = PeerAccount::Name(holder);
-            c.log(TransportTexts::PortHeldBy.arg(port).arg(holderName));
-        }
-        c.send(SockProtocol::ReRiseLine(r.kindText, r.sockNo, r.port, holderName));
+        c.send(SockProtocol::ReRiseLine(r.kindText, r.sockNo, r.port));
         return {};
     }
+    const auto nextRetake = [&twins] {
+        return twins.taken().isEmpty() ? std::optional<Clock::time_point>()
+                                       : Clock::now() + std::chrono::milliseconds(kRetakeMs);
+    };
+    if (!twins.taken().isEmpty()) TellTaken(c, twins, port);
+    std::optional<Clock::time_point> retakeAt = nextRetake();
     SessionOutcome outcome;
+    int turn = 0;
     for (;;) {
-        const QString ended = waitForConnection(c, listenFd);
+        int listenFd = -1;
+        const QString ended = waitForConnection(c, twins, retakeAt, turn, listenFd);
         if (!ended.isEmpty()) {
             c.log(ended);
             break;
         }
-        sockaddr_in peer{};
+        if (listenFd < 0) {
+            for (const QString& address : twins.retake()) c.log(TransportTexts::PortTakenBack.arg(address));
+            retakeAt = nextRetake();
+            continue;
+        }
+        sockaddr_storage peer{};
         socklen_t length = sizeof peer;
         const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
@@ -119,7 +148,7 @@ SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, c
             outcome = {true, TransportTexts::AcceptFailed};
             break;
         }
-        const QString address = HostLookup::Dotted(peer.sin_addr.s_addr);
+        const QString address = HostLookup::Numeric(peer);
         c.log(TransportTexts::Accepted.arg(QLatin1Char(letter)).arg(fd).arg(address));
         const int stopFd = c.stopFd();
         const qint64 account = PeerAccount::Of(fd);
@@ -137,7 +166,6 @@ SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, c
                       : SockProtocol::LogNoFreeThread);
         }
     }
-    ::close(listenFd);
     return outcome;
 }
 

@@ -1,4 +1,4 @@
-// The local servers' side: a listening socket on the loopback address only
+// The local servers' side: listening sockets on the loopback addresses only
 // (only mail clients on this computer may reach the station) and the loop
 // that hands every accepted connection to a session slot of its own.
 #pragma once
@@ -20,8 +20,8 @@ namespace NetListener {
 // gracefully after it.
 using Dialogue = std::function<SessionOutcome(SessionContext&, NetConnection&)>;
 
-// A listening socket on 127.0.0.1:port, or -1 with a failure text.
-int Listen(int port, QString& failure);
+// How often a port's twin that another program held is tried again.
+constexpr int kRetakeMs = 2000;
 
 // The wait limit of a local connection's next read: what is left of its
 // login time (counted from the accept) until `underWay` (the POP3 client
@@ -29,12 +29,16 @@ int Listen(int port, QString& failure);
 // login time is over.
 bool LimitToLoginTime(NetConnection& net, const SessionRecord& record, bool underWay);
 
-// The whole life of a local server: listen ("ReRise" to the main program
-// when the port cannot be had), then accept until the engine ends or the
-// "Close" line comes. `letter` tags the accept log line ("P", "S"). Each
-// connection takes a place of the local servers when the table has one and
-// its client's local account has not taken its share; one given none gets
-// the `refusal` line before it is closed.
+// The whole life of a local server: listen on both loopback addresses, then
+// accept until the engine ends or the "Close" line comes. A port that cannot
+// be had is told in "ReRise", with the local accounts whose programs hold
+// it; when another program's socket stands in the way, the server goes on
+// with the address it has (if any) and takes the other back once it is
+// free, needing neither a restart nor the ports dialog. `letter` tags the
+// accept log line ("P", "S"). Each connection takes a place of the local
+// servers when the table has one and its client's local account has not
+// taken its share; one given none gets the `refusal` line before it is
+// closed.
 SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, char letter, const QByteArray& refusal,
                      Dialogue dialogue);
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include <arpa/inet.h>
 #include <linux/inet_diag.h>
@@ -128,13 +129,11 @@ qint64 FromProcNet(const sockaddr_storage& peer, const sockaddr_storage& local) 
     return account;
 }
 
-qint64 HolderOfPort(int port) {
-    // The addresses a socket holding the port shows in the tables: ours, and
-    // every address (IPv4, and IPv6 where it takes IPv4 too).
-    const auto address = [port](int family, const char* text) {
+qint64 HolderOfPort(int port, int family) {
+    const auto address = [port](int addressFamily, const char* text) {
         sockaddr_storage a{};
-        a.ss_family = sa_family_t(family);
-        if (family == AF_INET) {
+        a.ss_family = sa_family_t(addressFamily);
+        if (addressFamily == AF_INET) {
             reinterpret_cast<sockaddr_in&>(a).sin_port = htons(quint16(port));
             ::inet_pton(AF_INET, text, &reinterpret_cast<sockaddr_in&>(a).sin_addr);
         } else {
@@ -143,15 +142,22 @@ qint64 HolderOfPort(int port) {
         }
         return ProcAddress(a);
     };
-    const struct {
-        const char* table;
+    // The addresses a socket in the way shows in the tables: the loopback
+    // address itself and every address; for 127.0.0.1 also an IPv6 socket
+    // that takes IPv4 (its mapped form, or every address: the table does not
+    // say whether such a socket takes IPv6 alone).
+    struct Table {
+        const char* path;
         QByteArray addresses[2];
-    } tables[] = {{"/proc/net/tcp", {address(AF_INET, "127.0.0.1"), address(AF_INET, "0.0.0.0")}},
-                  {"/proc/net/tcp6", {address(AF_INET6, "::ffff:127.0.0.1"), address(AF_INET6, "::")}}};
+    };
+    const Table v4[] = {{"/proc/net/tcp", {address(AF_INET, "127.0.0.1"), address(AF_INET, "0.0.0.0")}},
+                        {"/proc/net/tcp6", {address(AF_INET6, "::ffff:127.0.0.1"), address(AF_INET6, "::")}}};
+    const Table v6[] = {{"/proc/net/tcp6", {address(AF_INET6, "::1"), address(AF_INET6, "::")}}};
+    const auto tables = family == AF_INET6 ? std::span<const Table>(v6) : std::span<const Table>(v4);
     constexpr unsigned kListen = TCP_LISTEN;
     qint64 bound = kUnknown;
-    for (const auto& t : tables) {
-        std::FILE* table = std::fopen(t.table, "re");
+    for (const Table& t : tables) {
+        std::FILE* table = std::fopen(t.path, "re");
         if (!table) continue;
         char line[512];
         while (std::fgets(line, sizeof line, table)) {

@@ -48,7 +48,11 @@ inline const QString ProbeUnavailable =
 // account hold their share of the local servers' places.
 inline const QString AccountShareTaken =
     QStringLiteral("ローカルアカウント %1 の接続が割り当て分に達しているため断りました");
-// Our own: whose program holds the port a local server could not open.
+// Our own: whose program holds the loopback address and port a local server
+// could not open, that the server waits for it, and that it is the server's
+// now.
 inline const QString PortHeldBy = QStringLiteral("ポート %1 はローカルアカウント %2 のプログラムが使用しています");
+inline const QString PortAwaited = QStringLiteral("ポート %1 が空きしだい待ち受けます");
+inline const QString PortTakenBack = QStringLiteral("ポート %1 が空いたので待ち受けを始めました");
 
 }  // namespace TransportTexts

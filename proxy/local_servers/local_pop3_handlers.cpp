@@ -113,8 +113,10 @@ void LocalServerHandlers::SSMTPActiveSet(const QString& report, const QString& s
 }
 
 void LocalServerHandlers::ServerRizeChk(const QString& kind, int port, const QString& holder) {
+    // The listener keeps its number: it waits for a port another program
+    // holds and takes it once free, and a port changed meanwhile closes it;
+    // its end report clears the number when it gave the port up.
     const bool smtp = kind.toUpper() == T::kKindSmtpServer;
-    (smtp ? SmtpListenSockNo : Pop3ListenSockNo) = -1;
     const QString message = (smtp ? T::kSmtpName : T::kPop3Name) + T::kPortInUseHead + QString::number(port) +
                             T::kPortInUseMiddle + (holder.isEmpty() ? QString() : T::kPortHolder.arg(holder)) +
                             T::kPortInUseTail;

@@ -37,8 +37,9 @@ class LocalServerHandlers {
 public:
     explicit LocalServerHandlers(LocalServerCalls calls = {});
 
-    // A listener could not open its port; holder: the local account whose
-    // program holds it ("" unknown), named in the message.
+    // A listener could not open its port (or one of its loopback addresses);
+    // holder: the local accounts whose programs hold it ("" unknown), named
+    // in the message.
     void ServerRizeChk(const QString& kind, int port, const QString& holder = QString());
     void SPOP3ActiveSet(const QString& report, const QString& sockNo);
     void SSMTPActiveSet(const QString& report, const QString& sockNo);

@@ -60,9 +60,7 @@ bool ServerSetDialog::confirm() {
     for (int field : {kSmtpField, kPop3Field}) {
         if (wanted[field] == PortOf(options_, field)) continue;
         const bool smtp = field == kSmtpField;
-        const int listener = calls_.listenerNumber ? calls_.listenerNumber(smtp) : -1;
-        if (listener != -1 && calls_.listenerClose) calls_.listenerClose(listener);
-        if (calls_.serverStart) calls_.serverStart(smtp, wanted[field]);
+        listenerMove(smtp, wanted[field]);
         changed += smtp ? 1 : 2;
     }
     if (changed == 0) return true;
@@ -77,9 +75,16 @@ bool ServerSetDialog::confirm() {
     calls_.MsgOk(T::kRetry, 4);
     PortOf(options_, field) = formerPort_[field];
     portText[field] = QString::number(formerPort_[field]);
-    // The former listener was closed for the new one: start it again.
-    if (calls_.serverStart) calls_.serverStart(field == kSmtpField, formerPort_[field]);
+    // The former listener was closed for the new one: start it again, in
+    // place of the new one, which would wait for its port.
+    listenerMove(field == kSmtpField, formerPort_[field]);
     return false;
+}
+
+void ServerSetDialog::listenerMove(bool smtp, int port) {
+    const int listener = calls_.listenerNumber ? calls_.listenerNumber(smtp) : -1;
+    if (listener != -1 && calls_.listenerClose) calls_.listenerClose(listener);
+    if (calls_.serverStart) calls_.serverStart(smtp, port);
 }
 
 void ServerSetDialog::PortInUse(const QString& message, int mode, const SettingsCalls& calls) {

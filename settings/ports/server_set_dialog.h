@@ -2,7 +2,7 @@
 // local SMTP and POP3 servers while the station runs. A changed port closes
 // the running listener and starts one on the new port; when the engine
 // reports the new port in use, the former port is put back and its listener
-// started again, so the server does not stay down.
+// started again in place of the new one, so the server does not stay down.
 #pragma once
 
 #include "settings/mailchk/mailchk_calls.h"
@@ -47,6 +47,10 @@ public:
     static void PortInUse(const QString& message, int mode, const SettingsCalls& calls);
 
 private:
+    // Closes the server's listener (one that serves, or waits for a port
+    // another program holds) and starts one on the port.
+    void listenerMove(bool smtp, int port);
+
     ProxyOptions& options_;
     SettingsCalls calls_;
     int formerPort_[2] = {};

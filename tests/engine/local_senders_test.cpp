@@ -2,6 +2,7 @@
 // process: a client of another local account is refused with a 550 that
 // names its account, and the refusal is logged, until that account logs in
 // to the local POP3 server with a right password; then its mail is taken.
+// Both loopback addresses (127.0.0.1 and ::1) keep the rule.
 #include "tests/engine/smtp_session_fixture.h"
 #include "tests/support/local_accounts.h"
 
@@ -12,28 +13,30 @@
 
 namespace {
 
-// A mail client's one try: its answer ("sent", or the refusal's code and text).
+// A mail client's one try (host, port): its answer ("sent", or the
+// refusal's code and text).
 const QString kSendScript = QStringLiteral(
     "import smtplib, sys\n"
     "try:\n"
-    "    with smtplib.SMTP('127.0.0.1', int(sys.argv[1]), timeout=20) as c:\n"
+    "    with smtplib.SMTP(sys.argv[1], int(sys.argv[2]), timeout=20) as c:\n"
     "        c.sendmail('taro@example.jp', ['a@example.org'], b'Subject: x\\r\\n\\r\\nx\\r\\n')\n"
     "    print('sent')\n"
     "except smtplib.SMTPResponseException as e:\n"
     "    print(e.smtp_code, e.smtp_error.decode())\n");
-// A member's mail check: "+OK" when the login was taken, else "-ERR".
+// A member's mail check (host, port, password): "+OK" when the login was
+// taken, else "-ERR".
 const QString kCheckScript = QStringLiteral(
     "import poplib, sys\n"
-    "box = poplib.POP3('127.0.0.1', int(sys.argv[1]), timeout=20)\n"
+    "box = poplib.POP3(sys.argv[1], int(sys.argv[2]), timeout=20)\n"
     "box.user('taro')\n"
     "try:\n"
-    "    box.pass_(sys.argv[2])\n"
+    "    box.pass_(sys.argv[3])\n"
     "    print('+OK')\n"
     "    box.quit()\n"
     "except poplib.error_proto:\n"
     "    print('-ERR')\n");
 
-class LocalSenders : public kivotest::SmtpSessionTest {
+class LocalSenders : public kivotest::SmtpSessionTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         SmtpSessionTest::SetUp();
@@ -53,8 +56,10 @@ protected:
     }
 };
 
-TEST_F(LocalSenders, AnotherAccountIsRefusedAndLoggedUntilItLogsIn) {
+TEST_P(LocalSenders, AnotherAccountIsRefusedAndLoggedUntilItLogsIn) {
+    const QString host = QString::fromLatin1(GetParam());
     if (::geteuid() != 0) GTEST_SKIP() << "running a client as another local account (nobody) needs root";
+    if (host == QStringLiteral("::1") && !kivotest::HasIpv6Loopback()) GTEST_SKIP() << "no IPv6 loopback here";
     const std::optional<kivotest::LocalAccount> nobody = kivotest::TestAccount("nobody");
     if (!nobody) GTEST_SKIP() << "this computer has no local account nobody";
     // The main program takes the right password, with a hold of 5 minutes.
@@ -75,15 +80,20 @@ TEST_F(LocalSenders, AnotherAccountIsRefusedAndLoggedUntilItLogsIn) {
     const QString refused = QStringLiteral(
         "550 Not accepted from local account nobody: only the station's own account, or one that has just logged in "
         "to this station's POP3 server (POP before SMTP), may send");
-    EXPECT_EQ(runAs(*nobody, kSendScript, {smtp}), refused);
+    EXPECT_EQ(runAs(*nobody, kSendScript, {host, smtp}), refused);
     EXPECT_TRUE(main.logShows(SmtpServerTexts::SenderRefused.arg(QStringLiteral("nobody"))));
-    EXPECT_EQ(runAs(*nobody, kCheckScript, {QString::number(pop3), QStringLiteral("guess")}), QStringLiteral("-ERR"));
-    EXPECT_EQ(runAs(*nobody, kSendScript, {smtp}), refused) << "a wrong password opens nothing";
-    EXPECT_EQ(runAs(*nobody, kCheckScript, {QString::number(pop3), QStringLiteral("secret")}), QStringLiteral("+OK"));
-    EXPECT_EQ(runAs(*nobody, kSendScript, {smtp}), QStringLiteral("sent")) << main.transcript().toStdString();
+    EXPECT_EQ(runAs(*nobody, kCheckScript, {host, QString::number(pop3), QStringLiteral("guess")}),
+              QStringLiteral("-ERR"));
+    EXPECT_EQ(runAs(*nobody, kSendScript, {host, smtp}), refused) << "a wrong password opens nothing";
+    EXPECT_EQ(runAs(*nobody, kCheckScript, {host, QString::number(pop3), QStringLiteral("secret")}),
+              QStringLiteral("+OK"));
+    EXPECT_EQ(runAs(*nobody, kSendScript, {host, smtp}), QStringLiteral("sent")) << main.transcript().toStdString();
     int notes = 0;
     for (const QString& line : main.lines()) notes += line.startsWith(SockProtocol::RECVNote + QLatin1Char('\t'));
     EXPECT_EQ(notes, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loopbacks, LocalSenders, ::testing::Values("127.0.0.1", "::1"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Ipv4" : "Ipv6"); });
 
 }  // namespace

@@ -2,9 +2,10 @@
 // it of the kernel: both sources (the socket-diagnostics netlink and
 // /proc/net) name the account of the connecting process, for IPv4 and IPv6;
 // run as root, a client of another account (nobody, in a child process) is
-// told apart from ours; without a connection nobody is named. A child that
+// told apart from ours on either loopback address; without a connection nobody is named. A child that
 // cannot connect ends the wait for it with a failure that says so.
 #include "engine/transport/peer_account.h"
+#include "tests/support/loopback_port.h"
 
 #include <gtest/gtest.h>
 
@@ -113,42 +114,47 @@ TEST(PeerAccount, AClientOfAnotherAccountIsToldApart) {
     if (!nobody) GTEST_SKIP() << "this computer has no local account nobody";
     const uid_t uid = nobody->pw_uid;
     const gid_t gid = nobody->pw_gid;
-    sockaddr_storage at{};
-    const int listener = Listen(AF_INET, at);
-    ASSERT_GE(listener, 0);
-    int hold[2];
-    ASSERT_EQ(::pipe2(hold, O_CLOEXEC), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Only plain system calls between fork and exit.
-        char done = 0;
-        if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(2);
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof(sockaddr_in)) != 0) ::_exit(3);
-        ::close(hold[1]);
-        [[maybe_unused]] const ssize_t got = ::read(hold[0], &done, 1);
-        ::_exit(0);
-    }
-    ::close(hold[0]);
-    // The child goes with the test, however the test ends.
-    struct ChildGuard {
-        pid_t pid;
-        int hold;
-        ~ChildGuard() {
-            ::close(hold);
-            if (::waitpid(pid, nullptr, WNOHANG) == 0) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
+    for (const int family : {AF_INET, AF_INET6}) {
+        SCOPED_TRACE(family == AF_INET ? "IPv4" : "IPv6");
+        sockaddr_storage at{};
+        const int listener = Listen(family, at);
+        if (listener < 0 && family == AF_INET6) continue;  // no IPv6 here
+        ASSERT_GE(listener, 0);
+        const socklen_t length = LengthOf(at);
+        int hold[2];
+        ASSERT_EQ(::pipe2(hold, O_CLOEXEC), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Only plain system calls between fork and exit.
+            char done = 0;
+            if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+            const int fd = ::socket(family, SOCK_STREAM, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&at), length) != 0) ::_exit(3);
+            ::close(hold[1]);
+            [[maybe_unused]] const ssize_t got = ::read(hold[0], &done, 1);
+            ::_exit(0);
         }
-    } guard{child, hold[1]};
-    std::string why;
-    const int accepted = AcceptFromChild(listener, child, 20000, why);
-    ASSERT_GE(accepted, 0) << "waited for the connection of a child running as nobody: " << why;
-    for (const Source& source : kSources) EXPECT_EQ(source.ask(accepted), qint64(uid)) << source.name;
-    EXPECT_EQ(PeerAccount::Name(qint64(uid)), QStringLiteral("nobody"));
-    for (const int fd : {accepted, listener}) ::close(fd);
+        ::close(hold[0]);
+        // The child goes with the test, however the test ends.
+        struct ChildGuard {
+            pid_t pid;
+            int hold;
+            ~ChildGuard() {
+                ::close(hold);
+                if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, nullptr, 0);
+                }
+            }
+        } guard{child, hold[1]};
+        std::string why;
+        const int accepted = AcceptFromChild(listener, child, 20000, why);
+        ASSERT_GE(accepted, 0) << "waited for the connection of a child running as nobody: " << why;
+        for (const Source& source : kSources) EXPECT_EQ(source.ask(accepted), qint64(uid)) << source.name;
+        EXPECT_EQ(PeerAccount::Name(qint64(uid)), QStringLiteral("nobody"));
+        for (const int fd : {accepted, listener}) ::close(fd);
+    }
 }
 
 TEST(PeerAccount, WithoutAConnectionNobodyIsNamed) {
@@ -156,28 +162,38 @@ TEST(PeerAccount, WithoutAConnectionNobodyIsNamed) {
     EXPECT_EQ(PeerAccount::Name(PeerAccount::kUnknown), QStringLiteral("不明"));
 }
 
-// The port a local server could not open: the socket holding it is found
-// whether it listens on the loopback address or on every address, and a
-// port nobody holds has no holder.
-TEST(PeerAccount, TheHolderOfAPortIsTheAccountOfItsSocket) {
-    sockaddr_storage at{};
-    const int loopback = Listen(AF_INET, at);
-    ASSERT_GE(loopback, 0);
-    const int loopbackPort = ntohs(reinterpret_cast<sockaddr_in&>(at).sin_port);
-    EXPECT_EQ(PeerAccount::HolderOfPort(loopbackPort), qint64(::geteuid()));
-
-    const int any = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in every{};
-    every.sin_family = AF_INET;
-    socklen_t length = sizeof every;
-    ASSERT_EQ(::bind(any, reinterpret_cast<sockaddr*>(&every), sizeof every), 0);
-    ASSERT_EQ(::listen(any, 1), 0);
-    ASSERT_EQ(::getsockname(any, reinterpret_cast<sockaddr*>(&every), &length), 0);
-    const int anyPort = ntohs(every.sin_port);
-    EXPECT_EQ(PeerAccount::HolderOfPort(anyPort), qint64(::geteuid())) << "listening on every address";
-
-    for (const int fd : {loopback, any}) ::close(fd);
-    EXPECT_EQ(PeerAccount::HolderOfPort(loopbackPort), PeerAccount::kUnknown);
+// The port a local server could not open on a loopback address: the socket
+// in the way is found whether it listens on that address or on every
+// address (of IPv6, taking IPv4 too), a socket on the other loopback address
+// is not in the way, and a port nobody holds has no holder.
+TEST(PeerAccount, TheHolderOfAPortIsTheAccountOfTheSocketInTheWay) {
+    const qint64 us = qint64(::geteuid());
+    const struct {
+        const char* holds;
+        qint64 ipv4, ipv6;  // the holder found for 127.0.0.1 and for ::1
+    } cases[] = {
+        {"127.0.0.1", us, PeerAccount::kUnknown},
+        {"0.0.0.0", us, PeerAccount::kUnknown},
+        {"::1", PeerAccount::kUnknown, us},
+        {"::", us, us},
+    };
+    for (const auto& c : cases) {
+        // A port of the test's own: no other test's socket shows on it.
+        const int port = kivotest::FreeLoopbackPort();
+        sockaddr_storage at{};
+        const socklen_t length = kivotest::SocketAddress(c.holds, port, at);
+        if (at.ss_family == AF_INET6 && !kivotest::HasIpv6Loopback()) continue;
+        const int fd = ::socket(at.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int v6Only = std::string(c.holds) == "::1" ? 1 : 0;
+        if (at.ss_family == AF_INET6) ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &v6Only, sizeof v6Only);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), length), 0) << c.holds;
+        ASSERT_EQ(::listen(fd, 1), 0);
+        EXPECT_EQ(PeerAccount::HolderOfPort(port, AF_INET), c.ipv4) << c.holds;
+        EXPECT_EQ(PeerAccount::HolderOfPort(port, AF_INET6), c.ipv6) << c.holds;
+        ::close(fd);
+        EXPECT_EQ(PeerAccount::HolderOfPort(port, AF_INET), PeerAccount::kUnknown) << c.holds;
+        EXPECT_EQ(PeerAccount::HolderOfPort(port, AF_INET6), PeerAccount::kUnknown) << c.holds;
+    }
 }
 
 }  // namespace

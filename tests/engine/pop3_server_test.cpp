@@ -4,6 +4,7 @@
 #include "tests/support/loopback_port.h"
 
 #include "engine/sessions/pop3_server/pop3_server_texts.h"
+#include "engine/transport/net_listener.h"
 #include "engine/transport/peer_account.h"
 #include "engine/transport/transport_texts.h"
 #include "foundation/channel/list_snapshot.h"
@@ -243,13 +244,17 @@ TEST_F(LocalPop3, EmptyMaildrop) {
     EXPECT_EQ(out[2], ok("+OK maildrop has 0 messages(0 octets)"));
 }
 
-TEST_F(LocalPop3, SecondServerOnTheSamePortRises) {
+// A second server on the port of the first is told and waits for the port
+// until its "Close".
+TEST_F(LocalPop3, ASecondServerOnTheSamePortRisesAndWaitsUntilClosed) {
     main.send(serverCommand(port));
     EXPECT_TRUE(main.engineSays(QStringLiteral("SPOP3\tOK\t1\t\t0")));
     // The first server is this process's: the line names its local account.
     EXPECT_TRUE(main.engineSays(QStringLiteral("ReRise\tSPOP3\t1\t%1\t%2").arg(port).arg(PeerAccount::Name(::geteuid()))));
-    EXPECT_TRUE(main.engineSays(QStringLiteral("SPOP3\tSingleEnd\t1\t\t0")));
     EXPECT_TRUE(logged(QStringLiteral("bind()エラー")));
+    EXPECT_TRUE(main.engineSaysNothingMore(NetListener::kRetakeMs * 2));
+    main.send(QStringLiteral("Close\t1"));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("SPOP3\tSingleEnd\t1\t\t0")));
 }
 
 TEST_F(LocalPop3, CloseEndsTheListener) {

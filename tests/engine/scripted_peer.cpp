@@ -1,6 +1,7 @@
 #include "tests/engine/scripted_peer.h"
 
 #include "platform/event_wait.h"
+#include "tests/support/loopback_port.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -159,14 +160,16 @@ int ScriptedPeer::serve() {
     return ntohs(at.sin_port);
 }
 
-void ScriptedPeer::connectTo(int port) {
-    thread_ = std::thread([this, port] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in at = loopback(port);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) < 0) {
-            ::close(fd);
+void ScriptedPeer::connectTo(int port, const char* address) {
+    sockaddr_storage at{};
+    const socklen_t length = SocketAddress(address, port, at);
+    const QString where = QStringLiteral("%1 port %2").arg(QString::fromLatin1(address)).arg(port);
+    thread_ = std::thread([this, at, length, where] {
+        const int fd = ::socket(at.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (length == 0 || fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&at), length) < 0) {
+            if (fd >= 0) ::close(fd);
             std::lock_guard<std::mutex> guard(lock_);
-            failure_ = QStringLiteral("could not connect to %1").arg(port);
+            failure_ = QStringLiteral("could not connect to %1").arg(where);
             done_ = true;
             return;
         }

@@ -41,8 +41,9 @@ public:
     // As a server: listens on a free loopback port and plays the script with
     // the first connection. The port.
     int serve();
-    // As a client: connects to the port and plays the script.
-    void connectTo(int port);
+    // As a client: connects to the port of a numeric address (IPv4 or
+    // IPv6) and plays the script.
+    void connectTo(int port, const char* address = "127.0.0.1");
 
     // Waits (pumping events) until the script has run; false on its deadline.
     bool finished(int timeoutMs = 20000);

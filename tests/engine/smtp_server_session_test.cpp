@@ -9,6 +9,9 @@
 
 #include "platform/event_wait.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -229,44 +232,47 @@ INSTANTIATE_TEST_SUITE_P(
                    greeting, 32768, SmtpServerTexts::GreetingTimedOut, QByteArray()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SmtpSessionTest, PortInUseRisesAgain) {
-    const int busy = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof at;
-    ASSERT_EQ(::bind(busy, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(::listen(busy, 1), 0);
-    ASSERT_EQ(::getsockname(busy, reinterpret_cast<sockaddr*>(&at), &length), 0);
-    const QString port = QString::number(ntohs(at.sin_port));
-
-    main.send(serverCommand(port.toInt()));
-    EXPECT_TRUE(main.engineSays("SSMTP\tOK\t0\t\t0"));
-    // The port is held by this process: the line and the log name its local account.
-    const QString holder = PeerAccount::Name(::geteuid());
-    EXPECT_TRUE(main.engineSays("ReRise\tSSMTP\t0\t" + port + "\t" + holder));
-    EXPECT_TRUE(main.engineSays("SSMTP\tSingleEnd\t0\t\t0"));
-    EXPECT_TRUE(main.logShows("bind()エラー"));
-    EXPECT_TRUE(main.logShows(QStringLiteral("ポート %1 はローカルアカウント %2 のプログラムが使用しています").arg(port, holder)));
-    ::close(busy);
-}
-
-TEST_F(SmtpSessionTest, ListensOnTheLoopbackAddressOnly) {
+// Both loopback addresses serve (a mail client's "localhost" may be either),
+// each client greeted by its own address; no other address of this computer
+// does.
+TEST_F(SmtpSessionTest, ListensOnBothLoopbackAddressesOnly) {
     const int port = startServer();
-    ScriptedPeer local;
-    local.hearLines(1).say("QUIT\r\n").hearClose();
-    local.connectTo(port);
-    EXPECT_TRUE(local.finished()) << local.failure().toStdString();
-    EXPECT_EQ(local.heard(), greeting + closing);
+    QStringList loopbacks{QStringLiteral("127.0.0.1")};
+    if (kivotest::HasIpv6Loopback()) loopbacks << QStringLiteral("::1");
+    for (const QString& address : loopbacks) {
+        ScriptedPeer local;
+        local.hearLines(1).say("QUIT\r\n").hearClose();
+        local.connectTo(port, address.toLatin1().constData());
+        EXPECT_TRUE(local.finished()) << local.failure().toStdString();
+        EXPECT_EQ(local.heard(), greeting + "221 " + address.toLatin1() + " closing connection\r\n");
+    }
 
-    // Another address of this computer (still loopback, but not 127.0.0.1).
-    const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(quint16(port));
-    at.sin_addr.s_addr = htonl(0x7f000002);
-    EXPECT_NE(::connect(other, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    ::close(other);
+    // Still loopback but not 127.0.0.1, and the computer's other addresses
+    // (a link-local one would need its interface named).
+    QStringList others{QStringLiteral("127.0.0.2")};
+    ifaddrs* list = nullptr;
+    ASSERT_EQ(::getifaddrs(&list), 0);
+    for (const ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK)) continue;
+        const int family = i->ifa_addr->sa_family;
+        char text[INET6_ADDRSTRLEN] = {};
+        if (family == AF_INET) {
+            ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, text, sizeof text);
+        } else if (family == AF_INET6) {
+            const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(i->ifa_addr)->sin6_addr;
+            if (IN6_IS_ADDR_LINKLOCAL(&a)) continue;
+            ::inet_ntop(AF_INET6, &a, text, sizeof text);
+        }
+        if (text[0]) others << QString::fromLatin1(text);
+    }
+    ::freeifaddrs(list);
+    for (const QString& address : others) {
+        sockaddr_storage at{};
+        const socklen_t length = kivotest::SocketAddress(address.toLatin1().constData(), port, at);
+        const int other = ::socket(at.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_NE(::connect(other, reinterpret_cast<sockaddr*>(&at), length), 0) << address.toStdString();
+        ::close(other);
+    }
 }
 
 TEST_F(SmtpSessionTest, ConnectionBeyondItsAccountsShareHearsBusyAndIsClosedAtOnce) {

@@ -1,7 +1,7 @@
 // The local server ports changed while the real engine runs: the old listener
 // closes and a poplib client is greeted on the new port; a new port that
-// another program holds is refused with the two messages, and the old port
-// goes on serving.
+// another program holds is refused with the two messages, its listener is
+// closed, and the old port goes on serving.
 #include "foundation/files/program_folder.h"
 #include "maillib/companions/main_options.h"
 #include "platform/event_wait.h"
@@ -174,6 +174,16 @@ TEST_F(ServerPortsLive, AHeldPortIsRefusedAndTheOldPortGoesOnServing) {
         30000))
         << main.transcript().toStdString();
     EXPECT_TRUE(PoplibGreeting(oldPort).startsWith(QStringLiteral("+OK"))) << main.transcript().toStdString();
+    // The listener refused the new port was closed rather than left waiting
+    // for it: it would take the port once the holder lets it go.
+    QString refusedListener;
+    for (const QString& line : main.lines())
+        if (line.startsWith(QStringLiteral("ReRise\t"))) refusedListener = line.section(QLatin1Char('\t'), 2, 2);
+    ASSERT_FALSE(refusedListener.isEmpty());
+    EXPECT_TRUE(EventWait::until(
+        [&] { return main.lines().contains(QStringLiteral("SPOP3\tSingleEnd\t%1\t\t0").arg(refusedListener)); },
+        30000))
+        << main.transcript().toStdString();
     holder.closeWriteChannel();
     holder.waitForFinished(5000);
 }

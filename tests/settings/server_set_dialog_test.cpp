@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Close 5", "SSMTP 65535", T::kMailerHead + T::kSmtp + T::kMailerTail}, true, 65535, 110}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The listener of the refused port (which would wait for it) is closed
+// before the former port's is started again.
 TEST(ServerSetConflict, TheFormerPortIsPutBackAndItsListenerStartedAgain) {
     ProxyOptions options;
     options.smtpPort = 2525;
@@ -112,7 +114,7 @@ TEST(ServerSetConflict, TheFormerPortIsPutBackAndItsListenerStartedAgain) {
     EXPECT_FALSE(dialog.confirm());
     EXPECT_EQ(record.calls, (QStringList{"Close 5", "SSMTP 2526", "Close 6", "SPOP3 2110",
                                          T::kMailerHead + T::kBoth + T::kMailerTail, "closed box",
-                                         QStringLiteral("10s ") + report, T::kRetry, "SSMTP 2525"}));
+                                         QStringLiteral("10s ") + report, T::kRetry, "Close 5", "SSMTP 2525"}));
     EXPECT_EQ(dialog.portText[0], QStringLiteral("2525"));
     EXPECT_EQ(options.smtpPort, 2525);
     EXPECT_EQ(options.pop3Port, 2110);

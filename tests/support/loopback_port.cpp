@@ -7,6 +7,9 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <cerrno>
+
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -24,21 +27,53 @@ int firstSystemPort() {
     return low > 12000 ? low : 32768;
 }
 
-// Whether a plain bind (no address reuse) to the port succeeds: nothing
-// listens there and no closed connection lingers on it.
+// Whether a plain bind (no address reuse) to the port succeeds on each
+// loopback address: nothing listens there and no closed connection lingers
+// on it. A computer without IPv6 has 127.0.0.1 alone.
 bool bindable(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(quint16(port));
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
-    ::close(fd);
-    return ok;
+    for (const char* address : {"127.0.0.1", "::1"}) {
+        sockaddr_storage at{};
+        const socklen_t length = SocketAddress(address, port, at);
+        const int fd = ::socket(at.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0 && at.ss_family == AF_INET6 && errno == EAFNOSUPPORT) continue;
+        if (fd < 0) return false;
+        const int one = 1;
+        if (at.ss_family == AF_INET6) ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+        const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&at), length) == 0;
+        const int error = errno;
+        ::close(fd);
+        if (!ok && !(at.ss_family == AF_INET6 && error == EADDRNOTAVAIL)) return false;
+    }
+    return true;
 }
 
 }  // namespace
+
+socklen_t SocketAddress(const char* address, int port, sockaddr_storage& at) {
+    at = {};
+    auto& v4 = reinterpret_cast<sockaddr_in&>(at);
+    auto& v6 = reinterpret_cast<sockaddr_in6&>(at);
+    if (::inet_pton(AF_INET, address, &v4.sin_addr) == 1) {
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(quint16(port));
+        return sizeof v4;
+    }
+    if (::inet_pton(AF_INET6, address, &v6.sin6_addr) == 1) {
+        v6.sin6_family = AF_INET6;
+        v6.sin6_port = htons(quint16(port));
+        return sizeof v6;
+    }
+    return 0;
+}
+
+bool HasIpv6Loopback() {
+    sockaddr_storage at{};
+    const socklen_t length = SocketAddress("::1", 0, at);
+    const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool has = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&at), length) == 0;
+    if (fd >= 0) ::close(fd);
+    return has;
+}
 
 int FreeLoopbackPort() {
     const int top = firstSystemPort();
@@ -56,17 +91,26 @@ int FreeLoopbackPort() {
 
 bool LoopbackPortListenedBy(int port, qint64 pid) {
     // Listening sockets on the port: their inode numbers.
+    // The local addresses a client of 127.0.0.1 reaches, as the tables print
+    // them: the address itself and every address; in IPv6, the mapped form
+    // and every address.
+    const QByteArray portHex = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    const struct {
+        const char* path;
+        QByteArray addresses[2];
+    } tables[] = {{"/proc/net/tcp", {"0100007F" + portHex, "00000000" + portHex}},
+                  {"/proc/net/tcp6",
+                   {"0000000000000000FFFF00000100007F" + portHex, QByteArray(32, '0') + portHex}}};
     QSet<QByteArray> inodes;
-    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile file(QString::fromLatin1(table));
+    for (const auto& table : tables) {
+        QFile file(QString::fromLatin1(table.path));
         if (!file.open(QIODevice::ReadOnly)) continue;
         file.readLine();  // the heading
-        const QByteArray portHex = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
         for (QByteArray line = file.readLine(); !line.isEmpty(); line = file.readLine()) {
             const QList<QByteArray> f = line.simplified().split(' ');
             // sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode
             if (f.size() < 10 || f[3] != "0A") continue;
-            if (f[1].mid(f[1].indexOf(':') + 1) == portHex) inodes.insert(f[9]);
+            if (f[1] == table.addresses[0] || f[1] == table.addresses[1]) inodes.insert(f[9]);
         }
     }
     if (inodes.isEmpty()) return false;

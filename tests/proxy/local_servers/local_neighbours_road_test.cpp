@@ -3,7 +3,9 @@
 // account guessing a member's password and holding every connection they can
 // get, a member's client still logs in at once and fetches; a client refused
 // a place hears that the server is busy; a member who takes their time to
-// type the password is not cut off.
+// type the password is not cut off; the station's ports are its own on both
+// loopback addresses, and one held by another program is told and taken
+// back once free.
 #include "proxy/local_servers/local_server_texts.h"
 #include "tests/proxy/local_servers/local_road_fixture.h"
 #include "tests/support/smtp_road_peer.h"
@@ -156,10 +158,40 @@ TEST_F(LocalNeighboursRoad, ASlowTypistLogsIn) {
     EXPECT_EQ(client({"slow-typist", QString::number(pop3Port), "jiro", "jiro-1", "20"}, 120000).left(3), "(3,");
 }
 
-// Another account's program holds the local POP3 port when the station
-// starts (a port of 1024 and above, the station down): the family is told
-// which account's program holds it.
-class PortHeldByAnotherAccount : public kivotest::LocalRoadStation {
+// The station's ports are its own on both loopback addresses: a member's
+// client set to either, or to "localhost" (which a desktop's hosts file maps
+// to one or both), checks and hands in mail at the station, and another
+// account's program can listen at the ports on neither, however it asks.
+TEST_F(LocalNeighboursRoad, BothLoopbacksAreTheStationsAlone) {
+    const QString pop3 = QString::number(pop3Port);
+    const QString smtp = QString::number(smtpPort);
+    QStringList hosts{"127.0.0.1", "localhost"};
+    if (kivotest::HasIpv6Loopback()) hosts << "::1";
+    for (const QString& host : hosts) {
+        QTemporaryDir out;
+        client({"--host", host, "fetch", pop3, "taro", "Taro-Pass", out.path()});
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files, QDir::Name).filter(QRegularExpression("^[^.]+$")),
+                  Sorted({forJiro, forTaro, forAll}))
+            << host.toStdString();
+        EXPECT_EQ(client({"--host", host, "note", smtp, "taro@example.jp", "by " + host, "friend2@example.org"}),
+                  "sent 0 refused")
+            << host.toStdString();
+    }
+    EXPECT_EQ(IndexIds(2).size(), hosts.size());
+
+    if (::geteuid() != 0) GTEST_SKIP() << "running a program as another local account (nobody) needs root";
+    const std::optional<kivotest::LocalAccount> nobody = kivotest::TestAccount("nobody");
+    if (!nobody) GTEST_SKIP() << "this computer has no local account nobody";
+    for (const QString& port : {pop3, smtp})
+        EXPECT_EQ(clientAs(*nobody, {"bind", port, "127.0.0.1", "::1", "0.0.0.0", "::"}), "none") << port.toStdString();
+}
+
+// Another account's program holds the local POP3 port on a loopback address
+// when the station starts (a port of 1024 and above, the station down): the
+// family is told which account's program holds it, the other address serves
+// at once, and once the program lets the port go the station takes it back
+// by itself, with no display to mend it through the ports dialog.
+class PortHeldByAnotherAccount : public kivotest::LocalRoadStation, public ::testing::WithParamInterface<const char*> {
 protected:
     PortHeldByAnotherAccount() {
         keepMainErrors = true;
@@ -167,15 +199,19 @@ protected:
     }
     void SetUp() override {
         if (::geteuid() != 0) GTEST_SKIP() << "holding a port as another local account (nobody) needs root";
+        if (QString::fromLatin1(GetParam()).contains(':') && !kivotest::HasIpv6Loopback())
+            GTEST_SKIP() << "this computer has no IPv6 loopback address";
         const std::optional<kivotest::LocalAccount> nobody = kivotest::TestAccount("nobody");
         if (!nobody) GTEST_SKIP() << "this computer has no local account nobody";
         pop3Port = kivotest::FreeLoopbackPort();
         kivotest::RunAs(holder, *nobody);
         holder.start(kivotest::kDebianPython3,
                      {"-I", "-c",
-                      "import socket,sys\ns=socket.socket()\ns.bind(('127.0.0.1',int(sys.argv[1])))\ns.listen()\n"
-                      "print('ready',flush=True)\nsys.stdin.read()",
-                      QString::number(pop3Port)});
+                      "import socket,sys\na=sys.argv[1]\n"
+                      "s=socket.socket(socket.AF_INET6 if ':' in a else socket.AF_INET)\n"
+                      "if ':' in a: s.setsockopt(socket.IPPROTO_IPV6,socket.IPV6_V6ONLY,1)\n"
+                      "s.bind((a,int(sys.argv[2])))\ns.listen()\nprint('ready',flush=True)\nsys.stdin.read()",
+                      QString::fromLatin1(GetParam()), QString::number(pop3Port)});
         ASSERT_TRUE(holder.waitForReadyRead(10000));
         ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("ready"));
         LocalRoadStation::SetUp();
@@ -183,17 +219,39 @@ protected:
     void TearDown() override {
         if (HasFailure()) std::fprintf(stderr, "%s\n", main.standardError().toUtf8().constData());
         LocalRoadStation::TearDown();
+        letGo();
+    }
+    void letGo() {
         holder.closeWriteChannel();
         if (!holder.waitForFinished(5000)) holder.kill();
     }
+    QString greeting(const QString& host) { return client({"--host", host, "greeting", QString::number(pop3Port)}); }
     QProcess holder;
 };
 
-TEST_F(PortHeldByAnotherAccount, ThePortInUseMessageNamesTheAccount) {
+TEST_P(PortHeldByAnotherAccount, IsToldNamingTheAccountAndTakenBackOnceFree) {
+    const QString held = QString::fromLatin1(GetParam());
     const QString told = QStringLiteral(
         "ＰＯＰ３のポートアドレス[%1]は既に使用されています。\n"
         "使用しているのは、このパソコンのローカルアカウント nobody のプログラムです。\n変更してください").arg(pop3Port);
     EXPECT_TRUE(EventWait::until([&] { return main.standardError().contains(told); }, kivotest::kRoadWaitMs));
+    // The other address is the station's at once (where the computer has it).
+    const QString other = held == "127.0.0.1" ? "::1" : "127.0.0.1";
+    if (other == "127.0.0.1" || kivotest::HasIpv6Loopback()) {
+        EXPECT_TRUE(EventWait::until([&] { return greeting(other).startsWith("+OK"); }, kivotest::kRoadWaitMs))
+            << greeting(other).toStdString();
+    }
+
+    letGo();
+    EXPECT_TRUE(EventWait::until([&] { return greeting(held).startsWith("+OK"); }, kivotest::kRoadWaitMs))
+        << greeting(held).toStdString();
+    QTemporaryDir out;
+    client({"--host", held, "fetch", QString::number(pop3Port), "taro", "Taro-Pass", out.path()});
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files, QDir::Name).filter(QRegularExpression("^[^.]+$")),
+              Sorted({forJiro, forTaro, forAll}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Held, PortHeldByAnotherAccount, ::testing::Values("127.0.0.1", "::1"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Ipv4" : "Ipv6"); });
 
 }  // namespace

@@ -289,8 +289,9 @@ TEST_F(LocalServerHandlersTest, APortInUseIsToldWithItsServerPortAndHolder) {
     handlers.SSMTPActiveSet("OK", "0");
     handlers.ServerRizeChk("SSMTP", 25);
     handlers.ServerRizeChk("SPOP3", 1110, "mallory");
-    EXPECT_EQ(handlers.SmtpListenSockNo, -1);
-    EXPECT_EQ(handlers.Pop3ListenSockNo, -1);
+    // The listeners wait for their ports: a port changed meanwhile closes them.
+    EXPECT_EQ(handlers.SmtpListenSockNo, 0);
+    EXPECT_EQ(handlers.Pop3ListenSockNo, 1);
     EXPECT_EQ(events, (QStringList{Text("port 1 ＳＭＴＰのポートアドレス[25]は既に使用されています。\r\n変更してください"),
                                    Text("port 0 ＰＯＰ３のポートアドレス[1110]は既に使用されています。\r\n"
                                         "使用しているのは、このパソコンのローカルアカウント mallory のプログラムです。\r\n変更してください")}));
