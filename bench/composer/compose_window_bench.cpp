@@ -19,9 +19,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <vector>
 
 // Chromium, inside this process, deletes some of its objects through a base
 // of another size; the address checker of a sanitized build would stop it.
@@ -102,9 +104,14 @@ int main(int argc, char** argv) {
     }
     const int result = WebViewRace::Race(
         kRounds, "compose window", [&] { return ComposeSeconds(shell, line); }, [&] { return FloorSeconds(); });
-    // The warm window goes with its page before the profile it uses.
+    // The warm window goes with its page before the profile it uses. A
+    // window's close may take other top-level widgets with it: each is
+    // looked at only while it still stands.
+    std::vector<QPointer<ComposeWindowUi::MailSendWindow>> open;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<ComposeWindowUi::MailSendWindow*>(w)) m->closeForQuit();
+        if (auto* m = qobject_cast<ComposeWindowUi::MailSendWindow*>(w)) open.emplace_back(m);
+    for (const QPointer<ComposeWindowUi::MailSendWindow>& m : open)
+        if (m) m->closeForQuit();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EventWait::pumpFor(200);
     RegisterTable(MailBoxes::kAcounts, nullptr);

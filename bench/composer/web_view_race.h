@@ -43,6 +43,7 @@ inline int Race(int rounds, const char* name, const std::function<double()>& mea
     std::printf("%s %.1f ms, bare view %.1f ms (medians); ratio %.2f .. %.2f\n", name, measured.median() * 1000,
                 floor.median() * 1000, ratio.min(), ratio.max());
     std::printf("median ratio %.2f (target at most 1.5)\n", ratio.median());
+    std::fflush(stdout);
     return 0;
 }
 
