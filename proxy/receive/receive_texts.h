@@ -30,6 +30,9 @@ inline const QString kLogMoveFailed = QStringLiteral("受信メールを受信�
 inline const QString kLogRowFailed = QStringLiteral("受信メールの行を保存できません、サーバーに残します [%1]");
 inline const QString kLogSyncFailed = QStringLiteral("受信メールをディスクに書き込めません、サーバーに残します [%1]");
 inline const QString kLogCollision = QStringLiteral("同じIDの別のメールです、別名で保存します [%1 -> %2]");
+// A stored mail without an account (a filing cut short before its row) is
+// the mail of the account whose provider still holds it.
+inline const QString kLogOwnerGiven = QStringLiteral("アカウントのないメールにこのアカウントを付けました [%1]");
 inline const QString kLogRunOpen = QStringLiteral("受信中のため受信要求を無視しました");
 inline const QString kLogBadFile = QStringLiteral("エンジンのファイル名が不正です [%1]");
 

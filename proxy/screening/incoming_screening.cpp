@@ -21,6 +21,7 @@
 #include "maillib/rows/row_icons.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/receive/exact_find.h"
+#include "proxy/receive/ownerless_row.h"
 #include "proxy/receive/receive_services.h"
 #include "proxy/screening/screening_texts.h"
 #include "proxy/screening/spam_notice.h"
@@ -98,7 +99,8 @@ IncomingScreening::IncomingScreening(ReceiveServices& services, const ProxyOptio
 // for the stored one. Without the provider's header (headerSeen false) the
 // caller has matched the UIDL and the size; a delete then waits for it.
 int IncomingScreening::StoredResult(const QString& aid, const QString& msid, const QString& uidl,
-                                    const QString& headerFile, int options, bool headerSeen) const {
+                                    const QString& headerFile, int options, bool headerSeen, int& receiveRow) const {
+    receiveRow = 0;
     QByteArray header;
     bool headerRead = false;
     for (const int box : {MailBoxes::kReceive, MailBoxes::kReceived, MailBoxes::kDeleted}) {
@@ -123,6 +125,7 @@ int IncomingScreening::StoredResult(const QString& aid, const QString& msid, con
                     ExactFind::AccountCell(ExactFind::AccountRow(aid), AcountRow::kKeepDays));
                 if (table->cell(row, MailRow::kDate) >= NowText(days)) result = ScreenResult::kHold;
             }
+            if (box == MailBoxes::kReceive) receiveRow = row;
             return result == ScreenResult::kDelete && !headerSeen ? ScreenResult::kAskHeader : result;
         }
     }
@@ -152,8 +155,14 @@ int IncomingScreening::MeiwakuMailChk(Table& list, int& outRow, const QString& d
     BaseModule::MyFileRead(headerFile, headerText);
     if (msid.isEmpty()) msid = MD5::MD5TextGet(headerText);
 
-    const int stored = StoredResult(aid, msid, uidl, headerFile, options, headerSeen);
-    if (stored >= 0) return stored;
+    int storedRow = 0;
+    const int stored = StoredResult(aid, msid, uidl, headerFile, options, headerSeen, storedRow);
+    if (stored >= 0) {
+        // Only the provider's own header shows the stored mail to be its copy.
+        Table* receive = headerSeen && storedRow > 0 ? TableList(MailBoxes::kReceive) : nullptr;
+        if (receive && !OwnerlessRow::Claim(services_, *receive, storedRow, aid, uidl)) return ScreenResult::kHold;
+        return stored;
+    }
 
     const int row = list.addRow(QString());
     list.setCell(row, MailRow::kMessageId, msid);

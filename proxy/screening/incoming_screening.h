@@ -35,7 +35,10 @@ public:
     // size in bytes; options: the account's option bits; timeOutFlag -1 for
     // a retrieval that ran out of time. headerSeen false: headerFile is a
     // stored copy found by the message's UIDL, not what the provider sent
-    // for it; a delete then gives kAskHeader.
+    // for it; a delete then gives kAskHeader. A mail of 受信 whose row names
+    // no account, met by the provider's header, becomes this account's
+    // (OwnerlessRow::Claim) before the answer; kHold when that could not be
+    // written.
     int MeiwakuMailChk(Table& list, int& outRow, const QString& domain, const QString& aid, qint64 size,
                        const QString& headerFile, QString& msid, const QString& uidl, int options,
                        int timeOutFlag, bool headerSeen = true);
@@ -53,8 +56,9 @@ public:
     };
 
 private:
+    // receiveRow: the row of 受信 that holds the mail, 0 when another box's does.
     int StoredResult(const QString& aid, const QString& msid, const QString& uidl,
-                     const QString& headerFile, int options, bool headerSeen) const;
+                     const QString& headerFile, int options, bool headerSeen, int& receiveRow) const;
     Rule Rules(const Table& list, int row, qint64 size, int timeOutFlag) const;
     int NewEntry(Table& list, int row, const Rule& rule, bool toFetch, const QString& domain,
                  const QString& msid, const QString& uidl, const QString& headerText, bool headerSeen);

@@ -235,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(EngineOrMain, ReceiveKillTest, ::testing::Values(false,
 // A kill between filing a fetched mail and appending its row leaves the file
 // without a row while the provider still holds the mail. The rebuild gives
 // the file its row under the name it lies under, so the next run knows the
-// mail and has the provider delete it instead of storing it a second time.
+// mail and has the provider delete it instead of storing it a second time;
+// that run gives the row the account and UIDL the rebuild could not know,
+// so the member's client is served the mail.
 TEST_F(ReceiveRoadTest, AMailFiledWithoutItsRowIsNotFetchedAgainAfterTheRebuild) {
     QList<QByteArray> sent;
     QSet<QByteArray> expected;
@@ -285,6 +287,13 @@ TEST_F(ReceiveRoadTest, AMailFiledWithoutItsRowIsNotFetchedAgainAfterTheRebuild)
     ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailCountOf("taro") == 0; }));
     EXPECT_TRUE(EventWait::until([&] { return StoredCount() == sent.size(); }, 10000)) << StoredCount();
     CheckReceiveBox(expected, true);
+    Table owned;
+    ASSERT_EQ(Rows("受信/RecvMail.inf", TableKinds::kMail, owned), sent.size());
+    for (int r = 1; r <= owned.rowCount(); ++r) {
+        EXPECT_EQ(owned.cell(r, MailRow::kMasterAcountId).toStdString(), "0001")
+            << owned.cell(r, MailRow::kMessageId).toStdString();
+        EXPECT_FALSE(owned.cell(r, MailRow::kUidl).isEmpty()) << owned.cell(r, MailRow::kMessageId).toStdString();
+    }
 }
 
 // The receive's index cannot be written (a disk gone read-only): the mail

@@ -320,6 +320,51 @@ TEST_F(ReceiveRunTest, AMailFiledBeforeACrashIsNotFiledTwice) {
     EXPECT_EQ(QDir(MailBoxPath(0)).entryList(QDir::Files), QStringList({msid, "RecvMail.inf"}));
 }
 
+// A mail of 受信 whose row names no account (the start's update registered a
+// file whose filing was cut short before its row) becomes the mail of the
+// account whose provider shows its copy, on the disk before the answer that
+// lets the provider delete it; a row that cannot be written keeps the copy.
+TEST_F(ReceiveRunTest, AStoredMailWithoutAnAccountBecomesTheMailOfTheAccountThatListsIt) {
+    struct Case {
+        const char* name;
+        int box;             // of the stored row
+        const char* aid;     // of the stored row
+        bool indexWritable;
+        const char* answer;  // to the provider's header
+        const char* rowAid;  // of the stored row afterwards
+        const char* rowUidl;
+    };
+    const Case cases[] = {
+        {"no account in 受信", 0, "", true, "DEL", "0001", "u1"},
+        {"the index cannot be written", 0, "", false, "HORYU", "", ""},
+        {"another account's", 0, "0002", true, "DEL", "0002", ""},
+        {"no account in 受信済, which no client is served", kReceived, "", true, "DEL", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int box : {0, kReceived}) Box(box).clearRows();
+        QDir(TableFileName(0)).removeRecursively();
+        QFile::remove(TableFileName(0));
+        services.logs.clear();
+        Stored(c.box, kMailId, "", c.aid, DaysAgo(0), kMail);
+        if (!c.indexWritable) QDir().mkpath(TableFileName(0) + "/blocked");
+        Listed(1, "0001", "1 u1\r\n");
+        run.CPOP3UidlChk("1", "0001", 1, kMail.size());
+        EXPECT_EQ(LastAnswer(), "UIDLCHK\t1\tGETTop\t");
+        run.CPOP3Meiwaku("1", "0001", kMail.size(), EngineFile("CPO3.TMP", kHeader), 1, 0);
+        EXPECT_EQ(LastAnswer(), QStringLiteral("MAILCHK\t1\t%1\t").arg(c.answer) + kMailId);
+        EXPECT_EQ(Box(c.box).cell(1, MailRow::kMasterAcountId), c.rowAid);
+        EXPECT_EQ(Box(c.box).cell(1, MailRow::kUidl), c.rowUidl);
+        const bool claimed = c.box == 0 && QString(c.rowAid) != c.aid;
+        if (claimed) {
+            EXPECT_TRUE(Cp932::decode(Read(TableFileName(0))).contains("\"0001\""));
+        }
+        if (!c.indexWritable) {
+            EXPECT_EQ(services.logs.filter("受信メールの行を保存できません").size(), 1);
+        }
+    }
+}
+
 TEST_F(ReceiveRunTest, TwoMailsSharingAnMsidAreBothKept) {
     const QByteArray other = kHeader + "another body\r\n";
     const QString msid = MD5::MD5TextGet(Cp932::decode(kHeader));
