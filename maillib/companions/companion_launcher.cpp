@@ -34,6 +34,8 @@ constexpr int kBroadcastWaitMs = 2000;
 
 bool validSlot(int slot) { return slot >= 0 && slot < kChannelSlotCount; }
 
+int launches[kChannelSlotCount] = {};
+
 QString companionFolder() { return CompanionFolder(); }
 
 QString askOf(int slot) {
@@ -74,6 +76,7 @@ bool startAndWait(int slot) {
         tellNotStarted(slot, CompanionTexts::kMissing.arg(askOf(slot), name, companionFolder()));
         return false;
     }
+    ++launches[slot];
     // Only the new program's answer counts, and it holds the slot when it
     // answers: a line its predecessor sent on the way out may have marked
     // the slot active already.
@@ -128,6 +131,8 @@ QString ProgramFileName(int slot) {
     default: return {};
     }
 }
+
+int Launches(int slot) { return validSlot(slot) ? launches[slot] : 0; }
 
 bool TaskActiveChkAndStart(int slot) {
     if (MainRun::State().endingFlag != 0 || !validSlot(slot)) return false;

@@ -19,6 +19,9 @@ QString ProgramFileName(int slot);
 // with what it was asked for (the background ones once a run).
 bool TaskActiveChkAndStart(int slot);
 
+// How many times this program started a program for the slot.
+int Launches(int slot);
+
 // True when a visible window whose title holds the program name exists;
 // bringToFront -1 brings it to the front.
 bool TaskWindowChk(const QString& programName, int bringToFront);

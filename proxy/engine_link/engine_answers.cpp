@@ -11,7 +11,15 @@ namespace EngineAnswers {
 namespace {
 QString Join(const QStringList& fields) { return SockProtocol::Line(fields); }
 QString OkNg(bool ok) { return ok ? SockProtocol::Ok : SockProtocol::Ng; }
+
+const QString kNotSent = QStringLiteral("（KivoSockが終了したため送りません）");
+const AnsweringLine* answering = nullptr;
 }  // namespace
+
+AnsweringLine::AnsweringLine(std::function<bool()> ended) : ended_(std::move(ended)), outer_(answering) {
+    answering = this;
+}
+AnsweringLine::~AnsweringLine() { answering = outer_; }
 
 QString Result(const QString& sockNo, bool ok) { return Join({QStringLiteral("RES"), sockNo, OkNg(ok)}); }
 
@@ -34,6 +42,10 @@ QString HeaderDecision(const QString& sockNo, const QString& verb, const QString
 }
 
 void Send(const QString& line) {
+    if (answering && answering->engineEnded()) {
+        ProxyLog::Add(line + kNotSent);
+        return;
+    }
     ProxyLog::Add(line);
     EngineSender::SendDirect(line);
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace EngineAnswers {
 
 // "RES", SockNo, "OK"/"NG".
@@ -27,7 +29,27 @@ inline const QString kDel = QStringLiteral("DEL");
 inline const QString kHoryu = QStringLiteral("HORYU");
 inline const QString kGetTop = QStringLiteral("GETTop");
 
-// Logs the line and sends it to the engine.
+// Logs the line and sends it to the engine; not when it answers a line of
+// an engine that has ended.
 void Send(const QString& line);
+
+// Held while an engine line is handled; ended() tells, whenever an answer
+// goes out, whether the engine that sent the line has ended. Such answers
+// are logged, never sent: the engine started in its place numbers its
+// sessions anew, and one of them waiting for an answer would take the ended
+// one's as its own (a login checked for another member, say).
+class AnsweringLine {
+public:
+    explicit AnsweringLine(std::function<bool()> ended);
+    ~AnsweringLine();
+    AnsweringLine(const AnsweringLine&) = delete;
+    AnsweringLine& operator=(const AnsweringLine&) = delete;
+
+    bool engineEnded() const { return ended_ && ended_(); }
+
+private:
+    std::function<bool()> ended_;
+    const AnsweringLine* outer_;
+};
 
 }  // namespace EngineAnswers

@@ -3,10 +3,12 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/channel/sock_protocol.h"
 #include "platform/cp932.h"
+#include "platform/event_wait.h"
 #include "platform/kivo_map.h"
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/core/work_lock.h"
+#include "proxy/engine_link/engine_answers.h"
 
 #include <QElapsedTimer>
 
@@ -23,10 +25,15 @@ ChannelIntake::ChannelIntake(KivoMapWindow& window, IntakeHandlers handlers, QOb
     connect(&window, &KivoMapWindow::keyDown, this, &ChannelIntake::receive);
     connect(&window, &KivoMapWindow::logArrived, this,
             [](int, const QByteArray& bytes) { ProxyLog::AddEngineFrame(Cp932::decode(bytes)); });
-    connect(&internalComTimer_, &QTimer::timeout, this,
-            [this] { drain(companion_, internalComTimer_, handlers_.companionLine); });
-    connect(&kivoSockTimer_, &QTimer::timeout, this,
-            [this] { drain(engine_, kivoSockTimer_, handlers_.engineLine); });
+    connect(&internalComTimer_, &QTimer::timeout, this, [this] {
+        drain(companion_, internalComTimer_, [this] {
+            if (companion_.empty()) return false;
+            const QString line = companion_.take();
+            if (handlers_.companionLine) handlers_.companionLine(line);
+            return true;
+        });
+    });
+    connect(&kivoSockTimer_, &QTimer::timeout, this, [this] { drain(engine_, kivoSockTimer_, [this] { return engineStep(); }); });
 }
 
 void ChannelIntake::receive(int keyCode) {
@@ -64,14 +71,42 @@ void ChannelIntake::receive(int keyCode) {
         break;
     case R::Engine:
         engine_.append(text);
+        ++engineLinesQueued_;
         if (engine_.draining == 0) kivoSockTimer_.start();
         break;
     case R::Dropped: break;
     }
 }
 
-void ChannelIntake::drain(IntakeRing& ring, QTimer& timer,
-                          const std::function<void(const QString&)>& handler) {
+void ChannelIntake::engineEnded(std::function<void()> whenHandled) {
+    // Whatever the engine wrote before its end is in the channel already.
+    EventWait::pumpOnce();
+    endedEngineLines_ = engineLinesQueued_;
+    afterEngineLines(std::move(whenHandled));
+}
+
+void ChannelIntake::afterEngineLines(std::function<void()> call) {
+    turns_.push_back({engineLinesQueued_, std::move(call)});
+    if (engine_.draining == 0) kivoSockTimer_.start();
+}
+
+bool ChannelIntake::engineStep() {
+    if (!turns_.empty() && turns_.front().after <= engineLinesTaken_) {
+        const std::function<void()> call = std::move(turns_.front().call);
+        turns_.pop_front();
+        if (call) call();
+        return true;
+    }
+    if (engine_.empty()) return false;
+    const QString line = engine_.take();
+    // Its engine may end while the line is handled, too.
+    const qint64 index = ++engineLinesTaken_;
+    const EngineAnswers::AnsweringLine answering([this, index] { return index <= endedEngineLines_; });
+    if (handlers_.engineLine) handlers_.engineLine(line);
+    return true;
+}
+
+void ChannelIntake::drain(IntakeRing& ring, QTimer& timer, const std::function<bool()>& step) {
     if (ProxyModule::WorkLockGet(kMainWindowOwner) == 0) return;  // the timer tries again
     ring.draining = -1;
     timer.stop();
@@ -80,11 +115,9 @@ void ChannelIntake::drain(IntakeRing& ring, QTimer& timer,
     // the rest, in order.
     QElapsedTimer slice;
     slice.start();
-    while (!ring.empty() && slice.elapsed() < kDrainSliceMs) {
-        const QString line = ring.take();
-        if (handler) handler(line);
+    while (slice.elapsed() < kDrainSliceMs && step()) {
     }
     ProxyModule::WorkLockFree(kMainWindowOwner);
     ring.draining = 0;
-    if (!ring.empty()) timer.start();
+    if (!ring.empty() || (&ring == &engine_ && engineWaiting())) timer.start();
 }

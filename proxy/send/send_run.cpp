@@ -15,9 +15,11 @@
 #include "foundation/truth.h"
 #include "entities/accounts/pop_before_smtp_hold.h"
 #include "maillib/companions/companion_launcher.h"
+#include "maillib/companions/main_options.h"
 #include "maillib/headers/header_build.h"
 #include "maillib/rows/row_addresses.h"
 #include "platform/event_wait.h"
+#include "platform/kivo_map.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/engine_link/engine_answers.h"
@@ -34,8 +36,10 @@
 #include <QSet>
 #include <QVector>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace SendRun {
 
@@ -55,13 +59,24 @@ const QString kNoAccountWaits = QStringLiteral(
     "差出人のアドレス「%3」のアカウントが登録されていないため、どのプロバイダーにも送れません。"
     "メールソフトの差出人のアドレスを、登録したアカウントのアドレス（ユーザー名@ドメイン名）にしてから送り直してください。");
 
+const QString kRunCut = QStringLiteral("［%1］送信中にKivoSockが終了しました。送信を新しいKivoSockで続けます。");
+const QString kRunCutAgain =
+    QStringLiteral("［%1］送信中にKivoSockがまた終了しました。送れなかったメールは［送信］で待っています。");
+
 // The staging list (SmtpLV) and the script (SmtpLT) of one account's run.
+// A run holds its own share: the event loops it lets run may drop the
+// table's entry (the engine's end, an end report), never the lists under it.
 struct AccountLists {
+    QString aid;
     Table staging;
     QStringList script;
     bool starting = false;  // its run is staging (and may wait for the pop-up)
     bool pending = false;   // its connection's end report is due
     bool rerun = false;     // a run was asked for meanwhile
+    int engine = 0;         // the engine start its script was handed to
+    // The run takes up one that the engine's end cut, and no mail of it has
+    // been accepted yet.
+    bool takingUp = false;
 };
 
 Links links;
@@ -75,7 +90,12 @@ Links links;
     HookRegistry::Add("SendRun::Links::errorBox", [] { return bool(links.errorBox); }),
     HookRegistry::Add("SendRun::Links::waitingNotice", [] { return bool(links.waitingNotice); }),
 };
-std::map<int, std::unique_ptr<AccountLists>> lists;
+std::map<int, std::shared_ptr<AccountLists>> lists;
+// Accounts whose connection the engine's end cut: taken up once the engine
+// is back; a take-up cut again before any mail of it was accepted is
+// reported instead (an engine that ends at a mail would end at it again).
+QStringList cutToTakeUp;
+QStringList cutToReport;
 
 struct Settings {
     QString standardAccount;
@@ -90,24 +110,23 @@ Settings CurrentSettings() {
 
 int AccountNumber(const QString& aid) { return ProxyOptionStore::LeadingInt(aid); }
 
-AccountLists& ListsOf(int n) {
-    std::unique_ptr<AccountLists>& l = lists[n];
-    if (!l) l = std::make_unique<AccountLists>();
-    return *l;
-}
-AccountLists* FindLists(int n) {
+std::shared_ptr<AccountLists> FindLists(int n) {
     const auto it = lists.find(n);
-    return it == lists.end() ? nullptr : it->second.get();
+    return it == lists.end() ? nullptr : it->second;
 }
-// Element 0 is never destroyed, only emptied.
-void DestroyLists(int n) {
-    if (n > 0) {
-        lists.erase(n);
-    } else if (AccountLists* l = FindLists(0)) {
-        l->staging.clearRows();
-        l->script.clear();
-        l->starting = l->pending = l->rerun = false;
-    }
+// A run the engine's end cut: taken up once the engine is back, or told
+// when it took up one and got no mail through.
+void MarkCut(const AccountLists& l) {
+    QStringList& to = l.takingUp ? cutToReport : cutToTakeUp;
+    if (!to.contains(l.aid)) to.append(l.aid);
+}
+
+// The engine start that runs now, by the launcher's count.
+int RunningEngine() { return Companions::Launches(SockProtocol::kEngineSlot); }
+
+// Drops the account's entry when it is still the run's own.
+void DropLists(int n, const std::shared_ptr<AccountLists>& run) {
+    if (const auto it = lists.find(n); it != lists.end() && it->second == run) lists.erase(it);
 }
 
 Table* SendTable() { return TableList(MailBoxes::kSend); }
@@ -151,6 +170,18 @@ void CloseWhenIdle() {
     SendRunEnd();
 }
 
+QString DomainOf(const QString& aid) {
+    QString master;
+    const int row = TreeModule::MasterAcountGet(aid, master);
+    return row > 0 ? Acounts()->cell(row, AcountRow::kDomain) : QString();
+}
+
+void TellSendError(const QString& aid) {
+    const QString text = QStringLiteral("［") + DomainOf(aid) + QStringLiteral("］送信エラーです");
+    TreeModule::StatusMsgSet(0, text);
+    if (links.errorBox) links.errorBox(text);
+}
+
 // The mails already named as waiting for want of an account, by ﾒｯｾｰｼﾞID:
 // each is named once while the program runs, not at every send run.
 QSet<QString> toldWaiting;
@@ -191,6 +222,8 @@ bool LoginFresh(int accountRow) {
 
 void Install(Links l) {
     links = std::move(l);
+    cutToTakeUp.clear();
+    cutToReport.clear();
 }
 
 qint64 ScriptListHandle(int n) { return kScriptListBase + n; }
@@ -242,7 +275,9 @@ void SENDCOM_Click() {
     }
 }
 
-void AcountSendRun(const QString& aid) {
+namespace {
+
+void StartRun(const QString& aid, bool takingUp) {
     Table* send = SendTable();
     if (Empty(send)) {
         SendSoonReset();
@@ -256,7 +291,7 @@ void AcountSendRun(const QString& aid) {
     // The engine still reads this account's script and body files, or the
     // run is being staged (a request that comes while the pop-up is waited
     // for): the run follows that one's end instead of starting over it.
-    if (AccountLists* busy = FindLists(n); busy && (busy->pending || busy->starting)) {
+    if (const auto busy = FindLists(n); busy && (busy->pending || busy->starting)) {
         busy->rerun = true;
         return;
     }
@@ -266,11 +301,12 @@ void AcountSendRun(const QString& aid) {
     const QString server = Acounts()->cell(accountRow, AcountRow::kSmtpServer);
     const QString domain = Acounts()->cell(accountRow, AcountRow::kDomain);
     const QString address = LVModule::AcountAddressGet(accountRow);
-    AccountLists& l = ListsOf(n);
-    AllDEF::SetTableColumns(TableKinds::kMail, l.staging);
-    l.script.clear();
-    l.rerun = false;
-    l.starting = true;
+    const auto run = std::make_shared<AccountLists>();
+    run->aid = aid;
+    run->starting = true;
+    run->takingUp = takingUp;
+    AllDEF::SetTableColumns(TableKinds::kMail, run->staging);
+    lists[n] = run;
 
     if (links.sendButtonsEnable) links.sendButtonsEnable(false);
     TreeModule::StatusMsgSet(1, kSending);
@@ -292,33 +328,44 @@ void AcountSendRun(const QString& aid) {
             continue;
         }
         if ((aid == s.standardAccount && !PopBeforeSmtp(mailMasterRow)) || mailMaster == aid) {
-            SMTPPartialMailChk(l.staging, MailBoxes::kSend, row, domain, s.split);
+            SMTPPartialMailChk(run->staging, MailBoxes::kSend, row, domain, s.split);
             send->setCell(row, MailRow::kState, kSendState);
             TableChangedFlags[MailBoxes::kSend] = -1;
             staged = true;
         }
     }
 
-    if (staged && SMTPSendFileRemake(server, address, l.script, l.staging, s.split.mode) > 0) {
+    // The staging lets events through: the run hands its script over only
+    // while it is still the account's run.
+    if (staged && SMTPSendFileRemake(server, address, run->script, run->staging, s.split.mode) > 0 &&
+        FindLists(n) == run) {
         SendRunning = -1;
         // The engine reads the script from its snapshot, written before the command.
         QVector<ListSnapshot::Item> items;
-        items.reserve(l.script.size());
-        for (const QString& line : l.script) items.push_back({line, 0});
+        items.reserve(run->script.size());
+        for (const QString& line : run->script) items.push_back({line, 0});
         const qint64 handle = ScriptListHandle(n);
-        if (ListSnapshot::Write(ListSnapshot::FilePath(EngineWorkFolder(), handle), items) &&
-            EngineCommands::CSMTPStartReq(aid, handle) != 0) {
-            ++SendPendingCount;
-            l.starting = false;
-            l.pending = true;
-            return;
+        if (ListSnapshot::Write(ListSnapshot::FilePath(EngineWorkFolder(), handle), items)) {
+            if (EngineCommands::CSMTPStartReq(aid, handle) != 0) {
+                ++SendPendingCount;
+                run->starting = false;
+                run->pending = true;
+                run->engine = RunningEngine();
+                return;
+            }
+            // The engine ended while the run was staged.
+            if (KivoMapActiveChk(SockProtocol::kEngineSlot) == 0) MarkCut(*run);
         }
     }
-    const bool again = l.rerun;
-    DestroyLists(n);
+    run->starting = false;
+    DropLists(n, run);
     CloseWhenIdle();
-    if (again) AcountSendRun(aid);
+    if (run->rerun) AcountSendRun(aid);
 }
+
+}  // namespace
+
+void AcountSendRun(const QString& aid) { StartRun(aid, false); }
 
 void SMTPSendOkSet(const QString& msid, Table& staging) {
     const Settings s = CurrentSettings();
@@ -346,8 +393,9 @@ void SMTPSendOkSet(const QString& msid, Table& staging) {
 void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) {
     // Only a mail of this account's run is filed: a note never moves
     // another mail of the send box.
-    AccountLists* l = FindLists(AccountNumber(aid));
+    const auto l = FindLists(AccountNumber(aid));
     if (l && PlainFileName::IsPlain(msid) && RowOfMsid(l->staging, msid) > 0) {
+        l->takingUp = false;
         SMTPSendOkSet(msid, l->staging);
         QFile::remove(SmtpBodyFile(msid));
     }
@@ -358,31 +406,48 @@ void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msi
 void CSMTPActiveSet(const QString& word, const QString& aid, int status) {
     if (word.toUpper() == QLatin1String("OK")) return;
     const int n = AccountNumber(aid);
-    AccountLists* l = FindLists(n);
+    const auto l = FindLists(n);
     // A report of a connection we did not start changes no count.
     if (!l || !l->pending) return;
-    const bool rerun = l->rerun;
     --SendPendingCount;
-    DestroyLists(n);
-    if (status & SockProtocol::kStatusError) {
-        QString master;
-        const int row = TreeModule::MasterAcountGet(aid, master);
-        const QString text = QStringLiteral("［") + (row > 0 ? Acounts()->cell(row, AcountRow::kDomain) : QString()) +
-                             QStringLiteral("］送信エラーです");
-        TreeModule::StatusMsgSet(0, text);
-        if (links.errorBox) links.errorBox(text);
-    }
+    DropLists(n, l);
+    if (status & SockProtocol::kStatusError) TellSendError(aid);
     CloseWhenIdle();
-    if (rerun) AcountSendRun(aid);
+    if (l->rerun) AcountSendRun(aid);
 }
 
-void EngineGone() {
-    bool pending = false;
-    for (const auto& entry : lists) pending = pending || entry.second->pending;
-    lists.clear();
-    SendPendingCount = 0;
-    if (pending) CloseWhenIdle();
-    else SendRunning = 0;
+void EngineGone(int engine) {
+    const int running = RunningEngine();
+    bool cut = false;
+    for (auto it = lists.begin(); it != lists.end();) {
+        const std::shared_ptr<AccountLists> l = it->second;
+        // A run still staging has not reached any engine, and one handed
+        // to the engine started since has its connection: both go on.
+        if (!l->pending || (l->engine > engine && l->engine == running)) {
+            ++it;
+            continue;
+        }
+        cut = true;
+        it = lists.erase(it);
+        SendPendingCount = std::max(SendPendingCount - 1, 0);
+        MarkCut(*l);
+    }
+    if (cut) CloseWhenIdle();
+    else if (SendPendingCount == 0) SendRunning = 0;
+}
+
+void CutRunsTakeUp() {
+    // A program on its way out starts no send it might not see to its end.
+    if (MainRun::State().endingFlag != 0) return;
+    for (const QString& aid : std::exchange(cutToTakeUp, {})) {
+        ProxyLog::Add(kRunCut.arg(DomainOf(aid)));
+        StartRun(aid, true);
+    }
+    // Told after the take-ups, which may find the engine gone again.
+    for (const QString& aid : std::exchange(cutToReport, {})) {
+        ProxyLog::Add(kRunCutAgain.arg(DomainOf(aid)));
+        TellSendError(aid);
+    }
 }
 
 }  // namespace SendRun

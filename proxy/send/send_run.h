@@ -36,7 +36,7 @@ struct Links {
 
 // The options ("標準アカウント名", "起動アカウントナンバー", "分割送信モード",
 // "分割送信サイズ") are read from MainOptions at every run, so the settings
-// dialogs' changes hold.
+// dialogs' changes hold. Runs cut by an engine's end before are forgotten.
 void Install(Links links);
 
 // SMTP connections started whose end report is still due.
@@ -58,8 +58,17 @@ void CSMTPActiveSet(const QString& word, const QString& aid, int status);
 // Files one accepted mail from the account's staging list.
 void SMTPSendOkSet(const QString& msid, Table& stagingList);
 
-// The engine went away: its connections will not report; the run closes.
-void EngineGone();
+// The engine of that start (Companions::Launches of its slot) went away,
+// with every one started before it: their connections will not report.
+// Their runs are cut and close; a run still being staged goes on, as it has
+// not reached an engine yet (it counts as cut when its hand-over finds no
+// engine), and so does one handed to the engine started since.
+void EngineGone(int engine);
+// The engine has been started again: each cut run is taken up with the new
+// engine. A run that took up a cut one and is cut again before the provider
+// accepted any mail of it is told as a send error instead, its mails
+// waiting in the send box for the next run.
+void CutRunsTakeUp();
 
 // The decimal id under which the script of account n is handed to the engine.
 qint64 ScriptListHandle(int n);

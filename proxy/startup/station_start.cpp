@@ -17,6 +17,7 @@
 #include "foundation/tables/table_store.h"
 #include "foundation/text/base_mail_bytes.h"
 #include "foundation/text/mail_address.h"
+#include "maillib/companions/companion_launcher.h"
 #include "maillib/companions/main_options.h"
 #include "store/boxes/box_leftovers.h"
 #include "maillib/companions/tran_relay.h"
@@ -53,6 +54,8 @@ namespace {
 
 constexpr int kLeftoverQuitWaitMs = 5000;
 constexpr int kQuitPumps = 10;
+// The engine is started at most this often for the local servers at a time.
+constexpr int kServerStartRounds = 3;
 constexpr int kSoundStart = 1;
 
 }  // namespace
@@ -334,8 +337,22 @@ void StationStart::StartLocalServers() {
                        MsgIcon::kCaution, 0, MsgMode::kModeless);
         portsRefusedTold_ = !refused.isEmpty();
     }
-    EngineCommands::ServerStartReq(true, options_.smtpPort);
-    EngineCommands::ServerStartReq(false, options_.pop3Port);
+    // An engine that ends between the two commands takes the first server
+    // with it, and the second command starts another engine: a server is
+    // started again until both went to the engine started last.
+    const auto engine = [] { return Companions::Launches(SockProtocol::kEngineSlot); };
+    int smtpOn = -1;
+    int pop3On = -1;
+    for (int round = 0; round < kServerStartRounds && (smtpOn != engine() || pop3On != engine()); ++round) {
+        if (smtpOn != engine()) {
+            EngineCommands::ServerStartReq(true, options_.smtpPort);
+            smtpOn = engine();
+        }
+        if (pop3On != engine()) {
+            EngineCommands::ServerStartReq(false, options_.pop3Port);
+            pop3On = engine();
+        }
+    }
 }
 
 bool StationStart::ArgumentHandOver() {
@@ -373,12 +390,19 @@ bool StationStart::ButtonsRestore() {
 
 bool StationStart::WatchesStart() {
     view_.FrontRequestListen();
+    // The send runs end after the lines the gone engine sent before its end
+    // (a mail it reported sent is filed first, not sent again), and those it
+    // cut go on once the new engine is there.
     engineWatch_ = std::make_unique<EngineWatch>(
-        [] {
+        [this] {
             ProxyReceive::EngineGone();
-            SendRun::EngineGone();
+            const int gone = Companions::Launches(SockProtocol::kEngineSlot);
+            intake_->engineEnded([gone] { SendRun::EngineGone(gone); });
         },
-        [this] { StartLocalServers(); });
+        [this] {
+            StartLocalServers();
+            intake_->afterEngineLines([] { SendRun::CutRunsTakeUp(); });
+        });
     engineWatch_->start();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "proxy/core/main_state.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/core/work_lock.h"
+#include "proxy/engine_link/engine_answers.h"
 #include "proxy/intake/channel_intake.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,10 @@ protected:
         ASSERT_TRUE(QOR_Module::ChannelCreate());
         intake = std::make_unique<ChannelIntake>(
             window, IntakeHandlers{[this](const QString& l) { companion << l; },
-                                   [this](const QString& l) { engine << l; },
+                                   [this](const QString& l) {
+                                       engine << l;
+                                       if (onEngineLine) onEngineLine(l);
+                                   },
                                    [this](const QString& l) { other << "tran:" + l; },
                                    [this](const QString& l) { other << "pet:" + l; },
                                    [this] { other << "postpet"; }, [this] { other << "popupquit"; }});
@@ -47,6 +51,7 @@ protected:
     KivoMapWindow window;
     std::unique_ptr<ChannelIntake> intake;
     QStringList companion, engine, other;
+    std::function<void(const QString&)> onEngineLine;
 };
 
 TEST_F(ChannelIntakeTest, LinesGoWhereTheirWordSendsThem) {
@@ -107,6 +112,40 @@ TEST_F(ChannelIntakeTest, LinesWaitWhileTheLockIsHeldAndComeInOrder) {
     ProxyModule::WorkLockFree(99);
     ASSERT_TRUE(Settle([&] { return engine.size() == 25; }));
     for (int i = 0; i < 25; ++i) EXPECT_EQ(engine[i], QStringLiteral("MAILNote\t%1").arg(i));
+}
+
+// What follows an engine's end comes after the lines that engine sent, and
+// the answers to those (also to the one being handled when the end is
+// found) never reach the engine started in its place, which numbers its
+// sessions anew; the answers to its own lines do.
+TEST_F(ChannelIntakeTest, AnEnginesEndComesAfterItsLinesWhoseAnswersReachNoOtherEngine) {
+    KivoMapWindow next;
+    QStringList answers;
+    QObject::connect(&next, &KivoMapWindow::keyDown, [&](int key) {
+        int sender = 0;
+        answers << QOR_Module::ChannelDataGet(key, sender, 1);
+    });
+    ASSERT_TRUE(QOR_Module::ChannelUseSet(SlotSock, &next));
+    onEngineLine = [&](const QString& line) {
+        if (line.endsWith("\tA")) intake->engineEnded([&] { engine << "ended"; });
+        EngineAnswers::Send(EngineAnswers::Result(line.section(u'\t', 1, 1), true));
+    };
+    // Busy: the lines wait in the ring.
+    ASSERT_EQ(ProxyModule::WorkLockGet(99), -1);
+    From(SlotSock, "SENDNote\t1\t0001\tA");
+    From(SlotSock, "SENDNote\t2\t0001\tB");
+    ASSERT_TRUE(Settle([&] { return intake->engineRing().waiting() == 2; }));
+    ProxyModule::WorkLockFree(99);
+    ASSERT_TRUE(Settle([&] { return engine.size() == 3; }));
+    ASSERT_EQ(ProxyModule::WorkLockGet(99), -1);
+    From(SlotSock, "SENDNote\t3\t0001\tC");
+    ASSERT_TRUE(Settle([&] { return intake->engineRing().waiting() == 1; }));
+    intake->afterEngineLines([&] { engine << "back"; });
+    ProxyModule::WorkLockFree(99);
+    ASSERT_TRUE(Settle([&] { return engine.size() == 5 && answers.size() == 1; }));
+    EventWait::pumpFor(100);
+    EXPECT_EQ(engine, QStringList({"SENDNote\t1\t0001\tA", "SENDNote\t2\t0001\tB", "ended", "SENDNote\t3\t0001\tC", "back"}));
+    EXPECT_EQ(answers, QStringList({"RES\t3\tOK"}));
 }
 
 TEST_F(ChannelIntakeTest, AFloodOfTenThousandLinesIsHandledOnceInOrderAndTimersStillRun) {

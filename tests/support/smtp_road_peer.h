@@ -1,6 +1,7 @@
 // The provider's SMTP server for the roads out: aiosmtpd on a loopback port
 // of its own (tests/proxy/send/peers/smtp_road_peer.py), which keeps every
-// mail and its envelope in a folder.
+// mail and its envelope in a folder; in mode "gate" the test holds its
+// answers to the mails' ends.
 #pragma once
 
 #include "platform/event_wait.h"
@@ -40,7 +41,24 @@ public:
     }
     QString folder() const { return dir_.path(); }
 
+    // Mode "gate": from now on no mail's end is answered but for the next
+    // `passing` ones, until release().
+    void hold(int passing = 0) const {
+        QFile f(dir_.path() + QStringLiteral("/hold"));
+        if (f.open(QIODevice::WriteOnly)) f.write(QByteArray::number(passing));
+    }
+    void release() const { QFile::remove(dir_.path() + QStringLiteral("/hold")); }
+    // A session waits at a held mail's end.
+    bool holding() const { return !files(QStringLiteral("holding-*")).isEmpty(); }
+    // A session is answering a mail's end now (it passed the hold).
+    bool answering() const { return !files(QStringLiteral("answering-*")).isEmpty(); }
+    // The subjects of the mails answered "250", in their order.
+    QStringList taken() const {
+        return QString::fromUtf8(file(QStringLiteral("taken"))).split(u'\n', Qt::SkipEmptyParts);
+    }
+
 private:
+    QStringList files(const QString& pattern) const { return QDir(dir_.path()).entryList({pattern}, QDir::Files); }
     QByteArray file(const QString& name) const {
         QFile f(dir_.path() + u'/' + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

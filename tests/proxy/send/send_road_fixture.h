@@ -11,6 +11,7 @@
 #include "foundation/channel/sock_protocol.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_store.h"
+#include "maillib/companions/companion_launcher.h"
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
 #include "proxy/engine_link/kivo_sock_com_chk.h"
@@ -77,7 +78,7 @@ protected:
         QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Quit"), SlotSock);
         EventWait::until([] { return KivoMapActiveChk(SlotSock) == 0; }, 10000);
         QOR_Module::ChannelClose(SlotMain);
-        SendRun::EngineGone();
+        EngineEnded();
         SendRun::Install({});
         options = ProxyOptions{};
     }
@@ -97,6 +98,10 @@ protected:
         return EventWait::until([] { return SendRun::SendRunning == 0 && SendRun::SendPendingCount == 0; },
                                 timeoutMs);
     }
+    // The engine's end told to the send run, as the station tells it (the
+    // engine here is the test's, started before or after any the launcher
+    // counts).
+    static void EngineEnded() { SendRun::EngineGone(Companions::Launches(SlotSock)); }
     bool inBox(int box, const QString& msid) const { return QFile::exists(MailBoxPath(box) + msid); }
     QString transcript() const { return engineLines.join(u'\n'); }
 

@@ -345,4 +345,85 @@ TEST_F(SendRoad, PopBeforeSmtpLogsInFirstAndNotAgainWhileFresh) {
     ASSERT_TRUE(waitClosed());
 }
 
+// The engine's end found while a run is being staged (the staging lets
+// events through, and the end is handled in one of them) ends only the
+// connections the engine had: the run being staged goes out whole.
+TEST_F(SendRoad, TheEnginesEndFoundWhileARunIsStagedLeavesThatRunWhole) {
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    QByteArray lines;
+    for (int i = 0; i < 50; ++i) lines += "line\r\n";
+    for (const char* msid : {"LONG1", "LONG2", "LONG3"})
+        putSendMail(msid, "From: taro@example.jp\r\nTo: a@example.com\r\nSubject: long\r\n\r\n" + lines);
+    SendRun::Links links;
+    links.sendButtonsEnable = [](bool enabled) {
+        if (!enabled) QTimer::singleShot(0, [] { EngineEnded(); });
+    };
+    SendRun::Install(std::move(links));
+    ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+    EXPECT_EQ(peer.received(), 3) << transcript().toStdString();
+    for (const char* msid : {"LONG1", "LONG2", "LONG3"}) EXPECT_TRUE(inBox(MailBoxes::kSent, msid)) << msid;
+}
+
+// A run the engine's end cut is taken up with the next engine; a take-up
+// that is cut again before the provider accepted any mail of it is told as
+// a send error instead, its mails waiting (an engine that ends at a mail
+// would end at it again and again).
+class SendRoadCut : public SendRoad {
+protected:
+    void SetUp() override {
+        SendRoad::SetUp();
+        ASSERT_GT(peer.port(), 0);
+        standardAccount(peer);
+        for (const QString msid : {"CUT1", "CUT2", "CUT3"})
+            putSendMail(msid, "From: taro@example.jp\r\nTo: a@example.com\r\nSubject: " + msid.toLatin1() + "\r\n\r\nx\r\n");
+    }
+    // The engine killed and started again, and its end handled as the
+    // station handles it.
+    ::testing::AssertionResult engineEnds() {
+        engine.kill();
+        if (!engine.start(QStringLiteral("KivoSock")) || !kivotest::EngineUp())
+            return ::testing::AssertionFailure() << "no new engine";
+        EngineEnded();
+        SendRun::CutRunsTakeUp();
+        return ::testing::AssertionSuccess();
+    }
+    // A send whose connection is cut while the provider holds its first
+    // mail, and whose take-up is cut once `through` mails of it went.
+    void cutTwice(int through) {
+        peer.hold();
+        SendRun::SENDCOM_Click();
+        ASSERT_TRUE(EventWait::until([&] { return peer.holding(); }, 30000)) << transcript().toStdString();
+        ASSERT_TRUE(engineEnds());
+        ASSERT_EQ(SendRun::SendPendingCount, 1) << "the cut run was not taken up";
+        peer.hold(through);
+        const auto filed = [&] {
+            const QStringList taken = peer.taken();
+            return std::all_of(taken.cbegin(), taken.cend(), [&](const QString& msid) { return inBox(MailBoxes::kSent, msid); });
+        };
+        ASSERT_TRUE(EventWait::until([&] { return peer.holding() && peer.taken().size() == through && filed(); }, 30000))
+            << transcript().toStdString();
+        ASSERT_TRUE(engineEnds());
+    }
+
+    SmtpPeer peer{QStringLiteral("gate")};
+};
+
+TEST_F(SendRoadCut, ATakeUpCutBeforeAnyMailWentIsToldAndWaits) {
+    ASSERT_NO_FATAL_FAILURE(cutTwice(0));
+    EXPECT_EQ(SendRun::SendPendingCount, 0) << "taken up a third time";
+    EXPECT_EQ(errors, QStringList{QStringLiteral("［example.jp］送信エラーです")});
+    for (const char* msid : {"CUT1", "CUT2", "CUT3"}) EXPECT_TRUE(inBox(MailBoxes::kSend, msid)) << msid;
+}
+
+TEST_F(SendRoadCut, ATakeUpThatGotAMailThroughIsTakenUpAgain) {
+    ASSERT_NO_FATAL_FAILURE(cutTwice(1));
+    EXPECT_EQ(SendRun::SendPendingCount, 1) << "not taken up again";
+    peer.release();
+    ASSERT_TRUE(waitClosed()) << transcript().toStdString();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(peer.taken(), QStringList({"CUT1", "CUT2", "CUT3"}));
+    for (const char* msid : {"CUT1", "CUT2", "CUT3"}) EXPECT_TRUE(inBox(MailBoxes::kSent, msid)) << msid;
+}
+
 }  // namespace

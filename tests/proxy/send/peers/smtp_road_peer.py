@@ -14,9 +14,22 @@ off) into FOLDER. Modes:
              multi-line reply in two packets
   drop       a plain socket server that closes the connection in the
              middle of the first mail's data
+  gate       aiosmtpd takes its time over each mail (0.2 s before the end
+             of its data is answered) and lets the test hold the answers:
+             while FOLDER/hold exists no mail's end is answered (but for as
+             many mails as the number written in it, which counts down),
+             and a file holding-N says a session waits there; a session
+             whose client went meanwhile takes nothing. Before it looks at
+             hold a session writes answering-N, and removes it only once the
+             mail is kept and its subject added to FOLDER/taken (one a
+             line), in the same turn as its "250": a test that made hold
+             and then finds no answering-N knows every mail answered so far
+             is in taken, and that no other "250" can go out until hold
+             goes.
 Prints "PORT n" once it listens; ends when stdin closes.
 """
 import asyncio
+import email
 import os
 import socket
 import sys
@@ -30,6 +43,51 @@ class Taker:
         self.folder = folder
         self.mode = mode
         self.count = 0
+        self.ends = 0
+
+    def mark(self, name):
+        open(os.path.join(self.folder, name), 'w').close()
+
+    def unmark(self, name):
+        try:
+            os.remove(os.path.join(self.folder, name))
+        except FileNotFoundError:
+            pass
+
+    @staticmethod
+    def pass_held(hold):
+        """Lets one mail through a hold that still counts some (or is gone)."""
+        try:
+            with open(hold) as f:
+                text = f.read().strip()
+        except FileNotFoundError:
+            return True
+        if not text.isdigit() or int(text) == 0:
+            return False
+        with open(hold, 'w') as f:
+            f.write(str(int(text) - 1))
+        return True
+
+    async def gate(self, number):
+        """Returns once the mail may be answered, answering-N written.
+
+        Cancelled (aiosmtpd cancels the session) when the client goes."""
+        await asyncio.sleep(0.2)
+        hold = os.path.join(self.folder, 'hold')
+        held = False
+        try:
+            while True:
+                self.mark(f'answering-{number}')
+                if not os.path.exists(hold) or self.pass_held(hold):
+                    return
+                self.unmark(f'answering-{number}')
+                if not held:
+                    self.mark(f'holding-{number}')
+                    held = True
+                await asyncio.sleep(0.01)
+        finally:
+            if held:
+                self.unmark(f'holding-{number}')
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address == 'refused@example.com' and self.mode in ('rcpt451', 'rcpt550'):
@@ -40,6 +98,11 @@ class Taker:
     async def handle_DATA(self, server, session, envelope):
         if self.mode == 'data554':
             return '554 5.7.1 rejected'
+        number = None
+        if self.mode == 'gate':
+            self.ends += 1
+            number = self.ends
+            await self.gate(number)
         self.count += 1
         base = f'{self.folder}/mail-{self.count}'
         with open(base + '.env', 'w') as f:
@@ -48,6 +111,11 @@ class Taker:
         with open(base + '.part', 'wb') as f:
             f.write(envelope.original_content)
         os.replace(base + '.part', base + '.eml')
+        if number is not None:
+            subject = email.message_from_bytes(envelope.original_content).get('Subject', '')
+            with open(os.path.join(self.folder, 'taken'), 'a') as f:
+                f.write(subject + '\n')
+            self.unmark(f'answering-{number}')
         if self.mode == 'split':
             server._writer.write(b'250-2.0.0 first line\r\n250-2.0.0 sec')
             await server._writer.drain()
