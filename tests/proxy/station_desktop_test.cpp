@@ -196,30 +196,25 @@ TEST_F(StationOnADesktop, TheEndLeavesNoHandlerWhereThereWasNone) {
     EXPECT_EQ(HandlerOf(xdgMime, message).toStdString(), "");
 }
 
-// A local port that another program holds: the other server serves, the
-// held one stays off after the port is free again, and the next start of
-// the station serves on it.
-TEST_F(StationOnADesktop, APortHeldElsewhereKeepsItsServerOffUntilTheNextStart) {
+// A local port that another program holds: the other server serves
+// meanwhile, and once the port is free again the held server takes it back
+// by itself, with the station still running.
+TEST_F(StationOnADesktop, APortHeldElsewhereIsTakenBackOnceFree) {
     station.WithoutDesktopTools();
     auto holder = std::make_unique<QTcpServer>();
     ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, quint16(station.smtpPort)));
-    {
-        kivotest::StationProcess main;
-        ASSERT_TRUE(main.start("KivoMail"));
-        ASSERT_TRUE(EventWait::until(
-            [&] { return OneAccountStation::Greeting(station.pop3Port).startsWith("+OK"); }, 30000));
-        holder.reset();
-        EXPECT_FALSE(EventWait::until(
-            [&] { return OneAccountStation::Greeting(station.smtpPort).startsWith("220"); }, 3000))
-            << "the server started after all: the README says it does not";
-        EXPECT_TRUE(main.running());
-        End(main);
-    }
-    kivotest::StationProcess again;
-    ASSERT_TRUE(again.start("KivoMail"));
+    kivotest::StationProcess main;
+    ASSERT_TRUE(main.start("KivoMail"));
+    ASSERT_TRUE(EventWait::until(
+        [&] { return OneAccountStation::Greeting(station.pop3Port).startsWith("+OK"); }, 30000));
+    EXPECT_FALSE(OneAccountStation::Greeting(station.smtpPort).startsWith("220"))
+        << "the station served on a port another program held";
+    holder.reset();
     EXPECT_TRUE(EventWait::until(
-        [&] { return OneAccountStation::Greeting(station.smtpPort).startsWith("220"); }, 30000));
-    End(again);
+        [&] { return OneAccountStation::Greeting(station.smtpPort).startsWith("220"); }, 30000))
+        << "the freed port was not taken back";
+    EXPECT_TRUE(main.running());
+    End(main);
 }
 
 }  // namespace
