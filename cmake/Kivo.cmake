@@ -136,6 +136,9 @@ function(kivo_program name)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kivo_qt_gui ${ARG_DEPS})
     kivo_use_pch(${name} GUI)
+    # A window program reads its pictures and sounds from share/ beside it:
+    # built on its own, it comes with them drawn, not with empty picture boxes.
+    add_dependencies(${name} kivo_share)
   else()
     target_link_libraries(${name} PRIVATE kivo_qt_core ${ARG_DEPS})
     kivo_use_pch(${name} CORE)
