@@ -437,11 +437,13 @@ print("done", flush=True)
 // longer than it may queue: each is refused unchecked, the right password
 // too, with the temporary answer; nothing more is checked, the main program
 // hears of each refusal, and the log counts them. A login the main program
-// never answers was not checked either.
+// never answers was not checked either. The penalty outlasts the test by
+// far: a client started on a busy machine takes many seconds, and one that
+// came after the penalty would rightly be checked.
 class LocalPop3Unchecked : public LocalPop3 {
 protected:
     LocalPop3Unchecked()
-        : LocalPop3(SockEngineOptions{3000, {}, 1000, kMaxLocalConnections, 0, {20000, 20000, 1000}}) {}
+        : LocalPop3(SockEngineOptions{3000, {}, 1000, kMaxLocalConnections, 0, {600000, 600000, 1000}}) {}
 };
 
 TEST_F(LocalPop3Unchecked, ALoginNotCheckedIsToldSoNeverAsAWrongPassword) {
