@@ -2,6 +2,7 @@
 
 #include "composer/ui/body_editor_script.h"
 #include "composer/window/editor_commands.h"
+#include "maillib/html/html_frames.h"
 #include "maillib/ui/mail_web_page.h"
 
 #include <QContextMenuEvent>
@@ -64,7 +65,9 @@ public:
 
 // The editor's page stays on the document it was given: its main frame goes
 // only where the program's own load takes it, never where the document asks
-// (a refresh, a redirect, a link or a form).
+// (a refresh, a redirect, a link or a form). A frame of the document loads
+// nothing: another file's frames could refresh themselves for ever; the
+// frames written in the document itself (srcdoc) show, sandboxed.
 class EditorPage : public QWebEnginePage {
 public:
     explicit EditorPage(QWebEngineProfile* profile) : QWebEnginePage(profile) {}
@@ -75,7 +78,7 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        if (!isMainFrame) return true;  // the request filter rules what a frame loads
+        if (!isMainFrame) return false;
         if (ownLoads > 0 && type == NavigationTypeTyped) {
             --ownLoads;
             return true;
@@ -224,7 +227,10 @@ bool BodyEditor::SpareKept() { return Spare().page != nullptr; }
 
 QString BodyEditor::documentHtml() const { return html_; }
 
-void BodyEditor::setDocument(const QString& html, const QString& baseFolder) {
+void BodyEditor::setDocument(const QString& given, const QString& baseFolder) {
+    // Whatever the document came from (a forwarded mail, a file, the source
+    // view), none of its frames can refresh itself.
+    const QString html = HtmlFrames::Sandboxed(given);
     static_cast<LocalOnly*>(interceptor_)->folder = baseFolder;
     ready_ = false;
     ++documents_;

@@ -13,6 +13,7 @@
 #include "maillib/headers/header_fields.h"
 #include "maillib/headers/header_summary.h"
 #include "maillib/html/html_charset.h"
+#include "maillib/html/html_frames.h"
 #include "maillib/html/html_plain_text.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/literal_text.h"
@@ -61,6 +62,14 @@ bool withinBound(MailViewRecord& view, bool archive) {
     if (length <= view.MostBytes) return true;
     view.TooLargeBytes = length;
     return false;
+}
+
+// Whether a page kept in the work folder has its frames sandboxed: one
+// written before they were is made again.
+bool keptPageSandboxed(const QString& path) {
+    QByteArray page;
+    return !QFileInfo::exists(path) || BaseModule::MyFileRead(path, page) != kTrue ||
+           HtmlFrames::Sandboxed(page) == page;
 }
 
 // Whether the text holds more than blanks and line ends (a long text is not
@@ -203,8 +212,9 @@ int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record, QByteArray*
                     if (view.HtmlExists == 0) {
                         view.HtmlExists = kTrue;
                         // The bytes are Shift-JIS now: the page must not go on naming the mail's charset.
-                        const QByteArray page =
-                            Cp932::encode(HtmlCharset::ShiftJisDeclared(Cp932::decode(part.DecodedText)));
+                        // Its frames are sandboxed: none of them can refresh itself.
+                        const QByteArray page = Cp932::encode(
+                            HtmlFrames::Sandboxed(HtmlCharset::ShiftJisDeclared(Cp932::decode(part.DecodedText))));
                         if (!htmlFile.write(page, true, false, writeError)) return fail(writeError);
                         firstPage = page;
                     }
@@ -309,7 +319,7 @@ int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
     bool reuse = false;
     if (!txtFile.create()) {
         const QFileInfo txt(txtPath);
-        reuse = txt.size() > 0;
+        reuse = txt.size() > 0 && keptPageSandboxed(work + name + text(MimeTexts::kHtmlExt));
         if (!reuse && txt.exists()) QFile::remove(txtPath);  // an empty one is parsed again
     }
 

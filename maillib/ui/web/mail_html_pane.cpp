@@ -89,11 +89,14 @@ void MailHtmlPage::loadOwn(const QUrl& page) {
 
 bool MailHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (!isMainFrame) {
-        // A frame of the page loads as the page is laid out, or where the
-        // reader clicked; its own refresh or redirect (a frame that holds its
-        // page and refreshes itself would load for ever) does not.
+        // A frame of the page holds the page itself (a page may show itself
+        // in a frame), as the page is laid out or where the reader clicked;
+        // its own refresh or redirect does not load it again (a frame that
+        // holds its page and refreshes itself would load for ever). No other
+        // document loads in a frame: only the page's own frames are
+        // sandboxed, and another file's frames could refresh themselves.
         const bool asked = type == NavigationTypeOther || type == NavigationTypeLinkClicked;
-        return asked && interceptor_->allows(url);
+        return asked && url.adjusted(QUrl::RemoveFragment) == shown_.adjusted(QUrl::RemoveFragment);
     }
     const bool own = std::exchange(ownLoadPending_, false);
     switch (MailViewLinks::HtmlLinkAction(url, shown_)) {

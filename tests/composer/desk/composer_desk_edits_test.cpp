@@ -2,6 +2,8 @@
 // forward holds the original's header block, what is typed into a new mail
 // goes out as typed, and nothing typed is lost to a menu or a dialog.
 #include "tests/composer/desk/composer_desk_edits.h"
+#include "tests/support/page_navigations.h"
+#include "tests/support/self_loading_pages.h"
 
 #include <QRegularExpression>
 
@@ -224,6 +226,32 @@ TEST_F(ComposerDeskEdits, AForwardedPageThatAsksToGoElsewhereStays) {
     const QString html = mail->html;
     EXPECT_TRUE(html.contains(QStringLiteral("Roses are red."))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("refresh"), Qt::CaseInsensitive)) << html.toStdString();
+    ASSERT_TRUE(waitComposerEnded());
+}
+
+}  // namespace
+
+namespace {
+
+// A forwarded HTML mail whose page and frames ask to be loaded again at once
+// (frames holding the page, written in it, within one another, of a data
+// address): once the editor's frames stand, none of them loads again.
+TEST_F(ComposerDeskEdits, AForwardedPageWhoseFramesRefreshThemselvesStaysStill) {
+    namespace Pages = kivotest::SelfLoadingPages;
+    put(QStringLiteral("受信/frames"), ReceivedMail("Framed page", "Roses are red.\r\n", Pages::AllKinds().toUtf8()));
+    kivotest::PageNavigations navigations;
+    const xcb_window_t window = open(StoredMailRequest(QStringLiteral("frames"), 2), QStringLiteral("Framed page"));
+    ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(navigations.attach([](const QString&) { return true; }, 60000)) << navigations.error().toStdString();
+    const int commits = navigations.commitsOnceShown(Pages::WrittenFrames());
+    kivotest::KeepShot(shot(window), QStringLiteral("compose-forward-framed-page.png"));
+    ASSERT_GE(commits, 0) << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
+    EXPECT_EQ(commits, 0) << "the page loads itself again and again: " << navigations.lastFrames().toStdString();
+    ASSERT_TRUE(type(QStringLiteral("have a look.")));
+    ASSERT_TRUE(menu('f', 'm')) << "ﾌｧｲﾙ → メモ帳へ";
+    const auto mail = written(MailBoxes::kMemo);
+    ASSERT_TRUE(mail);
+    EXPECT_TRUE(mail->html.contains(QStringLiteral("have a look."))) << mail->html.toStdString();
     ASSERT_TRUE(waitComposerEnded());
 }
 

@@ -59,6 +59,26 @@ TEST(DisplayFiles, PlainJisMailGivesShiftJisTextOnlyAndIsReusedOnTheNextOpen) {
     EXPECT_EQ(text(again.txt), kHello);
 }
 
+// A mail's page is written with its frames sandboxed; a page kept from an
+// open before they were is made again when the mail is opened.
+TEST(DisplayFiles, APagesFramesAreSandboxedAndAKeptPageWithoutIsMadeAgain) {
+    kivotest::TempProgramFolder folder;
+    const QByteArray page = "<p>本文</p><iframe srcdoc=\"<meta http-equiv=refresh content=0>\"></iframe>";
+    const QByteArray mail = kHead + "MIME-Version: 1.0\r\nContent-Type: text/html; charset=UTF-8\r\n\r\n" + page;
+    const OpenedMail opened = OpenMail(folder, mail);
+    ASSERT_EQ(opened.result, -1);
+    ASSERT_TRUE(opened.htmlExists);
+    EXPECT_TRUE(opened.html.contains("<iframe sandbox=allow-same-origin  srcdoc=")) << opened.html.toStdString();
+
+    QFile kept(opened.view.HtmlFile);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    kept.write(Cp932::encode(QString::fromUtf8(page)));
+    kept.close();
+    const OpenedMail again = mimetest::OpenMailFile(opened.view.SrcFile);
+    EXPECT_EQ(again.result, -1);
+    EXPECT_EQ(again.html, opened.html);
+}
+
 // Each case: the mail, the text file, the HTML file, the titles of the listed parts.
 struct ShownCase {
     const char* name;

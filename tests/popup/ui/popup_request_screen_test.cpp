@@ -3,19 +3,23 @@
 // the window manager or a click on its title bar asks for nothing. The mail
 // asked for shows in the quick view, its page loaded once.
 #include "foundation/channel/qor_module.h"
+#include "foundation/files/program_folder.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_registry.h"
+#include "maillib/mime/display_files.h"
 #include "platform/cp932.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/popup/fixtures/popup_lists.h"
 #include "tests/support/companion_screen.h"
-#include "tests/support/file_opens.h"
+#include "tests/support/page_navigations.h"
+#include "tests/support/self_loading_pages.h"
 #include "tests/support/station_process.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 #include <X11/keysym.h>
 
@@ -139,48 +143,64 @@ TEST(PopUpOnADisplay, TheQuickViewOpensBesideThePopUpAndComesBackWhenAskedFor) {
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
 }
 
-// A mail whose page holds itself in a frame and asks to be loaded again at
-// once, shown as HTML in the quick view: its page file is read for the
-// showing and not again while it stays shown.
+// A mail whose page asks to be loaded again at once, by itself and through
+// frames of every kind, switched to HTML in the quick view (its page made as
+// the main program makes it): once its frames stand, none of them loads
+// again while it stays shown.
 TEST(PopUpOnADisplay, AQuickViewPageThatRefreshesItselfIsLoadedOnce) {
     if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    namespace Pages = kivotest::SelfLoadingPages;
     kivotest::CompanionScreen display;
     ASSERT_TRUE(display.ready());
+    kivotest::XScreen& screen = display.screen();
     kivotest::MainSide main;
     ASSERT_TRUE(main.holdsSlot());
-    // The page the main program made of the mail (".htm": shown as HTML at once).
-    QDir().mkpath(WorkFolder());
-    const QString page = WorkFolder() + QStringLiteral("e1.htm");
+    // The mail's display files, as the main program writes them.
+    const QString mail = ProgramFolder() + QStringLiteral("受信/e1");
+    QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
     {
-        QFile file(page);
+        QFile file(mail);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"0\"></head><body>"
-                                  "<p>運動会は雨天順延です。</p><iframe src=\"#f\"></iframe></body></html>")
-                       .toUtf8());
+        file.write("From: jiro@example.jp\r\nSubject: page\r\nMIME-Version: 1.0\r\n"
+                   "Content-Type: text/html; charset=UTF-8\r\n\r\n" +
+                   Pages::AllKinds().toUtf8());
     }
-    kivotest::FileOpens opens(page);
-    ASSERT_TRUE(opens.watching());
+    MailEasyOutModule::MailViewRecord view;
+    view.SrcFile = mail;
+    view.NoUI = -1;
+    CompanionRecord record;
+    ASSERT_EQ(MailEasyOutModule::MailFileOpen(view, record), -1);
+    ASSERT_EQ(view.HtmlFile, WorkFolder() + QStringLiteral("e1.html"));
+
+    kivotest::PageNavigations navigations;
     kivotest::StationProcess popUp;
-    const xcb_window_t window = ShowTwoMails(display, main, popUp, QStringLiteral("e"), QStringLiteral("1"));
+    const xcb_window_t window = ShowTwoMails(display, main, popUp, QStringLiteral("e"));
     ASSERT_NE(window, 0u) << "no pop-up; the screen has: " << display.titles();
-    const QRect place = display.screen().shownPlace(window);
+    const QRect place = screen.shownPlace(window);
     ASSERT_FALSE(place.isEmpty()) << "the pop-up is not drawn";
-    display.screen().click(place.topLeft() + QPoint(120, 60));
+    screen.click(place.topLeft() + QPoint(120, 60));
     ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, QStringLiteral("Command\tREQ\te1\tSetDate")) == 1; },
                                  10000));
     Answer(QStringLiteral("e1"), kFirstTitle);
+    const xcb_window_t quick = display.waitFor(u'[' + kFirstTitle + u']');
+    ASSERT_NE(quick, 0u) << "no quick view; the screen has: " << display.titles();
+    // ﾒｰﾙ操作(&S), then the next entry of the menu bar: HTML表示.
+    const xcb_window_t menu = screen.openMenu(quick, XK_s, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the mail menu did not open";
+    ASSERT_TRUE(screen.menuKey(menu, XK_Right));
+    ASSERT_TRUE(screen.key(XK_Return));
     ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, QStringLiteral("Command\tREQ\te1\tHTML")) == 1; },
                                  15000))
         << "the quick view did not ask for the page: " << main.lines[SlotPopUp].join(" | ").toStdString();
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("All\tSet\te1\tHTML"), SlotPopUp));
-    // The page, and the frame holding it.
-    constexpr int kLoads = 2;
-    ASSERT_TRUE(EventWait::until([&] { return opens.count() >= kLoads; }, 60000))
-        << "the page was not loaded: " << opens.count() << " reads";
-    // Then the quick view shows a still page.
-    EventWait::pumpFor(4000);
+
+    const QString page = QUrl::fromLocalFile(view.HtmlFile).toString();
+    ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
+        << navigations.error().toStdString();
+    const int commits = navigations.commitsOnceShown(Pages::AllKindsFrames(page));
     display.shot(0, QStringLiteral("popup-quick-view-refreshing-page.png"));
-    EXPECT_EQ(opens.count(), kLoads) << "the page loads itself again and again";
+    ASSERT_GE(commits, 0) << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
+    EXPECT_EQ(commits, 0) << "the page loads itself again and again: " << navigations.lastFrames().toStdString();
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
 }
 

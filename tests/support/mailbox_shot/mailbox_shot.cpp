@@ -16,6 +16,7 @@
 #include "platform/event_wait.h"
 #include "platform/program_start.h"
 #include "store/ports.h"
+#include "tests/support/mailbox_shot/mailbox_on_screen.h"
 #include "tests/support/x_screen.h"
 
 #include <QApplication>
@@ -64,13 +65,7 @@ int main(int argc, char** argv) {
     AllDEF::InstallPictureFiles();
     InstallMailLibraryHooks();
 
-    std::array<std::unique_ptr<Table>, MailBoxes::kLastMail + 1> boxes;
-    for (int box = 0; box <= MailBoxes::kLastMail; ++box) {
-        boxes[size_t(box)] = std::make_unique<Table>();
-        AllDEF::SetTableColumns(TableKinds::kMail, *boxes[size_t(box)]);
-        RegisterTable(box, boxes[size_t(box)].get());
-        QDir().mkpath(MailBoxPath(box));
-    }
+    kivotest::MailBoxTables boxes = kivotest::RegisterEmptyBoxes();
     const char16_t* titles[] = {u"家族のお知らせ", u"お弁当の注文", u"週末の予定について"};
     int n = 0;
     for (const char16_t* title : titles) {
@@ -86,16 +81,7 @@ int main(int argc, char** argv) {
     }
 
     TreeFormWindow window;
-    StorePorts ports = InstalledStorePorts();
-    ports.window = &window.form();
-    InstallStorePorts(ports);
-    window.form().Load(0);
-    // The list the load leaves to fill, filled as the window's first show fills it.
-    window.form().ShownListFill();
-    window.resize(1000, 680);
-    window.move(0, 0);
-    window.show();
-    window.rowShow(1);
+    kivotest::ShowMailbox(window);
     // What the X server shows of the whole screen; each step waits until
     // the server shows what it is about and holds it still (a slow machine
     // draws late, and in more than one go).

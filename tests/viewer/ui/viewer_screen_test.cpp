@@ -11,7 +11,8 @@
 #include "platform/event_wait.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/companion_screen.h"
-#include "tests/support/file_opens.h"
+#include "tests/support/page_navigations.h"
+#include "tests/support/self_loading_pages.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/station_process.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <X11/keysym.h>
 
@@ -124,20 +126,24 @@ xcb_window_t ShowInViewer(kivotest::CompanionScreen& display, kivotest::MainSide
     return window != 0 && display.screen().activate(window) ? window : 0;
 }
 
-// A mail whose HTML asks to be loaded again at once, by itself or through a
-// frame that holds the page, is shown once: its page file is not read again
-// for as long as the window is open.
+// A mail whose page asks to be loaded again at once, by itself, through a
+// frame that holds the page, through frames written in it (within one
+// another too) or a frame of a data address, is shown once: once its frames
+// stand, none of them loads again for as long as the window is open.
 TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
     if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    namespace Pages = kivotest::SelfLoadingPages;
     struct Case {
         const char* name;
         const char* mail;
-        const char* body;
-        int loads;  // the page's own, and one for each frame holding it
+        QString body;
+        QStringList frames;  // besides the page itself
     };
     const Case cases[] = {
-        {"the page", "7e7e", "<p>遠足は四月十日です。</p>", 1},
-        {"a frame holding the page", "7e7f", "<p>遠足は四月十日です。</p><iframe src=\"#f\"></iframe>", 2},
+        {"the page", "7e7e", QString(), {}},
+        {"a frame holding the page", "7e7f", Pages::kFrameOfThePage, {QStringLiteral("#f")}},
+        {"frames written in the page", "7e80", Pages::kWrittenFrame + Pages::kFramesWithin, Pages::WrittenFrames()},
+        {"a frame of a data address", "7e81", Pages::kDataFrame, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,34 +152,30 @@ TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
         kivotest::MainSide main;
         ASSERT_TRUE(main.holdsSlot());
         viewertest::MailParts parts;
-        parts.html = QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"0\"></head><body>%1</body></html>")
-                         .arg(QString::fromUtf8(c.body));
+        parts.html = Pages::Page(c.body);
         const QString path = viewertest::StoreMail(QString::fromLatin1(c.mail), parts);
         ASSERT_FALSE(path.isEmpty());
 
+        kivotest::PageNavigations navigations;
         kivotest::StationProcess viewer;
         const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
         ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
         kivotest::XScreen& screen = display.screen();
-        // The mail's page is written as the mail opens; each load of it (or
-        // of a frame holding it) reads the file.
-        const QString page = WorkFolder() + QString::fromLatin1(c.mail) + QStringLiteral(".html");
-        kivotest::FileOpens opens(page);
-        ASSERT_TRUE(opens.watching()) << "no page written";
         // ﾌｧｲﾙ(&F) → HTML表示(&C).
         const xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
         ASSERT_NE(menu, 0u) << "the file menu did not open";
         ASSERT_TRUE(screen.menuKey(menu, XK_c));
-        // The viewer reads the page once to point its pictures at the mail's
-        // parts; then the browser loads it.
-        const int reads = 1 + c.loads;
-        ASSERT_TRUE(EventWait::until([&] { return opens.count() >= reads; }, 60000))
-            << "the page was not loaded: " << opens.count() << " reads";
-        // Then the window shows a still page.
-        EventWait::pumpFor(4000);
+        const QString page =
+            QUrl::fromLocalFile(WorkFolder() + QString::fromLatin1(c.mail) + QStringLiteral(".html")).toString();
+        ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
+            << navigations.error().toStdString();
+        QStringList frames{page};
+        for (const QString& frame : c.frames) frames << (frame.startsWith(u'#') ? page + frame : frame);
+        const int commits = navigations.commitsOnceShown(frames);
         // The window's X window is made anew when the web view joins it.
         display.shot(screen.find(parts.subject), QStringLiteral("viewer-refreshing-mail.png"));
-        EXPECT_EQ(opens.count(), reads) << "the page loads itself again and again";
+        ASSERT_GE(commits, 0) << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
+        EXPECT_EQ(commits, 0) << "the page loads itself again and again: " << navigations.lastFrames().toStdString();
         kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
     }
 }

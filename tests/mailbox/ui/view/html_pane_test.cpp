@@ -149,6 +149,37 @@ TEST_F(HtmlPaneTest, APageThatRefreshesItselfIsLoadedOnlyWhenTheStationAsks) {
     }
 }
 
+// A frame of the page holds the page itself, never another file, not even
+// one of the mail's own parts: only the page's own frames are sandboxed, and
+// another file's frames could refresh themselves for ever.
+TEST_F(HtmlPaneTest, AFrameHoldsThePageItselfAndNoOtherFile) {
+    kivotest::TempProgramFolder folder;
+    const QString parts = folder.file(QStringLiteral("WORK/m.parts/"));
+    QDir().mkpath(parts);
+    folder.put(QStringLiteral("WORK/m.parts/part.html"), "<p id=part>part</p>");
+    const QString part = QUrl::fromLocalFile(parts + QStringLiteral("part.html")).toString();
+    folder.put(QStringLiteral("WORK/m.html"),
+               QStringLiteral("<html><body><p id=page>page</p><iframe id=self src=\"#f\"></iframe>"
+                              "<iframe id=frame src=\"%1\"></iframe><object id=object type=text/html data=\"%1\">"
+                              "</object></body></html>")
+                   .arg(part)
+                   .toUtf8());
+    MailHtmlPage page;
+    bool loaded = false;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
+    page.showFile(folder.file(QStringLiteral("WORK/m.html")), parts);
+    ASSERT_TRUE(EventWait::until([&] { return loaded; }, kPageWaitMs));
+    const auto holds = [&](const char* id, const char* element) {
+        return runInPage(page, QStringLiteral("(function(){ const d = document.getElementById('%1').contentDocument;"
+                                              " return !!(d && d.getElementById('%2')); })()")
+                                   .arg(QLatin1String(id), QLatin1String(element)))
+            .toBool();
+    };
+    EXPECT_TRUE(holds("self", "page")) << "the frame holding the page is empty";
+    EXPECT_FALSE(holds("frame", "part")) << "a frame loaded another file";
+    EXPECT_FALSE(holds("object", "part")) << "an object loaded another file";
+}
+
 const QString kHtmlMailWords = QStringLiteral("明日は駅で会いましょう。①～③");
 
 // An HTML mail written in charset by nkf (its option), its page declaring

@@ -1,0 +1,53 @@
+// The mailbox window's HTML view on a real display: an HTML mail whose page
+// asks to be loaded again at once, by itself and through frames of every
+// kind, switched to its HTML view with a click on the tool bar's button.
+#include "foundation/tables/folder_layout.h"
+#include "platform/event_wait.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/page_navigations.h"
+#include "tests/support/self_loading_pages.h"
+#include "tests/support/temp_program_folder.h"
+#include "tests/support/xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+// Once its frames stand, none of them loads again while it is shown.
+TEST(MailboxOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
+    ASSERT_TRUE(display.startWindowManager()) << "openbox did not take the screen";
+    kivotest::TempProgramFolder folder;
+    kivotest::PageNavigations navigations;
+    QProcess view;
+    QProcessEnvironment env = display.environment();
+    // As the test support runs web views: no sandbox (the tests run as
+    // root), no GPU; the X server's GL driver leaves what the leak checker
+    // cannot name.
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), lsan + (lsan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu --disable-gpu-compositing"));
+    view.setProcessEnvironment(env);
+    view.start(kivotest::TestProgram(QStringLiteral("mailbox_html_view")), {});
+    ASSERT_TRUE(EventWait::until([&] { return view.canReadLine() || view.state() == QProcess::NotRunning; }, 180000));
+    ASSERT_EQ(view.readLine().trimmed(), "shown") << view.readAllStandardError().toStdString();
+
+    const QString page = QUrl::fromLocalFile(WorkFolder() + QStringLiteral("PAGE1.html")).toString();
+    ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
+        << navigations.error().toStdString();
+    const int commits = navigations.commitsOnceShown(kivotest::SelfLoadingPages::AllKindsFrames(page));
+    ASSERT_GE(commits, 0) << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
+    EXPECT_EQ(commits, 0) << "the page loads itself again and again: " << navigations.lastFrames().toStdString();
+    view.kill();
+    view.waitForFinished();
+}
+
+}  // namespace
