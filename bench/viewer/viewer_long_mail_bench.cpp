@@ -10,11 +10,7 @@
 // Prints each round and the median of the rounds' ratios. Run from a
 // Release build's bench/ folder (the station's programs beside it).
 #include "bench/bench_rounds.h"
-#include "foundation/channel/channel_words.h"
-#include "foundation/channel/qor_module.h"
-#include "platform/event_wait.h"
-#include "platform/kivo_map.h"
-#include "tests/support/station_process.h"
+#include "bench/viewer/viewer_on_channel.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/viewer/fixtures/long_text_mail.h"
 
@@ -30,46 +26,8 @@ namespace {
 constexpr int kRounds = 5;
 constexpr int kWaitMs = 180000;
 
-// The main program's side of the channel: slot 0, every line counted by sender.
-class MainSlot {
-public:
-    MainSlot() {
-        held_ = QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotMain, &window_);
-        QObject::connect(&window_, &KivoMapWindow::keyDown, [this](int keyCode) {
-            int from = -1;
-            const QString line = QOR_Module::ChannelDataGet(keyCode, from, 1);
-            if (from == SlotMailH) lines.append(line);
-        });
-    }
-    ~MainSlot() { QOR_Module::ChannelClose(SlotMain); }
-    bool held() const { return held_; }
-    int count(const QString& line) const { return int(lines.count(line)); }
-    QStringList lines;
-
-private:
-    KivoMapWindow window_;
-    bool held_ = false;
-};
-
-QString MailLine(const QString& path) { return QStringLiteral("Mail\t%1\t0\tme@example.jp\t0\t\t\t\t\t0").arg(path); }
-
-// A field of /proc/<pid>/status, in KiB; 0 when the process is gone.
-qint64 StatusKiB(qint64 pid, const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':')) return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
-// The processor ticks the process has taken.
-qint64 Ticks(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
-}
+using viewerbench::MainSlot;
+using viewerbench::Ticks;
 
 struct Started {
     kivotest::StationProcess viewer;
@@ -78,12 +36,7 @@ struct Started {
 
 // The viewer started and handed the mail; ok once its "Ack" came.
 void Hand(MainSlot& main, Started& started, const QString& path) {
-    main.lines.clear();
-    started.viewer.keepStandardError();
-    if (!started.viewer.start(QStringLiteral("QOR_MailH"))) return;
-    if (!EventWait::until([&] { return main.count(QStringLiteral("Active\t0001")) == 1; }, 30000)) return;
-    if (!QOR_Module::ChannelDataSet(SlotMain, MailLine(path), SlotMailH)) return;
-    started.ok = EventWait::until([&] { return main.count(ChannelWord::Ack) == 1; }, 30000);
+    started.ok = viewerbench::Hand(main, started.viewer, path);
 }
 
 // The seconds from "Q", sent a quarter of a second after the mail's "Ack",
@@ -123,7 +76,7 @@ double PeakMiB(MainSlot& main, const QString& path, double* shownSeconds) {
         },
         kWaitMs);
     if (shownSeconds) *shownSeconds = (timer.nsecsElapsed() / 1e6 - 1000) / 1e3;
-    const qint64 peak = StatusKiB(pid, "VmHWM");
+    const qint64 peak = viewerbench::ProcKiB(pid, "status", "VmHWM");
     QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Q"), SlotMailH);
     started.viewer.waitForExit(kWaitMs);
     return idle && peak > 0 ? peak / 1024.0 : -1;

@@ -24,12 +24,15 @@
 #include "maillib/companions/record_senders.h"
 #include "maillib/headers/header_fields.h"
 #include "maillib/mime/attachments.h"
+#include "maillib/mime/pane_text.h"
 #include "maillib/rows/mail_folder_find.h"
 #include "maillib/rows/row_addresses.h"
 #include "platform/cp932.h"
 #include "store/dialup/dial_up.h"
 #include "store/export/export_mail_text.h"
 #include "store/marks/mail_marks.h"
+
+#include <QFileInfo>
 
 namespace MailViewing {
 
@@ -134,6 +137,7 @@ int MailView::MailPaneFill(int row, const QString& path, int useAutoHtml) {
     host_.layoutPanes();
     const int autoHtml = useAutoHtml != 0 ? QOR_Module::LeadingNumber(cell(row, MailRow::kAutoHtml)) : 0;
     record_.SrcFile = path;
+    pageNoteShown_ = false;
     record_.LinePrefix.clear();
     record_.NoUI = 0;
     record_.ShowIcons = -1;
@@ -162,6 +166,10 @@ int MailView::MailPaneFill(int row, const QString& path, int useAutoHtml) {
 void MailView::MailViewSet(int mode) {
     // The HTML view needs an HTML file; without one the text is shown.
     if (mode == kHtmlView && (record_.HtmlExists == 0 || !BaseModule::FileExists(record_.HtmlFile))) mode = kTextView;
+    // A page too long for it: the text, which says why.
+    if (mode == kHtmlView &&
+        MailEasyOutModule::KeptAsText(QFileInfo(record_.HtmlFile).size(), panes_.boxes(), pageNoteShown_))
+        mode = kTextView;
     viewMode_ = mode;
     host_.viewButtonsSet(mode, record_.HtmlExists != 0, true);
     if (mode == kTextView) {
@@ -202,6 +210,13 @@ void MailView::MailHtmlShow(int force) {
     if (!PlainFileName::IsPlain(msid)) return;
     if (force != 0 && !BaseModule::FileExists(WorkFolder() + msid + QStringLiteral(".txt"))) {
         if (notice) notice(kNoMailText);
+        return;
+    }
+    // The page of a text is longer than the text: a text too long is not
+    // made into one.
+    if (MailEasyOutModule::KeptAsText(QFileInfo(WorkFolder() + msid + QStringLiteral(".txt")).size(), panes_.boxes(),
+                                      pageNoteShown_)) {
+        MailViewSet(kTextView);
         return;
     }
     if (TreeModule::ExportMailText(*list, r, msid, {}, {}, force) != -1) return;

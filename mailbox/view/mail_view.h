@@ -78,6 +78,8 @@ private:
     QString shownFile_;
     QString shownTitle_;
     int viewMode_ = kTextView;
+    // The text pane of the shown mail says already why its page is not shown.
+    bool pageNoteShown_ = false;
     bool selShowBusy_ = false;
     bool paneFilling_ = false;
 };

@@ -65,11 +65,13 @@ bool withinBound(MailViewRecord& view, bool archive) {
 }
 
 // Whether a page kept in the work folder has its frames sandboxed: one
-// written before they were is made again.
+// written before they were is made again. A page too long for the HTML
+// views is not read (the composer sandboxes what it is given itself).
 bool keptPageSandboxed(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || PageTooLong(path) > 0) return true;
     QByteArray page;
-    return !QFileInfo::exists(path) || BaseModule::MyFileRead(path, page) != kTrue ||
-           HtmlFrames::Sandboxed(page) == page;
+    return BaseModule::MyFileRead(path, page) != kTrue || HtmlFrames::Sandboxed(page) == page;
 }
 
 // Whether the text holds more than blanks and line ends (a long text is not

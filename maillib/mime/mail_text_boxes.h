@@ -30,6 +30,7 @@ public:
         bodyRich = false;
     }
     void insertBodyText(const QString& text) override { body += text; }
+    void insertBodyTextFirst(const QString& text) override { body.prepend(text); }
     void setBodyRichText(const QString& text) override {
         body = text;
         bodyRich = true;

@@ -21,6 +21,8 @@ public:
     virtual void clearBody() = 0;
     // Adds plain text at the end.
     virtual void insertBodyText(const QString& text) = 0;
+    // Puts plain text before all the body holds (a line saying how it is shown).
+    virtual void insertBodyTextFirst(const QString& text) = 0;
     virtual void setBodyRichText(const QString& text) = 0;
     virtual void moveBodyCaretToStart() = 0;
 

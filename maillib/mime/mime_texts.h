@@ -35,6 +35,10 @@ inline constexpr char16_t kMailTooLarge[] =
 inline constexpr char16_t kBodyCut[] =
     u"\r\n（本文が長いため、ここまでを表示しています。全文は「ファイルとして保存」で保存できます。）\r\n";
 inline constexpr char16_t kSourceCut[] = u"\r\n（メールが長いため、ここまでを表示しています。）\r\n";
+// The first line of a text view shown instead of a page too long for the
+// HTML view: the page's length and the bound, in MB.
+inline constexpr char16_t kPageTooLong[] =
+    u"（HTMLのページが大きいため（%1 MB）、テキストで表示しています。HTMLで表示するのは %2 MB までのページです。）\r\n";
 
 // Display files: the mail file name followed by these.
 inline constexpr char16_t kTextExt[] = u".txt";

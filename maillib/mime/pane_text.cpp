@@ -1,8 +1,11 @@
 #include "maillib/mime/pane_text.h"
 
 #include "maillib/literal_text.h"
+#include "maillib/mime/mail_view_boxes.h"
 #include "maillib/mime/mime_texts.h"
 #include "platform/cp932.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -25,5 +28,26 @@ QString PaneText(QByteArrayView bytes, qsizetype room, bool* cut) {
 
 QString BodyCutNote() { return LiteralText(MimeTexts::kBodyCut); }
 QString SourceCutNote() { return LiteralText(MimeTexts::kSourceCut); }
+
+qint64 PageTooLong(const QString& pageFile) {
+    const qint64 bytes = QFileInfo(pageFile).size();
+    return bytes > kMostShownPageBytes ? bytes : 0;
+}
+
+QString PageTooLongNote(qint64 bytes) {
+    constexpr double kMB = 1 << 20;
+    return LiteralText(MimeTexts::kPageTooLong)
+        .arg(QString::number(bytes / kMB, 'f', 1))
+        .arg(QString::number(kMostShownPageBytes / kMB, 'f', 1));
+}
+
+bool KeptAsText(qint64 pageBytes, MailViewBoxes* boxes, bool& noted) {
+    if (pageBytes <= kMostShownPageBytes) return false;
+    if (!noted && boxes) {
+        boxes->insertBodyTextFirst(PageTooLongNote(pageBytes));
+        noted = true;
+    }
+    return true;
+}
 
 }  // namespace MailEasyOutModule

@@ -140,6 +140,13 @@ void MailViewWidgets::insertBodyText(const QString& text) {
     end.endEditBlock();
 }
 
+void MailViewWidgets::insertBodyTextFirst(const QString& text) {
+    if (!body_) return;
+    QTextCursor start(body_->document());
+    start.insertText(paneLines(text));
+    caretToStart(body_.data());
+}
+
 void MailViewWidgets::setBodyRichText(const QString& text) {
     if (body_) body_->setHtml(text);
 }

@@ -31,6 +31,7 @@ public:
     void setHeaderText(const QString& text) override;
     void clearBody() override;
     void insertBodyText(const QString& text) override;
+    void insertBodyTextFirst(const QString& text) override;
     void setBodyRichText(const QString& text) override;
     void moveBodyCaretToStart() override;
     void setSourceText(const QString& text) override;

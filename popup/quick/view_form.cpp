@@ -18,6 +18,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace QuickTexts;
 
 namespace {
@@ -77,7 +79,7 @@ void ViewForm::mTextSet(const QString& msid, int splitFlag, const QString& textF
     TmpListView.clearRows();
     if (HasParts) LVBaseModule::LoadTableFile(TmpListView, parts, 0, -1);
     const bool wasHtml = HtmlShown;
-    HtmlExists = HtmlRequested = HtmlShown = false;
+    HtmlExists = HtmlRequested = HtmlShown = PageNoteShown = false;
     HtmlCaption = kHtmlEntry;
     ViewHtmlFile = WorkFolder() + ViewMsid + (htmlMode == 1 ? kHtmEnding : kHtmlEnding);
     HtmlExists = QFileInfo(ViewHtmlFile).isFile();
@@ -90,6 +92,12 @@ void ViewForm::mTextSet(const QString& msid, int splitFlag, const QString& textF
 
 void ViewForm::HtmlSwitch() {
     if (!HtmlExists) return;
+    // A page too long for the HTML view: the text stays, its first line saying why.
+    if (const qint64 bytes = MailEasyOutModule::PageTooLong(ViewHtmlFile); bytes > 0 && !HtmlShown) {
+        if (!std::exchange(PageNoteShown, true)) BodyText.prepend(MailEasyOutModule::PageTooLongNote(bytes));
+        emit changed();
+        return;
+    }
     HtmlShown = !HtmlShown;
     HtmlCaption = HtmlShown ? kToText : kToHtml;
     if (!HtmlRequested) {

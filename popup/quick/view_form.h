@@ -66,6 +66,8 @@ public:
     bool HtmlExists = false;
     bool HtmlRequested = false;
     bool HtmlShown = false;
+    // BodyText says already why the page is not shown.
+    bool PageNoteShown = false;
     QString HeaderText;
     QString BodyText;
     QString Caption;

@@ -16,12 +16,15 @@
 #include "maillib/html/text_to_html.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/mail_text_boxes.h"
+#include "maillib/mime/pane_text.h"
 #include "maillib/mime/work_paths.h"
 #include "viewer/shell/viewer_state.h"
 #include "viewer/shell/viewer_texts.h"
 #include "viewer/window/text_view_slices.h"
 #include "viewer/window/mail_file_check.h"
 #include "viewer/window/mail_form_texts.h"
+
+#include <QFileInfo>
 
 using namespace MailFormTexts;
 
@@ -105,6 +108,7 @@ void MailForm::Open() {
     }
     htmlAvailable_ = false;
     htmlShown_ = 0;
+    pageNoteShown_ = false;
     sourceToggle_ = 1;
     if (!opening_) view_.setBusy(true);
     headerPaneApply(state_.HeaderPaneMode == 1);
@@ -230,10 +234,16 @@ void MailForm::showHtml() {
     view_.showHtmlView(viewRecord_.HtmlFile, MailEasyOutModule::PartFolderOf(viewRecord_.MailFile));
 }
 
+bool MailForm::keptAsText(qint64 pageBytes) {
+    return MailEasyOutModule::KeptAsText(pageBytes, view_.boxes(), pageNoteShown_);
+}
+
 void MailForm::M_F_Chg() {
     if (htmlShown_ == 1) {
         htmlShown_ = 0;
         view_.setChgCaption(kShowHtml);
+        view_.showTextView();
+    } else if (htmlAvailable_ && keptAsText(QFileInfo(viewRecord_.HtmlFile).size())) {
         view_.showTextView();
     } else if (htmlAvailable_) {
         htmlShown_ = 1;
@@ -249,6 +259,9 @@ void MailForm::M_F_Chg() {
 
 void MailForm::M_H_Html() {
     if (htmlRecord_.TextFile.isEmpty() || htmlRecord_.HtmlFile.isEmpty()) return;
+    // The page of a text is longer than the text: a text too long is not made
+    // into one.
+    if (keptAsText(QFileInfo(htmlRecord_.TextFile).size())) return;
     const Working working(*this);
     HtmlChngeModule::HtmlTemplateRead(state_.TemplateFile, htmlRecord_.TemplatePart);
     HtmlChngeModule::HTMLInfoSet(htmlRecord_);

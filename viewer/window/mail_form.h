@@ -96,6 +96,9 @@ private:
     void opened(const Opened& opened);
     void insertBodyInPieces(MailEasyOutModule::MailViewBoxes& boxes, const QString& body);
     void showHtml();
+    // Whether a page of that length is too long for the HTML view; if so the
+    // text view stays, with a first line that says why.
+    bool keptAsText(qint64 pageBytes);
     void attachmentExec(int mode, int row);
     void viewButtonsSet();
     void headerPaneApply(bool shown);
@@ -116,6 +119,8 @@ private:
     Table parts_;
     bool htmlAvailable_ = false;
     int htmlShown_ = 0;
+    // The text view of this mail says already why its page is not shown.
+    bool pageNoteShown_ = false;
     bool headerPaneShown_ = false;
     int sourceToggle_ = 1;
 };

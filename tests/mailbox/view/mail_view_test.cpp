@@ -9,6 +9,7 @@
 #include "mailbox/view/mail_view.h"
 #include "maillib/html/mail_view_links.h"
 #include "maillib/mime/attachments.h"
+#include "maillib/mime/pane_text.h"
 #include "maillib/mime/work_paths.h"
 #include "maillib/ui/mail_view_widgets.h"
 #include "platform/cp932.h"
@@ -209,6 +210,34 @@ TEST_F(MailViewShow, AutomaticHtmlRowOpensInItsExportedPage) {
     EXPECT_EQ(panes_.htmlFile, folder_.file(QStringLiteral("WORK/") + kViewMsidB + QStringLiteral(".htm")));
     EXPECT_TRUE(QFile::exists(panes_.htmlFile));
     EXPECT_TRUE(folder_.get(QStringLiteral("WORK/") + kViewMsidB + QStringLiteral(".htm")).contains("second body"));
+}
+
+// A page too long for the HTML view (the mail's own, or the one its text
+// would make for an automatic row) is not shown: the text pane stays in
+// front, its first line saying why, once however often it is asked for.
+TEST_F(MailViewShow, APageTooLongForTheHtmlViewLeavesTheTextSayingWhy) {
+    QByteArray lines;
+    for (int line = 0; lines.size() <= MailEasyOutModule::kMostShownPageBytes; ++line)
+        lines += "line " + QByteArray::number(line) + " of the monthly news\r\n";
+    const QString page = QStringLiteral("0123456789abcdef0123456789abcdec");
+    addMail(page, "From: shop@example.jp\r\nSubject: C\r\nContent-Type: text/html\r\n\r\n<pre>" + lines + "</pre>",
+            QStringLiteral("C"));
+    const QString text = QStringLiteral("0123456789abcdef0123456789abcded");
+    addMail(text, "From: shop@example.jp\r\nSubject: D\r\n\r\n" + lines, QStringLiteral("D"));
+    host_.list.setCell(4, MailRow::kAutoHtml, QStringLiteral("1"));
+    for (const int row : {3, 4}) {
+        SCOPED_TRACE(row);
+        select(row);
+        view_.MailViewSet(2);
+        view_.MailViewSet(2);
+        EXPECT_EQ(panes_.front, QStringLiteral("text"));
+        EXPECT_TRUE(panes_.htmlFile.isEmpty()) << "the page was shown";
+        const QString body = panes_.body.toPlainText();
+        EXPECT_TRUE(body.startsWith(QStringLiteral("（HTMLのページが大きいため（"))) << body.left(80).toStdString();
+        EXPECT_EQ(body.count(QStringLiteral("HTMLのページが大きいため")), 1);
+    }
+    EXPECT_FALSE(QFile::exists(folder_.file(QStringLiteral("WORK/") + text + QStringLiteral(".htm"))))
+        << "a page was made of the text";
 }
 
 TEST_F(MailViewShow, HtmlCommandWithoutTheMailsTextTellsTheUser) {

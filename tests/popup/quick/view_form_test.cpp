@@ -3,6 +3,7 @@
 // menus.
 #include "foundation/tables/folder_layout.h"
 #include "maillib/mime/display_files.h"
+#include "maillib/mime/pane_text.h"
 #include "platform/cp932.h"
 #include "popup/quick/quick_texts.h"
 #include "popup/quick/view_form.h"
@@ -68,6 +69,36 @@ TEST_F(PopUpChannel, TheQuickViewReadsNoMoreOfALongTextThanItShows) {
         ViewForm* view = form_->quickView();
         ASSERT_NE(view, nullptr);
         c.check(view->BodyText);
+    }
+}
+
+// A page too long for the HTML view is neither asked for nor shown, shown
+// at once (the main program's page of a text) or asked for by the family:
+// the text stays, its first line saying why, once however often it is asked.
+TEST_F(PopUpChannel, APageTooLongForTheHtmlViewLeavesTheTextSayingWhy) {
+    ASSERT_TRUE(start());
+    auto mails = ThreeMails();
+    mails[0].autoHtml = QStringLiteral("1");
+    showMails(mails);
+    const QByteArray page = "<p>" + QByteArray(MailEasyOutModule::kMostShownPageBytes, 'a') + "</p>";
+    for (const char* msid : {"m1", "m2"}) {
+        SCOPED_TRACE(msid);
+        put(WorkFolder() + msid + ".txt", "\x82\xb1\x82\xea\x82\xcd\x96{\x95\xb6\r\n");  // これは本文
+        put(WorkFolder() + msid + (msid == QLatin1String("m1") ? ".htm" : ".html"), page);
+        select(rowOf(QLatin1String(msid)));
+        const int before = int(requests().size());
+        form_->MailListClick();
+        for (int i = 0; i < 3; ++i) form_->DBWaitTimerTick();
+        ASSERT_TRUE(waitRequests(before + 1));
+        all(QStringLiteral("Set\t%1\tDigest\t%2%1.txt\tdigest").arg(QLatin1String(msid), WorkFolder()));
+        ViewForm* view = form_->quickView();
+        ASSERT_NE(view, nullptr);
+        view->HtmlSwitch();
+        view->HtmlSwitch();
+        EXPECT_FALSE(view->HtmlShown);
+        EXPECT_EQ(view->BodyText, MailEasyOutModule::PageTooLongNote(page.size()) + QStringLiteral("これは本文\r\n"));
+        EventWait::pumpFor(50);
+        EXPECT_EQ(requests().mid(before + 1), QStringList{}) << "the page was asked for";
     }
 }
 

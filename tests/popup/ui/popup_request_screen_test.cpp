@@ -13,6 +13,7 @@
 #include "tests/support/companion_screen.h"
 #include "tests/support/page_navigations.h"
 #include "tests/support/self_loading_pages.h"
+#include "tests/support/shot_changes.h"
 #include "tests/support/station_process.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,43 @@ TEST(PopUpOnADisplay, TheQuickViewOpensBesideThePopUpAndComesBackWhenAskedFor) {
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
 }
 
+// The display files of an HTML mail stored as msid, as the main program
+// writes them: "WORK/" + msid + ".html" holds its page.
+::testing::AssertionResult WriteDisplayFiles(const QString& msid, const QByteArray& page) {
+    QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
+    QFile file(ProgramFolder() + QStringLiteral("受信/") + msid);
+    if (!file.open(QIODevice::WriteOnly)) return ::testing::AssertionFailure() << "no mail written";
+    file.write("From: jiro@example.jp\r\nSubject: page\r\nMIME-Version: 1.0\r\n"
+               "Content-Type: text/html; charset=UTF-8\r\n\r\n" +
+               page);
+    file.close();
+    MailEasyOutModule::MailViewRecord view;
+    view.SrcFile = file.fileName();
+    view.NoUI = -1;
+    CompanionRecord record;
+    if (MailEasyOutModule::MailFileOpen(view, record) != -1 || view.HtmlFile != WorkFolder() + msid + QStringLiteral(".html"))
+        return ::testing::AssertionFailure() << "no display files made";
+    return ::testing::AssertionSuccess();
+}
+
+// ShowTwoMails, then a click on the first row, answered as the main program
+// answers: its quick view in *quick.
+::testing::AssertionResult ShowFirstMail(kivotest::CompanionScreen& display, kivotest::MainSide& main,
+                                         kivotest::StationProcess& popUp, const QString& prefix, xcb_window_t& quick) {
+    const xcb_window_t window = ShowTwoMails(display, main, popUp, prefix);
+    if (window == 0) return ::testing::AssertionFailure() << "no pop-up; the screen has: " << display.titles();
+    const QRect place = display.screen().shownPlace(window);
+    if (place.isEmpty()) return ::testing::AssertionFailure() << "the pop-up is not drawn";
+    display.screen().click(place.topLeft() + QPoint(120, 60));
+    const QString msid = prefix + u'1';
+    if (!EventWait::until([&] { return main.count(SlotPopUp, "Command\tREQ\t" + msid + "\tSetDate") == 1; }, 10000))
+        return ::testing::AssertionFailure() << "the click asked for nothing";
+    Answer(msid, kFirstTitle);
+    quick = display.waitFor(u'[' + kFirstTitle + u']');
+    if (quick == 0) return ::testing::AssertionFailure() << "no quick view; the screen has: " << display.titles();
+    return ::testing::AssertionSuccess();
+}
+
 // A mail whose page asks to be loaded again at once, by itself and through
 // frames of every kind, switched to HTML in the quick view (its page made as
 // the main program makes it): once its frames stand, none of them loads
@@ -155,35 +193,12 @@ TEST(PopUpOnADisplay, AQuickViewPageThatRefreshesItselfIsLoadedOnce) {
     kivotest::XScreen& screen = display.screen();
     kivotest::MainSide main;
     ASSERT_TRUE(main.holdsSlot());
-    // The mail's display files, as the main program writes them.
-    const QString mail = ProgramFolder() + QStringLiteral("受信/e1");
-    QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
-    {
-        QFile file(mail);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("From: jiro@example.jp\r\nSubject: page\r\nMIME-Version: 1.0\r\n"
-                   "Content-Type: text/html; charset=UTF-8\r\n\r\n" +
-                   Pages::AllKinds().toUtf8());
-    }
-    MailEasyOutModule::MailViewRecord view;
-    view.SrcFile = mail;
-    view.NoUI = -1;
-    CompanionRecord record;
-    ASSERT_EQ(MailEasyOutModule::MailFileOpen(view, record), -1);
-    ASSERT_EQ(view.HtmlFile, WorkFolder() + QStringLiteral("e1.html"));
+    ASSERT_TRUE(WriteDisplayFiles(QStringLiteral("e1"), Pages::AllKinds().toUtf8()));
 
     kivotest::PageNavigations navigations;
     kivotest::StationProcess popUp;
-    const xcb_window_t window = ShowTwoMails(display, main, popUp, QStringLiteral("e"));
-    ASSERT_NE(window, 0u) << "no pop-up; the screen has: " << display.titles();
-    const QRect place = screen.shownPlace(window);
-    ASSERT_FALSE(place.isEmpty()) << "the pop-up is not drawn";
-    screen.click(place.topLeft() + QPoint(120, 60));
-    ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, QStringLiteral("Command\tREQ\te1\tSetDate")) == 1; },
-                                 10000));
-    Answer(QStringLiteral("e1"), kFirstTitle);
-    const xcb_window_t quick = display.waitFor(u'[' + kFirstTitle + u']');
-    ASSERT_NE(quick, 0u) << "no quick view; the screen has: " << display.titles();
+    xcb_window_t quick = 0;
+    ASSERT_TRUE(ShowFirstMail(display, main, popUp, QStringLiteral("e"), quick));
     // ﾒｰﾙ操作(&S), then the next entry of the menu bar: HTML表示.
     const xcb_window_t menu = screen.openMenu(quick, XK_s, {XK_Alt_L});
     ASSERT_NE(menu, 0u) << "the mail menu did not open";
@@ -194,13 +209,53 @@ TEST(PopUpOnADisplay, AQuickViewPageThatRefreshesItselfIsLoadedOnce) {
         << "the quick view did not ask for the page: " << main.lines[SlotPopUp].join(" | ").toStdString();
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("All\tSet\te1\tHTML"), SlotPopUp));
 
-    const QString page = QUrl::fromLocalFile(view.HtmlFile).toString();
+    const QString page = QUrl::fromLocalFile(WorkFolder() + QStringLiteral("e1.html")).toString();
     ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
         << navigations.error().toStdString();
     const int commits = navigations.commitsOnceShown(Pages::AllKindsFrames(page));
     display.shot(0, QStringLiteral("popup-quick-view-refreshing-page.png"));
     ASSERT_GE(commits, 0) << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
     EXPECT_EQ(commits, 0) << "the page loads itself again and again: " << navigations.lastFrames().toStdString();
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
+}
+
+// A mail whose page is too long for the HTML view (a red page of 0.8 MB),
+// switched to HTML in the quick view: the page is not asked for, and the
+// text stays in front with a first line that says why.
+TEST(PopUpOnADisplay, AQuickViewPageTooLongForTheHtmlViewIsShownAsText) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    kivotest::CompanionScreen display;
+    ASSERT_TRUE(display.ready());
+    kivotest::XScreen& screen = display.screen();
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    QByteArray lines;
+    for (int line = 0; lines.size() <= (qsizetype(3) << 18); ++line)
+        lines += "line " + QByteArray::number(line) + " of the monthly news\n";
+    ASSERT_TRUE(WriteDisplayFiles(QStringLiteral("f1"),
+                                  "<html><body style=\"background:#ff0000\"><pre>" + lines + "</pre></body></html>"));
+
+    kivotest::StationProcess popUp;
+    xcb_window_t quick = 0;
+    ASSERT_TRUE(ShowFirstMail(display, main, popUp, QStringLiteral("f"), quick));
+    const QString name = display.display().name();
+    const QImage before =
+        kivotest::SettledShot(name, quick, [](const QImage& shot) { return kivotest::ShotColours(shot) > 2; });
+    ASSERT_FALSE(before.isNull()) << "the quick view is not drawn";
+    // ﾒｰﾙ操作(&S), then the next entry of the menu bar: HTML表示.
+    const xcb_window_t menu = screen.openMenu(quick, XK_s, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the mail menu did not open";
+    const QRect menuArea = screen.place(menu).translated(-screen.place(quick).topLeft());
+    ASSERT_TRUE(screen.menuKey(menu, XK_Right));
+    ASSERT_TRUE(screen.key(XK_Return));
+    // The text takes its first line: the quick view changes beyond where the menu was.
+    const QImage after = kivotest::SettledShot(name, quick, [&](const QImage& shot) {
+        return !screen.popups().contains(menu) && kivotest::Without(shot, menuArea) != kivotest::Without(before, menuArea);
+    });
+    display.shot(0, QStringLiteral("popup-quick-view-page-too-long.png"));
+    ASSERT_FALSE(after.isNull()) << "the quick view did not change";
+    EXPECT_EQ(main.count(SlotPopUp, QStringLiteral("Command\tREQ\tf1\tHTML")), 0) << "the page was asked for";
+    EXPECT_LT(kivotest::PixelsNear(after, Qt::red), 100) << "the page is drawn";
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
 }
 

@@ -1,9 +1,12 @@
-// Shows the mailbox window on a real display with one HTML mail in 受信, its
-// page one that asks to be loaded again at once through frames of every
-// kind, and switches the mail to its HTML view as a family member does: a
-// click on the tool bar's HTML button, through the X server. Prints "shown"
-// once the click is made and stays until it is ended. Started by a test under
-// Xvfb in a program folder of the test's own.
+// Shows the mailbox window on a real display with one HTML mail in 受信 and
+// switches the mail to its HTML view as a family member does: a click on the
+// tool bar's HTML button, through the X server. Its page asks to be loaded
+// again at once through frames of every kind; the helper prints "shown" once
+// the click is made and stays until it is ended. With the argument "long"
+// the page is a red one too long for the HTML view: the helper prints what
+// the X server shows once the window has changed beyond the tool bar ("red"
+// and the number of red pixels; "unchanged" when it did not change) and
+// ends. Started by a test under Xvfb in a program folder of the test's own.
 #include "foundation/ui/picture_reader.h"
 #include "mailbox/ui/toolbar/tree_toolbar_bar.h"
 #include "maillib/mail_library_hooks.h"
@@ -11,6 +14,7 @@
 #include "platform/program_start.h"
 #include "tests/support/mailbox_shot/mailbox_on_screen.h"
 #include "tests/support/self_loading_pages.h"
+#include "tests/support/shot_changes.h"
 #include "tests/support/x_screen.h"
 
 #include <QApplication>
@@ -37,9 +41,17 @@ int main(int argc, char** argv) {
     receive.setCell(row, MailRow::kFrom, QStringLiteral("school@example.org"));
     receive.setCell(row, MailRow::kMessageId, QStringLiteral("PAGE1"));
     receive.setCell(row, MailRow::kLastAccess, QStringLiteral("未開封"));
+    const bool tooLong = argc > 1 && QByteArray(argv[1]) == "long";
+    QByteArray page = kivotest::SelfLoadingPages::AllKinds().toUtf8();
+    if (tooLong) {
+        QByteArray lines;
+        for (int line = 0; lines.size() <= (qsizetype(3) << 18); ++line)
+            lines += "line " + QByteArray::number(line) + " of the monthly news\n";
+        page = "<html><body style=\"background:#ff0000\"><pre>" + lines + "</pre></body></html>";
+    }
     const QByteArray mail = "From: school@example.org\r\nTo: taro@example.jp\r\nSubject: page\r\nMIME-Version: 1.0\r\n"
                             "Content-Type: text/html; charset=UTF-8\r\n\r\n" +
-                            kivotest::SelfLoadingPages::AllKinds().toUtf8();
+                            page;
     QFile file(MailBoxPath(0) + QStringLiteral("PAGE1"));
     if (!file.open(QIODevice::WriteOnly) || file.write(mail) != mail.size()) return 3;
     file.close();
@@ -55,11 +67,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mailbox_html_view: the HTML button is not there\n");
         return 4;
     }
-    kivotest::XScreen screen(qEnvironmentVariable("DISPLAY"));
+    const QString display = qEnvironmentVariable("DISPLAY");
+    kivotest::XScreen screen(display);
+    const quint64 id = window.winId();
+    const auto drawn = [](const QImage& shot) { return kivotest::ShotColours(shot) > 2; };
+    const QImage before = kivotest::SettledShot(display, id, drawn, kStepMs);
     screen.click(button->mapToGlobal(button->rect().center()));
-    std::printf("shown\n");
-    std::fflush(stdout);
-    EventWait::pumpFor(kStepMs);
+    if (!tooLong) {
+        std::printf("shown\n");
+        std::fflush(stdout);
+        EventWait::pumpFor(kStepMs);
+        window.form().Unload();
+        return 0;
+    }
+    // The tool bar (the button pressed, the pointer over it) is not looked at.
+    const QRect bar(window.toolbarBar()->mapTo(&window, QPoint(0, 0)), window.toolbarBar()->size());
+    const QImage after = kivotest::SettledShot(
+        display, id,
+        [&](const QImage& shot) { return kivotest::Without(shot, bar) != kivotest::Without(before, bar); }, kStepMs);
+    if (after.isNull())
+        std::printf("unchanged\n");
+    else
+        std::printf("red %d\n", kivotest::PixelsNear(after, Qt::red));
     window.form().Unload();
     return 0;
 }

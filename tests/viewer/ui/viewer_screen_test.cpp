@@ -13,6 +13,7 @@
 #include "tests/support/companion_screen.h"
 #include "tests/support/page_navigations.h"
 #include "tests/support/self_loading_pages.h"
+#include "tests/support/shot_changes.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/station_process.h"
@@ -36,18 +37,7 @@
 
 namespace {
 
-// How many pixels of the shot are near the colour.
-int PixelsNear(const QImage& image, QColor colour) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) < 24 && std::abs(c.green() - colour.green()) < 24 &&
-                std::abs(c.blue() - colour.blue()) < 24)
-                ++n;
-        }
-    return n;
-}
+using kivotest::PixelsNear;
 
 TEST(ViewerOnADisplay, AJapaneseHtmlMailShowsItsTextAndPictures) {
     if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
@@ -178,6 +168,53 @@ TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
         EXPECT_EQ(commits, 0) << "the page loads itself again and again: " << navigations.lastFrames().toStdString();
         kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
     }
+}
+
+// An HTML mail whose page is too long for the HTML view (a red page of
+// 0.7 MB): ﾌｧｲﾙ → HTML表示 leaves the text view in front, its first line
+// saying why; the page is not drawn.
+TEST(ViewerOnADisplay, APageTooLongForTheHtmlViewIsShownAsText) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    kivotest::CompanionScreen display;
+    ASSERT_TRUE(display.ready());
+    kivotest::MainSide main;
+    ASSERT_TRUE(main.holdsSlot());
+    viewertest::MailParts parts;
+    parts.text.clear();
+    QString lines;
+    for (int line = 0; lines.size() <= 400000; ++line) lines += QStringLiteral("%1号：今月の行事のお知らせです。\n").arg(line);
+    parts.html = QStringLiteral("<html><body style=\"background:#ff0000\"><pre>%1</pre></body></html>").arg(lines);
+    const QString path = viewertest::StoreMail(QStringLiteral("7e90"), parts);
+    ASSERT_FALSE(path.isEmpty());
+    kivotest::StationProcess viewer;
+    const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
+    ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
+    kivotest::XScreen& screen = display.screen();
+    const QString name = display.display().name();
+    const auto drawn = [](const QImage& shot) { return kivotest::ShotColours(shot) > 2; };
+    const QImage before = kivotest::SettledShot(name, window, drawn);
+    ASSERT_FALSE(before.isNull()) << "the mail window is not drawn";
+    // ﾌｧｲﾙ(&F), as it stands, then HTML表示(&C).
+    xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the file menu did not open";
+    const QImage menuBefore = kivotest::SettledShot(name, menu, drawn);
+    ASSERT_TRUE(screen.menuKey(menu, XK_c));
+    ASSERT_TRUE(EventWait::until([&] { return !screen.popups().contains(menu); }, kivotest::kRoadWaitMs))
+        << "the menu took no entry";
+    // The entry still offers the HTML view: the text view stayed in front.
+    // (A web view joining the window would have made its X window anew.)
+    menu = screen.openMenu(screen.find(parts.subject), XK_f, {XK_Alt_L});
+    ASSERT_NE(menu, 0u) << "the file menu did not open again";
+    const QImage menuAfter = kivotest::SettledShot(name, menu, drawn);
+    EXPECT_EQ(menuAfter, menuBefore) << "the entry now offers the text view";
+    ASSERT_TRUE(screen.key(XK_Escape));
+    ASSERT_TRUE(EventWait::until([&] { return !screen.popups().contains(menu); }, kivotest::kRoadWaitMs));
+    // Its first line says why; the page is not drawn.
+    const QImage after = kivotest::SettledShot(name, window, [&](const QImage& shot) { return shot != before; });
+    display.shot(screen.find(parts.subject), QStringLiteral("viewer-page-too-long.png"));
+    ASSERT_FALSE(after.isNull()) << "the text view did not change";
+    EXPECT_LT(PixelsNear(after, Qt::red), 100) << "the page is drawn";
+    kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
 }
 
 // A text mail the family reads as a page (the record's mode 1): once it is

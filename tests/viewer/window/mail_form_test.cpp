@@ -203,6 +203,40 @@ TEST_F(MailFormTest, WithoutAnHtmlPartTheConversionMakesThePageAndEnablesTheSwit
     EXPECT_TRUE(view_.htmlShown.isEmpty());
 }
 
+// A page too long for the HTML view (the mail's own, or the one its text
+// would make in mode 1) is not shown: the text view stays and its first line
+// says why, once however often the family asks.
+TEST_F(MailFormTest, APageTooLongForTheHtmlViewLeavesTheTextSayingWhy) {
+    QString lines;
+    for (int line = 0; lines.size() <= 400000; ++line)
+        lines += QStringLiteral("%1号：今月の行事のお知らせです。\r\n").arg(line);
+    MailParts page;
+    page.text.clear();
+    page.html = QStringLiteral("<html><body><pre>%1</pre></body></html>").arg(lines);
+    MailParts text;
+    text.text = lines;
+    struct Case {
+        const char* name;
+        const MailParts& parts;
+        int mode;
+    };
+    for (const Case& c : {Case{"the mail's own page", page, 0}, Case{"the page of its text", text, 1}}) {
+        SCOPED_TRACE(c.name);
+        open(c.parts, c.mode);
+        for (int ask = 0; ask < 2; ++ask) {
+            if (c.mode == 0 || ask > 0) form_.M_F_Chg();
+            EXPECT_EQ(form_.htmlShown(), 0);
+            EXPECT_TRUE(view_.htmlShown.isEmpty()) << "the page was shown";
+            EXPECT_TRUE(view_.boxes_.body.startsWith(QStringLiteral("（HTMLのページが大きいため（")))
+                << view_.boxes_.body.left(80).toStdString();
+            EXPECT_TRUE(view_.boxes_.body.contains(QStringLiteral("HTMLで表示するのは 0.5 MB までのページです。）\r\n0号：")));
+            EXPECT_EQ(view_.boxes_.body.count(QStringLiteral("HTMLのページが大きいため")), 1);
+        }
+        EXPECT_FALSE(QFile::exists(form_.viewRecord().TxtFile.chopped(3) + QStringLiteral("htm")))
+            << "a page was made of the text";
+    }
+}
+
 TEST_F(MailFormTest, ShiftOnTheSourceButtonAlternatesTheMailAndTheHtmlSource) {
     state_.HeaderPaneMode = 1;
     open(withHtml(0));

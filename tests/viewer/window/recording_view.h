@@ -26,6 +26,7 @@ public:
         body += text;
         pieces << text.size();
     }
+    void insertBodyTextFirst(const QString& text) override { body.prepend(text); }
     void setBodyRichText(const QString& text) override { body = text; }
     void moveBodyCaretToStart() override {}
     void setSourceText(const QString& text) override { source = text; }

@@ -1,6 +1,7 @@
-// The mailbox window's HTML view on a real display: an HTML mail whose page
-// asks to be loaded again at once, by itself and through frames of every
-// kind, switched to its HTML view with a click on the tool bar's button.
+// The mailbox window's HTML view on a real display, an HTML mail switched to
+// it with a click on the tool bar's button: a page that asks to be loaded
+// again at once, by itself and through frames of every kind, and a page too
+// long for the view.
 #include "foundation/tables/folder_layout.h"
 #include "platform/event_wait.h"
 #include "tests/support/build_paths.h"
@@ -17,16 +18,21 @@
 
 namespace {
 
-// Once its frames stand, none of them loads again while it is shown.
-TEST(MailboxOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
-    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
-    KIVO_SKIP_WITHOUT_TOOL("openbox");
-    kivotest::XvfbDisplay display(QStringLiteral("1024x768x24"));
-    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display number";
-    ASSERT_TRUE(display.startWindowManager()) << "openbox did not take the screen";
+// A display with openbox and a program folder of the test's own, for the
+// helper that shows the mailbox window on it.
+struct HelperDesk {
+    ::testing::AssertionResult ready() {
+        if (display.name().isEmpty()) return ::testing::AssertionFailure() << "Xvfb gave no display number";
+        if (!display.startWindowManager()) return ::testing::AssertionFailure() << "openbox did not take the screen";
+        return ::testing::AssertionSuccess();
+    }
+    kivotest::XvfbDisplay display{QStringLiteral("1024x768x24")};
     kivotest::TempProgramFolder folder;
-    kivotest::PageNavigations navigations;
-    QProcess view;
+};
+
+// The helper showing the mailbox window on the display, started with the
+// argument; the test's own environment for web views with it.
+void StartView(const kivotest::XvfbDisplay& display, QProcess& view, const QStringList& arguments) {
     QProcessEnvironment env = display.environment();
     // As the test support runs web views: no sandbox (the tests run as
     // root), no GPU; the X server's GL driver leaves what the leak checker
@@ -36,7 +42,18 @@ TEST(MailboxOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu --disable-gpu-compositing"));
     view.setProcessEnvironment(env);
-    view.start(kivotest::TestProgram(QStringLiteral("mailbox_html_view")), {});
+    view.start(kivotest::TestProgram(QStringLiteral("mailbox_html_view")), arguments);
+}
+
+// Once its frames stand, none of them loads again while it is shown.
+TEST(MailboxOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    HelperDesk desk;
+    ASSERT_TRUE(desk.ready());
+    kivotest::PageNavigations navigations;
+    QProcess view;
+    StartView(desk.display, view, {});
     ASSERT_TRUE(EventWait::until([&] { return view.canReadLine() || view.state() == QProcess::NotRunning; }, 180000));
     ASSERT_EQ(view.readLine().trimmed(), "shown") << view.readAllStandardError().toStdString();
 
@@ -48,6 +65,23 @@ TEST(MailboxOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
     EXPECT_EQ(commits, 0) << "the page loads itself again and again: " << navigations.lastFrames().toStdString();
     view.kill();
     view.waitForFinished();
+}
+
+// An HTML mail whose page is too long for the HTML view (a red page of
+// 0.8 MB), switched to it: the text pane stays in front, its first line
+// saying why; the page is not drawn.
+TEST(MailboxOnADisplay, APageTooLongForTheHtmlViewIsShownAsText) {
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    HelperDesk desk;
+    ASSERT_TRUE(desk.ready());
+    QProcess view;
+    StartView(desk.display, view, {QStringLiteral("long")});
+    ASSERT_TRUE(view.waitForFinished(300000)) << view.readAllStandardError().toStdString();
+    const QByteArray printed = view.readAllStandardOutput().trimmed();
+    ASSERT_TRUE(printed.startsWith("red ")) << "the window did not change: " << printed.toStdString()
+                                            << view.readAllStandardError().toStdString();
+    EXPECT_LT(printed.mid(4).toInt(), 100) << "the page is drawn";
 }
 
 }  // namespace
