@@ -2,14 +2,14 @@
 // HTML-only newsletter (a Shift_JIS page of paragraphs, base64) with a page
 // of 0.5, 4, 16 and 44 MiB (the last in a mail of 59 MB, inside the 64 MB the
 // companions open; the first just within the longest page the HTML view
-// shows), five rounds
-// each: the peak memory of the viewer with the processes it started (the
-// browser engine's; proportional set size, the libraries they share counted
-// once) from the mail's hand-over until the programs are idle, after
-// ﾌｧｲﾙ → HTML表示, against the same for the text view of the same mail (the
-// floor). Goal: a few hundred megabytes. Prints each round and the median of
-// the rounds' ratios. Run from a Release build's bench/ folder (the
-// station's programs beside it).
+// shows), five rounds each: the peak memory of the viewer with the
+// processes it started (the browser engine's; proportional set size, the
+// libraries they share counted once) from the mail's hand-over until the
+// programs are idle, after ﾌｧｲﾙ → HTML表示 and the window showing what it
+// made, against the same for the text view of the same mail (the floor).
+// Goal: a few hundred megabytes. Prints each round and the median of the
+// rounds' ratios. Run from a Release build's bench/ folder (the station's
+// programs beside it).
 #include "bench/bench_rounds.h"
 #include "bench/viewer/viewer_on_channel.h"
 #include "maillib/mime/pane_text.h"
@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -55,8 +56,10 @@ QByteArray Newsletter(qint64 bytes) {
 
 // The viewer handed the mail, its window on the screen, the HTML view asked
 // for when `html`: the peak of the process tree's memory (MiB) until it is
-// idle (under five ticks in a second); negative on failure.
-double PeakMiB(viewerbench::MainSlot& main, kivotest::XScreen& screen, const QString& path, bool html) {
+// idle (under five ticks in a second) with the view it was asked for shown;
+// negative on failure.
+double PeakMiB(viewerbench::MainSlot& main, kivotest::XScreen& screen, const QString& display, const QString& path,
+               bool html) {
     kivotest::StationProcess viewer;
     if (!viewerbench::Hand(main, viewer, path)) return -1;
     const qint64 pid = viewer.processId();
@@ -75,8 +78,37 @@ double PeakMiB(viewerbench::MainSlot& main, kivotest::XScreen& screen, const QSt
             kWaitMs))
         return -1;
     if (html) {
+        // The idle watch starts once the window shows what the entry made of
+        // it (the page, or the text with its first line): a viewer slow to
+        // take the keys would otherwise look idle before it began. The
+        // window is found anew for each shot: a web view joining it makes
+        // its X window anew.
+        const auto shot = [&](const std::function<bool(const QImage&)>& drawn) {
+            QImage last, now;
+            const bool settled = EventWait::until(
+                [&] {
+                    sample();
+                    EventWait::pumpFor(200);
+                    const xcb_window_t shown = screen.find(kSubject);
+                    now = shown == 0 ? QImage() : kivotest::XServerShot(display, shown);
+                    const bool still = !now.isNull() && now == last;
+                    last = now;
+                    return still && drawn(now);
+                },
+                kWaitMs);
+            return settled ? now : QImage();
+        };
+        const QImage before = shot([](const QImage& image) { return kivotest::ShotColours(image) > 2; });
         const xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
-        if (menu == 0 || !screen.menuKey(menu, XK_c)) return -1;
+        if (before.isNull() || menu == 0 || !screen.menuKey(menu, XK_c)) return -1;
+        if (!EventWait::until(
+                [&] {
+                    sample();
+                    return !screen.popups().contains(menu);
+                },
+                kWaitMs) ||
+            shot([&](const QImage& image) { return image != before; }).isNull())
+            return -1;
     }
     const auto treeTicks = [&] {
         qint64 ticks = 0;
@@ -136,9 +168,9 @@ int main(int argc, char** argv) {
         Rounds peak, floor;
         for (int round = 0; round < kRounds; ++round) {
             fresh();
-            const double p = PeakMiB(main, screen, path, true);
+            const double p = PeakMiB(main, screen, display.name(), path, true);
             fresh();
-            const double f = PeakMiB(main, screen, path, false);
+            const double f = PeakMiB(main, screen, display.name(), path, false);
             if (p < 0 || f < 0) {
                 std::fprintf(stderr, "%.1f MiB page, round %d failed (HTML view %.0f, text view %.0f MiB)\n", mebibytes,
                              round + 1, p, f);
