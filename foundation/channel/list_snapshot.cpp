@@ -5,20 +5,22 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 namespace ListSnapshot {
 
 QString FilePath(const QString& workFolder, qint64 id) {
     return workFolder + QStringLiteral("LB%1.lst").arg(id);
 }
 
-bool Write(const QString& path, const QVector<Item>& items) {
+WriteResult Write(const QString& path, const QVector<Item>& items) {
     QString text;
     for (const Item& item : items) {
         if (item.text.contains(QLatin1Char('\r')) || item.text.contains(QLatin1Char('\n')))
-            return false;
+            return WriteResult::Failed(EINVAL);
         text += item.text + QLatin1Char('\t') + QString::number(item.data) + QStringLiteral("\r\n");
     }
-    return bool(AtomicFile::write(path, Cp932::encode(text)));
+    return AtomicFile::write(path, Cp932::encode(text));
 }
 
 QVector<Item> Read(const QString& path) {

@@ -5,6 +5,8 @@
 // item data as a decimal number.
 #pragma once
 
+#include "platform/write_result.h"
+
 #include <QString>
 #include <QVector>
 
@@ -18,9 +20,9 @@ struct Item {
 // workFolder + "LB" + id + ".lst" (workFolder ends in "/").
 QString FilePath(const QString& workFolder, qint64 id);
 
-// Writes the whole list at once. False when an item text holds a line break
-// or the file cannot be written.
-[[nodiscard]] bool Write(const QString& path, const QVector<Item>& items);
+// Writes the whole list at once. Failed when the file cannot be written, with
+// its errno; EINVAL when an item text holds a line break (nothing written).
+WriteResult Write(const QString& path, const QVector<Item>& items);
 
 // The items of the file; empty when it is missing. A line without a TAB is
 // an item with data 0.

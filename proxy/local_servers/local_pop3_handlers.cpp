@@ -5,6 +5,7 @@
 #include "foundation/channel/list_snapshot.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_busy.h"
 #include "foundation/tables/table_file.h"
@@ -149,7 +150,8 @@ void LocalServerHandlers::SPOP3LoginAnswer(const QString& sockNo, int accountRow
     // The engine reads the maildrop from this file once the answer arrives; a
     // maildrop that cannot be handed over refuses the login rather than
     // showing an empty mailbox.
-    const bool handed = ListSnapshot::Write(ListSnapshot::FilePath(workFolder, MaildropHandle(n)), list);
+    const QString maildrop = ListSnapshot::FilePath(workFolder, MaildropHandle(n));
+    const bool handed = TellSaveOutcome(maildrop, T::kMaildropNotWritten, ListSnapshot::Write(maildrop, list).error());
     if (!handed) {
         for (const QString& name : served_.release(n)) BaseModule::FileDeleteSilent(workFolder + name);
     }

@@ -35,6 +35,9 @@ inline const QString kCopyNotServed = QStringLiteral("メールを受信用に�
 // The envelope's recipients of a mail handed in, not kept beside it; the
 // path and the cause follow.
 inline const QString kRecipientsNotSaved = QStringLiteral("送信するメールの宛先を保存できません：");
+// The maildrop list a local mail client's login hands over, not written (the
+// login is refused); the path and the cause follow.
+inline const QString kMaildropNotWritten = QStringLiteral("メールソフトに渡すメールの一覧を書き込めません：");
 
 // A mail's type cell that names the PostPet client (compared without case).
 inline const QString kPostPetType = QStringLiteral("PostPet");

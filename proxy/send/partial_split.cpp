@@ -1,14 +1,17 @@
 #include "proxy/send/partial_split.h"
 
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "maillib/msg_string.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "proxy/send/interval_wait.h"
 #include "proxy/send/mail_lines.h"
+#include "proxy/send/send_texts.h"
 
 #include <QFile>
 
@@ -104,6 +107,7 @@ int SMTPPartialMailChk(Table& staging, int box, int row, const QString& domain, 
         target += kCrLf;
     }
 
+    const int firstRow = staging.rowCount() + 1;
     int waitCounter = 0;
     for (int n = 1; n <= total; ++n) {
         const QString partMsid = PartMsid(msid, n);
@@ -132,9 +136,15 @@ int SMTPPartialMailChk(Table& staging, int box, int row, const QString& domain, 
             IntervalWaitChk(waitCounter, 20);
             if (out.size() + 1 >= cutSize && n < total) break;
         }
-        // A part that cannot be written has no file: the script leaves it out.
-        QFile part(WorkFolder() + partMsid);
-        if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate) || part.write(out) != out.size()) part.remove();
+        // A mail goes whole or not at all: when a part cannot be written, no
+        // part of the mail is staged (the first part the provider takes files
+        // the mail as sent), and the family hears why.
+        const QString partPath = WorkFolder() + partMsid;
+        if (!TellSaveOutcome(partPath, SendTexts::kMailNotWritten, AtomicFile::write(partPath, out).error())) {
+            for (int k = 1; k < n; ++k) QFile::remove(WorkFolder() + PartMsid(msid, k));
+            while (staging.rowCount() >= firstRow) staging.removeRow(staging.rowCount());
+            break;
+        }
     }
     return staging.rowCount();
 }

@@ -26,7 +26,8 @@ namespace SendRun {
 
 // Stages the row of the box in the staging list: a copy of the row (its
 // index), or with splitting one row per part with its part file written
-// (the staging list's row count).
+// (the staging list's row count). A split mail whose part cannot be written
+// is not staged at all (told, as the send run tells a body not written).
 int SMTPPartialMailChk(Table& stagingList, int box, int row, const QString& domain,
                        const PartialSplit::Settings& settings);
 

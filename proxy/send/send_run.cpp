@@ -3,6 +3,7 @@
 #include "foundation/channel/list_snapshot.h"
 #include "foundation/channel/sock_protocol.h"
 #include "foundation/files/base_files.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/files/plain_file_name.h"
 #include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
@@ -25,6 +26,7 @@
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/engine_link/engine_commands.h"
 #include "proxy/housekeeping/mail_list_save.h"
+#include "proxy/send/send_texts.h"
 #include "proxy/send/smtp_script.h"
 #include "store/boxes/box_idou.h"
 #include "store/dialup/dial_up.h"
@@ -345,7 +347,10 @@ void StartRun(const QString& aid, bool takingUp) {
         items.reserve(run->script.size());
         for (const QString& line : run->script) items.push_back({line, 0});
         const qint64 handle = ScriptListHandle(n);
-        if (ListSnapshot::Write(ListSnapshot::FilePath(EngineWorkFolder(), handle), items)) {
+        const QString scriptPath = ListSnapshot::FilePath(EngineWorkFolder(), handle);
+        // A script the engine cannot read sends nothing: the run ends here
+        // and its mails wait in the send box, the family told why.
+        if (TellSaveOutcome(scriptPath, SendTexts::kScriptNotWritten, ListSnapshot::Write(scriptPath, items).error())) {
             if (EngineCommands::CSMTPStartReq(aid, handle) != 0) {
                 ++SendPendingCount;
                 run->starting = false;

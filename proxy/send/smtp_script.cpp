@@ -14,10 +14,14 @@
 #include "platform/cp932.h"
 #include "proxy/local_servers/smtp_envelope.h"
 #include "proxy/send/interval_wait.h"
+#include "proxy/send/send_texts.h"
 #include "proxy/send/smtp_body_writer.h"
 
 #include <QFile>
 #include <QSet>
+
+#include <optional>
+#include <vector>
 
 namespace SendRun {
 
@@ -44,10 +48,27 @@ bool IsPetMail(const Table& staging, int row) {
            MailModule::PetDiaryChk(staging, row, 0) != kPetDiary;
 }
 
-// A mail whose body did not reach the engine's file stays in the outbox: the
-// family hears why (once, until a body is written there again), or the mail
-// would wait unsent without a word.
-const QString kBodyNotWritten = QStringLiteral("送信するメールを書き込めません。メールは送信箱に残ります：");
+// Writes the body file of the staged mail read from path: every byte or
+// none, since a body cut short by a full disk would go out cut. The mail's
+// recipients as its header names them, when written; a body not written is
+// told, and its mail is not scripted: it stays.
+bool WriteBody(Table& staging, int row, const QString& sender, const QString& path,
+               std::optional<QString>& recipients, int& waitCounter) {
+    const QString bodyPath = SmtpBodyFile(staging.cell(row, MailRow::kMessageId));
+    QFile::remove(bodyPath);
+    SmtpBodyWriter::Composed mail =
+        SmtpBodyWriter::Compose(ReadAll(path), [&] { IntervalWaitChk(waitCounter, 10); });
+    int error = 0;
+    if (IsPetMail(staging, row))
+        MailBaseModule::PostPetDataChg(staging, row, QString(), AllDEF::MailAddressGet(sender, 0),
+                                       Cp932::decode(mail.body), bodyPath, &error);
+    else
+        error = AtomicFile::write(bodyPath, mail.body).error();
+    if (!TellSaveOutcome(bodyPath, SendTexts::kMailNotWritten, error) || !BaseModule::FileExists(bodyPath))
+        return false;
+    recipients = std::move(mail.recipients);
+    return true;
+}
 
 }  // namespace
 
@@ -71,32 +92,35 @@ int SMTPSendFileRemake(const QString& server, const QString& sender, QStringList
     if (staging.rowCount() == 0) return 0;
     script.clear();
     script << QStringLiteral("Helo ") + server;
-    int count = 0;
+    // The bodies first: a split mail goes whole or not at all, since the
+    // first part the provider takes files the mail as sent. A part that
+    // cannot go (no file, no body written) keeps every part of its mail back.
+    const int rows = staging.rowCount();
+    std::vector<std::optional<QString>> written(size_t(rows) + 1);  // by row: the header's recipients
+    QSet<QString> heldBack;                                          // the part ids of those mails
     int waitCounter = 0;
-    for (int row = 1; row <= staging.rowCount(); ++row) {
+    for (int row = 1; row <= rows; ++row) {
         const QString msid = staging.cell(row, MailRow::kMessageId);
         QString path = MailBoxPath(MailBoxes::kSend) + msid;
         if (splitMode == 1 && !BaseModule::FileExists(path)) path = WorkFolder() + msid;
-        if (msid.isEmpty() || !BaseModule::FileExists(path)) continue;
+        const bool ready = !msid.isEmpty() && BaseModule::FileExists(path) &&
+                           WriteBody(staging, row, sender, path, written[size_t(row)], waitCounter);
+        const QString partId = staging.cell(row, MailRow::kPartId);
+        if (!ready && !partId.isEmpty()) heldBack.insert(partId);
+    }
 
-        const QString bodyPath = SmtpBodyFile(msid);
-        QFile::remove(bodyPath);
-        SmtpBodyWriter::Composed mail =
-            SmtpBodyWriter::Compose(ReadAll(path), [&] { IntervalWaitChk(waitCounter, 10); });
-        // Every byte or none: a body cut short by a full disk would go out cut.
-        int error = 0;
-        if (IsPetMail(staging, row))
-            MailBaseModule::PostPetDataChg(staging, row, QString(), AllDEF::MailAddressGet(sender, 0),
-                                           Cp932::decode(mail.body), bodyPath, &error);
-        else
-            error = AtomicFile::write(bodyPath, mail.body).error();
-        // A mail whose body could not be written is not scripted: it stays.
-        if (!TellSaveOutcome(bodyPath, kBodyNotWritten, error) || !BaseModule::FileExists(bodyPath)) continue;
-
+    int count = 0;
+    for (int row = 1; row <= rows; ++row) {
+        if (!written[size_t(row)]) continue;
+        const QString msid = staging.cell(row, MailRow::kMessageId);
+        if (heldBack.contains(staging.cell(row, MailRow::kPartId))) {
+            QFile::remove(SmtpBodyFile(msid));
+            continue;
+        }
         script << QStringLiteral("MAIL FROM:<") + sender + u'>';
         // A mail of the local SMTP server goes to the recipients it was given.
         QString recipients = EnvelopeRecipientsOfRow(staging, row);
-        if (recipients.isEmpty()) recipients = mail.recipients;
+        if (recipients.isEmpty()) recipients = *written[size_t(row)];
         // An address named twice is one recipient.
         QSet<QString> seen;
         QString rest = recipients;

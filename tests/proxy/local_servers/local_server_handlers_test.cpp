@@ -3,6 +3,7 @@
 // and the files and index rows a deletion, a sign-off and a handed-in mail
 // leave behind.
 #include "foundation/channel/list_snapshot.h"
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
@@ -243,11 +244,19 @@ TEST_F(LocalServerHandlersTest, ASignOffDeletesOnlyTheCopiesNoOtherMaildropLists
 }
 
 TEST_F(LocalServerHandlersTest, AMaildropThatCannotBeHandedOverRefusesTheLoginAndLeavesNoCopies) {
+    static QStringList told;
+    told.clear();
+    InstallFileFailureTeller([](const QString& text) { told << text; });
     mail("m1", "0002");
-    QDir().mkpath(ListSnapshot::FilePath(EngineWorkFolder(), 1009));  // a folder where the list belongs
+    const QString list = ListSnapshot::FilePath(EngineWorkFolder(), 1009);
+    QDir().mkpath(list);  // a folder where the list belongs
     handlers.SPOP3UserChk("9", "taro", "Secret");
+    InstallFileFailureTeller(nullptr);
     EXPECT_EQ(lastAnswer(), "RES\t9\tNG\t0");
     EXPECT_TRUE(servedCopies().isEmpty());
+    // The family hears why its mail program was refused.
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(LocalServerTexts::kMaildropNotWritten + list + "（")) << told[0].toStdString();
 }
 
 TEST_F(LocalServerHandlersTest, ASignOffWithAnEmptyMaildropCommitsNothing) {

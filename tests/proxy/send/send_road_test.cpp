@@ -1,7 +1,10 @@
 // The road out through the real engine to a real SMTP server: what the
 // server receives is the composed mail byte for byte, each accepted mail
 // moves to the sent box, and a refused or unsent one stays with its row.
+#include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/table_file.h"
+#include "proxy/send/partial_split.h"
+#include "proxy/send/send_texts.h"
 #include "tests/proxy/send/send_road_fixture.h"
 #include "tests/support/dovecot_server.h"
 #include "tests/support/loopback_port.h"
@@ -343,6 +346,61 @@ TEST_F(SendRoad, PopBeforeSmtpLogsInFirstAndNotAgainWhileFresh) {
     EXPECT_EQ(loginsStarted, 2);
     ASSERT_TRUE(EventWait::until([&] { return peer.received() == 3; }, 30000)) << transcript().toStdString();
     ASSERT_TRUE(waitClosed());
+}
+
+// A file the run cannot write (in the way: a folder of its name) keeps back
+// the mail it is for, and is told with its cause: nothing of that mail goes
+// (a split mail goes whole or not at all, since its first part taken files
+// it as sent), the run's other mails go, and the next run sends it once.
+TEST_F(SendRoad, AFileTheRunCannotWriteKeepsItsMailBackAndIsTold) {
+    static QStringList told;
+    InstallFileFailureTeller([](const QString& text) { told << text; });
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    options.splitMode = 1;
+    options.splitSize = 1;
+    QByteArray big = "From: taro@example.jp\r\nTo: jiro@example.com\r\nSubject: big\r\n\r\n";
+    while (big.size() < 2500) big += QByteArray(70, 'b') + "\r\n";
+    const int parts = PartialSplit::PartCount(float(big.size()) / 1024, {options.splitMode, options.splitSize});
+    ASSERT_GE(parts, 2);
+    struct Case {
+        const char* what;
+        QString blocked;  // the path a folder is in the way of
+        QString message;
+        int firstRun;  // the mails the provider takes while it is blocked
+    } cases[] = {
+        {"the run's script", ListSnapshot::FilePath(EngineWorkFolder(), SendRun::ScriptListHandle(1)),
+         SendTexts::kScriptNotWritten, 0},
+        {"a part of the split mail", WorkFolder() + "BIG1-002", SendTexts::kMailNotWritten, 1},
+        {"the body of a part", SendRun::SmtpBodyFile("BIG2-002"), SendTexts::kMailNotWritten, 1},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString bigId = "BIG" + QString::number(i), plainId = "PLAIN" + QString::number(i++);
+        putSendMail(bigId, big, "big", "jiro@example.com");
+        putSendMail(plainId, "From: taro@example.jp\r\nTo: jiro@example.com\r\n\r\nx\r\n", "plain");
+        ASSERT_TRUE(QDir().mkpath(c.blocked));
+        told.clear();
+        const int before = peer.received();
+        ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+
+        EXPECT_EQ(peer.received() - before, c.firstRun);
+        EXPECT_TRUE(inBox(MailBoxes::kSend, bigId));
+        EXPECT_FALSE(inBox(MailBoxes::kSent, bigId));
+        EXPECT_EQ(inBox(MailBoxes::kSent, plainId), c.firstRun == 1);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].startsWith(c.message + c.blocked + "（")) << told[0].toStdString();
+
+        ASSERT_TRUE(QDir(c.blocked).removeRecursively());
+        told.clear();
+        ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+        EXPECT_EQ(peer.received() - before, parts + 1);
+        EXPECT_TRUE(inBox(MailBoxes::kSent, bigId));
+        EXPECT_TRUE(inBox(MailBoxes::kSent, plainId));
+        EXPECT_TRUE(told.isEmpty());
+    }
+    InstallFileFailureTeller(nullptr);
 }
 
 // The engine's end found while a run is being staged (the staging lets

@@ -1,0 +1,16 @@
+// What the send run tells the family when a file its mails need cannot be
+// written; the path and the cause follow. Each is told once, until that file
+// is written again; the mails wait in the send box, never sent without it.
+#pragma once
+
+#include <QString>
+
+namespace SendTexts {
+
+// A mail's body, or a part of a split mail, as the engine sends it.
+inline const QString kMailNotWritten = QStringLiteral("送信するメールを書き込めません。メールは送信箱に残ります：");
+// The run's script, which the engine reads when the run starts.
+inline const QString kScriptNotWritten =
+    QStringLiteral("送信するメールの一覧を書き込めません。メールは送信箱に残ります：");
+
+}  // namespace SendTexts
