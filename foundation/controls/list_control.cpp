@@ -23,18 +23,23 @@ bool isFixedWidthStamp(QStringView text) {
 
 }  // namespace
 
-int ListControl::currentRow() const {
-    return currentRow_ >= 1 && currentRow_ <= table_.rowCount() ? currentRow_ : 0;
+void ListControl::setCurrentRow(int row, bool highlight) {
+    const int current = row >= 1 && row <= table_.rowCount() ? row : 0;
+    table_.setCurrentRow(current);
+    if (current == 0 || !highlight) return;
+    if (!table_.isSelected(current)) {
+        clearSelection();
+        table_.setSelected(current, true);
+    }
+    table_.scrollTo(current);
 }
 
-void ListControl::setCurrentRow(int row, bool highlight) {
-    currentRow_ = row >= 1 && row <= table_.rowCount() ? row : 0;
-    if (currentRow_ == 0 || !highlight) return;
-    if (!table_.isSelected(currentRow_)) {
-        clearSelection();
-        table_.setSelected(currentRow_, true);
-    }
-    table_.scrollTo(currentRow_);
+int ListControl::pickedRow() const {
+    const int current = table_.currentRow();
+    if (current > 0 && table_.isSelected(current)) return current;
+    for (int r = 1; r <= table_.rowCount(); ++r)
+        if (table_.isSelected(r)) return r;
+    return 0;
 }
 
 void ListControl::clearSelection() {
@@ -72,10 +77,7 @@ void ListControl::sortOnce(int column, bool descending) {
             return descending ? c > 0 : c < 0;
         });
     }
-    const int current = currentRow();
     table_.reorderRows(order);
-    if (current > 0)
-        currentRow_ = static_cast<int>(std::find(order.begin(), order.end(), current) - order.begin()) + 1;
 }
 
 void ListControl::titleClicked(int column) {

@@ -1,5 +1,6 @@
 // A list as the windows use it, over a Table that holds its rows: the current
-// row and a sort once on one column in the order a Japanese reader expects.
+// row, the row a command acts on and a sort once on one column in the order
+// a Japanese reader expects.
 // Windowless; TableModel shows the table in Qt views.
 #pragma once
 
@@ -12,13 +13,16 @@ public:
     Table& table() { return table_; }
     const Table& table() const { return table_; }
 
-    // The row with the focus, 0 for none; follows its row through a sort.
-    int currentRow() const;
-    // The row a window makes current shows highlighted and in sight: unless
-    // it is selected already (one of a multiple selection), it becomes the
-    // only selected row. A row the user picked in a view comes with the
-    // view's own selection: highlight false leaves the selection alone.
+    // The row a window makes current (the table's mark, Table::currentRow)
+    // shows highlighted and in sight: unless it is selected already (one of
+    // a multiple selection), it becomes the only selected row. A row the
+    // user picked in a view comes with the view's own selection: highlight
+    // false leaves the selection alone.
     void setCurrentRow(int row, bool highlight = true);
+    // The row a command on one row acts on: the current row when it is
+    // highlighted, else the first highlighted row; 0 when none is. A row
+    // nobody sees highlighted is never acted on.
+    int pickedRow() const;
 
     void clearSelection();
 
@@ -33,5 +37,4 @@ public:
 
 private:
     Table& table_;
-    int currentRow_ = 0;
 };

@@ -313,6 +313,23 @@ void Table::setSelected(int row, bool selected) {
     displayChanged();
 }
 
+int Table::currentRow() const {
+    if (const TableRow* seen = row(currentSeen_); seen && seen->current) return currentSeen_;
+    currentSeen_ = 0;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].current) return currentSeen_ = int(i) + 1;
+    return 0;
+}
+
+void Table::setCurrentRow(int row) {
+    const int before = currentRow();
+    if (row < 0 || row > rowCount() || row == before) return;
+    if (before > 0) rows_[size_t(before - 1)].current = false;
+    if (row > 0) rows_[size_t(row - 1)].current = true;
+    currentSeen_ = row;
+    displayChanged();
+}
+
 void Table::setVisible(bool visible) {
     visible_ = visible;
     displayChanged();

@@ -32,6 +32,8 @@ public:
     int largeImage = 0;  // index into the table's image lists, 0 for none
     int smallImage = 0;
     bool selected = false;
+    // The row with the focus; at most one row of a list is marked.
+    bool current = false;
 
 private:
     QString text_;
@@ -136,6 +138,12 @@ public:
     void setMultiSelect(bool on);
     bool isSelected(int row) const;
     void setSelected(int row, bool selected);
+    // The row with the focus, 0 for none. It is a mark on the row, so it
+    // follows its row through inserts, removals and sorts and goes with the
+    // rows a refill replaces: never another row that came to stand at its
+    // number. setCurrentRow(0) clears it.
+    int currentRow() const;
+    void setCurrentRow(int row);
     bool isVisible() const { return visible_; }
     void setVisible(bool visible);
     // A disabled list takes no clicks or keys while a long fill pumps events.
@@ -175,6 +183,8 @@ private:
     bool focus_ = false;
     int frontRequests_ = 0;
     int scrolledTo_ = 0;
+    // Where the current row was found last; checked before it is trusted.
+    mutable int currentSeen_ = 0;
     TextMeasure measure_;
     std::vector<TableObserver*> observers_;
 };

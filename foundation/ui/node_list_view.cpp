@@ -13,10 +13,12 @@
 #include <QUrl>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QItemSelection>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 NodeListView::NodeListView(Table& table, QWidget* parent)
     : QTableView(parent), table_(table), model_(new TableModel(&table, this)) {
@@ -41,7 +43,9 @@ NodeListView::NodeListView(Table& table, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &NodeListView::selectionToTable);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &NodeListView::headerClicked);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid() && !rowsLeaving_ && !syncing_ && !focusing_) emit rowPicked(current.row() + 1);
+        if (!current.isValid() || rowsLeaving_ || syncing_ || focusing_) return;
+        if (handling_) pickedRow_ = current.row() + 1;
+        else emit rowPicked(current.row() + 1);
     });
     followTable();
     setAcceptDrops(true);
@@ -102,13 +106,29 @@ void NodeListView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
+void NodeListView::announcedAfter(const std::function<void()>& handling) {
+    if (handling_) {
+        handling();
+        return;
+    }
+    handling_ = true;
+    pickedRow_ = 0;
+    handling();
+    handling_ = false;
+    if (const int row = std::exchange(pickedRow_, 0); row > 0) emit rowPicked(row);
+}
+
+void NodeListView::mousePressEvent(QMouseEvent* event) {
+    announcedAfter([&] { QTableView::mousePressEvent(event); });
+}
+
 void NodeListView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
         emit deletePressed();
         event->accept();
         return;
     }
-    QTableView::keyPressEvent(event);
+    announcedAfter([&] { QTableView::keyPressEvent(event); });
 }
 
 // The list control's views: 0 large icons, 2 list, 3 report.
@@ -158,6 +178,9 @@ void NodeListView::selectionFromTable() {
     }
     syncing_ = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // The keys go on from the table's current row.
+    if (const int current = table_.currentRow(); current > 0 && currentIndex().row() != current - 1)
+        selectionModel()->setCurrentIndex(model_->index(current - 1, 0), QItemSelectionModel::NoUpdate);
     if (table_.scrolledTo() >= 1 && table_.scrolledTo() <= table_.rowCount())
         scrollTo(model_->index(table_.scrolledTo() - 1, 0));
     syncing_ = false;

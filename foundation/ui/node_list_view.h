@@ -27,8 +27,9 @@ public:
     std::function<void(int column)> columnClick;
 
 signals:
-    // The user made a row current (a click, the keys); not a row that
-    // became current because the rows around it went away.
+    // The user made a row current (a click, the keys), announced once the
+    // view's selection took it; not a row that became current because the
+    // rows around it went away.
     void rowPicked(int row);
     // A right click (or the menu key) asks for the list's menu there.
     void menuRequested(const QPoint& globalPos);
@@ -41,6 +42,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -60,4 +62,11 @@ private:
     bool syncing_ = false;
     bool rowsLeaving_ = false;
     bool focusing_ = false;
+    // The view makes a row current before it selects it, in a press and in
+    // a key's handling alike: the row is announced once the handling is
+    // over, so what the announcement starts (a mail shown, serving events
+    // meanwhile) never runs between the two.
+    void announcedAfter(const std::function<void()>& handling);
+    bool handling_ = false;
+    int pickedRow_ = 0;
 };

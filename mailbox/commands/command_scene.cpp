@@ -1,5 +1,6 @@
 #include "mailbox/commands/command_scene.h"
 
+#include "foundation/controls/list_control.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_registry.h"
 #include "mailbox/frame/tree_form.h"
@@ -63,8 +64,7 @@ ListCommandHooks CommandScenes::commandHooks() const {
     Table& shown = shown_;
     TreeForm& form = form_;
     const CommandSceneCalls& calls = calls_;
-    const auto currentRow = [&calls] { return calls.currentRow ? calls.currentRow() : 0; };
-    h.currentRow = calls.currentRow;
+    const auto currentRow = [&shown] { return ListControl(shown).pickedRow(); };
     h.chooseFolder = [&hooks](int mode, const QString& start) {
         QString key = start;
         return hooks.chooseFolder && hooks.chooseFolder(mode, key) ? key : QString();

@@ -22,8 +22,6 @@ class TreeForm;
 struct CommandSceneCalls {
     // The window's dialogs and the pane, button and pointer hooks of the moves.
     MailActHooks acts;
-    // The main list's current row.
-    std::function<int()> currentRow;
     // A yes/no question (6 yes) defaulting to yes.
     std::function<int(const QString& text)> askYesNo;
     std::function<void(bool enabled)> windowEnable;

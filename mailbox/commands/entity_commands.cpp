@@ -1,5 +1,6 @@
 #include "mailbox/commands/entity_commands.h"
 
+#include "foundation/controls/list_control.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/rows/mailer_row.h"
@@ -51,11 +52,7 @@ bool EntityCommands::openAt(int fixedPosition) const {
     return lists_.OpenFixedIndex != 0 && tree.key(lists_.OpenFixedIndex) == FixedNodes::Key(fixedPosition);
 }
 
-int EntityCommands::selectedRow() const {
-    for (int row = 1; row <= list_.rowCount(); ++row)
-        if (list_.isSelected(row)) return row;
-    return 0;
-}
+int EntityCommands::selectedRow() const { return ListControl(list_).pickedRow(); }
 
 void EntityCommands::acountSettingsNodesSet() {
     // The nodes under アカウント設定 follow the table; the lists stay as they are.

@@ -1,5 +1,6 @@
 #include "mailbox/commands/list_commands.h"
 
+#include "foundation/controls/list_control.h"
 #include "foundation/tables/rows/address_row.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/rows/mailer_row.h"
@@ -35,6 +36,10 @@ constexpr int kChooseFileMode = 12;
 constexpr int kMailColumnsMode = 7;
 constexpr int kSavedColumnsMode = 19;
 constexpr int kNoBox = MailBoxes::kNoMailBox;
+constexpr int kNonePickedIcon = 4;  // information
+constexpr int kNonePickedSeconds = 10;
+const QString kNoMailPicked = QStringLiteral("メールが選択されていません。\n一覧でメールを選んでから実行してください。");
+const QString kNoFilePicked = QStringLiteral("ファイルが選択されていません。\n一覧でファイルを選んでから実行してください。");
 
 template <typename F, typename... Args>
 void Call(const F& hook, Args&&... args) {
@@ -168,6 +173,23 @@ bool IsCurrentMailCmd(const ListMenuIndexes& at, int index) {
     return false;
 }
 
+// The commands that act on the picked mail or mails.
+bool NeedsPickedMail(const ListMenuIndexes& at, int index) {
+    for (int entry : {at.open, at.htmlShow, at.markDone, at.spamRule, at.move, at.remove, at.pack, at.join,
+                      at.rebuild, at.autoFile})
+        if (index == entry) return true;
+    return IsCurrentMailCmd(at, index);
+}
+
+// A command that needs a row the family picked, with none picked in a list
+// that has rows, says so rather than acting on a row nobody sees
+// highlighted: true then.
+bool NonePicked(ListCommandScene& scene, const QString& notice) {
+    if (!scene.list || scene.list->rowCount() == 0 || ListCommands::CurrentRow(scene) > 0) return false;
+    Call(scene.hooks.msgOk, notice, kNonePickedIcon, kNonePickedSeconds);
+    return true;
+}
+
 void FontCmd(ListCommandScene& scene, bool bySourceMode) {
     const bool source = bySourceMode && scene.commands.viewMode && scene.commands.viewMode() == 1;
     Call(scene.commands.fontDialog, source);
@@ -177,13 +199,7 @@ void FontCmd(ListCommandScene& scene, bool bySourceMode) {
 
 namespace ListCommands {
 
-int CurrentRow(ListCommandScene& scene) {
-    if (scene.commands.currentRow) return scene.commands.currentRow();
-    if (!scene.list) return 0;
-    for (int r = 1; r <= scene.list->rowCount(); ++r)
-        if (scene.list->isSelected(r)) return r;
-    return 0;
-}
+int CurrentRow(ListCommandScene& scene) { return scene.list ? ListControl(*scene.list).pickedRow() : 0; }
 
 int SelectMailBoxChk(ListCommandScene& scene, Table& list) {
     const int row = CurrentRow(scene);
@@ -217,6 +233,7 @@ void MailListCmd(ListCommandScene& scene, int /*flag*/, int index) {
     const ListMenuIndexes& at = scene.indexes;
     Table& list = *scene.list;
     const bool hasRows = list.rowCount() > 0;
+    if (NeedsPickedMail(at, index) && NonePicked(scene, kNoMailPicked)) return;
     if (index == at.open) {
         OpenSelected(scene);
     } else if (index == at.htmlShow) {
@@ -260,6 +277,7 @@ void MemoListCmd(ListCommandScene& scene, int flag, int index) {
     if (!scene.list) return;
     const ListMenuIndexes& at = scene.indexes;
     Table& list = *scene.list;
+    if (index == at.memoEdit && NonePicked(scene, kNoMailPicked)) return;
     if (index == at.memoNew) {
         Call(scene.commands.newMailReq);
     } else if (index == at.memoEdit) {
@@ -285,6 +303,8 @@ void MemoListCmd(ListCommandScene& scene, int flag, int index) {
 void SaveListCmd(ListCommandScene& scene, int /*flag*/, int index) {
     if (!scene.list || !scene.tree || scene.list->rowCount() == 0) return;
     const ListMenuIndexes& at = scene.indexes;
+    if ((index == at.saveOpen || index == at.saveMove || index == at.saveDelete) && NonePicked(scene, kNoFilePicked))
+        return;
     const QString name = scene.list->cell(CurrentRow(scene), SavedMailRow::kFileName);
     const QString folder = TreeModule::SaveFolderPath(*scene.tree, scene.openNode, -1);
     if (index == at.saveOpen) {

@@ -27,8 +27,6 @@ struct ListMenuIndexes {
 };
 
 struct ListCommandHooks {
-    // The main list's current row (SelectedItem); empty: its first selected row.
-    std::function<int()> currentRow;
     // TreeModule::ChooseFolder(mode, start): the chosen folder's key, "" after a cancel.
     std::function<QString(int mode, const QString& startKey)> chooseFolder;
     // MsgOutModule::MsgYesNo(text, default 1, alignment 1, icon 2): 6 yes.
@@ -87,7 +85,7 @@ void SaveListCmd(ListCommandScene& scene, int flag, int index);
 // then 7, so the asking command stops.
 int SelectMailBoxChk(ListCommandScene& scene, Table& list);
 
-// The main list's current row; 0 none.
+// The row of the main list the family picked (ListControl::pickedRow); 0 none.
 int CurrentRow(ListCommandScene& scene);
 
 }  // namespace ListCommands

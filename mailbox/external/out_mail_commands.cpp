@@ -1,5 +1,6 @@
 #include "mailbox/external/out_mail_commands.h"
 
+#include "foundation/controls/list_control.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/rows/mail_row.h"
@@ -32,11 +33,7 @@ const QString kOutMailNoticeTail =
 OutMailCommands::OutMailCommands(Table& list, FolderTree& tree, OutMailCalls calls)
     : list_(list), tree_(tree), calls_(std::move(calls)) {}
 
-int OutMailCommands::selectedRow() const {
-    for (int row = 1; row <= list_.rowCount(); ++row)
-        if (list_.isSelected(row)) return row;
-    return 0;
-}
+int OutMailCommands::selectedRow() const { return ListControl(list_).pickedRow(); }
 
 void OutMailCommands::OutMailListCmd(int /*flag*/, int kind, int menuIndex) {
     LVModule::SaveDirtyTables(0);

@@ -53,6 +53,7 @@ void NodeLists::collect(const Table& table, int row, int originalBox) {
         pending_.push_back(*source);
     }
     pending_.back().selected = false;
+    pending_.back().current = false;
     if (originalBox >= 0) pending_.back().setCell(MailRow::kOriginalBox, boxNumberText(originalBox));
 }
 

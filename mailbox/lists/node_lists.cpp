@@ -2,6 +2,7 @@
 
 #include "foundation/controls/list_control.h"
 #include "foundation/tables/row_copy.h"
+#include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_store.h"
@@ -25,6 +26,9 @@ namespace {
 
 const QString kCloseHolder = QStringLiteral("CLOSEHOLDER");
 const QString kOpenHolder = QStringLiteral("OPENHOLDER");
+
+// The lists whose rows are mails, each known by its MSID.
+bool IsMailListKind(int listKind) { return listKind == TableKinds::kMailView || listKind == TableKinds::kImportMail; }
 
 // Box of the fixed node of a box fill, -1 for none.
 int boxOfFixedPosition(int position) {
@@ -106,6 +110,12 @@ void NodeLists::NodeListSet(int fillFlag) {
     main_.setVisible(false);
     if (wasVisible) QCoreApplication::processEvents();
 
+    // The mail the family picked in the list being replaced: kept picked in
+    // the new list when it is there too.
+    const int picked = ListControl(main_).pickedRow();
+    const QString pickedMail =
+        picked > 0 && IsMailListKind(ShownListKind) ? main_.cell(picked, MailRow::kMessageId) : QString();
+
     const int fixedPosition = FixedNodes::PositionOfKey(tree.key(OpenFixedIndex));
     const bool isRoot = fixedPosition == FixedNodes::kRoot;
     window_.setListMenuEnabled(!isRoot && fixedPosition != FixedNodes::kMail &&
@@ -115,6 +125,7 @@ void NodeLists::NodeListSet(int fillFlag) {
     int count = 0;
     bool multi = false;
     bool showAlways = false;
+    int kept = 0;
     if (isRoot) {
         window_.mailPaneReset(false, false);
         AllDEF::SetTableColumns(-1, main_);
@@ -123,9 +134,8 @@ void NodeLists::NodeListSet(int fillFlag) {
     } else {
         dispatch(fixedPosition, count, multi);
         showAlways = main_.columnCount() == 0;
-        main_.setMultiSelect(false);
-        LVBaseModule::SelectRow(main_, 1, -1);
         main_.setMultiSelect(multi);
+        kept = keptPick(pickedMail);
         TreeModule::SetNodeCount(tree, OpenNodeIndex, &main_, count, -1);
     }
 
@@ -135,6 +145,21 @@ void NodeLists::NodeListSet(int fillFlag) {
     window_.chartRangeSet();
     window_.setBusyPointer(false);
     NodeListBusy = false;
+    if (kept > 0) window_.keptRowShow();
+}
+
+// A new list shows no row highlighted the family did not pick: the mail
+// picked before it, when the new list holds it too, stays the current and
+// only highlighted row (its row, 0 when none); else nothing is highlighted.
+int NodeLists::keptPick(const QString& msid) {
+    ListControl list(main_);
+    list.clearSelection();
+    int row = 0;
+    if (!msid.isEmpty() && IsMailListKind(ShownListKind))
+        for (int r = 1; r <= main_.rowCount() && row == 0; ++r)
+            if (main_.cell(r, MailRow::kMessageId) == msid) row = r;
+    list.setCurrentRow(row);
+    return row;
 }
 
 void NodeLists::mailColumnsSet(int sortFlag) {
@@ -290,5 +315,5 @@ void NodeLists::ListRowReflect(const Table& sourceTable, int sourceRow, const QS
         LVModule::RowReplace(main_, r, sourceTable, sourceRow);
     else
         r = LVModule::CopyRow(main_, sourceTable, sourceRow, -1, -1);
-    LVBaseModule::SelectRow(main_, r, -1);
+    ListControl(main_).setCurrentRow(r);
 }

@@ -1,6 +1,7 @@
 #include "mailbox/usercmds/user_list_scenes.h"
 
 #include "entities/users/user_openers.h"
+#include "foundation/controls/list_control.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_registry.h"
@@ -48,9 +49,7 @@ UserListScene UserListScenes::Make(bool sub) const {
     UserListScene scene;
     Table* list = sub ? &subList_ : &shown_;
     scene.list = list;
-    scene.selectedRow = sub || !calls_.currentRow ? 0 : calls_.currentRow();
-    for (int r = 1; r <= list->rowCount() && scene.selectedRow == 0; ++r)
-        if (list->isSelected(r)) scene.selectedRow = r;
+    scene.selectedRow = ListControl(*list).pickedRow();
     FolderTree* tree = &folders_.tree();
     MailboxFolderTree* folders = &folders_;
     NodeLists* lists = &lists_;

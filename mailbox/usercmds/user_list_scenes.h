@@ -19,8 +19,6 @@ class Table;
 class TreeForm;
 
 struct UserSceneCalls {
-    // The main list's current row.
-    std::function<int()> currentRow;
     // The verb question of the multi-row commands and the yes/no question of
     // a user change (see UserListLinks and UserChangeLinks).
     std::function<int(const QString& text, int allMode, const QString& verb)> askVerb;

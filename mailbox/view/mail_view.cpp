@@ -5,6 +5,7 @@
 #include "entities/mailfiles/mail_file_path.h"
 #include "foundation/channel/companion_record.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/controls/list_control.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/base_paths.h"
@@ -66,11 +67,8 @@ struct BusyMark {
 }  // namespace
 
 int MailViewHost::selectedRow() {
-    const Table* list = mailList();
-    if (!list) return 0;
-    for (int row = 1; row <= list->rowCount(); ++row)
-        if (list->isSelected(row)) return row;
-    return 0;
+    Table* list = mailList();
+    return list ? ListControl(*list).pickedRow() : 0;
 }
 
 MailView::MailView(MailViewPanes& panes, MailViewHost& host) : panes_(panes), host_(host) {
@@ -88,8 +86,13 @@ void MailView::MailListSelShow(int stampRead) {
     const Table* list = host_.mailList();
     if (!list || list->rowCount() == 0 || selShowBusy_) return;
     BusyMark busy(selShowBusy_);
-    const int r = host_.selectedRow();
-    if (r < 1) return;
+    for (int r = host_.selectedRow(), shown = 0; r >= 1 && r != shown; shown = r, r = host_.selectedRow())
+        rowShow(r, stampRead);
+}
+
+void MailView::rowShow(int r, int stampRead) {
+    const Table* list = host_.mailList();
+    if (!list || r > list->rowCount()) return;
     const int kind = host_.openNodeKind();
     if (isStoredMailKind(kind)) {
         host_.searchPositionSet(r, 0);

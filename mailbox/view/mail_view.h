@@ -23,7 +23,9 @@ public:
     MailView(MailViewPanes& panes, MailViewHost& host);
 
     // Shows the selected row of the shown list by the open node's kind;
-    // stampRead -1 stamps a shown mail read.
+    // stampRead -1 stamps a shown mail read. A row picked while a mail is
+    // being shown (the show serves window events) is shown next, so the
+    // panes end with the highlighted row's mail.
     void MailListSelShow(int stampRead);
     // Opens path into the panes unless it is shown already.
     int MailPaneFill(int row, const QString& path, int useAutoHtml);
@@ -68,6 +70,7 @@ public:
     std::function<QString(const QString& folder, const QString& fileName)> saveDialog;
 
 private:
+    void rowShow(int r, int stampRead);
     void stampRead(const QString& msid, int shownRow);
     QString cell(int row, int column) const;
 

@@ -43,7 +43,8 @@ class MailViewHost {
 public:
     virtual ~MailViewHost() = default;
 
-    // The shown list (MailListView) and its selected row (0 none).
+    // The shown list (MailListView) and the row the family picked in it
+    // (ListControl::pickedRow, 0 none).
     virtual Table* mailList() { return nullptr; }
     virtual int selectedRow();
     // The kind of the open node, and for a save-tree node its folder ending

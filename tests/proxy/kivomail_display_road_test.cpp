@@ -13,6 +13,7 @@
 #include "proxy/core/proxy_settings_names.h"
 #include "proxy/receive/receive_texts.h"
 #include "tests/proxy/receive/receive_road_fixture.h"
+#include "tests/support/mailbox_caption.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/station_waits.h"
@@ -31,8 +32,9 @@
 namespace {
 
 using namespace receiveroad;
-
-const QString kMailboxTitle = QStringLiteral("詳細表示");
+using kivotest::CaptionNode;
+using kivotest::kMailboxTitle;
+using kivotest::MailboxCaption;
 
 class KivoMailOnADisplay : public ReceiveRoadTest {
 protected:
@@ -99,22 +101,6 @@ protected:
             return 0;
         }
         return mailbox;
-    }
-    // The mailbox window's caption ("詳細表示［…受信\\ ： 2］"), "" when it is not shown.
-    static QString MailboxCaption(kivotest::XScreen& screen) {
-        for (const QString& title : screen.titles())
-            if (title.startsWith(kMailboxTitle)) return title;
-        return QString();
-    }
-
-    // The node the caption names (未登録 in 「詳細表示［…未処理\未登録\ ： 2］」):
-    // its last name before the count.
-    static QString CaptionNode(const QString& caption) {
-        QString path = caption.section(QStringLiteral(" ： "), 0, 0);
-        if (path.endsWith(u'］')) path.chop(1);
-        if (path.endsWith(u'\\')) path.chop(1);
-        const qsizetype from = std::max({path.lastIndexOf(u'\\'), path.lastIndexOf(u'［'), path.lastIndexOf(u'…')});
-        return path.mid(from + 1);
     }
     // Walks the folder tree from its root with the arrow keys, as a family
     // member does, until the caption names the node; each of the opening

@@ -27,7 +27,6 @@
 // The window's part of the user lists' commands.
 UserSceneCalls TreeFormWindow::userSceneCalls() {
     UserSceneCalls calls;
-    calls.currentRow = [this] { return list_.currentRow(); };
     calls.askVerb = [](const QString& text, int allMode, const QString& verb) {
         return MsgOutModule::MsgVerbSkip(text, allMode, verb, 1, 0);
     };

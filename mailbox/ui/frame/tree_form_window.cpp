@@ -389,7 +389,7 @@ ListRouteCalls TreeFormWindow::routeCalls() {
     calls.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
     calls.shiftDown = [] { return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0; };
     calls.ctrlDown = [] { return (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0; };
-    calls.postPetRow = [this] { return MailBaseModule::PostPetRowChk(shown_, list_.currentRow()); };
+    calls.postPetRow = [this] { return MailBaseModule::PostPetRowChk(shown_, list_.pickedRow()); };
     calls.saveFileOpen = [this] { saveFileOpen(); };
     calls.rowShow = [this] { panes_->mailView().MailListSelShow(-1); };
     // The sub menu's column chooser: the user columns, shown on the sub list.
@@ -402,7 +402,7 @@ ListRouteCalls TreeFormWindow::routeCalls() {
 // A file of a save folder shown as a mail goes to the viewer; the desktop
 // opens any other.
 void TreeFormWindow::saveFileOpen() {
-    const int row = list_.currentRow();
+    const int row = list_.pickedRow();
     const QString name = shown_.cell(row, SavedMailRow::kFileName);
     const QString folder = TreeModule::SaveFolderPath(folders_.tree(), lists_.OpenNodeIndex, -1);
     if (row <= 0 || name.isEmpty() || folder.isEmpty()) return;
@@ -422,7 +422,6 @@ CommandSceneCalls TreeFormWindow::sceneCalls() {
         viewButtonsSet(view.viewMode(), view.record().HtmlExists != 0, !view.shownFile().isEmpty());
     };
     calls.acts.busyPointer = [this](bool busy) { setBusyPointer(busy); };
-    calls.currentRow = [this] { return list_.currentRow(); };
     calls.askYesNo = [this](const QString& text) { return askYesNo(text, 6, 0); };
     calls.windowEnable = [this](bool enabled) { setEnabled(enabled); };
     calls.mailHtmlShow = [this] { panes_->mailView().MailHtmlShow(-1); };
@@ -753,6 +752,12 @@ void TreeFormWindow::mailPaneReset(bool showMailPanes, bool showSubList) {
     subListShown_ = showSubList;
     panes_->mailView().BoxClear();
     relayout();
+}
+
+void TreeFormWindow::keptRowShow() {
+    panes_->mailView().MailListSelShow(0);
+    // A fill starts the list search from the top, a kept mail shown or not.
+    finder_.PositionSet(0, 0);
 }
 
 void TreeFormWindow::acountUserListSet(int row) {

@@ -192,7 +192,6 @@ public:
 
     // MailViewHost
     Table* mailList() override { return &shown_; }
-    int selectedRow() override { return list_.currentRow(); }
     int openNodeKind() const override { return lists_.OpenNodeKind; }
     void acountUserListSet(int row) override;
     void layoutPanes() override { relayout(); }
@@ -203,6 +202,7 @@ public:
     // NodeListWindow
     void clearMailText() override;
     void mailPaneReset(bool showMailPanes, bool showSubList) override;
+    void keptRowShow() override;
     void setListMenuEnabled(bool enabled) override;
     void listMenuSet() override;
     void searchItemsRebuild() override;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(ListControlSort, CurrentRowFollowsItsRowAndRowsAddedLaterStayPut) {
     ListControl list(listWithColumn(table, {"c", "a", "b"}));
     list.setCurrentRow(1);
     list.sortOnce(0, false);
-    EXPECT_EQ(list.currentRow(), 3);
+    EXPECT_EQ(table.currentRow(), 3);
     table.addRow(QStringLiteral("0"));
     EXPECT_EQ(table.cell(4, 0), QStringLiteral("0"));  // sorted once, not kept sorted
 }
@@ -100,9 +101,63 @@ TEST(ListControlCurrentRow, TheCurrentRowIsHighlightedAndInSight) {
         table.setMultiSelect(c.multi);
         for (int r : c.selectedBefore) table.setSelected(r, true);
         list.setCurrentRow(c.current, c.highlight);
-        EXPECT_EQ(list.currentRow(), c.current <= 5 ? c.current : 0) << c.name;
+        EXPECT_EQ(table.currentRow(), c.current <= 5 ? c.current : 0) << c.name;
         EXPECT_EQ(selectedRows(table), c.selectedAfter) << c.name;
         EXPECT_EQ(table.scrolledTo(), c.scrolledTo) << c.name;
+    }
+}
+
+// The current row is a mark on its row: whatever happens to the rows
+// around it, it never becomes another row that came to stand at its number.
+TEST(ListControlCurrentRow, TheMarkStaysOnItsRowAndGoesWithARefill) {
+    struct MarkCase {
+        const char* name;
+        std::function<void(Table&)> change;
+        QString currentText;  // "" none
+    };
+    const MarkCase cases[] = {
+        {"a row inserted above", [](Table& t) { t.insertRow(1, QStringLiteral("new")); }, "c"},
+        {"a row removed above", [](Table& t) { t.removeRow(1); }, "c"},
+        {"rows dropped around it", [](Table& t) { t.removeRows({true, false, false, true}); }, "c"},
+        {"the rows sorted", [](Table& t) { ListControl(t).sortOnce(0, true); }, "c"},
+        {"the table's own sort", [](Table& t) { t.setSortKey(0, 1); t.sortRows(); }, "c"},
+        {"its row removed", [](Table& t) { t.removeRow(3); }, ""},
+        {"the rows filled anew", [](Table& t) {
+             t.clearRows();
+             for (const char* c : {"a", "b", "c", "d"}) t.addRow(QString::fromLatin1(c));
+         }, ""},
+    };
+    for (const MarkCase& c : cases) {
+        Table table;
+        ListControl list(listWithColumn(table, {"a", "b", "c", "d"}));
+        list.setCurrentRow(3);
+        c.change(table);
+        EXPECT_EQ(table.cell(table.currentRow(), 0), c.currentText) << c.name;
+    }
+}
+
+// A command on one row acts on the row the family sees highlighted, never on
+// a current row that is not.
+TEST(ListControlCurrentRow, ThePickedRowIsAlwaysAHighlightedOne) {
+    struct PickCase {
+        const char* name;
+        int current;
+        QList<int> selected;
+        int picked;
+    };
+    const PickCase cases[] = {
+        {"the current row highlighted", 3, {1, 3}, 3},
+        {"the current row not highlighted: the first that is", 2, {3, 4}, 3},
+        {"highlighted rows without a current one", 0, {4}, 4},
+        {"a current row, nothing highlighted", 2, {}, 0},
+    };
+    for (const PickCase& c : cases) {
+        Table table;
+        ListControl list(listWithColumn(table, {"a", "b", "c", "d"}));
+        table.setMultiSelect(true);
+        list.setCurrentRow(c.current, false);
+        for (int r : c.selected) table.setSelected(r, true);
+        EXPECT_EQ(list.pickedRow(), c.picked) << c.name;
     }
 }
 

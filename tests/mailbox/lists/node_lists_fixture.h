@@ -48,7 +48,9 @@ public:
     QString caption;
     bool panes = false;
     bool subList = false;
+    int keptShown = 0;
     void setCaption(const QString& text) override { caption = text; }
+    void keptRowShow() override { ++keptShown; }
     void mailPaneReset(bool showMailPanes, bool showSubList) override {
         panes = showMailPanes;
         subList = showSubList;

@@ -1,5 +1,6 @@
 #include "tests/mailbox/lists/node_lists_fixture.h"
 
+#include "foundation/controls/list_control.h"
 #include "foundation/tables/table_store.h"
 #include "maillib/companions/main_options.h"
 #include "store/tree/tree_nodes.h"
@@ -235,6 +236,50 @@ TEST(NodeListFill, PumpsEventsAndRefusesANodeOpenedMeanwhile) {
     EXPECT_EQ(f.main.rowCount(), 20000);
     EXPECT_EQ(f.lists->OpenNodeKey, QStringLiteral("TH-0003"));
     EXPECT_FALSE(f.lists->NodeListBusy);
+}
+
+// A list filled anew highlights no row the family did not pick: the mail
+// picked before stays picked (and shown again) when the new list holds it,
+// found by its MSID wherever it now stands; else no row is highlighted.
+TEST(NodeListFill, KeepsThePickedMailAndHighlightsNothingElse) {
+    struct KeepCase {
+        const char* name;
+        const char* reopen;
+        bool pickedLeavesTheBox;
+        const char* kept;  // "" none
+    };
+    const KeepCase cases[] = {
+        {"the same list again", "TH-0003", false, "受信2"},
+        {"another list holding the mail", "MU-0001", false, "受信2"},
+        {"a list without it", "TH-0006", false, ""},
+        {"the mail gone meanwhile", "TH-0003", true, ""},
+    };
+    for (const KeepCase& c : cases) {
+        NodeListsFixture f;
+        // 受信2 has a newer mail above it when the list comes back.
+        f.storeMails({{0, "受信1", "2002/05/18 10:00:00"}, {0, "受信2", "2002/05/17 10:00:00"},
+                      {0, "受信3", "2002/05/16 10:00:00"}, {3, "送信済1", "2002/05/15 10:00:00"}});
+        f.open(QStringLiteral("TH-0003"));
+        EXPECT_EQ(ListControl(f.main).pickedRow(), 0) << c.name << ": nothing picked at first";
+        const int picked = LVBaseModule::FindRow(f.main, MailRow::kTitle, QStringLiteral("受信2"), 0);
+        ListControl(f.main).setCurrentRow(picked);
+        Table& receive = *TableList(MailBoxes::kReceive);
+        receive.insertRow(1, QStringLiteral("受信0"));
+        receive.setCell(1, MailRow::kDate, QStringLiteral("2002/05/19 10:00:00"));
+        receive.setCell(1, MailRow::kMessageId, QStringLiteral("MSID0"));
+        receive.setCell(1, MailRow::kUserInfo, QStringLiteral("0001"));
+        if (c.pickedLeavesTheBox)
+            receive.removeRow(LVBaseModule::FindRow(receive, MailRow::kTitle, QStringLiteral("受信2"), 0));
+
+        f.open(QString::fromUtf8(c.reopen));
+        const int kept = ListControl(f.main).pickedRow();
+        EXPECT_EQ(f.main.cell(kept, MailRow::kTitle), QString::fromUtf8(c.kept)) << c.name;
+        EXPECT_EQ(f.main.currentRow(), kept) << c.name;
+        int highlighted = 0;
+        for (int r = 1; r <= f.main.rowCount(); ++r) highlighted += f.main.isSelected(r) ? 1 : 0;
+        EXPECT_EQ(highlighted, kept > 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(f.window.keptShown, kept > 0 ? 1 : 0) << c.name;
+    }
 }
 
 struct ReflectCase {

@@ -1,6 +1,7 @@
 #include "mailbox/commands/list_commands.h"
 
 #include "foundation/channel/channel_words.h"
+#include "foundation/controls/list_control.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/rows/saved_mail_row.h"
 #include "foundation/tables/rows/user_row.h"
@@ -102,6 +103,38 @@ TEST_F(CommandStation, CompanionEntriesReachTheViewerComposerAndSpeechReader) {
     }
     // Opening marked both read.
     for (const QString& id : {a, b}) EXPECT_FALSE(boxes.box(0).cell(rowOf(0, id), MailRow::kLastAccess).isEmpty());
+}
+
+// With rows but none picked (a list just filled), a command that needs a
+// mail says so and acts on no row: the open, reply, forward, move, delete
+// and done of the mail menu, the memo's edit, the save folder's open.
+TEST_F(CommandStation, ACommandNeedingAMailSaysSoWhenNonePicked) {
+    const QString a = addMail(0, 1);
+    const QString memo = addMail(6, 2);
+    struct Case {
+        const char* name;
+        int index;
+        bool memoList;
+    } cases[] = {{"open", 0, false}, {"reply", 3, false},  {"forward", 4, false}, {"move", 16, false},
+                 {"delete", 17, false}, {"done", 2, false}, {"memo edit", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.memoList ? FixedNodes::kMemo : FixedNodes::kReceive, c.memoList ? 6 : 0, {});
+        // A current row nobody sees highlighted counts as none.
+        ListControl(list).setCurrentRow(1, false);
+        boxed.clear();
+        calls.clear();
+        const int viewer = int(main.took(SlotMailH).size()), composer = int(main.took(SlotMailS).size());
+        if (c.memoList) ListCommands::MemoListCmd(scene, -1, c.index);
+        else ListCommands::MailListCmd(scene, -1, c.index);
+        EXPECT_EQ(boxed, QStringList{QStringLiteral("4 10 メールが選択されていません。\n一覧でメールを選んでから実行してください。")});
+        EXPECT_TRUE(calls.isEmpty()) << calls.join(" | ").toStdString();
+        EventWait::pumpFor(200);
+        EXPECT_EQ(main.took(SlotMailH).size(), viewer);
+        EXPECT_EQ(main.took(SlotMailS).size(), composer);
+        EXPECT_GT(rowOf(0, a), 0);
+        EXPECT_GT(rowOf(6, memo), 0);
+    }
 }
 
 TEST_F(CommandStation, StoreEntriesMoveDeleteAndMarkDone) {

@@ -78,6 +78,8 @@ protected:
 
 TEST_F(ListMenuWindowFixture, ARightClickOnAMailListShowsTheMailMenuAndRunsItsEntry) {
     ASSERT_EQ(window.form().shownNode(), window.boxNode(MailBoxes::kReceive));
+    // The right press on a row picks it first.
+    window.rowShow(1);
     QMenu* menu = rightClick();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 28);

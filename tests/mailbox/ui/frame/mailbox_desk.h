@@ -1,0 +1,197 @@
+// The real KivoMail on a desktop of the test's own (Xvfb with openbox), its
+// mailbox window shown from the start over a data folder laid out as the
+// station keeps it, and the family's hands on it: the pointer, the keys and
+// what the screen shows of the window.
+#pragma once
+
+#include "foundation/settings/settings_store.h"
+#include "foundation/tables/rows/mail_row.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
+#include "foundation/tables/table_kind.h"
+#include "platform/event_wait.h"
+#include "proxy/core/proxy_settings_names.h"
+#include "tests/proxy/kivomail_station.h"
+#include "tests/support/mailbox_caption.h"
+#include "tests/support/programs_on_display.h"
+#include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
+#include "tests/support/temp_program_folder.h"
+#include "tests/support/x_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace kivotest {
+
+// A mail of 受信: its MSID (the file's name), the title the list shows, its
+// date and the mail itself.
+struct DeskMail {
+    QString msid;
+    QString title;
+    QString date;
+    QByteArray bytes;
+};
+
+class MailboxDesk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+        if (!XvfbDisplay::WindowManagerInstalled()) GTEST_SKIP() << "openbox is not installed";
+        namespace S = ProxySettings;
+        folder.put(QStringLiteral("acount.ini"),
+                   AccountRowLine({"taro", "127.0.0.1", "127.0.0.1", "example.jp", "pw", "25", "110", "N", "0000",
+                                   "0001", "", "", "2", "0", "taro", "15", "", ""}));
+        for (const auto& [key, value] :
+             {std::pair{S::kCheckAccounts, QStringLiteral("0001")},
+              {S::kSmtpPort, QString::number(FreeLoopbackPort())}, {S::kPop3Port, QString::number(FreeLoopbackPort())},
+              {S::kProgramState, QStringLiteral("0")}, {S::kMailboxShown, QStringLiteral("1")}})
+            SettingsStore::SaveSetting(S::kApp, S::kSection, key, value);
+        path.set(emptyBin.path());
+    }
+
+    // 受信 holds the mails, unread.
+    void ReceiveBox(const QList<DeskMail>& mails) {
+        Table rows;
+        AllDEF::SetTableColumns(TableKinds::kMail, rows);
+        for (const DeskMail& m : mails) {
+            folder.put(QStringLiteral("受信/") + m.msid, m.bytes);
+            const int r = rows.addRow(m.title);
+            rows.setCell(r, MailRow::kDate, m.date);
+            rows.setCell(r, MailRow::kFrom, QStringLiteral("mother@example.org"));
+            rows.setCell(r, MailRow::kTo, QStringLiteral("taro@example.jp"));
+            rows.setCell(r, MailRow::kSize, QString::number(m.bytes.size()));
+            rows.setCell(r, MailRow::kMessageId, m.msid);
+            rows.setCell(r, MailRow::kLastAccess, QStringLiteral("未開封"));
+            rows.setCell(r, MailRow::kMasterAcountId, QStringLiteral("0001"));
+        }
+        ASSERT_TRUE(LVBaseModule::SaveTableFile(rows, folder.file(QStringLiteral("受信/RecvMail.inf")), 1, 0));
+    }
+
+    // KivoMail started on the display, its mailbox window drawn and in
+    // front, 受信 shown; false with a failure when it did not come.
+    bool StartOnTheDesk() {
+        display.emplace();
+        if (!display->up()) {
+            ADD_FAILURE() << "no display with a window manager";
+            return false;
+        }
+        screen = std::make_unique<XScreen>(display->name());
+        station.keepStandardError();
+        if (!station.start(QStringLiteral("KivoMail"))) {
+            ADD_FAILURE() << "KivoMail did not start";
+            return false;
+        }
+        if (!EventWait::until([&] { return (mailbox = screen->find(kMailboxTitle)) != 0; }, kRoadWaitMs)) {
+            ADD_FAILURE() << "no mailbox window; the screen has: " << screen->titles().join(" | ").toStdString()
+                          << station.standardError().toStdString();
+            return false;
+        }
+        window = screen->shownPlace(mailbox);
+        if (window.isEmpty() || !screen->activate(mailbox) ||
+            !EventWait::until([&] { return ShownNode() == QStringLiteral("受信"); }, kRoadWaitMs)) {
+            ADD_FAILURE() << "the mailbox window does not show 受信: " << MailboxCaption(*screen).toStdString();
+            return false;
+        }
+        return true;
+    }
+    void TearDown() override {
+        EndStationAndEngine(station);
+        screen.reset();
+        display.reset();
+    }
+
+    // The node the mailbox window's caption names.
+    QString ShownNode() { return CaptionNode(MailboxCaption(*screen)); }
+    // The tree walked with one arrow key until the caption names the node.
+    bool TreeStepTo(quint32 keysym, const QString& node) {
+        for (int step = 0; step < 30; ++step) {
+            if (ShownNode() == node) return true;
+            const QString before = MailboxCaption(*screen);
+            if (!screen->key(keysym) || !EventWait::until([&] { return MailboxCaption(*screen) != before; }, kRoadWaitMs))
+                return false;
+        }
+        return false;
+    }
+    // Points well inside the tree and the list (their parts the rows leave
+    // free): the pane takes the focus from the pointer.
+    void PointAtTree() { screen->movePointer(window.topLeft() + QPoint(window.width() / 8, window.height() * 3 / 5)); }
+    void PointAtList() { screen->movePointer(window.topLeft() + QPoint(window.width() * 2 / 3, window.height() / 3)); }
+    // An entry of ﾘｽﾄ操作(&D) by its letter.
+    bool ListMenuEntry(quint32 letter) {
+        const xcb_window_t menu = screen->openMenu(mailbox, XK_d, {XK_Alt_L});
+        return menu != 0 && screen->menuKey(menu, letter);
+    }
+
+    // The rows of the main list the screen shows highlighted, as the middle
+    // of each band of the selection's colour across the list's first
+    // columns (the upper part of the window right of the tree; the text on
+    // a band leaves gaps of a few lines); none when no row is.
+    QList<int> HighlightedRows() {
+        constexpr int kTextGap = 6;
+        const QImage shot = screen->pixels(window);
+        QList<std::pair<int, int>> bands;
+        for (int y = window.height() / 8; y <= window.height() * 9 / 20; ++y) {
+            int marked = 0;
+            for (int step = 17; step <= 29; step += 2)
+                if (Selection(shot.pixelColor(window.width() * step / 50, y))) ++marked;
+            if (marked < 4) continue;
+            if (!bands.isEmpty() && y - bands.last().second <= kTextGap) bands.last().second = y;
+            else bands.append({y, y});
+        }
+        QList<int> middles;
+        for (const auto& [top, bottom] : bands) middles << window.top() + (top + bottom) / 2;
+        return middles;
+    }
+    // The one row the screen shows highlighted (where), -1 when not one.
+    int HighlightedRow() {
+        const QList<int> rows = HighlightedRows();
+        return rows.size() == 1 ? rows.first() : -1;
+    }
+    // Waits until the screen shows the one row at that height highlighted
+    // (-1: none; a band's middle moves a few lines with the text on it).
+    bool Highlighted(int y) {
+        constexpr int kSlack = 6;
+        const auto shows = [&] {
+            const int row = HighlightedRow();
+            return y < 0 ? HighlightedRows().isEmpty() : row > 0 && std::abs(row - y) <= kSlack;
+        };
+        if (EventWait::until(shows, kRoadWaitMs)) return true;
+        QStringList shown;
+        for (int row : HighlightedRows()) shown << QString::number(row);
+        ADD_FAILURE() << "highlighted at " << y << " expected, shown at: " << shown.join(", ").toStdString();
+        KeepShot(screen->pixels(screen->whole()), QStringLiteral("mailbox-desk.png"));
+        return false;
+    }
+    // The selection's colour (the style's blue, with or without the focus).
+    static bool Selection(const QColor& c) { return c.blue() > 150 && c.blue() - c.red() > 80; }
+    // A left click on the main list's row at that height (in the 日付
+    // column; the title row stands above the first).
+    void ClickRowAt(int y) { screen->click(QPoint(window.left() + window.width() * 11 / 20, y)); }
+
+    // The mail's file lies in the box folder ("受信", "削除", "受信済").
+    bool FileIn(const QString& box, const QString& msid) const {
+        return QFile::exists(folder.file(box + QLatin1Char('/') + msid));
+    }
+
+    TempProgramFolder folder;
+    QTemporaryDir emptyBin;
+    ScopedEnvironment path{"PATH"};
+    StationProcess station;
+    std::optional<ProgramsOnDisplay> display;
+    std::unique_ptr<XScreen> screen;
+    xcb_window_t mailbox = 0;
+    QRect window;
+};
+
+}  // namespace kivotest
