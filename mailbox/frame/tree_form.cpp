@@ -12,6 +12,9 @@
 
 #include <QtMath>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int kPetFollowWindow = 16;
@@ -30,6 +33,7 @@ void TreeForm::Load(int programState) {
     loaded_ = true;
     listFilling_ = false;
     ctrlHeld_ = false;
+    std::fill(std::begin(PaneFocusFlags), std::end(PaneFocusFlags), false);
     view_.placeLoad();
     view_.toolbarBuild();
     // The message-board button shows the connection state from the start.
@@ -107,6 +111,12 @@ bool TreeForm::KeyDown(int keyCode, int shift) {
         hooks_.toolbar.findStart();
     }
     return consumed;
+}
+
+bool TreeForm::PanePointed(Pane pane) {
+    if (PaneFocusFlags[pane] || !view_.isForeground()) return false;
+    PaneFocusFlags[pane] = true;
+    return true;
 }
 
 void TreeForm::KeyUp(int, int shift) {

@@ -128,10 +128,20 @@ public:
     // or by F5; the tree refuses its events with a beep meanwhile.
     bool ListFilling() const { return listFilling_; }
     void ListFillingSet(bool filling) { listFilling_ = filling; }
-    // One flag per pane group, set when the mouse gave the pane the focus and
-    // cleared when it loses it.
-    enum Pane { kTreePane, kMainListPane, kMailPanes, kPaneCount };
+    // Focus follows the pointer while the window is in front: one flag per
+    // pane group, set when a pane of the group took the focus and cleared
+    // when it loses it; while it is set the pointer gives the group's panes
+    // nothing. The body group holds the text, source and HTML panes and the
+    // sub list, of which one at a time is shown.
+    enum Pane { kTreePane, kMainListPane, kHeaderPane, kBodyPanes, kAttachPane, kPaneCount };
     bool PaneFocusFlags[kPaneCount] = {};
+    // The pointer moved over a pane of the group: true when the pane takes
+    // the focus now (the flag was clear and the window is in front), the
+    // flag then set.
+    bool PanePointed(Pane pane);
+    // The HTML pane took the focus by its own means (a click in the page).
+    void PaneFocused(Pane pane) { PaneFocusFlags[pane] = true; }
+    void PaneFocusLost(Pane pane) { PaneFocusFlags[pane] = false; }
 
     TreeFormSettings& settings() { return settings_; }
     const TreeFormHooks& hooks() const { return hooks_; }

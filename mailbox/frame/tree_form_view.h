@@ -48,4 +48,6 @@ public:
     // Ends a pending drag of the main list or, when none, of the tree.
     virtual void dragModeReset() {}
     virtual bool windowVisible() const { return false; }
+    // The window is the one in front of the desktop (TreeForm::IsForeground).
+    virtual bool isForeground() const { return false; }
 };

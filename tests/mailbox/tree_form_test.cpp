@@ -50,6 +50,7 @@ public:
     void listFillQueue(int delayMs) override { queued << delayMs; }
     void openListRefill() override { ++refills; }
     int shownNode() const override { return opened ? kReceiveNode : 0; }
+    bool isForeground() const override { return foreground; }
     Table* shownList() override { return &shown; }
     void windowHide() override { calls << QStringLiteral("hide"); }
     void setStatusText(const QString& text) override { status << text; }
@@ -68,6 +69,7 @@ public:
     int refills = 0;
     static constexpr int kReceiveNode = 5;
     bool opened = false;
+    bool foreground = true;
     QList<int> queued;
     Table shown;
 };
@@ -341,6 +343,42 @@ TEST_F(FrameFixture, KeysAndTheRefreshThatNeverRunsBesideTheWorkLockHolder) {
     form.KeyDown(TreeForm::kKeyF5, 0);
     EXPECT_EQ(view.refills, 2);
     ProxyModule::WorkLockTickSourceSet({});
+}
+
+// The pointer gives a pane the focus once while the window is in front;
+// the group's flag stops it until the pane lost the focus. The groups stand
+// apart; the body panes and the sub list are one group.
+TEST_F(FrameFixture, ThePointerGivesEachPaneGroupTheFocusOnceUntilItIsLost) {
+    struct Step {
+        const char* name;
+        TreeForm::Pane pane;
+        bool foreground;
+        bool takes;
+    };
+    const Step steps[] = {
+        {"behind another window", TreeForm::kBodyPanes, false, false},
+        {"in front", TreeForm::kBodyPanes, true, true},
+        {"again: the flag stops it", TreeForm::kBodyPanes, true, false},
+        {"another group", TreeForm::kHeaderPane, true, true},
+        {"the attachments", TreeForm::kAttachPane, true, true},
+        {"the tree", TreeForm::kTreePane, true, true},
+        {"the main list", TreeForm::kMainListPane, true, true},
+    };
+    form.Load(0);
+    for (const Step& s : steps) {
+        view.foreground = s.foreground;
+        EXPECT_EQ(form.PanePointed(s.pane), s.takes) << s.name;
+        EXPECT_EQ(form.PaneFocusFlags[s.pane], s.foreground) << s.name;
+    }
+    form.PaneFocusLost(TreeForm::kBodyPanes);
+    EXPECT_TRUE(form.PanePointed(TreeForm::kBodyPanes)) << "lost, it takes the focus again";
+    EXPECT_TRUE(form.PaneFocusFlags[TreeForm::kHeaderPane]) << "the other groups keep theirs";
+    // The HTML page's own focus counts as pointed; a new load starts clear.
+    form.PaneFocusLost(TreeForm::kBodyPanes);
+    form.PaneFocused(TreeForm::kBodyPanes);
+    EXPECT_FALSE(form.PanePointed(TreeForm::kBodyPanes));
+    form.Load(0);
+    for (bool flag : form.PaneFocusFlags) EXPECT_FALSE(flag);
 }
 
 TEST_F(FrameFixture, TheDialogsEditsOfTheSectionOutliveARestart) {

@@ -40,7 +40,6 @@ WindowDrag::WindowDrag(FolderTree& tree, FolderTreeView* treeView, NodeListView*
                        QObject* parent)
     : QObject(parent), tree_(tree), treeView_(treeView), listView_(listView), list_(list), links_(std::move(links)) {
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(treeView_), static_cast<QAbstractItemView*>(listView_)}) {
-        view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
         // Moves without a button give a pane the focus.
         view->viewport()->setMouseTracking(true);
@@ -59,9 +58,6 @@ bool WindowDrag::eventFilter(QObject* watched, QEvent* event) {
     if (IsMouse(event)) {
         if (watched == listView_->viewport()) return listMouse(static_cast<QMouseEvent*>(event));
         if (watched == treeView_->viewport()) return treeMouse(static_cast<QMouseEvent*>(event));
-    } else if (event->type() == QEvent::FocusOut) {
-        if (watched == treeView_) treeFocused_ = false;
-        if (watched == listView_) listFocused_ = false;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -93,7 +89,7 @@ bool WindowDrag::listMouse(QMouseEvent* event) {
             hover(event->globalPosition());
             return true;
         }
-        if (event->buttons() == Qt::NoButton) focusByMouse(listView_, listFocused_);
+        if (event->buttons() == Qt::NoButton) pointedAt(listView_);
         return false;
     default: break;
     }
@@ -126,7 +122,7 @@ bool WindowDrag::treeMouse(QMouseEvent* event) {
         return false;
     case QEvent::MouseMove:
         if (event->buttons() == Qt::NoButton) {
-            if (drag_.treeState() <= 0) focusByMouse(treeView_, treeFocused_);
+            if (drag_.treeState() <= 0) pointedAt(treeView_);
             return false;
         }
         if (drag_.treeState() >= 1) {
@@ -202,12 +198,8 @@ void WindowDrag::pictureEnd() {
     QApplication::restoreOverrideCursor();
 }
 
-// A pane the pointer moves over takes the focus once while the window is in
-// front, until it loses it again.
-void WindowDrag::focusByMouse(QAbstractItemView* view, bool& flag) {
-    if (flag || !view->window()->isActiveWindow()) return;
-    flag = true;
-    view->setFocus(Qt::MouseFocusReason);
+void WindowDrag::pointedAt(QWidget* view) const {
+    if (links_.pointed) links_.pointed(view);
 }
 
 // One, or more than one: counting stops at two.

@@ -19,6 +19,7 @@ class FolderTreeView;
 class NodeListView;
 class QAbstractItemView;
 class QMouseEvent;
+class QWidget;
 class Table;
 
 class WindowDrag : public QObject {
@@ -31,6 +32,9 @@ public:
         std::function<bool()> listFilling;
         // Rows dropped on a target the check accepted.
         std::function<void(DragRules::RowDrop operation, const QString& target)> rowsDropped;
+        // The pointer moved over the tree or the list with no drag under way
+        // (focus follows it).
+        std::function<void(QWidget* view)> pointed;
     };
 
     WindowDrag(FolderTree& tree, FolderTreeView* treeView, NodeListView* listView, Table& list, Links links,
@@ -59,8 +63,8 @@ private:
     void dropFolder(int node);
     void pictureShow(const QString& key);
     void pictureEnd();
-    void focusByMouse(QAbstractItemView* view, bool& flag);
     int selectedRows() const;
+    void pointedAt(QWidget* view) const;
 
     FolderTree& tree_;
     FolderTreeView* treeView_;
@@ -72,6 +76,4 @@ private:
     // A press on one of several selected rows keeps them for a drag; the
     // release of a press that did not drag selects that row alone.
     int heldRow_ = 0;
-    bool treeFocused_ = false;
-    bool listFocused_ = false;
 };

@@ -33,6 +33,7 @@
 #include "foundation/ui/base_events.h"
 #include "foundation/ui/text_print.h"
 #include "mailbox/ui/dragdrop/window_drag.h"
+#include "mailbox/ui/frame/pane_focus.h"
 #include "mailbox/ui/frame/splitter_handle.h"
 #include "mailbox/ui/toolbar/status_panels.h"
 #include "mailbox/ui/toolbar/tree_toolbar_bar.h"
@@ -88,6 +89,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -156,6 +158,20 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     addToolBar(bar_);
     statusPanels_ = new StatusPanels(statusBar());
 
+    // Focus follows the pointer over every pane; the drag hands over the
+    // tree's and the list's moves.
+    paneFocus_ = new PaneFocus(form_, this);
+    paneFocus_->follow(treeView_, TreeForm::kTreePane, PaneFocus::Moves::HandedOver);
+    paneFocus_->follow(listView_, TreeForm::kMainListPane, PaneFocus::Moves::HandedOver);
+    paneFocus_->follow(panes_->headerPane(), TreeForm::kHeaderPane);
+    paneFocus_->follow(panes_->textPane(), TreeForm::kBodyPanes);
+    paneFocus_->follow(panes_->sourcePane(), TreeForm::kBodyPanes);
+    paneFocus_->follow(subListView_, TreeForm::kBodyPanes);
+    paneFocus_->follow(panes_->attachmentList(), TreeForm::kAttachPane);
+    // The HTML pane is made with the first HTML mail.
+    connect(panes_, &MailViewing::MailViewPanesWidget::htmlPaneMade, this,
+            [this](QWidget* pane) { paneFocus_->follow(pane, TreeForm::kBodyPanes, PaneFocus::Moves::Watched, true); });
+
     WindowDrag::Links dragLinks;
     dragLinks.shown = [this] {
         FolderTree& tree = folders_.tree();
@@ -165,6 +181,9 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     dragLinks.rowsDropped = [this](DragRules::RowDrop operation, const QString& target) {
         if (form_.hooks().rowsDropped) form_.hooks().rowsDropped(operation, target);
     };
+    dragLinks.pointed = [this](QWidget* view) {
+        if (paneFocus_) paneFocus_->pointed(view);
+    };
     drag_ = new WindowDrag(folders_.tree(), treeView_, listView_, shown_, std::move(dragLinks), this);
 
     connect(listView_, &NodeListView::filesDropped, this,
@@ -173,8 +192,6 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     connect(treeView_, &FolderTreeView::nodeExpanded, this, [this](int node) { treeExpandChange(node, true); });
     connect(treeView_, &FolderTreeView::nodeCollapsed, this, [this](int node) { treeExpandChange(node, false); });
     connect(treeView_, &FolderTreeView::deletePressed, this, &TreeFormWindow::treeDeleteKey);
-    connect(treeView_, &FolderTreeView::focusLost, this,
-            [this] { form_.PaneFocusFlags[TreeForm::kTreePane] = false; });
     connect(listView_, &NodeListView::rowPicked, this, [this](int row) {
         list_.setCurrentRow(row, false);
         routing_.MainClick(shown_.rowCount());
@@ -476,6 +493,8 @@ void TreeFormWindow::treeMenuChosen(int entry) {
 TreeFormWindow::~TreeFormWindow() {
     BoardWindow::BoardQuit();
     if (form_.loaded()) form_.Unload();
+    // The panes lose their focus as they go, after the frame is gone.
+    delete std::exchange(paneFocus_, nullptr);
 }
 
 int TreeFormWindow::boxNode(int box) const {

@@ -36,6 +36,7 @@
 
 class ChartMenuBar;
 class FolderTreeView;
+class PaneFocus;
 class QAction;
 class QMenu;
 class QPushButton;
@@ -165,6 +166,7 @@ public:
     void windowHide() override { hide(); }
     void dragModeReset() override;
     bool windowVisible() const override { return isVisible(); }
+    bool isForeground() const override { return isActiveWindow(); }
     // The store's side.
     FolderTree* tree() override { return &folders_.tree(); }
     int fixedNode(int box) const override { return boxNode(box); }
@@ -280,6 +282,7 @@ private:
     StatusPanels* statusPanels_ = nullptr;
     QPushButton* waitCom_ = nullptr;
     WindowDrag* drag_ = nullptr;
+    PaneFocus* paneFocus_ = nullptr;
     PaneMetrics metrics_;
     // The place a re-arrangement starts from (the drag bars) and the place
     // the panes were laid out with (the splitter pictures, clamped).

@@ -54,7 +54,3 @@ void FolderTreeView::keyPressEvent(QKeyEvent* event) {
     NodeTreeView::keyPressEvent(event);
 }
 
-void FolderTreeView::focusOutEvent(QFocusEvent* event) {
-    NodeTreeView::focusOutEvent(event);
-    emit focusLost();
-}

@@ -1,7 +1,7 @@
 // The folder tree of the mailbox window: the tree's nodes with the tree
 // pictures, expanded and selected state kept in step with the data. A node
 // the user picks (click or keys) is announced, for the window to fill its list;
-// so are the user's expand and collapse, the Delete key and the loss of focus.
+// so are the user's expand and collapse and the Delete key.
 #pragma once
 
 #include "foundation/ui/node_tree_model.h"
@@ -24,13 +24,11 @@ signals:
     void nodeExpanded(int node);
     void nodeCollapsed(int node);
     void deletePressed();
-    void focusLost();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& options, const QModelIndex& index) const override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int dropHighlight_ = 0;

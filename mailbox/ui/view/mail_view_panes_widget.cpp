@@ -159,6 +159,7 @@ bool MailViewPanesWidget::htmlReady() {
     page_->webLinkFollowed = [this](const QUrl& url) { view_->HtmlLinkFollow(url); };
     html_ = view;
     body_->addWidget(html_);
+    emit htmlPaneMade(html_);
     return true;
 }
 

@@ -75,6 +75,10 @@ public:
     bool shiftPressed() override;
     void setBusy(bool busy) override;
 
+signals:
+    // The HTML pane was made, at the first HTML mail.
+    void htmlPaneMade(QWidget* pane);
+
 private:
     // Makes the HTML pane at its first use; false where the engine cannot run.
     bool htmlReady();
