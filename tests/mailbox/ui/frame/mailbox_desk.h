@@ -103,6 +103,13 @@ protected:
             ADD_FAILURE() << "the mailbox window does not show 受信: " << MailboxCaption(*screen).toStdString();
             return false;
         }
+        // The window is drawn: its menu and tool bars show their pictures
+        // (the start's picture may still stand in the middle of the screen).
+        const QRect bars(window.topLeft(), QSize(window.width(), window.height() * 8 / 100));
+        if (!EventWait::until([&] { return ShotColours(screen->pixels(bars)) > 2; }, kRoadWaitMs)) {
+            ADD_FAILURE() << "the mailbox window's bars are not drawn";
+            return false;
+        }
         return true;
     }
     void TearDown() override {

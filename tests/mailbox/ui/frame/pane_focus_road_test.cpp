@@ -138,9 +138,12 @@ TEST_F(PaneFocusRoad, KeysTypedAfterPointingAtAPaneReachIt) {
     const QRect header = panes[0], text = panes[1];
     const QRect attachments = panes[2].united(panes.last());
     QList<QRect> buttons;
-    ASSERT_TRUE(EventWait::until([&] { return !(buttons = ViewButtons(unshown, screen->pixels(window))).isEmpty(); },
-                                 kRoadWaitMs))
-        << "the view buttons are not found";
+    if (!EventWait::until([&] { return !(buttons = ViewButtons(unshown, screen->pixels(window))).isEmpty(); },
+                          kRoadWaitMs)) {
+        kivotest::KeepShot(unshown, QStringLiteral("pane-focus-unshown.png"));
+        kivotest::KeepShot(screen->pixels(window), QStringLiteral("pane-focus-shown.png"));
+        FAIL() << "the view buttons are not found";
+    }
 
     EXPECT_TRUE(KeyReaches(QStringLiteral("header"), header, XK_a, {XK_Control_L}, picked));
     EXPECT_TRUE(KeyReaches(QStringLiteral("text"), text, XK_a, {XK_Control_L}, picked));
