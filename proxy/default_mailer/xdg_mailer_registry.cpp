@@ -16,7 +16,11 @@
 
 namespace {
 
-constexpr int kToolWaitMs = 10000;
+// xdg-mime is a shell script that reads every desktop entry: many seconds
+// on a busy machine (6 s seen). Only one that hangs is given up, since a
+// read given up leaves the station unregistered and forgets the family's
+// previous mail program.
+constexpr int kToolWaitMs = 60000;
 
 const QString kXdgMime = QStringLiteral("xdg-mime");
 
