@@ -2,6 +2,7 @@
 // and a raw client for the answers a standard client never asks for.
 #include "tests/engine/pop3_fixture.h"
 #include "tests/support/loopback_port.h"
+#include "tests/support/outside_tool.h"
 
 #include "engine/sessions/pop3_server/pop3_server_texts.h"
 #include "engine/transport/net_listener.h"
@@ -55,7 +56,7 @@ protected:
     QStringList client(const QStringList& arguments) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral("python3"), QStringList{QStringLiteral(KIVO_SOURCE_DIR "/tests/engine/pop3_peer.py")} + arguments);
+        p.start(kivotest::ToolPath(QStringLiteral("python3")), QStringList{QStringLiteral(KIVO_SOURCE_DIR "/tests/engine/pop3_peer.py")} + arguments);
         EventWait::until([&] { return p.state() == QProcess::NotRunning; }, 60000);
         return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
@@ -271,7 +272,7 @@ namespace {
 // the engine: the script's standard output, its lines.
 QStringList RunClients(const QString& script, QProcess& p, int timeoutMs = 60000) {
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
+    p.start(kivotest::ToolPath(QStringLiteral("python3")), {QStringLiteral("-c"), script});
     QStringList out;
     EventWait::until([&] {
         while (p.canReadLine()) out << QString::fromUtf8(p.readLine()).trimmed();
@@ -311,7 +312,7 @@ sys.stdin.read()
 TEST_F(LocalPop3OneAccountMayTakeAll, WaitingClientsLeaveRoomForTheStationsOwnSessions) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), Crowd(port, 70)});
+    p.start(kivotest::ToolPath(QStringLiteral("python3")), {QStringLiteral("-c"), Crowd(port, 70)});
     ASSERT_TRUE(EventWait::until([&] { return p.canReadLine(); }, 30000));
     EXPECT_EQ(QString::fromUtf8(p.readLine()).trimmed(), QStringLiteral("32 38 0"));
     EXPECT_TRUE(main.logShows(LogNoFreeThread));
@@ -338,7 +339,7 @@ TEST_F(LocalPop3OneAccountMayTakeAll, WaitingClientsLeaveRoomForTheStationsOwnSe
 TEST_F(LocalPop3, OneAccountsClientsTakeItsShare) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), Crowd(port, 12)});
+    p.start(kivotest::ToolPath(QStringLiteral("python3")), {QStringLiteral("-c"), Crowd(port, 12)});
     ASSERT_TRUE(EventWait::until([&] { return p.canReadLine(); }, 30000));
     EXPECT_EQ(QString::fromUtf8(p.readLine()).trimmed(),
               QStringLiteral("%1 %2 0").arg(kLocalConnectionsPerAccount).arg(12 - kLocalConnectionsPerAccount));

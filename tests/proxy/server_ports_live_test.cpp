@@ -13,7 +13,9 @@
 #include "settings/ports/server_set_texts.h"
 #include "tests/support/channel_harness.h"
 #include "tests/support/loopback_port.h"
+#include "tests/support/outside_tool.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +31,7 @@ namespace {
 // What a poplib client hears on connecting: the greeting, or "" when refused.
 QString PoplibGreeting(int port) {
     QProcess p;
-    p.start(QStringLiteral("python3"),
+    p.start(kivotest::ToolPath(QStringLiteral("python3")),
             {QStringLiteral("-c"),
              QStringLiteral("import poplib,sys\ntry:\n print(poplib.POP3('127.0.0.1', int(sys.argv[1]), timeout=60)"
                             ".getwelcome().decode())\nexcept OSError:\n pass"),
@@ -141,12 +143,12 @@ TEST_F(ServerPortsLive, TheNewPortServesAndTheOldOneRefuses) {
 
 TEST_F(ServerPortsLive, AHeldPortIsRefusedAndTheOldPortGoesOnServing) {
     QProcess holder;
-    holder.start(QStringLiteral("python3"),
+    holder.start(kivotest::ToolPath(QStringLiteral("python3")),
                  {QStringLiteral("-c"),
                   QStringLiteral("import socket,sys\ns=socket.socket()\ns.bind(('127.0.0.1',int(sys.argv[1])))\n"
                                  "s.listen()\nprint('ready',flush=True)\nsys.stdin.read()"),
                   QString::number(newPort)});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_TRUE(holder.waitForReadyRead(kivotest::kRoadWaitMs));
     ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("ready"));
 
     ServerSetDialog dialog(options, calls);
@@ -175,10 +177,13 @@ TEST_F(ServerPortsLive, AHeldPortIsRefusedAndTheOldPortGoesOnServing) {
         << main.transcript().toStdString();
     EXPECT_TRUE(PoplibGreeting(oldPort).startsWith(QStringLiteral("+OK"))) << main.transcript().toStdString();
     // The listener refused the new port was closed rather than left waiting
-    // for it: it would take the port once the holder lets it go.
+    // for it: it would take the port once the holder lets it go. (The old
+    // port's new listener may be refused too, for the moment its closed
+    // listener still holds the port, and waits for it.)
     QString refusedListener;
     for (const QString& line : main.lines())
-        if (line.startsWith(QStringLiteral("ReRise\t"))) refusedListener = line.section(QLatin1Char('\t'), 2, 2);
+        if (line.startsWith(QStringLiteral("ReRise\t")) && line.section(QLatin1Char('\t'), 3, 3) == QString::number(newPort))
+            refusedListener = line.section(QLatin1Char('\t'), 2, 2);
     ASSERT_FALSE(refusedListener.isEmpty());
     EXPECT_TRUE(EventWait::until(
         [&] { return main.lines().contains(QStringLiteral("SPOP3\tSingleEnd\t%1\t\t0").arg(refusedListener)); },
