@@ -14,6 +14,7 @@
 #include "tests/support/loopback_port.h"
 #include "tests/support/receive_kill/receive_box.h"
 #include "tests/support/station_process.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 
 #include <QCoreApplication>
@@ -43,9 +44,12 @@ struct ReceiveRound {
 
 void Receive() { QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tRECV"), SlotMain); }
 
+// The start after a kill first brings the boxes up to date, which a busy
+// machine may take longer than half a minute for: waited for as the road
+// tests wait.
 bool StartStation(kivotest::StationProcess& station) {
     if (!station.start(QStringLiteral("KivoMail"))) return false;
-    return EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, 30000);
+    return EventWait::until([] { return KivoMapActiveChk(SlotSock) != 0; }, kivotest::kRoadWaitMs);
 }
 
 // A fault seen after the rebuild and again at the end counts once.
