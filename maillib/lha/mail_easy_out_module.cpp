@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -76,6 +77,26 @@ std::optional<std::vector<Unpacked>> unpackAll(const QByteArray& archive, const 
     if (reader.damaged()) return std::nullopt;
     return done;
 }
+
+// Keeps the first bytes written to it and counts the rest away, so that a
+// long member is checked whole without being held whole.
+class HeadSink : public QIODevice {
+public:
+    explicit HeadSink(qint64 keep) : keep_(keep) { open(QIODevice::WriteOnly); }
+    const QByteArray& head() const { return head_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override {
+        const qint64 room = keep_ - head_.size();
+        if (room > 0) head_.append(data, static_cast<qsizetype>(std::min(room, length)));
+        return length;
+    }
+
+private:
+    qint64 keep_;
+    QByteArray head_;
+};
 
 }  // namespace
 
@@ -163,6 +184,19 @@ LzhSizes LzhSizesGet(const QString& archive, qint64 mostBytes) {
         if (member.isFile) unpacked += member.length;
     if (!reader.damaged()) sizes.unpacked = unpacked;
     return sizes;
+}
+
+QByteArray LzhMemberHead(const QString& archive, const QString& name, qint64 headBytes, qint64 mostBytes) {
+    QByteArray bytes;
+    if (!ReadMyFileUpTo(archive, bytes, mostBytes)) return {};
+    LhaArchive::Reader reader(bytes);
+    LhaArchive::Member member;
+    while (reader.next(member)) {
+        if (!member.isFile || member.name != name) continue;
+        HeadSink head(headBytes);
+        return reader.unpackTo(head) ? head.head() : QByteArray();
+    }
+    return {};
 }
 
 QString LzhFileListGet(qintptr, const QString& archive, const QString& folderPrefix, int allFlag,

@@ -17,6 +17,7 @@
 #include "foundation/text/base_mail_bytes.h"
 #include "foundation/text/comma_number.h"
 #include "maillib/regist/mail_header_info.h"
+#include "maillib/regist/regist_lookups.h"
 #include "maillib/rows/mail_pet_info.h"
 #include "platform/file_sync.h"
 #include "proxy/core/proxy_options.h"
@@ -203,14 +204,16 @@ void ReceiveRun::CPOP3UidlChk(const QString& sockNo, const QString& aid, qint64 
         headerFile = MailBoxPath(MailBoxes::kSpam) + msid;
         size = AllDEF::CommaNumRead(spam->cell(held, kSpamSize));
     } else {
-        for (const int box : {MailBoxes::kReceive, MailBoxes::kReceived}) {
+        // A mail the start's tidying packed is known by its UIDL as well;
+        // its copy is its archive.
+        for (const int box : {MailBoxes::kReceive, MailBoxes::kReceived, MailBoxes::kPacked}) {
             const Table* table = TableList(box);
             const int row = table ? RowOfSameSize(*table, {{MailRow::kUidl, uidl}, {MailRow::kMasterAcountId, aid}},
                                                   MailRow::kSize, listSize)
                                   : 0;
             if (row == 0) continue;
             msid = table->cell(row, MailRow::kMessageId);
-            headerFile = MailBoxPath(box) + msid;
+            headerFile = RegistLookup::StoredMailPath(box, msid);
             size = AllDEF::CommaNumRead(table->cell(row, MailRow::kSize));
             break;
         }

@@ -17,7 +17,9 @@
 #include "foundation/text/comma_number.h"
 #include "foundation/text/mail_address.h"
 #include "foundation/text/md5.h"
+#include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/regist/mail_header_info.h"
+#include "maillib/regist/regist_lookups.h"
 #include "maillib/rows/row_icons.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/receive/exact_find.h"
@@ -45,15 +47,31 @@ constexpr int kState = 0, kTitle = 1, kFrom = 2, kSize = 3, kDate = 4, kDomain =
 // A header ends at the first empty line; a mail without one is all header.
 // Read only so far (at most this much) when comparing two mails' headers.
 constexpr qint64 kHeaderReadLimit = 1 << 20;
+// A packed mail's archive is read whole into memory. One longer than this is
+// not read: its mail counts as not stored, so it is fetched again rather
+// than deleted on the provider.
+constexpr qint64 kMostArchiveBytes = qint64(256) << 20;
 
-QByteArray HeaderBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-    const QByteArray bytes = file.read(kHeaderReadLimit);
+QByteArray HeaderCut(const QByteArray& bytes) {
     qsizetype end = bytes.indexOf("\r\n\r\n");
     const qsizetype lfEnd = bytes.indexOf("\n\n");
     if (end < 0 || (lfEnd >= 0 && lfEnd < end)) end = lfEnd;
     return end < 0 ? bytes : bytes.left(end);
+}
+
+QByteArray HeaderBytes(const QString& path) {
+    QByteArray bytes;
+    BaseModule::MyFileReadRange(path, bytes, 0, kHeaderReadLimit - 1);
+    return HeaderCut(bytes);
+}
+
+// The header of the mail a box holds under msid. A packed one (in 圧縮, or
+// its archive moved on to 削除) is read from its archive's member of that
+// name, which must unpack whole and sound.
+QByteArray StoredHeaderBytes(int box, const QString& msid) {
+    const QString file = RegistLookup::MailFileInBox(box, msid);
+    if (file == MailBoxPath(box) + msid) return HeaderBytes(file);
+    return HeaderCut(MailEasyOutModule::LzhMemberHead(file, msid, kHeaderReadLimit, kMostArchiveBytes));
 }
 
 // The first entry whose pattern the text matches (as a wildcard pattern, or
@@ -92,18 +110,20 @@ void HeldFilesDelete(const QString& msid, bool notice) {
 IncomingScreening::IncomingScreening(ReceiveServices& services, const ProxyOptions& options)
     : services_(services), options_(options) {}
 
-// A row of the receive, received or deleted box that holds this very mail:
-// the same header bytes, and the same UIDL where the row and the message
-// both have one of the same account. An MSID or a UIDL shared by a
+// A row of the receive, received, deleted or packed box that holds this
+// very mail: the same header bytes, and the same UIDL where the row and the
+// message both have one of the same account. An MSID or a UIDL shared by a
 // different mail does not count, so that mail is never deleted on the server
-// for the stored one. Without the provider's header (headerSeen false) the
-// caller has matched the UIDL and the size; a delete then waits for it.
+// for the stored one. A mail the start's tidying packed is as stored as one
+// of 受信済: while its provider still holds it, it is never fetched again.
+// Without the provider's header (headerSeen false) the caller has matched
+// the UIDL and the size; a delete then waits for it.
 int IncomingScreening::StoredResult(const QString& aid, const QString& msid, const QString& uidl,
                                     const QString& headerFile, int options, bool headerSeen, int& receiveRow) const {
     receiveRow = 0;
     QByteArray header;
     bool headerRead = false;
-    for (const int box : {MailBoxes::kReceive, MailBoxes::kReceived, MailBoxes::kDeleted}) {
+    for (const int box : {MailBoxes::kReceive, MailBoxes::kReceived, MailBoxes::kDeleted, MailBoxes::kPacked}) {
         const Table* table = TableList(box);
         if (!table) continue;
         for (int row = ExactFind::Row(*table, {{MailRow::kMessageId, msid}}); row > 0;
@@ -117,7 +137,7 @@ int IncomingScreening::StoredResult(const QString& aid, const QString& msid, con
                     header = HeaderBytes(headerFile);
                     headerRead = true;
                 }
-                if (header.isEmpty() || HeaderBytes(MailBoxPath(box) + msid) != header) continue;
+                if (header.isEmpty() || StoredHeaderBytes(box, msid) != header) continue;
             }
             int result = ScreenResult::kDelete;
             if ((options & AccountOptions::kKeepOnServer) != 0) {
@@ -151,9 +171,15 @@ int IncomingScreening::MeiwakuMailChk(Table& list, int& outRow, const QString& d
                                       qint64 size, const QString& headerFile, QString& msid,
                                       const QString& uidl, int options, int timeOutFlag, bool headerSeen) {
     outRow = 0;
+    // Read only where it is needed: a copy found by its UIDL may be a packed
+    // mail's archive, which the stored check takes by that UIDL.
     QString headerText;
-    BaseModule::MyFileRead(headerFile, headerText);
-    if (msid.isEmpty()) msid = MD5::MD5TextGet(headerText);
+    bool headerTextRead = false;
+    if (msid.isEmpty()) {
+        BaseModule::MyFileRead(headerFile, headerText);
+        headerTextRead = true;
+        msid = MD5::MD5TextGet(headerText);
+    }
 
     int storedRow = 0;
     const int stored = StoredResult(aid, msid, uidl, headerFile, options, headerSeen, storedRow);
@@ -163,6 +189,7 @@ int IncomingScreening::MeiwakuMailChk(Table& list, int& outRow, const QString& d
         if (receive && !OwnerlessRow::Claim(services_, *receive, storedRow, aid, uidl)) return ScreenResult::kHold;
         return stored;
     }
+    if (!headerTextRead) BaseModule::MyFileRead(headerFile, headerText);
 
     const int row = list.addRow(QString());
     list.setCell(row, MailRow::kMessageId, msid);

@@ -34,11 +34,11 @@ public:
     // (0 otherwise); msid in and out ("" in: the digest of the header text);
     // size in bytes; options: the account's option bits; timeOutFlag -1 for
     // a retrieval that ran out of time. headerSeen false: headerFile is a
-    // stored copy found by the message's UIDL, not what the provider sent
-    // for it; a delete then gives kAskHeader. A mail of 受信 whose row names
-    // no account, met by the provider's header, becomes this account's
-    // (OwnerlessRow::Claim) before the answer; kHold when that could not be
-    // written.
+    // stored copy found by the message's UIDL (a packed mail's archive), not
+    // what the provider sent for it; a delete then gives kAskHeader. A mail
+    // of 受信 whose row names no account, met by the provider's header,
+    // becomes this account's (OwnerlessRow::Claim) before the answer; kHold
+    // when that could not be written.
     int MeiwakuMailChk(Table& list, int& outRow, const QString& domain, const QString& aid, qint64 size,
                        const QString& headerFile, QString& msid, const QString& uidl, int options,
                        int timeOutFlag, bool headerSeen = true);

@@ -8,48 +8,38 @@
 // before the QUIT that has the station move the mail, is POP3's own window
 // (the client gets the mail again, as it would from any server).
 #include "tests/proxy/receive/receive_road_fixture.h"
+#include "tests/proxy/receive/member_client.h"
 #include "tests/support/receive_kill/filing_kill.h"
 
 #include <QDateTime>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <csignal>
+#include <memory>
 #include <random>
 
 namespace {
 
 using namespace receiveroad;
 
-const QString kClients = QStringLiteral(KIVO_SOURCE_DIR "/tests/proxy/local_servers/fixtures/local_clients.py");
 constexpr int kMails = 500;
 constexpr int kRounds = 8;
 constexpr int kMaxKillDelayMs = 600;
-constexpr int kClientMs = 120000;
-// A mail file of a box, not its index.
-const QRegularExpression kMailName(QStringLiteral("^[^.].*(?<!\\.inf)$"));
 
 class MemberClientKillRounds : public ReceiveRoadTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         ReceiveRoadTest::SetUp();
         if (IsSkipped()) return;
-        python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-        ASSERT_FALSE(python.isEmpty());
-        if (fetchmailClient()) {
-            fetchmail = QStandardPaths::findExecutable(QStringLiteral("fetchmail"), {QStringLiteral("/usr/bin")});
-            if (fetchmail.isEmpty()) GTEST_SKIP() << "fetchmail is not installed";
-        }
         pop3Port = kivotest::FreeLoopbackPort();
         SettingsStore::SaveSetting(S::kApp, S::kSection, S::kPop3Port, QString::number(pop3Port));
-        // The clients find their tools; the station's programs do not.
-        clientEnvironment = QProcessEnvironment::systemEnvironment();
-        clientEnvironment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-        ASSERT_TRUE(out.isValid() && work.isValid());
+        client = std::make_unique<kivotest::MemberClient>(GetParam() == "fetchmail"
+                                                              ? kivotest::MemberClient::Kind::Fetchmail
+                                                              : kivotest::MemberClient::Kind::Poplib,
+                                                          pop3Port, "taro", "secret");
+        const QString why = client->unavailableReason();
+        if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
     }
-
-    bool fetchmailClient() const { return GetParam() == "fetchmail"; }
 
     // The local POP3 of a started station greets.
     bool Serving() {
@@ -68,61 +58,14 @@ protected:
     }
 
     // One session of the member's client: every mail the station serves it
-    // is taken (kept by the client, deleted on the station). Whether the
-    // client took any.
-    bool Take() {
-        QProcess client;
-        client.setProcessEnvironment(clientEnvironment);
-        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        if (fetchmailClient()) {
-            const QString rc = work.filePath(QStringLiteral("fetchmailrc"));
-            QFile rcFile(rc);
-            EXPECT_TRUE(rcFile.open(QIODevice::WriteOnly));
-            rcFile.write(QStringLiteral("poll 127.0.0.1 protocol pop3 port %1 user taro password secret sslproto ''\n")
-                             .arg(pop3Port)
-                             .toUtf8());
-            rcFile.close();
-            rcFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            client.start(fetchmail, {"-f", rc, "--nosyslog", "--invisible", "--pidfile", work.filePath("pid"),
-                                     "--idfile", work.filePath("ids"), "--mda",
-                                     QStringLiteral("/bin/sh -c 'cat >> %1'").arg(out.filePath("mbox"))});
-        } else {
-            client.start(python, {kClients, "take", QString::number(pop3Port), "taro", "secret", out.path()});
-        }
-        EXPECT_TRUE(EventWait::until([&] { return client.state() == QProcess::NotRunning; }, kClientMs));
-        const QString said = QString::fromUtf8(client.readAllStandardOutput()).trimmed();
-        // fetchmail: 0 when it took mail, 1 when there was none.
-        if (fetchmailClient()) {
-            EXPECT_LE(client.exitCode(), 1) << said.toStdString();
-            return client.exitCode() == 0;
-        }
-        EXPECT_EQ(client.exitCode(), 0) << said.toStdString();
-        return said.toInt() > 0;
-    }
+    // is taken (kept by the client, deleted on the station).
+    bool Take() { return client->take(); }
 
     // The mails in 受信 and in 受信済, where a mail the client took goes.
-    int Filed() const { return StoredCount() + int(Files(QStringLiteral("受信済")).filter(kMailName).size()); }
+    int Filed() const { return StoredCount() + int(MailFiles(QStringLiteral("受信済")).size()); }
 
-    // How many times the client holds each mail, by its Message-ID.
-    QMap<QString, int> Held() const {
-        QByteArray all;
-        for (const QString& name : QDir(out.path()).entryList(QDir::Files)) {
-            QFile file(out.filePath(name));
-            if (file.open(QIODevice::ReadOnly)) all += file.readAll() + "\n";
-        }
-        QMap<QString, int> held;
-        static const QRegularExpression id(QStringLiteral("^Message-ID: <([^>]*)>"),
-                                           QRegularExpression::MultilineOption);
-        for (auto it = id.globalMatch(QString::fromLatin1(all)); it.hasNext();) ++held[it.next().captured(1)];
-        return held;
-    }
-
-    QString python;
-    QString fetchmail;
     int pop3Port = 0;
-    QProcessEnvironment clientEnvironment;
-    QTemporaryDir out;
-    QTemporaryDir work;
+    std::unique_ptr<kivotest::MemberClient> client;
 };
 
 TEST_P(MemberClientKillRounds, EveryMailReachesTheMembersClientOnce) {
@@ -168,7 +111,7 @@ TEST_P(MemberClientKillRounds, EveryMailReachesTheMembersClientOnce) {
     // client is served whatever it has not taken yet.
     for (int session = 0; session < 10 && Take(); ++session) {
     }
-    const QMap<QString, int> held = Held();
+    const QMap<QString, int> held = client->held();
     QStringList missing, twice, unknown;
     for (int i = 0; i < kMails; ++i) {
         const QString id = QStringLiteral("%1@example.org").arg(i);

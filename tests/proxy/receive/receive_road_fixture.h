@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -92,12 +93,21 @@ protected:
     }
 
     // acount.ini: 0001 taro@example.jp, 0002 hana@other.jp, both on Dovecot with UIDL.
-    void Accounts(int taroOptions = 2, int hanaOptions = 2, int port = 0) {
-        folder.put("acount.ini", kivotest::ReceiveAccounts(port ? port : dovecot.port(), taroOptions, hanaOptions));
+    void Accounts(int taroOptions = 2, int hanaOptions = 2, int port = 0, int keepDays = 1) {
+        folder.put("acount.ini",
+                   kivotest::ReceiveAccounts(port ? port : dovecot.port(), taroOptions, hanaOptions, keepDays));
     }
     bool Start() {
         // The main program starts the engine.
         return station.start("KivoMail") && kivotest::EngineUp();
+    }
+    // The station ended as the family ends it. Its engine, which nobody else
+    // tells to quit then, is ended here.
+    bool Stop() {
+        ::kill(pid_t(station.processId()), SIGTERM);
+        if (!station.waitForExit(30000)) return false;
+        QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSock);
+        return EventWait::until([] { return KivoMapActiveChk(SlotSock) == 0; }, 20000);
     }
     void Receive() { kivotest::AskForReceive(); }
     // Starts runs until done holds (a start while a run is open is ignored).
@@ -108,6 +118,11 @@ protected:
 
     QStringList Files(const QString& box) const {
         return QDir(folder.file(box)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // The mails of a box: its files but the index.
+    QStringList MailFiles(const QString& box) const {
+        static const QRegularExpression mailName(QStringLiteral("^[^.].*(?<!\\.inf)$"));
+        return Files(box).filter(mailName);
     }
     // The rows of a table file as the station reads it.
     int Rows(const QString& file, TableKind kind, Table& table) const {

@@ -250,10 +250,7 @@ TEST_F(ReceiveRoadTest, AMailFiledWithoutItsRowIsNotFetchedAgainAfterTheRebuild)
     Accounts();
     ASSERT_TRUE(Start());
     ASSERT_TRUE(ReceiveUntil([&] { return dovecot.mailCountOf("taro") == 0 && StoredCount() == sent.size(); }));
-    ::kill(pid_t(station.processId()), SIGTERM);
-    ASSERT_TRUE(station.waitForExit(30000));
-    QOR_Module::ChannelDataSet(SlotMain, ChannelWord::Quit, SlotSock);
-    ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotSock) == 0; }, 20000));
+    ASSERT_TRUE(Stop());
 
     // The state a kill at that moment leaves: the second mail's row is gone
     // and the provider never deleted it.

@@ -1,6 +1,7 @@
 // The receive run against the engine's lines, played one by one: the start
 // and end of a run, the UIDL decisions and the filing of fetched mail.
 #include "foundation/text/md5.h"
+#include "maillib/lha/mail_easy_out_module.h"
 #include "platform/cp932.h"
 #include "tests/proxy/receive/receive_fixture.h"
 #include "tests/support/small_disk.h"
@@ -362,6 +363,79 @@ TEST_F(ReceiveRunTest, AStoredMailWithoutAnAccountBecomesTheMailOfTheAccountThat
         if (!c.indexWritable) {
             EXPECT_EQ(services.logs.filter("受信メールの行を保存できません").size(), 1);
         }
+    }
+}
+
+// A mail the start's tidying packed into 圧縮 (or whose archive went on to
+// 削除) is as stored as one of 受信済: known by its UIDL and by the header in
+// its archive, held while it is kept on the server, deleted there after. An
+// archive that does not unpack sound, or holds another mail, is no copy of
+// it: the mail is fetched, never deleted on the provider for it.
+TEST_F(ReceiveRunTest, AMailThePackingMovedIsKnownAsStored) {
+    QByteArray body;
+    while (body.size() < 8000) body += "a line of the body " + QByteArray::number(body.size()) + "\r\n";
+    const QByteArray mail = kHeader + body;
+    const QByteArray other = "From: a@b.jp\r\nSubject: hello\r\nMessage-ID: <2@b.jp>\r\n\r\n" + body;
+    constexpr int kPacked = 4;
+    struct Case {
+        const char* name;
+        int box;
+        int options;        // of account 0001, which keeps mail 2 days
+        int daysOld;        // the row's date
+        const char* uidl;   // of the row, which names its account with it
+        QByteArray archived;
+        bool damaged;
+        const char* byUidl;    // the answer to the message's UIDL
+        const char* byHeader;  // to its header ("": not asked for)
+    };
+    const Case cases[] = {
+        {"packed", kPacked, 0, 0, "u1", mail, false, "GETTop", "DEL"},
+        {"packed, kept on the server", kPacked, 16, 1, "u1", mail, false, "HORYU", ""},
+        {"packed, its keep period over", kPacked, 16, 3, "u1", mail, false, "GETTop", "DEL"},
+        {"packed by a row without UIDL or account", kPacked, 0, 0, "", mail, false, "GETTop", "DEL"},
+        {"its archive moved on to 削除", kDeleted, 0, 0, "u1", mail, false, "GETTop", "DEL"},
+        {"an archive damaged past the header", kPacked, 0, 0, "u1", mail, true, "GETTop", "GETandDEL"},
+        {"another mail under its name", kPacked, 0, 0, "u1", other, false, "GETTop", "GETandDEL"},
+    };
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int box : {kPacked, kDeleted}) Box(box).clearRows();
+        Account("0001", "example.jp", c.options, 2);
+        const QString archive = MailBoxPath(c.box) + kMailId + ".lzh";
+        QFile::remove(archive);
+        const QString plain = EngineWorkFolder() + kMailId;
+        ASSERT_TRUE(write(plain, c.archived));
+        ASSERT_EQ(MailEasyOutModule::LzhPack(0, plain, MailBoxPath(c.box) + kMailId, -1, ".lzh"), -1);
+        if (c.damaged) {
+            QByteArray bytes = Read(archive);
+            bytes[bytes.size() * 3 / 4] = char(bytes[bytes.size() * 3 / 4] ^ 0x55);
+            ASSERT_TRUE(write(archive, bytes));
+        }
+        Table& t = Box(c.box);
+        const int row = t.addRow("s");
+        t.setCell(row, MailRow::kDate, DaysAgo(c.daysOld));
+        t.setCell(row, MailRow::kSize, AllDEF::CommaNumFormat(mail.size()));
+        t.setCell(row, MailRow::kMessageId, kMailId);
+        t.setCell(row, MailRow::kState, " 1");
+        if (QString(c.uidl) != "") {
+            t.setCell(row, MailRow::kMasterAcountId, "0001");
+            t.setCell(row, MailRow::kUidl, c.uidl);
+        }
+        Listed(1, "0001", "1 u1\r\n");
+        run.CPOP3UidlChk("1", "0001", 1, mail.size());
+        EXPECT_EQ(LastAnswer().section('\t', 2, 2).toStdString(), c.byUidl);
+        if (QString(c.byHeader) != "") {
+            run.CPOP3Meiwaku("1", "0001", mail.size(), EngineFile("CPO3.TMP", kHeader), 1, 0);
+            const QString answer = QStringLiteral("MAILCHK\t1\t%1\t").arg(c.byHeader) + kMailId;
+            EXPECT_EQ(LastAnswer().toStdString(), answer.toStdString());
+        }
+        // The stored copy stays as it was.
+        EXPECT_EQ(Box(c.box).rowCount(), 1);
+        EXPECT_TRUE(QFile::exists(archive));
     }
 }
 

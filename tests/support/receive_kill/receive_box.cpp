@@ -37,11 +37,11 @@ QByteArray ReceiveMail(int i, int bodyBytes, const QByteArray& extraHeader) {
 
 QByteArray MailSha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
-QByteArray ReceiveAccounts(int port, int taroOptions, int hanaOptions) {
+QByteArray ReceiveAccounts(int port, int taroOptions, int hanaOptions, int keepDays) {
     const auto row = [&](const QString& user, const QString& domain, const QString& password, const QString& id,
                          int options) {
         const QStringList cells = {user, "127.0.0.1", "127.0.0.1", domain, password, "25", QString::number(port),
-                                   "", "0000", id, "", "", QString::number(options), "0", "", "15", "1", ""};
+                                   "", "0000", id, "", "", QString::number(options), "0", "", "15", QString::number(keepDays), ""};
         QStringList quoted;
         for (const QString& c : cells) quoted << '"' + c + '"';
         return quoted.join(',') + "\r\n";

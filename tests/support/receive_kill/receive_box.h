@@ -18,8 +18,9 @@ class TempProgramFolder;
 QByteArray ReceiveMail(int i, int bodyBytes = 200, const QByteArray& extraHeader = {});
 QByteArray MailSha(const QByteArray& bytes);
 
-// acount.ini: 0001 taro@example.jp, 0002 hana@other.jp, both on 127.0.0.1:port.
-QByteArray ReceiveAccounts(int port, int taroOptions = 2, int hanaOptions = 2);
+// acount.ini: 0001 taro@example.jp, 0002 hana@other.jp, both on 127.0.0.1:port;
+// an account that keeps its mail on the server keeps it there keepDays.
+QByteArray ReceiveAccounts(int port, int taroOptions = 2, int hanaOptions = 2, int keepDays = 1);
 
 // Mails stored in 受信 (its files but the index file).
 int ReceiveStoredCount(const TempProgramFolder& folder);
