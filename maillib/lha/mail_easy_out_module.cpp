@@ -193,6 +193,8 @@ QByteArray LzhMemberHead(const QString& archive, const QString& name, qint64 hea
     LhaArchive::Member member;
     while (reader.next(member)) {
         if (!member.isFile || member.name != name) continue;
+        // A few packed bytes may claim gigabytes: unpacking is bounded too.
+        if (member.length > mostBytes) return {};
         HeadSink head(headBytes);
         return reader.unpackTo(head) ? head.head() : QByteArray();
     }

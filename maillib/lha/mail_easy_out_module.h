@@ -46,8 +46,9 @@ LzhSizes LzhSizesGet(const QString& archive, qint64 mostBytes);
 
 // The first headBytes bytes of the file member named name in archive, unpacked
 // in memory. Empty unless the archive is a regular file of at most mostBytes
-// and that member unpacks whole to its length and its CRC: a mail damaged
-// past the bytes asked for is not taken for a sound one.
+// and that member, no longer than mostBytes either, unpacks whole to its
+// length and its CRC: a mail damaged past the bytes asked for is not taken
+// for a sound one.
 QByteArray LzhMemberHead(const QString& archive, const QString& name, qint64 headBytes, qint64 mostBytes);
 
 // folderPrefix + the name of the first member (allFlag 0), or of the last one

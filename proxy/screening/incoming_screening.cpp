@@ -47,9 +47,9 @@ constexpr int kState = 0, kTitle = 1, kFrom = 2, kSize = 3, kDate = 4, kDomain =
 // A header ends at the first empty line; a mail without one is all header.
 // Read only so far (at most this much) when comparing two mails' headers.
 constexpr qint64 kHeaderReadLimit = 1 << 20;
-// A packed mail's archive is read whole into memory. One longer than this is
-// not read: its mail counts as not stored, so it is fetched again rather
-// than deleted on the provider.
+// A packed mail's archive is read whole into memory. One longer than this,
+// or a mail in it that unpacks to more, is not read: its mail counts as not
+// stored, so it is fetched again rather than deleted on the provider.
 constexpr qint64 kMostArchiveBytes = qint64(256) << 20;
 
 QByteArray HeaderCut(const QByteArray& bytes) {

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -118,8 +119,12 @@ TEST_P(BadArchive, FailsWholeOrReducesTheNameAndWritesOnlyIntoTarget) {
                                               : QStringList{QStringLiteral("kept")};
     EXPECT_EQ(list, expectedList);
 
+    // The head the receive reads of a packed mail: nothing unless the member unpacks sound.
+    const QByteArray head = MailEasyOutModule::LzhMemberHead(archive, QStringLiteral("mail.eml"), 4, 1 << 20);
+
     EXPECT_EQ(LzhExtract(0, archive, target, -1, kLzh), c.extractResult);
     EXPECT_EQ(namesIn(target), c.written);
+    EXPECT_EQ(head, c.extractResult == -1 ? folder.get(QStringLiteral("target/mail.eml")).left(4) : QByteArray());
     const QList<QByteArray> rootAfter =
         c.extractResult == -1 ? QList<QByteArray>{"target"} : QList<QByteArray>{"arc.lzh", "target"};
     EXPECT_EQ(namesIn(folder.path()), rootAfter) << "nothing but the target may appear beside the archive";
@@ -189,6 +194,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtractCase{"damaged is kept", true, ".lzh", -1, 0, true},
                       ExtractCase{"zip is not supported", false, ".zip", -1, 0, true}),
     [](const auto& info) { return caseName(info.param.label); });
+
+// The head of one member, read in memory from an archive of bounded length
+// whose member unpacks to a bounded length as well.
+TEST_F(MailEasyOut, MemberHeadIsReadOnlyWithinItsBounds) {
+    const QByteArray data = mailData();
+    folder_.put(QStringLiteral("m.lzh"), archiveOf(member("a.txt", "A") + member("mail.eml", data)));
+    const qint64 archiveBytes = QFileInfo(path("m.lzh")).size();
+    ASSERT_LT(archiveBytes, data.size());
+    struct Case {
+        const char* label;
+        const char* name;
+        qint64 headBytes;
+        qint64 mostBytes;
+        QByteArray head;
+    };
+    const Case cases[] = {
+        {"its head", "mail.eml", 100, data.size(), data.left(100)},
+        {"a member shorter than the head", "a.txt", 100, data.size(), "A"},
+        {"no member of the name", "b.txt", 100, data.size(), {}},
+        {"an archive longer than the bound", "a.txt", 100, archiveBytes - 1, {}},
+        {"a member unpacking past the bound", "mail.eml", 100, data.size() - 1, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MailEasyOutModule::LzhMemberHead(path("m.lzh"), QString::fromLatin1(c.name), c.headBytes, c.mostBytes),
+                  c.head)
+            << c.label;
+    QDir().mkpath(path("folder.lzh"));
+    EXPECT_EQ(MailEasyOutModule::LzhMemberHead(path("folder.lzh"), QStringLiteral("mail.eml"), 100, data.size()),
+              QByteArray());
+}
 
 TEST_F(MailEasyOut, ExtractingAMissingArchiveFails) {
     EXPECT_EQ(LzhExtract(0, path("none.lzh"), path("WORK"), 0, kLzh), 0);
