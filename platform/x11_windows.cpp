@@ -4,6 +4,7 @@
 #include <xcb/xcb_ewmh.h>
 
 #include <QByteArray>
+#include <QList>
 
 #include <cstdlib>
 #include <memory>
@@ -118,25 +119,67 @@ WindowList displayWindows() {
     return list;
 }
 
-enum class Request { Activate, Close };
+enum class Request { Activate, Close, StackBelowModal, StackAbove };
 
-bool sendRequest(Request request, quint64 handle) {
-    if (handle == 0 || handle > 0xFFFFFFFFu || qEnvironmentVariableIsEmpty("DISPLAY")) return false;
-    Connection conn;
-    int screenNumber = 0;
+// A connection to DISPLAY with the EWMH atoms; false when there is none.
+bool openDisplay(Connection& conn, int& screenNumber) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
     conn.c = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(conn.c)) return false;
     xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(conn.c, &conn.ewmh);
     conn.ewmhReady = cookies && xcb_ewmh_init_atoms_replies(&conn.ewmh, cookies, nullptr);
-    if (!conn.ewmhReady) return false;
+    return conn.ewmhReady;
+}
+
+bool hasState(Connection& conn, xcb_window_t window, xcb_atom_t state) {
+    xcb_ewmh_get_atoms_reply_t states;
+    if (!xcb_ewmh_get_wm_state_reply(&conn.ewmh, xcb_ewmh_get_wm_state(&conn.ewmh, window), &states, nullptr))
+        return false;
+    bool found = false;
+    for (uint32_t i = 0; i < states.atoms_len; ++i) found = found || states.atoms[i] == state;
+    xcb_ewmh_get_atoms_reply_wipe(&states);
+    return found;
+}
+
+// The modal dialog in use on the display, other than the window; none
+// when the window in use is no modal dialog.
+xcb_window_t modalInUse(Connection& conn, int screenNumber, xcb_window_t window) {
+    xcb_window_t active = XCB_WINDOW_NONE;
+    if (!xcb_ewmh_get_active_window_reply(&conn.ewmh, xcb_ewmh_get_active_window(&conn.ewmh, screenNumber), &active,
+                                          nullptr) ||
+        active == window || !hasState(conn, active, conn.ewmh._NET_WM_STATE_MODAL))
+        return XCB_WINDOW_NONE;
+    return active;
+}
+
+// Whether WM_CLASS (instance and class, each ended by a NUL) names the program.
+bool ofProgram(xcb_connection_t* c, xcb_window_t window, const QByteArray& program) {
+    const QByteArray names = propertyBytes(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    return names.split('\0').contains(program);
+}
+
+bool sendRequest(Request request, quint64 handle, quint64 sibling = 0) {
+    if (handle == 0 || handle > 0xFFFFFFFFu || sibling > 0xFFFFFFFFu) return false;
+    Connection conn;
+    int screenNumber = 0;
+    if (!openDisplay(conn, screenNumber)) return false;
     const auto window = static_cast<xcb_window_t>(handle);
-    // Source "normal application": the manager treats it as the user's own request.
-    if (request == Request::Activate)
+    // Source "normal application": the manager treats it as the user's own
+    // request; a restack comes as from a pager, the only source it takes.
+    if (request == Request::Activate) {
         xcb_ewmh_request_change_active_window(&conn.ewmh, screenNumber, window, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL,
                                               XCB_CURRENT_TIME, XCB_WINDOW_NONE);
-    else
+    } else if (request == Request::Close) {
         xcb_ewmh_request_close_window(&conn.ewmh, screenNumber, window, XCB_CURRENT_TIME,
                                       XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+    } else if (request == Request::StackAbove) {
+        xcb_ewmh_request_restack_window(&conn.ewmh, screenNumber, window, static_cast<xcb_window_t>(sibling),
+                                        XCB_STACK_MODE_ABOVE);
+    } else {
+        const xcb_window_t modal = modalInUse(conn, screenNumber, window);
+        if (modal == XCB_WINDOW_NONE) return false;
+        xcb_ewmh_request_restack_window(&conn.ewmh, screenNumber, window, modal, XCB_STACK_MODE_BELOW);
+    }
     // A round trip: the server has handled the request before we hang up.
     auto reply = owned(xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr));
     return reply != nullptr;
@@ -147,6 +190,27 @@ bool sendRequest(Request request, quint64 handle) {
 bool ActivateWindow(quint64 handle) { return sendRequest(Request::Activate, handle); }
 
 bool CloseWindow(quint64 handle) { return sendRequest(Request::Close, handle); }
+
+bool StackBelowModalInUse(quint64 handle) { return sendRequest(Request::StackBelowModal, handle); }
+
+bool StackAbove(quint64 handle, quint64 sibling) {
+    return sibling != 0 && sendRequest(Request::StackAbove, handle, sibling);
+}
+
+quint64 KeptOnTopWindowOf(const QByteArray& program) {
+    Connection conn;
+    int screenNumber = 0;
+    if (!openDisplay(conn, screenNumber)) return 0;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(conn.c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+    if (!screens.rem) return 0;
+    const std::vector<xcb_window_t> ids = stackedClients(conn, screens.data->root);
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        if (isViewable(conn.c, *it) && ofProgram(conn.c, *it, program) &&
+            hasState(conn, *it, conn.ewmh._NET_WM_STATE_ABOVE))
+            return *it;
+    return 0;
+}
 
 WindowList ListWindows() {
     std::optional<std::function<WindowList()>> source;

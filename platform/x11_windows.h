@@ -5,6 +5,7 @@
 // install a list of their own.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -40,5 +41,21 @@ void SetWindowSource(std::optional<std::function<WindowList()>> source);
 // without a display or for no handle; the manager decides what happens.
 bool ActivateWindow(quint64 handle);
 bool CloseWindow(quint64 handle);
+
+// When the window in use on the display (_NET_ACTIVE_WINDOW) is another
+// window's modal dialog (_NET_WM_STATE_MODAL), asks the window manager to
+// stack the window just below it (_NET_RESTACK_WINDOW): a window that comes
+// forward by itself stays behind the dialog the family is answering. False,
+// and nothing asked, when the window in use is no modal dialog, or without
+// a display.
+bool StackBelowModalInUse(quint64 handle);
+
+// The topmost shown window of the program (named by its WM_CLASS) that the
+// window manager keeps in its always-on-top layer (_NET_WM_STATE_ABOVE); 0
+// when there is none, or without a display.
+quint64 KeptOnTopWindowOf(const QByteArray& program);
+// Asks the window manager to stack the window directly above the other, in
+// the same layer (_NET_RESTACK_WINDOW). False without a display.
+bool StackAbove(quint64 handle, quint64 sibling);
 
 }  // namespace X11Windows

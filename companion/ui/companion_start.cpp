@@ -7,6 +7,7 @@
 #include "foundation/ui/no_display.h"
 #include "foundation/ui/picture_reader.h"
 #include "foundation/ui/qt_texts.h"
+#include "foundation/ui/windows_in_front.h"
 #include "platform/program_start.h"
 
 #include <QDialog>
@@ -36,6 +37,8 @@ CompanionStart::CompanionStart(int& argc, char** argv, const char* program, int 
     app_.emplace(argc, argv);
     // The standard dialogs and buttons speak the family's language.
     QtTexts::Install(*app_);
+    // The windows the family asks for come in front of the pop-up.
+    WindowsInFront::Install();
     DisplayLoss::Watch([this] { return endForLostDisplay(); });
     if (!ProgramStart::Prepare()) {
         exitCode_ = ProgramStart::kDataFolderRefused;

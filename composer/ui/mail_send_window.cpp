@@ -10,6 +10,7 @@
 #include "composer/window/compose_texts.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_out_module.h"
+#include "foundation/ui/windows_in_front.h"
 #include "maillib/ui/mail_view_widgets.h"
 #include "maillib/ui/mail_web_page.h"
 #include "platform/event_wait.h"
@@ -168,8 +169,7 @@ void MailSendWindow::startCom(const QString& sendLine) {
         closeForQuit();
         return;
     }
-    raise();
-    activateWindow();
+    WindowsInFront::Bring(this);
     body_->setFocus();
 }
 

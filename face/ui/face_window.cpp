@@ -10,6 +10,7 @@
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/msg_out_module.h"
 #include "foundation/ui/table_model.h"
+#include "foundation/ui/windows_in_front.h"
 #include "companion/popup_routines.h"
 
 #include <QActionGroup>
@@ -25,7 +26,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeView>
-#include <QWindow>
 
 namespace {
 
@@ -243,11 +243,7 @@ void FaceWindow::showRegistered() {
 void FaceWindow::comeForward() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
-    // A normal window stays below always-on-top ones (the new-mail pop-up)
-    // however it is raised: the picker joins their layer while it is used.
-    if (QWindow* window = windowHandle()) window->setFlags(window->flags() | Qt::WindowStaysOnTopHint);
-    raise();
-    activateWindow();
+    WindowsInFront::Bring(this);
 }
 
 void FaceWindow::FacePasteExe(bool restore) {
@@ -323,10 +319,8 @@ void FaceWindow::lineArrived(const QString& line) {
 }
 
 void FaceWindow::changeEvent(QEvent* event) {
-    // Another window chosen: back among the normal windows.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        if (QWindow* window = windowHandle(); window && window->flags() & Qt::WindowStaysOnTopHint)
-            window->setFlags(window->flags() & ~Qt::WindowStaysOnTopHint);
+    // The picker chosen again: its paste target comes in front with it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && target_->isVisible()) target_->raise();
     QMainWindow::changeEvent(event);
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/ui/window_routines.h"
 
+#include "foundation/ui/windows_in_front.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,17 +16,9 @@ namespace AllDEF {
 
 void WindowFrontSet(QWidget* window) {
     if (!window) return;
-    const Qt::WindowFlags flags = window->windowFlags();
-    window->setWindowFlags(flags | Qt::WindowStaysOnTopHint);
-    QCoreApplication::processEvents();
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
-    QCoreApplication::processEvents();
-    window->setWindowFlags(flags & ~Qt::WindowStaysOnTopHint);
-    window->show();
-    QCoreApplication::processEvents();
-    window->raise();
-    window->activateWindow();
+    WindowsInFront::Bring(window);
     window->setFocus();
 }
 

@@ -6,7 +6,8 @@ class QWidget;
 
 namespace AllDEF {
 
-// Raises, restores and focuses the window; nothing for null.
+// Restores, shows, brings forward (in front of the windows kept on top,
+// WindowsInFront::Bring) and focuses the window; nothing for null.
 void WindowFrontSet(QWidget* window);
 
 // The mailbox window registers itself while it is loaded (null when it

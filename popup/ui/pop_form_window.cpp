@@ -4,6 +4,7 @@
 #include "foundation/settings/settings_names.h"
 #include "foundation/ui/form_place.h"
 #include "foundation/ui/node_list_view.h"
+#include "platform/x11_windows.h"
 #include "popup/popup_texts.h"
 #include "popup/shell/pop_form.h"
 
@@ -264,7 +265,8 @@ void PopFormWindow::placeAndShow() {
 void PopFormWindow::front() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
-    raise();
+    // In front of every window but a dialog the family is answering.
+    if (!X11Windows::StackBelowModalInUse(winId())) raise();
 }
 
 void PopFormWindow::topMostSet(bool above) {

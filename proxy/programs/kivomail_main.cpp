@@ -4,6 +4,7 @@
 #include "foundation/ui/display_loss.h"
 #include "foundation/ui/no_display.h"
 #include "foundation/ui/qt_texts.h"
+#include "foundation/ui/windows_in_front.h"
 #include "platform/end_signals.h"
 #include "platform/program_start.h"
 #include "proxy/core/main_state.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     // The standard dialogs speak the user's language.
     QtTexts::Install(app);
+    // The windows and dialogs the family asks for come in front of the pop-up.
+    WindowsInFront::Install();
     if (!ProgramStart::Prepare()) return ProgramStart::kDataFolderRefused;
     NoDisplay::Apply();
     // SIGTERM and SIGINT end the program as its own end command does, at any

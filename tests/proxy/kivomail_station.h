@@ -28,6 +28,13 @@ inline QByteArray AccountRowLine(const QStringList& cells) {
     return Cp932::encode(quoted.join(',') + "\r\n");
 }
 
+// The account file of taro (password Taro-Pass) received from the POP3
+// server on the port (Dovecot on loopback), the standard account "0001".
+inline QByteArray TaroOnLoopbackAccount(int pop3Port) {
+    return AccountRowLine({"taro", "127.0.0.1", "127.0.0.1", "example.jp", "Taro-Pass", "25",
+                           QString::number(pop3Port), "N", "0000", "0001", "", "", "2", "0", "taro", "15", "", ""});
+}
+
 // The first line a server greets with, "" when it does not answer.
 inline QString Greeting(int port) {
     QTcpSocket socket;

@@ -15,6 +15,7 @@
 #include "platform/event_wait.h"
 #include "proxy/core/proxy_settings_names.h"
 #include "tests/proxy/kivomail_station.h"
+#include "tests/proxy/receive_box_rows.h"
 #include "tests/support/dovecot_server.h"
 #include "tests/support/loopback_port.h"
 #include "tests/support/station_process.h"
@@ -51,27 +52,6 @@ protected:
         ASSERT_FALSE(python.isEmpty());
     }
 
-    // 受信 holds the mails; the first is read (long ago), the others unread.
-    void FillReceiveBox(int count) {
-        Table rows;
-        AllDEF::SetTableColumns(TableKinds::kMail, rows);
-        for (int i = 1; i <= count; ++i) {
-            const QString msid = QStringLiteral("popcount%1").arg(i);
-            folder.put(QStringLiteral("受信/") + msid,
-                       QStringLiteral("From: friend%1@example.org\r\nTo: taro@example.jp\r\nSubject: mail %1\r\n\r\nbody\r\n")
-                           .arg(i)
-                           .toLatin1());
-            const int r = rows.addRow(QStringLiteral("mail %1").arg(i));
-            rows.setCell(r, MailRow::kDate, QStringLiteral("2026/12/0%1 10:00:00").arg(i));
-            rows.setCell(r, MailRow::kFrom, QStringLiteral("friend%1@example.org").arg(i));
-            rows.setCell(r, MailRow::kTo, QStringLiteral("taro@example.jp"));
-            rows.setCell(r, MailRow::kSize, QStringLiteral("80"));
-            rows.setCell(r, MailRow::kMessageId, msid);
-            rows.setCell(r, MailRow::kLastAccess, i == 1 ? QStringLiteral("2026/01/01 10:00:00") : QStringLiteral("未開封"));
-            rows.setCell(r, MailRow::kMasterAcountId, QStringLiteral("0001"));
-        }
-        ASSERT_TRUE(LVBaseModule::SaveTableFile(rows, folder.file(QStringLiteral("受信/RecvMail.inf")), 1, 0));
-    }
     int FilesIn(const QString& box) const {
         return int(QDir(folder.file(box)).entryList(QDir::Files).filter(QStringLiteral("popcount")).size());
     }
@@ -94,11 +74,8 @@ TEST_F(PopUpCountRoad, TheReceiveListCountsWhatTheBoxHoldsAfterAMoveAndAClientsD
 
     dovecot.addUser(QStringLiteral("taro"), QStringLiteral("Taro-Pass"));
     ASSERT_TRUE(dovecot.start());
-    folder.put(QStringLiteral("acount.ini"),
-               kivotest::AccountRowLine({"taro", "127.0.0.1", "127.0.0.1", "example.jp", "Taro-Pass", "25",
-                                         QString::number(dovecot.port()), "N", "0000", "0001", "", "", "2", "0",
-                                         "taro", "15", "", ""}));
-    FillReceiveBox(4);
+    folder.put(QStringLiteral("acount.ini"), kivotest::TaroOnLoopbackAccount(dovecot.port()));
+    ASSERT_TRUE(kivotest::FillReceiveBox(folder, 4, QStringLiteral("popcount")));
     const int pop3Port = kivotest::FreeLoopbackPort();
     for (const auto& [key, value] :
          {std::pair{S::kCheckAccounts, QStringLiteral("0001")}, {S::kSmtpPort, QString::number(kivotest::FreeLoopbackPort())},

@@ -11,8 +11,8 @@
 #include <xcb/xproto.h>
 #include <xcb/xtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -225,6 +225,16 @@ bool XScreen::hasProperty(xcb_window_t window, const char* name) {
     auto p = Owned(xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
                                           nullptr));
     return p && p->type != XCB_ATOM_NONE;
+}
+
+bool XScreen::keptAbove(xcb_window_t window) {
+    const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE");
+    auto p = Owned(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr));
+    if (!p || p->type != XCB_ATOM_ATOM || above == XCB_ATOM_NONE) return false;
+    const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
+    const int n = xcb_get_property_value_length(p.get()) / int(sizeof(xcb_atom_t));
+    return std::find(states, states + n, above) != states + n;
 }
 
 bool XScreen::stackedAbove(xcb_window_t window, xcb_window_t other) {
@@ -460,6 +470,14 @@ bool XScreen::key(quint32 keysym, std::initializer_list<quint32> modifiers) {
     fake(XCB_KEY_PRESS, code);
     fake(XCB_KEY_RELEASE, code);
     for (auto it = held.rbegin(); it != held.rend(); ++it) fake(XCB_KEY_RELEASE, *it);
+    auto sync = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    return true;
+}
+
+bool XScreen::hold(quint32 keysym, bool down) {
+    const xcb_keycode_t code = keycode(keysym);
+    if (!code) return false;
+    fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code);
     auto sync = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
     return true;
 }

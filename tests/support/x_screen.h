@@ -107,12 +107,18 @@ public:
     bool iconify(xcb_window_t window, int timeoutMs = kRoadWaitMs);
     // Whether the window (or a window inside it) has the keyboard focus now.
     bool hasFocus(xcb_window_t window);
+    // Whether the window manager keeps the window in its always-on-top
+    // layer (_NET_WM_STATE_ABOVE), as the window's state has it now.
+    bool keptAbove(xcb_window_t window);
     // Whether the window manager stacks window above other, as its list of
     // clients from the bottom up (_NET_CLIENT_LIST_STACKING) has them now.
     bool stackedAbove(xcb_window_t window, xcb_window_t other);
     // A key pressed and released with the modifiers held (e.g. XK_Alt_L),
     // keysyms as X names them (XK_f); false when the keyboard has no key for one.
     bool key(quint32 keysym, std::initializer_list<quint32> modifiers = {});
+    // A key pressed (down) or let go, held meanwhile: a modifier held
+    // through a click (Shift and a button), until what it does is seen.
+    bool hold(quint32 keysym, bool down);
     // Types the text as a user would, key by key (Shift where the keyboard
     // has a character on a shifted key); false at the first character the
     // keyboard has no key for.

@@ -12,6 +12,7 @@
 #include "foundation/ui/station_pictures.h"
 #include "foundation/ui/table_model.h"
 #include "foundation/ui/text_print.h"
+#include "foundation/ui/windows_in_front.h"
 #include "maillib/ui/mail_web_page.h"
 #include "maillib/ui/web/mail_html_pane.h"
 #include "viewer/shell/hyouji_main_form.h"
@@ -230,10 +231,7 @@ void MailFormWindow::setCaption(const QString& text) { setWindowTitle(text); }
 
 void MailFormWindow::setBusy(bool busy) { MailEasyOutModule::BusyCursorSet(busy); }
 
-void MailFormWindow::toFront() {
-    raise();
-    activateWindow();
-}
+void MailFormWindow::toFront() { WindowsInFront::Bring(this); }
 
 void MailFormWindow::notice(const QString& text) { MsgOutModule::MsgOk(text, 3, 0, -1); }
 

@@ -1,13 +1,11 @@
 // The emoticon picker the family asks for while the always-on-top pop-up
 // shows new mail over the same place: the picker comes up in front of it,
-// goes back behind it when another window is chosen, and a click on its
-// paste target brings it in front again. The window manager's stacking and
-// the shots are what the X server holds.
+// goes back behind it when another window is chosen, and the picker chosen
+// again or a click on its paste target brings it in front again. The window
+// manager's stacking and the shots are what the X server holds.
 #include "face/face_texts.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"
-#include "foundation/settings/settings_names.h"
-#include "foundation/settings/settings_store.h"
 #include "foundation/tables/table_registry.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
@@ -17,6 +15,7 @@
 #include "tests/support/outside_tool.h"
 #include "tests/support/station_process.h"
 #include "tests/support/station_waits.h"
+#include "tests/support/stored_place.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb_display.h"
 
@@ -25,15 +24,6 @@
 #include <QFile>
 
 namespace {
-
-// A window's stored place in pixels, as the station keeps it (twips).
-void placeWindow(const char* form, QRect place) {
-    const std::pair<const char*, int> keys[] = {
-        {"left", place.left()}, {"top", place.top()}, {"width", place.width()}, {"height", place.height()}};
-    for (const auto& [key, pixels] : keys)
-        SettingsStore::SaveSetting(SettingsNames::kAppOstrel, QString::fromLatin1(form), QString::fromLatin1(key),
-                                   QString::number(pixels * 15));
-}
 
 TEST(PickerOverThePopUp, ThePickerTheFamilyAsksForComesInFrontOfThePopUp) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
@@ -55,8 +45,8 @@ TEST(PickerOverThePopUp, ThePickerTheFamilyAsksForComesInFrontOfThePopUp) {
     ASSERT_TRUE(main.holdsSlot());
     // The pop-up and the picker where each last closed, the one partly over
     // the other, the picker's paste target above the picker clear of both.
-    placeWindow("POP_Form", QRect(300, 250, 480, 360));
-    placeWindow("FaceForm", QRect(100, 120, 320, 200));
+    kivotest::StoreWindowPlace(QStringLiteral("POP_Form"), QRect(300, 250, 480, 360));
+    kivotest::StoreWindowPlace(QStringLiteral("FaceForm"), QRect(100, 120, 320, 200));
     {
         QFile faces(ProgramFolder() + FaceTexts::kFaceFile);
         ASSERT_TRUE(faces.open(QIODevice::WriteOnly));
@@ -103,10 +93,28 @@ TEST(PickerOverThePopUp, ThePickerTheFamilyAsksForComesInFrontOfThePopUp) {
         << "the picker opened behind the pop-up";
     kivotest::KeepShot(screen.pixels(screen.whole()), QStringLiteral("picker-over-popup.png"));
 
-    // The pop-up chosen: it is in front again.
-    ASSERT_TRUE(screen.activate(popUpWindow));
-    EXPECT_TRUE(EventWait::until([&] { return screen.stackedAbove(popUpWindow, pickerWindow); }, 15000))
-        << "the pop-up stays behind the picker it no longer shows";
+    // The pop-up chosen: it is in front again, of the paste target too, and
+    // the picker is back among the other windows.
+    const auto popUpChosen = [&] {
+        return screen.activate(popUpWindow) && EventWait::until(
+                                                   [&] {
+                                                       return screen.stackedAbove(popUpWindow, pickerWindow) &&
+                                                              screen.stackedAbove(popUpWindow, target) &&
+                                                              !screen.keptAbove(pickerWindow);
+                                                   },
+                                                   15000);
+    };
+    ASSERT_TRUE(popUpChosen()) << "the pop-up stays behind the picker it no longer shows";
+
+    // The picker chosen again (the window manager's activation, as the main
+    // program's request for the picker asks it): it comes in front with its
+    // paste target.
+    ASSERT_TRUE(screen.activate(pickerWindow));
+    EXPECT_TRUE(EventWait::until(
+        [&] { return screen.stackedAbove(pickerWindow, popUpWindow) && screen.stackedAbove(target, popUpWindow); },
+        15000))
+        << "the picker chosen again stays behind the pop-up ";
+    ASSERT_TRUE(popUpChosen()) << "the pop-up stays behind the picker it no longer shows";
 
     // A click on the paste target: the picker comes in front.
     const QRect targetPlace = screen.shownPlace(target);
