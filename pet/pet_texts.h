@@ -15,6 +15,10 @@ inline const QStringList kRequestWords = {QStringLiteral("SET"), QStringLiteral(
                                           QStringLiteral("POPUPREQ"), QStringLiteral("DETAILREQ"),
                                           QStringLiteral("ENDREQ")};
 
+// Told to the main program as the pet says that it cannot be shown: the
+// station starts it no more for mail until the family switches it on.
+inline const QString kCannotShowWord = QStringLiteral("CANNOTSHOW");
+
 // The motion files lie in this sub-folder of the pet folder.
 inline const QString kPluginFolder = QStringLiteral("プラグインフォルダ/");
 inline const QString kMotionExtension = QStringLiteral(".pmo");

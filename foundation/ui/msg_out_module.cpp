@@ -35,12 +35,14 @@ int AnswerWithoutDisplay(const MsgBoxOptions& options) {
 
 int MsgShow(const MsgBoxOptions& options) {
     if (NoDisplay::Active()) return AnswerWithoutDisplay(options);
-    // A modeless box outlives this call and deletes itself when it closes.
-    // Centred on the active window; never owned by another box, which may
-    // close (and go) while this one waits.
+    // A modeless box outlives this call and deletes itself when it closes:
+    // it belongs to no window, which could close (a dialog that tells
+    // something and ends) and take it along unread; it is still centred on
+    // the active window. A modal box is never owned by another box, which
+    // may close (and go) while this one waits.
     QWidget* owner = QApplication::activeWindow();
     while (qobject_cast<MsgForm*>(owner)) owner = owner->parentWidget();
-    auto* form = new MsgForm(owner);
+    auto* form = new MsgForm(options.mode() == MsgMode::kModeless ? nullptr : owner);
     form->setOptions(options);
     if (options.mode() == MsgMode::kModeless) return form->CStart();
     QPointer<MsgForm> guard(form);

@@ -182,6 +182,7 @@ void TreeToolbar::listCommand(const QString& entry, const QString& outerEntry, i
 void TreeToolbar::petPress() {
     if (calls_.shiftDown && calls_.shiftDown()) {
         if (MainOptions::Current().petUse == 1) {
+            TreeModule::WandrelSwitchedOn();
             TreeModule::WandrelStartSaved();
             if (calls_.pumpEvents) calls_.pumpEvents(kPetStartPump);
             TreeModule::WandrelNotice(kPetFollowWindow, qint64(calls_.windowHandle ? calls_.windowHandle() : 0), -1,

@@ -72,6 +72,7 @@ void PetForm::GetComDataWait(qint32 flags) {
 void PetForm::tellAndEnd(const QString& text) {
     ending = true;
     telling = true;
+    ports_.sendToMain(PetTexts::kWord + QLatin1Char('\t') + PetTexts::kCannotShowWord + QStringLiteral("\t0"));
     if (ports_.notice && ports_.notice(text)) quitByRequest = true;
     telling = false;
     Unload();

@@ -189,6 +189,7 @@ void WandrelRequestExec(const QString& line, CompanionServices& s) {
         s.TrayListShow(f.size() == 3 ? QOR_Module::LeadingNumber(f[2]) : 0);
     else if (verb == QLatin1String("DETAILREQ")) s.MailboxShow();
     else if (verb == QLatin1String("ENDREQ")) s.DelayedEnd();
+    else if (verb == QLatin1String("CANNOTSHOW")) s.PetCannotShow();
 }
 
 }  // namespace ProxyCompanion

@@ -45,4 +45,6 @@ public:
     virtual void TrayListShow(int box) = 0;
     virtual void MailboxShow() = 0;
     virtual void DelayedEnd() = 0;
+    // The pet told the family in a box that it cannot be shown, and ends.
+    virtual void PetCannotShow() = 0;
 };

@@ -112,3 +112,4 @@ void StationCompanionServices::DelayedEnd() {
     CheckSchedule::MinuteWork().delayJobBits = 0;
     CheckSchedule::DelayJobSet(CheckSchedule::kDelayEnd);
 }
+void StationCompanionServices::PetCannotShow() { TreeModule::WandrelCannotShowTold(); }

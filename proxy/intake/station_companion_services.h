@@ -34,4 +34,5 @@ public:
     void TrayListShow(int box) override;
     void MailboxShow() override;
     void DelayedEnd() override;
+    void PetCannotShow() override;
 };

@@ -244,6 +244,8 @@ void Station::WireSettings() {
         return CommonModule::FileDialogShow(0, SettingsDialogs::MailchkWindow(), folder, 4, QString());
     };
     calls.wandrelNotice = [](int mask, double size, int place, int roaming, int flicker, const QString& kind) {
+        // A start from the pet's settings is the family switching it on.
+        if (mask & 1) TreeModule::WandrelSwitchedOn();
         TreeModule::WandrelNotice(mask, size, place, roaming, flicker, kind, -1);
     };
     calls.openColumns = [](int listKind) { OutSetForm::Open(listKind); };

@@ -29,6 +29,12 @@ constexpr int kPetStart = 1;
 constexpr int kPetMailNotice = 2;
 const QString kPlugInFolder = QStringLiteral("プラグインフォルダ");
 const QString kFileMissing = QStringLiteral("ファイルが存在しません！");
+const QString kNoPetMailer = QStringLiteral(
+    "ペット（%1）を表示できません。\r\nPostPetがﾒｰﾗｰとして登録されていません。\r\n"
+    "ﾌｧｲﾙ → ﾒｰﾗｰ登録 でPostPetを登録してください。");
+
+// Set once the family heard that the pet cannot be shown, for this run.
+bool g_petCannotShowTold = false;
 
 void SendRecord(int slot, const CompanionRecord& r) {
     Companions::TaskDataSend(slot, QOR_Module::CompanionRecordMake(r.Kind, r));
@@ -157,8 +163,14 @@ void WandrelNotice(int flags, double value, int cursorMode, int trainingMode, in
     const bool petRuns = Companions::SlotStates[SlotWandrel] != SlotStateNone;
     QString petFolder;
     if (flags & kPetStart) {
-        if (!postPet) petFolder = ProgramFolder();
-        else if (!PostPetMailerFolder(petFolder)) return;
+        if (g_petCannotShowTold) return;
+        if (!postPet) {
+            petFolder = ProgramFolder();
+        } else if (!PostPetMailerFolder(petFolder)) {
+            WandrelCannotShowTold();
+            MainProgramCall::Notice(kNoPetMailer.arg(text.isEmpty() ? saved.petKind : text));
+            return;
+        }
     } else if (flags & kPetMailNotice) {
         if (saved.petUse == 0) return;
         if (!petRuns) {
@@ -176,6 +188,10 @@ void WandrelNotice(int flags, double value, int cursorMode, int trainingMode, in
     Companions::WandrelReq(flags, value, cursorMode, trainingMode, flickerMode, text, petFolder,
                             mode);
 }
+
+void WandrelCannotShowTold() { g_petCannotShowTold = true; }
+
+void WandrelSwitchedOn() { g_petCannotShowTold = false; }
 
 void WandrelStartSaved() {
     const ProxyOptions& saved = MainOptions::Current();

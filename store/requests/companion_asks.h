@@ -41,9 +41,21 @@ void FaceWindowShow();
 // does not run, starts it with the saved settings (flags 3, value as the
 // last field); other requests go only to a running pet. -1 in a mode takes
 // the saved setting. value: a start's size factor (a fraction), a window
-// handle, or a notice's 0 or 1.
+// handle, or a notice's 0 or 1. A pet that cannot be shown is told once in
+// a run of the station (WandrelCannotShowTold); after that a start tries
+// nothing until the family switches the pet on again (WandrelSwitchedOn).
+// Where PostPet is installed but not registered as a mail program there is
+// no pet folder: a start says so (text: the pet's kind).
 void WandrelNotice(int flags, double value, int cursorMode, int trainingMode, int flickerMode, const QString& text,
                    int mode);
+
+// The family was told that the pet cannot be shown, by the pet's own box
+// or by the main program's: a mail notice or the mailbox window's load no
+// longer starts it, so the same box does not come at every mail.
+void WandrelCannotShowTold();
+// The family switches the pet on (its settings, Shift and the pet button):
+// the next start tries again, and tells again when it still cannot show it.
+void WandrelSwitchedOn();
 
 // Starts or shows the desktop pet with its saved settings (MainOptions).
 void WandrelStartSaved();

@@ -42,6 +42,7 @@ public:
     }
     void TrayListShow(int box) override { calls << QStringLiteral("traylist %1").arg(box); }
     void DelayedEnd() override { calls << "end"; }
+    void PetCannotShow() override { calls << "cannot show"; }
     bool ReceiveRunning() override { return receiving; }
     bool receiving = false;
 };
@@ -203,6 +204,7 @@ TEST_F(CompanionRequestsTest, DesktopPetRequests) {
         {"Wandrel\tENDREQ\tx", {"end"}},
         {"Wandrel\tPOPUPREQ\t2", {"traylist 2"}},
         {"Wandrel\tPOPUPREQ\t2\tx", {"traylist 0"}},
+        {"Wandrel\tCANNOTSHOW\t0", {"cannot show"}},
     };
     for (const Case& c : cases) {
         s.calls.clear();

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -295,6 +297,26 @@ TEST_F(MsgFormTest, ALongMessageFitsTheScreen) {
 }  // namespace
 
 namespace {
+
+// A modeless box told from a dialog that ends right after (as a settings
+// dialog's 確定 does) stays until it is read.
+TEST_F(MsgFormTest, AModelessBoxOutlivesTheWindowItWasShownOver) {
+    auto* dialog = new QDialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QDialog> gone(dialog);
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(EventWait::until([&] { return QApplication::activeWindow() == dialog; }, 5000));
+    MsgOutModule::MsgOk(QStringLiteral("ペットを表示できません。"), 3, 0, MsgMode::kModeless);
+    dialog->close();
+    ASSERT_TRUE(EventWait::until([&] { return gone.isNull(); }, 5000));
+    QWidget* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (asMsgForm(w) && w->isVisible()) box = w;
+    ASSERT_NE(box, nullptr) << "the box went with the dialog";
+    MsgOutModule::CloseMsgForms();
+    EventWait::pumpFor(20);  // lets the closed box delete itself
+}
 
 // A modal box over a modeless one: closing the modeless box leaves the
 // question open and answerable.

@@ -15,6 +15,7 @@ namespace {
 using kivotest::FakePet;
 
 const QString kQuit = QStringLiteral("Quit\t0008");
+const QString kCannotShow = QStringLiteral("Wandrel\tCANNOTSHOW\t0");
 
 // Ticks the start timer until the program ends; the time it took.
 int msUntilEnd(FakePet& pet, int limitTicks = 100) {
@@ -120,8 +121,9 @@ TEST(PetLines, WithoutAPetTheEndIsAtOnce) {
 
 // A pet that cannot be shown, its motion files missing or giving no picture:
 // the family is told which pet and where its files lie, once, whatever the
-// main program sends meanwhile; then the pet ends without farewell, with
-// "Quit" unless the main program ordered the end while the notice was read.
+// main program sends meanwhile, and the main program hears that they were;
+// then the pet ends without farewell, with "Quit" unless the main program
+// ordered the end while the notice was read.
 TEST(PetLines, APetThatCannotBeShownIsToldOnceThenThePetEnds) {
     struct Case {
         const char* why;
@@ -131,13 +133,14 @@ TEST(PetLines, APetThatCannotBeShownIsToldOnceThenThePetEnds) {
         QStringList sent;
     };
     const Case cases[] = {
-        {"no motion files, the notice read", false, false, nullptr, {kQuit}},
-        {"no motion files, the main program's end meanwhile", false, true, nullptr, {}},
-        {"no picture, the notice read", true, false, nullptr, {kQuit}},
-        {"no picture, the main program's end meanwhile", true, true, nullptr, {}},
-        {"no picture, a size line meanwhile", true, false, "Wandrel\t 4\t 2\t 4\t 0\t 0\t\t\t 0", {kQuit}},
+        {"no motion files, the notice read", false, false, nullptr, {kCannotShow, kQuit}},
+        {"no motion files, the main program's end meanwhile", false, true, nullptr, {kCannotShow}},
+        {"no picture, the notice read", true, false, nullptr, {kCannotShow, kQuit}},
+        {"no picture, the main program's end meanwhile", true, true, nullptr, {kCannotShow}},
+        {"no picture, a size line meanwhile", true, false, "Wandrel\t 4\t 2\t 4\t 0\t 0\t\t\t 0",
+         {kCannotShow, kQuit}},
         {"no motion files, a start line meanwhile", false, false, "Wandrel\t 1\t 2\t 4\t 0\t 0\tCAT\t%1/\t 0",
-         {kQuit}},
+         {kCannotShow, kQuit}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
