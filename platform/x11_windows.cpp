@@ -142,12 +142,14 @@ bool hasState(Connection& conn, xcb_window_t window, xcb_atom_t state) {
 }
 
 // The modal dialog in use on the display, other than the window; none
-// when the window in use is no modal dialog.
+// when the window in use is no modal dialog. A dialog just closed may still
+// be named in use for a moment: one no longer shown is none.
 xcb_window_t modalInUse(Connection& conn, int screenNumber, xcb_window_t window) {
     xcb_window_t active = XCB_WINDOW_NONE;
     if (!xcb_ewmh_get_active_window_reply(&conn.ewmh, xcb_ewmh_get_active_window(&conn.ewmh, screenNumber), &active,
                                           nullptr) ||
-        active == window || !hasState(conn, active, conn.ewmh._NET_WM_STATE_MODAL))
+        active == window || active == XCB_WINDOW_NONE || !isViewable(conn.c, active) ||
+        !hasState(conn, active, conn.ewmh._NET_WM_STATE_MODAL))
         return XCB_WINDOW_NONE;
     return active;
 }
