@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <mutex>
 
 class LoginPenalty;
@@ -41,12 +40,11 @@ public:
     // main program is thus never given up on too early.
     bool requestWhileMainLives(const QStringList& fields);
     // The filing of a mail a local client handed in: the answer is awaited
-    // waitMs (0: the request wait), then takeBack() tries to take the mail away from the main
-    // program (true: taken back, the main program never files it). When it
-    // cannot, the main program has the mail filed already: its answer is
-    // awaited while it lives, and the mail counts as taken either way.
-    enum class Filing { Answered, TakenBack, KeptByMain };
-    Filing requestFiling(const QStringList& fields, int waitMs, const std::function<bool()>& takeBack);
+    // waitMs (0: the request wait) and no longer; one that comes later is
+    // dropped. The main program files nothing on its own: its answer names
+    // the copy that the session then puts in place, or not. True when the
+    // answer came.
+    bool requestFiling(const QStringList& fields, int waitMs);
 
     // The engine is ending.
     bool stopping() const;
@@ -75,7 +73,10 @@ public:
     int startConnection(const QString& peerAddress, qint64 peerAccount, SessionRunner dialogue);
 
 private:
-    bool ask(const QStringList& fields, int verdictDefault, bool whileMainLives);
+    // waitMs: how long the answer is awaited; kWhileMainLives as
+    // requestWhileMainLives.
+    static constexpr int kWhileMainLives = -1;
+    bool ask(const QStringList& fields, int verdictDefault, int waitMs);
     // Sends the request with the answer fields preset; under the record's lock.
     void post(const QStringList& fields, int verdictDefault);
     // Waits (the lock held) while the main program is seen, as requestWhileMainLives.

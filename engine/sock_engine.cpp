@@ -245,10 +245,16 @@ void SockEngine::storeAnswer(EngineControl control, const QStringList& f) {
     if (!r->requestWaiting || r->answerArrived) return;  // late or unasked: dropped
     if (control == EngineControl::Res) {
         r->answerResult = ResAccepts(f.value(2)) ? 1 : 0;
-        // An accepted login names the maildrop and, after it, the minutes
-        // its POP-before-SMTP login holds for the client's local account.
-        if (r->answerResult == 1 && f.size() >= 4) r->listBox = Number(f.value(3));
-        if (r->answerResult == 1) r->holdMinutes = Number(f.value(4));
+        if (r->kind == KindSSMTP) {
+            // A filing's answer: its notice, then the id the mail is to be
+            // stored under (none when the same mail waits to be sent already).
+            r->msid = f.value(4);
+        } else {
+            // An accepted login names the maildrop and, after it, the minutes
+            // its POP-before-SMTP login holds for the client's local account.
+            if (r->answerResult == 1 && f.size() >= 4) r->listBox = Number(f.value(3));
+            if (r->answerResult == 1) r->holdMinutes = Number(f.value(4));
+        }
     } else {
         r->fetchVerdict = control == EngineControl::UidlChkAnswer ? UidlChkVerb(f.value(2))
                                                                   : MailChkVerb(f.value(2));
@@ -392,10 +398,14 @@ void SessionContext::log(const QString& text) { engine_.postLog(record_.sockNo, 
 void SessionContext::send(const QString& line) { engine_.postSend(record_.sockNo, line); }
 
 bool SessionContext::request(const QStringList& fields, int verdictDefault) {
-    return ask(fields, verdictDefault, false);
+    return ask(fields, verdictDefault, engine_.options_.requestWaitMs);
 }
 
-bool SessionContext::requestWhileMainLives(const QStringList& fields) { return ask(fields, -1, true); }
+bool SessionContext::requestWhileMainLives(const QStringList& fields) { return ask(fields, -1, kWhileMainLives); }
+
+bool SessionContext::requestFiling(const QStringList& fields, int waitMs) {
+    return ask(fields, -1, waitMs > 0 ? waitMs : engine_.options_.requestWaitMs);
+}
 
 void SessionContext::post(const QStringList& fields, int verdictDefault) {
     record_.answerResult = 0;
@@ -422,39 +432,18 @@ void SessionContext::waitWhileMainLives(std::unique_lock<std::mutex>& lock) {
     }
 }
 
-bool SessionContext::ask(const QStringList& fields, int verdictDefault, bool whileMainLives) {
+bool SessionContext::ask(const QStringList& fields, int verdictDefault, int waitMs) {
     std::unique_lock<std::mutex> lock(record_.lock);
     post(fields, verdictDefault);
-    if (!whileMainLives) {
-        record_.wake.wait_for(lock, std::chrono::milliseconds(engine_.options_.requestWaitMs),
+    if (waitMs != kWhileMainLives) {
+        record_.wake.wait_for(lock, std::chrono::milliseconds(waitMs),
                               [this] { return record_.answerArrived || engine_.stopping_; });
     } else {
         waitWhileMainLives(lock);
     }
+    // An answer coming later finds no request waiting and is dropped.
     record_.requestWaiting = false;
     return record_.answerArrived;
-}
-
-SessionContext::Filing SessionContext::requestFiling(const QStringList& fields, int waitMs,
-                                                     const std::function<bool()>& takeBack) {
-    std::unique_lock<std::mutex> lock(record_.lock);
-    post(fields, -1);
-    if (waitMs <= 0) waitMs = engine_.options_.requestWaitMs;
-    record_.wake.wait_for(lock, std::chrono::milliseconds(waitMs),
-                          [this] { return record_.answerArrived || engine_.stopping_; });
-    // An answer coming now waits for the lock, and is dropped once the mail
-    // is taken back: whoever removes the mail's file first decides.
-    Filing filing = Filing::Answered;
-    if (!record_.answerArrived) {
-        if (takeBack()) {
-            filing = Filing::TakenBack;
-        } else {
-            waitWhileMainLives(lock);
-            filing = Filing::KeptByMain;
-        }
-    }
-    record_.requestWaiting = false;
-    return filing;
 }
 
 int SessionContext::closeFd() const { return record_.closeFd; }

@@ -67,4 +67,9 @@ bool IsTempName(const QString& fileName, const QString& prefix) {
     return true;
 }
 
+QString FilingCopyOf(const QString& mailPath) {
+    const QFileInfo mail(mailPath);
+    return mail.path() + QStringLiteral("/.") + mail.fileName();
+}
+
 }  // namespace EngineFilePath

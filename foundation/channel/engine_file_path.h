@@ -26,4 +26,14 @@ QString TempName(const QString& prefix, quint32 unique);
 // Whether a file name (no folder part) has that form for the prefix.
 bool IsTempName(const QString& fileName, const QString& prefix);
 
+// The prefix of the local SMTP server's temporary files: the mail a member's
+// client hands in, stored in the send box while the main program files it.
+inline const QString HandInPrefix = QStringLiteral("SSMTP");
+// The main program's copy of such a mail, waiting beside it for its client
+// to hear the mail taken: the temporary file's name with a dot in front.
+// The engine moves it into place as the mail's stored file right before it
+// answers 250; the main program takes it back by removing it. Whoever acts
+// on it first decides.
+QString FilingCopyOf(const QString& mailPath);
+
 }  // namespace EngineFilePath

@@ -46,6 +46,11 @@ inline const QString APOPChk = QStringLiteral("APOPChk");
 inline const QString DELENote = QStringLiteral("DELENote");
 inline const QString RenewReq = QStringLiteral("RenewReq");
 inline const QString RECVNote = QStringLiteral("RECVNote");
+// Our own notice, answered by nobody: the local SMTP server is through with a
+// mail it asked the main program to file ("RECVEnd", SockNo, the mail's
+// temporary file as RECVNote named it, "OK" when the client was answered
+// that the mail is taken, else "NG"), so the main program settles its filing.
+inline const QString RECVEnd = QStringLiteral("RECVEnd");
 // Our own notice, answered by nobody: the local POP3 server refused a login
 // unchecked ("LoginRefused", SockNo, user name, the client's local account).
 inline const QString LoginRefused = QStringLiteral("LoginRefused");

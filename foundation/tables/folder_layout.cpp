@@ -1,5 +1,6 @@
 #include "foundation/tables/folder_layout.h"
 
+#include "foundation/channel/engine_file_path.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/table_texts.h"
@@ -34,6 +35,13 @@ QString SaveFolder() { return inProgramFolder(u"保存/"); }
 QString WorkFolder() { return inProgramFolder(u"WORK/"); }
 QString SignFolder() { return inProgramFolder(u"署名/"); }
 QString EnvelopeFileSuffix() { return QStringLiteral(".rcpt"); }
+
+bool IsHandInFileName(const QString& name) {
+    QStringView mail(name);
+    if (mail.startsWith(u'.')) mail = mail.mid(1);
+    if (mail.endsWith(EnvelopeFileSuffix())) mail.chop(EnvelopeFileSuffix().size());
+    return EngineFilePath::IsTempName(mail.toString(), EngineFilePath::HandInPrefix);
+}
 QString SoundFolder() { return userOrShared(u"音声/"); }
 QString PictureFolder() { return userOrShared(u"画像/"); }
 

@@ -20,6 +20,13 @@ QString PictureFolder();
 // in while it waits in 送信: "<MSID>.rcpt", its envelope recipients. It is
 // never a mail of its own.
 QString EnvelopeFileSuffix();
+// A file of a mail a member's client is handing in, in 送信 while its client
+// waits for the answer: the local SMTP server's temporary file
+// ("SSM1A2F.TMP"), the envelope beside it ("SSM1A2F.TMP.rcpt") and the main
+// program's copy of both (".SSM1A2F.TMP", ".SSM1A2F.TMP.rcpt"). None is a
+// mail of the box; one left after a program's end belongs to a hand-in its
+// client never heard taken.
+bool IsHandInFileName(const QString& name);
 
 // Files of the program folder.
 QString MailerInfFileName();    // known mail clients

@@ -364,6 +364,10 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, BoxListings& boxes, bool
             stopped = true;
             break;
         }
+        // A mail being handed in is the local SMTP server's and the main
+        // program's until its client hears it taken; what a killed hand-in
+        // left goes at the next start, unregistered.
+        if (b == MailBoxes::kSend && IsHandInFileName(name)) continue;
         if (b == MailBoxes::kSend && name.endsWith(EnvelopeFileSuffix())) {
             // The envelope of a mail a member's client handed in stays
             // beside its mail; once the mail is gone nothing reads it.

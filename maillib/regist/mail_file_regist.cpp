@@ -271,7 +271,7 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     const QString inPlace = nameInPlace(w);
     if (!inPlace.isEmpty() && !record.NoRowNamesIt && hasRowOf(table, inPlace)) return kFalse;
     const QString name = inPlace.isEmpty() ? storeName(w, found) : inPlace;
-    if (found != MailBoxes::kNoMailBox) {
+    if (found != MailBoxes::kNoMailBox && record.StoreAt.isEmpty()) {
         if (w.prompted) return tellDuplicate(w, promptTitle);
         Table* foundTable = TableList(found);
         const int known = foundTable ? LVBaseModule::FindRow(*foundTable, Col::kMessageId, name, 0) : 0;
@@ -298,7 +298,7 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     record.PostPetFlag = MailHeaderInfoSet(box, table, row, record.HeaderText, record.Domain, keep);
 
     // The file, under its final name, before the row reaches the index file.
-    const QString target = RegistLookup::StoredMailPath(box, name);
+    const QString target = record.StoreAt.isEmpty() ? RegistLookup::StoredMailPath(box, name) : record.StoreAt;
     const QString plainTarget = MailBoxPath(box) + name;
     const QString workCopy = WorkFolder() + name;
     QString sizeFile = target;
@@ -314,7 +314,7 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
         const QString written = box == MailBoxes::kPacked ? workCopy : target;
         const bool same = !w.source.isEmpty() && written.compare(w.source, Qt::CaseInsensitive) == 0;
         // Nothing of that name was found in any box: the target is free.
-        if (!same && found != MailBoxes::kNoMailBox && BaseModule::FileExists(target)) {
+        if (!same && found != MailBoxes::kNoMailBox && record.StoreAt.isEmpty() && BaseModule::FileExists(target)) {
             if (RegistAsk::YesNo(text(Texts::kOverwriteAsk)) == kAnswerYes)
                 BaseModule::FileDeleteSilent(target);
             else

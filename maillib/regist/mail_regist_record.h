@@ -22,4 +22,10 @@ struct MailRegistRecord {
     // in: the stored file is not waited for on the disk (a run of imports,
     // the index saved after it); only where the row is not appended at once
     bool SyncLater = false;
+    // in: a copy (copy mode, not the packed box) is stored at this path
+    // instead of under its box's folder, and an earlier copy of the same mail
+    // in a box is neither refused nor touched: the caller puts the mail in
+    // place later, or takes it back (a mail a member's client hands in, kept
+    // only once its client is told so)
+    QString StoreAt;
 };

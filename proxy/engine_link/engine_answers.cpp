@@ -29,8 +29,10 @@ QString LoginResult(const QString& sockNo, bool ok, qint64 listHandle, int holdM
     return Join(fields);
 }
 
-QString FilingResult(const QString& sockNo, bool ok, const QString& notice) {
-    return Join({QStringLiteral("RES"), sockNo, OkNg(ok), notice});
+QString FilingResult(const QString& sockNo, bool ok, const QString& notice, const QString& msid) {
+    QStringList fields{QStringLiteral("RES"), sockNo, OkNg(ok), notice};
+    if (ok && !msid.isEmpty()) fields << msid;
+    return Join(fields);
 }
 
 QString UidlDecision(const QString& sockNo, const QString& verb, const QString& msid) {

@@ -16,8 +16,9 @@ QString Result(const QString& sockNo, bool ok);
 // with "OK" the minutes the login holds for sending from the client's local
 // account (POP before SMTP).
 QString LoginResult(const QString& sockNo, bool ok, qint64 listHandle, int holdMinutes = 0);
-// "RES", SockNo, "OK"/"NG", a notice for the mail client.
-QString FilingResult(const QString& sockNo, bool ok, const QString& notice);
+// "RES", SockNo, "OK"/"NG", a notice for the log, and with "OK" the MSID the
+// handed-in mail is to be stored under (none: the same mail waits already).
+QString FilingResult(const QString& sockNo, bool ok, const QString& notice, const QString& msid = QString());
 // "UIDLCHK"/"MAILCHK", SockNo, the fetch verb, MSID (may be empty).
 QString UidlDecision(const QString& sockNo, const QString& verb, const QString& msid);
 QString HeaderDecision(const QString& sockNo, const QString& verb, const QString& msid);

@@ -32,6 +32,7 @@ void KivoSockComChk(const QString& line, EngineLineHandlers& h) {
     else if (word == QLatin1String("LOGINREFUSED")) h.SPOP3LoginRefused(s(1), s(2), s(3));
     else if (word == QLatin1String("SSMTP")) h.SSMTPActiveSet(s(1), s(2));
     else if (word == QLatin1String("RECVNOTE")) h.SSMTPRecvNote(s(1), s(2), s(3));
+    else if (word == QLatin1String("RECVEND")) h.SSMTPRecvEnd(s(1), s(2));
 }
 
 }  // namespace ProxyEngineLines

@@ -1,6 +1,6 @@
 // The dispatch of one engine line: the word (field 0, upper-cased, compared
 // exactly) picks the handler, which gets its fields by position. A missing
-// field reads as "" (a number as 0); a word outside the sixteen is dropped
+// field reads as "" (a number as 0); a word outside the seventeen is dropped
 // without a log line or an answer.
 #pragma once
 
@@ -35,6 +35,11 @@ public:
     virtual void SPOP3LoginRefused(const QString& sockNo, const QString& user, const QString& account) = 0;
     virtual void SSMTPActiveSet(const QString& report, const QString& sockNo) = 0;
     virtual void SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile) = 0;
+    // The local SMTP server is through with the mail of a RECVNote.
+    virtual void SSMTPRecvEnd(const QString& sockNo, const QString& mailFile) = 0;
+    // Not a line: the engine has gone (or goes with the main program), and
+    // nothing it still owed will come.
+    virtual void EngineGone() {}
 };
 
 namespace ProxyEngineLines {

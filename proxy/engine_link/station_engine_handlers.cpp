@@ -38,3 +38,10 @@ void StationEngineHandlers::SSMTPActiveSet(const QString& report, const QString&
 void StationEngineHandlers::SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile) {
     localServers_.SSMTPRecvNote(sockNo, sender, mailFile);
 }
+void StationEngineHandlers::SSMTPRecvEnd(const QString& sockNo, const QString& mailFile) {
+    localServers_.SSMTPRecvEnd(sockNo, mailFile);
+}
+void StationEngineHandlers::EngineGone() {
+    localServers_.SettleHandIns();
+    LocalServers::HandInLeftoversRemove();
+}

@@ -23,6 +23,8 @@ public:
     void SPOP3LoginRefused(const QString& sockNo, const QString& user, const QString& account) override;
     void SSMTPActiveSet(const QString& report, const QString& sockNo) override;
     void SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile) override;
+    void SSMTPRecvEnd(const QString& sockNo, const QString& mailFile) override;
+    void EngineGone() override;
 
 private:
     LocalServerHandlers& localServers_;

@@ -108,6 +108,8 @@ void LocalServerHandlers::SPOP3ActiveSet(const QString& report, const QString& s
 void LocalServerHandlers::SSMTPActiveSet(const QString& report, const QString& sockNo) {
     listenerReport(report, sockNo, SmtpListenSockNo);
     if (report.toUpper() == T::kReportOk) return;
+    // A session's end: nothing of it can still be put in place.
+    settleWhere([&sockNo](const Filing& f) { return f.sockNo == sockNo; });
     Housekeeping::MailListSave(0);
     notify(1, 0);
     if (calls_.delayJobAdd) calls_.delayJobAdd(2);

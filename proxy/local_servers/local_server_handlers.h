@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // What the handlers ask of the rest of the main program. A call left empty
 // does nothing, but for answer (the logged send to the engine) and the
@@ -50,7 +51,17 @@ public:
     // A login the engine refused unchecked: counted, and the family told once
     // a run when the count passes LocalServerTexts::kUncheckedLoginsTold.
     void SPOP3LoginRefused(const QString& sockNo, const QString& user, const QString& account);
+    // A mail a member's client handed in: stored as a copy beside the
+    // engine's file and answered with its id; the engine puts it in place
+    // right before it tells the client the mail is taken. Until the filing
+    // is settled its row waits in SmtpServerLV.
     void SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile);
+    // The engine is through with the mail of a RECVNote: its filing is settled.
+    void SSMTPRecvEnd(const QString& sockNo, const QString& mailFile);
+    // Every filing still open is settled: the engine has gone, or goes with
+    // the main program. A mail the engine put in place is filed, any other
+    // taken back.
+    void SettleHandIns();
 
     // The engine connection numbers of the two listeners; -1 when none runs.
     int Pop3ListenSockNo = -1;
@@ -64,12 +75,25 @@ public:
 
 private:
     void SPOP3LoginAnswer(const QString& sockNo, int accountRow);
-    int registerMail(const QString& path, QString& notice);
-    void removeStoredMail(const QString& msid);
+    // A handed-in mail whose filing waits for the engine's word.
+    struct Filing {
+        QString sockNo;
+        QString mailFile;  // the engine's temporary file, as RECVNote named it
+        QString copy;      // the stored copy beside it, until put in place
+        QString msid;
+        QStringList recipients;
+    };
+    // Settles the open filings `which` picks.
+    void settleWhere(const std::function<bool(const Filing&)>& which);
+    // Whoever acts on the copy first decides: removed here, the engine can
+    // no longer put it in place; put in place, the mail is the station's and
+    // its row goes into a box.
+    void settle(const Filing& filing);
+    void fileKept(int row, const Filing& filing);
+    void replaceEarlierCopy(const QString& msid);
     void fileRegistered(int row, const QStringList& recipients);
-    // A registered mail the engine no longer waits for: its row and stored
-    // file go.
-    void takeBackRegistered(int row);
+    // A mail its client was not told is taken: its row and envelope go.
+    void takeBack(int row, const Filing& filing);
     void answer(const QString& line) const;
     void notify(int sendSide, int quiet) const;
     void countSet(int box) const;
@@ -79,6 +103,7 @@ private:
     LocalServerCalls calls_;
     ServedCopies served_;
     int uncheckedLogins_ = 0;
+    std::vector<Filing> filings_;
 };
 
 namespace LocalServers {
@@ -91,5 +116,11 @@ bool RecvDeleteCommit(Table& table, const QString& indexFile, bool changed);
 
 // The first row whose cell equals the value to the letter; 0 when none.
 int ExactRow(const Table& table, int column, const QString& value);
+
+// Removes what hand-ins cut short by a program's end left in 送信 (the
+// engine's temporary files and envelopes, copies of filings never settled).
+// Only while no hand-in is under way: at the start, and once the engine has
+// gone and its filings are settled.
+void HandInLeftoversRemove();
 
 }  // namespace LocalServers

@@ -26,8 +26,9 @@ inline const QString kKindSmtpServer = QStringLiteral("SSMTP");
 inline const QString kNewMail = QStringLiteral("新規登録です");
 inline const QString kBadMail = QStringLiteral("データが不正と思われますのでデータは破棄します");
 inline const QString kReplaced = QStringLiteral("既に登録されているので過去のデータを削除し新規登録します");
-inline const QString kReplaceFailed =
-    QStringLiteral("既に登録されているので過去のデータを削除しましたが、登録に失敗しました");
+// Our own: the same mail waits in 送信 already (a client that did not hear
+// it taken hands it in again); nothing more is filed.
+inline const QString kAlreadyWaiting = QStringLiteral("同じメールが既に送信を待っています");
 
 // A mail the local POP3 server could not copy for its client (logged; the
 // mail waits for the next check); the copy's path and the cause follow.
@@ -60,6 +61,6 @@ inline const QString kGuessingNotice = QStringLiteral(
 // Our own log lines.
 inline const QString kLogPathRefused = QStringLiteral("ローカルSMTP: 送信ホルダー外のファイルは扱いません [%1]");
 inline const QString kLogTakenBack =
-    QStringLiteral("ローカルSMTP: 登録が間に合わずメールソフトに断ったメールを取り消しました【%1】");
+    QStringLiteral("ローカルSMTP: メールソフトに受け取りを伝えられなかったメールを取り消しました【%1】");
 
 }  // namespace LocalServerTexts

@@ -19,9 +19,9 @@
 #include "maillib/regist/mail_file_regist.h"
 #include "maillib/regist/regist_lookups.h"
 #include "maillib/rows/mail_folder_find.h"
+#include "platform/folder_names.h"
 #include "proxy/core/proxy_log.h"
 #include "proxy/engine_link/engine_answers.h"
-#include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/housekeeping/mail_user_set.h"
 #include "proxy/local_servers/local_server_texts.h"
 #include "proxy/local_servers/smtp_envelope.h"
@@ -37,13 +37,14 @@ namespace {
 
 constexpr std::int32_t kNoAnswerYet = 11;
 
-// Registers the file into the table as a send-box mail; the new row, or 0.
-int registerInto(Table& table, const QString& path, QString& mailId) {
+// Registers the file into the table as a send-box mail, its stored copy
+// written at `copy`; the new row, or 0.
+int registerInto(Table& table, const QString& path, const QString& copy) {
     MailRegistRecord record;
+    record.StoreAt = copy;
     std::int32_t reply = kNoAnswerYet;
     const int done =
         MailModule::MailFileRegist(table, MailBoxes::kSend, record, path, kTrue, kTrue, kFalse, QString(), reply);
-    mailId = record.MailId;
     return done == kTrue ? record.Row : 0;
 }
 
@@ -61,8 +62,8 @@ bool toSelf(const Table& table, int row, const QStringList& recipients) {
 
 // The mail to register: the engine's file itself, or, when it names blind
 // copies, a copy in the work folder without them (the engine's file is
-// never rewritten: the engine may take it back meanwhile). Empty when the
-// file could not be read or the copy written.
+// never rewritten). Empty when the file could not be read or the copy
+// written.
 QString withoutBlindCopies(const QString& path, QStringList& blind) {
     QByteArray bytes;
     if (BaseModule::MyFileRead(path, bytes) != kTrue) return {};
@@ -84,12 +85,17 @@ QString receivedMailFile(const QString& mailFile) {
     return path;
 }
 
+QString envelopeFile(const QString& msid) {
+    return MailBoxPath(MailBoxes::kSend) + msid + SmtpServerTexts::RecipientFileSuffix;
+}
+
 }  // namespace
 
-// A mail of that id is stored already: its row and file go, so that the new
-// one can take its place.
-void LocalServerHandlers::removeStoredMail(const QString& msid) {
-    const int box = LVBaseModule::FindMailFolder(msid, 0, kTrue);
+// The same mail stored in another box gives way to the one handed in again:
+// a mail is stored once.
+void LocalServerHandlers::replaceEarlierCopy(const QString& msid) {
+    int box = LVBaseModule::FindMailFolder(msid, 0, 0);
+    if (box == MailBoxes::kSend) box = LVBaseModule::FindMailFolder(msid, MailBoxes::kSend + 1, 0);
     if (box < 0 || box > MailBoxes::kLastMail) return;
     if (Table* table = TableList(box)) {
         if (const int row = LocalServers::ExactRow(*table, MailRow::kMessageId, msid)) {
@@ -97,25 +103,8 @@ void LocalServerHandlers::removeStoredMail(const QString& msid) {
             TableChangedFlags[box] = kTrue;
         }
     }
-    if (box == MailBoxes::kSend) Housekeeping::MailListSave(0);
-    else countSet(box);
+    countSet(box);
     BaseModule::FileDeleteSilent(RegistLookup::StoredMailPath(box, msid));
-}
-
-int LocalServerHandlers::registerMail(const QString& path, QString& notice) {
-    QString mailId;
-    if (const int row = registerInto(SmtpServerLV, path, mailId)) {
-        notice = T::kNewMail;
-        return row;
-    }
-    if (mailId.isEmpty()) {
-        notice = T::kBadMail;
-        return 0;
-    }
-    removeStoredMail(mailId);
-    const int row = registerInto(SmtpServerLV, path, mailId);
-    notice = row > 0 ? T::kReplaced : T::kReplaceFailed;
-    return row;
 }
 
 void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients) {
@@ -129,14 +118,6 @@ void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients)
     }
     Table* table = TableList(target);
     if (!table) return;
-    if (target == MailBoxes::kSend && !recipients.isEmpty()) {
-        // Without the file the mail reaches only the addresses its header
-        // names: the family must know before it goes.
-        const QString kept = MailBoxPath(MailBoxes::kSend) + msid + SmtpServerTexts::RecipientFileSuffix;
-        int error = 0;
-        if (!SmtpEnvelope::WriteRecipients(kept, recipients, &error))
-            TellSaveOutcome(kept, LocalServerTexts::kRecipientsNotSaved, error);
-    }
     // Only our own row reached the index file: changes made before it are
     // still to be saved.
     const bool changedBefore = TableChangedFlags[target] == kTrue;
@@ -151,10 +132,11 @@ void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients)
     if (target == MailBoxes::kSend && calls_.sendSoon) calls_.sendSoon();
 }
 
-// The engine's file goes once the mail is stored, before its row reaches a
-// box: whoever removes it first decides. Removed here, the mail is filed;
-// already gone, the engine gave up waiting and told the client it was
-// refused, so the stored mail is taken back and never sent.
+// The mail is stored as a copy beside the engine's file, its row kept here
+// and its envelope put beside where it will lie, and the engine is told the
+// id to store it under. It becomes the station's mail only when the engine
+// puts the copy in place, right before its client hears 250; a client that
+// never heard it never finds its mail sent.
 void LocalServerHandlers::SSMTPRecvNote(const QString& sockNo, const QString&, const QString& mailFile) {
     const QString path = receivedMailFile(mailFile);
     if (path.isEmpty()) {
@@ -162,31 +144,95 @@ void LocalServerHandlers::SSMTPRecvNote(const QString& sockNo, const QString&, c
         answer(EngineAnswers::FilingResult(sockNo, false, T::kBadMail));
         return;
     }
-    const QString recipientFile = path + SmtpServerTexts::RecipientFileSuffix;
     QStringList blind;
-    QString notice = T::kBadMail;
-    int row = 0;
     const QString source = withoutBlindCopies(path, blind);
-    if (!source.isEmpty()) {
-        const QStringList recipients = SmtpEnvelope::Merge(SmtpEnvelope::ReadRecipients(recipientFile), blind);
-        row = registerMail(source, notice);
-        if (source != path) BaseModule::FileDeleteSilent(source);
-        if (row > 0 && !QFile::remove(path)) {
-            takeBackRegistered(row);
-            row = 0;
-        }
-        if (row > 0) {
-            fileRegistered(row, recipients);
-            BaseModule::FileDeleteSilent(recipientFile);
-        }
+    const QString copy = EngineFilePath::FilingCopyOf(path);
+    const int row = source.isEmpty() ? 0 : registerInto(SmtpServerLV, source, copy);
+    if (!source.isEmpty() && source != path) BaseModule::FileDeleteSilent(source);
+    if (row == 0) {
+        // A refused mail's files are the engine's to remove.
+        answer(EngineAnswers::FilingResult(sockNo, false, T::kBadMail));
+        return;
     }
-    // A refused mail's files are the engine's to remove.
-    answer(EngineAnswers::FilingResult(sockNo, row > 0, notice));
+    const QString msid = SmtpServerLV.cell(row, MailRow::kMessageId);
+    const Table* send = TableList(MailBoxes::kSend);
+    if (send && LocalServers::ExactRow(*send, MailRow::kMessageId, msid)) {
+        // A client that did not hear 250 hands the same mail in again: it is
+        // filed once.
+        SmtpServerLV.removeRow(row);
+        QFile::remove(copy);
+        answer(EngineAnswers::FilingResult(sockNo, true, T::kAlreadyWaiting));
+        return;
+    }
+    const QStringList recipients =
+        SmtpEnvelope::Merge(SmtpEnvelope::ReadRecipients(path + SmtpServerTexts::RecipientFileSuffix), blind);
+    if (!recipients.isEmpty() && !toSelf(SmtpServerLV, row, recipients)) {
+        // Without the file the mail reaches only the addresses its header
+        // names: the family must know before it goes. Beside the copy, the
+        // engine puts it in place with the mail.
+        const QString envelope = copy + SmtpServerTexts::RecipientFileSuffix;
+        int error = 0;
+        if (!SmtpEnvelope::WriteRecipients(envelope, recipients, &error))
+            TellSaveOutcome(envelope, LocalServerTexts::kRecipientsNotSaved, error);
+    }
+    const bool earlier = LVBaseModule::FindMailFolder(msid, 0, 0) <= MailBoxes::kLastMail;
+    filings_.push_back({sockNo, path, copy, msid, recipients});
+    answer(EngineAnswers::FilingResult(sockNo, true, earlier ? T::kReplaced : T::kNewMail, msid));
 }
 
-void LocalServerHandlers::takeBackRegistered(int row) {
-    const QString msid = SmtpServerLV.cell(row, MailRow::kMessageId);
-    ProxyLog::Add(T::kLogTakenBack.arg(SmtpServerLV.cell(row, MailRow::kTitle)));
+void LocalServerHandlers::SSMTPRecvEnd(const QString& sockNo, const QString& mailFile) {
+    const QString name = QFileInfo(mailFile).fileName();
+    settleWhere([&](const Filing& f) { return f.sockNo == sockNo && QFileInfo(f.mailFile).fileName() == name; });
+}
+
+void LocalServerHandlers::SettleHandIns() {
+    settleWhere([](const Filing&) { return true; });
+}
+
+void LocalServerHandlers::settleWhere(const std::function<bool(const Filing&)>& which) {
+    for (size_t i = 0; i < filings_.size();) {
+        if (!which(filings_[i])) {
+            ++i;
+            continue;
+        }
+        const Filing filing = filings_[i];
+        filings_.erase(filings_.begin() + qsizetype(i));
+        settle(filing);
+    }
+}
+
+void LocalServerHandlers::settle(const Filing& filing) {
+    QFile::remove(filing.copy);
+    QFile::remove(filing.copy + SmtpServerTexts::RecipientFileSuffix);
+    const int row = LocalServers::ExactRow(SmtpServerLV, MailRow::kMessageId, filing.msid);
+    if (row == 0) return;
+    if (QFileInfo::exists(RegistLookup::StoredMailPath(MailBoxes::kSend, filing.msid)))
+        fileKept(row, filing);
+    else
+        takeBack(row, filing);
     SmtpServerLV.removeRow(row);
-    BaseModule::FileDeleteSilent(RegistLookup::StoredMailPath(MailBoxes::kSend, msid));
+}
+
+void LocalServerHandlers::fileKept(int row, const Filing& filing) {
+    // Another hand-in of the same mail was kept first.
+    const Table* send = TableList(MailBoxes::kSend);
+    if (send && LocalServers::ExactRow(*send, MailRow::kMessageId, filing.msid)) return;
+    replaceEarlierCopy(filing.msid);
+    fileRegistered(row, filing.recipients);
+}
+
+void LocalServerHandlers::takeBack(int row, const Filing& filing) {
+    ProxyLog::Add(T::kLogTakenBack.arg(SmtpServerLV.cell(row, MailRow::kTitle)));
+    // The engine may have put the envelope in place before it found the
+    // mail taken back; it stays while another hand-in of the same mail may
+    // still need it.
+    for (const Filing& other : filings_)
+        if (other.msid == filing.msid) return;
+    QFile::remove(envelopeFile(filing.msid));
+}
+
+void LocalServers::HandInLeftoversRemove() {
+    const QString folder = MailBoxPath(MailBoxes::kSend);
+    for (const QString& name : NonFolderNames(folder))
+        if (IsHandInFileName(name)) QFile::remove(folder + name);
 }

@@ -33,6 +33,7 @@
 #include "proxy/housekeeping/age_passes.h"
 #include "proxy/intake/channel_intake.h"
 #include "proxy/intake/companion_requests.h"
+#include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/notice/new_mail_notify.h"
 #include "proxy/ports.h"
 #include "proxy/receive/receive_run.h"
@@ -317,6 +318,9 @@ bool StationStart::MailPrepare() {
     }
     Housekeeping::MailFuriwakeAll(0);
     BaseModule::FolderTreeDelete(ProgramFolder() + SockProtocol::EngineWorkFolderName, 0);
+    // Hand-ins a killed engine or main program cut short were never
+    // answered 250: their clients hand them in again.
+    LocalServers::HandInLeftoversRemove();
     return true;
 }
 
@@ -398,6 +402,10 @@ bool StationStart::WatchesStart() {
             ProxyReceive::EngineGone();
             const int gone = Companions::Launches(SockProtocol::kEngineSlot);
             intake_->engineEnded([gone] { SendRun::EngineGone(gone); });
+            // The gone engine puts no hand-in's copy in place any more: its
+            // filings are settled and what its hand-ins left goes before the
+            // next engine starts.
+            engineHandlers_.EngineGone();
         },
         [this] {
             StartLocalServers();

@@ -119,6 +119,7 @@ public:
     ChannelIntake* intake() const { return intake_.get(); }
     // The engine's watch (after WatchesStart).
     EngineWatch* engineWatch() const { return engineWatch_.get(); }
+    EngineLineHandlers& engineHandlers() { return engineHandlers_; }
     // The mail handlers found at the start, given back at the end.
     const DefaultMailer::Previous& previousMailers() const { return previousMailers_; }
 

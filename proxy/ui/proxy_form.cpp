@@ -17,6 +17,7 @@
 #include "proxy/core/proxy_log.h"
 #include "proxy/core/work_lock.h"
 #include "proxy/engine_link/engine_watch.h"
+#include "proxy/engine_link/kivo_sock_com_chk.h"
 #include "proxy/intake/channel_intake.h"
 #include "proxy/notice/new_mail_notify.h"
 #include "proxy/ports.h"
@@ -200,6 +201,9 @@ void ProxyForm::Form_Unload() {
         EventWait::until([&] { return requests.empty(); }, kComposerMemoWaitMs);
     }
     QOR_Module::ChannelClose(SlotMain);
+    // The engine was told to quit: what it put in place is filed, the rest
+    // taken back, before the tables are saved.
+    start_.engineHandlers().EngineGone();
     LVModule::SaveDirtyTables(-1);
     // After the last saves: the boxes found whole, for the next start's check.
     if (const WriteResult written = BoxCheckRecord::Write(); !written)

@@ -1,5 +1,7 @@
 // The real KivoSock program runs the local SMTP server: a mail handed over by
-// smtplib reaches the main program as the protocol says.
+// smtplib reaches the main program as the protocol says, and is put in place
+// as the main program answered.
+#include "foundation/channel/engine_file_path.h"
 #include "foundation/channel/sock_protocol.h"
 #include "platform/event_wait.h"
 #include "tests/engine/scripted_peer.h"
@@ -24,10 +26,19 @@ TEST(KivoSockProcess, LocalSmtpServerTakesAMail) {
     folder.put(QStringLiteral("mail.eml"), "Subject: hi\r\n\r\n.dot\r\n");
     kivotest::MainProgramHarness main;
     ASSERT_TRUE(main.holdsSlot());
+    // Plays the main program: keeps the engine's files as they were at the
+    // note, stores the mail and its envelope as copies beside them and names
+    // its id.
     QStringList notes;
-    main.setPolicy([&notes](const QStringList& request) {
+    QByteArray mail, recipients;
+    main.setPolicy([&](const QStringList& request) {
         notes << request.join(QLatin1Char('\t'));
-        return QStringLiteral("RES\t%1\tOK").arg(request.value(1));
+        const QString path = request.value(3);
+        mail = folder.get(path.mid(folder.path().size()));
+        recipients = folder.get(path.mid(folder.path().size()) + ".rcpt");
+        QFile::copy(path, EngineFilePath::FilingCopyOf(path));
+        QFile::copy(path + ".rcpt", EngineFilePath::FilingCopyOf(path) + ".rcpt");
+        return QStringLiteral("RES\t%1\tOK\tnew\tstored").arg(request.value(1));
     });
     kivotest::StationProcess engine;
     ASSERT_TRUE(engine.start(QStringLiteral("KivoSock")));
@@ -48,8 +59,13 @@ TEST(KivoSockProcess, LocalSmtpServerTakesAMail) {
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(main.engineSays(notes[0]));
     const QString path = notes[0].section(QLatin1Char('\t'), 3);
-    EXPECT_EQ(folder.get(path.mid(folder.path().size())), "Subject: hi\r\n\r\n.dot\r\n");
-    EXPECT_EQ(folder.get(path.mid(folder.path().size()) + ".rcpt"), "a@example.jp\r\nbcc@example.jp\r\n");
+    EXPECT_TRUE(main.engineSays("RECVEnd\t1\t" + path + "\tOK"));
+    EXPECT_EQ(mail, "Subject: hi\r\n\r\n.dot\r\n");
+    EXPECT_EQ(recipients, "a@example.jp\r\nbcc@example.jp\r\n");
+    EXPECT_EQ(folder.get(QStringLiteral("送信/stored")), mail);
+    EXPECT_EQ(folder.get(QStringLiteral("送信/stored.rcpt")), recipients);
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("送信"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"stored", "stored.rcpt"}));
     EXPECT_TRUE(main.engineSays("SSMTP\tSingleEnd\t1\t\t0"));
 
     main.send(QStringLiteral("Close\t0"));

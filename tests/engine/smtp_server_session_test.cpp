@@ -5,6 +5,7 @@
 #include "engine/sessions/smtp_server/smtp_server_texts.h"
 #include "engine/transport/peer_account.h"
 #include "engine/transport/transport_texts.h"
+#include "foundation/channel/engine_file_path.h"
 #include "platform/cp932.h"
 
 #include "platform/event_wait.h"
@@ -33,27 +34,51 @@ const QByteArray dataGo = "354 Enter mail OK; end with <CRLF>.<CRLF>\r\n";
 const QByteArray received = "250 mail Reecved OK\r\n";
 const QByteArray closing = "221 127.0.0.1 closing connection\r\n";
 
-// Answers every RECVNote by the next verdict ("OK" when they run out) and
-// keeps the requests as they came.
-struct MailIntake {
-    QStringList verdicts;
-    QList<QStringList> notes;
-    kivotest::MainProgramHarness::Policy policy() {
-        return [this](const QStringList& request) {
-            notes << request;
-            const QString verdict = verdicts.isEmpty() ? QStringLiteral("OK") : verdicts.takeFirst();
-            return QStringLiteral("RES\t%1\t%2").arg(request.value(1), verdict);
-        };
-    }
-};
-
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Plays the main program's side of the filing: answers every RECVNote by
+// the next verdict ("OK" when they run out) and keeps the requests and the
+// engine's files as they were then. "OK" stores the mail and its envelope as
+// copies beside the engine's files and answers the id to put them in place
+// under ("mailN");
+// "gone" answers so but has taken the copy back; "waits" answers that the
+// same mail waits to be sent already; "NG" refuses it.
+struct MailIntake {
+    static constexpr qint64 kKeptBytes = 64 * 1024;
+    QStringList verdicts;
+    QList<QStringList> notes;
+    QList<QByteArray> mails;
+    QList<QByteArray> recipients;
+    kivotest::MainProgramHarness::Policy policy() {
+        return [this](const QStringList& request) {
+            notes << request;
+            const QString path = request.value(3);
+            // A large mail is not held here: the engine's memory is measured.
+            mails << (QFileInfo(path).size() <= kKeptBytes ? fileBytes(path) : QByteArray());
+            recipients << fileBytes(path + ".rcpt");
+            const QString verdict = verdicts.isEmpty() ? QStringLiteral("OK") : verdicts.takeFirst();
+            const QString res = QStringLiteral("RES\t%1\t").arg(request.value(1));
+            if (verdict == "NG") return res + "NG\tno";
+            if (verdict == "waits") return res + "OK\twaits";
+            if (verdict == "OK") {
+                QFile::copy(path, EngineFilePath::FilingCopyOf(path));
+                QFile::copy(path + ".rcpt", EngineFilePath::FilingCopyOf(path) + ".rcpt");
+            }
+            return res + QStringLiteral("OK\tnew\tmail%1").arg(notes.size());
+        };
+    }
+    // The lines of the n-th mail's hand-in: its note and its end.
+    QStringList linesOf(int n, bool taken) const {
+        return {notes[n].join('\t'), QStringLiteral("RECVEnd\t%1\t%2\t%3")
+                                         .arg(notes[n].value(1), notes[n].value(3), taken ? "OK" : "NG")};
+    }
+};
+
 TEST_F(SmtpSessionTest, RealClientHandsOverMails) {
-    MailIntake intake{{"OK", "NG", "OK"}, {}};
+    MailIntake intake{{"OK", "NG", "OK"}, {}, {}, {}};
     main.setPolicy(intake.policy());
     const int port = startServer();
     const QByteArray first = "From: taro@example.jp\r\nTo: a@example.jp\r\nSubject: one\r\n\r\nhello\r\n";
@@ -70,7 +95,8 @@ TEST_F(SmtpSessionTest, RealClientHandsOverMails) {
     EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()),
               QStringLiteral("sent\n343 mail Regist NG\nsent\n"));
     ASSERT_EQ(intake.notes.size(), 3);
-    for (const QStringList& note : intake.notes) EXPECT_TRUE(main.engineSays(note.join('\t')));
+    for (int n = 0; n < 3; ++n)
+        for (const QString& line : intake.linesOf(n, n != 1)) EXPECT_TRUE(main.engineSays(line));
     EXPECT_TRUE(main.engineSays("SSMTP\tSingleEnd\t1\t\t0"));
 
     for (const QStringList& note : intake.notes) {
@@ -80,16 +106,41 @@ TEST_F(SmtpSessionTest, RealClientHandsOverMails) {
         EXPECT_EQ(QFileInfo(note.value(3)).absolutePath() + "/", sendBox());
     }
     EXPECT_EQ(intake.notes[0].value(2), "taro@example.jp");
-    EXPECT_EQ(fileBytes(intake.notes[0].value(3)), first);
-    EXPECT_EQ(fileBytes(intake.notes[0].value(3) + ".rcpt"), "a@example.jp\r\nhidden@example.jp\r\n");
-    // A mail the main program refuses is the engine's to remove, with its recipients.
-    EXPECT_FALSE(QFile::exists(intake.notes[1].value(3)));
-    EXPECT_FALSE(QFile::exists(intake.notes[1].value(3) + ".rcpt"));
+    EXPECT_EQ(intake.mails[0], first);
+    EXPECT_EQ(intake.recipients[0], "a@example.jp\r\nhidden@example.jp\r\n");
     EXPECT_EQ(intake.notes[2].value(2), "jiro@example.jp");
-    EXPECT_EQ(fileBytes(intake.notes[2].value(3)), third) << "the message itself, stuffing taken off";
-    EXPECT_EQ(fileBytes(intake.notes[2].value(3) + ".rcpt"), "b@example.jp\r\n");
+    EXPECT_EQ(intake.mails[2], third) << "the message itself, stuffing taken off";
+    EXPECT_EQ(intake.recipients[2], "b@example.jp\r\n");
+    // The kept mails lie where the main program said; the engine's own files
+    // are gone, the refused mail's with them.
+    EXPECT_EQ(fileBytes(sendBox() + "mail1"), first);
+    EXPECT_EQ(fileBytes(sendBox() + "mail1.rcpt"), intake.recipients[0]);
+    EXPECT_EQ(fileBytes(sendBox() + "mail3"), third);
+    EXPECT_EQ(QDir(sendBox()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"mail1", "mail1.rcpt", "mail3", "mail3.rcpt"}));
     EXPECT_TRUE(main.logShows("SMTPサーバースレッドが起動しました"));
     EXPECT_TRUE(main.logShows("SMTPサーバースレッドが正常終了しました"));
+}
+
+// The client hears 250 only for a mail the engine put in place: not when
+// the main program took its copy back first, and without moving anything
+// when the same mail waits to be sent already.
+TEST_F(SmtpSessionTest, AMailIsTakenOnlyWhenItsCopyIsPutInPlace) {
+    MailIntake intake{{"gone", "waits"}, {}, {}, {}};
+    main.setPolicy(intake.policy());
+    const int port = startServer();
+    folder.put("m.eml", "From: taro@example.jp\r\nTo: a@example.jp\r\nSubject: one\r\n\r\nhello\r\n");
+    QProcess client;
+    client.start(kivotest::kDebianPython, {kivotest::PeerScript("smtp_send.py"), QString::number(port),
+                                           folder.file("m.eml"), "taro@example.jp", "a@example.jp", "--",
+                                           folder.file("m.eml"), "taro@example.jp", "a@example.jp"});
+    ASSERT_TRUE(EventWait::until([&] { return client.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()), QStringLiteral("343 mail Regist NG\nsent\n"));
+    ASSERT_EQ(intake.notes.size(), 2);
+    for (int n = 0; n < 2; ++n)
+        for (const QString& line : intake.linesOf(n, n == 1)) EXPECT_TRUE(main.engineSays(line));
+    EXPECT_TRUE(main.logShows(SmtpServerTexts::FilingNotPlaced));
+    EXPECT_TRUE(QDir(sendBox()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // A mail of any size streams into its file.
@@ -119,8 +170,8 @@ TEST_F(SmtpSessionTest, LargeMailFromARealClientStreamsToItsFile) {
         EXPECT_LT(kivotest::PeakResidentKiB() - before, 20 * 1024) << "the mail was held in memory";
     }
     ASSERT_EQ(intake.notes.size(), 1);
-    EXPECT_EQ(QFileInfo(intake.notes[0].value(3)).size(), 16 + qint64(kLines) * line.size());
-    QFile stored(intake.notes[0].value(3));
+    EXPECT_EQ(QFileInfo(sendBox() + "mail1").size(), 16 + qint64(kLines) * line.size());
+    QFile stored(sendBox() + "mail1");
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     stored.seek(stored.size() - line.size());
     EXPECT_EQ(stored.read(line.size()), line) << "stuffing taken off";
@@ -149,7 +200,8 @@ TEST_P(ScriptedClientTest, ServerAnswersAsItShould) {
     client.connectTo(port);
 
     EXPECT_TRUE(client.finished()) << client.failure().toStdString();
-    for (const QStringList& note : intake.notes) EXPECT_TRUE(main.engineSays(note.join('\t')));
+    for (int n = 0; n < intake.notes.size(); ++n)
+        for (const QString& line : intake.linesOf(n, true)) EXPECT_TRUE(main.engineSays(line));
     EXPECT_TRUE(main.engineSays(QStringLiteral("SSMTP\tSingleEnd\t1\t\t%1").arg(c.status), 30000));
     EXPECT_EQ(client.heard(), c.heard);
     if (!c.logText.isEmpty()) {
@@ -160,8 +212,9 @@ TEST_P(ScriptedClientTest, ServerAnswersAsItShould) {
         EXPECT_TRUE(QDir(sendBox()).entryList(QDir::Files).isEmpty()) << "a broken mail must leave nothing";
     } else {
         ASSERT_EQ(intake.notes.size(), 1);
-        EXPECT_EQ(fileBytes(intake.notes[0].value(3)), c.stored);
-        EXPECT_EQ(fileBytes(intake.notes[0].value(3) + ".rcpt"), c.recipients);
+        EXPECT_EQ(intake.mails[0], c.stored);
+        EXPECT_EQ(intake.recipients[0], c.recipients);
+        EXPECT_EQ(fileBytes(sendBox() + "mail1"), c.stored);
     }
 }
 

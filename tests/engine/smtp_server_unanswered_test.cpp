@@ -2,6 +2,8 @@
 // the client hears the refusal and the send box keeps nothing of it.
 #include "tests/engine/smtp_session_fixture.h"
 
+#include "engine/sessions/smtp_server/smtp_server_texts.h"
+
 #include "platform/event_wait.h"
 
 namespace {
@@ -25,6 +27,7 @@ TEST_F(SmtpServerUnanswered, ARefusedMailLeavesNothingInTheSendBox) {
     ASSERT_TRUE(EventWait::until([&] { return client.state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()), QStringLiteral("343 mail Regist NG\n"));
     EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(main.logShows(SmtpServerTexts::FilingUnanswered));
     EXPECT_TRUE(QDir(sendBox()).entryList(QDir::Files).isEmpty()) << QDir(sendBox()).entryList(QDir::Files).join(' ').toStdString();
 }
 

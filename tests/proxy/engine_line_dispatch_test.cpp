@@ -44,6 +44,7 @@ public:
     }
     void SSMTPActiveSet(const QString& r, const QString& s) override { rec("SSMTPActiveSet", r, s); }
     void SSMTPRecvNote(const QString& s, const QString& a, const QString& f) override { rec("SSMTPRecvNote", s, a, f); }
+    void SSMTPRecvEnd(const QString& s, const QString& f) override { rec("SSMTPRecvEnd", s, f); }
 };
 
 TEST(EngineLineDispatchTest, EveryWordReachesItsHandlerWithItsFields) {
@@ -72,6 +73,7 @@ TEST(EngineLineDispatchTest, EveryWordReachesItsHandlerWithItsFields) {
         {"LoginRefused\t07\ttaro\tnobody", "SPOP3LoginRefused(07|taro|nobody)"},
         {"SSMTP\tOK\t2", "SSMTPActiveSet(OK|2)"},
         {"RECVNote\t2\ta@b\t/st/送信/x.eml", "SSMTPRecvNote(2|a@b|/st/送信/x.eml)"},
+        {"RECVEnd\t2\t/st/送信/SSM1.TMP\tOK", "SSMTPRecvEnd(2|/st/送信/SSM1.TMP)"},
     };
     for (const Case& c : cases) {
         RecordingHandlers h;
@@ -96,6 +98,8 @@ TEST(EngineAnswersTest, AnswerLines) {
     EXPECT_EQ(LoginResult("3", true, 55, 30), "RES\t3\tOK\t55\t30");
     EXPECT_EQ(LoginResult("3", false, 55, 30), "RES\t3\tNG\t0");
     EXPECT_EQ(FilingResult("3", false, "登録できません"), "RES\t3\tNG\t登録できません");
+    EXPECT_EQ(FilingResult("3", true, "new", "0123abcd"), "RES\t3\tOK\tnew\t0123abcd");
+    EXPECT_EQ(FilingResult("3", true, "waits"), "RES\t3\tOK\twaits");
     EXPECT_EQ(UidlDecision("5", kGetTop, ""), "UIDLCHK\t5\tGETTop\t");
     EXPECT_EQ(HeaderDecision("5", kGetAndDel, "0123"), "MAILCHK\t5\tGETandDEL\t0123");
 }

@@ -12,9 +12,17 @@
 #include "engine/transport/temp_work_file.h"
 #include "engine/transport/traffic_text.h"
 #include "engine/transport/transport_texts.h"
+#include "foundation/channel/engine_file_path.h"
+#include "foundation/channel/sock_protocol.h"
+#include "foundation/files/plain_file_name.h"
 #include "platform/cp932.h"
+#include "platform/no_replace_file.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace SmtpServer {
 
@@ -37,10 +45,32 @@ bool writeRecipients(const QString& mailPath, const QStringList& recipients) {
 // What became of a mail text.
 enum class MailOutcome { Taken, Refused, TooLarge };
 
-// Stores the mail text and asks the main program to take it. False when the
+struct HandedIn {
+    MailOutcome outcome = MailOutcome::Refused;
+    QString path;  // the stored mail text; empty when too large
+};
+
+// The mail is kept: the main program's copy becomes the stored mail of the
+// id it answered, right before the client hears 250. Moved, it can no
+// longer be taken back; taken back first, it cannot be moved. Its envelope
+// goes into place first, so a mail in place always has it. No id: the same
+// mail waits to be sent already.
+bool keep(const QString& path, const QString& msid) {
+    if (msid.isEmpty()) return true;
+    if (!PlainFileName::IsMailId(msid) || msid.startsWith(u'.')) return false;
+    const QString copy = EngineFilePath::FilingCopyOf(path);
+    const QString target = QFileInfo(path).path() + u'/' + msid;
+    const QByteArray envelope = QFile::encodeName(copy + RecipientFileSuffix);
+    if (::access(envelope.constData(), F_OK) == 0 &&
+        ::rename(envelope.constData(), QFile::encodeName(target + RecipientFileSuffix).constData()) != 0)
+        return false;
+    return NoReplaceFile::move(copy, target) == 0;
+}
+
+// Stores the mail text and has the main program file it. False when the
 // text could not be stored (nothing is left behind then).
 bool receiveMail(SessionContext& c, NetConnection& net, const SmtpServerDialogue::Session& s,
-                 const QByteArray& lineEnd, MailOutcome& received, QString& failure) {
+                 const QByteArray& lineEnd, HandedIn& mail, QString& failure) {
     SessionRecord& r = c.record();
     const QString path = TempWorkFile::Create(r.workFolder, TempPrefix);
     if (path.isEmpty()) {
@@ -55,32 +85,36 @@ bool receiveMail(SessionContext& c, NetConnection& net, const SmtpServerDialogue
     }
     if (net.overLimit()) {
         c.log(MailTooLarge.arg(LocalMailLimits::MaxBytes()));
-        received = MailOutcome::TooLarge;
+        mail.outcome = MailOutcome::TooLarge;
         return true;
     }
-    const QString recipientFile = path + RecipientFileSuffix;
     if (!writeRecipients(path, s.recipients)) {
         QFile::remove(path);
         failure = RecipientFileError;
         return false;
     }
+    mail.path = path;
     r.accountName = s.sender;
-    // Whoever removes the mail file first decides: the main program when it
-    // files the mail, the session when it gives up waiting. A mail refused
-    // to the client is thus never filed, nor ever sent.
-    const SessionContext::Filing filing = c.requestFiling(
-        SmtpServerDialogue::ReceivedNote(r.sockNo, s, path), LocalMailLimits::FilingWaitMs(),
-        [&path] { return QFile::remove(path); });
-    const bool taken = filing == SessionContext::Filing::KeptByMain ||
-                       (filing == SessionContext::Filing::Answered && r.answerResult == 1);
-    received = taken ? MailOutcome::Taken : MailOutcome::Refused;
-    if (filing == SessionContext::Filing::TakenBack) c.log(FilingTakenBack);
-    // A refused mail's files are left to us; a filed one's are the main program's.
-    if (!taken) {
-        QFile::remove(path);
-        QFile::remove(recipientFile);
+    const bool answered =
+        c.requestFiling(SmtpServerDialogue::ReceivedNote(r.sockNo, s, path), LocalMailLimits::FilingWaitMs());
+    if (!answered) {
+        c.log(FilingUnanswered);
+    } else if (r.answerResult == 1) {
+        if (keep(path, r.msid)) mail.outcome = MailOutcome::Taken;
+        else c.log(FilingNotPlaced);
     }
     return true;
+}
+
+// Once the client has its answer: the engine's files of the mail go, and
+// the main program hears the hand-in ended, so it settles its filing.
+void handInDone(SessionContext& c, const HandedIn& mail) {
+    if (mail.path.isEmpty()) return;
+    QFile::remove(mail.path + RecipientFileSuffix);
+    QFile::remove(mail.path);
+    const bool taken = mail.outcome == MailOutcome::Taken;
+    c.send(SockProtocol::Line({SockProtocol::RECVEnd, QString::number(c.record().sockNo), mail.path,
+                               taken ? SockProtocol::Ok : SockProtocol::Ng}));
 }
 
 }  // namespace
@@ -110,24 +144,26 @@ SessionOutcome Serve(SessionContext& c, NetConnection& net) {
         case NetConnection::Event::PeerClosed: c.log(TransportTexts::CloseOk); return {};
         case NetConnection::Event::Data: break;
         }
-        QString answer;
         if (s.state == SmtpServerDialogue::MailText) {
-            MailOutcome received = MailOutcome::Refused;
+            HandedIn mail;
             QString failure;
-            if (!receiveMail(c, net, s, lineEnd, received, failure)) return {true, failure};
-            answer = received == MailOutcome::TooLarge
-                         ? SmtpServerDialogue::MailTooLargeAnswer(s, LocalMailLimits::MaxBytes())
-                         : SmtpServerDialogue::MailTextAnswer(s, received == MailOutcome::Taken);
-        } else {
-            QByteArray line;
-            if (!net.readLine(line, lineEnd)) return {true, net.failure()};
-            if (s.state == SmtpServerDialogue::Greeted) lineEnd = CommandText::LineEndOf(line);
-            c.log(TrafficText::Of('R', line));
-            answer = SmtpServerDialogue::Answer(s, line, r.host);
-            if (s.senderRefused) {
-                s.senderRefused = false;
-                c.log(SenderRefused.arg(s.account));
-            }
+            if (!receiveMail(c, net, s, lineEnd, mail, failure)) return {true, failure};
+            const QString answer = mail.outcome == MailOutcome::TooLarge
+                                       ? SmtpServerDialogue::MailTooLargeAnswer(s, LocalMailLimits::MaxBytes())
+                                       : SmtpServerDialogue::MailTextAnswer(s, mail.outcome == MailOutcome::Taken);
+            const bool sent = net.send(Cp932::encode(answer));
+            handInDone(c, mail);
+            if (!sent) return {true, net.failure()};
+            continue;
+        }
+        QByteArray line;
+        if (!net.readLine(line, lineEnd)) return {true, net.failure()};
+        if (s.state == SmtpServerDialogue::Greeted) lineEnd = CommandText::LineEndOf(line);
+        c.log(TrafficText::Of('R', line));
+        const QString answer = SmtpServerDialogue::Answer(s, line, r.host);
+        if (s.senderRefused) {
+            s.senderRefused = false;
+            c.log(SenderRefused.arg(s.account));
         }
         if (!net.send(Cp932::encode(answer))) return {true, net.failure()};
         if (s.state == SmtpServerDialogue::Finished) {

@@ -3,6 +3,8 @@
 // address, a sender or recipient address, or a verb.
 #pragma once
 
+#include "foundation/channel/engine_file_path.h"
+
 #include <QString>
 
 namespace SmtpServerTexts {
@@ -43,17 +45,21 @@ inline const QString TooLarge = QStringLiteral("552 Mail too large: this station
 
 // Our own log lines: a client that did not greet in time; a mail refused
 // for its local account; a mail larger than the limit; a mail whose filing
-// the main program did not confirm in time, taken back.
+// the main program did not confirm in time, refused.
 inline const QString GreetingTimedOut = QStringLiteral("HELOのないまま時間切れになりました");
 inline const QString SenderRefused = QStringLiteral(
     "ローカルアカウント %1 からのメールを断りました（ステーションのアカウントでも、ローカルのPOP3サーバーに"
     "正しいパスワードでログインしたばかりのアカウントでもありません）");
 inline const QString MailTooLarge = QStringLiteral("%1 バイトを超えるメールを断りました");
-inline const QString FilingTakenBack =
-    QStringLiteral("メインプログラムの登録が間に合わなかったメールを取り消しました");
+inline const QString FilingUnanswered =
+    QStringLiteral("メインプログラムの登録が間に合わなかったメールを断りました");
+// Our own log line: the main program's copy of a mail could not be put in
+// place (it took the copy back first, or the send box refused it).
+inline const QString FilingNotPlaced =
+    QStringLiteral("メインプログラムが登録したメールを送信ホルダーに置けなかったので断りました");
 
 // The file beside a received mail with its envelope recipients.
 inline const QString RecipientFileSuffix = QStringLiteral(".rcpt");
-inline const QString TempPrefix = QStringLiteral("SSMTP");
+inline const QString& TempPrefix = EngineFilePath::HandInPrefix;
 
 }  // namespace SmtpServerTexts

@@ -239,6 +239,23 @@ TEST_F(RebuildStation, TheEnvelopeBesideAHandedInMailIsNoMailOfItsOwn) {
     EXPECT_EQ(ConsistencyRebuild::DamageFound(), QString());
 }
 
+// While a member's client hands a mail in, 送信 holds the local SMTP
+// server's file of it, its envelope and the main program's copies: none is a
+// mail without its row, and the rebuild neither registers nor removes them
+// (a leftover goes at the next start, its client never having heard 250).
+TEST_F(RebuildStation, TheFilesOfAMailBeingHandedInAreNoMail) {
+    const QByteArray mail = "From: taro@example.jp\r\nTo: friend@example.org\r\nSubject: hand-in\r\n\r\nx\r\n";
+    const QStringList handIn{QStringLiteral(".SSM1A2F.TMP"), QStringLiteral(".SSM1A2F.TMP") + EnvelopeFileSuffix(),
+                             QStringLiteral("SSM1A2F.TMP"), QStringLiteral("SSM1A2F.TMP") + EnvelopeFileSuffix()};
+    for (const QString& name : handIn) mailFile(MailBoxPath(MailBoxes::kSend) + name, mail);
+    EXPECT_EQ(ConsistencyRebuild::DamageFound(), QString());
+
+    EXPECT_EQ(ConsistencyRebuild(calls).MailFileChk(-1), -1);
+    EXPECT_EQ(ConsistencyRebuild(calls).MailListChk(-1), -1);
+    EXPECT_TRUE(ids(MailBoxes::kSend).isEmpty());
+    EXPECT_EQ(QDir(MailBoxPath(MailBoxes::kSend)).entryList(QDir::Files | QDir::Hidden, QDir::Name), handIn);
+}
+
 // A pack killed after its index save leaves the plain file beside the
 // archive that has the row: the plain twin goes once the two are compared,
 // and the comparison unpacks in WORK, never in $TMPDIR.

@@ -77,6 +77,13 @@ inline QStringList IndexIds(int box) {
     return ids;
 }
 
+// The ids of a box's index file once it holds that many rows: a mail a
+// client handed in is filed a moment after its client heard 250.
+inline QStringList IndexIdsOnce(int box, qsizetype rows) {
+    EventWait::until([&] { return IndexIds(box).size() == rows; }, kRoadWaitMs);
+    return IndexIds(box);
+}
+
 // The files of a box folder, its index file left out.
 inline QStringList MailFiles(int box) {
     return QDir(MailBoxPath(box)).entryList(QDir::Files, QDir::Name).filter(QRegularExpression("(?<!\\.inf)$"));

@@ -68,7 +68,7 @@ TEST_F(LocalRoadTest, MailHandedInLandsInTheSendBoxWithItsRowAndRecipients) {
     EXPECT_EQ(client({"send", QString::number(smtpPort), "taro@example.jp", file.fileName(), "friend2@example.org",
                       "secret@example.net"}),
               "sent 0 refused");
-    const QStringList sendRows = IndexIds(2);
+    const QStringList sendRows = IndexIdsOnce(2, 1);
     ASSERT_EQ(sendRows.size(), 1);
     QByteArray withoutBcc = mail;
     withoutBcc.replace("Bcc: secret@example.net\r\n", "");
@@ -82,8 +82,8 @@ TEST_F(LocalRoadTest, MailHandedInLandsInTheSendBoxWithItsRowAndRecipients) {
     note.write("From: taro@example.jp\r\nTo: taro@example.jp\r\nSubject: note\r\n\r\nmilk\r\n");
     note.close();
     client({"send", QString::number(smtpPort), "taro@example.jp", note.fileName(), "taro@example.jp"});
+    EXPECT_EQ(IndexIdsOnce(0, 5).size(), 5);
     EXPECT_EQ(IndexIds(2).size(), 1);
-    EXPECT_EQ(IndexIds(0).size(), 5);
 }
 
 TEST_F(LocalRoadTest, BadClientsDoNotKeepTheOthersFromBeingServed) {
@@ -129,7 +129,7 @@ TEST_F(LocalRoadTest, AClientCannotWriteIntoTheChannelsFields) {
     file.write("From: hanako@example.jp\r\nTo: friend1@example.org\r\nSubject: queued\r\n\r\nmine\r\n");
     file.close();
     client({"send", QString::number(smtpPort), "hanako@example.jp", file.fileName(), "friend1@example.org"});
-    const QStringList queued = IndexIds(2);
+    const QStringList queued = IndexIdsOnce(2, 1);
     ASSERT_EQ(queued.size(), 1);
     const QByteArray mail = stored(QStringLiteral("送信"), queued[0]);
     const QByteArray recipients = stored(QStringLiteral("送信"), queued[0] + ".rcpt");

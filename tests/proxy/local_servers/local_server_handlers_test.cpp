@@ -2,13 +2,16 @@
 // answers they give the engine, the maildrops and served copies they make,
 // and the files and index rows a deletion, a sign-off and a handed-in mail
 // leave behind.
+#include "foundation/channel/engine_file_path.h"
 #include "foundation/channel/list_snapshot.h"
 #include "foundation/files/file_notice_hook.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "foundation/tables/row_copy.h"
 #include "platform/cp932.h"
+#include "platform/no_replace_file.h"
 #include "proxy/core/proxy_options.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/local_servers/local_server_texts.h"
@@ -19,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <cstdio>
 
 namespace {
 
@@ -327,42 +332,80 @@ protected:
         station.folder().put(QStringLiteral("送信/") + name + ".rcpt", recipients);
         return MailBoxPath(2) + name;
     }
+    // The id the main program's last answer told the engine to store the mail under.
+    QString answeredId() const { return lastAnswer().section(u'\t', 4); }
+    // What the engine does right before its 250: the main program's copy
+    // goes into place under the id, its envelope first. False when it could
+    // not (the copy was taken back).
+    static bool putInPlace(const QString& mailFile, const QString& msid) {
+        const QString copy = EngineFilePath::FilingCopyOf(mailFile);
+        if (QFile::exists(copy + ".rcpt") && std::rename(QFile::encodeName(copy + ".rcpt").constData(),
+                                                         QFile::encodeName(MailBoxPath(2) + msid + ".rcpt").constData()) != 0)
+            return false;
+        return NoReplaceFile::move(copy, MailBoxPath(2) + msid) == 0;
+    }
+    // What the engine does once it answered its client: with `kept` the
+    // main program's copy was put in place first; its own files go, and its
+    // end is told.
+    void engineEnds(const QString& mailFile, bool kept, const QString& sockNo = "2") {
+        if (kept && !answeredId().isEmpty()) {
+            EXPECT_TRUE(putInPlace(mailFile, answeredId()));
+        }
+        QFile::remove(mailFile);
+        QFile::remove(mailFile + ".rcpt");
+        handlers.SSMTPRecvEnd(sockNo, mailFile);
+    }
+    // A mail its client heard taken.
+    void handIn(const QByteArray& mail, const QByteArray& recipients) {
+        const QString path = handedIn(mail, recipients);
+        handlers.SSMTPRecvNote("2", "", path);
+        engineEnds(path, true);
+    }
     // The mail files of the send box, its index file left out.
     QStringList sendBoxFiles() const {
         return QDir(MailBoxPath(2)).entryList(QDir::Files, QDir::Name).filter(QRegularExpression("(?<!\\.inf)$"));
     }
+    QStringList hiddenFiles() const { return QDir(MailBoxPath(2)).entryList({".*"}, QDir::Files | QDir::Hidden); }
 };
 
 TEST_F(LocalSmtpFilingTest, AMailIsFiledIntoTheSendBoxWithItsEnvelopeAndWithoutItsBlindCopies) {
     const QByteArray mail = "From: Taro <taro@example.jp>\r\nTo: friend@example.org\r\nBcc: secret@example.net\r\n"
                             "Subject: plans\r\nMessage-Id: <1@example.jp>\r\nDate: Mon, 14 Dec 2026 10:00:00 +0900\r\n"
                             "\r\nBcc: stays in the body\r\n";
-    handlers.SSMTPRecvNote("2", "taro@example.jp", handedIn(mail, "friend@example.org\r\nsecret@example.net\r\n"));
-    EXPECT_EQ(lastAnswer(), Text("RES\t2\tOK\t新規登録です"));
-    ASSERT_EQ(station.box(2).rowCount(), 1);
-    const QString msid = station.box(2).cell(1, MailRow::kMessageId);
+    const QString path = handedIn(mail, "friend@example.org\r\nsecret@example.net\r\n");
+    handlers.SSMTPRecvNote("2", "taro@example.jp", path);
+    const QString msid = answeredId();
+    EXPECT_EQ(lastAnswer(), Text("RES\t2\tOK\t新規登録です\t") + msid);
+    // Until the engine puts it in place, the mail is a copy beside its file.
     QByteArray stored = mail;
     stored.replace("Bcc: secret@example.net\r\n", "");
+    EXPECT_EQ(station.folder().get(QStringLiteral("送信/.SSM1A.TMP")), stored);
+    EXPECT_EQ(hiddenFiles(), (QStringList{".SSM1A.TMP", ".SSM1A.TMP.rcpt"}));
+    EXPECT_EQ(sendBoxFiles(), (QStringList{"SSM1A.TMP", "SSM1A.TMP.rcpt"}));
+    EXPECT_EQ(station.box(2).rowCount(), 0);
+    EXPECT_FALSE(events.contains("sendsoon"));
+
+    engineEnds(path, true);
+    ASSERT_EQ(station.box(2).rowCount(), 1);
+    EXPECT_EQ(station.box(2).cell(1, MailRow::kMessageId), msid);
     EXPECT_EQ(station.folder().get(QStringLiteral("送信/") + msid), stored);
     EXPECT_EQ(station.folder().get(QStringLiteral("送信/") + msid + ".rcpt"),
               QByteArray("friend@example.org\r\nsecret@example.net\r\n"));
     EXPECT_EQ(indexIds(2), QStringList{msid});
     EXPECT_EQ(sendBoxFiles(), (QStringList{msid, msid + ".rcpt"})) << "the engine's files are gone";
+    EXPECT_TRUE(hiddenFiles().isEmpty());
     EXPECT_TRUE(events.contains("sendsoon"));
     EXPECT_EQ(TableChangedFlags[2], 0);
 }
 
 TEST_F(LocalSmtpFilingTest, ABlindCopyTheEnvelopeLacksStillJoinsTheRecipients) {
-    handlers.SSMTPRecvNote("2", "", handedIn("From: taro@example.jp\r\nTo: a@example.org\r\nBcc: b@example.org\r\n\r\nx\r\n",
-                                             "a@example.org\r\n"));
+    handIn("From: taro@example.jp\r\nTo: a@example.org\r\nBcc: b@example.org\r\n\r\nx\r\n", "a@example.org\r\n");
     const QString msid = station.box(2).cell(1, MailRow::kMessageId);
     EXPECT_EQ(station.folder().get(QStringLiteral("送信/") + msid + ".rcpt"), QByteArray("a@example.org\r\nb@example.org\r\n"));
 }
 
 TEST_F(LocalSmtpFilingTest, AMailToOneselfGoesToTheReceiveBoxUnlessItAlsoGoesToOthers) {
-    handlers.SSMTPRecvNote("2", "", handedIn("From: taro@example.jp\r\nTo: Taro <taro@example.jp>\r\nSubject: memo\r\n\r\nx\r\n",
-                                             "taro@example.jp\r\n"));
-    EXPECT_EQ(lastAnswer(), Text("RES\t2\tOK\t新規登録です"));
+    handIn("From: taro@example.jp\r\nTo: Taro <taro@example.jp>\r\nSubject: memo\r\n\r\nx\r\n", "taro@example.jp\r\n");
     ASSERT_EQ(station.box(0).rowCount(), 1);
     EXPECT_EQ(station.box(2).rowCount(), 0);
     const QString msid = station.box(0).cell(1, MailRow::kMessageId);
@@ -373,19 +416,75 @@ TEST_F(LocalSmtpFilingTest, AMailToOneselfGoesToTheReceiveBoxUnlessItAlsoGoesToO
     EXPECT_TRUE(events.contains("notify 0 -1"));
 
     // The same mail with a blind copy to a friend must still be sent.
-    handlers.SSMTPRecvNote("2", "", handedIn("From: taro@example.jp\r\nTo: taro@example.jp\r\nSubject: memo 2\r\n\r\nx\r\n",
-                                             "taro@example.jp\r\nfriend@example.org\r\n"));
+    handIn("From: taro@example.jp\r\nTo: taro@example.jp\r\nSubject: memo 2\r\n\r\nx\r\n",
+           "taro@example.jp\r\nfriend@example.org\r\n");
     EXPECT_EQ(station.box(2).rowCount(), 1);
     EXPECT_EQ(station.box(0).rowCount(), 1);
+}
+
+// However the hand-in ends, a mail the engine put in place (its client was
+// answered 250) is filed with its envelope, and any other leaves nothing:
+// whether the engine says it is through, the session ends, or the engine is
+// gone without a word (or goes with the main program).
+TEST_F(LocalSmtpFilingTest, AMailIsFiledExactlyWhenTheEnginePutItInPlace) {
+    enum class End { Told, SessionEnd, EngineGone };
+    struct Case {
+        const char* name;
+        bool kept;
+        End end;
+    };
+    const Case cases[] = {
+        {"kept, told", true, End::Told},          {"refused, told", false, End::Told},
+        {"kept, session end", true, End::SessionEnd}, {"refused, session end", false, End::SessionEnd},
+        {"kept, engine gone", true, End::EngineGone}, {"refused, engine gone", false, End::EngineGone},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QByteArray mail = "From: taro@example.jp\r\nTo: a@example.org\r\nSubject: case " +
+                                QByteArray::number(++n) + "\r\n\r\nx\r\n";
+        const QString path = handedIn(mail, "a@example.org\r\nb@example.org\r\n");
+        handlers.SSMTPRecvNote("4", "", path);
+        const QString msid = answeredId();
+        ASSERT_FALSE(msid.isEmpty()) << c.name;
+        if (c.kept) {
+            EXPECT_TRUE(putInPlace(path, msid)) << c.name;
+        }
+        switch (c.end) {
+        case End::Told: handlers.SSMTPRecvEnd("4", path); break;
+        case End::SessionEnd: handlers.SSMTPActiveSet("SingleEnd", "4"); break;
+        case End::EngineGone: handlers.SettleHandIns(); break;
+        }
+        QFile::remove(path);
+        QFile::remove(path + ".rcpt");
+        EXPECT_EQ(indexIds(2).contains(msid), c.kept) << c.name;
+        EXPECT_EQ(QFile::exists(MailBoxPath(2) + msid), c.kept) << c.name;
+        EXPECT_EQ(QFile::exists(MailBoxPath(2) + msid + ".rcpt"), c.kept) << c.name;
+        EXPECT_TRUE(hiddenFiles().isEmpty()) << c.name;
+        EXPECT_EQ(handlers.SmtpServerLV.rowCount(), 0) << c.name;
+    }
+    EXPECT_EQ(station.box(2).rowCount(), 3);
+}
+
+// A copy the main program took back can no longer be put in place: the
+// engine's move fails, and its client hears the mail refused.
+TEST_F(LocalSmtpFilingTest, ACopyTakenBackCannotBePutInPlace) {
+    const QString path = handedIn("From: taro@example.jp\r\nTo: a@example.org\r\n\r\nx\r\n", "a@example.org\r\n");
+    handlers.SSMTPRecvNote("2", "", path);
+    const QString msid = answeredId();
+    handlers.SettleHandIns();
+    EXPECT_FALSE(putInPlace(path, msid));
+    EXPECT_FALSE(QFile::exists(MailBoxPath(2) + msid));
+    EXPECT_EQ(station.box(2).rowCount(), 0);
+    EXPECT_TRUE(hiddenFiles().isEmpty());
 }
 
 TEST_F(LocalSmtpFilingTest, AMailWithoutSenderIsRefusedAndItsFilesAreLeftToTheEngine) {
     handlers.SSMTPRecvNote("3", "", handedIn("To: a@example.org\r\nSubject: who\r\n\r\nx\r\n", "a@example.org\r\n"));
     EXPECT_EQ(lastAnswer(), Text("RES\t3\tNG\tデータが不正と思われますのでデータは破棄します"));
     EXPECT_EQ(sendBoxFiles(), (QStringList{"SSM1A.TMP", "SSM1A.TMP.rcpt"}));
+    EXPECT_TRUE(hiddenFiles().isEmpty());
     EXPECT_EQ(station.box(2).rowCount(), 0);
 }
-
 TEST_F(LocalSmtpFilingTest, OnlyATemporaryFileOfTheServerInTheSendBoxIsTaken) {
     // A queued mail of another member, its side file, and files that are no
     // temporary file of the local SMTP server: none is filed or touched.
@@ -421,14 +520,48 @@ TEST_F(LocalSmtpFilingTest, OnlyATemporaryFileOfTheServerInTheSendBoxIsTaken) {
     EXPECT_EQ(station.box(2).rowCount(), 0);
 }
 
-TEST_F(LocalSmtpFilingTest, TheSameMailHandedInAgainTakesThePlaceOfTheStoredOne) {
+// A client that did not hear 250 hands the same mail in again: while it
+// waits in 送信 nothing more is filed; once sent, it is filed anew in place
+// of the sent one.
+TEST_F(LocalSmtpFilingTest, TheSameMailHandedInAgainIsStoredOnce) {
     const QByteArray mail = "From: taro@example.jp\r\nTo: a@example.org\r\nMessage-Id: <7@example.jp>\r\n"
                             "Date: Mon, 14 Dec 2026 10:00:00 +0900\r\n\r\nx\r\n";
-    handlers.SSMTPRecvNote("2", "", handedIn(mail, "a@example.org\r\n"));
-    handlers.SSMTPRecvNote("2", "", handedIn(mail, "a@example.org\r\n"));
-    EXPECT_EQ(lastAnswer(), Text("RES\t2\tOK\t既に登録されているので過去のデータを削除し新規登録します"));
+    handIn(mail, "a@example.org\r\n");
+    const QString msid = station.box(2).cell(1, MailRow::kMessageId);
+    const QString path = handedIn(mail, "a@example.org\r\n");
+    handlers.SSMTPRecvNote("2", "", path);
+    EXPECT_EQ(lastAnswer(), Text("RES\t2\tOK\t同じメールが既に送信を待っています"));
+    engineEnds(path, true);
+    EXPECT_EQ(indexIds(2), QStringList{msid});
+    EXPECT_EQ(sendBoxFiles(), (QStringList{msid, msid + ".rcpt"}));
+    EXPECT_TRUE(hiddenFiles().isEmpty()) << hiddenFiles().join(u' ').toStdString();
+
+    // Sent: its row and file in 送信済, its envelope gone.
+    Table& sent = station.box(3);
+    LVModule::CopyRow(sent, station.box(2), 1, -1, -1);
+    station.box(2).removeRow(1);
+    ASSERT_TRUE(QFile::rename(MailBoxPath(2) + msid, MailBoxPath(3) + msid));
+    ASSERT_TRUE(QFile::remove(MailBoxPath(2) + msid + ".rcpt"));
+    handIn(mail, "a@example.org\r\n");
+    EXPECT_EQ(lastAnswer().section(u'\t', 0, 3), Text("RES\t2\tOK\t既に登録されているので過去のデータを削除し新規登録します"));
     EXPECT_EQ(station.box(2).rowCount(), 1);
-    EXPECT_EQ(indexIds(2).size(), 1);
+    EXPECT_EQ(sent.rowCount(), 0);
+    EXPECT_TRUE(QFile::exists(MailBoxPath(2) + msid));
+    EXPECT_FALSE(QFile::exists(MailBoxPath(3) + msid));
+}
+
+// What hand-ins cut short by a kill leave in 送信 goes at the next start:
+// the engine's files and the main program's copy; the mails and their
+// envelopes stay.
+TEST_F(LocalSmtpFilingTest, TheLeftoversOfHandInsCutShortGo) {
+    for (const char* name : {"SSM1.TMP", "SSM1.TMP.rcpt", ".SSM1.TMP", ".SSM1.TMP.rcpt", "SSMABCD.TMP", ".SSM2F.TMP",
+                             "0123456789abcdef0123456789abcdef", "0123456789abcdef0123456789abcdef.rcpt",
+                             "SSM12345.TMP", ".SSMX.TMP", "CPO1.TMP"})
+        station.folder().put(QStringLiteral("送信/") + QString::fromLatin1(name), "x");
+    LocalServers::HandInLeftoversRemove();
+    EXPECT_EQ(hiddenFiles(), QStringList{".SSMX.TMP"});
+    EXPECT_EQ(sendBoxFiles(), (QStringList{"0123456789abcdef0123456789abcdef", "0123456789abcdef0123456789abcdef.rcpt",
+                                           "CPO1.TMP", "SSM12345.TMP"}));
 }
 
 }  // namespace

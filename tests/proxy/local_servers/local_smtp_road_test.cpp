@@ -32,7 +32,7 @@ TEST_F(LocalSmtpRoad, OnlyTheFamilyAndAMemberWhoCheckedTheirMailMaySend) {
 
     // The family's client runs as the station's own account.
     EXPECT_EQ(client({"note", smtp, "taro@example.jp", "from the family", "friend2@example.org"}), "sent 0 refused");
-    EXPECT_EQ(IndexIds(2).size(), 1);
+    EXPECT_EQ(IndexIdsOnce(2, 1).size(), 1);
 
     // jiro's client runs as an account of its own: it sends after a check.
     EXPECT_EQ(clientAs(*member, {"note", smtp, "jiro@example.jp", "before the check", "friend1@example.org"}),
@@ -40,7 +40,7 @@ TEST_F(LocalSmtpRoad, OnlyTheFamilyAndAMemberWhoCheckedTheirMailMaySend) {
     EXPECT_EQ(clientAs(*member, {"check", pop3, "jiro", "jiro-1"}).left(3), "(3,");
     EXPECT_EQ(clientAs(*member, {"note", smtp, "jiro@example.jp", "after the check", "friend1@example.org"}),
               "sent 0 refused");
-    EXPECT_EQ(IndexIds(2).size(), 2);
+    EXPECT_EQ(IndexIdsOnce(2, 2).size(), 2);
 
     // Another program, with a wrong password or none, sends nothing in a
     // member's name nor puts a mail into 受信.
@@ -58,7 +58,7 @@ TEST_F(LocalSmtpRoad, AMailTakesAHundredRecipients) {
     QStringList arguments{"note", QString::number(smtpPort), "taro@example.jp", "to many"};
     for (int i = 1; i <= 101; ++i) arguments << QStringLiteral("r%1@example.org").arg(i);
     EXPECT_EQ(client(arguments), "sent 1 refused");
-    const QStringList sent = IndexIds(2);
+    const QStringList sent = IndexIdsOnce(2, 1);
     ASSERT_EQ(sent.size(), 1);
     const QByteArray recipients = stored(QStringLiteral("送信"), sent[0] + ".rcpt");
     EXPECT_EQ(recipients.count("\r\n"), 100);
@@ -91,7 +91,7 @@ TEST_F(LocalSmtpSizeRoad, AMailAboveTheLimitIsRefusedAndNeverStored) {
     EXPECT_EQ(client({"big", smtp, "taro@example.jp", "a@example.com", "300"}), "refused 552");
     EXPECT_TRUE(MailFiles(2).isEmpty()) << MailFiles(2).join(' ').toStdString();
     EXPECT_EQ(client({"big", smtp, "taro@example.jp", "a@example.com", "150"}), "sent 0 refused");
-    EXPECT_EQ(IndexIds(2).size(), 1);
+    EXPECT_EQ(IndexIdsOnce(2, 1).size(), 1);
 }
 
 // The engine waits less for the filing than the main program takes to file
@@ -110,7 +110,7 @@ TEST_F(LocalSmtpFilingRoad, AMailRefusedToItsClientIsNeverFiled) {
     EXPECT_TRUE(EventWait::until(
         [&] { return client({"note", smtp, "taro@example.jp", "short", "a@example.com"}) == "sent 0 refused"; },
         kivotest::kRoadWaitMs));
-    const QStringList sent = IndexIds(2);
+    const QStringList sent = IndexIdsOnce(2, 1);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(stored(QStringLiteral("送信"), sent[0]).contains("Subject: short"));
     EXPECT_EQ(MailFiles(2), Sorted({sent[0], sent[0] + ".rcpt"}));
@@ -130,7 +130,7 @@ protected:
 TEST_F(LocalSmtpRelayRoad, LoneLineEndsLeaveAsCrLfAndDotLinesKeepTheirDot) {
     EXPECT_EQ(client({"lone-ends", QString::number(smtpPort), "taro@example.jp", "friend@example.org"}),
               "250 mail Reecved OK");
-    ASSERT_EQ(IndexIds(2).size(), 1);
+    ASSERT_EQ(IndexIdsOnce(2, 1).size(), 1);
     kivotest::PopUpSlot popUp;
     ASSERT_TRUE(popUp.command(QStringLiteral("Command\tSEND\t")));
     ASSERT_TRUE(EventWait::until([&] { return provider.received() == 1; }, kivotest::kRoadWaitMs));

@@ -93,7 +93,7 @@ TEST_F(MemberMailRoad, AWaitingHandedInMailIsNoDamageAtTheNextStart) {
     ASSERT_EQ(client({"send", QString::number(smtpPort), "taro@example.jp", file.fileName(), "friend2@example.org",
                       "secret@example.net"}),
               "sent 0 refused");
-    const QStringList waiting = IndexIds(2);
+    const QStringList waiting = IndexIdsOnce(2, 1);
     ASSERT_EQ(waiting.size(), 1);
     ASSERT_EQ(MailFiles(2), Sorted({waiting[0], waiting[0] + ".rcpt"}));
 
