@@ -407,7 +407,9 @@ int MailFileRegist(Table& table, int box, MailRegistRecord& record, const QStrin
     }
     if (deleteSourceAfter) BaseModule::FileDeleteSilent(w.source);
     record.Row = static_cast<std::int16_t>(row);
-    if (box == MailBoxes::kSend && PostPetAutoReplySetting == 1) PostPetAutoReply(MailBoxes::kSend, table, row);
+    // A mail stored aside is answered once its caller has put it in place.
+    if (box == MailBoxes::kSend && PostPetAutoReplySetting == 1 && record.StoreAt.isEmpty())
+        PostPetAutoReply(MailBoxes::kSend, table, row);
     return kTrue;
 }
 

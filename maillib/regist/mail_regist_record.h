@@ -23,9 +23,10 @@ struct MailRegistRecord {
     // the index saved after it); only where the row is not appended at once
     bool SyncLater = false;
     // in: a copy (copy mode, not the packed box) is stored at this path
-    // instead of under its box's folder, and an earlier copy of the same mail
-    // in a box is neither refused nor touched: the caller puts the mail in
-    // place later, or takes it back (a mail a member's client hands in, kept
-    // only once its client is told so)
+    // instead of under its box's folder, an earlier copy of the same mail in
+    // a box is neither refused nor touched, and a PostPet mail of 送信 gets
+    // no automatic reply yet: the caller puts the mail in place later and
+    // answers it then, or takes it back (a mail a member's client hands in,
+    // kept only once its client is told so)
     QString StoreAt;
 };

@@ -16,6 +16,7 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/text/mail_address.h"
 #include "foundation/truth.h"
+#include "maillib/postpet/postpet_reply.h"
 #include "maillib/regist/mail_file_regist.h"
 #include "maillib/regist/regist_lookups.h"
 #include "maillib/rows/mail_folder_find.h"
@@ -109,6 +110,8 @@ void LocalServerHandlers::replaceEarlierCopy(const QString& msid) {
 
 void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients) {
     const QString msid = SmtpServerLV.cell(row, MailRow::kMessageId);
+    // A pet's mail is answered once it is the station's.
+    if (MailModule::PostPetAutoReplySetting == 1) MailModule::PostPetAutoReply(MailBoxes::kSend, SmtpServerLV, row);
     int target = MailBoxes::kSend;
     const QString received = MailBoxPath(MailBoxes::kReceive) + msid;
     if (toSelf(SmtpServerLV, row, recipients) &&

@@ -15,6 +15,7 @@
 #include "proxy/core/proxy_options.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/local_servers/local_server_texts.h"
+#include "tests/maillib/postpet/pet_mail.h"
 #include "tests/maillib/regist/station_boxes.h"
 
 #include <gtest/gtest.h>
@@ -463,6 +464,18 @@ TEST_F(LocalSmtpFilingTest, AMailIsFiledExactlyWhenTheEnginePutItInPlace) {
         EXPECT_EQ(handlers.SmtpServerLV.rowCount(), 0) << c.name;
     }
     EXPECT_EQ(station.box(2).rowCount(), 3);
+}
+
+// A pet's mail handed in is answered (its reply filed into 受信) once it is
+// kept, and never when it is taken back.
+TEST_F(LocalSmtpFilingTest, APetsMailIsAnsweredOnlyOnceKept) {
+    for (const bool kept : {false, true}) {
+        const QString path = handedIn(kivotest::petMail(kivotest::petRecord()), "hanako@example.jp\r\n");
+        handlers.SSMTPRecvNote("2", "", path);
+        engineEnds(path, kept);
+        EXPECT_EQ(station.box(0).rowCount(), kept ? 1 : 0) << kept;
+    }
+    EXPECT_EQ(station.box(2).rowCount(), 1);
 }
 
 // A copy the main program took back can no longer be put in place: the
