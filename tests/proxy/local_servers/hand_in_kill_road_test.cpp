@@ -5,7 +5,6 @@
 // after a pause, as mail clients do. Every mail reaches the provider exactly
 // once: a hand-in cut short by a kill is never filed behind its client's
 // back, and a mail the station kept is one its client was told it took.
-#include "foundation/channel/qor_module.h"
 #include "tests/proxy/local_servers/local_road_fixture.h"
 #include "tests/support/smtp_road_peer.h"
 
@@ -14,7 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QList>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -34,22 +35,25 @@ constexpr int kMailsEach = 12;
 constexpr qint64 kLargeBytes = 6 * 1024 * 1024;
 constexpr int kClientSeconds = 300;
 
-QByteArray MessageId(int client, int mail) {
-    return QByteArray("<hand-in-") + QByteArray::number(client) + '-' + QByteArray::number(mail) + "@example.jp>";
-}
-
-QByteArray Mail(int client, int mail) {
-    const QByteArray from = client == 1 ? "jiro@example.jp" : "taro@example.jp";
-    QByteArray text = "From: " + from + "\r\nTo: friend@example.org\r\nSubject: hand-in " + QByteArray::number(client) +
-                      '-' + QByteArray::number(mail) + "\r\nMessage-ID: " + MessageId(client, mail) +
-                      "\r\nDate: Thu, 17 Dec 2026 10:" + QByteArray::number(10 + client) + ':' +
-                      QByteArray::number(10 + mail) + " +0900\r\n\r\n";
-    const QByteArray line = QByteArray(76, 'x') + "\r\n";
-    const qint64 body = mail % 3 == 0 ? kLargeBytes : 2048;
-    text.reserve(text.size() + body + line.size());
-    while (text.size() < body) text += line;
-    return text;
-}
+// A mail of a batch of the clients' work, by its client and its place.
+struct MailOf {
+    int batch, client, mail;
+    QByteArray messageId() const {
+        return "<hand-in-" + QByteArray::number(batch) + '-' + QByteArray::number(client) + '-' +
+               QByteArray::number(mail) + "@example.jp>";
+    }
+    QByteArray text() const {
+        const QByteArray from = client == 1 ? "jiro@example.jp" : "taro@example.jp";
+        QByteArray text = "From: " + from + "\r\nTo: friend@example.org\r\nSubject: hand-in " + messageId() +
+                          "\r\nMessage-ID: " + messageId() + "\r\nDate: Thu, 17 Dec 2026 10:" +
+                          QByteArray::number(10 + client) + ':' + QByteArray::number(10 + mail) + " +0900\r\n\r\n";
+        const QByteArray line = QByteArray(76, 'x') + "\r\n";
+        const qint64 body = mail % 3 == 0 ? kLargeBytes : 2048;
+        text.reserve(text.size() + body + line.size());
+        while (text.size() < body) text += line;
+        return text;
+    }
+};
 
 // The Message-ID a mail the provider took names, "" when none.
 QByteArray MessageIdOf(const QByteArray& mail) {
@@ -79,22 +83,29 @@ protected:
 
     QString sendBox() const { return station.folder().file(QStringLiteral("送信")); }
 
-    // The clients, each handing in its mails one after another.
+    // A new batch of the clients' work: each client hands in its mails one
+    // after another.
     void startClients() {
+        collect();
+        clients.clear();
+        const int batch = batches++;
         for (int c = 0; c < kClientCount; ++c) {
             QStringList files;
             for (int m = 0; m < kMailsEach; ++m) {
-                const QString name = QStringLiteral("mail-%1-%2.eml").arg(c).arg(m);
-                QFile file(mails.filePath(name));
+                const MailOf mail{batch, c, m};
+                const QByteArray text = mail.text();
+                if (m % 3 == 0) largeSizes.insert(text.size());
+                QFile file(work.filePath(QStringLiteral("mail-%1-%2-%3.eml").arg(batch).arg(c).arg(m)));
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                ASSERT_EQ(file.write(Mail(c, m)), Mail(c, m).size());
+                ASSERT_EQ(file.write(text), text.size());
                 files << file.fileName();
+                handedIn << mail.messageId();
             }
             auto client = std::make_unique<QProcess>();
             client->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             client->setProcessEnvironment(clientEnvironment);
-            client->start(python, QStringList{kivotest::LocalRoad::kClients, QStringLiteral("hand-in-retrying"), QString::number(smtpPort),
-                                              QString::number(kClientSeconds)} +
+            client->start(python, QStringList{kivotest::LocalRoad::kClients, QStringLiteral("hand-in-retrying"),
+                                              QString::number(smtpPort), QString::number(kClientSeconds)} +
                                       files);
             ASSERT_TRUE(client->waitForStarted(10000));
             clients.push_back(std::move(client));
@@ -105,20 +116,17 @@ protected:
             if (client->state() != QProcess::NotRunning) return false;
         return true;
     }
-    // The clients' lines so far, one a mail.
-    int heard() {
-        for (size_t c = 0; c < clients.size(); ++c)
-            said[c] += QString::fromUtf8(clients[c]->readAllStandardOutput());
-        int lines = 0;
-        for (const QString& text : said) lines += int(text.count(u'\n'));
-        return lines;
+    // What the clients said so far, a line a mail; how many lines.
+    int collect() {
+        for (const auto& client : clients) said += QString::fromUtf8(client->readAllStandardOutput());
+        return int(said.count(u'\n'));
     }
 
     // A large mail's text lies whole in the engine's file: the main program
     // is filing it, or about to.
     bool largeMailWhole() const {
         for (const QFileInfo& file : QDir(sendBox()).entryInfoList({QStringLiteral("SSM*.TMP")}, QDir::Files))
-            if (file.size() == Mail(0, 0).size()) return true;
+            if (largeSizes.contains(file.size())) return true;
         return false;
     }
 
@@ -160,67 +168,67 @@ protected:
                 return true;
             },
             kivotest::kRoadWaitMs);
-        if (!sent) return ::testing::AssertionFailure() << "still waiting: " << IndexIds(MailBoxes::kSend).join(' ').toStdString();
+        if (!sent)
+            return ::testing::AssertionFailure() << "still waiting: " << IndexIds(MailBoxes::kSend).join(' ').toStdString();
         EventWait::pumpFor(500);
         return ::testing::AssertionSuccess();
     }
 
     kivotest::SmtpPeer provider{QStringLiteral("take")};
-    QTemporaryDir mails;
+    QTemporaryDir work;
     std::vector<std::unique_ptr<QProcess>> clients;
-    QString said[kClientCount];
+    int batches = 0;
+    QSet<qint64> largeSizes;
+    QList<QByteArray> handedIn;
+    QString said;
 };
 
-// The kills come through the clients' whole work: each after another mail
-// was handed in, when a large mail lies whole in the engine's file or at a
-// moment of the clients' work. After each the station sends what waits, so
-// a mail filed behind its client's back would be gone before the client
-// hands it in again.
+// The kills come through the clients' work, a new batch of it whenever the
+// clients are through before the kills: each after another mail was handed
+// in, when a large mail lies whole in the engine's file or at a moment of
+// the clients' work. After each the station sends what waits, so a mail
+// filed behind its client's back would be gone before the client hands it
+// in again.
 TEST_P(HandInKillRoad, EveryHandedInMailReachesTheProviderOnce) {
     const bool mainProgram = GetParam();
     const int rounds = mainProgram ? 4 : 8;
     std::mt19937 pick(mainProgram ? 77 : 7);
     startClients();
-    int kills = 0;
     int heardBefore = 0;
-    while (kills < rounds && !clientsDone()) {
-        EventWait::until([&] { return heard() > heardBefore || clientsDone(); }, kivotest::kRoadWaitMs);
+    for (int kills = 0; kills < rounds;) {
+        if (clientsDone()) startClients();
+        EventWait::until([&] { return collect() > heardBefore || clientsDone(); }, kivotest::kRoadWaitMs);
         if (kills % 2 == 0)
             EventWait::until([&] { return largeMailWhole() || clientsDone(); }, 60000);
         else
             EventWait::pumpFor(std::uniform_int_distribution<int>(100, 1200)(pick));
-        if (clientsDone()) break;
+        if (clientsDone()) continue;
         ASSERT_TRUE(kill(mainProgram)) << "kill " << kills;
         ++kills;
-        heardBefore = heard();
+        heardBefore = collect();
         ASSERT_TRUE(sendWaiting()) << "after kill " << kills;
     }
     ASSERT_TRUE(EventWait::until([&] { return clientsDone(); }, (kClientSeconds + 60) * 1000));
-    EXPECT_GE(kills, rounds / 2) << "the clients were through before the kills";
+    collect();
 
+    // Every client heard its mails taken, some after handing them in again.
+    const QStringList lines = said.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), handedIn.size()) << said.toStdString();
     int again = 0;
-    heard();
-    for (const QString& text : said) {
-        const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
-        EXPECT_EQ(lines.size(), kMailsEach) << text.toStdString();
-        for (const QString& line : lines) {
-            EXPECT_TRUE(line.contains(QStringLiteral(" heard "))) << line.toStdString();
-            again += line.section(u' ', -1).toInt() - 1;
-        }
+    for (const QString& line : lines) {
+        EXPECT_TRUE(line.contains(QStringLiteral(" heard "))) << line.toStdString();
+        again += line.section(u' ', -1).toInt() - 1;
     }
-    std::fprintf(stderr, "%d kills, %d mails handed in again\n", kills, again);
+    std::fprintf(stderr, "%d kills, %d batches, %d mails handed in again\n", rounds, batches, again);
 
     ASSERT_TRUE(sendWaiting());
-    const int expected = kClientCount * kMailsEach;
-    EXPECT_TRUE(EventWait::until([&] { return provider.received() >= expected; }, kivotest::kRoadWaitMs));
+    EXPECT_TRUE(EventWait::until([&] { return provider.received() >= handedIn.size(); }, kivotest::kRoadWaitMs));
     // A second copy would follow its first within the run.
     EventWait::pumpFor(2000);
     QHash<QByteArray, int> copies;
     for (int n = 1; n <= provider.received(); ++n) ++copies[MessageIdOf(provider.mail(n))];
-    for (int c = 0; c < kClientCount; ++c)
-        for (int m = 0; m < kMailsEach; ++m)
-            EXPECT_EQ(copies.value(MessageId(c, m)), 1) << MessageId(c, m).toStdString();
-    EXPECT_EQ(provider.received(), expected);
+    for (const QByteArray& id : handedIn) EXPECT_EQ(copies.value(id), 1) << id.toStdString();
+    EXPECT_EQ(provider.received(), handedIn.size());
     EXPECT_TRUE(IndexIds(MailBoxes::kSend).isEmpty());
     // Nothing of a hand-in cut short is left beside the mails.
     const QStringList left = QDir(sendBox()).entryList(QDir::Files | QDir::Hidden);
