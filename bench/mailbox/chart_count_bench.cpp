@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     const Rounds ratio = count.over(loadFloor);
     std::printf("month chart over %d rows in %d boxes (%d counted); median of %d rounds, spread min-max\n",
                 kChartRows, kChartBoxes, counted, kChartRounds);
-    std::printf("count %.3f s (floor: loading the index files %.3f s)  ratio %.2f (spread %.2f-%.2f)\n",
+    std::printf("count %.3f s (floor: loading the index files %.3f s)  median ratio %.2f (spread %.2f-%.2f)\n",
                 count.median(), loadFloor.median(), ratio.median(), ratio.min(), ratio.max());
     return 0;
 }

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     const Rounds ratio = import.over(floor);
     std::printf("import: %d mails into 受信済 in %s; median of %d rounds\n", imported,
                 qPrintable(QFileInfo(dir.path()).absolutePath()), kImportRounds);
-    std::printf("import %8.0f mails/s  (%.3f s; floor copy+append %.3f s)  ratio %.2f (spread %.2f-%.2f)\n",
+    std::printf("import %8.0f mails/s  (%.3f s; floor copy+append %.3f s)  median ratio %.2f (spread %.2f-%.2f)\n",
                 kImportMails / import.median(), import.median(), floor.median(), ratio.median(), ratio.min(),
                 ratio.max());
     return 0;

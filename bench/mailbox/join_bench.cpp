@@ -131,6 +131,6 @@ int main(int argc, char** argv) {
         std::printf("join failed (ours %.3f s, python %.3f s)\n", ours, peer);
         return 1;
     }
-    std::printf("join %.3f s  python email %.3f s  ratio %.2f\n", ours, peer, ours / peer);
+    std::printf("join %.3f s  python email %.3f s  median ratio %.2f\n", ours, peer, ours / peer);
     return 0;
 }

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         }
     }
     const Rounds ratio = apply.over(floor);
-    std::printf("ratio %.2f (%.2f..%.2f, goal at most 2.0): apply %.3f s, load and save %.3f s%s\n", ratio.median(),
+    std::printf("median ratio %.2f (%.2f..%.2f, goal at most 2.0): apply %.3f s, load and save %.3f s%s\n", ratio.median(),
                 ratio.min(), ratio.max(), apply.median(), floor.median(), clean ? "" : "; ROWS CHANGED WRONGLY");
     return clean ? 0 : 1;
 }

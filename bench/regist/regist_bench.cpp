@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     const Rounds ratio = regist.over(floor);
     std::printf("registration: %d mails (%.1f MB) into the receive box in %s; median of %d rounds\n", registered,
                 totalBytes / 1e6, qPrintable(QFileInfo(dir.path()).absolutePath()), kRounds);
-    std::printf("regist %8.0f mails/s  (%.3f s; floor copy+append %.3f s)  ratio %.2f (spread %.2f-%.2f)\n",
+    std::printf("regist %8.0f mails/s  (%.3f s; floor copy+append %.3f s)  median ratio %.2f (spread %.2f-%.2f)\n",
                 kMails / regist.median(), regist.median(), floor.median(), ratio.median(), ratio.min(), ratio.max());
     return 0;
 }

@@ -107,10 +107,10 @@ int main(int argc, char** argv) {
                 bytes.size() / 1e6, kRounds);
     const Rounds loadRatio = load.over(loadFloor);
     const Rounds saveRatio = save.over(saveFloor);
-    std::printf("load  %8.0f rows/s  (%.3f s; floor read+decode %.3f s)  ratio %.2f (spread %.2f-%.2f)\n",
+    std::printf("load  %8.0f rows/s  (%.3f s; floor read+decode %.3f s)  median ratio %.2f (spread %.2f-%.2f)\n",
                 kRows / load.median(), load.median(), loadFloor.median(), loadRatio.median(), loadRatio.min(),
                 loadRatio.max());
-    std::printf("save  %8.0f rows/s  (%.3f s; floor encode+write %.3f s)  ratio %.2f (spread %.2f-%.2f)\n",
+    std::printf("save  %8.0f rows/s  (%.3f s; floor encode+write %.3f s)  median ratio %.2f (spread %.2f-%.2f)\n",
                 kRows / save.median(), save.median(), saveFloor.median(), saveRatio.median(), saveRatio.min(),
                 saveRatio.max());
     std::printf("      of which splitting decoded text into rows: %.3f s (spread %.3f-%.3f)\n", split.median(),
