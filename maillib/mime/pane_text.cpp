@@ -35,10 +35,13 @@ qint64 PageTooLong(const QString& pageFile) {
 }
 
 QString PageTooLongNote(qint64 bytes) {
-    constexpr double kMB = 1 << 20;
-    return LiteralText(MimeTexts::kPageTooLong)
-        .arg(QString::number(bytes / kMB, 'f', 1))
-        .arg(QString::number(kMostShownPageBytes / kMB, 'f', 1));
+    return LiteralText(MimeTexts::kPageTooLong).arg(MegabytesUp(bytes)).arg(MegabytesUp(kMostShownPageBytes));
+}
+
+QString MegabytesUp(qint64 bytes) {
+    constexpr qint64 kMB = qint64(1) << 20;
+    const qint64 hundredths = (qMax<qint64>(bytes, 0) * 100 + kMB - 1) / kMB;
+    return QString::number(hundredths / 100.0, 'g', 15);
 }
 
 bool KeptAsText(qint64 pageBytes, MailViewBoxes* boxes, bool& noted) {

@@ -31,6 +31,10 @@ constexpr qint64 kMostShownPageBytes = qint64(512) << 10;
 qint64 PageTooLong(const QString& pageFile);
 // The line put first in the text view that shows such a page's mail instead.
 QString PageTooLongNote(qint64 bytes);
+// A length in MB as the panes tell it: rounded up to a hundredth, with no
+// trailing zero ("0.51", "0.5", "3"), so that a length just over a bound
+// never reads as the bound itself.
+QString MegabytesUp(qint64 bytes);
 // Whether a page of that length is kept out of the HTML view; if so the
 // body gets PageTooLongNote first, unless `noted` says it has it already
 // (`noted` is then set).
