@@ -1,12 +1,13 @@
 // The real viewer handed a long text mail (ISO-2022-JP text of 4, 16 and 64
-// MB, the last the longest the companions open) as the main program hands
-// it, five rounds each:
+// MB, the last the longest the companions open, and a mail of one line of
+// 512 KiB and of 2 MiB) as the main program hands it, five rounds each:
 // - "Q" sent while the mail is being opened (a quarter of a second after its
 //   "Ack"): the seconds until the viewer has ended, against the same for a
 //   mail of a few lines (the program's own end); goal: within a second;
 // - the viewer's peak resident memory once the mail is shown and the
 //   program is idle, against its peak with the mail of a few lines; goal: a
-//   few hundred megabytes.
+//   few hundred megabytes; and the seconds until then (a one-line mail:
+//   goal a few seconds).
 // Prints each round and the median of the rounds' ratios. Run from a
 // Release build's bench/ folder (the station's programs beside it).
 #include "bench/bench_rounds.h"
@@ -97,11 +98,26 @@ int main(int argc, char** argv) {
     folder.put(QStringLiteral("受信/5a11"), viewertest::LongTextMail(2000));
     const auto fresh = [&] { QDir(folder.file(QStringLiteral("WORK"))).removeRecursively(); };
 
-    for (const int megabytes : {4, 16, 64}) {
-        const QString name = QStringLiteral("受信/%1mb").arg(megabytes);
-        folder.put(name, viewertest::LongTextMail(qint64(megabytes) << 20));
+    struct Mail {
+        QString name;
+        QByteArray bytes;
+    };
+    const auto mails = [](int which) {
+        switch (which) {
+        case 0: return Mail{QStringLiteral("4 MB text mail"), viewertest::LongTextMail(qint64(4) << 20)};
+        case 1: return Mail{QStringLiteral("16 MB text mail"), viewertest::LongTextMail(qint64(16) << 20)};
+        case 2: return Mail{QStringLiteral("64 MB text mail"), viewertest::LongTextMail(qint64(64) << 20)};
+        case 3: return Mail{QStringLiteral("mail of one 512 KiB line"), viewertest::OneLineMail(qint64(512) << 10, "line")};
+        default: return Mail{QStringLiteral("mail of one 2 MiB line"), viewertest::OneLineMail(qint64(2) << 20, "line")};
+        }
+    };
+    for (int which = 0; which < 5; ++which) {
+        const Mail mail = mails(which);
+        const QByteArray what = mail.name.toUtf8();
+        const QString name = QStringLiteral("受信/mail%1").arg(which);
+        folder.put(name, mail.bytes);
         const QString path = folder.file(name);
-        Rounds quit, quitFloor, peak, peakFloor;
+        Rounds quit, quitFloor, peak, peakFloor, shownIn;
         for (int round = 0; round < kRounds; ++round) {
             fresh();
             const double q = QuitSeconds(main, path);
@@ -113,7 +129,7 @@ int main(int argc, char** argv) {
             fresh();
             const double pf = PeakMiB(main, small, nullptr);
             if (q < 0 || qf < 0 || p < 0 || pf < 0) {
-                std::fprintf(stderr, "%d MB round %d failed (Q %.2f/%.2f s, peak %.0f/%.0f MiB)\n", megabytes,
+                std::fprintf(stderr, "%s, round %d failed (Q %.2f/%.2f s, peak %.0f/%.0f MiB)\n", what.constData(),
                              round + 1, q, qf, p, pf);
                 return 1;
             }
@@ -121,21 +137,23 @@ int main(int argc, char** argv) {
             quitFloor.add(qf);
             peak.add(p);
             peakFloor.add(pf);
-            std::printf("  %d MB round %d: Q ended it in %.3f s (a short mail %.3f s); shown in %.2f s, peak %.0f MiB "
+            shownIn.add(shown);
+            std::printf("  %s, round %d: Q ended it in %.3f s (a short mail %.3f s); shown in %.2f s, peak %.0f MiB "
                         "(a short mail %.0f MiB)\n",
-                        megabytes, round + 1, q, qf, shown, p, pf);
+                        what.constData(), round + 1, q, qf, shown, p, pf);
             std::fflush(stdout);
         }
         const Rounds quitRatio = quit.over(quitFloor);
         const Rounds peakRatio = peak.over(peakFloor);
-        std::printf("viewer, %d MB text mail: Q %.3f s, a short mail %.3f s (medians; goal within 1 s)\n", megabytes,
+        std::printf("viewer, %s: Q %.3f s, a short mail %.3f s (medians; goal within 1 s)\n", what.constData(),
                     quit.median(), quitFloor.median());
-        std::printf("viewer, %d MB text mail: Q median ratio %.2f, spread %.2f-%.2f\n", megabytes, quitRatio.median(),
+        std::printf("viewer, %s: Q median ratio %.2f, spread %.2f-%.2f\n", what.constData(), quitRatio.median(),
                     quitRatio.min(), quitRatio.max());
-        std::printf("viewer, %d MB text mail: peak %.0f MiB, a short mail %.0f MiB (medians; goal a few hundred)\n",
-                    megabytes, peak.median(), peakFloor.median());
-        std::printf("viewer, %d MB text mail: peak median ratio %.2f, spread %.2f-%.2f\n", megabytes,
-                    peakRatio.median(), peakRatio.min(), peakRatio.max());
+        std::printf("viewer, %s: shown in %.2f s (median)\n", what.constData(), shownIn.median());
+        std::printf("viewer, %s: peak %.0f MiB, a short mail %.0f MiB (medians; goal a few hundred)\n",
+                    what.constData(), peak.median(), peakFloor.median());
+        std::printf("viewer, %s: peak median ratio %.2f, spread %.2f-%.2f\n", what.constData(), peakRatio.median(),
+                    peakRatio.min(), peakRatio.max());
         std::fflush(stdout);
         QFile::remove(path);
     }

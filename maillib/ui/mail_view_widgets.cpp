@@ -10,6 +10,7 @@
 #include "maillib/mime/display_files.h"
 #include "maillib/mime/mime_texts.h"
 #include "maillib/mime/open_with.h"
+#include "maillib/ui/pane_paragraphs.h"
 #include "platform/event_wait.h"
 
 #include <QApplication>
@@ -31,33 +32,6 @@ QString text(const char16_t* literal) { return LiteralText(literal); }
 
 // The widgets take LF line ends.
 QString lines(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
-
-// A text document pays for every paragraph it makes, far more than for its
-// characters: a mail's lines go in as line breaks inside paragraphs of
-// kLinesPerParagraph lines (the text, its plain-text copy and its find
-// positions stay the same), and paragraphs stay short enough to lay out
-// quickly however long the mail is.
-constexpr int kLinesPerParagraph = 64;
-QString paneLines(const QString& text) {
-    QString out(text.size(), Qt::Uninitialized);
-    QChar* to = out.data();
-    const QChar* from = text.constData();
-    const qsizetype size = text.size();
-    int inParagraph = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        QChar c = from[i];
-        if (c == u'\r' && i + 1 < size && from[i + 1] == u'\n') continue;  // CR LF: the LF ends the line
-        if (c == u'\n') {
-            if (++inParagraph < kLinesPerParagraph)
-                c = QChar::LineSeparator;
-            else
-                inParagraph = 0;
-        }
-        *to++ = c;
-    }
-    out.truncate(to - out.constData());
-    return out;
-}
 
 bool enabledOf(const QTextEdit* edit) { return edit && edit->isEnabled(); }
 void enable(QWidget* edit, bool on) {
@@ -120,6 +94,10 @@ void MailViewWidgets::clearBody() {
 void MailViewWidgets::insertBodyText(const QString& text) {
     if (!body_) return;
     QTextDocument* document = body_->document();
+    if (document->isEmpty()) bodyOpen_ = {};
+    // The text joins the last paragraph.
+    const int first = document->blockCount() - 1;
+    const PaneParagraphs::Laid laid = PaneParagraphs::Lay(text, bodyOpen_, PaneParagraphs::kMailLinesPerParagraph);
     if (document->isEmpty()) {
         // A whole new document is laid out a screenful at a time, and the
         // caret stays at the top: moving it from the end would lay out the
@@ -127,23 +105,27 @@ void MailViewWidgets::insertBodyText(const QString& text) {
         QTextCursor caret(document);
         caret.setKeepPositionOnInsert(true);
         body_->setTextCursor(caret);
-        document->setPlainText(paneLines(text));
+        document->setPlainText(laid.text);
         caret = body_->textCursor();
         caret.setKeepPositionOnInsert(false);
         body_->setTextCursor(caret);
-        return;
+    } else {
+        QTextCursor end(document);
+        end.beginEditBlock();
+        end.movePosition(QTextCursor::End);
+        end.insertText(laid.text);
+        end.endEditBlock();
     }
-    QTextCursor end(document);
-    end.beginEditBlock();
-    end.movePosition(QTextCursor::End);
-    end.insertText(paneLines(text));
-    end.endEditBlock();
+    PaneParagraphs::MarkCuts(document, first, laid.cuts);
 }
 
 void MailViewWidgets::insertBodyTextFirst(const QString& text) {
     if (!body_) return;
+    PaneParagraphs::OpenParagraph open;
+    const PaneParagraphs::Laid laid = PaneParagraphs::Lay(text, open, PaneParagraphs::kMailLinesPerParagraph);
     QTextCursor start(body_->document());
-    start.insertText(paneLines(text));
+    start.insertText(laid.text);
+    PaneParagraphs::MarkCuts(body_->document(), 0, laid.cuts);
     caretToStart(body_.data());
 }
 
@@ -154,9 +136,14 @@ void MailViewWidgets::setBodyRichText(const QString& text) {
 void MailViewWidgets::moveBodyCaretToStart() { caretToStart(body_.data()); }
 
 void MailViewWidgets::setSourceText(const QString& text) {
-    if (source_) source_->setPlainText(paneLines(text));
+    if (source_) PaneTextSet(source_, text);
     // One paragraph a line: a plain pane lays out whole paragraphs.
-    if (plainSource_) plainSource_->setPlainText(lines(text));
+    if (plainSource_) {
+        PaneParagraphs::OpenParagraph open;
+        const PaneParagraphs::Laid laid = PaneParagraphs::Lay(text, open, 1);
+        plainSource_->setPlainText(laid.text);
+        PaneParagraphs::MarkCuts(plainSource_->document(), 0, laid.cuts);
+    }
 }
 
 void MailViewWidgets::setSourceEnabled(bool on) {
@@ -234,10 +221,16 @@ QPlainTextEdit* SourcePane(QWidget* parent, const char* name) {
     return pane;
 }
 
-QString SelectedPlainText(const QTextEdit* pane) {
-    QString text = pane->textCursor().selectedText();
-    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+void PaneTextSet(QTextEdit* pane, const QString& text) {
+    PaneParagraphs::OpenParagraph open;
+    const PaneParagraphs::Laid laid = PaneParagraphs::Lay(text, open, PaneParagraphs::kMailLinesPerParagraph);
+    pane->setPlainText(laid.text);
+    PaneParagraphs::MarkCuts(pane->document(), 0, laid.cuts);
 }
+
+QString PanePlainText(const QTextEdit* pane) { return PaneParagraphs::PlainText(pane->document()); }
+
+QString SelectedPlainText(const QTextEdit* pane) { return PaneParagraphs::SelectedText(pane->textCursor()); }
 
 void BusyCursorSet(bool busy) {
     if (busy)

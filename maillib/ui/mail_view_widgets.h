@@ -4,6 +4,7 @@
 #pragma once
 
 #include "maillib/mime/mail_view_boxes.h"
+#include "maillib/ui/pane_paragraphs.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -47,6 +48,8 @@ private:
     QPointer<QTextEdit> header_;
     QPointer<QTextEdit> source_;
     QPointer<QPlainTextEdit> plainSource_;
+    // The body's last paragraph, which the next text joins.
+    PaneParagraphs::OpenParagraph bodyOpen_;
 };
 
 // The list of a mail's listed parts (TmpListView), hidden until it has a
@@ -75,7 +78,11 @@ QTextEdit* ReadOnlyPane(QWidget* parent, const char* name);
 // The same for a whole mail's source: a megabyte of it is laid out a screen
 // at a time as it is scrolled, never all at once while the window opens.
 QPlainTextEdit* SourcePane(QWidget* parent, const char* name);
-// The pane's selected text with its paragraph and line separators as "\n".
+// A pane's whole text, in paragraphs of bounded length (PaneParagraphs).
+void PaneTextSet(QTextEdit* pane, const QString& text);
+// The pane's text, and its selected text, as the mail has it: "\n" for its
+// line ends, none where a long line was cut for the pane.
+QString PanePlainText(const QTextEdit* pane);
 QString SelectedPlainText(const QTextEdit* pane);
 // The busy cursor over the whole program, on or off.
 void BusyCursorSet(bool busy);

@@ -135,10 +135,11 @@ void ViewFormWindow::refresh() {
     setWindowTitle(form_.Caption);
     htmlEntry_->setVisible(form_.HtmlExists);
     htmlEntry_->setText(form_.HtmlCaption);
-    if (shownMsid_ != form_.ViewMsid || text_->toPlainText() != QString(form_.BodyText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))) {
+    if (shownMsid_ != form_.ViewMsid ||
+        MailEasyOutModule::PanePlainText(text_) != QString(form_.BodyText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))) {
         shownMsid_ = form_.ViewMsid;
         header_->setPlainText(form_.HeaderText);
-        text_->setPlainText(form_.BodyText);
+        MailEasyOutModule::PaneTextSet(text_, form_.BodyText);
         text_->moveCursor(QTextCursor::Start);
         for (int row = 1; row <= form_.TmpListView.rowCount(); ++row)
             IconModule::FileIconSet(form_.TmpListView, row, form_.TmpListView.cell(row, kPartFileColumn));

@@ -352,7 +352,7 @@ void MailFormWindow::changeEvent(QEvent* event) {
 }
 
 QString MailFormWindow::headerText() const { return summary_->toPlainText(); }
-QString MailFormWindow::bodyText() const { return text_->toPlainText(); }
+QString MailFormWindow::bodyText() const { return MailEasyOutModule::PanePlainText(text_); }
 QString MailFormWindow::bodySelection() const { return MailEasyOutModule::SelectedPlainText(text_); }
 
 bool MailFormWindow::shiftPressed() { return BaseModule::KeyPressChk(kShiftKey) != 0; }

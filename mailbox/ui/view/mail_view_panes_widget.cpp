@@ -185,7 +185,7 @@ void MailViewPanesWidget::clearPanes() {
 }
 
 QString MailViewPanesWidget::headerText() const { return header_->toPlainText(); }
-QString MailViewPanesWidget::bodyText() const { return text_->toPlainText(); }
+QString MailViewPanesWidget::bodyText() const { return MailEasyOutModule::PanePlainText(text_); }
 QString MailViewPanesWidget::bodySelection() const { return MailEasyOutModule::SelectedPlainText(text_); }
 
 bool MailViewPanesWidget::shiftPressed() { return BaseModule::KeyPressChk(kShiftKey) != 0; }

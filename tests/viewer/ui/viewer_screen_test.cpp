@@ -446,4 +446,71 @@ TEST(ViewerOnADisplay, TilingPutsEachWindowWithItsFrameInItsCell) {
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
 }
 
+// A mail of one long line (a page pasted without its line ends): a text
+// mail of half a megabyte and of two megabytes, and an HTML mail whose page
+// is one line of half a megabyte, shown in the text view. The window shows
+// the mail, its view drawn; ファイルとして保存 writes the line whole (no line
+// end where the view parted it); "Q" ends the viewer.
+TEST(ViewerLongLine, AMailOfOneLongLineShowsAndQEndsTheViewer) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    kivotest::CompanionScreen display;
+    ASSERT_TRUE(display.ready());
+    QTemporaryDir saveFolder;
+    SettingsStore::SaveSetting(ViewerTexts::kApp, ViewerTexts::kShellSection, ViewerTexts::kKeyAttachFolder,
+                               saveFolder.path());
+    struct Case {
+        const char* subject;
+        qint64 lineBytes;
+        bool page;
+    };
+    const Case cases[] = {
+        {"one line of 512 KiB", qint64(512) << 10, false},
+        {"one line of 2 MiB", qint64(2) << 20, false},
+        {"a page of one 512 KiB line", qint64(512) << 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject);
+        kivotest::MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        const QString subject = QString::fromLatin1(c.subject);
+        const QString name = QStringLiteral("1119%1").arg(&c - cases);
+        QString path;
+        if (c.page) {
+            viewertest::MailParts parts;
+            parts.subject = subject;
+            parts.text.clear();
+            QString line;
+            while (2 * line.size() < c.lineBytes) line += QStringLiteral("春の遠足は四月十日です。お弁当と水筒を忘れずに。");
+            parts.html = QStringLiteral("<html><body><p>%1</p></body></html>").arg(line);
+            path = viewertest::StoreMail(name, parts);
+        } else {
+            QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
+            path = ProgramFolder() + QStringLiteral("受信/") + name;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_GT(file.write(viewertest::OneLineMail(c.lineBytes, c.subject)), 0);
+        }
+        ASSERT_FALSE(path.isEmpty());
+        kivotest::StationProcess viewer;
+        const xcb_window_t window = ShowInViewer(display, main, viewer, path, subject);
+        ASSERT_NE(window, 0u) << "the mail is not shown; the screen has: " << display.titles();
+        const QImage shown = kivotest::SettledShot(display.display().name(), window,
+                                                   [](const QImage& shot) { return kivotest::ShotColours(shot) > 2; });
+        display.shot(window, QStringLiteral("viewer-long-line-%1.png").arg(&c - cases));
+        ASSERT_FALSE(shown.isNull()) << "the mail window is not drawn";
+        const QString saved = saveFolder.filePath(subject + QStringLiteral(".txt"));
+        ASSERT_TRUE(SaveTextAsOffered(display, window));
+        ASSERT_TRUE(EventWait::until([&] { return QFileInfo(saved).size() > 0; }, 20000)) << "nothing saved";
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = Cp932::decode(file.readAll()).trimmed();
+        EXPECT_GT(text.size(), c.lineBytes / 2 - 100);
+        EXPECT_FALSE(text.contains(QLatin1Char('\n'))) << "the line was saved parted";
+        EXPECT_TRUE(text.endsWith(QStringLiteral("忘れずに。")));
+        kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+        if (HasFatalFailure()) return;
+        QFile::remove(path);
+    }
+}
+
 }  // namespace
