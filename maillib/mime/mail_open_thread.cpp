@@ -1,6 +1,8 @@
 #include "maillib/mime/mail_open_thread.h"
 
 MailOpenThread::MailOpenThread() : worker_(new QObject) {
+    // Named, so that the system's tools (ps, a debugger, the tests) find it.
+    thread_.setObjectName(QStringLiteral("MailOpen"));
     worker_->moveToThread(&thread_);
     QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_.start();

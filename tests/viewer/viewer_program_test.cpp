@@ -10,6 +10,7 @@
 #include "tests/support/peak_memory.h"
 #include "tests/support/station_process.h"
 #include "tests/support/station_waits.h"
+#include "tests/support/thread_hold.h"
 #include "tests/viewer/fixtures/long_text_mail.h"
 #include "tests/viewer/fixtures/viewer_mails.h"
 
@@ -90,10 +91,11 @@ TEST_F(ViewerProgram, AMissingMailIsToldAndTheProgramEndsByItselfWithQuit) {
         << viewer_.standardError().toStdString();
 }
 
-// A mail as long as the companions open, 64 MB of text: while it is decoded
-// the viewer goes on taking the main program's lines, and "Q" ends it with
-// the open given up, no display file left of the mail (an open run to its
-// end leaves the mail's text there).
+// A mail as long as the companions open, 64 MB of text, its opening held
+// under way (the thread that decodes it held still once the mail's text file
+// is made, before any text is in it): the viewer goes on taking the main
+// program's lines, and "Q" ends it with the open given up, no display file
+// left of the mail (an open run to its end leaves the mail's text there).
 TEST_F(ViewerProgram, QWhileALongMailOpensEndsItAndGivesTheOpenUp) {
     const QString name = QStringLiteral("10f9");
     const QString path = ProgramFolder() + QStringLiteral("受信/") + name;
@@ -107,20 +109,32 @@ TEST_F(ViewerProgram, QWhileALongMailOpensEndsItAndGivesTheOpenUp) {
     QFile::remove(text);
     fromMain(MailLine(path));
     ASSERT_TRUE(EventWait::until([&] { return main_.count(SlotMailH, ChannelWord::Ack) == 1; }, 10000));
+    ASSERT_TRUE(EventWait::until([&] { return QFileInfo::exists(text); }, kivotest::kRoadWaitMs))
+        << "the opening did not begin";
+    const pid_t opener = kivotest::ThreadHold::Find(viewer_.processId(), QStringLiteral("MailOpen"));
+    ASSERT_NE(opener, 0) << "the viewer has no opening thread";
+    kivotest::ThreadHold hold;
+    if (!hold.hold(opener) && hold.refused())
+        GTEST_SKIP() << "the system lets no test hold a program's thread: " << hold.why().toStdString();
+    ASSERT_TRUE(hold.why().isEmpty()) << hold.why().toStdString();
+    ASSERT_EQ(QFileInfo(text).size(), 0) << "the mail's text was written before its opening was held";
     // Two more mails, the second once the first has been shown a while.
     fromMain(MailLine(storedMail()));
     ASSERT_TRUE(EventWait::until([&] { return main_.count(SlotMailH, ChannelWord::Ack) == 2; }, 60000));
     EventWait::pumpFor(500);
     fromMain(MailLine(storedMail()));
     ASSERT_TRUE(EventWait::until([&] { return main_.count(SlotMailH, ChannelWord::Ack) == 3; }, 60000));
-    EXPECT_EQ(QFileInfo(text).size(), 0) << "the line waited until the long mail was opened";
     fromMain(QStringLiteral("Q"));
+    // The windows go and the slot is let go before the program waits for the
+    // opening it gave up.
+    ASSERT_TRUE(EventWait::until([] { return KivoMapActiveChk(SlotMailH) == 0; }, kivotest::kRoadWaitMs))
+        << "Q was not taken";
+    hold.release();
     ASSERT_TRUE(viewer_.waitForExit(60000));
     EXPECT_FALSE(viewer_.crashed());
     EXPECT_EQ(viewer_.exitCode(), 0);
-    EXPECT_EQ(KivoMapActiveChk(SlotMailH), 0);
     EXPECT_EQ(main_.count(SlotMailH, kQuit), 0);
-    EXPECT_FALSE(QFileInfo::exists(text)) << "the long mail was opened to its end before Q was taken";
+    EXPECT_FALSE(QFileInfo::exists(text)) << "the long mail was opened to its end though Q came first";
     QFile::remove(path);
 }
 
