@@ -73,16 +73,17 @@ qint64 SockEngine::NowMs() {
 }
 
 void SockEngine::watchMain() {
-    if (KivoMapActiveChk(SlotMain) != 0) {
-        mainSeen_ = true;
-        mainSeenAtMs_ = NowMs();
-        return;
-    }
-    if (!mainSeen_ || quitSeen_ || shutDown_) return;
+    const MainLiveness::Look look = mainLiveness_.look(KivoMapActiveChk(SlotMain) != 0, NowMs());
+    if (look == MainLiveness::Look::Alive) mainSeenAtMs_ = mainLiveness_.lastSignMs();
+    if (look == MainLiveness::Look::Alive || look == MainLiveness::Look::NotYet || quitSeen_ || shutDown_) return;
     // Ended as on "Quit": the sessions stop, the listeners close their ports,
     // and provider connections close without QUIT, so a provider keeps every
     // mail whose filing nobody can confirm any more.
-    qWarning("KivoSock: the main program's slot is free; the engine ends");
+    if (look == MainLiveness::Look::Silent)
+        qWarning("KivoSock: the main program has been silent for %d s; the engine ends",
+                 int(MainLiveness::kSilentMs / 1000));
+    else
+        qWarning("KivoSock: the main program's slot is free; the engine ends");
     mainWatch_.stop();
     quitSeen_ = true;
     emit quitRequested();
@@ -137,7 +138,12 @@ void SockEngine::handleLine(const QString& line, int sender) {
         emit quitRequested();
         return;
     case EngineControl::Close: closeListener(fields); return;
-    case EngineControl::Active: sendToMain(Ack, sender); return;
+    case EngineControl::Active:
+        // The main program's heartbeat, answered from this thread whatever
+        // the sessions do on theirs.
+        if (sender == SlotMain) mainLiveness_.heard(NowMs());
+        sendToMain(Ack, sender);
+        return;
     case EngineControl::Res:
     case EngineControl::UidlChkAnswer:
     case EngineControl::MailChkAnswer: storeAnswer(control, fields); return;

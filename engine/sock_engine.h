@@ -3,11 +3,13 @@
 // passes the sessions' requests to the main program and their answers back,
 // and ends on "Quit", or when the main program's slot, once held, is free
 // again (a killed main program sends no "Quit"; without it the engine would
-// hold the local ports and the provider's session until the next start).
+// hold the provider's session until the next start), or when its heartbeat
+// has been silent past MainLiveness's bound.
 // It never decides anything about mail itself.
 #pragma once
 
 #include "engine/engine_outbox.h"
+#include "engine/main_liveness.h"
 #include "engine/session_kinds.h"
 #include "engine/session_record.h"
 #include "engine/sessions/pop3_server/login_penalty.h"
@@ -74,8 +76,9 @@ public:
 
     int runningSessions();
 
-    // When the engine last saw the main program hold its slot (steady clock,
-    // milliseconds); -1 before it ever did. Read by session threads.
+    // The last sign of the main program (steady clock, milliseconds): its
+    // last heartbeat, or without heartbeats the last look that saw it hold
+    // its slot; -1 before any. Read by session threads.
     qint64 mainSeenAtMs() const { return mainSeenAtMs_; }
     static qint64 NowMs();
 
@@ -117,7 +120,7 @@ private:
     KivoMapWindow window_;
     bool started_ = false;
     bool quitSeen_ = false;  // nothing after "Quit" is handled
-    bool mainSeen_ = false;  // the main program's slot was held since the start
+    MainLiveness mainLiveness_;
     std::atomic<qint64> mainSeenAtMs_{-1};
     QTimer mainWatch_;
     bool shutDown_ = false;

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <climits>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +90,20 @@ bool StatSaysEnded(const QByteArray& statLine) {
     const qulonglong flags = fields[6].toULongLong(&number);
     constexpr qulonglong kExiting = 0x4;  // the kernel's PF_EXITING: on its way out
     return !number || (flags & kExiting) != 0;
+}
+
+bool KillProgram(qint64 pid, const QString& programName) {
+    if (pid <= 0 || programName.isEmpty()) return false;
+    const QByteArray dir = "/proc/" + QByteArray::number(pid);
+    struct stat owner {};
+    if (::stat(dir.constData(), &owner) != 0 || owner.st_uid != ::getuid()) return false;
+    if (StatSaysEnded(statLineOf(dir))) return false;
+    // A program file replaced while it ran shows " (deleted)" after its name.
+    QString executable = exeLink(dir);
+    const QString replaced = QStringLiteral(" (deleted)");
+    if (executable.endsWith(replaced)) executable.chop(replaced.size());
+    if (QFileInfo(executable).fileName() != programName) return false;
+    return ::kill(pid_t(pid), SIGKILL) == 0;
 }
 
 bool OfThisDesktop(qint64 pid) {

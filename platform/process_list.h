@@ -24,6 +24,12 @@ std::vector<Process> Snapshot();
 // activate, close or take as already started.
 bool OfThisDesktop(qint64 pid);
 
+// Ends the process at once (SIGKILL, which a stopped process takes too) when
+// it is a program of our own user by that name (its executable's file name)
+// that has not ended: a process id the program went with and another took
+// is left alone. True when the signal went.
+bool KillProgram(qint64 pid, const QString& programName);
+
 // Whether a process's /proc status line tells that it has ended: gone (no
 // line), a zombie or dead, or on its way out. A process in its exec, whose
 // environment cannot be read yet, has not ended.

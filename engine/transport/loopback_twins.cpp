@@ -5,13 +5,23 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <utility>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace {
+
+constexpr int kFamilies[2] = {AF_INET6, AF_INET};
+
+}  // namespace
+
 LoopbackTwins::LoopbackTwins(int port)
-    : port_(port), twins_{Open(AF_INET6, port), Open(AF_INET, port)} {}
+    : port_(port), twins_{Open(kFamilies[0], port), Open(kFamilies[1], port)} {}
+
+LoopbackTwins::LoopbackTwins(int port, DescriptorDesk::Parcel handed, Holder again)
+    : port_(port), twins_(Handed(port, handed)), holder_(std::move(again)) {}
 
 LoopbackTwins::~LoopbackTwins() {
     for (const Twin& t : twins_)
@@ -67,6 +77,49 @@ LoopbackTwins::Twin LoopbackTwins::Open(int family, int port) {
     return t;
 }
 
+std::array<LoopbackTwins::Twin, 2> LoopbackTwins::Handed(int port, DescriptorDesk::Parcel& parcel) {
+    const QByteArray& letters = parcel.text;
+    const qsizetype listening = letters.count('L');
+    std::array<Twin, 2> twins;
+    size_t next = 0;
+    for (int i = 0; i < 2; ++i) {
+        Twin& t = twins[size_t(i)];
+        t.family = kFamilies[i];
+        const char letter = letters.size() == 2 && listening == qsizetype(parcel.fds.size()) ? letters[i] : 'F';
+        switch (letter) {
+        case 'L':
+            t.fd = parcel.fds[next++];
+            t.state = State::Listening;
+            t.handed = true;
+            break;
+        case 'T':
+            t.state = State::Taken;
+            t.failure = TransportTexts::BindFailed;
+            t.handed = true;
+            break;
+        case 'A': t.state = State::Absent; break;
+        default: t = Open(t.family, port);
+        }
+    }
+    // A parcel that does not tell its descriptors leaves none open.
+    for (; next < parcel.fds.size(); ++next) ::close(parcel.fds[next]);
+    parcel.fds.clear();
+    return twins;
+}
+
+QByteArray LoopbackTwins::handOverText() const {
+    QByteArray letters;
+    for (const Twin& t : twins_) {
+        switch (t.state) {
+        case State::Listening: letters += 'L'; break;
+        case State::Taken: letters += 'T'; break;
+        case State::Absent: letters += 'A'; break;
+        case State::Failed: letters += 'F'; break;
+        }
+    }
+    return letters;
+}
+
 QString LoopbackTwins::failure() const {
     for (const Twin& t : twins_)
         if (t.state == State::Failed) return t.failure;
@@ -82,14 +135,24 @@ QVector<LoopbackTwins::Taken> LoopbackTwins::taken() const {
 
 QStringList LoopbackTwins::retake() {
     QStringList ours;
-    for (Twin& t : twins_) {
+    std::optional<std::array<Twin, 2>> fromHolder;
+    for (size_t i = 0; i < twins_.size(); ++i) {
+        Twin& t = twins_[i];
         if (t.state != State::Taken) continue;
-        Twin again = Open(t.family, port_);
+        if (t.handed && !fromHolder) {
+            std::optional<DescriptorDesk::Parcel> parcel = holder_ ? holder_() : std::nullopt;
+            if (!parcel) continue;  // the holder did not answer: asked again next time
+            fromHolder = Handed(port_, *parcel);
+        }
+        Twin again = t.handed ? std::exchange((*fromHolder)[i], Twin{}) : Open(t.family, port_);
         // Any other failure is waited out as the holder is.
         if (again.state == State::Failed) continue;
         t = again;
         if (t.state == State::Listening) ours << AddressText(t.family, port_);
     }
+    if (fromHolder)
+        for (const Twin& unused : *fromHolder)
+            if (unused.fd >= 0) ::close(unused.fd);
     return ours;
 }
 

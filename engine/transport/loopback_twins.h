@@ -6,16 +6,30 @@
 // another program's socket holds is tried again until it is ours.
 #pragma once
 
+#include "platform/descriptor_desk.h"
+
 #include <QString>
 #include <QVector>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class LoopbackTwins {
 public:
     // Opens both twins of the port (::1 first, so a client that finds
     // 127.0.0.1 listening finds both).
     explicit LoopbackTwins(int port);
+    // What the asking of the program that holds the port (the main program)
+    // brings: its twins as handOverText() tells them, with their listening
+    // descriptors; empty when it brought nothing.
+    using Holder = std::function<std::optional<DescriptorDesk::Parcel>()>;
+    // The twins the holder handed over (their descriptors become these
+    // twins'). A twin the holder could not have for another reason than a
+    // socket in the way is opened here: the engine may have the right to a
+    // low port the main program lacks. A taken twin is asked of the holder
+    // again (`again`), never bound here, so the port stays the holder's.
+    LoopbackTwins(int port, DescriptorDesk::Parcel handed, Holder again);
     ~LoopbackTwins();
     LoopbackTwins(const LoopbackTwins&) = delete;
     LoopbackTwins& operator=(const LoopbackTwins&) = delete;
@@ -40,6 +54,11 @@ public:
     // The listening descriptors, -1 for a twin not ours, for a poll set.
     std::array<int, 2> fds() const;
 
+    // The twins as a holder hands them over: a letter a twin (L listening,
+    // T taken, A absent, F failed), ::1 first; the descriptors that go with
+    // it are fds() of the L twins, in that order.
+    QByteArray handOverText() const;
+
     // How a loopback address of the port shows in log lines.
     static QString AddressText(int family, int port);
 
@@ -50,9 +69,13 @@ private:
         int fd = -1;
         State state = State::Failed;
         QString failure;
+        bool handed = false;  // the holder's: taken back through the holder
     };
     static Twin Open(int family, int port);
+    // The twins of a holder's parcel; its descriptors are theirs (or closed).
+    static std::array<Twin, 2> Handed(int port, DescriptorDesk::Parcel& parcel);
 
     int port_;
     std::array<Twin, 2> twins_;
+    Holder holder_;
 };

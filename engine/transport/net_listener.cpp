@@ -7,6 +7,7 @@
 #include "engine/transport/net_connection.h"
 #include "engine/transport/net_timeouts.h"
 #include "engine/transport/peer_account.h"
+#include "engine/transport/port_desk.h"
 #include "engine/transport/transport_texts.h"
 #include "foundation/channel/sock_protocol.h"
 
@@ -16,6 +17,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include <netinet/in.h>
@@ -73,7 +75,9 @@ void TellTaken(SessionContext& c, const LoopbackTwins& twins, int port) {
     const SessionRecord& r = c.record();
     c.log(TransportTexts::BindFailed);
     QStringList holders;
+    QStringList addresses;
     for (const LoopbackTwins::Taken& t : twins.taken()) {
+        addresses << (t.family == AF_INET6 ? QStringLiteral("::1") : QStringLiteral("127.0.0.1"));
         // With ports of 1024 and above another account's program may have
         // taken it to hear the family's logins.
         const qint64 holder = PeerAccount::HolderOfPort(port, t.family);
@@ -84,7 +88,8 @@ void TellTaken(SessionContext& c, const LoopbackTwins& twins, int port) {
         }
         c.log(TransportTexts::PortAwaited.arg(t.address));
     }
-    c.send(SockProtocol::ReRiseLine(r.kindText, r.sockNo, r.port, holders.join(QStringLiteral("、"))));
+    const QString separator = QStringLiteral("、");
+    c.send(SockProtocol::ReRiseLine(r.kindText, r.sockNo, r.port, holders.join(separator), addresses.join(separator)));
 }
 
 // A connection given no place hears why before it is closed, so its client
@@ -114,7 +119,13 @@ SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, c
                      Dialogue dialogue) {
     SessionRecord& r = c.record();
     const int port = NetClient::PortOf(r.port, service, fallbackPort);
-    LoopbackTwins twins(port);
+    // The main program's own sockets, where it holds the port.
+    const std::unique_ptr<LoopbackTwins> held = PortDesk::Twins(port, {c.stopFd(), c.closeFd()});
+    if (!held) {
+        c.log(c.stopping() ? TransportTexts::Stopped : TransportTexts::ServerClosing);
+        return {};
+    }
+    LoopbackTwins& twins = *held;
     if (const QString failure = twins.failure(); !failure.isEmpty()) {
         c.log(failure);
         c.send(SockProtocol::ReRiseLine(r.kindText, r.sockNo, r.port));

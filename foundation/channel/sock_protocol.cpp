@@ -83,9 +83,10 @@ QString EndReport(const QString& kindText, int sockNo, const QString& accountId,
     return Line({kindText, SingleEnd, QString::number(sockNo), accountId, QString::number(status)});
 }
 
-QString ReRiseLine(const QString& kindText, int sockNo, int port, const QString& holder) {
+QString ReRiseLine(const QString& kindText, int sockNo, int port, const QString& holder, const QString& addresses) {
     QStringList fields{ReRise, kindText, QString::number(sockNo), QString::number(port)};
-    if (!holder.isEmpty()) fields << holder;
+    if (!holder.isEmpty() || !addresses.isEmpty()) fields << holder;
+    if (!addresses.isEmpty()) fields << addresses;
     return Line(fields);
 }
 

@@ -139,9 +139,11 @@ QString EngineActiveLine();
 QString StartReport(const QString& kindText, bool ok, int sockNo, const QString& accountId);
 // kind, "SingleEnd", SockNo, account id, status.
 QString EndReport(const QString& kindText, int sockNo, const QString& accountId, int status);
-// "ReRise", kind, SockNo, port, and the local account whose program holds
-// the port (empty when none is known).
-QString ReRiseLine(const QString& kindText, int sockNo, int port, const QString& holder = QString());
+// "ReRise", kind, SockNo, port, the local account whose program holds the
+// port (empty when none is known) and the loopback addresses it holds
+// ("127.0.0.1", "::1", joined by "、"; empty when not known).
+QString ReRiseLine(const QString& kindText, int sockNo, int port, const QString& holder = QString(),
+                   const QString& addresses = QString());
 
 // The copy of a line for any log: the password of a session command (field
 // 9), of a "UserChk" request (field 3) and of a PASS command, and the digest

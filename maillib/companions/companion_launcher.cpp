@@ -35,6 +35,7 @@ constexpr int kBroadcastWaitMs = 2000;
 bool validSlot(int slot) { return slot >= 0 && slot < kChannelSlotCount; }
 
 int launches[kChannelSlotCount] = {};
+qint64 launchedPids[kChannelSlotCount] = {};
 
 QString companionFolder() { return CompanionFolder(); }
 
@@ -77,6 +78,7 @@ bool startAndWait(int slot) {
         return false;
     }
     ++launches[slot];
+    launchedPids[slot] = pid;
     // Only the new program's answer counts, and it holds the slot when it
     // answers: a line its predecessor sent on the way out may have marked
     // the slot active already.
@@ -133,6 +135,8 @@ QString ProgramFileName(int slot) {
 }
 
 int Launches(int slot) { return validSlot(slot) ? launches[slot] : 0; }
+
+qint64 LaunchedPid(int slot) { return validSlot(slot) ? launchedPids[slot] : 0; }
 
 bool TaskActiveChkAndStart(int slot) {
     if (MainRun::State().endingFlag != 0 || !validSlot(slot)) return false;

@@ -21,6 +21,9 @@ bool TaskActiveChkAndStart(int slot);
 
 // How many times this program started a program for the slot.
 int Launches(int slot);
+// The process id of the program this program started last for the slot (0
+// when it started none).
+qint64 LaunchedPid(int slot);
 
 // True when a visible window whose title holds the program name exists;
 // bringToFront -1 brings it to the front.

@@ -14,6 +14,7 @@
 #include "proxy/core/proxy_options.h"
 #include "proxy/core/proxy_settings_names.h"
 #include "proxy/engine_link/engine_sender.h"
+#include "proxy/local_servers/held_ports.h"
 
 #include "foundation/settings/settings_store.h"
 
@@ -125,6 +126,8 @@ bool PasswordOpened(int row) {
 }  // namespace
 
 void ServerStartReq(bool smtp, int port) {
+    // The port is the main program's before any engine listens on it.
+    HeldPorts::Hold(smtp, port);
     const QStringList f = ServerCommand(smtp, port, Current());
     EngineSender::SendStartingEngine(SockProtocol::Line(f));
 }

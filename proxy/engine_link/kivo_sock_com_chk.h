@@ -22,8 +22,9 @@ public:
                                 int status) = 0;
     virtual void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) = 0;
     virtual void CSMTPActiveSet(const QString& report, const QString& aid, int status) = 0;
-    // holder: the local account whose program holds the port ("" unknown).
-    virtual void ServerRizeChk(const QString& kind, int port, const QString& holder) = 0;
+    // holder: the local account whose program holds the port ("" unknown);
+    // addresses: the loopback addresses it holds ("" unknown).
+    virtual void ServerRizeChk(const QString& kind, int port, const QString& holder, const QString& addresses) = 0;
     virtual void SPOP3ActiveSet(const QString& report, const QString& sockNo) = 0;
     virtual void SPOP3UserChk(const QString& sockNo, const QString& user, const QString& password) = 0;
     virtual void SPOP3APOPChk(const QString& sockNo, const QString& user, const QString& stamp,

@@ -12,8 +12,9 @@ void StationEngineHandlers::CSMTPSendNote(const QString& sockNo, const QString& 
 void StationEngineHandlers::CSMTPActiveSet(const QString& report, const QString& aid, int status) {
     SendRun::CSMTPActiveSet(report, aid, status);
 }
-void StationEngineHandlers::ServerRizeChk(const QString& kind, int port, const QString& holder) {
-    localServers_.ServerRizeChk(kind, port, holder);
+void StationEngineHandlers::ServerRizeChk(const QString& kind, int port, const QString& holder,
+                                          const QString& addresses) {
+    localServers_.ServerRizeChk(kind, port, holder, addresses);
 }
 void StationEngineHandlers::SPOP3ActiveSet(const QString& report, const QString& sockNo) {
     localServers_.SPOP3ActiveSet(report, sockNo);

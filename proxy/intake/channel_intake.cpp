@@ -1,5 +1,6 @@
 #include "proxy/intake/channel_intake.h"
 
+#include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/channel/sock_protocol.h"
 #include "platform/cp932.h"
@@ -45,14 +46,17 @@ void ChannelIntake::receive(int keyCode) {
         ProxyLog::Add(kOverlongLine.arg(text.size()));
         return;
     }
-    // A local mail client's password never reaches the log.
-    ProxyLog::Add(SockProtocol::PasswordMasked(text));
+    // A local mail client's password never reaches the log, nor the
+    // engine's answer to each second's heartbeat.
+    if (sender != SlotSock || text != ChannelWord::Ack) ProxyLog::Add(SockProtocol::PasswordMasked(text));
     const QOR_Module::MainLineRoute route = QOR_Module::MainLineRouteOf(text, sender);
     qint16& state = Companions::SlotStates[sender];
     state = QOR_Module::SlotStateAfter(route, state);
     using R = QOR_Module::MainLineRoute;
     switch (route) {
-    case R::Active: break;
+    case R::Active:
+        if (sender == SlotSock && handlers_.engineAnswered) handlers_.engineAnswered();
+        break;
     case R::Quit:
         if (keyCode == SlotPopUp && handlers_.popUpQuit) handlers_.popUpQuit();
         break;

@@ -24,6 +24,7 @@ struct IntakeHandlers {
     std::function<void(const QString&)> wandrelRequest; // the desktop pet's lines
     std::function<void()> postPetEdit;                  // the pet switcher changed
     std::function<void()> popUpQuit;                    // the pop-up notifier signed off
+    std::function<void()> engineAnswered;               // the engine's "Ack" (its heartbeat answer)
 };
 
 class ChannelIntake : public QObject {

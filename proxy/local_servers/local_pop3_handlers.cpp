@@ -115,14 +115,15 @@ void LocalServerHandlers::SSMTPActiveSet(const QString& report, const QString& s
     if (calls_.delayJobAdd) calls_.delayJobAdd(2);
 }
 
-void LocalServerHandlers::ServerRizeChk(const QString& kind, int port, const QString& holder) {
+void LocalServerHandlers::ServerRizeChk(const QString& kind, int port, const QString& holder,
+                                        const QString& addresses) {
     // The listener keeps its number: it waits for a port another program
     // holds and takes it once free, and a port changed meanwhile closes it;
     // its end report clears the number when it gave the port up.
     const bool smtp = kind.toUpper() == T::kKindSmtpServer;
     const QString message = (smtp ? T::kSmtpName : T::kPop3Name) + T::kPortInUseHead + QString::number(port) +
                             T::kPortInUseMiddle + (holder.isEmpty() ? QString() : T::kPortHolder.arg(holder)) +
-                            T::kPortInUseTail;
+                            (addresses.isEmpty() ? QString() : T::kPortAddresses.arg(addresses)) + T::kPortInUseTail;
     if (calls_.portInUse) calls_.portInUse(message, smtp ? 1 : 0);
 }
 

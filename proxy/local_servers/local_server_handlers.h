@@ -41,7 +41,8 @@ public:
     // A listener could not open its port (or one of its loopback addresses);
     // holder: the local accounts whose programs hold it ("" unknown), named
     // in the message.
-    void ServerRizeChk(const QString& kind, int port, const QString& holder = QString());
+    void ServerRizeChk(const QString& kind, int port, const QString& holder = QString(),
+                       const QString& addresses = QString());
     void SPOP3ActiveSet(const QString& report, const QString& sockNo);
     void SSMTPActiveSet(const QString& report, const QString& sockNo);
     void SPOP3UserChk(const QString& sockNo, const QString& user, const QString& password);

@@ -16,6 +16,11 @@ inline const QString kPortInUseTail = QStringLiteral("\r\n変更してくださ�
 // account's program on the family's port hears the family's passwords.
 inline const QString kPortHolder = QStringLiteral(
     "\r\n使用しているのは、このパソコンのローカルアカウント %1 のプログラムです。");
+// Our own: the loopback addresses it holds. A client set to "localhost" may
+// try either, and reach that program instead of the station.
+inline const QString kPortAddresses = QStringLiteral(
+    "\r\n使用されているアドレスは %1 です。「localhost」に設定したメールソフトは、"
+    "このプログラムに接続することがあります。");
 
 // The words of the listener reports.
 inline const QString kReportOk = QStringLiteral("OK");

@@ -260,6 +260,9 @@ bool StationStart::ChannelOpen() {
             [this](const QString& line) { ProxyCompanion::WandrelRequestExec(line, services_); },
             [] { ProxyCall::PostPetEditRefresh(); },
             [this] { view_.PopUpButtonRelease(); },
+            [this] {
+                if (engineWatch_) engineWatch_->answered();
+            },
         });
     QOR_Module::ChannelCreate();
     QOR_Module::ChannelUseSet(SlotMain, &receiver_);

@@ -250,8 +250,11 @@ TEST_F(LocalPop3, EmptyMaildrop) {
 TEST_F(LocalPop3, ASecondServerOnTheSamePortRisesAndWaitsUntilClosed) {
     main.send(serverCommand(port));
     EXPECT_TRUE(main.engineSays(QStringLiteral("SPOP3\tOK\t1\t\t0")));
-    // The first server is this process's: the line names its local account.
-    EXPECT_TRUE(main.engineSays(QStringLiteral("ReRise\tSPOP3\t1\t%1\t%2").arg(port).arg(PeerAccount::Name(::geteuid()))));
+    // The first server is this process's: the line names its local account
+    // and both addresses.
+    const QString addresses = kivotest::HasIpv6Loopback() ? QStringLiteral("::1、127.0.0.1") : QStringLiteral("127.0.0.1");
+    EXPECT_TRUE(main.engineSays(
+        QStringLiteral("ReRise\tSPOP3\t1\t%1\t%2\t%3").arg(port).arg(PeerAccount::Name(::geteuid()), addresses)));
     EXPECT_TRUE(logged(QStringLiteral("bind()エラー")));
     EXPECT_TRUE(main.engineSaysNothingMore(NetListener::kRetakeMs * 2));
     main.send(QStringLiteral("Close\t1"));

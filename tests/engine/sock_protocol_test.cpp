@@ -74,6 +74,7 @@ TEST(EngineLineTest, ReportsHaveTheirFields) {
     EXPECT_EQ(StartReport("CPOP3", false, 5, "0001"), QStringLiteral("CPOP3\tNG\t-1\t0001\t32768"));
     EXPECT_EQ(EndReport("CPOP3", 0, "0001", 4105), QStringLiteral("CPOP3\tSingleEnd\t0\t0001\t4105"));
     EXPECT_EQ(ReRiseLine("SSMTP", 3, 25), QStringLiteral("ReRise\tSSMTP\t3\t25"));
+    EXPECT_EQ(ReRiseLine("SSMTP", 3, 25, "", "::1"), QStringLiteral("ReRise\tSSMTP\t3\t25\t\t::1"));
     EXPECT_EQ(EndReport("CPOP3", 0, "00\t01", 0), QStringLiteral("CPOP3\tSingleEnd\t0\t00 01\t0"));
 }
 

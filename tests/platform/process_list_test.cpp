@@ -6,9 +6,12 @@
 #include "tests/support/temp_program_folder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,6 +109,26 @@ TEST(ProcessListDesktop, AnotherAccountsProcessIsNotOurs) {
     if (::getuid() == 0) GTEST_SKIP() << "the first process is our own account's";
     EXPECT_FALSE(ProcessList::OfThisDesktop(1));
     EXPECT_TRUE(ProcessList::OfThisDesktop(::getpid()));
+}
+
+// A hung program is ended by its process id only while that id is still the
+// program's: a stopped one takes the kill, another program under the name
+// asked for, or an id the program went with, does not.
+TEST(ProcessListKill, EndsOnlyTheProgramNamed) {
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(sleeper.waitForStarted(10000));
+    const qint64 pid = sleeper.processId();
+    // Its exec done: the process's executable is sleep's.
+    ASSERT_TRUE(EventWait::until(
+        [&] { return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("/sleep"); }, 60000));
+    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+    EXPECT_FALSE(ProcessList::KillProgram(pid, QStringLiteral("KivoSock")));
+    EXPECT_TRUE(ProcessList::KillProgram(pid, QStringLiteral("sleep")));
+    ASSERT_TRUE(sleeper.waitForFinished(10000));
+    EXPECT_EQ(sleeper.exitStatus(), QProcess::CrashExit);
+    EXPECT_FALSE(ProcessList::KillProgram(pid, QStringLiteral("sleep"))) << "gone";
+    EXPECT_FALSE(ProcessList::KillProgram(0, QStringLiteral("sleep")));
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ protected:
                                    },
                                    [this](const QString& l) { other << "tran:" + l; },
                                    [this](const QString& l) { other << "pet:" + l; },
-                                   [this] { other << "postpet"; }, [this] { other << "popupquit"; }});
+                                   [this] { other << "postpet"; }, [this] { other << "popupquit"; },
+                                   [this] { other << "engine answered"; }});
         ASSERT_TRUE(QOR_Module::ChannelUseSet(SlotMain, &window));
     }
     void TearDown() override { QOR_Module::ChannelClose(SlotMain); }
@@ -80,6 +81,22 @@ TEST_F(ChannelIntakeTest, AckAndActiveMarkTheSlotActive) {
         return Companions::SlotStates[SlotSpeak] == SlotStateActive &&
                Companions::SlotStates[SlotPopUp] == SlotStateActive;
     }));
+}
+
+// The engine's answer to each second's heartbeat tells the watch it lives,
+// and is no line for the log; another program's "Ack" is not the engine's.
+TEST_F(ChannelIntakeTest, TheEnginesAckAnswersTheHeartbeatWithoutALogLine) {
+    const int logged = ProxyLog::List().count();
+    From(SlotSock, "Ack");
+    From(SlotSpeak, "Ack");
+    From(SlotSock, "Active\t3");
+    ASSERT_TRUE(Settle([&] { return other.size() == 2; }));
+    EventWait::pumpFor(100);
+    EXPECT_EQ(other, QStringList({"engine answered", "engine answered"}));
+    const CommLogList& log = ProxyLog::List();
+    ASSERT_EQ(log.count(), logged + 2);
+    EXPECT_TRUE(log.text(logged).contains("Ack")) << "the speech reader's";
+    EXPECT_TRUE(log.text(logged + 1).contains("Active")) << log.text(logged + 1).toStdString();
 }
 
 TEST_F(ChannelIntakeTest, PasswordsAndDigestsOfLocalClientsNeverReachTheLog) {

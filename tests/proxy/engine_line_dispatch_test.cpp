@@ -31,7 +31,9 @@ public:
     }
     void CSMTPSendNote(const QString& s, const QString& a, const QString& m) override { rec("CSMTPSendNote", s, a, m); }
     void CSMTPActiveSet(const QString& r, const QString& a, int st) override { rec("CSMTPActiveSet", r, a, st); }
-    void ServerRizeChk(const QString& k, int p, const QString& h) override { rec("ServerRizeChk", k, p, h); }
+    void ServerRizeChk(const QString& k, int p, const QString& h, const QString& a) override {
+        rec("ServerRizeChk", k, p, h, a);
+    }
     void SPOP3ActiveSet(const QString& r, const QString& s) override { rec("SPOP3ActiveSet", r, s); }
     void SPOP3UserChk(const QString& s, const QString& u, const QString& p) override { rec("SPOP3UserChk", s, u, p); }
     void SPOP3APOPChk(const QString& s, const QString& u, const QString& t, const QString& d) override {
@@ -63,8 +65,9 @@ TEST(EngineLineDispatchTest, EveryWordReachesItsHandlerWithItsFields) {
         {"CPOP3\tSingleEnd\t3\t0001\t4096", "CPOP3ActiveSet(SingleEnd|3|0001|4096)"},
         {"SENDNote\t4\t0001\tabc", "CSMTPSendNote(4|0001|abc)"},
         {"CSMTP\tOK\t4\t0001\t0", "CSMTPActiveSet(OK|0001|0)"},
-        {"ReRise\tSPOP3\t0\t110", "ServerRizeChk(SPOP3|110|)"},
-        {"ReRise\tSPOP3\t0\t1110\tmallory", "ServerRizeChk(SPOP3|1110|mallory)"},
+        {"ReRise\tSPOP3\t0\t110", "ServerRizeChk(SPOP3|110||)"},
+        {"ReRise\tSPOP3\t0\t1110\tmallory", "ServerRizeChk(SPOP3|1110|mallory|)"},
+        {"ReRise\tSPOP3\t0\t1110\tmallory\t::1", "ServerRizeChk(SPOP3|1110|mallory|::1)"},
         {"SPOP3\tOK\t1", "SPOP3ActiveSet(OK|1)"},
         {"UserChk\t07\ttaro", "SPOP3UserChk(07|taro|)"},
         {"APOPChk\t07\ttaro\t<1@h>\tabcd", "SPOP3APOPChk(07|taro|<1@h>|abcd)"},

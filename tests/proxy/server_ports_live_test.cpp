@@ -158,6 +158,8 @@ TEST_F(ServerPortsLive, AHeldPortIsRefusedAndTheOldPortGoesOnServing) {
     // The holder is this test's program: the message names its local account.
     const QString inUse = QStringLiteral("ＰＯＰ３のポートアドレス[%1]は既に使用されています。\r\n"
                                          "使用しているのは、このパソコンのローカルアカウント %2 のプログラムです。\r\n"
+                                         "使用されているアドレスは 127.0.0.1 です。「localhost」に設定したメールソフトは、"
+                                         "このプログラムに接続することがあります。\r\n"
                                          "変更してください")
                               .arg(newPort)
                               .arg(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));

@@ -186,6 +186,43 @@ TEST_F(LocalNeighboursRoad, BothLoopbacksAreTheStationsAlone) {
         EXPECT_EQ(clientAs(*nobody, {"bind", port, "127.0.0.1", "::1", "0.0.0.0", "::"}), "none") << port.toStdString();
 }
 
+// The ports stay the station's while its engine ends and starts again:
+// another account's program trying to listen at them over and over takes
+// neither loopback address of either port at any moment, engine kills
+// included, and a member's client that connects while no engine runs is
+// served by the next one.
+TEST_F(LocalNeighboursRoad, NoEnginesEndFreesAPort) {
+    if (::geteuid() != 0) GTEST_SKIP() << "running a program as another local account (nobody) needs root";
+    const std::optional<kivotest::LocalAccount> nobody = kivotest::TestAccount("nobody");
+    if (!nobody) GTEST_SKIP() << "this computer has no local account nobody";
+    const QString pop3 = QString::number(pop3Port);
+    const QString smtp = QString::number(smtpPort);
+    NeighbourProgram binder(python, {"bind-loop", pop3, smtp}, nobody);
+    ASSERT_TRUE(EventWait::until([&] { return binder.count("tries") > 0; }, kivotest::kRoadWaitMs));
+
+    for (int kill = 0; kill < 3; ++kill) {
+        const qint64 engine = kivotest::StationProgramProcess(QStringLiteral("KivoSock"));
+        ASSERT_NE(engine, 0) << "kill " << kill;
+        const int triesBefore = binder.count("tries");
+        ::kill(pid_t(engine), SIGKILL);
+        // In the backlog until the next engine takes it.
+        EXPECT_TRUE(client({"--wait", "120", "greeting", pop3}, kivotest::kRoadWaitMs).startsWith("+OK")) << "kill " << kill;
+        ASSERT_TRUE(EventWait::until(
+            [&] {
+                const qint64 again = kivotest::StationProgramProcess(QStringLiteral("KivoSock"));
+                return again != 0 && again != engine && kivotest::Greeting(smtpPort).startsWith("220");
+            },
+            kivotest::kRoadWaitMs))
+            << "kill " << kill;
+        EXPECT_TRUE(EventWait::until([&] { return binder.count("tries") > triesBefore; }, kivotest::kRoadWaitMs));
+    }
+    QTemporaryDir out;
+    EXPECT_EQ(fetch("taro", "Taro-Pass", out), Sorted({forJiro, forTaro, forAll}));
+    binder.stop();
+    EXPECT_GT(binder.count("tries"), 0) << binder.lastLine().toStdString();
+    EXPECT_EQ(binder.count("got"), 0) << binder.lastLine().toStdString();
+}
+
 // Another account's program holds the local POP3 port on a loopback address
 // when the station starts (a port of 1024 and above, the station down): the
 // family is told which account's program holds it, the other address serves
@@ -233,7 +270,9 @@ TEST_P(PortHeldByAnotherAccount, IsToldNamingTheAccountAndTakenBackOnceFree) {
     const QString held = QString::fromLatin1(GetParam());
     const QString told = QStringLiteral(
         "ＰＯＰ３のポートアドレス[%1]は既に使用されています。\n"
-        "使用しているのは、このパソコンのローカルアカウント nobody のプログラムです。\n変更してください").arg(pop3Port);
+        "使用しているのは、このパソコンのローカルアカウント nobody のプログラムです。\n"
+        "使用されているアドレスは %2 です。「localhost」に設定したメールソフトは、"
+        "このプログラムに接続することがあります。\n変更してください").arg(pop3Port).arg(held);
     EXPECT_TRUE(EventWait::until([&] { return main.standardError().contains(told); }, kivotest::kRoadWaitMs));
     // The other address is the station's at once (where the computer has it).
     const QString other = held == "127.0.0.1" ? "::1" : "127.0.0.1";

@@ -299,17 +299,22 @@ TEST_F(LocalServerHandlersTest, ListenerReportsKeepTheListenersNumber) {
     EXPECT_EQ(events.filter("delay 2").size(), 4);
 }
 
-TEST_F(LocalServerHandlersTest, APortInUseIsToldWithItsServerPortAndHolder) {
+TEST_F(LocalServerHandlersTest, APortInUseIsToldWithItsServerPortHolderAndAddresses) {
     handlers.SPOP3ActiveSet("OK", "1");
     handlers.SSMTPActiveSet("OK", "0");
     handlers.ServerRizeChk("SSMTP", 25);
     handlers.ServerRizeChk("SPOP3", 1110, "mallory");
+    handlers.ServerRizeChk("SPOP3", 1110, "mallory", "::1");
     // The listeners wait for their ports: a port changed meanwhile closes them.
     EXPECT_EQ(handlers.SmtpListenSockNo, 0);
     EXPECT_EQ(handlers.Pop3ListenSockNo, 1);
     EXPECT_EQ(events, (QStringList{Text("port 1 ＳＭＴＰのポートアドレス[25]は既に使用されています。\r\n変更してください"),
                                    Text("port 0 ＰＯＰ３のポートアドレス[1110]は既に使用されています。\r\n"
-                                        "使用しているのは、このパソコンのローカルアカウント mallory のプログラムです。\r\n変更してください")}));
+                                        "使用しているのは、このパソコンのローカルアカウント mallory のプログラムです。\r\n変更してください"),
+                                   Text("port 0 ＰＯＰ３のポートアドレス[1110]は既に使用されています。\r\n"
+                                        "使用しているのは、このパソコンのローカルアカウント mallory のプログラムです。\r\n"
+                                        "使用されているアドレスは ::1 です。「localhost」に設定したメールソフトは、"
+                                        "このプログラムに接続することがあります。\r\n変更してください")}));
 }
 
 // Logins the engine refused unchecked: the family is told once a run, when
