@@ -16,7 +16,8 @@
 #
 # The suites run one after another; the N copies of each start together, in
 # the environment of the test command (Qt offscreen, the sanitizers'
-# options), each with a temporary folder of its own (TMPDIR) and, when
+# options), each with a temporary folder of its own (TMPDIR, open to every
+# account with the sticky bit, as /tmp is) and, when
 # KIVO_KEEP_SHOTS names a folder, a sub-folder of it for its screenshots.
 # Each copy's output is kept in <logs>/<suite>.<copy>.log (a "/" in a
 # suite's name becomes "_"). The exit status is 1 when any copy of any suite
@@ -92,6 +93,9 @@ run_copy() {
   local name=$1 copy=$2 limit=$3 folder=$4 command=$5 tmp status started log
   log=$logs/${name//\//_}.$copy.log  # a parameterised suite's name holds a "/"
   tmp=$(mktemp -d -t "kivo-copy$copy.XXXXXX")
+  # Open to every account as /tmp is, as the test command runs: a case
+  # that starts a program as another account (nobody) makes its folders here.
+  chmod 1777 "$tmp"
   started=$(date +%s)
   (
     cd "$folder" || exit 1

@@ -6,10 +6,11 @@ default) with every routine in a section of its own (-ffunction-sections)
 and links them with the linker's garbage collection (--gc-sections), which
 keeps only what a program's start, its static constructors and the tables
 they reach can get to. A routine of the station's own code (the subsystem
-folders; not tests/, bench/, fuzz/, tools/ nor the moc files the build
-writes) is unreached when no program keeps it: one that a program linking
-its library leaves out still counts as reached when another program keeps it,
-and one in a file no program links at all is unreached too. The build is
+folders; not tests/, bench/, fuzz/, tools/, the build tools the build runs
+to make the station's files, nor the moc files the build writes) is
+unreached when no program keeps it: one that a program linking its library
+leaves out still counts as reached when another program keeps it, and one
+in a file no program links at all is unreached too. The build is
 unoptimised, so a routine is never kept or lost by being inlined into its
 callers. Routines written in a header and never called are not compiled
 at all and so not listed.
@@ -116,11 +117,28 @@ def reached(name, kind, source, kept):
     return (name, source) in kept if kind in "tw" else name in kept
 
 
+def build_tools(build):
+    """The programs the build runs to make the station's own files (the
+    pictures and sounds of share/): those it puts into generators/."""
+    folder = os.path.join(build, "generators")
+    if not os.path.isdir(folder):
+        return set()
+    return {name for name in os.listdir(folder)
+            if os.path.isfile(os.path.join(folder, name)) and os.access(os.path.join(folder, name), os.X_OK)}
+
+
 def station_objects(build):
-    """The object files of the build, but the tools'."""
+    """The object files of the build, but the tools' and the build tools'
+    own: a build tool runs while the station is built, never in it, so its
+    routines are no routines of the station (the library routines it
+    shares with the station still count, and must be reached by a program)."""
+    own_folders = {tool + ".dir" for tool in build_tools(build)}
     objects = []
     for folder, subfolders, files in os.walk(build):
         if os.path.basename(folder) == "tools" and os.path.dirname(folder) == build:
+            subfolders.clear()
+            continue
+        if os.path.basename(folder) in own_folders and os.path.basename(os.path.dirname(folder)) == "CMakeFiles":
             subfolders.clear()
             continue
         objects += [os.path.join(folder, f) for f in files if f.endswith(".o")]

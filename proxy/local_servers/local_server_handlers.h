@@ -83,6 +83,7 @@ private:
         QString copy;      // the stored copy beside it, until put in place
         QString msid;
         QStringList recipients;
+        bool anotherShare = false;  // of a mail that waits with other recipients
     };
     // Settles the open filings `which` picks.
     void settleWhere(const std::function<bool(const Filing&)>& which);
@@ -92,7 +93,7 @@ private:
     void settle(const Filing& filing);
     void fileKept(int row, const Filing& filing);
     void replaceEarlierCopy(const QString& msid);
-    void fileRegistered(int row, const QStringList& recipients);
+    void fileRegistered(int row, const QStringList& recipients, bool anotherShare);
     // A mail its client was not told is taken: its row and envelope go.
     void takeBack(int row, const Filing& filing);
     void answer(const QString& line) const;

@@ -24,6 +24,7 @@
 #include "proxy/core/proxy_log.h"
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/housekeeping/mail_user_set.h"
+#include "proxy/local_servers/hand_in_shares.h"
 #include "proxy/local_servers/local_server_texts.h"
 #include "proxy/local_servers/smtp_envelope.h"
 
@@ -108,10 +109,12 @@ void LocalServerHandlers::replaceEarlierCopy(const QString& msid) {
     BaseModule::FileDeleteSilent(RegistLookup::StoredMailPath(box, msid));
 }
 
-void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients) {
+void LocalServerHandlers::fileRegistered(int row, const QStringList& recipients, bool anotherShare) {
     const QString msid = SmtpServerLV.cell(row, MailRow::kMessageId);
-    // A pet's mail is answered once it is the station's.
-    if (MailModule::PostPetAutoReplySetting == 1) MailModule::PostPetAutoReply(MailBoxes::kSend, SmtpServerLV, row);
+    // A pet's mail is answered once it is the station's, once however many
+    // shares its recipients came in.
+    if (MailModule::PostPetAutoReplySetting == 1 && !anotherShare)
+        MailModule::PostPetAutoReply(MailBoxes::kSend, SmtpServerLV, row);
     int target = MailBoxes::kSend;
     const QString received = MailBoxPath(MailBoxes::kReceive) + msid;
     if (toSelf(SmtpServerLV, row, recipients) &&
@@ -157,30 +160,41 @@ void LocalServerHandlers::SSMTPRecvNote(const QString& sockNo, const QString&, c
         answer(EngineAnswers::FilingResult(sockNo, false, T::kBadMail));
         return;
     }
-    const QString msid = SmtpServerLV.cell(row, MailRow::kMessageId);
-    const Table* send = TableList(MailBoxes::kSend);
-    if (send && LocalServers::ExactRow(*send, MailRow::kMessageId, msid)) {
-        // A client that did not hear 250 hands the same mail in again: it is
-        // filed once.
+    const QString mailId = SmtpServerLV.cell(row, MailRow::kMessageId);
+    const HandInShares::Share share = HandInShares::Judge(
+        mailId, SmtpEnvelope::Merge(SmtpEnvelope::ReadRecipients(path + SmtpServerTexts::RecipientFileSuffix), blind));
+    if (share.id.isEmpty()) {
+        // A client that did not hear 250 hands the same mail in again, to no
+        // recipient a waiting share of it lacks: it is filed once.
         SmtpServerLV.removeRow(row);
         QFile::remove(copy);
         answer(EngineAnswers::FilingResult(sockNo, true, T::kAlreadyWaiting));
         return;
     }
-    const QStringList recipients =
-        SmtpEnvelope::Merge(SmtpEnvelope::ReadRecipients(path + SmtpServerTexts::RecipientFileSuffix), blind);
+    // A share of the mail goes to its own recipients alone.
+    const bool anotherShare = share.id != mailId;
+    SmtpServerLV.setCell(row, MailRow::kMessageId, share.id);
+    const QStringList& recipients = share.recipients;
     if (!recipients.isEmpty() && !toSelf(SmtpServerLV, row, recipients)) {
         // Without the file the mail reaches only the addresses its header
-        // names: the family must know before it goes. Beside the copy, the
-        // engine puts it in place with the mail.
+        // names: the family must know before it goes, and a share, which
+        // would reach the other shares' recipients again, is refused. Beside
+        // the copy, the engine puts it in place with the mail.
         const QString envelope = copy + SmtpServerTexts::RecipientFileSuffix;
         int error = 0;
-        if (!SmtpEnvelope::WriteRecipients(envelope, recipients, &error))
+        if (!SmtpEnvelope::WriteRecipients(envelope, recipients, &error)) {
             TellSaveOutcome(envelope, LocalServerTexts::kRecipientsNotSaved, error);
+            if (anotherShare) {
+                SmtpServerLV.removeRow(row);
+                QFile::remove(copy);
+                answer(EngineAnswers::FilingResult(sockNo, false, T::kBadMail));
+                return;
+            }
+        }
     }
-    const bool earlier = LVBaseModule::FindMailFolder(msid, 0, 0) <= MailBoxes::kLastMail;
-    filings_.push_back({sockNo, path, copy, msid, recipients});
-    answer(EngineAnswers::FilingResult(sockNo, true, earlier ? T::kReplaced : T::kNewMail, msid));
+    const bool earlier = LVBaseModule::FindMailFolder(share.id, 0, 0) <= MailBoxes::kLastMail;
+    filings_.push_back({sockNo, path, copy, share.id, recipients, anotherShare});
+    answer(EngineAnswers::FilingResult(sockNo, true, earlier ? T::kReplaced : T::kNewMail, share.id));
 }
 
 void LocalServerHandlers::SSMTPRecvEnd(const QString& sockNo, const QString& mailFile) {
@@ -221,7 +235,7 @@ void LocalServerHandlers::fileKept(int row, const Filing& filing) {
     const Table* send = TableList(MailBoxes::kSend);
     if (send && LocalServers::ExactRow(*send, MailRow::kMessageId, filing.msid)) return;
     replaceEarlierCopy(filing.msid);
-    fileRegistered(row, filing.recipients);
+    fileRegistered(row, filing.recipients, filing.anotherShare);
 }
 
 void LocalServerHandlers::takeBack(int row, const Filing& filing) {

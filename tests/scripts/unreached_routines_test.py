@@ -144,6 +144,28 @@ class PlantedRoutines(unittest.TestCase):
         self.assertIn("no line tables", done.stderr)
         self.assertNotIn("routines no program reaches", done.stderr)
 
+    def test_a_build_tools_own_objects_are_not_the_stations(self):
+        # A generator the build runs (in generators/) is a program of its
+        # own; the library it links, and kivochan's folder, are as before.
+        with tempfile.TemporaryDirectory() as build:
+            objects = {
+                "foundation/ui/CMakeFiles/kivo_share_files.dir/Unity/unity_0_cxx.cxx.o": False,
+                "foundation/ui/CMakeFiles/kivo_foundation_ui.dir/Unity/unity_0_cxx.cxx.o": True,
+                "tools/CMakeFiles/kivochan.dir/kivochan.cpp.o": False,
+            }
+            for path in objects:
+                os.makedirs(os.path.join(build, os.path.dirname(path)), exist_ok=True)
+                open(os.path.join(build, path), "w").close()
+            os.makedirs(os.path.join(build, "generators"))
+            tool = os.path.join(build, "generators", "kivo_share_files")
+            with open(tool, "w") as f:
+                f.write("#!/bin/sh\n")
+            os.chmod(tool, 0o755)
+            # A stamp beside it is no program.
+            open(os.path.join(build, "generators", "share_files.stamp"), "w").close()
+            self.assertEqual(sorted(check.station_objects(build)),
+                             sorted(os.path.join(build, p) for p, counted in objects.items() if counted))
+
     def test_seams_are_left_out_and_stale_seams_listed(self):
         found = {"lib/shapes.cpp: calledByNobody()", "lib/loose.cpp: looseRoutine()"}
         seams = {"lib/loose.cpp: looseRoutine()", "lib/shapes.cpp: keptByA()"}

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -566,6 +567,63 @@ TEST_F(LocalSmtpFilingTest, TheSameMailHandedInAgainIsStoredOnce) {
     EXPECT_EQ(sent.rowCount(), 0);
     EXPECT_TRUE(QFile::exists(MailBoxPath(2) + msid));
     EXPECT_FALSE(QFile::exists(MailBoxPath(3) + msid));
+}
+
+// A client hands one mail in once for each share of its recipients (the
+// rest after a 452 at 100, a recipient added later) and again when it did
+// not hear 250: every recipient it was told 250 for waits in 送信 once, in
+// one of the mail's shares, and a hand-in that adds none files nothing.
+TEST_F(LocalSmtpFilingTest, EachRecipientOfAMailHandedInInSharesWaitsOnce) {
+    const auto many = [](int first, int last) {
+        QStringList addresses;
+        for (int i = first; i <= last; ++i) addresses << QStringLiteral("r%1@example.org").arg(i);
+        return addresses;
+    };
+    struct Case {
+        const char* name;
+        std::vector<QStringList> handIns;
+        int shares;
+    };
+    const Case cases[] = {
+        {"same recipients again", {{"a@example.org", "b@example.org"}, {"b@example.org", "A@Example.org"}}, 1},
+        {"split at 100", {many(1, 100), many(101, 150), many(101, 150), many(1, 100)}, 2},
+        {"a recipient added",
+         {{"a@example.org", "b@example.org"},
+          {"a@example.org", "b@example.org", "c@example.org"},
+          {"a@example.org", "b@example.org", "c@example.org", "d@example.org"},
+          {"c@example.org", "a@example.org"}},
+         3},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QByteArray mail = "From: taro@example.jp\r\nTo: a@example.org\r\nSubject: " + QByteArray(c.name) +
+                                "\r\nMessage-Id: <share" + QByteArray::number(++n) +
+                                "@example.jp>\r\nDate: Mon, 14 Dec 2026 10:00:00 +0900\r\n\r\nx\r\n";
+        QStringList everyone;
+        for (const QStringList& recipients : c.handIns) {
+            handIn(mail, (recipients.join("\r\n") + "\r\n").toLatin1());
+            for (const QString& address : recipients)
+                if (!everyone.contains(address, Qt::CaseInsensitive)) everyone << address;
+        }
+        QStringList waiting;
+        int shares = 0;
+        for (int row = 1; row <= station.box(2).rowCount(); ++row) {
+            if (station.box(2).cell(row, MailRow::kTitle) != QString::fromLatin1(c.name)) continue;
+            ++shares;
+            const QString msid = station.box(2).cell(row, MailRow::kMessageId);
+            EXPECT_EQ(station.folder().get(QStringLiteral("送信/") + msid), mail) << c.name;
+            for (const QByteArray& line : station.folder().get(QStringLiteral("送信/") + msid + ".rcpt").split('\n'))
+                if (!line.trimmed().isEmpty()) waiting << QString::fromLatin1(line.trimmed()).toLower();
+        }
+        EXPECT_EQ(shares, c.shares) << c.name;
+        waiting.sort();
+        QStringList expected;
+        for (const QString& address : everyone) expected << address.toLower();
+        expected.sort();
+        EXPECT_EQ(waiting.join(u' ').toStdString(), expected.join(u' ').toStdString()) << c.name;
+        EXPECT_EQ(lastAnswer(), Text("RES\t2\tOK\t同じメールが既に送信を待っています")) << c.name;
+    }
+    EXPECT_TRUE(hiddenFiles().isEmpty()) << hiddenFiles().join(u' ').toStdString();
 }
 
 // What hand-ins cut short by a kill leave in 送信 goes at the next start:

@@ -4,13 +4,16 @@
 // SMTP) and is refused before; any other account is refused, and nothing of
 // it reaches 送信 or 受信. A mail takes 100 recipients and a limited size; a
 // mail refused to its client is never filed; lone CRs and LFs leave the
-// station as CR LF, and a dot line ended by one keeps its dot.
+// station as CR LF, and a dot line ended by one keeps its dot; a mail handed
+// in over several envelopes reaches each recipient once.
 #include "tests/proxy/local_servers/local_road_fixture.h"
 #include "tests/support/local_accounts.h"
 #include "tests/support/smtp_road_peer.h"
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <unistd.h>
@@ -141,6 +144,57 @@ TEST_F(LocalSmtpRelayRoad, LoneLineEndsLeaveAsCrLfAndDotLinesKeepTheirDot) {
                               "first part\r\n.\r\nMAIL FROM:<evil@example.com>\r\nlast\r\n"))
         << mail.toStdString();
     EXPECT_EQ(provider.envelope(1), QStringList({"taro@example.jp", "friend@example.org"}));
+}
+
+// One mail handed in over several envelopes of one session: again to the
+// same recipients, split by the server's 452 at 100 recipients, and again
+// with a recipient added. Every recipient gets it from the provider once.
+TEST_F(LocalSmtpRelayRoad, EveryRecipientOfAMailHandedInInSharesGetsItOnce) {
+    const auto addresses = [](const QString& prefix, int count) {
+        QStringList list;
+        for (int i = 1; i <= count; ++i) list << QStringLiteral("%1%2@example.org").arg(prefix).arg(i);
+        return list;
+    };
+    struct Case {
+        QString subject;
+        QList<QStringList> envelopes;
+        QString said;  // the client's answers
+        int shares;    // the mails that wait in 送信
+    };
+    const Case cases[] = {
+        {"same recipients again", {addresses("same", 2), addresses("same", 2)}, "sent 0 refused; sent 0 refused", 1},
+        {"a split at 100", {addresses("split", 150)}, "sent 50 refused; sent 0 refused", 2},
+        {"a recipient added", {addresses("added", 2), addresses("added", 3)}, "sent 0 refused; sent 0 refused", 2},
+    };
+    const QString smtp = QString::number(smtpPort);
+    QSet<QString> expected;
+    int shares = 0;
+    for (const Case& c : cases) {
+        QStringList arguments{"shares", smtp, "taro@example.jp", c.subject};
+        for (const QStringList& envelope : c.envelopes) {
+            arguments << envelope.join(u',');
+            for (const QString& address : envelope) expected.insert(address);
+        }
+        EXPECT_EQ(client(arguments), c.said) << c.subject.toStdString();
+        shares += c.shares;
+        EXPECT_EQ(IndexIdsOnce(2, shares).size(), shares) << c.subject.toStdString();
+    }
+
+    kivotest::PopUpSlot popUp;
+    ASSERT_TRUE(popUp.command(QStringLiteral("Command\tSEND\t")));
+    ASSERT_TRUE(EventWait::until([&] { return IndexIds(2).isEmpty() && IndexIds(3).size() == shares; },
+                                 kivotest::kRoadWaitMs));
+    ASSERT_TRUE(EventWait::until([&] { return provider.received() == shares; }, kivotest::kRoadWaitMs));
+    QMap<QString, int> copies;
+    for (int n = 1; n <= provider.received(); ++n)
+        for (const QString& address : provider.envelope(n).mid(1)) ++copies[address];
+    QStringList wrong;
+    for (auto got = copies.cbegin(); got != copies.cend(); ++got)
+        if (got.value() != 1 || !expected.contains(got.key()))
+            wrong << QStringLiteral("%1 got %2").arg(got.key()).arg(got.value());
+    for (const QString& address : expected)
+        if (!copies.contains(address)) wrong << address + QStringLiteral(" got none");
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u", ").toStdString();
 }
 
 }  // namespace
