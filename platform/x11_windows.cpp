@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -21,9 +22,11 @@ struct Connection {
     xcb_connection_t* c = nullptr;
     xcb_ewmh_connection_t ewmh{};
     bool ewmhReady = false;
+    // A connection the program lent, which stays open.
+    bool lent = false;
     ~Connection() {
         if (ewmhReady) xcb_ewmh_connection_wipe(&ewmh);
-        if (c) xcb_disconnect(c);
+        if (c && !lent) xcb_disconnect(c);
     }
 };
 
@@ -119,12 +122,22 @@ WindowList displayWindows() {
     return list;
 }
 
-enum class Request { Activate, Close, StackBelowModal, StackAbove };
+enum class Request { Activate, Close, StackBelowModal };
 
-// A connection to DISPLAY with the EWMH atoms; false when there is none.
-bool openDisplay(Connection& conn, int& screenNumber) {
+// A connection to DISPLAY with the EWMH atoms, the lent one when given;
+// false when there is none.
+bool openDisplay(Connection& conn, int& screenNumber, void* lent = nullptr) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
-    conn.c = xcb_connect(nullptr, &screenNumber);
+    if (lent) {
+        conn.c = static_cast<xcb_connection_t*>(lent);
+        conn.lent = true;
+        char* host = nullptr;
+        int display = 0;
+        if (!xcb_parse_display(nullptr, &host, &display, &screenNumber)) screenNumber = 0;
+        std::free(host);
+    } else {
+        conn.c = xcb_connect(nullptr, &screenNumber);
+    }
     if (xcb_connection_has_error(conn.c)) return false;
     xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(conn.c, &conn.ewmh);
     conn.ewmhReady = cookies && xcb_ewmh_init_atoms_replies(&conn.ewmh, cookies, nullptr);
@@ -160,8 +173,46 @@ bool ofProgram(xcb_connection_t* c, xcb_window_t window, const QByteArray& progr
     return names.split('\0').contains(program);
 }
 
-bool sendRequest(Request request, quint64 handle, quint64 sibling = 0) {
-    if (handle == 0 || handle > 0xFFFFFFFFu || sibling > 0xFFFFFFFFu) return false;
+// The mark of a window in the always-on-top layer by the station's rule
+// rather than by its own flag.
+xcb_atom_t markAtom(xcb_connection_t* c) {
+    static const char kName[] = "_KIVO_IN_FRONT";
+    auto reply = owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QByteArray propertyBytes32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+    auto reply = owned(xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ANY, 0, 1), nullptr));
+    if (!reply || reply->format != 32) return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+xcb_window_t screenRoot(Connection& conn, int screenNumber) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(conn.c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+    return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// The shown windows of the always-on-top layer that stand there by their
+// own flag (none marked in front, none of the program passed over), other
+// than the window; bottom first.
+std::vector<xcb_window_t> keptOnTop(Connection& conn, int screenNumber, xcb_window_t window,
+                                    const QByteArray& passedOver) {
+    std::vector<xcb_window_t> kept;
+    const xcb_window_t root = screenRoot(conn, screenNumber);
+    if (root == XCB_WINDOW_NONE) return kept;
+    const xcb_atom_t mark = markAtom(conn.c);
+    for (const xcb_window_t other : stackedClients(conn, root))
+        if (other != window && isViewable(conn.c, other) && hasState(conn, other, conn.ewmh._NET_WM_STATE_ABOVE) &&
+            (mark == XCB_ATOM_NONE || propertyBytes32(conn.c, other, mark).isEmpty()) &&
+            !ofProgram(conn.c, other, passedOver))
+            kept.push_back(other);
+    return kept;
+}
+
+bool sendRequest(Request request, quint64 handle) {
+    if (handle == 0 || handle > 0xFFFFFFFFu) return false;
     Connection conn;
     int screenNumber = 0;
     if (!openDisplay(conn, screenNumber)) return false;
@@ -174,9 +225,6 @@ bool sendRequest(Request request, quint64 handle, quint64 sibling = 0) {
     } else if (request == Request::Close) {
         xcb_ewmh_request_close_window(&conn.ewmh, screenNumber, window, XCB_CURRENT_TIME,
                                       XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
-    } else if (request == Request::StackAbove) {
-        xcb_ewmh_request_restack_window(&conn.ewmh, screenNumber, window, static_cast<xcb_window_t>(sibling),
-                                        XCB_STACK_MODE_ABOVE);
     } else {
         const xcb_window_t modal = modalInUse(conn, screenNumber, window);
         if (modal == XCB_WINDOW_NONE) return false;
@@ -195,8 +243,78 @@ bool CloseWindow(quint64 handle) { return sendRequest(Request::Close, handle); }
 
 bool StackBelowModalInUse(quint64 handle) { return sendRequest(Request::StackBelowModal, handle); }
 
-bool StackAbove(quint64 handle, quint64 sibling) {
-    return sibling != 0 && sendRequest(Request::StackAbove, handle, sibling);
+namespace {
+
+// openDisplay for a request about the window; false for no window too.
+bool openForWindow(quint64 handle, Connection& conn, int& screenNumber, void* lent) {
+    return handle != 0 && handle <= 0xFFFFFFFFu && openDisplay(conn, screenNumber, lent);
+}
+
+}  // namespace
+
+bool MarkInFront(quint64 handle, bool inFront, void* connection) {
+    Connection conn;
+    int screenNumber = 0;
+    if (!openForWindow(handle, conn, screenNumber, connection)) return false;
+    const xcb_atom_t mark = markAtom(conn.c);
+    if (mark == XCB_ATOM_NONE) return false;
+    const auto window = static_cast<xcb_window_t>(handle);
+    const uint32_t one = 1;
+    if (inFront)
+        xcb_change_property(conn.c, XCB_PROP_MODE_REPLACE, window, mark, XCB_ATOM_CARDINAL, 32, 1, &one);
+    else
+        xcb_delete_property(conn.c, window, mark);
+    return xcb_flush(conn.c) > 0;
+}
+
+bool RaiseUnderKeptOnTop(quint64 handle, const QByteArray& passedOver, void* connection) {
+    Connection conn;
+    int screenNumber = 0;
+    if (!openForWindow(handle, conn, screenNumber, connection)) return false;
+    const auto window = static_cast<xcb_window_t>(handle);
+    const std::vector<xcb_window_t> again = keptOnTop(conn, screenNumber, window, passedOver);
+    // Source "pager", the only one the manager takes a restack from.
+    xcb_ewmh_request_restack_window(&conn.ewmh, screenNumber, window, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE);
+    for (const xcb_window_t other : again)
+        xcb_ewmh_request_restack_window(&conn.ewmh, screenNumber, other, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE);
+    auto reply = owned(xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr));
+    return reply != nullptr;
+}
+
+bool KeptOnTopBelow(quint64 handle, const QByteArray& passedOver, void* connection) {
+    Connection conn;
+    int screenNumber = 0;
+    if (!openForWindow(handle, conn, screenNumber, connection)) return false;
+    const auto window = static_cast<xcb_window_t>(handle);
+    const std::vector<xcb_window_t> kept = keptOnTop(conn, screenNumber, window, passedOver);
+    const std::vector<xcb_window_t> stack = stackedClients(conn, screenRoot(conn, screenNumber));
+    const auto at = std::find(stack.begin(), stack.end(), window);
+    return std::any_of(stack.begin(), at, [&](xcb_window_t below) {
+        return std::find(kept.begin(), kept.end(), below) != kept.end();
+    });
+}
+
+bool IsRestack(const void* event, void* connection) {
+    if (!event || !connection) return false;
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    static xcb_atom_t stacking = XCB_ATOM_NONE;
+    if (stacking == XCB_ATOM_NONE) {
+        static const char kName[] = "_NET_CLIENT_LIST_STACKING";
+        auto* c = static_cast<xcb_connection_t*>(connection);
+        auto reply = owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr));
+        if (!reply) return false;
+        stacking = reply->atom;
+    }
+    return static_cast<const xcb_property_notify_event_t*>(event)->atom == stacking;
+}
+
+bool FocusIsOn(const std::vector<quint64>& windows, void* connection) {
+    Connection conn;
+    int screenNumber = 0;
+    if (!openDisplay(conn, screenNumber, connection)) return false;
+    auto reply = owned(xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr));
+    return reply && std::find(windows.begin(), windows.end(), quint64(reply->focus)) != windows.end();
 }
 
 quint64 KeptOnTopWindowOf(const QByteArray& program) {

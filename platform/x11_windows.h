@@ -54,8 +54,36 @@ bool StackBelowModalInUse(quint64 handle);
 // window manager keeps in its always-on-top layer (_NET_WM_STATE_ABOVE); 0
 // when there is none, or without a display.
 quint64 KeptOnTopWindowOf(const QByteArray& program);
-// Asks the window manager to stack the window directly above the other, in
-// the same layer (_NET_RESTACK_WINDOW). False without a display.
-bool StackAbove(quint64 handle, quint64 sibling);
+
+// Marks the window as one the station keeps in the always-on-top layer
+// (while it is in use), or takes the mark away; sent on the given
+// connection to the display (an xcb_connection_t, the program's own) when
+// there is one. False without a display.
+bool MarkInFront(quint64 handle, bool inFront, void* connection = nullptr);
+
+// Asks the window manager to raise the window to the top of its layer
+// (_NET_RESTACK_WINDOW), then raises again, bottom first, every shown
+// window of the always-on-top layer that keeps itself there (none marked
+// by MarkInFront, none of the program named by its WM_CLASS): they stay in
+// front of it, in their order. Sent on the given connection (an
+// xcb_connection_t, the program's own) when there is one, so the manager
+// hears it after all the program asked before, such as the window's layer.
+// False without a display.
+bool RaiseUnderKeptOnTop(quint64 handle, const QByteArray& passedOver, void* connection = nullptr);
+
+// Whether a window of those RaiseUnderKeptOnTop raises again over the
+// window stands below it (the manager raised the window over them, as it
+// does a window clicked). False without a display.
+bool KeptOnTopBelow(quint64 handle, const QByteArray& passedOver, void* connection = nullptr);
+
+// Whether the X event (an xcb_generic_event_t the program received on the
+// connection, an xcb_connection_t) says that the window manager restacked
+// the windows (_NET_CLIENT_LIST_STACKING changed).
+bool IsRestack(const void* event, void* connection);
+
+// Whether the X server's keyboard focus is on one of the windows; asked on
+// the given connection (an xcb_connection_t) when there is one. False
+// without a display.
+bool FocusIsOn(const std::vector<quint64>& windows, void* connection = nullptr);
 
 }  // namespace X11Windows

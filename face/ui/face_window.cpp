@@ -318,12 +318,6 @@ void FaceWindow::lineArrived(const QString& line) {
     if (form_->lineArrived(line)) close();
 }
 
-void FaceWindow::changeEvent(QEvent* event) {
-    // The picker chosen again: its paste target comes in front with it.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && target_->isVisible()) target_->raise();
-    QMainWindow::changeEvent(event);
-}
-
 void FaceWindow::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;

@@ -29,9 +29,12 @@ constexpr int kPetStart = 1;
 constexpr int kPetMailNotice = 2;
 const QString kPlugInFolder = QStringLiteral("プラグインフォルダ");
 const QString kFileMissing = QStringLiteral("ファイルが存在しません！");
+// A PostPet row comes from the pet switcher's pet list: a row the family
+// adds by ﾒｰﾗｰ登録 is a plain mail client unless PostPet's window is open.
 const QString kNoPetMailer = QStringLiteral(
     "ペット（%1）を表示できません。\r\nPostPetがﾒｰﾗｰとして登録されていません。\r\n"
-    "ﾌｧｲﾙ → ﾒｰﾗｰ登録 でPostPetを登録してください。");
+    "ﾌｧｲﾙ → ｲﾝﾎﾟｰﾄ → ﾒｰﾗｰ(Pexo形式) で、PostPetのﾌｫﾙﾀﾞの「ペットの部屋」にある"
+    "Pexo.iniを選んでください。");
 
 // Set once the family heard that the pet cannot be shown, for this run.
 bool g_petCannotShowTold = false;

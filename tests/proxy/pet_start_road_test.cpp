@@ -35,6 +35,9 @@ const QPoint kPopUpFirstRow(60, 57);
 const QPoint kPetButton(90, 32);
 // How long the station is watched for a box that must not come.
 constexpr int kQuietMs = 10000;
+// How long the window manager is given to act on a click on a window,
+// where nothing shows that it has.
+constexpr int kClickSettleMs = 1000;
 
 class PetFromTheStation : public kivotest::KivoMailStation {
 protected:
@@ -221,6 +224,24 @@ TEST_F(PetFromTheStation, APetThatCannotBeShownIsToldOnceAndWheneverTheFamilySwi
         // Shift and the pet button, the pet on: told again.
         box = shiftAndPetButton(kToldTitle, popUp);
         ASSERT_NE(box, 0u) << "Shift and the pet button said nothing; the screen has: " << desk.titles();
+        // A click on the mailbox window's title, clear of the box and the
+        // pop-up: the window comes in front of the pop-up, the box stays in
+        // front of it.
+        ASSERT_FALSE(screen.shownPlace(box).isEmpty()) << "the box is not drawn";
+        const QRect mailboxFrame = screen.frame(mailbox);
+        QPoint title;
+        for (int x = mailboxFrame.left() + 20; x < mailboxFrame.right() - 20 && title.isNull(); x += 20) {
+            const QPoint at(x, mailboxFrame.top() + 8);
+            if (!screen.frame(box).contains(at) && !screen.frame(popUp).contains(at)) title = at;
+        }
+        ASSERT_FALSE(title.isNull()) << "the box and the pop-up cover the mailbox window's title";
+        screen.click(title);
+        ASSERT_TRUE(EventWait::until(
+            [&] { return screen.hasFocus(mailbox) && screen.stackedAbove(mailbox, popUp); }, kivotest::kRoadWaitMs))
+            << "the mailbox window clicked stays under the pop-up";
+        EventWait::pumpFor(kClickSettleMs);
+        EXPECT_TRUE(screen.stackedAbove(box, mailbox)) << "the box fell behind the mailbox window clicked";
+        desk.shot(0, QStringLiteral("pet-told-mailbox-clicked-%1.png").arg(&c - cases));
         ASSERT_TRUE(toldAndRead(box, QStringLiteral("pet-told-at-shift"))) << "the screen has: " << desk.titles();
     }
 }

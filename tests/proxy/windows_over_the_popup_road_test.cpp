@@ -2,7 +2,8 @@
 // pop-up is shown at its usual place (the top left), with the real KivoMail
 // and the real pop-up, viewer and composer it starts: each comes in front of
 // the pop-up or opens clear of it, the modal user dialog too, and a list
-// that arrives brings the pop-up in front again. The stacking is the window
+// that arrives brings the pop-up in front again; a menu leaves its window
+// in front. The stacking is the window
 // manager's, as the X server holds it.
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
@@ -100,6 +101,21 @@ TEST_F(WindowsOverThePopUp, EveryWindowAskedForIsSeenInFrontOfThePopUp) {
         return !screen.frame(asked).intersects(popUpFrame) || screen.stackedAbove(asked, popUp);
     };
 
+    // The mailbox window chosen stands in the layer kept on top, in front of
+    // the pop-up: a menu of its own keeps it there while the menu is open
+    // (where the two stand in the layer a list's pop-up still on its way
+    // may change).
+    ASSERT_TRUE(EventWait::until(
+        [&] { return screen.activate(mailbox) && EventWait::until([&] { return whollySeen(mailbox); }, 2000); },
+        kivotest::kRoadWaitMs))
+        << "the mailbox window chosen stays under the pop-up";
+    ASSERT_TRUE(screen.keptAbove(mailbox));
+    ASSERT_NE(screen.openMenu(mailbox, XK_f, {XK_Alt_L}), 0u) << "the file menu did not open";
+    EventWait::pumpFor(kSettleMs);
+    EXPECT_TRUE(screen.keptAbove(mailbox)) << "the menu dropped its window from the layer kept on top";
+    desk.shot(0, QStringLiteral("menu-over-popup.png"));
+    ASSERT_TRUE(screen.key(XK_Escape));
+
     // ﾌｧｲﾙ(&F) and an entry by its letter: a letter two entries share only
     // marks the first, which the Return key then takes.
     const auto fileMenu = [&](quint32 entry) {
@@ -158,6 +174,12 @@ TEST_F(WindowsOverThePopUp, EveryWindowAskedForIsSeenInFrontOfThePopUp) {
         ASSERT_FALSE(screen.shownPlace(asked).isEmpty()) << "it is not drawn";
         QElapsedTimer sinceAsked;
         sinceAsked.start();
+        // A window asked for from the mailbox window comes in front of it
+        // as it shows, whatever the family clicks next.
+        if (asked != mailbox && screen.frame(asked).intersects(screen.frame(mailbox))) {
+            EXPECT_TRUE(EventWait::until([&] { return screen.stackedAbove(asked, mailbox); }, kivotest::kRoadWaitMs))
+                << "behind the window it was asked from";
+        }
         EXPECT_TRUE(EventWait::until(
             [&] {
                 if (whollySeen(asked)) return true;

@@ -3,18 +3,24 @@
 // can split it), and the pet hears only the requests its state lets through.
 #include "store/requests/companion_asks.h"
 
-#include "foundation/tables/rows/mailer_row.h"
+#include "entities/mailers/pexo_mailer_import.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/tables/rows/mailer_row.h"
+#include "foundation/tables/rows/pexo_row.h"
 #include "foundation/tables/table.h"
+#include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "maillib/companions/main_program_hooks.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/pet_motion_file.h"
+#include "tests/support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -170,6 +176,57 @@ TEST_F(PetGatingFixture, RequestsThePetStateDoesNotLetThroughStartNothing) {
         EXPECT_EQ(KivoMapActiveChk(SlotWandrel), 0);
     }
     EXPECT_TRUE(main.lines[size_t(SlotWandrel)].isEmpty());
+}
+
+// PostPet is found but not registered: the family is told what registers
+// it here, and once the pet list is imported as that says (the import
+// menu's road, the file chosen in PostPet's pet room), PostPet counts as
+// registered: switched on, the pet is started in PostPet's folder and
+// nothing is told.
+TEST_F(PetGatingFixture, ThePetNotShownForPostPetSaysTheRoadThatRegistersIt) {
+    QTemporaryDir postPet;
+    ASSERT_TRUE(postPet.isValid());
+    const QString folder = postPet.path() + QLatin1Char('/');
+    {
+        QFile program(folder + QStringLiteral("PostPet20.exe"));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly) && program.write("#!/bin/sh\n") > 0);
+        ASSERT_TRUE(program.setPermissions(program.permissions() | QFile::ExeOwner));
+    }
+    ASSERT_TRUE(QDir().mkpath(folder + PexoImport::kPetRoom));
+    const QString petList = folder + PexoImport::kPetRoom + QLatin1Char('/') + PexoImport::kPetList;
+    {
+        Table pets;
+        AllDEF::SetTableColumns(TableKinds::kPexo, pets);
+        pets.setCell(pets.addRow(QStringLiteral("もも")), PexoRow::kPetKind, QStringLiteral("BEAR"));
+        ASSERT_TRUE(LVBaseModule::SaveTableFile(pets, petList, 1, -1));
+    }
+    kivotest::ScopedEnvironment path{"PATH"};
+    path.set(postPet.path() + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    ASSERT_NE(TreeModule::PostPetExistChk(), 0);
+    QStringList told;
+    MainProgramHooks hooks;
+    hooks.notice = [&told](const QString& text) { told << text; };
+    InstallMainProgramHooks(hooks);
+    const auto undo = qScopeGuard([] {
+        InstallMainProgramHooks({});
+        TreeModule::WandrelSwitchedOn();
+    });
+
+    TreeModule::WandrelNotice(1, 1, -1, -1, -1, QStringLiteral("BEAR"), -1);
+    ASSERT_EQ(told.size(), 1);
+    for (const QString& road : {QStringLiteral("ﾌｧｲﾙ → ｲﾝﾎﾟｰﾄ → ﾒｰﾗｰ(Pexo形式)"), PexoImport::kPetRoom, PexoImport::kPetList})
+        EXPECT_TRUE(told[0].contains(road)) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains(QStringLiteral("ﾒｰﾗｰ登録"))) << "a plain mail client is no PostPet";
+
+    PexoImport::Links links;
+    links.choosePetList = [&](const QString&, const QString&) { return petList; };
+    ASSERT_TRUE(PexoImport::PexoMailerImport(true, links));
+    ASSERT_EQ(mailers.rowCount(), 1);
+    EXPECT_EQ(mailers.cell(1, MailerRow::kMailerType), QStringLiteral("1")) << "a PostPet row";
+    EXPECT_EQ(mailers.cell(1, MailerRow::kFolder), folder);
+    TreeModule::WandrelSwitchedOn();
+    TreeModule::WandrelNotice(1, 1, -1, -1, -1, QStringLiteral("BEAR"), -1);
+    EXPECT_EQ(told.size(), 1) << "registered, yet told: " << told.join(QStringLiteral(" / ")).toStdString();
 }
 
 TEST(CompanionAsksPresence, PostPetIsAbsentAndTheChartsArePresent) {
