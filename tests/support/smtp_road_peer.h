@@ -26,7 +26,7 @@ public:
         process_.start(kDebianPython3, {QStringLiteral(KIVO_SOURCE_DIR "/tests/proxy/send/peers/smtp_road_peer.py"),
                                         dir_.path(), mode});
         if (!process_.waitForStarted(5000)) return;
-        EventWait::until([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 10000);
+        EventWait::until([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 60000);
         const QByteArray line = process_.readLine().trimmed();
         if (line.startsWith("PORT ")) port_ = line.mid(5).toInt();
     }

@@ -177,8 +177,9 @@ def main():
         listener.close()
         return
     port = free_port()
+    # A busy machine may take more than aiosmtpd's one second to start it.
     controller = Controller(Taker(folder, mode), hostname='127.0.0.1', port=port, data_size_limit=0,
-                            server_hostname='smtp.example.com')
+                            server_hostname='smtp.example.com', ready_timeout=60)
     controller.start()
     print('PORT', port, flush=True)
     sys.stdin.read()
