@@ -198,7 +198,10 @@ protected:
     int runEnds = 0;
 };
 
-TEST_F(SendMainEndRoad, KilledAtManyPointsOfSendRunsEachMailGoesOnce) { endAtManyPoints(SIGKILL, 8, 82); }
+// The kills apart from the ends: each suite keeps well within its time on a busy machine.
+class SendMainKillRoad : public SendMainEndRoad {};
+
+TEST_F(SendMainKillRoad, KilledAtManyPointsOfSendRunsEachMailGoesOnce) { endAtManyPoints(SIGKILL, 8, 82); }
 
 TEST_F(SendMainEndRoad, EndedAtManyPointsOfSendRunsEachMailGoesOnce) { endAtManyPoints(SIGTERM, 5, 83); }
 
