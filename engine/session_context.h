@@ -45,6 +45,16 @@ public:
     // the copy that the session then puts in place, or not. True when the
     // answer came.
     bool requestFiling(const QStringList& fields, int waitMs);
+    // A question whose answer counts only within waitMs (the main program's
+    // check before a mail's end line): RES OK within it gives true.
+    bool confirmedWithin(const QStringList& fields, int waitMs);
+
+    // The folder of the lasting marks of mails a provider took.
+    QString sentMarksFolder() const;
+    // While a session waits for the reply to a mail's end line (and writes
+    // what it heard), the engine's end waits for it too, at most the
+    // data-end time-out: a "250" is never lost to a stop.
+    void awaitEndReply(bool awaiting);
 
     // The engine is ending.
     bool stopping() const;

@@ -7,6 +7,8 @@
 #include "foundation/channel/comm_log_line.h"
 #include "foundation/channel/engine_file_path.h"
 #include "foundation/channel/qor_module.h"
+#include "foundation/channel/sent_marks.h"
+#include "foundation/files/program_folder.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
 
@@ -61,6 +63,8 @@ bool SockEngine::start() {
         return false;
     }
     started_ = true;
+    // Resolved here: the program folder is read on the main thread only.
+    sentMarksFolder_ = SentMarks::FolderIn(ProgramFolder());
     sendToMain(EngineActiveLine());
     watchMain();
     mainWatch_.start(options_.mainWatchMs);
@@ -100,11 +104,21 @@ bool SockEngine::shutdown(int graceMs) {
             r.wake.notify_all();
         }
     }
-    const bool allEnded = EventWait::until([this] { return runningSessions() == 0; }, graceMs);
+    bool allEnded = EventWait::until([this] { return runningSessions() == 0; }, graceMs);
+    if (!allEnded && endRepliesAwaited_ > 0) {
+        waitForEndReplies();
+        allEnded = EventWait::until([this] { return runningSessions() == 0; }, graceMs);
+    }
     mainWatch_.stop();
     if (started_) KivoMapClose(kEngineSlot);
     started_ = false;
     return allEnded;
+}
+
+void SockEngine::waitForEndReplies() {
+    // The slot stays held meanwhile: a main program started now waits for
+    // this engine to go before it starts its own.
+    EventWait::until([this] { return endRepliesAwaited_ == 0; }, NetTimeouts::DataEndMs());
 }
 
 int SockEngine::runningSessions() {
@@ -451,6 +465,14 @@ bool SessionContext::ask(const QStringList& fields, int verdictDefault, int wait
     record_.requestWaiting = false;
     return record_.answerArrived;
 }
+
+bool SessionContext::confirmedWithin(const QStringList& fields, int waitMs) {
+    return ask(fields, -1, waitMs) && record_.answerResult == 1;
+}
+
+QString SessionContext::sentMarksFolder() const { return engine_.sentMarksFolder_; }
+
+void SessionContext::awaitEndReply(bool awaiting) { engine_.endRepliesAwaited_ += awaiting ? 1 : -1; }
 
 int SessionContext::closeFd() const { return record_.closeFd; }
 

@@ -132,4 +132,9 @@ private:
     LoginPenalty loginPenalty_;
     SendingHolds sendingHolds_;
     EngineOutbox outbox_;
+    // Send sessions' marks of mails taken, and those waiting for the reply to
+    // a mail's end line.
+    QString sentMarksFolder_;
+    std::atomic<int> endRepliesAwaited_{0};
+    void waitForEndReplies();
 };

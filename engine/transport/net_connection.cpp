@@ -45,16 +45,17 @@ NetConnection::Wait NetConnection::waitFor(short events, int timeoutMs) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        const bool watchStop = stopFd_ >= 0 && stopHeard_;
         pollfd fds[2] = {{fd_, events, 0}, {stopFd_, POLLIN, 0}};
         int wait = -1;
         if (timeoutMs >= 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             wait = int(std::max<qint64>(0, left.count()));
         }
-        const int n = ::poll(fds, stopFd_ >= 0 ? 2 : 1, wait);
+        const int n = ::poll(fds, watchStop ? 2 : 1, wait);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Wait::Failed;
-        if (stopFd_ >= 0 && (fds[1].revents & POLLIN)) return Wait::Stopped;
+        if (watchStop && (fds[1].revents & POLLIN)) return Wait::Stopped;
         if (n == 0) return Wait::TimedOut;
         if (fds[0].revents) return Wait::Ready;
     }
@@ -257,7 +258,8 @@ bool NetConnection::send(QByteArrayView bytes) {
 }
 
 bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator, bool terminateAfterFailure,
-                             QByteArrayView lead, DotStuffing::Encoder::Lines lines) {
+                             QByteArrayView lead, DotStuffing::Encoder::Lines lines,
+                             const std::function<bool()>& endLineAllowed) {
     // The lead goes with the first piece and the end line with the last: a
     // reply in several short writes costs the peer a wake-up each.
     DotStuffing::Encoder encoder(lines);
@@ -295,6 +297,11 @@ bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator, 
         failure_ = failure;
         return false;
     }
+    if (sent && endLineAllowed && !endLineAllowed()) {
+        // The last piece goes with the end line, so neither goes now.
+        failure_ = TransportTexts::EndLineHeld;
+        return false;
+    }
     if (!sent && log_) log_(failure_);
     encoder.finish(out);
     const bool endedLine = lines == DotStuffing::Encoder::Lines::CrLf ? encoder.endedLine() : lastTwo == "\r\n";
@@ -313,6 +320,10 @@ bool NetConnection::sendBody(QFile& file, qint64 length, QByteArray terminator, 
 bool NetConnection::sendFile(QFile& file, bool terminateAfterFailure, QByteArrayView lead,
                              DotStuffing::Encoder::Lines lines) {
     return sendBody(file, file.size(), {}, terminateAfterFailure, lead, lines);
+}
+
+bool NetConnection::sendMailText(QFile& file, const std::function<bool()>& endLineAllowed) {
+    return sendBody(file, file.size(), {}, false, {}, DotStuffing::Encoder::Lines::CrLf, endLineAllowed);
 }
 
 bool NetConnection::sendFileTop(QFile& file, int lines, QByteArrayView lead) {

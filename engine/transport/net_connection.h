@@ -34,6 +34,10 @@ public:
     // The limit of every wait for the peer from now on.
     int timeoutMs() const { return timeoutMs_; }
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+    // Whether the engine's stop ends a wait (it does from the start). A reply
+    // the peer owes for something that cannot be taken back (a mail's end
+    // line) is waited for through a stop, within the time-out.
+    void setStopHeard(bool heard) { stopHeard_ = heard; }
 
     // Waits for a started connect to complete (at most the time-out).
     bool waitConnected();
@@ -82,6 +86,11 @@ public:
     // file goes out as CR LF (a mail for an SMTP server).
     bool sendFile(QFile& file, bool terminateAfterFailure = true, QByteArrayView lead = {},
                   DotStuffing::Encoder::Lines lines = DotStuffing::Encoder::Lines::AsStored);
+    // A mail's text for an SMTP server (CrLf lines), its end line only when
+    // endLineAllowed() says so right before it: otherwise the last piece and
+    // the end line stay unsent, the failure is left for the caller, who
+    // drops the connection, and the server keeps nothing.
+    bool sendMailText(QFile& file, const std::function<bool()>& endLineAllowed);
     // The header up to and including the first empty line and the next
     // `lines` lines; short of those, the whole file as sendFile sends it.
     bool sendFileTop(QFile& file, int lines, QByteArrayView lead = {});
@@ -101,12 +110,14 @@ private:
     bool receiveMore();
     bool sendRaw(QByteArrayView bytes);
     bool sendBody(QFile& file, qint64 length, QByteArray terminator, bool terminateAfterFailure, QByteArrayView lead,
-                  DotStuffing::Encoder::Lines lines = DotStuffing::Encoder::Lines::AsStored);
+                  DotStuffing::Encoder::Lines lines = DotStuffing::Encoder::Lines::AsStored,
+                  const std::function<bool()>& endLineAllowed = {});
     void logTraffic(char letter, QByteArrayView bytes);
 
     int fd_ = -1;
     int stopFd_ = -1;
     int timeoutMs_ = 0;
+    bool stopHeard_ = true;
     Log log_;
     QString failure_;
     bool timedOut_ = false;

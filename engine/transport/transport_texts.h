@@ -54,5 +54,9 @@ inline const QString AccountShareTaken =
 inline const QString PortHeldBy = QStringLiteral("ポート %1 はローカルアカウント %2 のプログラムが使用しています");
 inline const QString PortAwaited = QStringLiteral("ポート %1 が空きしだい待ち受けます");
 inline const QString PortTakenBack = QStringLiteral("ポート %1 が空いたので待ち受けを始めました");
+// Our own: a mail's end line held back, since no main program could file
+// the mail as sent (the provider keeps nothing; the mail waits in 送信).
+inline const QString EndLineHeld =
+    QStringLiteral("<KivoMailが応答しないため、メールの終わりを送らずに切断します>");
 
 }  // namespace TransportTexts

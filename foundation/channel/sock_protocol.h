@@ -41,6 +41,11 @@ inline const QString UidlChk = QStringLiteral("UidlChk");
 inline const QString MailChk = QStringLiteral("MailChk");
 inline const QString MAILNote = QStringLiteral("MAILNote");
 inline const QString SENDNote = QStringLiteral("SENDNote");
+// Our own request: a send session is about to send a mail's end line
+// ("EndLineChk", SockNo, account id, MSID). Only a main program that answers
+// "RES" OK within kEndLineCheckWaitMs, and is not ending, can file the mail;
+// without that answer the end line never goes out.
+inline const QString EndLineChk = QStringLiteral("EndLineChk");
 inline const QString UserChk = QStringLiteral("UserChk");
 inline const QString APOPChk = QStringLiteral("APOPChk");
 inline const QString DELENote = QStringLiteral("DELENote");
@@ -81,6 +86,8 @@ constexpr int kRequestWaitMs = 15000;
 // after that the DELE could not go anyway.
 constexpr int kFilingWaitMs = 600000;
 constexpr int kNetworkTimeoutMs = 30000;
+// A main program silent this long before a mail's end line counts as dead.
+constexpr int kEndLineCheckWaitMs = 5000;
 
 // Option bits of a command and status bits of the reports.
 constexpr int kOptionApop = 1;

@@ -120,8 +120,8 @@ int FileCopyRetry(const QString& from, const QString& to, int* error) {
     return transferRetry(from, to, NoReplaceFile::copy, error);
 }
 
-int FileMoveRetry(const QString& from, const QString& to) {
-    return transferRetry(from, to, NoReplaceFile::move);
+int FileMoveRetry(const QString& from, const QString& to, int* error) {
+    return transferRetry(from, to, NoReplaceFile::move, error);
 }
 
 int FileDeleteSilent(const QString& path) {

@@ -20,8 +20,9 @@ int FolderExists(const QString& path);
 [[nodiscard]] int FileCopyRetry(const QString& from, const QString& to, int* error = nullptr);
 
 // Moves a file; never replaces an existing target. Across file systems the
-// file is copied and the source removed. Busy files are retried as above.
-[[nodiscard]] int FileMoveRetry(const QString& from, const QString& to);
+// file is copied and the source removed. Busy files are retried as above;
+// error, when given, gets the errno of a failure and 0 otherwise.
+[[nodiscard]] int FileMoveRetry(const QString& from, const QString& to, int* error = nullptr);
 
 // Deletes a file; true when there is nothing to delete. A last part with a
 // wildcard deletes every matching non-folder entry of that folder (links

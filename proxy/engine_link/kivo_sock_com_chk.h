@@ -1,6 +1,6 @@
 // The dispatch of one engine line: the word (field 0, upper-cased, compared
 // exactly) picks the handler, which gets its fields by position. A missing
-// field reads as "" (a number as 0); a word outside the seventeen is dropped
+// field reads as "" (a number as 0); a word outside the eighteen is dropped
 // without a log line or an answer.
 #pragma once
 
@@ -21,6 +21,9 @@ public:
     virtual void CPOP3ActiveSet(const QString& report, const QString& sockNo, const QString& aid,
                                 int status) = 0;
     virtual void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) = 0;
+    // A send session asks before a mail's end line whether the mail can be
+    // filed; unanswered, the end line never goes out.
+    virtual void CSMTPEndLineChk(const QString& /*sockNo*/, const QString& /*aid*/, const QString& /*msid*/) {}
     virtual void CSMTPActiveSet(const QString& report, const QString& aid, int status) = 0;
     // holder: the local account whose program holds the port ("" unknown);
     // addresses: the loopback addresses it holds ("" unknown).

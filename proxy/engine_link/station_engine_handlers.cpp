@@ -3,11 +3,15 @@
 #include "proxy/engine_link/engine_answers.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/send/send_run.h"
+#include "proxy/send/sent_mark_filing.h"
 
 using namespace EngineAnswers;
 
 void StationEngineHandlers::CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) {
     SendRun::CSMTPSendNote(sockNo, aid, msid);
+}
+void StationEngineHandlers::CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid) {
+    SendRun::CSMTPEndLineChk(sockNo, aid, msid);
 }
 void StationEngineHandlers::CSMTPActiveSet(const QString& report, const QString& aid, int status) {
     SendRun::CSMTPActiveSet(report, aid, status);
@@ -45,4 +49,6 @@ void StationEngineHandlers::SSMTPRecvEnd(const QString& sockNo, const QString& m
 void StationEngineHandlers::EngineGone() {
     localServers_.SettleHandIns();
     LocalServers::HandInLeftoversRemove();
+    // What the gone engine marked as taken and could not tell is filed now.
+    SendRun::MarkedMailsFile();
 }

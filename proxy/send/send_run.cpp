@@ -27,6 +27,7 @@
 #include "proxy/engine_link/engine_commands.h"
 #include "proxy/housekeeping/mail_list_save.h"
 #include "proxy/send/send_texts.h"
+#include "proxy/send/sent_mark_filing.h"
 #include "proxy/send/smtp_script.h"
 #include "store/boxes/box_idou.h"
 #include "store/dialup/dial_up.h"
@@ -298,6 +299,9 @@ void StartRun(const QString& aid, bool takingUp) {
         return;
     }
     if (TreeModule::CheckDialUp(0) == 0) return;
+    // Mails a provider took that are not filed yet are filed first; those
+    // that still cannot be are never sent again.
+    const QSet<QString> held = MarkedMailsFile();
 
     const Settings s = CurrentSettings();
     const QString server = Acounts()->cell(accountRow, AcountRow::kSmtpServer);
@@ -316,6 +320,7 @@ void StartRun(const QString& aid, bool takingUp) {
 
     bool staged = false;
     for (int row = 1; row <= send->rowCount(); ++row) {
+        if (held.contains(send->cell(row, MailRow::kMessageId))) continue;
         // A mail handed in with blind recipients alone has them in its side file.
         if (send->cell(row, MailRow::kTo).isEmpty() && send->cell(row, MailRow::kCc).isEmpty() &&
             EnvelopeRecipients(send->cell(row, MailRow::kMessageId)).isEmpty()) {
@@ -384,14 +389,9 @@ void SMTPSendOkSet(const QString& msid, Table& staging) {
         mailMsid = MailBaseModule::MessageIdLocalGet(staging.cell(processed, MailRow::kPartId));
         if (!mailMsid.isEmpty()) QFile::remove(WorkFolder() + msid);
     }
-    if (!mailMsid.isEmpty() && BaseModule::FileExists(MailBoxPath(MailBoxes::kSend) + mailMsid) &&
-        !BaseModule::FileExists(MailBoxPath(MailBoxes::kSent) + mailMsid)) {
-        const int row = RowOfMsid(*send, mailMsid);
-        bool progress = false;
-        if (row > 0 && BoxMoves::MailBoxIdou(progress, MailBoxes::kSend, MailBoxes::kSent, row, 0, 0) ==
-                           BoxMoves::BoxMove::Moved)
-            QFile::remove(EnvelopeRecipientsFile(mailMsid));
-    }
+    // The engine's mark of the mail goes once the mail is filed; a mail
+    // that cannot be keeps it, and no run sends it again.
+    if (!mailMsid.isEmpty() && SentMailFile(mailMsid)) SentMarkDrop(msid);
     if (processed > 0) staging.setCell(processed, MailRow::kState, kDeleted);
 }
 
@@ -406,6 +406,14 @@ void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msi
     }
     EngineAnswers::Send(EngineAnswers::Result(sockNo, true));
     CountsRefresh();
+}
+
+void CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid) {
+    // The end line goes only to a program that will hear the mail's note
+    // and file it: this run's, and not on its way out.
+    const auto l = FindLists(AccountNumber(aid));
+    const bool ours = l && l->pending && PlainFileName::IsPlain(msid) && RowOfMsid(l->staging, msid) > 0;
+    EngineAnswers::Send(EngineAnswers::Result(sockNo, ours && MainRun::State().endingFlag == 0));
 }
 
 void CSMTPActiveSet(const QString& word, const QString& aid, int status) {

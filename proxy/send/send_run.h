@@ -54,8 +54,12 @@ int SendMailExistChk(const QString& aid);
 
 // The engine's lines: a mail was accepted; a connection started or ended.
 void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid);
+// The engine is about to send a mail's end line: answered OK only while the
+// mail is of this account's run and the program is not ending.
+void CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid);
 void CSMTPActiveSet(const QString& word, const QString& aid, int status);
-// Files one accepted mail from the account's staging list.
+// Files one accepted mail from the account's staging list, and drops the
+// engine's mark of it once it is filed.
 void SMTPSendOkSet(const QString& msid, Table& stagingList);
 
 // The engine of that start (Companions::Launches of its slot) went away,

@@ -13,4 +13,9 @@ inline const QString kMailNotWritten = QStringLiteral("送信するメールを�
 inline const QString kScriptNotWritten =
     QStringLiteral("送信するメールの一覧を書き込めません。メールは送信箱に残ります：");
 
+// A mail the provider took that cannot be moved to 送信済 (a folder the
+// station may not write, a full disk): it is not sent again meanwhile.
+inline const QString kSentNotFiled =
+    QStringLiteral("送信したメールを［送信済］に移せません。移せるまで、このメールは二度と送りません：");
+
 }  // namespace SendTexts

@@ -40,6 +40,7 @@
 #include "proxy/schedule/check_schedule.h"
 #include "proxy/schedule/minute_work.h"
 #include "proxy/send/send_run.h"
+#include "proxy/send/sent_mark_filing.h"
 #include "proxy/startup/hand_over.h"
 #include "proxy/startup/shared_data.h"
 #include "proxy/startup/start_texts.h"
@@ -320,6 +321,8 @@ bool StationStart::MailPrepare() {
         view_.Tell(text, MsgIcon::kInformation, 0, MsgMode::kModeless);
     }
     Housekeeping::MailFuriwakeAll(0);
+    // Mails a provider took while no program could file them: filed, never sent again.
+    SendRun::MarkedMailsFile();
     BaseModule::FolderTreeDelete(ProgramFolder() + SockProtocol::EngineWorkFolderName, 0);
     // Hand-ins a killed engine or main program cut short were never
     // answered 250: their clients hand them in again.

@@ -17,6 +17,8 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -104,7 +106,11 @@ bool EraseNow(Table& source, int box, int row, const QString& file, Table& held)
 
 namespace BoxMoves {
 
-BoxMove MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int showProgress, int stampRead) {
+BoxMove MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int showProgress, int stampRead,
+                    int* cause) {
+    int unused = 0;
+    int& error = cause ? *cause : unused;
+    error = 0;
     if (!IsMailBox(fromBox) || (toBox != kErase && !IsMailBox(toBox))) return BoxMove::Refused;
     Table* source = TableList(fromBox);
     Table* target = toBox == kErase ? nullptr : TableList(toBox);
@@ -114,7 +120,10 @@ BoxMove MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int 
     if (!PlainFileName::IsMailId(id)) return BoxMove::NoRow;
     const QString file = RegistLookup::MailFileInBox(fromBox, id);
     if (!BaseModule::FileExists(file)) return BoxMove::FileMissing;
-    if (target && RowOfId(*target, id) > 0) return BoxMove::AlreadyThere;
+    if (target && RowOfId(*target, id) > 0) {
+        error = EEXIST;
+        return BoxMove::AlreadyThere;
+    }
 
     if (showProgress == 1) {
         if (!progressStarted) {
@@ -151,8 +160,11 @@ BoxMove MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int 
     } else {
         // An archive goes back only to 圧縮 or 削除; unpacking is the store's own command.
         if (archive && toBox != MailBoxes::kPacked && toBox != MailBoxes::kDeleted) return BoxMove::Refused;
-        if (BaseModule::FileExists(targetFile)) return BoxMove::AlreadyThere;
-        if (BaseModule::FileMoveRetry(file, targetFile) != -1) return BoxMove::FileFailed;
+        if (BaseModule::FileExists(targetFile)) {
+            error = EEXIST;
+            return BoxMove::AlreadyThere;
+        }
+        if (BaseModule::FileMoveRetry(file, targetFile, &error) != -1) return BoxMove::FileFailed;
         if (toBox == MailBoxes::kDeleted && fromBox != MailBoxes::kPacked)
             source->setCell(row, MailRow::kState, fromNumber);
     }

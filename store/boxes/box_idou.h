@@ -21,9 +21,10 @@ enum class BoxMove {
 // Moves the mail of `row` of fromBox into toBox (-1 erases it).
 // showProgress 1 opens the progress window at the first mail of a run
 // (progressStarted then becomes true) and steps it; stampRead -1 stamps the
-// row read now.
-//
-BoxMove MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int showProgress, int stampRead);
+// row read now. cause, when given, gets the errno of a FileFailed move of
+// the file (EEXIST for AlreadyThere), 0 otherwise.
+BoxMove MailBoxIdou(bool& progressStarted, int fromBox, int toBox, int row, int showProgress, int stampRead,
+                    int* cause = nullptr);
 
 
 // While one lives, erasures wait for the save of their box's index: finish()

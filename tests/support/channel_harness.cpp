@@ -43,8 +43,13 @@ void MainProgramHarness::onKeyDown(int keyCode) {
     const QString who = sender == SlotSock ? QStringLiteral("engine: ")
                                            : QStringLiteral("slot %1: ").arg(sender);
     conversation_ << who + SockProtocol::PasswordMasked(line);
-    lines_ << line;
     const QStringList fields = line.split(QLatin1Char('\t'));
+    if (sender == SlotSock && fields.value(0) == SockProtocol::EndLineChk) {
+        ++endLineChecks_;
+        if (!endLineAnswer_.isEmpty()) send(QStringLiteral("RES\t%1\t%2").arg(fields.value(1), endLineAnswer_));
+        return;
+    }
+    lines_ << line;
     if (policy_ && isRequest(fields.value(0))) {
         const QString answer = policy_(fields);
         if (!answer.isEmpty()) send(answer);

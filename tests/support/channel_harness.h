@@ -37,6 +37,11 @@ public:
 
     bool holdsSlot() const { return held_; }
     void setPolicy(Policy policy) { policy_ = std::move(policy); }
+    // A send session's check before a mail's end line is answered by itself
+    // ("OK" unless told otherwise; "" leaves it unanswered) and kept out of
+    // lines().
+    void setEndLineAnswer(const QString& word) { endLineAnswer_ = word; }
+    int endLineChecks() const { return endLineChecks_; }
 
     // A line from slot 0 to the engine.
     void send(const QString& line);
@@ -61,6 +66,8 @@ private:
     KivoMapWindow window_;
     bool held_ = false;
     Policy policy_;
+    QString endLineAnswer_ = QStringLiteral("OK");
+    int endLineChecks_ = 0;
     QStringList lines_;  // engine lines in arrival order
     int checked_ = 0;
     std::vector<EngineLogLine> logs_;

@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -24,7 +26,7 @@ public:
         process_.start(kDebianPython3, {QStringLiteral(KIVO_SOURCE_DIR "/tests/proxy/send/peers/smtp_road_peer.py"),
                                         dir_.path(), mode});
         if (!process_.waitForStarted(5000)) return;
-        EventWait::until([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 10000);
+        EventWait::until([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 60000);
         const QByteArray line = process_.readLine().trimmed();
         if (line.startsWith("PORT ")) port_ = line.mid(5).toInt();
     }
@@ -40,6 +42,20 @@ public:
         return QString::fromUtf8(file(QStringLiteral("mail-%1.env").arg(n))).split(u'\n', Qt::SkipEmptyParts);
     }
     QString folder() const { return dir_.path(); }
+    // The MAIL FROM commands taken so far.
+    int begun() const { return int(file(QStringLiteral("begun")).count('\n')); }
+    // How many taken mails carry each Message-ID header.
+    QMap<QByteArray, int> messageIds() const {
+        QMap<QByteArray, int> ids;
+        static const QRegularExpression id(QStringLiteral("^Message-ID: *(<[^>]*>)"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+        for (const QString& name : files(QStringLiteral("*.eml"))) {
+            const QByteArray text = file(name);
+            const QRegularExpressionMatch m = id.match(QString::fromLatin1(text.left(text.indexOf("\r\n\r\n"))));
+            if (m.hasMatch()) ++ids[m.captured(1).toLatin1()];
+        }
+        return ids;
+    }
 
     // Mode "gate": from now on no mail's end is answered but for the next
     // `passing` ones, until release().

@@ -12,6 +12,8 @@
 #include "engine/transport/traffic_text.h"
 #include "engine/transport/transport_texts.h"
 #include "foundation/channel/list_snapshot.h"
+#include "foundation/channel/sent_marks.h"
+#include "foundation/files/write_cause.h"
 #include "foundation/channel/sock_protocol.h"
 #include "platform/cp932.h"
 
@@ -59,6 +61,34 @@ QStringList sentNote(const SessionRecord& r, const QString& msid) {
     return {SockProtocol::SENDNote, QString::number(r.sockNo), r.accountId, msid};
 }
 
+// Whether a main program lives that can file the mail, asked right before
+// its end line: silence within the bound counts as none.
+bool mainCanFile(SessionContext& c, const QString& msid) {
+    const SessionRecord& r = c.record();
+    return !c.stopping() &&
+           c.confirmedWithin({SockProtocol::EndLineChk, QString::number(r.sockNo), r.accountId, msid},
+                             SockProtocol::kEndLineCheckWaitMs);
+}
+
+// Counts the session among those the engine's end waits for while it owes
+// the provider's reply to a mail's end line.
+class EndReplyOwed {
+public:
+    explicit EndReplyOwed(SessionContext& c) : c_(c) {}
+    ~EndReplyOwed() { set(false); }
+    EndReplyOwed(const EndReplyOwed&) = delete;
+    EndReplyOwed& operator=(const EndReplyOwed&) = delete;
+    void set(bool owed) {
+        if (owed != owed_) c_.awaitEndReply(owed);
+        owed_ = owed;
+    }
+    bool owed() const { return owed_; }
+
+private:
+    SessionContext& c_;
+    bool owed_ = false;
+};
+
 }  // namespace
 
 SessionOutcome Run(SessionContext& c) {
@@ -80,6 +110,7 @@ SessionOutcome Dialogue(SessionContext& c, NetConnection& net) {
     c.log(TransportTexts::ConnectOk);
     SmtpReplyReader reader;
     QByteArray lineEnd;
+    EndReplyOwed endReply(c);
     const int replyMs = net.timeoutMs();
     for (;;) {
         // The answer to a mail's end line may take the server minutes; the
@@ -100,6 +131,15 @@ SessionOutcome Dialogue(SessionContext& c, NetConnection& net) {
         QByteArray reply;
         QString failure;
         if (!readReply(net, reader, lineEnd, reply, failure)) return {true, failure};
+        if (flow.takesMail(reply)) {
+            // Written where the provider's word was heard, before anything
+            // else: whichever program dies next, the mail is filed as sent
+            // at the next start and never sent again.
+            const WriteResult marked = SentMarks::Put(c.sentMarksFolder(), flow.mailInHand(), r.accountId);
+            if (!marked) c.log(MarkNotWritten.arg(WriteCause::Words(marked.error())));
+        }
+        endReply.set(false);
+        net.setStopHeard(true);
         if (flow.state() == SmtpClientFlow::Greeting) lineEnd = CommandText::LineEndOf(reply);
         c.log(TrafficText::Of('R', reply));
         if (!flow.accepts(reply)) {
@@ -114,8 +154,17 @@ SessionOutcome Dialogue(SessionContext& c, NetConnection& net) {
             // connection is dropped before the end line.
             QFile body;
             if (!openBody(r, step.msid, body)) return {true, TransportTexts::FileOpenError};
-            if (!net.sendFile(body, false, {}, DotStuffing::Encoder::Lines::CrLf)) return {true, net.failure()};
+            // The end line goes out only while a main program can file the
+            // mail; from then on the engine's end waits for its reply.
+            const bool sent = net.sendMailText(body, [&] {
+                endReply.set(mainCanFile(c, step.msid));
+                return endReply.owed();
+            });
+            if (!sent) return {true, net.failure()};
             flow.bodyDone(true);
+            // The provider may keep the mail now: its reply is heard even
+            // when the engine is told to end meanwhile.
+            net.setStopHeard(false);
             break;
         }
         case SmtpClientFlow::Step::SendLine:

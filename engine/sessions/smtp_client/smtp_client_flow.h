@@ -42,6 +42,10 @@ public:
     Step next();
     // Whether the body named by the last SendBody went out whole.
     void bodyDone(bool sent) { bodySent_ = sent; }
+    // The reply is the server's taking of the mail whose end line went out.
+    bool takesMail(const QByteArray& reply) const { return state_ == AfterMailText && bodySent_ && accepts(reply); }
+    // The mail of the last SendBody.
+    const QString& mailInHand() const { return msid_; }
 
 private:
     // The next script item; empty when the item is empty or the script ended.

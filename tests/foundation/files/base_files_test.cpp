@@ -95,7 +95,8 @@ TEST_F(BaseFiles, FolderExistsWithAndWithoutTrailingSlash) {
 TEST_F(BaseFiles, CopyAndMoveNeverReplaceATarget) {
     using Transfer = int (*)(const QString&, const QString&);
     const Transfer copy = [](const QString& from, const QString& to) { return FileCopyRetry(from, to); };
-    for (Transfer transfer : {copy, Transfer(FileMoveRetry)}) {
+    const Transfer move = [](const QString& from, const QString& to) { return FileMoveRetry(from, to); };
+    for (Transfer transfer : {copy, move}) {
         station.put(QStringLiteral("from.txt"), "new");
         station.put(QStringLiteral("to.txt"), "old target");
         EXPECT_EQ(transfer(path(QStringLiteral("from.txt")), path(QStringLiteral("to.txt"))), kFalse);

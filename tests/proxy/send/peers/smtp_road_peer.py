@@ -26,6 +26,7 @@ off) into FOLDER. Modes:
              and then finds no answering-N knows every mail answered so far
              is in taken, and that no other "250" can go out until hold
              goes.
+In every mode a line is added to FOLDER/begun at each MAIL FROM it takes.
 Prints "PORT n" once it listens; ends when stdin closes.
 """
 import asyncio
@@ -88,6 +89,13 @@ class Taker:
         finally:
             if held:
                 self.unmark(f'holding-{number}')
+
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        with open(os.path.join(self.folder, 'begun'), 'a') as f:
+            f.write(address + '\n')
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return '250 OK'
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address == 'refused@example.com' and self.mode in ('rcpt451', 'rcpt550'):
@@ -169,8 +177,9 @@ def main():
         listener.close()
         return
     port = free_port()
+    # A busy machine may take more than aiosmtpd's one second to start it.
     controller = Controller(Taker(folder, mode), hostname='127.0.0.1', port=port, data_size_limit=0,
-                            server_hostname='smtp.example.com')
+                            server_hostname='smtp.example.com', ready_timeout=60)
     controller.start()
     print('PORT', port, flush=True)
     sys.stdin.read()
