@@ -7,6 +7,7 @@
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_registry.h"
 #include "maillib/mime/display_files.h"
+#include "maillib/mime/given_page.h"
 #include "platform/cp932.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/popup/fixtures/popup_lists.h"
@@ -209,7 +210,8 @@ TEST(PopUpOnADisplay, AQuickViewPageThatRefreshesItselfIsLoadedOnce) {
         << "the quick view did not ask for the page: " << main.lines[SlotPopUp].join(" | ").toStdString();
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("All\tSet\te1\tHTML"), SlotPopUp));
 
-    const QString page = QUrl::fromLocalFile(WorkFolder() + QStringLiteral("e1.html")).toString();
+    const QString page =
+        QUrl::fromLocalFile(MailEasyOutModule::GivenPageFile(WorkFolder() + QStringLiteral("e1.html"))).toString();
     ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
         << navigations.error().toStdString();
     const int commits = navigations.commitsOnceShown(Pages::AllKindsFrames(page));

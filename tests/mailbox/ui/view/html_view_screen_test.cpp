@@ -3,6 +3,7 @@
 // again at once, by itself and through frames of every kind, and a page too
 // long for the view.
 #include "foundation/tables/folder_layout.h"
+#include "maillib/mime/given_page.h"
 #include "platform/event_wait.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/outside_tool.h"
@@ -57,7 +58,8 @@ TEST(MailboxOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
     ASSERT_TRUE(EventWait::until([&] { return view.canReadLine() || view.state() == QProcess::NotRunning; }, 180000));
     ASSERT_EQ(view.readLine().trimmed(), "shown") << view.readAllStandardError().toStdString();
 
-    const QString page = QUrl::fromLocalFile(WorkFolder() + QStringLiteral("PAGE1.html")).toString();
+    const QString page =
+        QUrl::fromLocalFile(MailEasyOutModule::GivenPageFile(WorkFolder() + QStringLiteral("PAGE1.html"))).toString();
     ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
         << navigations.error().toStdString();
     const int commits = navigations.commitsOnceShown(kivotest::SelfLoadingPages::AllKindsFrames(page));
