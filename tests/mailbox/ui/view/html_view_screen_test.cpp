@@ -70,20 +70,24 @@ TEST(MailboxOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
 }
 
 // An HTML mail whose page is too long for the HTML view (a red page of
-// 0.8 MB), switched to it: the text pane stays in front, its first line
-// saying why; the page is not drawn.
+// 0.8 MB, or one of 0.4 MB that the paths of its pictures would make longer
+// than the bound), switched to it: the text pane stays in front, its first
+// line saying why; the page is not drawn.
 TEST(MailboxOnADisplay, APageTooLongForTheHtmlViewIsShownAsText) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
     KIVO_SKIP_WITHOUT_TOOL("openbox");
-    HelperDesk desk;
-    ASSERT_TRUE(desk.ready());
-    QProcess view;
-    StartView(desk.display, view, {QStringLiteral("long")});
-    ASSERT_TRUE(view.waitForFinished(300000)) << view.readAllStandardError().toStdString();
-    const QByteArray printed = view.readAllStandardOutput().trimmed();
-    ASSERT_TRUE(printed.startsWith("red ")) << "the window did not change: " << printed.toStdString()
-                                            << view.readAllStandardError().toStdString();
-    EXPECT_LT(printed.mid(4).toInt(), 100) << "the page is drawn";
+    for (const char* kind : {"long", "pictures"}) {
+        SCOPED_TRACE(kind);
+        HelperDesk desk;
+        ASSERT_TRUE(desk.ready());
+        QProcess view;
+        StartView(desk.display, view, {QString::fromLatin1(kind)});
+        ASSERT_TRUE(view.waitForFinished(300000)) << view.readAllStandardError().toStdString();
+        const QByteArray printed = view.readAllStandardOutput().trimmed();
+        ASSERT_TRUE(printed.startsWith("red ")) << "the window did not change: " << printed.toStdString()
+                                                << view.readAllStandardError().toStdString();
+        EXPECT_LT(printed.mid(4).toInt(), 100) << "the page is drawn";
+    }
 }
 
 }  // namespace
