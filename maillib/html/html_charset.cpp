@@ -20,6 +20,7 @@ bool IsAsciiWord(QStringView text, qsizetype at, QLatin1StringView word) {
 // One attribute of a tag: its name in lower case and where its value stands.
 struct Attribute {
     QString name;
+    bool valued = false;  // written with "="
     qsizetype valueStart = 0;
     qsizetype valueEnd = 0;
 };
@@ -50,6 +51,7 @@ Tag ReadTag(QStringView html, qsizetype at) {
         while (at < n && IsBlank(html[at])) ++at;
         attribute.valueStart = attribute.valueEnd = at;
         if (at < n && html[at] == u'=') {
+            attribute.valued = true;
             ++at;
             while (at < n && IsBlank(html[at])) ++at;
             if (at < n && (html[at] == u'"' || html[at] == u'\'')) {
@@ -154,7 +156,7 @@ QString CharsetDeclared(const QString& html, const QString& label) {
                                                   .trimmed()
                                                   .compare(QLatin1StringView("content-type"), Qt::CaseInsensitive) == 0);
         for (const Attribute& a : tag.attributes) {
-            if (a.name == u"charset") {
+            if (a.name == u"charset" && a.valued) {
                 names << CharsetPlace{a.valueStart, a.valueEnd};
                 declared = true;
             } else if (a.name == u"content" && contentType) {

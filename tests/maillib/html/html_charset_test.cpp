@@ -37,6 +37,7 @@ TEST(HtmlCharset, ThePageNamesShiftJisWhateverTheMailNamed) {
         {"<head><meta http-equiv=content-type content='text/html; charset=\"utf-8\"'></head>",
          "<head><meta http-equiv=content-type content='text/html; charset=\"Shift_JIS\"'></head>"},
         {"<head title=\"<head>\"><p>本文", "<head title=\"<head>\"><meta charset=\"Shift_JIS\"><p>本文"},
+        {"<head><meta charset><meta charset=\"\"></head>", "<head><meta charset><meta charset=\"Shift_JIS\"></head>"},
         // None named: into the head, else after the html tag, else after the doctype.
         {"<!DOCTYPE html><html lang=ja><head><title>t</title></head><body>本文</body></html>",
          "<!DOCTYPE html><html lang=ja><head><meta charset=\"Shift_JIS\"><title>t</title></head><body>本文</body></html>"},
