@@ -13,6 +13,7 @@
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/companion_screen.h"
 #include "tests/support/page_navigations.h"
+#include "tests/support/process_tree_cpu.h"
 #include "tests/support/self_loading_pages.h"
 #include "tests/support/shot_changes.h"
 #include "tests/support/outside_tool.h"
@@ -164,11 +165,18 @@ TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
             << navigations.error().toStdString();
         QStringList frames{page};
         for (const QString& frame : c.frames) frames << (frame.startsWith(u'#') ? page + frame : frame);
+        ASSERT_TRUE(navigations.waitForFrames(frames, 60000))
+            << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
+        const double cpuBefore = kivotest::ProcessTreeCpuSeconds(viewer.processId());
         const int commits = navigations.commitsOnceShown(frames);
+        const double busy = kivotest::ProcessTreeCpuSeconds(viewer.processId()) - cpuBefore;
         // The window's X window is made anew when the web view joins it.
         display.shot(screen.find(parts.subject), QStringLiteral("viewer-refreshing-mail.png"));
         ASSERT_GE(commits, 0) << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
         EXPECT_EQ(commits, 0) << "the page loads itself again and again: " << navigations.lastFrames().toStdString();
+        // A page that stands still leaves the processor to others (a page
+        // that loads itself for ever kept more than a core busy).
+        EXPECT_LT(busy, kivotest::kStillPageCpuSeconds) << "the viewer and its browser were busy while the page stood";
         kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
     }
 }

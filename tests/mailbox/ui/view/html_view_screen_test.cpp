@@ -8,6 +8,7 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/page_navigations.h"
+#include "tests/support/process_tree_cpu.h"
 #include "tests/support/self_loading_pages.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/xvfb_display.h"
@@ -62,9 +63,15 @@ TEST(MailboxOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
         QUrl::fromLocalFile(MailEasyOutModule::GivenPageFile(WorkFolder() + QStringLiteral("PAGE1.html"))).toString();
     ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
         << navigations.error().toStdString();
-    const int commits = navigations.commitsOnceShown(kivotest::SelfLoadingPages::AllKindsFrames(page));
+    const QStringList frames = kivotest::SelfLoadingPages::AllKindsFrames(page);
+    ASSERT_TRUE(navigations.waitForFrames(frames, 60000))
+        << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
+    const double cpuBefore = kivotest::ProcessTreeCpuSeconds(view.processId());
+    const int commits = navigations.commitsOnceShown(frames);
+    const double busy = kivotest::ProcessTreeCpuSeconds(view.processId()) - cpuBefore;
     ASSERT_GE(commits, 0) << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
     EXPECT_EQ(commits, 0) << "the page loads itself again and again: " << navigations.lastFrames().toStdString();
+    EXPECT_LT(busy, kivotest::kStillPageCpuSeconds) << "the window and its browser were busy while the page stood";
     view.kill();
     view.waitForFinished();
 }
