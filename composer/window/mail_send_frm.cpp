@@ -16,6 +16,7 @@
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/mime/mail_text_boxes.h"
+#include "maillib/mime/pane_text.h"
 #include "maillib/rows/row_addresses.h"
 #include "platform/cp932.h"
 
@@ -81,17 +82,22 @@ void MailSendFrm::StartCom(const QString& requestLine) {
     } else {
         openBaseMail();
         const bool carried = (mode == 2 && startRecord_.SentFlag == 0) || startRecord_.SentFlag == 1;
-        if (!links_.htmlAvailable && !baseHtmlFile_.isEmpty()) keepTextOfHtml(carried);
+        // The mail's own HTML, its pictures pointed at their extracted parts;
+        // a page that would pass the HTML views' bound is left as it is and
+        // its text carried instead.
+        QString html = QStringLiteral("-");
+        qint64 tooLong = 0;
+        if (links_.htmlAvailable && carried && !baseHtmlFile_.isEmpty() &&
+            MailEasyOutModule::HtmlCidLinkChg(baseHtmlFile_, attachments_.rows(), html, &tooLong) == 0)
+            html.clear();
+        if ((!links_.htmlAvailable || tooLong > 0) && !baseHtmlFile_.isEmpty()) keepTextOfHtml(carried, tooLong);
         if (startRecord_.SentFlag == 0) applyQuotePrefix();
         caption_ = startRecord_.SubjectText;
         // The body: a forward or a re-edit carries the mail's text (an HTML
         // mail's HTML part comes with the HTML editor); a reply starts empty
         // beside its reply pane.
         if (carried && !baseHtmlFile_.isEmpty()) {
-            // The mail's own HTML, its pictures pointed at their extracted parts.
             HtmlCheckClick(1);
-            QString html = QStringLiteral("-");
-            if (MailEasyOutModule::HtmlCidLinkChg(baseHtmlFile_, attachments_.rows(), html) == 0) html.clear();
             const DHTMLModule::Prepared prepared =
                 DHTMLModule::HtmlDocPrepare(html, DHTMLModule::kSourceIsText, WorkFolder());
             document_.setBasePath(prepared.baseFolder);
@@ -161,10 +167,11 @@ void MailSendFrm::openBaseMail() {
     replyPane_.setBaseSender(startRecord_.FromText);
 }
 
-void MailSendFrm::keepTextOfHtml(bool carried) {
-    // Where the browser engine cannot run the mail's HTML cannot be edited:
-    // its text stands in (the HTML's own when the mail has no text part),
-    // its pictures go, and a carried mail says so.
+void MailSendFrm::keepTextOfHtml(bool carried, qint64 tooLong) {
+    // Where the browser engine cannot run, or the page is too long for it,
+    // the mail's HTML cannot be edited: its text stands in (the HTML's own
+    // when the mail has no text part), its pictures go, and a carried mail
+    // says so.
     QString html;
     BaseModule::MyFileRead(baseHtmlFile_, html);
     if (replyPane_.text().trimmed().isEmpty())
@@ -176,7 +183,8 @@ void MailSendFrm::keepTextOfHtml(bool carried) {
         const QString id = rows.cell(row, MailPartRow::kFileId);
         if (!id.isEmpty() && html.contains(QStringLiteral("cid:") + id, Qt::CaseInsensitive)) rows.removeRow(row);
     }
-    if (links_.msgOk) links_.msgOk(T(Texts::kHtmlDropped));
+    if (links_.msgOk)
+        links_.msgOk(tooLong > 0 ? MailEasyOutModule::PageTooLongNote(tooLong).trimmed() : T(Texts::kHtmlDropped));
 }
 
 void MailSendFrm::applyQuotePrefix() {

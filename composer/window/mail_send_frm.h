@@ -207,7 +207,8 @@ private:
     void openBaseMail();
     void replyRecipients();
     void applyQuotePrefix();
-    void keepTextOfHtml(bool carried);
+    // tooLong: the length the page would reach, when past the HTML views' bound.
+    void keepTextOfHtml(bool carried, qint64 tooLong = 0);
     QString proposedNewSender() const;
     bool writeAndNotify(int box);
     int ask(const QString& text, int defaultButton) const;

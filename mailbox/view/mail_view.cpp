@@ -25,6 +25,7 @@
 #include "maillib/companions/record_senders.h"
 #include "maillib/headers/header_fields.h"
 #include "maillib/mime/attachments.h"
+#include "maillib/mime/given_page.h"
 #include "maillib/mime/pane_text.h"
 #include "maillib/rows/mail_folder_find.h"
 #include "maillib/rows/row_addresses.h"
@@ -170,9 +171,7 @@ void MailView::MailViewSet(int mode) {
     // The HTML view needs an HTML file; without one the text is shown.
     if (mode == kHtmlView && (record_.HtmlExists == 0 || !BaseModule::FileExists(record_.HtmlFile))) mode = kTextView;
     // A page too long for it: the text, which says why.
-    if (mode == kHtmlView &&
-        MailEasyOutModule::KeptAsText(QFileInfo(record_.HtmlFile).size(), panes_.boxes(), pageNoteShown_))
-        mode = kTextView;
+    if (mode == kHtmlView && !htmlPageGiven()) mode = kTextView;
     viewMode_ = mode;
     host_.viewButtonsSet(mode, record_.HtmlExists != 0, true);
     if (mode == kTextView) {
@@ -186,11 +185,6 @@ void MailView::MailViewSet(int mode) {
         }
         panes_.showSourcePane();
     } else {
-        if (record_.HtmlLinked == 0) {
-            QString unused;
-            record_.HtmlLinked = static_cast<std::int16_t>(
-                MailEasyOutModule::HtmlCidLinkChg(record_.HtmlFile, parts_, unused));
-        }
         const int choice = panes_.shiftPressed() ? kHtmlSource : kHtmlRendered;
         if (choice != record_.SrcViewMode) {
             record_.SrcViewMode = choice;
@@ -198,11 +192,29 @@ void MailView::MailViewSet(int mode) {
                 panes_.boxes()->setSourceText(MailEasyOutModule::MailFileTextGet(record_.HtmlFile, kHtmlSource));
                 panes_.showSourcePane();
             } else {
-                panes_.showHtmlPane(record_.HtmlFile);
+                panes_.showHtmlPane(givenPage_);
             }
         }
     }
     if (parts_.rowCount() > 0) host_.layoutPanes();
+}
+
+bool MailView::htmlPageGiven() {
+    qint64 tooLong = 0;
+    if (record_.HtmlLinked == 0) {
+        QString unused;
+        const int linked = MailEasyOutModule::HtmlCidLinkChg(record_.HtmlFile, parts_, unused, &tooLong);
+        if (tooLong == 0) record_.HtmlLinked = static_cast<std::int16_t>(linked);
+    }
+    givenPage_.clear();
+    if (tooLong == 0) {
+        // The bound holds for the page the browser is given, after every rewrite.
+        const MailEasyOutModule::GivenPage given = MailEasyOutModule::PageGiven(record_.HtmlFile);
+        if (given.tooLong()) tooLong = given.bytes;
+        givenPage_ = given.file;
+    }
+    if (tooLong > 0) MailEasyOutModule::KeptAsText(tooLong, panes_.boxes(), pageNoteShown_);
+    return !givenPage_.isEmpty();
 }
 
 void MailView::MailHtmlShow(int force) {

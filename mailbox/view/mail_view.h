@@ -73,12 +73,16 @@ private:
     void rowShow(int r, int stampRead);
     void stampRead(const QString& msid, int shownRow);
     QString cell(int row, int column) const;
+    // The mail's parts linked and its page given to the browser (givenPage_);
+    // false, the text pane saying why, when the page is too long for it.
+    bool htmlPageGiven();
 
     MailViewPanes& panes_;
     MailViewHost& host_;
     MailEasyOutModule::MailViewRecord record_;
     Table parts_;
     QString shownFile_;
+    QString givenPage_;
     QString shownTitle_;
     int viewMode_ = kTextView;
     // The text pane of the shown mail says already why its page is not shown.

@@ -1,7 +1,10 @@
 // The charset an HTML file of the work folder declares. Its bytes are
 // Shift-JIS (CP932) whatever the mail was written in, while the mail's own
 // markup still names the charset it came in ("utf-8", "iso-2022-jp"): a
-// browser believes the markup, so the markup is made to say Shift_JIS.
+// reader of the file believes the markup, so the markup is made to say
+// Shift_JIS. A <meta> tag is read as a browser reads it: a quoted value is
+// one value, whatever it holds, and only a charset attribute and the charset
+// of a content type name a charset.
 #pragma once
 
 #include <QString>

@@ -17,6 +17,7 @@
 #include "maillib/literal_text.h"
 #include "maillib/mime/mime_scan.h"
 #include "maillib/mime/mime_texts.h"
+#include "maillib/mime/pane_text.h"
 #include "maillib/mime/work_paths.h"
 #include "maillib/msg_string.h"
 #include "maillib/rows/mail_folder_find.h"
@@ -27,7 +28,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QMimeDatabase>
+#include <QStringView>
+
+#include <utility>
 
 namespace MailEasyOutModule {
 
@@ -238,30 +243,70 @@ void FileAssocExec(const QString& path) {
     if (attachmentUi.openFile) attachmentUi.openFile(path);
 }
 
-int HtmlCidLinkChg(const QString& htmlFile, Table& parts, QString& text) {
+namespace {
+
+// The length a text takes in the page file.
+qint64 pageBytesOf(const QString& text) { return Cp932::encode(text).size(); }
+
+// The page with one part's references replaced by its path (quoted where the
+// reference stands unquoted), as long as the page's length, counted on in
+// `bytes`, stays within the bound; past it only the length is counted on
+// and the page is left as it was. The number of references replaced.
+int referencesReplaced(QString& html, const QString& reference, const QString& local, qint64& bytes) {
+    const qint64 referenceBytes = pageBytesOf(reference);
+    const qint64 localBytes = pageBytesOf(local);
+    QString out;
+    qsizetype from = 0;
+    int replaced = 0;
+    for (qsizetype at = html.indexOf(reference, 0, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(reference, at + reference.size(), Qt::CaseInsensitive)) {
+        if (bytes > kMostShownPageBytes) {
+            bytes += localBytes + 2 - referenceBytes;
+            continue;
+        }
+        out += QStringView(html).sliced(from, at - from);
+        const bool quoted = out.endsWith(u'"');
+        out += quoted ? local : u'"' + local + u'"';
+        bytes += localBytes + (quoted ? 0 : 2) - referenceBytes;
+        from = at + reference.size();
+        ++replaced;
+    }
+    if (bytes > kMostShownPageBytes || replaced == 0) return 0;
+    out += QStringView(html).sliced(from);
+    html = std::move(out);
+    return replaced;
+}
+
+}  // namespace
+
+int HtmlCidLinkChg(const QString& htmlFile, Table& parts, QString& text, qint64* tooLong) {
+    if (tooLong) *tooLong = 0;
+    const QFileInfo info(htmlFile);
+    if (!info.exists()) return kFalse;
+    // A page the views would not show is not read, nor made longer.
+    qint64 bytes = info.size();
+    if (bytes > kMostShownPageBytes) {
+        if (tooLong) *tooLong = bytes;
+        return kTrue;
+    }
     QString html;
-    if (!QFileInfo::exists(htmlFile)) return kFalse;
     BaseModule::MyFileRead(htmlFile, html);
-    bool changed = false;
+    QList<int> referred;
     for (int row = 1; row <= parts.rowCount(); ++row) {
         const QString id = parts.cell(row, MailPartRow::kFileId);
-        int replaced = 0;
-        if (!id.isEmpty()) {
-            const QString reference = QStringLiteral("cid:") + id;
-            const QString local = htmlEscaped(PartWorkPath(parts, row));
-            qsizetype at = html.indexOf(reference, 0, Qt::CaseInsensitive);
-            while (at >= 0) {
-                const bool quoted = at > 0 && html[at - 1] == u'"';
-                const QString replacement = quoted ? local : u'"' + local + u'"';
-                html.replace(at, reference.size(), replacement);
-                ++replaced;
-                at = html.indexOf(reference, at + replacement.size(), Qt::CaseInsensitive);
-            }
-        }
-        if (replaced > 0 || parts.cell(row, MailPartRow::kDataLevel).toInt() > 0) TmpFileExec(parts, 2, row);
-        changed = changed || replaced > 0;
+        if (id.isEmpty()) continue;
+        if (referencesReplaced(html, QStringLiteral("cid:") + id, htmlEscaped(PartWorkPath(parts, row)), bytes) > 0)
+            referred << row;
     }
-    if (changed) {
+    if (bytes > kMostShownPageBytes) {
+        // The page would pass the views' bound: it stays as it was, its
+        // parts unextracted, and is shown as text.
+        if (tooLong) *tooLong = bytes;
+        return kTrue;
+    }
+    for (int row = 1; row <= parts.rowCount(); ++row)
+        if (referred.contains(row) || parts.cell(row, MailPartRow::kDataLevel).toInt() > 0) TmpFileExec(parts, 2, row);
+    if (!referred.isEmpty()) {
         // The page keeps its cid: links, its pictures show missing.
         const WriteResult written = AtomicFile::write(htmlFile, Cp932::encode(html));
         if (!written)

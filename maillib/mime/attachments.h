@@ -59,8 +59,11 @@ QString PartWorkPath(const Table& parts, int row);
 
 // Replaces "cid:" references of the HTML file by the paths of the extracted
 // parts and extracts them; text receives the new text when not empty.
-// -1, or 0 when the HTML file is missing.
-int HtmlCidLinkChg(const QString& htmlFile, Table& parts, QString& text);
+// -1, or 0 when the HTML file is missing. A page longer than the HTML views
+// show (kMostShownPageBytes), or one the paths would make longer, is left as
+// it is and its length, or the length it would reach, goes to *tooLong (else
+// 0): the views show its mail as text.
+int HtmlCidLinkChg(const QString& htmlFile, Table& parts, QString& text, qint64* tooLong = nullptr);
 
 // A program or script by its name, its first bytes ("#!") or its type.
 bool ExecutableFileChk(const QString& path);

@@ -55,6 +55,7 @@ inline constexpr char16_t kNoAssocTitle[] = u"設定 ";
 // An attachment that would run a program is saved, never opened.
 // An attachment that could not be written; the path and the cause follow.
 inline constexpr char16_t kPartNotSaved[] = u"添付ファイルを保存できませんでした：";
+inline constexpr char16_t kPageNotGiven[] = u"HTMLの表示用ファイルを書き込めませんでした：";
 inline constexpr char16_t kExecutableRefused[] =
     u"このファイルはプログラムとして実行される形式のため、開かずに保存します。\r\n保存先を指定してください。";
 

@@ -11,6 +11,7 @@
 #include "foundation/text/mail_address.h"
 #include "foundation/truth.h"
 #include "maillib/mime/display_files.h"
+#include "maillib/mime/given_page.h"
 #include "maillib/mime/pane_text.h"
 #include "platform/event_wait.h"
 #include "popup/popup_texts.h"
@@ -107,8 +108,24 @@ void ViewForm::HtmlSwitch() {
     emit changed();
 }
 
-void ViewForm::mHtmlOut() {
-    emit htmlLoad(ViewHtmlFile);
+void ViewForm::mHtmlOut(qint64 tooLong) {
+    // The bound holds for the page the browser is given, after the main
+    // program's rewrite.
+    MailEasyOutModule::GivenPage given;
+    if (tooLong > 0)
+        given.bytes = tooLong;
+    else
+        given = MailEasyOutModule::PageGiven(ViewHtmlFile);
+    if (given.file.isEmpty()) {
+        // Asked for again at the next switch.
+        HtmlShown = HtmlRequested = false;
+        HtmlCaption = kToHtml;
+        if (given.tooLong() && !std::exchange(PageNoteShown, true))
+            BodyText.prepend(MailEasyOutModule::PageTooLongNote(given.bytes));
+        emit changed();
+        return;
+    }
+    emit htmlLoad(given.file);
     emit changed();
 }
 

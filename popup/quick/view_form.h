@@ -30,8 +30,11 @@ public:
     // Shows a mail.
     void mTextSet(const QString& msid, int splitFlag, const QString& textFile, const QString& title,
                   const QString& headerText, int htmlMode);
-    // The main program wrote the HTML file: it is shown.
-    void mHtmlOut();
+    // The main program wrote the HTML file: it is shown, unless the page
+    // the browser would be given is too long for it, or the main program's
+    // rewrite of it stopped at `tooLong` bytes: then the text stays, its
+    // first line saying why.
+    void mHtmlOut(qint64 tooLong = 0);
     // The window closes (the pop-up ends or switched it off for good).
     void mQuit();
     // The window was closed: the pop-up forgets it.

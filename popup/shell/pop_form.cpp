@@ -221,7 +221,8 @@ void PopForm::setCommand(const QStringList& fields) {
             DigestStart(fields[4]);
         }
     } else if (sub == kSetHtml) {
-        if (!spamRow && quick_) quick_->mHtmlOut();
+        // A length follows when the main program's rewrite of the page stopped.
+        if (!spamRow && quick_) quick_->mHtmlOut(fields.value(4).toLongLong());
     }
     emit changed();
 }

@@ -101,16 +101,18 @@ void TmpFileExecReq(const QString& partTableFile, int row, int mode) {
     MailEasyOutModule::TmpFileExec(TmpListView(), mode, row);
 }
 
-void HtmlFileExecReq(const QString& partTableFile, const QString& htmlFile) {
-    if (!BaseModule::FileExists(htmlFile)) return;
+qint64 HtmlFileExecReq(const QString& partTableFile, const QString& htmlFile) {
+    if (!BaseModule::FileExists(htmlFile)) return 0;
     loadPartTable(partTableFile);
     Table& parts = TmpListView();
     bool allThere = true;
     for (int row = 1; row <= parts.rowCount() && allThere; ++row)
         allThere = BaseModule::FileExists(WorkFolder() + parts.cell(row, MailPartRow::kFileName)) != 0;
-    if (allThere) return;
+    if (allThere) return 0;
     QString unused;
-    MailEasyOutModule::HtmlCidLinkChg(htmlFile, parts, unused);
+    qint64 tooLong = 0;
+    MailEasyOutModule::HtmlCidLinkChg(htmlFile, parts, unused, &tooLong);
+    return tooLong;
 }
 
 int MailDigestMake(int& box, const QString& msid, QString& txtFile, QString& digest) {
@@ -158,8 +160,11 @@ void RequestExec(int box, const QString& msid, const QStringList& fields) {
     } else if (verb == QLatin1String("EXEC")) {
         TmpFileExecReq(partTable, QOR_Module::LeadingNumber(fields.value(4)), QOR_Module::LeadingNumber(fields.value(5)));
     } else if (verb == QLatin1String("HTML")) {
-        HtmlFileExecReq(partTable, WorkFolder() + msid + QStringLiteral(".html"));
-        Companions::AllComSend(SlotPopUp, {QStringLiteral("Set"), msid, QStringLiteral("Html")});
+        QStringList answer{QStringLiteral("Set"), msid, QStringLiteral("Html")};
+        // The page the rewrite would have made too long for the quick view.
+        if (const qint64 tooLong = HtmlFileExecReq(partTable, WorkFolder() + msid + QStringLiteral(".html")); tooLong > 0)
+            answer << QString::number(tooLong);
+        Companions::AllComSend(SlotPopUp, answer);
     } else if (verb == QLatin1String("JOIN")) {
         if (Table* mails = TableList(box)) TreeModule::Window().mailPartial(*mails, row);
     }

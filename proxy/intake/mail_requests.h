@@ -32,7 +32,9 @@ void RequestExec(int box, const QString& msid, const QStringList& fields);
 // table file; row 0 is the table's selected row.
 void TmpFileExecReq(const QString& partTableFile, int row, int mode);
 // Makes an HTML display file ready: its parts extracted, "cid:" links local.
-void HtmlFileExecReq(const QString& partTableFile, const QString& htmlFile);
+// The length the page would reach when that would pass the HTML views'
+// bound (it is then left as it was), else 0.
+qint64 HtmlFileExecReq(const QString& partTableFile, const QString& htmlFile);
 // Opens the mail of the box (7: a header held on the server) for the pop-up
 // notifier; -1 when its display text and digest are ready. box becomes the
 // box that holds the file.

@@ -6,6 +6,7 @@
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
 #include "maillib/mime/attachments.h"
+#include "maillib/mime/pane_text.h"
 #include "platform/cp932.h"
 #include "proxy/intake/companion_requests.h"
 #include "proxy/intake/mail_requests.h"
@@ -124,6 +125,27 @@ TEST_F(MailRequests, PrintGoesToTheInstalledPrinterOnlyWithTheDisplayText) {
     folder.put(QStringLiteral("WORK/") + kMsid + QStringLiteral(".txt"), Cp932::encode(QStringLiteral("本文")));
     ProxyCompanion::CommandExec(QStringLiteral("Command\tPRINT\t%1\tTitle").arg(kMsid), services);
     EXPECT_EQ(printed, QStringList{QStringLiteral("Title|本文")});
+}
+
+// A page its pictures' paths would make longer than the HTML views show: the
+// pop-up's "HTML" leaves it as it was, its part unextracted, and the length
+// it would have reached is what the answer carries.
+TEST_F(MailRequests, AnHtmlRequestThatWouldPassThePageBoundLeavesThePage) {
+    QByteArray mail = relatedMail();
+    mail.replace("<img src=\"cid:one@x\">", QByteArray("<img src=cid:one@x>").repeated(20000));
+    mail.replace("name=\"one.png\"", "name=\"" + QByteArray(200, 'p') + ".png\"");
+    storeReceived(mail);
+    int box = 0;
+    QString txtFile, digest;
+    ASSERT_EQ(ProxyCompanion::MailDigestMake(box, kMsid, txtFile, digest), -1);
+    QFile html(work(kMsid + QStringLiteral(".html")));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QByteArray before = html.readAll();
+    html.close();
+    const qint64 tooLong = ProxyCompanion::HtmlFileExecReq(work(kMsid + QStringLiteral(".inf")), html.fileName());
+    EXPECT_GT(tooLong, MailEasyOutModule::kMostShownPageBytes);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_EQ(html.readAll(), before);
 }
 
 }  // namespace

@@ -23,13 +23,26 @@ inline const QString kFramesWithin = QStringLiteral(
 inline const QString kDataFrame = QStringLiteral(
     "<object type=\"text/html\" data=\"data:text/html,%3Cmeta%20http-equiv%3Drefresh%20content%3D0%3E\"></object>");
 
+// Charset declarations that, read as a browser reads them, would make
+// ISO-2022-JP of a UTF-8 page (a "charset=" inside another attribute, a ">"
+// inside a quoted value): the escape would drop out of "<ifr ESC ( B ame" and
+// leave a frame that refreshes itself, not sandboxed. Read as the station
+// wrote the page there is no frame.
+inline const QString kCharsetFrames = QStringLiteral(
+    "<meta name=\"charset=x\" charset=\"iso-2022-jp\">"
+    "<ifr\x1b(Bame srcdoc=\"&lt;meta http-equiv=refresh content=0&gt;x\"></iframe>"
+    "<meta content=\"a>b\" charset=\"iso-2022-jp\">"
+    "<ifr\x1b(Bame srcdoc=\"&lt;meta http-equiv=refresh content=0&gt;y\"></iframe>");
+
 // A page of the body, its head asking for it again.
 inline QString Page(const QString& body) {
     return QStringLiteral("<html><head>%1</head><body><p>遠足は四月十日です。</p>%2</body></html>").arg(kRefreshHead, body);
 }
 
 // Every kind at once.
-inline QString AllKinds() { return Page(kFrameOfThePage + kWrittenFrame + kFramesWithin + kDataFrame); }
+inline QString AllKinds() {
+    return Page(kFrameOfThePage + kWrittenFrame + kFramesWithin + kDataFrame + kCharsetFrames);
+}
 
 // The frames kWrittenFrame and kFramesWithin make.
 inline QStringList WrittenFrames() { return QStringList(4, QStringLiteral("about:srcdoc")); }

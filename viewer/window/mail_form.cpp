@@ -15,6 +15,7 @@
 #include "maillib/html/mail_view_links.h"
 #include "maillib/html/text_to_html.h"
 #include "maillib/mime/attachments.h"
+#include "maillib/mime/given_page.h"
 #include "maillib/mime/mail_text_boxes.h"
 #include "maillib/mime/pane_text.h"
 #include "maillib/mime/work_paths.h"
@@ -230,8 +231,13 @@ void MailForm::headerPaneApply(bool shown) {
     view_.headerPaneSet(shown);
 }
 
-void MailForm::showHtml() {
-    view_.showHtmlView(viewRecord_.HtmlFile, MailEasyOutModule::PartFolderOf(viewRecord_.MailFile));
+bool MailForm::showHtml() {
+    // The bound holds for the page the browser is given, after every rewrite.
+    const MailEasyOutModule::GivenPage given = MailEasyOutModule::PageGiven(viewRecord_.HtmlFile);
+    if (given.tooLong()) keptAsText(given.bytes);
+    if (given.file.isEmpty()) return false;
+    view_.showHtmlView(given.file, MailEasyOutModule::PartFolderOf(viewRecord_.MailFile));
+    return true;
 }
 
 bool MailForm::keptAsText(qint64 pageBytes) {
@@ -243,16 +249,21 @@ void MailForm::M_F_Chg() {
         htmlShown_ = 0;
         view_.setChgCaption(kShowHtml);
         view_.showTextView();
-    } else if (htmlAvailable_ && keptAsText(QFileInfo(viewRecord_.HtmlFile).size())) {
-        view_.showTextView();
     } else if (htmlAvailable_) {
-        htmlShown_ = 1;
-        view_.setChgCaption(kShowText);
+        qint64 tooLong = 0;
         if (viewRecord_.HtmlLinked == 0) {
             QString unused;
-            MailEasyOutModule::HtmlCidLinkChg(viewRecord_.HtmlFile, parts_, unused);
+            MailEasyOutModule::HtmlCidLinkChg(viewRecord_.HtmlFile, parts_, unused, &tooLong);
         }
-        showHtml();
+        if (tooLong > 0) {
+            keptAsText(tooLong);
+            view_.showTextView();
+        } else if (!showHtml()) {
+            view_.showTextView();
+        } else {
+            htmlShown_ = 1;
+            view_.setChgCaption(kShowText);
+        }
     }
     viewButtonsSet();
 }
@@ -270,11 +281,12 @@ void MailForm::M_H_Html() {
     viewRecord_.HtmlFile = htmlRecord_.HtmlFile;
     if (!BaseModule::FileExists(viewRecord_.HtmlFile)) return;
     viewRecord_.HtmlExists = -1;
-    htmlShown_ = 1;
     htmlAvailable_ = true;
-    view_.setChgCaption(kShowText);
-    showHtml();
     view_.buttonEnabledSet(kKeyHtml, true);
+    if (showHtml()) {
+        htmlShown_ = 1;
+        view_.setChgCaption(kShowText);
+    }
     viewButtonsSet();
 }
 

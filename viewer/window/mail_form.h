@@ -95,7 +95,8 @@ private:
                                                   const MailOpenThread::Cancelled& cancelled);
     void opened(const Opened& opened);
     void insertBodyInPieces(MailEasyOutModule::MailViewBoxes& boxes, const QString& body);
-    void showHtml();
+    // Gives the page to the HTML view; false when it is kept as text.
+    bool showHtml();
     // Whether a page of that length is too long for the HTML view; if so the
     // text view stays, with a first line that says why.
     bool keptAsText(qint64 pageBytes);

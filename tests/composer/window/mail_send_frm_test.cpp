@@ -5,6 +5,7 @@
 #include "composer/window/mail_send_frm.h"
 #include "foundation/settings/settings_store.h"
 #include "maillib/mime/display_files.h"
+#include "maillib/mime/pane_text.h"
 #include "maillib/msg_string.h"
 #include "tests/composer/window/compose_fixture.h"
 
@@ -195,6 +196,27 @@ TEST(MailSendFrmSetUp, WithoutTheBrowserEngineMailIsPlainText) {
         form.Unload();
         EXPECT_EQ(fx.composeMode, 1) << c.name << ": plain by force is no choice to keep";
     }
+}
+
+// A forwarded page that its pictures' paths would make longer than the HTML
+// views show (half a megabyte of references became a page of 138 MB) is not
+// rewritten: its text is carried, and a box says why.
+TEST(MailSendFrmSetUp, AForwardedPageThePathsWouldMakeTooLongCarriesItsText) {
+    ComposeFixture fx;
+    fx.composeMode = 1;
+    QByteArray mail = HtmlOnlyMailWithAttachments();
+    mail.replace("<img src=\"cid:rose@example.org\">", QByteArray("<img src=cid:rose@example.org>").repeated(16000));
+    mail.replace("name=\"rose.png\"", "name=\"" + QByteArray(251, '&') + ".png\"");
+    const QString path = fx.putMail(QStringLiteral("m1"), mail);
+    MailSendFrm form(fx.editor, fx.links());
+    form.Load();
+    form.StartCom(ComposeFixture::SendLine(path, 2, 0));
+    ASSERT_EQ(fx.seen.notices.size(), 1);
+    EXPECT_TRUE(fx.seen.notices[0].startsWith(QStringLiteral("（HTMLのページが大きいため（"))) << fx.seen.notices[0].toStdString();
+    EXPECT_TRUE(fx.editor.html.contains(QStringLiteral("バラが咲きました")));
+    EXPECT_FALSE(fx.editor.html.contains(QStringLiteral("<img"), Qt::CaseInsensitive));
+    EXPECT_LT(fx.editor.html.size(), MailEasyOutModule::kMostShownPageBytes);
+    form.Unload();
 }
 
 TEST(MailSendFrmSend, ChecksQuestionsAndTheWriter) {

@@ -9,6 +9,7 @@
 #include "mailbox/view/mail_view.h"
 #include "maillib/html/mail_view_links.h"
 #include "maillib/mime/attachments.h"
+#include "maillib/mime/given_page.h"
 #include "maillib/mime/pane_text.h"
 #include "maillib/mime/work_paths.h"
 #include "maillib/ui/mail_view_widgets.h"
@@ -196,7 +197,7 @@ TEST_F(MailViewShow, ShiftShowsTheWholeSourceAndTheHtmlFileAsText) {
     panes_.shift = false;
     view_.MailViewSet(2);
     EXPECT_EQ(panes_.front, QStringLiteral("html"));
-    EXPECT_EQ(panes_.htmlFile, view_.record().HtmlFile);
+    EXPECT_EQ(panes_.htmlFile, MailEasyOutModule::GivenPageFile(view_.record().HtmlFile));
     // A mail without HTML cannot be put in the HTML view.
     select(2);
     view_.MailViewSet(2);
@@ -207,7 +208,8 @@ TEST_F(MailViewShow, AutomaticHtmlRowOpensInItsExportedPage) {
     host_.list.setCell(2, MailRow::kAutoHtml, QStringLiteral("1"));
     select(2);
     EXPECT_EQ(panes_.front, QStringLiteral("html"));
-    EXPECT_EQ(panes_.htmlFile, folder_.file(QStringLiteral("WORK/") + kViewMsidB + QStringLiteral(".htm")));
+    EXPECT_EQ(panes_.htmlFile,
+              MailEasyOutModule::GivenPageFile(folder_.file(QStringLiteral("WORK/") + kViewMsidB + QStringLiteral(".htm"))));
     EXPECT_TRUE(QFile::exists(panes_.htmlFile));
     EXPECT_TRUE(folder_.get(QStringLiteral("WORK/") + kViewMsidB + QStringLiteral(".htm")).contains("second body"));
 }

@@ -25,6 +25,19 @@ TEST(HtmlCharset, ThePageNamesShiftJisWhateverTheMailNamed) {
          "<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\"></head>",
          "<head><meta name=viewport content=\"width=device-width\"><meta charset=Shift_JIS>"
          "<meta http-equiv=Content-Type content=\"text/html; charset=Shift_JIS\"></head>"},
+        // Only a charset attribute, or the charset of a content type, names
+        // one: not a "charset=" inside another attribute's value, and a ">"
+        // inside a quoted value does not end the tag.
+        {"<head><meta name=\"charset=x\" charset=\"iso-2022-jp\"></head>",
+         "<head><meta name=\"charset=x\" charset=\"Shift_JIS\"></head>"},
+        {"<head><meta content=\"a>b\" charset=\"iso-2022-jp\"></head>",
+         "<head><meta content=\"a>b\" charset=\"Shift_JIS\"></head>"},
+        {"<head><meta name=description content=\"charset=utf-8\"></head>",
+         "<head><meta charset=\"Shift_JIS\"><meta name=description content=\"charset=utf-8\"></head>"},
+        {"<head><meta http-equiv=content-type content='text/html; charset=\"utf-8\"'></head>",
+         "<head><meta http-equiv=content-type content='text/html; charset=\"Shift_JIS\"'></head>"},
+        {"<head title=\"<head>\"><p>本文", "<head title=\"<head>\"><meta charset=\"Shift_JIS\"><p>本文"},
+        {"<head><meta charset><meta charset=\"\"></head>", "<head><meta charset><meta charset=\"Shift_JIS\"></head>"},
         // None named: into the head, else after the html tag, else after the doctype.
         {"<!DOCTYPE html><html lang=ja><head><title>t</title></head><body>本文</body></html>",
          "<!DOCTYPE html><html lang=ja><head><meta charset=\"Shift_JIS\"><title>t</title></head><body>本文</body></html>"},

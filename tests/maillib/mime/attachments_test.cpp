@@ -5,6 +5,7 @@
 #include "maillib/html/html_charset.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/mime/attachments.h"
+#include "maillib/mime/pane_text.h"
 #include "platform/cp932.h"
 #include "tests/maillib/mime/opened_mail.h"
 
@@ -234,6 +235,37 @@ TEST_F(Attachments, CidReferencesPointAtTheExtractedParts) {
     EXPECT_EQ(HtmlCidLinkChg(opened.view.HtmlFile, *opened.parts, untouched), -1);
     EXPECT_TRUE(untouched.isEmpty());
     EXPECT_EQ(HtmlCidLinkChg(folder.file(QStringLiteral("WORK/missing.html")), *opened.parts, untouched), 0);
+}
+
+// A page the part paths would make longer than the HTML views show (a few
+// bytes of reference, a path of hundreds of escaped characters): the rewrite
+// stops, the page stays as it was, its part unextracted, and the length the
+// page would have reached is told. A page longer than the bound already is
+// not read.
+TEST_F(Attachments, ACidRewriteThatWouldPassThePageBoundStops) {
+    constexpr int kReferences = 20000;
+    const QByteArray page = "<p>" + QByteArray("cid:a ").repeated(kReferences) + "</p>";
+    const QByteArray picture = base64Part(QByteArray(251, '&') + ".png", "PNG", "Content-ID: <a>\r\n");
+    OpenedMail opened = open(mailOf({"Content-Type: text/html\r\n\r\n" + page, picture}, "related"));
+    ASSERT_EQ(opened.parts->rowCount(), 1);
+    const QByteArray before = fileBytes(opened.view.HtmlFile);
+    const QString local = PartWorkPath(*opened.parts, 1).toHtmlEscaped();
+    QString text = QStringLiteral("x");
+    qint64 tooLong = 0;
+    EXPECT_EQ(HtmlCidLinkChg(opened.view.HtmlFile, *opened.parts, text, &tooLong), -1);
+    EXPECT_EQ(tooLong, before.size() + qint64(kReferences) * (Cp932::encode(local).size() + 2 - 5));
+    EXPECT_GT(tooLong, kMostShownPageBytes);
+    EXPECT_EQ(fileBytes(opened.view.HtmlFile), before);
+    EXPECT_FALSE(QFile::exists(PartWorkPath(*opened.parts, 1)));
+
+    QByteArray longPage = "<p>" + QByteArray("x").repeated(kMostShownPageBytes) + "</p>";
+    {
+        QFile file(opened.view.HtmlFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(longPage), longPage.size());
+    }
+    EXPECT_EQ(HtmlCidLinkChg(opened.view.HtmlFile, *opened.parts, text, &tooLong), -1);
+    EXPECT_EQ(tooLong, longPage.size());
 }
 
 // Inline pictures without names: each gets a file of its own, so that each

@@ -3,6 +3,7 @@
 // menus.
 #include "foundation/tables/folder_layout.h"
 #include "maillib/mime/display_files.h"
+#include "maillib/mime/given_page.h"
 #include "maillib/mime/pane_text.h"
 #include "platform/cp932.h"
 #include "popup/quick/quick_texts.h"
@@ -171,9 +172,16 @@ TEST_F(PopUpChannel, TheQuickViewShowsWhatTheMainProgramWrote) {
                            "Command\tREQ\tm3\tExec\t2\t1", "Tran\tSend\t\t0\t\t0\t\thanako@example.jp\t\t\t0"}));
     EXPECT_EQ(view->HtmlCaption, QStringLiteral("HTML表示へ(&H)")) << "switched there and back";
 
-    // The main program wrote the HTML file: it is shown.
+    // The main program wrote the HTML file: it is shown, as given to the browser.
     all(QStringLiteral("Set\tm3\tHtml"));
-    EXPECT_EQ(htmlLoaded_, QStringList{WorkFolder() + QStringLiteral("m3.html")});
+    const QString given = MailEasyOutModule::GivenPageFile(WorkFolder() + QStringLiteral("m3.html"));
+    EXPECT_EQ(htmlLoaded_, QStringList{given});
+    // Its rewrite stopped where it would have passed the bound: the text
+    // stays, its first line saying why.
+    all(QStringLiteral("Set\tm3\tHtml\t900000"));
+    EXPECT_EQ(htmlLoaded_, QStringList{given});
+    EXPECT_TRUE(view->BodyText.startsWith(MailEasyOutModule::PageTooLongNote(900000))) << view->BodyText.toStdString();
+    EXPECT_EQ(view->HtmlCaption, QStringLiteral("HTML表示へ(&H)"));
 }
 
 TEST_F(PopUpChannel, TheQuickViewOpensOnlyWebAddressesOfTheSelection) {

@@ -7,11 +7,13 @@
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_registry.h"
 #include "maillib/mime/display_files.h"
+#include "maillib/mime/given_page.h"
 #include "platform/cp932.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/popup/fixtures/popup_lists.h"
 #include "tests/support/companion_screen.h"
 #include "tests/support/page_navigations.h"
+#include "tests/support/process_tree_cpu.h"
 #include "tests/support/self_loading_pages.h"
 #include "tests/support/shot_changes.h"
 #include "tests/support/station_process.h"
@@ -209,13 +211,19 @@ TEST(PopUpOnADisplay, AQuickViewPageThatRefreshesItselfIsLoadedOnce) {
         << "the quick view did not ask for the page: " << main.lines[SlotPopUp].join(" | ").toStdString();
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("All\tSet\te1\tHTML"), SlotPopUp));
 
-    const QString page = QUrl::fromLocalFile(WorkFolder() + QStringLiteral("e1.html")).toString();
+    const QString page =
+        QUrl::fromLocalFile(MailEasyOutModule::GivenPageFile(WorkFolder() + QStringLiteral("e1.html"))).toString();
     ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
         << navigations.error().toStdString();
+    ASSERT_TRUE(navigations.waitForFrames(Pages::AllKindsFrames(page), 60000))
+        << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
+    const double cpuBefore = kivotest::ProcessTreeCpuSeconds(popUp.processId());
     const int commits = navigations.commitsOnceShown(Pages::AllKindsFrames(page));
+    const double busy = kivotest::ProcessTreeCpuSeconds(popUp.processId()) - cpuBefore;
     display.shot(0, QStringLiteral("popup-quick-view-refreshing-page.png"));
     ASSERT_GE(commits, 0) << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
     EXPECT_EQ(commits, 0) << "the page loads itself again and again: " << navigations.lastFrames().toStdString();
+    EXPECT_LT(busy, kivotest::kStillPageCpuSeconds) << "the pop-up and its browser were busy while the page stood";
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
 }
 

@@ -6,7 +6,9 @@
 // the page is a red one too long for the HTML view: the helper prints what
 // the X server shows once the window has changed beyond the tool bar ("red"
 // and the number of red pixels; "unchanged" when it did not change) and
-// ends. Started by a test under Xvfb in a program folder of the test's own.
+// ends; with "pictures" the red page is short, but the paths of its
+// pictures would make it too long. Started by a test under Xvfb in a
+// program folder of the test's own.
 #include "foundation/ui/picture_reader.h"
 #include "mailbox/ui/toolbar/tree_toolbar_bar.h"
 #include "maillib/mail_library_hooks.h"
@@ -41,17 +43,27 @@ int main(int argc, char** argv) {
     receive.setCell(row, MailRow::kFrom, QStringLiteral("school@example.org"));
     receive.setCell(row, MailRow::kMessageId, QStringLiteral("PAGE1"));
     receive.setCell(row, MailRow::kLastAccess, QStringLiteral("未開封"));
-    const bool tooLong = argc > 1 && QByteArray(argv[1]) == "long";
+    const QByteArray kind = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const bool tooLong = kind == "long" || kind == "pictures";
     QByteArray page = kivotest::SelfLoadingPages::AllKinds().toUtf8();
-    if (tooLong) {
+    if (kind == "long") {
         QByteArray lines;
         for (int line = 0; lines.size() <= (qsizetype(3) << 18); ++line)
             lines += "line " + QByteArray::number(line) + " of the monthly news\n";
         page = "<html><body style=\"background:#ff0000\"><pre>" + lines + "</pre></body></html>";
+    } else if (kind == "pictures") {
+        page = "<html><body style=\"background:#ff0000\">" + QByteArray("<img src=cid:pic@x>").repeated(20000) +
+               "</body></html>";
     }
-    const QByteArray mail = "From: school@example.org\r\nTo: taro@example.jp\r\nSubject: page\r\nMIME-Version: 1.0\r\n"
-                            "Content-Type: text/html; charset=UTF-8\r\n\r\n" +
-                            page;
+    QByteArray mail = "From: school@example.org\r\nTo: taro@example.jp\r\nSubject: page\r\nMIME-Version: 1.0\r\n";
+    if (kind == "pictures")
+        mail += "Content-Type: multipart/related; boundary=\"rr\"\r\n\r\n--rr\r\n"
+                "Content-Type: text/html; charset=UTF-8\r\n\r\n" +
+                page +
+                "\r\n--rr\r\nContent-Type: image/png; name=\"" + QByteArray(200, 'p') +
+                ".png\"\r\nContent-ID: <pic@x>\r\nContent-Transfer-Encoding: base64\r\n\r\niVBORw0KGgo=\r\n--rr--\r\n";
+    else
+        mail += "Content-Type: text/html; charset=UTF-8\r\n\r\n" + page;
     QFile file(MailBoxPath(0) + QStringLiteral("PAGE1"));
     if (!file.open(QIODevice::WriteOnly) || file.write(mail) != mail.size()) return 3;
     file.close();

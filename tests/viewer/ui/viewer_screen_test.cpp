@@ -9,9 +9,11 @@
 #include "platform/cp932.h"
 #include "viewer/shell/viewer_texts.h"
 #include "platform/event_wait.h"
+#include "maillib/mime/given_page.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/companion_screen.h"
 #include "tests/support/page_navigations.h"
+#include "tests/support/process_tree_cpu.h"
 #include "tests/support/self_loading_pages.h"
 #include "tests/support/shot_changes.h"
 #include "tests/support/outside_tool.h"
@@ -134,6 +136,7 @@ TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
         {"a frame holding the page", "7e7f", Pages::kFrameOfThePage, {QStringLiteral("#f")}},
         {"frames written in the page", "7e80", Pages::kWrittenFrame + Pages::kFramesWithin, Pages::WrittenFrames()},
         {"a frame of a data address", "7e81", Pages::kDataFrame, {}},
+        {"a charset that would re-form a frame tag", "7e82", Pages::kCharsetFrames, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,66 +158,90 @@ TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
         const xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
         ASSERT_NE(menu, 0u) << "the file menu did not open";
         ASSERT_TRUE(screen.menuKey(menu, XK_c));
-        const QString page =
-            QUrl::fromLocalFile(WorkFolder() + QString::fromLatin1(c.mail) + QStringLiteral(".html")).toString();
+        const QString page = QUrl::fromLocalFile(MailEasyOutModule::GivenPageFile(
+                                                     WorkFolder() + QString::fromLatin1(c.mail) + QStringLiteral(".html")))
+                                 .toString();
         ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
             << navigations.error().toStdString();
         QStringList frames{page};
         for (const QString& frame : c.frames) frames << (frame.startsWith(u'#') ? page + frame : frame);
+        ASSERT_TRUE(navigations.waitForFrames(frames, 60000))
+            << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
+        const double cpuBefore = kivotest::ProcessTreeCpuSeconds(viewer.processId());
         const int commits = navigations.commitsOnceShown(frames);
+        const double busy = kivotest::ProcessTreeCpuSeconds(viewer.processId()) - cpuBefore;
         // The window's X window is made anew when the web view joins it.
         display.shot(screen.find(parts.subject), QStringLiteral("viewer-refreshing-mail.png"));
         ASSERT_GE(commits, 0) << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
         EXPECT_EQ(commits, 0) << "the page loads itself again and again: " << navigations.lastFrames().toStdString();
+        // A page that stands still leaves the processor to others (a page
+        // that loads itself for ever kept more than a core busy).
+        EXPECT_LT(busy, kivotest::kStillPageCpuSeconds) << "the viewer and its browser were busy while the page stood";
         kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
     }
 }
 
 // An HTML mail whose page is too long for the HTML view (a red page of
-// 0.7 MB): ﾌｧｲﾙ → HTML表示 leaves the text view in front, its first line
-// saying why; the page is not drawn.
+// 0.7 MB, or one of 0.4 MB that its pictures' paths would make longer than
+// the bound): ﾌｧｲﾙ → HTML表示 leaves the text view in front, its first line saying
+// why; the page is not drawn.
 TEST(ViewerOnADisplay, APageTooLongForTheHtmlViewIsShownAsText) {
     if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
-    kivotest::CompanionScreen display;
-    ASSERT_TRUE(display.ready());
-    kivotest::MainSide main;
-    ASSERT_TRUE(main.holdsSlot());
-    viewertest::MailParts parts;
-    parts.text.clear();
     QString lines;
     for (int line = 0; lines.size() <= 400000; ++line) lines += QStringLiteral("%1号：今月の行事のお知らせです。\n").arg(line);
-    parts.html = QStringLiteral("<html><body style=\"background:#ff0000\"><pre>%1</pre></body></html>").arg(lines);
-    const QString path = viewertest::StoreMail(QStringLiteral("7e90"), parts);
-    ASSERT_FALSE(path.isEmpty());
-    kivotest::StationProcess viewer;
-    const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
-    ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
-    kivotest::XScreen& screen = display.screen();
-    const QString name = display.display().name();
-    const auto drawn = [](const QImage& shot) { return kivotest::ShotColours(shot) > 2; };
-    const QImage before = kivotest::SettledShot(name, window, drawn);
-    ASSERT_FALSE(before.isNull()) << "the mail window is not drawn";
-    // ﾌｧｲﾙ(&F), as it stands, then HTML表示(&C).
-    xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
-    ASSERT_NE(menu, 0u) << "the file menu did not open";
-    const QImage menuBefore = kivotest::SettledShot(name, menu, drawn);
-    ASSERT_TRUE(screen.menuKey(menu, XK_c));
-    ASSERT_TRUE(EventWait::until([&] { return !screen.popups().contains(menu); }, kivotest::kRoadWaitMs))
-        << "the menu took no entry";
-    // The entry still offers the HTML view: the text view stayed in front.
-    // (A web view joining the window would have made its X window anew.)
-    menu = screen.openMenu(screen.find(parts.subject), XK_f, {XK_Alt_L});
-    ASSERT_NE(menu, 0u) << "the file menu did not open again";
-    const QImage menuAfter = kivotest::SettledShot(name, menu, drawn);
-    EXPECT_EQ(menuAfter, menuBefore) << "the entry now offers the text view";
-    ASSERT_TRUE(screen.key(XK_Escape));
-    ASSERT_TRUE(EventWait::until([&] { return !screen.popups().contains(menu); }, kivotest::kRoadWaitMs));
-    // Its first line says why; the page is not drawn.
-    const QImage after = kivotest::SettledShot(name, window, [&](const QImage& shot) { return shot != before; });
-    display.shot(screen.find(parts.subject), QStringLiteral("viewer-page-too-long.png"));
-    ASSERT_FALSE(after.isNull()) << "the text view did not change";
-    EXPECT_LT(PixelsNear(after, Qt::red), 100) << "the page is drawn";
-    kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+    struct Case {
+        const char* name;
+        const char* mail;
+        QString body;
+        int pictures;
+    };
+    const Case cases[] = {
+        {"a long page", "7e90", QStringLiteral("<pre>%1</pre>").arg(lines), 0},
+        {"a page its pictures' paths make long", "7e91",
+         QStringLiteral("<img src=\"cid:img0@kivo\">").repeated(16000), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivotest::CompanionScreen display;
+        ASSERT_TRUE(display.ready());
+        kivotest::MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        viewertest::MailParts parts;
+        if (c.pictures == 0) parts.text.clear();
+        parts.pictures = c.pictures;
+        parts.html = QStringLiteral("<html><body style=\"background:#ff0000\">%1</body></html>").arg(c.body);
+        const QString path = viewertest::StoreMail(QString::fromLatin1(c.mail), parts);
+        ASSERT_FALSE(path.isEmpty());
+        kivotest::StationProcess viewer;
+        const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
+        ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
+        kivotest::XScreen& screen = display.screen();
+        const QString name = display.display().name();
+        const auto drawn = [](const QImage& shot) { return kivotest::ShotColours(shot) > 2; };
+        const QImage before = kivotest::SettledShot(name, window, drawn);
+        ASSERT_FALSE(before.isNull()) << "the mail window is not drawn";
+        // ﾌｧｲﾙ(&F), as it stands, then HTML表示(&C).
+        xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
+        ASSERT_NE(menu, 0u) << "the file menu did not open";
+        const QImage menuBefore = kivotest::SettledShot(name, menu, drawn);
+        ASSERT_TRUE(screen.menuKey(menu, XK_c));
+        ASSERT_TRUE(EventWait::until([&] { return !screen.popups().contains(menu); }, kivotest::kRoadWaitMs))
+            << "the menu took no entry";
+        // The entry still offers the HTML view: the text view stayed in front.
+        // (A web view joining the window would have made its X window anew.)
+        menu = screen.openMenu(screen.find(parts.subject), XK_f, {XK_Alt_L});
+        ASSERT_NE(menu, 0u) << "the file menu did not open again";
+        const QImage menuAfter = kivotest::SettledShot(name, menu, drawn);
+        EXPECT_EQ(menuAfter, menuBefore) << "the entry now offers the text view";
+        ASSERT_TRUE(screen.key(XK_Escape));
+        ASSERT_TRUE(EventWait::until([&] { return !screen.popups().contains(menu); }, kivotest::kRoadWaitMs));
+        // Its first line says why; the page is not drawn.
+        const QImage after = kivotest::SettledShot(name, window, [&](const QImage& shot) { return shot != before; });
+        display.shot(screen.find(parts.subject), QStringLiteral("viewer-page-too-long.png"));
+        ASSERT_FALSE(after.isNull()) << "the text view did not change";
+        EXPECT_LT(PixelsNear(after, Qt::red), 100) << "the page is drawn";
+        kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+    }
 }
 
 // A text mail the family reads as a page (the record's mode 1): once it is

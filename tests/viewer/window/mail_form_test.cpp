@@ -5,6 +5,7 @@
 #include "foundation/tables/folder_layout.h"
 #include "maillib/html/mail_view_links.h"
 #include "maillib/mime/attachments.h"
+#include "maillib/mime/given_page.h"
 #include "maillib/mime/work_paths.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
@@ -160,7 +161,7 @@ TEST_F(MailFormTest, TheViewSwitchShowsTheMailsOwnPageWithItsPicturesFromTheWork
     EXPECT_EQ(view_.chgCaption, kShowText);
     EXPECT_TRUE(view_.pressed(kKeyHtml));
     EXPECT_FALSE(view_.pressed(kKeyText));
-    EXPECT_EQ(view_.htmlShown, form_.viewRecord().HtmlFile);
+    EXPECT_EQ(view_.htmlShown, MailEasyOutModule::GivenPageFile(form_.viewRecord().HtmlFile));
     EXPECT_EQ(view_.partFolder, MailEasyOutModule::PartFolderOf(form_.viewRecord().MailFile));
     QFile page(form_.viewRecord().HtmlFile);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
@@ -180,11 +181,13 @@ TEST_F(MailFormTest, ModeOneOpensTheConvertedTextEvenWhenTheMailHasItsOwnPage) {
     EXPECT_EQ(form_.htmlShown(), 1);
     EXPECT_EQ(view_.chgCaption, kShowText);
     EXPECT_TRUE(view_.pressed(kKeyHtml));
-    EXPECT_TRUE(view_.htmlShown.endsWith(QStringLiteral(".htm"))) << view_.htmlShown.toStdString();
+    const QString converted = form_.viewRecord().HtmlFile;
+    EXPECT_TRUE(converted.endsWith(QStringLiteral(".htm"))) << converted.toStdString();
+    EXPECT_EQ(view_.htmlShown, MailEasyOutModule::GivenPageFile(converted));
     QFile page(view_.htmlShown);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_FALSE(page.readAll().isEmpty());
-    EXPECT_TRUE(QFile::exists(view_.htmlShown + QLatin1Char('l'))) << "the mail's own page is kept";
+    EXPECT_TRUE(QFile::exists(converted + QLatin1Char('l'))) << "the mail's own page is kept";
 }
 
 TEST_F(MailFormTest, WithoutAnHtmlPartTheConversionMakesThePageAndEnablesTheSwitch) {
@@ -196,7 +199,8 @@ TEST_F(MailFormTest, WithoutAnHtmlPartTheConversionMakesThePageAndEnablesTheSwit
     EXPECT_TRUE(view_.enabled(kKeyHtml));
     EXPECT_TRUE(form_.FileMenuGet().viewSwitch);
     EXPECT_EQ(form_.htmlShown(), 1);
-    EXPECT_TRUE(view_.htmlShown.endsWith(QStringLiteral(".htm")));
+    EXPECT_TRUE(form_.viewRecord().HtmlFile.endsWith(QStringLiteral(".htm")));
+    EXPECT_EQ(view_.htmlShown, MailEasyOutModule::GivenPageFile(form_.viewRecord().HtmlFile));
     reread();  // 再読込
     EXPECT_EQ(form_.htmlShown(), 0);
     EXPECT_FALSE(form_.htmlAvailable()) << "the converted page is forgotten";

@@ -3,10 +3,12 @@
 // again at once, by itself and through frames of every kind, and a page too
 // long for the view.
 #include "foundation/tables/folder_layout.h"
+#include "maillib/mime/given_page.h"
 #include "platform/event_wait.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/page_navigations.h"
+#include "tests/support/process_tree_cpu.h"
 #include "tests/support/self_loading_pages.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/xvfb_display.h"
@@ -57,31 +59,42 @@ TEST(MailboxOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
     ASSERT_TRUE(EventWait::until([&] { return view.canReadLine() || view.state() == QProcess::NotRunning; }, 180000));
     ASSERT_EQ(view.readLine().trimmed(), "shown") << view.readAllStandardError().toStdString();
 
-    const QString page = QUrl::fromLocalFile(WorkFolder() + QStringLiteral("PAGE1.html")).toString();
+    const QString page =
+        QUrl::fromLocalFile(MailEasyOutModule::GivenPageFile(WorkFolder() + QStringLiteral("PAGE1.html"))).toString();
     ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
         << navigations.error().toStdString();
-    const int commits = navigations.commitsOnceShown(kivotest::SelfLoadingPages::AllKindsFrames(page));
+    const QStringList frames = kivotest::SelfLoadingPages::AllKindsFrames(page);
+    ASSERT_TRUE(navigations.waitForFrames(frames, 60000))
+        << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
+    const double cpuBefore = kivotest::ProcessTreeCpuSeconds(view.processId());
+    const int commits = navigations.commitsOnceShown(frames);
+    const double busy = kivotest::ProcessTreeCpuSeconds(view.processId()) - cpuBefore;
     ASSERT_GE(commits, 0) << "the page's frames do not stand as written: " << navigations.lastFrames().toStdString();
     EXPECT_EQ(commits, 0) << "the page loads itself again and again: " << navigations.lastFrames().toStdString();
+    EXPECT_LT(busy, kivotest::kStillPageCpuSeconds) << "the window and its browser were busy while the page stood";
     view.kill();
     view.waitForFinished();
 }
 
 // An HTML mail whose page is too long for the HTML view (a red page of
-// 0.8 MB), switched to it: the text pane stays in front, its first line
-// saying why; the page is not drawn.
+// 0.8 MB, or one of 0.4 MB that the paths of its pictures would make longer
+// than the bound), switched to it: the text pane stays in front, its first
+// line saying why; the page is not drawn.
 TEST(MailboxOnADisplay, APageTooLongForTheHtmlViewIsShownAsText) {
     KIVO_SKIP_WITHOUT_TOOL("Xvfb");
     KIVO_SKIP_WITHOUT_TOOL("openbox");
-    HelperDesk desk;
-    ASSERT_TRUE(desk.ready());
-    QProcess view;
-    StartView(desk.display, view, {QStringLiteral("long")});
-    ASSERT_TRUE(view.waitForFinished(300000)) << view.readAllStandardError().toStdString();
-    const QByteArray printed = view.readAllStandardOutput().trimmed();
-    ASSERT_TRUE(printed.startsWith("red ")) << "the window did not change: " << printed.toStdString()
-                                            << view.readAllStandardError().toStdString();
-    EXPECT_LT(printed.mid(4).toInt(), 100) << "the page is drawn";
+    for (const char* kind : {"long", "pictures"}) {
+        SCOPED_TRACE(kind);
+        HelperDesk desk;
+        ASSERT_TRUE(desk.ready());
+        QProcess view;
+        StartView(desk.display, view, {QString::fromLatin1(kind)});
+        ASSERT_TRUE(view.waitForFinished(300000)) << view.readAllStandardError().toStdString();
+        const QByteArray printed = view.readAllStandardOutput().trimmed();
+        ASSERT_TRUE(printed.startsWith("red ")) << "the window did not change: " << printed.toStdString()
+                                                << view.readAllStandardError().toStdString();
+        EXPECT_LT(printed.mid(4).toInt(), 100) << "the page is drawn";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include "maillib/mime/given_page.h"
+
+#include "foundation/files/base_file_data.h"
+#include "foundation/files/file_notice_hook.h"
+#include "foundation/files/write_cause.h"
+#include "foundation/truth.h"
+#include "maillib/html/html_frames.h"
+#include "maillib/literal_text.h"
+#include "maillib/mime/mime_texts.h"
+#include "maillib/mime/pane_text.h"
+#include "platform/atomic_file.h"
+#include "platform/cp932.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace MailEasyOutModule {
+
+namespace {
+
+// Where the policy goes: first in the page, after a doctype that opens it (a
+// tag before the doctype would put the page in quirks mode). Either way the
+// browser puts it first in the head.
+qsizetype PolicyPlace(const QString& page) {
+    static const QRegularExpression doctype(QStringLiteral("^[\t\n\f\r ]*<!doctype\\b[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = doctype.match(page);
+    return m.hasMatch() ? m.capturedEnd() : 0;
+}
+
+}  // namespace
+
+bool GivenPage::tooLong() const { return bytes > kMostShownPageBytes; }
+
+QString GivenPageFile(const QString& pageFile) { return pageFile + QStringLiteral(".shown.html"); }
+
+GivenPage PageGiven(const QString& pageFile) {
+    GivenPage given;
+    const QFileInfo info(pageFile);
+    if (!info.isFile()) return given;
+    given.bytes = info.size();
+    if (given.tooLong()) return given;
+    QByteArray bytes;
+    if (BaseModule::MyFileRead(pageFile, bytes) != kTrue) return given;
+    const QString page = Cp932::decode(bytes);
+    QString shown = HtmlFrames::Sandboxed(page);
+    shown.insert(PolicyPlace(shown), QLatin1StringView(kPagePolicy));
+    // What the station added is ASCII: a byte each.
+    given.bytes = bytes.size() + (shown.size() - page.size());
+    if (given.tooLong()) return given;
+    const QString file = GivenPageFile(pageFile);
+    const WriteResult written = AtomicFile::write(file, QByteArray("\xEF\xBB\xBF") + shown.toUtf8());
+    if (!written) {
+        LogFileFailure(WriteCause::Told(LiteralText(MimeTexts::kPageNotGiven) + file, written.error()));
+        return given;
+    }
+    given.file = file;
+    return given;
+}
+
+}  // namespace MailEasyOutModule
