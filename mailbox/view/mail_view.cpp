@@ -141,6 +141,8 @@ int MailView::MailPaneFill(int row, const QString& path, int useAutoHtml) {
     const int autoHtml = useAutoHtml != 0 ? QOR_Module::LeadingNumber(cell(row, MailRow::kAutoHtml)) : 0;
     record_.SrcFile = path;
     pageNoteShown_ = false;
+    pageStopped_ = false;
+    stopNoteShown_ = false;
     record_.LinePrefix.clear();
     record_.NoUI = 0;
     record_.ShowIcons = -1;
@@ -169,7 +171,8 @@ int MailView::MailPaneFill(int row, const QString& path, int useAutoHtml) {
 void MailView::MailViewSet(int mode) {
     // The HTML view needs an HTML file; without one the text is shown.
     if (mode == kHtmlView && (record_.HtmlExists == 0 || !BaseModule::FileExists(record_.HtmlFile))) mode = kTextView;
-    // A page too long for it: the text, which says why.
+    // A page stopped or too long for it: the text, which says why.
+    if (mode == kHtmlView && pageStopped_) mode = kTextView;
     if (mode == kHtmlView &&
         MailEasyOutModule::KeptAsText(QFileInfo(record_.HtmlFile).size(), panes_.boxes(), pageNoteShown_))
         mode = kTextView;
@@ -203,6 +206,12 @@ void MailView::MailViewSet(int mode) {
         }
     }
     if (parts_.rowCount() > 0) host_.layoutPanes();
+}
+
+void MailView::HtmlPageStopped(MailEasyOutModule::PageCost cost, qint64 mostBytes) {
+    pageStopped_ = true;
+    MailEasyOutModule::NoteStopped(cost, mostBytes, panes_.boxes(), stopNoteShown_);
+    if (viewMode_ == kHtmlView) MailViewSet(kTextView);
 }
 
 void MailView::MailHtmlShow(int force) {

@@ -11,6 +11,7 @@
 #include "foundation/text/mail_address.h"
 #include "foundation/truth.h"
 #include "maillib/mime/display_files.h"
+#include "maillib/mime/page_stopped.h"
 #include "maillib/mime/pane_text.h"
 #include "platform/event_wait.h"
 #include "popup/popup_texts.h"
@@ -79,7 +80,7 @@ void ViewForm::mTextSet(const QString& msid, int splitFlag, const QString& textF
     TmpListView.clearRows();
     if (HasParts) LVBaseModule::LoadTableFile(TmpListView, parts, 0, -1);
     const bool wasHtml = HtmlShown;
-    HtmlExists = HtmlRequested = HtmlShown = PageNoteShown = false;
+    HtmlExists = HtmlRequested = HtmlShown = PageNoteShown = PageStopped = StopNoteShown = false;
     HtmlCaption = kHtmlEntry;
     ViewHtmlFile = WorkFolder() + ViewMsid + (htmlMode == 1 ? kHtmEnding : kHtmlEnding);
     HtmlExists = QFileInfo(ViewHtmlFile).isFile();
@@ -98,12 +99,21 @@ void ViewForm::HtmlSwitch() {
         emit changed();
         return;
     }
+    if (PageStopped && !HtmlShown) return;
     HtmlShown = !HtmlShown;
     HtmlCaption = HtmlShown ? kToText : kToHtml;
     if (!HtmlRequested) {
         HtmlRequested = true;
         links_.send(command({PopUpTexts::kReq, ViewMsid, PopUpTexts::kHtml}));
     }
+    emit changed();
+}
+
+void ViewForm::HtmlStopped(MailEasyOutModule::PageCost cost, qint64 mostBytes) {
+    PageStopped = true;
+    if (!std::exchange(StopNoteShown, true)) BodyText.prepend(MailEasyOutModule::PageStoppedNote(cost, mostBytes));
+    HtmlShown = false;
+    HtmlCaption = kToHtml;
     emit changed();
 }
 

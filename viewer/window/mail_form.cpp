@@ -109,6 +109,8 @@ void MailForm::Open() {
     htmlAvailable_ = false;
     htmlShown_ = 0;
     pageNoteShown_ = false;
+    pageStopped_ = false;
+    stopNoteShown_ = false;
     sourceToggle_ = 1;
     if (!opening_) view_.setBusy(true);
     headerPaneApply(state_.HeaderPaneMode == 1);
@@ -243,7 +245,7 @@ void MailForm::M_F_Chg() {
         htmlShown_ = 0;
         view_.setChgCaption(kShowHtml);
         view_.showTextView();
-    } else if (htmlAvailable_ && keptAsText(QFileInfo(viewRecord_.HtmlFile).size())) {
+    } else if (htmlAvailable_ && (pageStopped_ || keptAsText(QFileInfo(viewRecord_.HtmlFile).size()))) {
         view_.showTextView();
     } else if (htmlAvailable_) {
         htmlShown_ = 1;
@@ -311,6 +313,15 @@ void MailForm::M_T_Save(int index) {
 
 void MailForm::HtmlLinkFollow(const QUrl& url) {
     if (MailViewLinks::IsWebLink(url)) view_.openInBrowser(url);
+}
+
+void MailForm::HtmlPageStopped(MailEasyOutModule::PageCost cost, qint64 mostBytes) {
+    pageStopped_ = true;
+    MailEasyOutModule::NoteStopped(cost, mostBytes, view_.boxes(), stopNoteShown_);
+    htmlShown_ = 0;
+    view_.setChgCaption(kShowHtml);
+    view_.showTextView();
+    viewButtonsSet();
 }
 
 void MailForm::ToolbarClick(const QString& key) {

@@ -1,0 +1,66 @@
+// The browser work a mail page causes is watched: whatever the page asks of
+// the browser, past a bound of processor time or memory its process is ended
+// and the window shows the mail as text, saying why. A page is still once
+// drawn (HtmlStill), so a page that keeps the browser busy or swells it is
+// one no mail needs.
+#pragma once
+
+#include "maillib/mime/page_stopped.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QWebEnginePage;
+
+namespace MailViewing {
+
+// The processor time a page may take at once: its load and first drawing.
+// A page of half a megabyte of table cells takes well under a second.
+inline constexpr qint64 kMostPageProcessorMs = 5000;
+// What the page earns back while it is shown, per second: scrolling and
+// resizing a long page take less than a quarter of a core; a page that
+// draws for ever takes a core or more and spends the rest within seconds.
+inline constexpr qint64 kPageProcessorMsPerSecond = 250;
+// The memory the page's process may hold (resident). It holds about
+// 100 MiB with a small page, under 300 MiB with half a megabyte of table
+// cells.
+inline constexpr qint64 kMostPageResidentBytes = qint64(600) << 20;
+// How often the pages' processes are looked at.
+inline constexpr int kPageWatchStepMs = 200;
+
+using MailEasyOutModule::PageCost;
+
+class PageWatch : public QObject {
+public:
+    explicit PageWatch(QWebEnginePage* page);
+    ~PageWatch() override;
+
+    // Called once the page's process is ended, the page no longer drawn.
+    std::function<void(PageCost)> stopped;
+
+    // Looks at every watched page's process once (all watches step together:
+    // the browser's compositor, in this process, works for all of them).
+    static void StepAll();
+
+private:
+    // A load gives the page its whole allowance again.
+    void loadStarted();
+    // The page's process is another one: what it took so far is not counted.
+    void processChanged(qint64 pid);
+    // What the page's process took since the last step (ms); -1 when it is
+    // gone. Stops the page past the memory bound.
+    qint64 takenSinceStep(bool& tooLarge);
+    // Charges the processor time the page caused over `elapsedMs`; true
+    // when it is past its allowance.
+    bool charge(qint64 takenMs, qint64 elapsedMs);
+    void stop(PageCost cost);
+
+    QWebEnginePage* page_;
+    qint64 pid_ = 0;
+    qint64 endedPid_ = 0;  // the process this watch ended
+    qint64 lastProcessorMs_ = 0;
+    qint64 allowanceMs_ = kMostPageProcessorMs;
+};
+
+}  // namespace MailViewing
