@@ -285,8 +285,9 @@ void BodyEditor::setDocument(const QString& given, const QString& baseFolder) {
 }
 
 void BodyEditor::pageStopped(MailEasyOutModule::PageCost cost) {
-    const QString text = MailEasyOutModule::PageStoppedNote(cost, MailViewing::kMostPageResidentBytes) +
-                         Cp932::decode(HtmlPlainText::Of(Cp932::encode(html_)));
+    QString text = MailEasyOutModule::PageStoppedNote(cost, MailViewing::kMostPageResidentBytes) +
+                   Cp932::decode(HtmlPlainText::Of(Cp932::encode(html_)));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setDocument(QStringLiteral("<html><body><pre style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() +
                     QStringLiteral("</pre></body></html>"),
                 folder_);

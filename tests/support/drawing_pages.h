@@ -7,6 +7,10 @@
 // the station stands still or is stopped and shown as text.
 #pragma once
 
+#include "platform/event_wait.h"
+#include "tests/support/page_navigations.h"
+#include "tests/support/station_waits.h"
+
 #include <QString>
 
 #include <vector>
@@ -64,6 +68,11 @@ inline const QString kStillScript = QStringLiteral(
     "!document.querySelector('marquee, animate, animateTransform, animateMotion, set') && "
     "[...document.querySelectorAll('svg')].every(s => s.animationsPaused() || "
     "!s.querySelector('animate, animateTransform, animateMotion, set'))");
+
+// Waits until the attached page stands still (kStillScript).
+inline bool StandsStill(PageNavigations& page) {
+    return EventWait::until([&] { return page.evaluate(kStillScript) == u"true"; }, kRoadWaitMs);
+}
 
 // What a window makes of each: the page shown standing still, or stopped
 // and its mail shown as text.

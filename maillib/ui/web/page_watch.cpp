@@ -42,6 +42,13 @@ Watches& All() {
 
 PageWatch::PageWatch(QWebEnginePage* page) : QObject(page), page_(page) {
     connect(page, &QWebEnginePage::loadStarted, this, [this] { loadStarted(); });
+    // Told once the browser knows the process ended: a load asked before
+    // then would go to the ended process and never show.
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        if (!ending_) return;
+        const PageCost cost = *std::exchange(ending_, std::nullopt);
+        if (stopped) stopped(cost);
+    });
     Watches& all = All();
     all.live.push_back(this);
     if (!all.timer) {
@@ -126,7 +133,7 @@ void PageWatch::stop(PageCost cost) {
     if (pid_ > 0) ::kill(pid_t(pid_), SIGKILL);
     endedPid_ = std::exchange(pid_, 0);
     allowanceMs_ = kMostPageProcessorMs;
-    if (stopped) stopped(cost);
+    ending_ = cost;
 }
 
 }  // namespace MailViewing

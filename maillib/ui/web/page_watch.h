@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class QWebEnginePage;
 
@@ -36,7 +37,8 @@ public:
     explicit PageWatch(QWebEnginePage* page);
     ~PageWatch() override;
 
-    // Called once the page's process is ended, the page no longer drawn.
+    // Called once the page's process is ended and the browser knows it: the
+    // page is no longer drawn, and a new load starts another process.
     std::function<void(PageCost)> stopped;
 
     // Looks at every watched page's process once (all watches step together:
@@ -59,6 +61,7 @@ private:
     QWebEnginePage* page_;
     qint64 pid_ = 0;
     qint64 endedPid_ = 0;  // the process this watch ended
+    std::optional<PageCost> ending_;  // why, until the browser knows it ended
     qint64 lastProcessorMs_ = 0;
     qint64 allowanceMs_ = kMostPageProcessorMs;
 };

@@ -488,8 +488,7 @@ TEST(ViewerOnADisplay, APageThatDrawsWithoutEndStandsStillOrIsShownAsText) {
         kivotest::XScreen& screen = display.screen();
         ASSERT_TRUE(ShowHtmlAttached(screen, window, mail, navigations));
         if (c.outcome == Pages::Outcome::Still) {
-            EXPECT_TRUE(EventWait::until([&] { return navigations.evaluate(Pages::kStillScript) == u"true"; },
-                                         kivotest::kRoadWaitMs))
+            EXPECT_TRUE(Pages::StandsStill(navigations))
                 << "the page does not stand still: " << navigations.error().toStdString();
         } else {
             ASSERT_TRUE(navigations.waitForEnd(kivotest::kRoadWaitMs)) << "the page was not stopped";
