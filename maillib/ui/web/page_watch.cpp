@@ -88,7 +88,8 @@ qint64 PageWatch::takenSinceStep(bool& tooLarge) {
 }
 
 bool PageWatch::charge(qint64 takenMs, qint64 elapsedMs) {
-    const qint64 earned = elapsedMs * kPageProcessorMsPerSecond / 1000;
+    const bool resting = takenMs * 10 < elapsedMs;
+    const qint64 earned = resting ? elapsedMs * kPageProcessorMsPerRestingSecond / 1000 : 0;
     allowanceMs_ = std::min(kMostPageProcessorMs, allowanceMs_ + earned) - takenMs;
     return allowanceMs_ < 0;
 }

@@ -19,10 +19,12 @@ namespace MailViewing {
 // The processor time a page may take at once: its load and first drawing.
 // A page of half a megabyte of table cells takes well under a second.
 inline constexpr qint64 kMostPageProcessorMs = 5000;
-// What the page earns back while it is shown, per second: scrolling and
-// resizing a long page take less than a quarter of a core; a page that
-// draws for ever takes a core or more and spends the rest within seconds.
-inline constexpr qint64 kPageProcessorMsPerSecond = 250;
+// What the page earns back for each second the engine rests from it (takes
+// less than a tenth of a core for it): a page that draws for ever never
+// rests, however busy the machine, and spends its allowance whatever share
+// of a core it gets; a page scrolled or resized rests between the family's
+// moves and keeps it.
+inline constexpr qint64 kPageProcessorMsPerRestingSecond = 1000;
 // The memory the page's process may hold (resident). It holds about
 // 100 MiB with a small page, under 300 MiB with half a megabyte of table
 // cells.
