@@ -16,7 +16,8 @@ class QWebEnginePage;
 
 namespace MailViewing {
 
-// The processor time a page may take at once: its load and first drawing.
+// The processor time a page may take without rest: its load and first
+// drawing.
 // A page of half a megabyte of table cells takes well under a second.
 inline constexpr qint64 kMostPageProcessorMs = 5000;
 // What the page earns back for each second the engine rests from it (takes
