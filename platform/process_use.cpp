@@ -33,6 +33,21 @@ qint64 StatProcessorMs(const QByteArray& stat) {
     return (fields[kUserTime].toLongLong() + fields[kUserTime + 1].toLongLong()) * 1000 / ticks;
 }
 
+// The time a thread ran and waited to run (its schedstat), in ns.
+qint64 ScheduledNs(const QByteArray& taskDir) {
+    const QList<QByteArray> fields = ReadSmall(taskDir + "/schedstat").split(' ');
+    return fields.size() >= 2 ? fields[0].toLongLong() + fields[1].toLongLong() : 0;
+}
+
+// The run and wait times of all a process's threads, in ms.
+qint64 DemandMs(const QByteArray& dir) {
+    const QByteArray tasks = dir + "/task/";
+    qint64 ns = 0;
+    for (const QString& task : QDir(QString::fromLatin1(tasks)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ns += ScheduledNs(tasks + task.toLatin1());
+    return ns / 1000000;
+}
+
 }  // namespace
 
 std::optional<Use> Of(qint64 pid) {
@@ -42,18 +57,21 @@ std::optional<Use> Of(qint64 pid) {
     const QList<QByteArray> pages = ReadSmall(dir + "/statm").split(' ');
     if (processorMs < 0 || pages.size() < 2) return std::nullopt;
     static const long pageBytes = ::sysconf(_SC_PAGESIZE);
-    return Use{processorMs, pages[1].toLongLong() * pageBytes};
+    return Use{processorMs, pages[1].toLongLong() * pageBytes, DemandMs(dir)};
 }
 
-qint64 ThreadsProcessorMs(qint64 pid, const QByteArrayList& names) {
+ThreadsUse OfThreads(qint64 pid, const QByteArrayList& names) {
     const QByteArray tasks = "/proc/" + QByteArray::number(pid) + "/task/";
-    qint64 ms = 0;
+    ThreadsUse use;
+    qint64 demandNs = 0;
     for (const QString& task : QDir(QString::fromLatin1(tasks)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QByteArray dir = tasks + task.toLatin1();
         if (!names.contains(ReadSmall(dir + "/comm").trimmed())) continue;
-        ms += std::max<qint64>(0, StatProcessorMs(ReadSmall(dir + "/stat")));
+        use.processorMs += std::max<qint64>(0, StatProcessorMs(ReadSmall(dir + "/stat")));
+        demandNs += ScheduledNs(dir);
     }
-    return ms;
+    use.demandMs = demandNs / 1000000;
+    return use;
 }
 
 }  // namespace ProcessUse

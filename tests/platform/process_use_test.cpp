@@ -1,6 +1,6 @@
-// What a process uses, read from /proc: the processor time of its threads,
-// all of them or those of a name, grows by the work they did; its resident
-// memory by what it touched; a process gone reads as nothing.
+// What a process uses, read from /proc: the processor time and demand of its
+// threads, all of them or those of a name, grow by the work they did; its
+// resident memory by what it touched; a process gone reads as nothing.
 #include "platform/process_use.h"
 
 #include <QProcess>
@@ -37,20 +37,25 @@ TEST(ProcessUse, ProcessorTimeAndMemoryGrowWithTheWorkDone) {
     const std::optional<ProcessUse::Use> after = ProcessUse::Of(::getpid());
     ASSERT_TRUE(after);
     EXPECT_GE(after->processorMs - before->processorMs, 250);
+    EXPECT_GE(after->demandMs - before->demandMs, 250);
     EXPECT_GE(after->residentBytes - before->residentBytes, qint64(60) << 20);
     EXPECT_EQ(touched[touched.size() / 2], 1);
 }
 
 TEST(ProcessUse, ThreadsOfANameCountOnlyTheirOwnWork) {
     qint64 named = -1;
+    qint64 demand = -1;
     std::thread worker([&] {
         pthread_setname_np(pthread_self(), "KivoUseWorker");
         Work(300);
-        named = ProcessUse::ThreadsProcessorMs(::getpid(), {"KivoUseWorker"});
+        const ProcessUse::ThreadsUse use = ProcessUse::OfThreads(::getpid(), {"KivoUseWorker"});
+        named = use.processorMs;
+        demand = use.demandMs;
     });
     worker.join();
     EXPECT_GE(named, 250);
-    EXPECT_EQ(ProcessUse::ThreadsProcessorMs(::getpid(), {"NoSuchThread"}), 0);
+    EXPECT_GE(demand, 250);
+    EXPECT_EQ(ProcessUse::OfThreads(::getpid(), {"NoSuchThread"}).processorMs, 0);
 }
 
 TEST(ProcessUse, AProcessGoneReadsAsNothing) {

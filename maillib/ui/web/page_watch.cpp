@@ -30,7 +30,7 @@ struct Watches {
     std::vector<PageWatch*> live;
     QTimer* timer = nullptr;
     QElapsedTimer sinceStep;
-    qint64 lastDrawingMs = -1;
+    ProcessUse::ThreadsUse lastDrawing{-1, -1};
 };
 
 Watches& All() {
@@ -69,28 +69,32 @@ void PageWatch::processChanged(qint64 pid) {
     pid_ = pid;
     // What the process took to start is not the page's.
     const std::optional<ProcessUse::Use> use = ProcessUse::Of(pid);
-    lastProcessorMs_ = use ? use->processorMs : 0;
+    last_ = use ? *use : ProcessUse::Use{};
     allowanceMs_ = kMostPageProcessorMs;
 }
 
-qint64 PageWatch::takenSinceStep(bool& tooLarge) {
+std::optional<PageWatch::Taken> PageWatch::takenSinceStep() {
     // Asked at each step: the browser does not tell every new process. The
     // one ended here is not looked at again (its number may be another's).
     qint64 pid = page_->renderProcessPid();
     if (pid == endedPid_) pid = 0;
     if (pid != pid_) processChanged(pid);
     const std::optional<ProcessUse::Use> use = ProcessUse::Of(pid_);
-    if (!use) return -1;
-    tooLarge = use->residentBytes > kMostPageResidentBytes;
-    const qint64 taken = std::max<qint64>(0, use->processorMs - lastProcessorMs_);
-    lastProcessorMs_ = use->processorMs;
+    if (!use) return std::nullopt;
+    Taken taken;
+    taken.tooLarge = use->residentBytes > kMostPageResidentBytes;
+    taken.processorMs = std::max<qint64>(0, use->processorMs - last_.processorMs);
+    taken.demandMs = std::max<qint64>(0, use->demandMs - last_.demandMs);
+    last_ = *use;
     return taken;
 }
 
-bool PageWatch::charge(qint64 takenMs, qint64 elapsedMs) {
-    const bool resting = takenMs * 10 < elapsedMs;
+bool PageWatch::charge(const Taken& taken, qint64 elapsedMs) {
+    // Resting: its threads neither ran nor waited to run for a tenth of the
+    // time (waiting counts: on a busy machine a page drawing for ever waits).
+    const bool resting = taken.demandMs * 10 < elapsedMs;
     const qint64 earned = resting ? elapsedMs * kPageProcessorMsPerRestingSecond / 1000 : 0;
-    allowanceMs_ = std::min(kMostPageProcessorMs, allowanceMs_ + earned) - takenMs;
+    allowanceMs_ = std::min(kMostPageProcessorMs, allowanceMs_ + earned) - taken.processorMs;
     return allowanceMs_ < 0;
 }
 
@@ -98,31 +102,31 @@ void PageWatch::StepAll() {
     Watches& all = All();
     const qint64 elapsedMs = all.sinceStep.restart();
     if (all.live.empty()) return;
-    const qint64 drawingMs = ProcessUse::ThreadsProcessorMs(::getpid(), DrawingThreads());
-    const qint64 drawn = all.lastDrawingMs < 0 ? 0 : std::max<qint64>(0, drawingMs - all.lastDrawingMs);
-    all.lastDrawingMs = drawingMs;
-
-    struct Step {
-        QPointer<PageWatch> watch;
-        qint64 taken = -1;
-        bool tooLarge = false;
-    };
-    std::vector<Step> steps;
-    for (PageWatch* watch : all.live) {
-        Step step{watch};
-        step.taken = watch->takenSinceStep(step.tooLarge);
-        if (step.taken >= 0) steps.push_back(step);
+    const ProcessUse::ThreadsUse drawing = ProcessUse::OfThreads(::getpid(), DrawingThreads());
+    Taken drawn;
+    if (all.lastDrawing.processorMs >= 0) {
+        drawn.processorMs = std::max<qint64>(0, drawing.processorMs - all.lastDrawing.processorMs);
+        drawn.demandMs = std::max<qint64>(0, drawing.demandMs - all.lastDrawing.demandMs);
     }
+    all.lastDrawing = drawing;
+
+    std::vector<std::pair<QPointer<PageWatch>, Taken>> steps;
+    for (PageWatch* watch : all.live)
+        if (const std::optional<Taken> taken = watch->takenSinceStep()) steps.emplace_back(watch, *taken);
     // The compositor's work goes to the pages whose processes worked (an
     // animation's frames come from its page's process), else to all.
-    const auto busy = std::count_if(steps.begin(), steps.end(), [](const Step& s) { return s.taken > 0; });
+    const auto busy = std::count_if(steps.begin(), steps.end(), [](const auto& s) { return s.second.demandMs > 0; });
     std::vector<std::pair<QPointer<PageWatch>, PageCost>> stops;
-    for (const Step& step : steps) {
-        const qint64 share = busy == 0 ? drawn / qint64(steps.size()) : (step.taken > 0 ? drawn / busy : 0);
-        if (step.tooLarge)
-            stops.emplace_back(step.watch, PageCost::Memory);
-        else if (step.watch->charge(step.taken + share, elapsedMs))
-            stops.emplace_back(step.watch, PageCost::Processor);
+    for (auto& [watch, taken] : steps) {
+        const qint64 sharing = busy == 0 ? qint64(steps.size()) : (taken.demandMs > 0 ? qint64(busy) : 0);
+        if (sharing > 0) {
+            taken.processorMs += drawn.processorMs / sharing;
+            taken.demandMs += drawn.demandMs / sharing;
+        }
+        if (taken.tooLarge)
+            stops.emplace_back(watch, PageCost::Memory);
+        else if (watch->charge(taken, elapsedMs))
+            stops.emplace_back(watch, PageCost::Processor);
     }
     // A stop may close a window and its page with it.
     for (const auto& [watch, cost] : stops)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "maillib/mime/page_stopped.h"
+#include "platform/process_use.h"
 
 #include <QObject>
 
@@ -20,11 +21,11 @@ namespace MailViewing {
 // drawing.
 // A page of half a megabyte of table cells takes well under a second.
 inline constexpr qint64 kMostPageProcessorMs = 5000;
-// What the page earns back for each second the engine rests from it (takes
-// less than a tenth of a core for it): a page that draws for ever never
-// rests, however busy the machine, and spends its allowance whatever share
-// of a core it gets; a page scrolled or resized rests between the family's
-// moves and keeps it.
+// What the page earns back for each second the engine rests from it (its
+// threads run or wait to run for less than a tenth of the time): a page that
+// draws for ever never rests, however busy the machine, and spends its
+// allowance whatever share of a core it gets; a page scrolled or resized
+// rests between the family's moves and keeps it.
 inline constexpr qint64 kPageProcessorMsPerRestingSecond = 1000;
 // The memory the page's process may hold (resident). It holds about
 // 100 MiB with a small page, under 300 MiB with half a megabyte of table
@@ -53,19 +54,25 @@ private:
     void loadStarted();
     // The page's process is another one: what it took so far is not counted.
     void processChanged(qint64 pid);
-    // What the page's process took since the last step (ms); -1 when it is
-    // gone. Stops the page past the memory bound.
-    qint64 takenSinceStep(bool& tooLarge);
-    // Charges the processor time the page caused over `elapsedMs`; true
-    // when it is past its allowance.
-    bool charge(qint64 takenMs, qint64 elapsedMs);
+    // What the page's process took since the last step: processor time and
+    // demand (ms), and whether it holds more than the memory bound; nothing
+    // when it is gone.
+    struct Taken {
+        qint64 processorMs = 0;
+        qint64 demandMs = 0;
+        bool tooLarge = false;
+    };
+    std::optional<Taken> takenSinceStep();
+    // Charges what the page caused over `elapsedMs`; true when it is past
+    // its allowance.
+    bool charge(const Taken& taken, qint64 elapsedMs);
     void stop(PageCost cost);
 
     QWebEnginePage* page_;
     qint64 pid_ = 0;
     qint64 endedPid_ = 0;  // the process this watch ended
     std::optional<PageCost> ending_;  // why, until the browser knows it ended
-    qint64 lastProcessorMs_ = 0;
+    ProcessUse::Use last_;
     qint64 allowanceMs_ = kMostPageProcessorMs;
 };
 
