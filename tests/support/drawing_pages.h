@@ -9,7 +9,6 @@
 
 #include "platform/event_wait.h"
 #include "tests/support/page_navigations.h"
-#include "tests/support/station_waits.h"
 
 #include <QString>
 
@@ -69,9 +68,14 @@ inline const QString kStillScript = QStringLiteral(
     "[...document.querySelectorAll('svg')].every(s => s.animationsPaused() || "
     "!s.querySelector('animate, animateTransform, animateMotion, set'))");
 
+// How long a test waits for what a window makes of a page: to be stopped,
+// the page's process must first take its allowance of processor time, which
+// takes minutes where the machine's cores are shared by many busy programs.
+inline constexpr int kOutcomeWaitMs = 300000;
+
 // Waits until the attached page stands still (kStillScript).
 inline bool StandsStill(PageNavigations& page) {
-    return EventWait::until([&] { return page.evaluate(kStillScript) == u"true"; }, kRoadWaitMs);
+    return EventWait::until([&] { return page.evaluate(kStillScript) == u"true"; }, kOutcomeWaitMs);
 }
 
 // What a window makes of each: the page shown standing still, or stopped

@@ -289,7 +289,7 @@ TEST_F(ComposerDeskEdits, AForwardedPageThatDrawsWithoutEndStandsStillOrBecomesT
             EXPECT_TRUE(Pages::StandsStill(navigations))
                 << "the page does not stand still: " << navigations.error().toStdString();
         } else {
-            ASSERT_TRUE(navigations.waitForEnd(kivotest::kRoadWaitMs)) << "the page was not stopped";
+            ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
             const QString why = MailEasyOutModule::PageStoppedNote(MailEasyOutModule::PageCost::Processor, 0).trimmed();
             const QString startsWithWhy =
                 QStringLiteral("document.body.innerText.startsWith(%1)")

@@ -17,7 +17,6 @@
 #include "tests/support/self_loading_pages.h"
 #include "tests/support/shot_changes.h"
 #include "tests/support/station_process.h"
-#include "tests/support/station_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -302,7 +301,7 @@ TEST(PopUpOnADisplay, AQuickViewPageThatDrawsWithoutEndStandsStillOrIsStopped) {
             EXPECT_TRUE(Pages::StandsStill(navigations))
                 << "the page does not stand still: " << navigations.error().toStdString();
         else
-            EXPECT_TRUE(navigations.waitForEnd(kivotest::kRoadWaitMs)) << "the page was not stopped";
+            EXPECT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
         display.shot(0, QStringLiteral("popup-quick-view-drawing-page-%1.png").arg(number));
         EXPECT_LT(kivotest::ProcessTreeProportionalMiB(popUp.processId()), Pages::kMostProgramMiB);
         kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         if (drawing) {
             const auto* text = window.findChild<QTextEdit*>(QStringLiteral("MailTextBox"));
             if (text && EventWait::until([&] { return text->isVisible() && text->toPlainText().startsWith(u'（'); },
-                                         kStepMs)) {
+                                         kivotest::DrawingPages::kOutcomeWaitMs)) {
                 std::printf("text: %s\n", qPrintable(text->toPlainText().section(u'\n', 0, 0)));
                 std::fflush(stdout);
             }

@@ -491,7 +491,7 @@ TEST(ViewerOnADisplay, APageThatDrawsWithoutEndStandsStillOrIsShownAsText) {
             EXPECT_TRUE(Pages::StandsStill(navigations))
                 << "the page does not stand still: " << navigations.error().toStdString();
         } else {
-            ASSERT_TRUE(navigations.waitForEnd(kivotest::kRoadWaitMs)) << "the page was not stopped";
+            ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
             const xcb_window_t shown = screen.find(parts.subject);
             ASSERT_TRUE(SaveTextAsOffered(display, shown));
             const QString saved = QDir(saveFolder.path()).filePath(parts.subject + QStringLiteral(".txt"));

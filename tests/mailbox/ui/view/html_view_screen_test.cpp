@@ -116,9 +116,9 @@ TEST(MailboxOnADisplay, APageThatDrawsWithoutEndStandsStillOrIsShownAsText) {
             EXPECT_TRUE(Pages::StandsStill(navigations))
                 << "the page does not stand still: " << navigations.error().toStdString();
         } else {
-            ASSERT_TRUE(navigations.waitForEnd(kivotest::kRoadWaitMs)) << "the page was not stopped";
+            ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
             ASSERT_TRUE(EventWait::until([&] { return view.canReadLine() || view.state() == QProcess::NotRunning; },
-                                         kivotest::kRoadWaitMs));
+                                         Pages::kOutcomeWaitMs));
             const QString why = MailEasyOutModule::PageStoppedNote(MailEasyOutModule::PageCost::Processor, 0).trimmed();
             EXPECT_EQ(QString::fromUtf8(view.readLine()).trimmed(), QStringLiteral("text: ") + why)
                 << view.readAllStandardError().toStdString();
