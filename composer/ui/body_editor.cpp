@@ -3,7 +3,11 @@
 #include "composer/ui/body_editor_script.h"
 #include "composer/window/editor_commands.h"
 #include "maillib/html/html_frames.h"
+#include "maillib/html/html_plain_text.h"
+#include "maillib/html/html_still.h"
 #include "maillib/ui/mail_web_page.h"
+#include "maillib/ui/web/page_watch.h"
+#include "platform/cp932.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -133,6 +137,9 @@ public slots:
 
 namespace {
 
+// Gives up the spare page when it is this one.
+void DropSpareIf(const EditorPage* page);
+
 // A page with our script, the mirror and its channel, and the request
 // filter; they all go with the page.
 EditorPage* MakePage() {
@@ -152,6 +159,16 @@ EditorPage* MakePage() {
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(false);
     page->scripts().insert(script);
+
+    // A page that costs its process too much is stopped: an editor's shows
+    // its text instead, a spare's is given up.
+    auto* watch = new MailViewing::PageWatch(page);
+    watch->stopped = [page](MailEasyOutModule::PageCost cost) {
+        if (page->editor)
+            page->editor->pageStopped(cost);
+        else
+            QTimer::singleShot(0, qApp, [page] { DropSpareIf(page); });
+    };
 
     page->mirror = new EditorMirror(page);
     auto* channel = new QWebChannel(page);
@@ -181,6 +198,10 @@ int& LiveEditors() {
 
 void DropSpare() {
     delete std::exchange(Spare().page, nullptr);
+}
+
+void DropSpareIf(const EditorPage* page) {
+    if (Spare().page == page) DropSpare();
 }
 
 void PrepareSpare(const QString& html, const QString& folder) {
@@ -229,8 +250,10 @@ QString BodyEditor::documentHtml() const { return html_; }
 
 void BodyEditor::setDocument(const QString& given, const QString& baseFolder) {
     // Whatever the document came from (a forwarded mail, a file, the source
-    // view), none of its frames can refresh itself.
-    const QString html = HtmlFrames::Sandboxed(given);
+    // view), none of its frames can refresh itself, and it stands still once
+    // drawn.
+    const QString html = HtmlStill::Stilled(HtmlFrames::Sandboxed(given));
+    folder_ = baseFolder;
     static_cast<LocalOnly*>(interceptor_)->folder = baseFolder;
     ready_ = false;
     ++documents_;
@@ -259,6 +282,15 @@ void BodyEditor::setDocument(const QString& given, const QString& baseFolder) {
     }
     ++static_cast<EditorPage*>(page())->ownLoads;
     page()->setHtml(html, BaseUrl(folder));
+}
+
+void BodyEditor::pageStopped(MailEasyOutModule::PageCost cost) {
+    QString text = MailEasyOutModule::PageStoppedNote(cost, MailViewing::kMostPageResidentBytes) +
+                   Cp932::decode(HtmlPlainText::Of(Cp932::encode(html_)));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setDocument(QStringLiteral("<html><body><pre style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() +
+                    QStringLiteral("</pre></body></html>"),
+                folder_);
 }
 
 QString BodyEditor::plainText() const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "composer/window/body_editor_port.h"
+#include "maillib/mime/page_stopped.h"
 
 #include <QHash>
 #include <QStringList>
@@ -54,6 +55,9 @@ public:
     // is kept for it (only while an editor lives).
     static bool SpareReady();
     static bool SpareKept();
+    // The page cost its process too much and was stopped (PageWatch): the
+    // document becomes its text, first saying why.
+    void pageStopped(MailEasyOutModule::PageCost cost);
 
 signals:
     // The document was loaded and the script reports.
@@ -79,6 +83,7 @@ private:
     QObject* interceptor_;  // the page's request filter
     EditorMirror* mirror_;
     QString html_;
+    QString folder_;  // the document's base folder
     QString text_;
     QHash<QString, int> states_;
     QHash<QString, QString> values_;  // the get commands' answers at the caret

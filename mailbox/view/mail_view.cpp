@@ -142,6 +142,8 @@ int MailView::MailPaneFill(int row, const QString& path, int useAutoHtml) {
     const int autoHtml = useAutoHtml != 0 ? QOR_Module::LeadingNumber(cell(row, MailRow::kAutoHtml)) : 0;
     record_.SrcFile = path;
     pageNoteShown_ = false;
+    pageStopped_ = false;
+    stopNoteShown_ = false;
     record_.LinePrefix.clear();
     record_.NoUI = 0;
     record_.ShowIcons = -1;
@@ -170,7 +172,8 @@ int MailView::MailPaneFill(int row, const QString& path, int useAutoHtml) {
 void MailView::MailViewSet(int mode) {
     // The HTML view needs an HTML file; without one the text is shown.
     if (mode == kHtmlView && (record_.HtmlExists == 0 || !BaseModule::FileExists(record_.HtmlFile))) mode = kTextView;
-    // A page too long for it: the text, which says why.
+    // A page stopped or too long for it: the text, which says why.
+    if (mode == kHtmlView && pageStopped_) mode = kTextView;
     if (mode == kHtmlView && !htmlPageGiven()) mode = kTextView;
     viewMode_ = mode;
     host_.viewButtonsSet(mode, record_.HtmlExists != 0, true);
@@ -215,6 +218,12 @@ bool MailView::htmlPageGiven() {
     }
     if (tooLong > 0) MailEasyOutModule::KeptAsText(tooLong, panes_.boxes(), pageNoteShown_);
     return !givenPage_.isEmpty();
+}
+
+void MailView::HtmlPageStopped(MailEasyOutModule::PageCost cost, qint64 mostBytes) {
+    pageStopped_ = true;
+    MailEasyOutModule::NoteStopped(cost, mostBytes, panes_.boxes(), stopNoteShown_);
+    if (viewMode_ == kHtmlView) MailViewSet(kTextView);
 }
 
 void MailView::MailHtmlShow(int force) {

@@ -7,6 +7,7 @@
 
 #include "foundation/tables/table.h"
 #include "maillib/mime/display_files.h"
+#include "maillib/mime/page_stopped.h"
 #include "mailbox/view/mail_view_panes.h"
 
 #include <QString>
@@ -62,6 +63,10 @@ public:
     void AttachmentOpen(int row);
     // A navigation the HTML pane hands over (a web link).
     void HtmlLinkFollow(const QUrl& url);
+    // The HTML pane's page was stopped for what it cost: the text pane comes
+    // back in front, its first line saying why, and the page is not shown
+    // again for this mail.
+    void HtmlPageStopped(MailEasyOutModule::PageCost cost, qint64 mostBytes);
 
     // What the windows supply; without them nothing is asked, saved or opened.
     std::function<void(const QUrl&)> launcher;
@@ -87,6 +92,9 @@ private:
     int viewMode_ = kTextView;
     // The text pane of the shown mail says already why its page is not shown.
     bool pageNoteShown_ = false;
+    // The shown mail's page was stopped, and its text pane says so.
+    bool pageStopped_ = false;
+    bool stopNoteShown_ = false;
     bool selShowBusy_ = false;
     bool paneFilling_ = false;
 };

@@ -1,5 +1,7 @@
 #include "maillib/html/html_frames.h"
 
+#include "maillib/html/html_tag_text.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QStringView>
@@ -12,22 +14,8 @@ constexpr char kTag[] = "<iframe";
 constexpr qsizetype kTagSize = sizeof kTag - 1;
 constexpr qsizetype kSandboxSize = sizeof kSandbox - 1;
 
-// What may end a tag's name: blanks as the HTML tokenizer takes them, "/"
-// and ">".
-bool EndsName(char16_t c) {
-    switch (c) {
-    case u'\t':
-    case u'\n':
-    case u'\f':
-    case u'\r':
-    case u' ':
-    case u'/':
-    case u'>': return true;
-    default: return false;
-    }
-}
-
-char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+using HtmlTagText::AsciiLower;
+using HtmlTagText::EndsName;
 
 char16_t At(QStringView text, qsizetype i) { return text[i].unicode(); }
 char16_t At(QByteArrayView text, qsizetype i) { return char16_t(uchar(text[i])); }

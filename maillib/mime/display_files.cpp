@@ -14,6 +14,7 @@
 #include "maillib/headers/header_summary.h"
 #include "maillib/html/html_charset.h"
 #include "maillib/html/html_frames.h"
+#include "maillib/html/html_still.h"
 #include "maillib/html/html_plain_text.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/literal_text.h"
@@ -64,14 +65,15 @@ bool withinBound(MailViewRecord& view, bool archive) {
     return false;
 }
 
-// Whether a page kept in the work folder has its frames sandboxed: one
-// written before they were is made again. A page too long for the HTML
+// Whether a page kept in the work folder has its frames sandboxed and stands
+// still: one written before they were is made again. A page too long for the HTML
 // views is not read (the composer sandboxes what it is given itself).
 bool keptPageSandboxed(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || PageTooLong(path) > 0) return true;
     QByteArray page;
-    return BaseModule::MyFileRead(path, page) != kTrue || HtmlFrames::Sandboxed(page) == page;
+    return BaseModule::MyFileRead(path, page) != kTrue ||
+           (HtmlFrames::Sandboxed(page) == page && HtmlStill::Stilled(Cp932::decode(page)) == Cp932::decode(page));
 }
 
 // Whether the text holds more than blanks and line ends (a long text is not
@@ -215,8 +217,9 @@ int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record, QByteArray*
                         view.HtmlExists = kTrue;
                         // The bytes are Shift-JIS now: the page must not go on naming the mail's charset.
                         // Its frames are sandboxed: none of them can refresh itself.
-                        const QByteArray page = Cp932::encode(
-                            HtmlFrames::Sandboxed(HtmlCharset::ShiftJisDeclared(Cp932::decode(part.DecodedText))));
+                        // It stands still once drawn.
+                        const QByteArray page = Cp932::encode(HtmlStill::Stilled(
+                            HtmlFrames::Sandboxed(HtmlCharset::ShiftJisDeclared(Cp932::decode(part.DecodedText)))));
                         if (!htmlFile.write(page, true, false, writeError)) return fail(writeError);
                         firstPage = page;
                     }

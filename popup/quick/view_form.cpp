@@ -12,6 +12,7 @@
 #include "foundation/truth.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/mime/given_page.h"
+#include "maillib/mime/page_stopped.h"
 #include "maillib/mime/pane_text.h"
 #include "platform/event_wait.h"
 #include "popup/popup_texts.h"
@@ -80,7 +81,7 @@ void ViewForm::mTextSet(const QString& msid, int splitFlag, const QString& textF
     TmpListView.clearRows();
     if (HasParts) LVBaseModule::LoadTableFile(TmpListView, parts, 0, -1);
     const bool wasHtml = HtmlShown;
-    HtmlExists = HtmlRequested = HtmlShown = PageNoteShown = false;
+    HtmlExists = HtmlRequested = HtmlShown = PageNoteShown = PageStopped = StopNoteShown = false;
     HtmlCaption = kHtmlEntry;
     ViewHtmlFile = WorkFolder() + ViewMsid + (htmlMode == 1 ? kHtmEnding : kHtmlEnding);
     HtmlExists = QFileInfo(ViewHtmlFile).isFile();
@@ -99,6 +100,7 @@ void ViewForm::HtmlSwitch() {
         emit changed();
         return;
     }
+    if (PageStopped && !HtmlShown) return;
     HtmlShown = !HtmlShown;
     HtmlCaption = HtmlShown ? kToText : kToHtml;
     if (!HtmlRequested) {
@@ -126,6 +128,13 @@ void ViewForm::mHtmlOut(qint64 tooLong) {
         return;
     }
     emit htmlLoad(given.file);
+}
+
+void ViewForm::HtmlStopped(MailEasyOutModule::PageCost cost, qint64 mostBytes) {
+    PageStopped = true;
+    if (!std::exchange(StopNoteShown, true)) BodyText.prepend(MailEasyOutModule::PageStoppedNote(cost, mostBytes));
+    HtmlShown = false;
+    HtmlCaption = kToHtml;
     emit changed();
 }
 

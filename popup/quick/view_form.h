@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/tables/table.h"
+#include "maillib/mime/page_stopped.h"
 
 #include <QObject>
 #include <QString>
@@ -44,6 +45,9 @@ public:
 
     // The menu-bar entry: HTML form or text.
     void HtmlSwitch();
+    // The HTML view's page was stopped for what it cost: the text comes back
+    // in front, its first line saying why, and the page is not shown again.
+    void HtmlStopped(MailEasyOutModule::PageCost cost, qint64 mostBytes);
 
     // Menu ﾒｰﾙ操作 as it opens; selection is the text selected in the body.
     bool joinEnabled() const { return ViewSplit == 1; }
@@ -71,6 +75,9 @@ public:
     bool HtmlShown = false;
     // BodyText says already why the page is not shown.
     bool PageNoteShown = false;
+    // This mail's page was stopped; BodyText says so already.
+    bool PageStopped = false;
+    bool StopNoteShown = false;
     QString HeaderText;
     QString BodyText;
     QString Caption;

@@ -9,6 +9,7 @@
 #include "maillib/ui/mail_view_widgets.h"
 #include "maillib/ui/mail_web_page.h"
 #include "maillib/ui/web/mail_html_pane.h"
+#include "maillib/ui/web/page_watch.h"
 #include "popup/quick/quick_texts.h"
 #include "popup/quick/view_form.h"
 
@@ -165,6 +166,9 @@ bool ViewFormWindow::htmlReady() {
     // The viewer's rule: a web link opens in the browser, nothing else.
     page_->webLinkFollowed = [](const QUrl& url) {
         if (MailViewLinks::IsWebLink(url)) QDesktopServices::openUrl(url);
+    };
+    page_->pageStopped = [this](MailEasyOutModule::PageCost cost) {
+        form_.HtmlStopped(cost, MailViewing::kMostPageResidentBytes);
     };
     layout_->insertWidget(2, html_, 1);
     return true;

@@ -110,11 +110,13 @@ bool PageNavigations::attach(const std::function<bool(const QString&)>& which, i
         return false;
     }
     pending_.remove(0, end + 4);
-    const int id = nextId_++;
-    if (!send({{QStringLiteral("id"), id}, {QStringLiteral("method"), QStringLiteral("Page.enable")}})) return false;
-    if (pump(id, 30000).isEmpty()) {
-        error_ = QStringLiteral("the page did not answer");
-        return false;
+    for (const char* domain : {"Page.enable", "Inspector.enable"}) {
+        const int id = nextId_++;
+        if (!send({{QStringLiteral("id"), id}, {QStringLiteral("method"), QLatin1String(domain)}})) return false;
+        if (pump(id, 30000).isEmpty()) {
+            error_ = QStringLiteral("the page did not answer");
+            return false;
+        }
     }
     commits_ = 0;
     return true;
@@ -150,6 +152,32 @@ int PageNavigations::commitsOnceShown(const QStringList& required, int watchMs) 
     const int before = commits();
     EventWait::pumpFor(watchMs);
     return commits() - before;
+}
+
+QString PageNavigations::evaluate(const QString& expression, int timeoutMs) {
+    const int id = nextId_++;
+    const QJsonObject params{{QStringLiteral("expression"), expression}, {QStringLiteral("returnByValue"), true}};
+    if (!send({{QStringLiteral("id"), id},
+               {QStringLiteral("method"), QStringLiteral("Runtime.evaluate")},
+               {QStringLiteral("params"), params}}))
+        return {};
+    const QJsonObject result = pump(id, timeoutMs).value(QStringLiteral("result")).toObject();
+    if (result.contains(QStringLiteral("exceptionDetails"))) {
+        error_ = QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact));
+        return {};
+    }
+    const QJsonValue value = result.value(QStringLiteral("result")).toObject().value(QStringLiteral("value"));
+    if (value.isUndefined()) return {};
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+bool PageNavigations::waitForEnd(int timeoutMs) {
+    return EventWait::until(
+        [&] {
+            pump(0, 0);
+            return ended_ || !socket_ || socket_->state() != QAbstractSocket::ConnectedState;
+        },
+        timeoutMs);
 }
 
 int PageNavigations::commits() {
@@ -206,7 +234,9 @@ QJsonObject PageNavigations::pump(int id, int timeoutMs) {
         QByteArray message;
         while (readMessage(message)) {
             const QJsonObject o = QJsonDocument::fromJson(message).object();
-            if (o.value(QStringLiteral("method")).toString() == QLatin1String("Page.frameNavigated")) ++commits_;
+            const QString method = o.value(QStringLiteral("method")).toString();
+            if (method == QLatin1String("Page.frameNavigated")) ++commits_;
+            if (method == QLatin1String("Inspector.targetCrashed")) ended_ = true;
             if (id != 0 && o.value(QStringLiteral("id")).toInt() == id) answer = o;
         }
         return !answer.isEmpty();

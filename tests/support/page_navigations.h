@@ -43,6 +43,13 @@ public:
     // commit in the next watchMs: 0 for a page that stays as it was shown;
     // negative when the frames did not come.
     int commitsOnceShown(const QStringList& required, int watchMs = 4000);
+    // The value of a script expression in the page's own world (its scripts
+    // are off, the debugger's still run), as JSON text; empty when the page
+    // did not answer (its process ended, say).
+    QString evaluate(const QString& expression, int timeoutMs = 30000);
+    // Waits until the page's process has ended (crashed or was ended);
+    // false when it did not within the time.
+    bool waitForEnd(int timeoutMs);
     // Why the last attach or ask failed.
     QString error() const { return error_; }
 
@@ -59,6 +66,7 @@ private:
     QByteArray pending_;
     int nextId_ = 1;
     int commits_ = 0;
+    bool ended_ = false;
     QString error_;
 };
 

@@ -15,6 +15,7 @@
 #include "foundation/ui/windows_in_front.h"
 #include "maillib/ui/mail_web_page.h"
 #include "maillib/ui/web/mail_html_pane.h"
+#include "maillib/ui/web/page_watch.h"
 #include "viewer/shell/hyouji_main_form.h"
 #include "viewer/shell/viewer_texts.h"
 #include "viewer/window/mail_form_texts.h"
@@ -252,6 +253,9 @@ bool MailFormWindow::htmlReady() {
     html_->setPage(page_);
     html_->setContextMenuPolicy(Qt::NoContextMenu);
     page_->webLinkFollowed = [this](const QUrl& url) { form_->HtmlLinkFollow(url); };
+    page_->pageStopped = [this](MailEasyOutModule::PageCost cost) {
+        form_->HtmlPageStopped(cost, MailViewing::kMostPageResidentBytes);
+    };
     return true;
 }
 

@@ -110,6 +110,8 @@ void MailForm::Open() {
     htmlAvailable_ = false;
     htmlShown_ = 0;
     pageNoteShown_ = false;
+    pageStopped_ = false;
+    stopNoteShown_ = false;
     sourceToggle_ = 1;
     if (!opening_) view_.setBusy(true);
     headerPaneApply(state_.HeaderPaneMode == 1);
@@ -249,6 +251,8 @@ void MailForm::M_F_Chg() {
         htmlShown_ = 0;
         view_.setChgCaption(kShowHtml);
         view_.showTextView();
+    } else if (htmlAvailable_ && pageStopped_) {
+        view_.showTextView();
     } else if (htmlAvailable_) {
         qint64 tooLong = 0;
         if (viewRecord_.HtmlLinked == 0) {
@@ -323,6 +327,15 @@ void MailForm::M_T_Save(int index) {
 
 void MailForm::HtmlLinkFollow(const QUrl& url) {
     if (MailViewLinks::IsWebLink(url)) view_.openInBrowser(url);
+}
+
+void MailForm::HtmlPageStopped(MailEasyOutModule::PageCost cost, qint64 mostBytes) {
+    pageStopped_ = true;
+    MailEasyOutModule::NoteStopped(cost, mostBytes, view_.boxes(), stopNoteShown_);
+    htmlShown_ = 0;
+    view_.setChgCaption(kShowHtml);
+    view_.showTextView();
+    viewButtonsSet();
 }
 
 void MailForm::ToolbarClick(const QString& key) {

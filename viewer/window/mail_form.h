@@ -12,6 +12,7 @@
 #include "maillib/html/html_chg_record.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/mime/mail_open_thread.h"
+#include "maillib/mime/page_stopped.h"
 #include "viewer/window/mail_form_view.h"
 
 #include <QString>
@@ -51,6 +52,9 @@ public:
     void M_T_Save(int index);
     // A link followed in the HTML view.
     void HtmlLinkFollow(const QUrl& url);
+    // The HTML view's page was stopped for what it cost: the mail is shown
+    // as text, saying why, and its page is not shown again.
+    void HtmlPageStopped(MailEasyOutModule::PageCost cost, qint64 mostBytes);
 
     // A tool bar button by its key.
     void ToolbarClick(const QString& key);
@@ -122,6 +126,9 @@ private:
     int htmlShown_ = 0;
     // The text view of this mail says already why its page is not shown.
     bool pageNoteShown_ = false;
+    // The page of this mail was stopped, and the text view says so.
+    bool pageStopped_ = false;
+    bool stopNoteShown_ = false;
     bool headerPaneShown_ = false;
     int sourceToggle_ = 1;
 };

@@ -7,6 +7,7 @@
 #include "foundation/ui/table_model.h"
 #include "foundation/ui/text_print.h"
 #include "maillib/ui/web/mail_html_pane.h"
+#include "maillib/ui/web/page_watch.h"
 #include "maillib/mime/work_paths.h"
 
 #include <QApplication>
@@ -157,6 +158,9 @@ bool MailViewPanesWidget::htmlReady() {
     view->setPage(page_);
     view->setContextMenuPolicy(Qt::NoContextMenu);
     page_->webLinkFollowed = [this](const QUrl& url) { view_->HtmlLinkFollow(url); };
+    page_->pageStopped = [this](MailEasyOutModule::PageCost cost) {
+        view_->HtmlPageStopped(cost, kMostPageResidentBytes);
+    };
     html_ = view;
     body_->addWidget(html_);
     emit htmlPaneMade(html_);

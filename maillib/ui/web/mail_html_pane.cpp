@@ -2,6 +2,7 @@
 
 #include "maillib/html/mail_view_links.h"
 #include "maillib/ui/mail_web_page.h"
+#include "maillib/ui/web/page_watch.h"
 
 #include <QFileInfo>
 #include <QWebEngineProfile>
@@ -62,6 +63,10 @@ MailHtmlPage::MailHtmlPage(QWebEngineProfile* sharedProfile, QObject* parent)
     interceptor_ = new LocalPartsOnly(this);
     setUrlRequestInterceptor(interceptor_);
     MailWebPage::LockDown(settings());
+    auto* watch = new PageWatch(this);
+    watch->stopped = [this](MailEasyOutModule::PageCost cost) {
+        if (pageStopped) pageStopped(cost);
+    };
 }
 
 void MailHtmlPage::showFile(const QString& htmlFile, const QString& partFolder) {

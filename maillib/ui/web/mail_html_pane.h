@@ -3,6 +3,8 @@
 // and every navigation decided by the mail view's link rule.
 #pragma once
 
+#include "maillib/mime/page_stopped.h"
+
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
@@ -48,6 +50,9 @@ public:
     void clear();
     // Web links the user follows go here.
     std::function<void(const QUrl&)> webLinkFollowed;
+    // Told when the page cost its process too much and was stopped
+    // (PageWatch): the window shows its mail as text instead.
+    std::function<void(MailEasyOutModule::PageCost)> pageStopped;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

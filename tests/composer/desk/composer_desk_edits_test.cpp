@@ -2,12 +2,20 @@
 // forward holds the original's header block, what is typed into a new mail
 // goes out as typed, and nothing typed is lost to a menu or a dialog.
 #include "tests/composer/desk/composer_desk_edits.h"
+#include "maillib/mime/page_stopped.h"
+#include "tests/support/drawing_pages.h"
 #include "tests/support/page_navigations.h"
+#include "tests/support/peak_memory.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/self_loading_pages.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -253,6 +261,57 @@ TEST_F(ComposerDeskEdits, AForwardedPageWhoseFramesRefreshThemselvesStaysStill) 
     ASSERT_TRUE(mail);
     EXPECT_TRUE(mail->html.contains(QStringLiteral("have a look."))) << mail->html.toStdString();
     ASSERT_TRUE(waitComposerEnded());
+}
+
+}  // namespace
+
+namespace {
+
+// Forwarded pages that ask the browser to draw without end (no script): the
+// editor shows each standing still, or the browser is stopped drawing it and
+// the editor holds the mail's text, its first line saying why; the composer
+// with its engine stays within a few hundred megabytes, and the forward is
+// kept with the page's text.
+TEST_F(ComposerDeskEdits, AForwardedPageThatDrawsWithoutEndStandsStillOrBecomesText) {
+    namespace Pages = kivotest::DrawingPages;
+    const std::vector<Pages::Case> cases = Pages::Cases();
+    for (std::size_t number = 0; number < cases.size(); ++number) {
+        const Pages::Case& c = cases[number];
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("drawing%1").arg(number);
+        put(QStringLiteral("受信/") + name, ReceivedMail("Drawn page", "Roses are red.\r\n", c.page.toUtf8()));
+        kivotest::PageNavigations navigations;
+        ASSERT_TRUE(startComposer() && request(StoredMailRequest(name, 2)));
+        const xcb_window_t window = waitWindow(QStringLiteral("Drawn page"));
+        ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
+        ASSERT_TRUE(navigations.attach([](const QString&) { return true; }, 60000)) << navigations.error().toStdString();
+        if (c.outcome == Pages::Outcome::Still) {
+            EXPECT_TRUE(Pages::StandsStill(navigations))
+                << "the page does not stand still: " << navigations.error().toStdString();
+        } else {
+            ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
+            const QString why = MailEasyOutModule::PageStoppedNote(MailEasyOutModule::PageCost::Processor, 0).trimmed();
+            const QString startsWithWhy =
+                QStringLiteral("document.body.innerText.startsWith(%1)")
+                    .arg(QString::fromUtf8(QJsonDocument(QJsonArray{why}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
+            ASSERT_TRUE(EventWait::until(
+                [&] {
+                    if (navigations.evaluate(startsWithWhy, 5000) == u"true") return true;
+                    navigations.attach([](const QString&) { return true; }, 5000);
+                    return false;
+                },
+                kivotest::kRoadWaitMs))
+                << "the editor does not hold the text saying why: " << navigations.error().toStdString();
+        }
+        kivotest::KeepShot(shot(window), QStringLiteral("compose-forward-drawing-page-%1.png").arg(number));
+        EXPECT_LT(kivotest::ProcessTreeProportionalMiB(composer_.processId()), Pages::kMostProgramMiB);
+        ASSERT_TRUE(focus(window));
+        ASSERT_TRUE(menu('f', 'm')) << "ﾌｧｲﾙ → メモ帳へ";
+        const auto mail = written(MailBoxes::kMemo);
+        ASSERT_TRUE(mail);
+        EXPECT_TRUE(mail->html.contains(QStringLiteral("今月のお知らせです。"))) << mail->html.left(300).toStdString();
+        ASSERT_TRUE(waitComposerEnded());
+    }
 }
 
 }  // namespace

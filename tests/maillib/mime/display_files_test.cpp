@@ -2,6 +2,7 @@
 // reuse of the display files, and hostile mails that must open quietly.
 #include "foundation/tables/table.h"
 #include "maillib/html/html_charset.h"
+#include "maillib/html/html_still.h"
 #include "platform/cp932.h"
 #include "tests/maillib/mime/opened_mail.h"
 #include "tests/support/peak_memory.h"
@@ -139,8 +140,11 @@ TEST(DisplayFiles, WhichPartsAreShownListedOrDropped) {
         OpenedMail opened = OpenMail(folder, c.mail);
         EXPECT_EQ(opened.result, -1) << c.name;
         EXPECT_EQ(text(opened.txt), c.txt) << c.name;
-        // The page is written as it came, naming the charset of its bytes.
-        EXPECT_EQ(opened.html, c.html.isEmpty() ? c.html : Cp932::encode(HtmlCharset::ShiftJisDeclared(Cp932::decode(c.html))))
+        // The page is written as it came, naming the charset of its bytes,
+        // standing still.
+        EXPECT_EQ(opened.html, c.html.isEmpty() ? c.html
+                                                : Cp932::encode(HtmlStill::Stilled(
+                                                      HtmlCharset::ShiftJisDeclared(Cp932::decode(c.html)))))
             << c.name;
         EXPECT_EQ(opened.htmlExists, !c.html.isEmpty()) << c.name;
         QStringList titles;

@@ -4,6 +4,7 @@
 #include "foundation/tables/folder_layout.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/mime/given_page.h"
+#include "maillib/mime/page_stopped.h"
 #include "maillib/mime/pane_text.h"
 #include "platform/cp932.h"
 #include "popup/quick/quick_texts.h"
@@ -101,6 +102,34 @@ TEST_F(PopUpChannel, APageTooLongForTheHtmlViewLeavesTheTextSayingWhy) {
         EventWait::pumpFor(50);
         EXPECT_EQ(requests().mid(before + 1), QStringList{}) << "the page was asked for";
     }
+}
+
+// A page the browser was stopped drawing for what it cost: the text comes
+// back in front, its first line saying why (once), and the page is not
+// shown again for that mail.
+TEST_F(PopUpChannel, APageStoppedForItsCostLeavesTheTextSayingWhy) {
+    ASSERT_TRUE(start());
+    showMails(ThreeMails());
+    put(WorkFolder() + "m1.txt", "\x82\xb1\x82\xea\x82\xcd\x96{\x95\xb6\r\n");  // これは本文
+    put(WorkFolder() + "m1.html", "<p>page</p>");
+    select(rowOf(QStringLiteral("m1")));
+    const int before = int(requests().size());
+    form_->MailListClick();
+    for (int i = 0; i < 3; ++i) form_->DBWaitTimerTick();
+    ASSERT_TRUE(waitRequests(before + 1));
+    all(QStringLiteral("Set\tm1\tDigest\t%1m1.txt\tdigest").arg(WorkFolder()));
+    ViewForm* view = form_->quickView();
+    ASSERT_NE(view, nullptr);
+    view->HtmlSwitch();
+    ASSERT_TRUE(view->HtmlShown);
+    const auto cost = MailEasyOutModule::PageCost::Memory;
+    view->HtmlStopped(cost, qint64(600) << 20);
+    view->HtmlStopped(cost, qint64(600) << 20);
+    EXPECT_FALSE(view->HtmlShown);
+    EXPECT_EQ(view->HtmlCaption, QuickTexts::kToHtml);
+    EXPECT_EQ(view->BodyText, MailEasyOutModule::PageStoppedNote(cost, qint64(600) << 20) + QStringLiteral("これは本文\r\n"));
+    view->HtmlSwitch();
+    EXPECT_FALSE(view->HtmlShown) << "the stopped page is shown again";
 }
 
 TEST_F(PopUpChannel, TheQuickViewShowsWhatTheMainProgramWrote) {

@@ -12,8 +12,10 @@
 #include "tests/maillib/companions/main_side.h"
 #include "tests/popup/fixtures/popup_lists.h"
 #include "tests/support/companion_screen.h"
+#include "tests/support/drawing_pages.h"
 #include "tests/support/page_navigations.h"
 #include "tests/support/process_tree_cpu.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/self_loading_pages.h"
 #include "tests/support/shot_changes.h"
 #include "tests/support/station_process.h"
@@ -265,6 +267,53 @@ TEST(PopUpOnADisplay, AQuickViewPageTooLongForTheHtmlViewIsShownAsText) {
     EXPECT_EQ(main.count(SlotPopUp, QStringLiteral("Command\tREQ\tf1\tHTML")), 0) << "the page was asked for";
     EXPECT_LT(kivotest::PixelsNear(after, Qt::red), 100) << "the page is drawn";
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
+}
+
+// Small pages that ask the browser to draw without end (no script), each
+// switched to HTML in the quick view: shown standing still, or the browser
+// stopped drawing it (the text comes back in front, saying why); the pop-up
+// with its engine stays within a few hundred megabytes.
+TEST(PopUpOnADisplay, AQuickViewPageThatDrawsWithoutEndStandsStillOrIsStopped) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    namespace Pages = kivotest::DrawingPages;
+    int number = 0;
+    for (const Pages::Case& c : Pages::Cases()) {
+        SCOPED_TRACE(c.name);
+        kivotest::CompanionScreen display;
+        ASSERT_TRUE(display.ready());
+        kivotest::XScreen& screen = display.screen();
+        kivotest::MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        const QString prefix = QStringLiteral("d%1").arg(number++);
+        const QString msid = prefix + QStringLiteral("1");
+        ASSERT_TRUE(WriteDisplayFiles(msid, c.page.toUtf8()));
+
+        kivotest::PageNavigations navigations;
+        kivotest::StationProcess popUp;
+        xcb_window_t quick = 0;
+        ASSERT_TRUE(ShowFirstMail(display, main, popUp, prefix, quick));
+        // ﾒｰﾙ操作(&S), then the next entry of the menu bar: HTML表示.
+        const xcb_window_t menu = screen.openMenu(quick, XK_s, {XK_Alt_L});
+        ASSERT_NE(menu, 0u) << "the mail menu did not open";
+        ASSERT_TRUE(screen.menuKey(menu, XK_Right));
+        ASSERT_TRUE(screen.key(XK_Return));
+        const QString asked = QStringLiteral("Command\tREQ\t%1\tHTML").arg(msid);
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, asked) == 1; }, 15000))
+            << "the quick view did not ask for the page: " << main.lines[SlotPopUp].join(" | ").toStdString();
+        ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("All\tSet\t%1\tHTML").arg(msid), SlotPopUp));
+
+        const QString page = QUrl::fromLocalFile(MailEasyOutModule::GivenPageFile(WorkFolder() + msid + QStringLiteral(".html"))).toString();
+        ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
+            << navigations.error().toStdString();
+        if (c.outcome == Pages::Outcome::Still)
+            EXPECT_TRUE(Pages::StandsStill(navigations))
+                << "the page does not stand still: " << navigations.error().toStdString();
+        else
+            EXPECT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
+        display.shot(0, QStringLiteral("popup-quick-view-drawing-page-%1.png").arg(number));
+        EXPECT_LT(kivotest::ProcessTreeProportionalMiB(popUp.processId()), Pages::kMostProgramMiB);
+        kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
+    }
 }
 
 }  // namespace

@@ -7,13 +7,18 @@
 // the X server shows once the window has changed beyond the tool bar ("red"
 // and the number of red pixels; "unchanged" when it did not change) and
 // ends; with "pictures" the red page is short, but the paths of its
-// pictures would make it too long. Started by a test under Xvfb in a
+// pictures would make it too long. With the arguments "drawing" and a number
+// the page is that one of the pages that draw without end
+// (DrawingPages::Cases()): after "shown" the helper prints "text: " and the
+// text pane's first line once the text pane is in front again, its page
+// stopped. Started by a test under Xvfb in a
 // program folder of the test's own.
 #include "foundation/ui/picture_reader.h"
 #include "mailbox/ui/toolbar/tree_toolbar_bar.h"
 #include "maillib/mail_library_hooks.h"
 #include "platform/event_wait.h"
 #include "platform/program_start.h"
+#include "tests/support/drawing_pages.h"
 #include "tests/support/mailbox_shot/mailbox_on_screen.h"
 #include "tests/support/self_loading_pages.h"
 #include "tests/support/shot_changes.h"
@@ -21,8 +26,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTextEdit>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -46,6 +53,8 @@ int main(int argc, char** argv) {
     const QByteArray kind = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     const bool tooLong = kind == "long" || kind == "pictures";
     QByteArray page = kivotest::SelfLoadingPages::AllKinds().toUtf8();
+    const bool drawing = argc > 2 && QByteArray(argv[1]) == "drawing";
+    if (drawing) page = kivotest::DrawingPages::Cases().at(std::atoi(argv[2])).page.toUtf8();
     if (kind == "long") {
         QByteArray lines;
         for (int line = 0; lines.size() <= (qsizetype(3) << 18); ++line)
@@ -88,6 +97,14 @@ int main(int argc, char** argv) {
     if (!tooLong) {
         std::printf("shown\n");
         std::fflush(stdout);
+        if (drawing) {
+            const auto* text = window.findChild<QTextEdit*>(QStringLiteral("MailTextBox"));
+            if (text && EventWait::until([&] { return text->isVisible() && text->toPlainText().startsWith(u'（'); },
+                                         kivotest::DrawingPages::kOutcomeWaitMs)) {
+                std::printf("text: %s\n", qPrintable(text->toPlainText().section(u'\n', 0, 0)));
+                std::fflush(stdout);
+            }
+        }
         EventWait::pumpFor(kStepMs);
         window.form().Unload();
         return 0;

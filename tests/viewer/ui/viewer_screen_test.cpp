@@ -6,14 +6,17 @@
 #include "foundation/tables/folder_layout.h"
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
+#include "maillib/mime/page_stopped.h"
 #include "platform/cp932.h"
 #include "viewer/shell/viewer_texts.h"
 #include "platform/event_wait.h"
 #include "maillib/mime/given_page.h"
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/companion_screen.h"
+#include "tests/support/drawing_pages.h"
 #include "tests/support/page_navigations.h"
 #include "tests/support/process_tree_cpu.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/self_loading_pages.h"
 #include "tests/support/shot_changes.h"
 #include "tests/support/outside_tool.h"
@@ -118,6 +121,20 @@ xcb_window_t ShowInViewer(kivotest::CompanionScreen& display, kivotest::MainSide
     return window != 0 && display.screen().activate(window) ? window : 0;
 }
 
+// ﾌｧｲﾙ(&F) → HTML表示(&C) in the mail window, and the page of the stored
+// mail attached to once the browser shows it.
+::testing::AssertionResult ShowHtmlAttached(kivotest::XScreen& screen, xcb_window_t window, const QString& mail,
+                                           kivotest::PageNavigations& navigations) {
+    const xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
+    if (menu == 0) return ::testing::AssertionFailure() << "the file menu did not open";
+    if (!screen.menuKey(menu, XK_c)) return ::testing::AssertionFailure() << "the menu took no key";
+    const QString page =
+        QUrl::fromLocalFile(MailEasyOutModule::GivenPageFile(WorkFolder() + mail + QStringLiteral(".html"))).toString();
+    if (!navigations.attach([&](const QString& url) { return url == page; }, 60000))
+        return ::testing::AssertionFailure() << navigations.error().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 // A mail whose page asks to be loaded again at once, by itself, through a
 // frame that holds the page, through frames written in it (within one
 // another too) or a frame of a data address, is shown once: once its frames
@@ -154,15 +171,10 @@ TEST(ViewerOnADisplay, AnHtmlMailThatRefreshesItselfIsLoadedOnce) {
         const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
         ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
         kivotest::XScreen& screen = display.screen();
-        // ﾌｧｲﾙ(&F) → HTML表示(&C).
-        const xcb_window_t menu = screen.openMenu(window, XK_f, {XK_Alt_L});
-        ASSERT_NE(menu, 0u) << "the file menu did not open";
-        ASSERT_TRUE(screen.menuKey(menu, XK_c));
+        ASSERT_TRUE(ShowHtmlAttached(screen, window, QString::fromLatin1(c.mail), navigations));
         const QString page = QUrl::fromLocalFile(MailEasyOutModule::GivenPageFile(
                                                      WorkFolder() + QString::fromLatin1(c.mail) + QStringLiteral(".html")))
                                  .toString();
-        ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
-            << navigations.error().toStdString();
         QStringList frames{page};
         for (const QString& frame : c.frames) frames << (frame.startsWith(u'#') ? page + frame : frame);
         ASSERT_TRUE(navigations.waitForFrames(frames, 60000))
@@ -537,6 +549,56 @@ TEST(ViewerLongLine, AMailOfOneLongLineShowsAndQEndsTheViewer) {
         kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
         if (HasFatalFailure()) return;
         QFile::remove(path);
+
+// Small pages that ask the browser to draw without end (no script):
+// ﾌｧｲﾙ → HTML表示 shows each standing still, or the browser is stopped
+// drawing it and the text view comes back, its first line saying why
+// (ファイルとして保存 writes what the view holds); the viewer with its
+// engine stays within a few hundred megabytes.
+TEST(ViewerOnADisplay, APageThatDrawsWithoutEndStandsStillOrIsShownAsText) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    namespace Pages = kivotest::DrawingPages;
+    int number = 0;
+    for (const Pages::Case& c : Pages::Cases()) {
+        SCOPED_TRACE(c.name);
+        kivotest::CompanionScreen display;
+        ASSERT_TRUE(display.ready());
+        kivotest::MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        viewertest::MailParts parts;
+        parts.html = c.page;
+        const QString mail = QStringLiteral("7ea%1").arg(number++);
+        const QString path = viewertest::StoreMail(mail, parts);
+        ASSERT_FALSE(path.isEmpty());
+        QTemporaryDir saveFolder;
+        SettingsStore::SaveSetting(ViewerTexts::kApp, ViewerTexts::kShellSection, ViewerTexts::kKeyAttachFolder,
+                                   saveFolder.path());
+
+        kivotest::PageNavigations navigations;
+        kivotest::StationProcess viewer;
+        const xcb_window_t window = ShowInViewer(display, main, viewer, path, parts.subject);
+        ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
+        kivotest::XScreen& screen = display.screen();
+        ASSERT_TRUE(ShowHtmlAttached(screen, window, mail, navigations));
+        if (c.outcome == Pages::Outcome::Still) {
+            EXPECT_TRUE(Pages::StandsStill(navigations))
+                << "the page does not stand still: " << navigations.error().toStdString();
+        } else {
+            ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
+            const xcb_window_t shown = screen.find(parts.subject);
+            ASSERT_TRUE(SaveTextAsOffered(display, shown));
+            const QString saved = QDir(saveFolder.path()).filePath(parts.subject + QStringLiteral(".txt"));
+            ASSERT_TRUE(EventWait::until([&] { return QFileInfo(saved).size() > 0; }, 20000)) << "nothing saved";
+            QFile file(saved);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString text = Cp932::decode(file.readAll());
+            const QString why = MailEasyOutModule::PageStoppedNote(MailEasyOutModule::PageCost::Processor, 0).trimmed();
+            EXPECT_TRUE(text.startsWith(why)) << text.left(200).toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("遠足は四月十日です。"))) << text.left(200).toStdString();
+        }
+        display.shot(screen.find(parts.subject), QStringLiteral("viewer-drawing-page-%1.png").arg(number));
+        EXPECT_LT(kivotest::ProcessTreeProportionalMiB(viewer.processId()), Pages::kMostProgramMiB);
+        kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
     }
 }
 

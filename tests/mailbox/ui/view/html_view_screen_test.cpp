@@ -4,12 +4,16 @@
 // long for the view.
 #include "foundation/tables/folder_layout.h"
 #include "maillib/mime/given_page.h"
+#include "maillib/mime/page_stopped.h"
 #include "platform/event_wait.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/drawing_pages.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/page_navigations.h"
 #include "tests/support/process_tree_cpu.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/self_loading_pages.h"
+#include "tests/support/station_waits.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/xvfb_display.h"
 
@@ -17,6 +21,8 @@
 
 #include <QProcess>
 #include <QUrl>
+
+#include <vector>
 
 namespace {
 
@@ -94,6 +100,45 @@ TEST(MailboxOnADisplay, APageTooLongForTheHtmlViewIsShownAsText) {
         ASSERT_TRUE(printed.startsWith("red ")) << "the window did not change: " << printed.toStdString()
                                                 << view.readAllStandardError().toStdString();
         EXPECT_LT(printed.mid(4).toInt(), 100) << "the page is drawn";
+    }
+}
+
+// Small pages that ask the browser to draw without end (no script), each
+// switched to the HTML view: shown standing still, or the browser stopped
+// drawing it and the text pane back in front, its first line saying why; the
+// window with its engine stays within a few hundred megabytes.
+TEST(MailboxOnADisplay, APageThatDrawsWithoutEndStandsStillOrIsShownAsText) {
+    KIVO_SKIP_WITHOUT_TOOL("Xvfb");
+    KIVO_SKIP_WITHOUT_TOOL("openbox");
+    namespace Pages = kivotest::DrawingPages;
+    const std::vector<Pages::Case> cases = Pages::Cases();
+    for (std::size_t number = 0; number < cases.size(); ++number) {
+        const Pages::Case& c = cases[number];
+        SCOPED_TRACE(c.name);
+        HelperDesk desk;
+        ASSERT_TRUE(desk.ready());
+        kivotest::PageNavigations navigations;
+        QProcess view;
+        StartView(desk.display, view, {QStringLiteral("drawing"), QString::number(number)});
+        ASSERT_TRUE(EventWait::until([&] { return view.canReadLine() || view.state() == QProcess::NotRunning; }, 180000));
+        ASSERT_EQ(view.readLine().trimmed(), "shown") << view.readAllStandardError().toStdString();
+        const QString page = QUrl::fromLocalFile(MailEasyOutModule::GivenPageFile(WorkFolder() + QStringLiteral("PAGE1.html"))).toString();
+        ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
+            << navigations.error().toStdString();
+        if (c.outcome == Pages::Outcome::Still) {
+            EXPECT_TRUE(Pages::StandsStill(navigations))
+                << "the page does not stand still: " << navigations.error().toStdString();
+        } else {
+            ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
+            ASSERT_TRUE(EventWait::until([&] { return view.canReadLine() || view.state() == QProcess::NotRunning; },
+                                         Pages::kOutcomeWaitMs));
+            const QString why = MailEasyOutModule::PageStoppedNote(MailEasyOutModule::PageCost::Processor, 0).trimmed();
+            EXPECT_EQ(QString::fromUtf8(view.readLine()).trimmed(), QStringLiteral("text: ") + why)
+                << view.readAllStandardError().toStdString();
+        }
+        EXPECT_LT(kivotest::ProcessTreeProportionalMiB(view.processId()), Pages::kMostProgramMiB);
+        view.kill();
+        view.waitForFinished();
     }
 }
 

@@ -1,0 +1,36 @@
+// A shown mail page stands still once drawn: no CSS animation or transition,
+// no marquee and no SVG animation runs in it, whatever its own rules say.
+// Scripts are off in every mail view, so the page itself is rewritten: the
+// station's style goes first with rules no page rule outranks, the page's
+// keyframes are made unknown rules and the elements that move by themselves
+// unknown elements (their content stays shown where they stood).
+#pragma once
+
+#include <QString>
+
+namespace HtmlStill {
+
+// The station's style: every box and its pseudo-elements without animation
+// or transition, as an ID-heavy selector no page rule of sane length
+// outranks, and the renamed marquee kept a block of its own.
+inline constexpr char kStillStyle[] =
+    "<style>:is(*,#s#t#i#l#l#s#t#i#l#l#s#t#i#l#l),:is(*,#s#t#i#l#l#s#t#i#l#l#s#t#i#l#l)::before,"
+    ":is(*,#s#t#i#l#l#s#t#i#l#l#s#t#i#l#l)::after{animation:none!important;transition:none!important}"
+    "x-marquee{display:inline-block}</style>";
+
+// The prefix the elements that move by themselves and the keyframes rules
+// get: "<marquee" becomes "<x-marquee", "@keyframes" "@x-keyframes".
+inline constexpr char kStillPrefix[] = "x-";
+
+// The page with kStillStyle first (after a doctype and the comments before
+// it: a tag before the doctype would put the page in quirks mode), every
+// tag of a marquee or of an SVG animation element (animate, animateMotion,
+// animateTransform, animateColor, set; opening and closing, in any case)
+// renamed, and every keyframes rule (however prefixed or escaped) made an
+// unknown rule the browser skips. Comments, attribute values (frames written
+// in the page) and texts are not told apart, so none is missed. Its nesting
+// is bounded first (HtmlDepth::Flattened): a page too deep is laid out for
+// a minute. A page made so already is left as it is.
+QString Stilled(const QString& page);
+
+}  // namespace HtmlStill

@@ -1,0 +1,107 @@
+// Small mail pages that ask the browser to draw without end, no script
+// needed (any sender can write them): 3,000 boxes turning by a CSS
+// animation, an SVG noise its SMIL animation changes, 3,000 marquees, 5,000
+// blurred shadows and 100,000 boxes within one another; and a page that
+// turns its boxes past the station's style (an SVG style's escaped keyframes
+// and inline !important rules), whose process is stopped. A page shown by
+// the station stands still or is stopped and shown as text.
+#pragma once
+
+#include "platform/event_wait.h"
+#include "tests/support/page_navigations.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace kivotest::DrawingPages {
+
+inline QString Page(const QString& head, const QString& body) {
+    return QStringLiteral("<html><head>%1</head><body><p>今月のお知らせです。</p>%2</body></html>").arg(head, body);
+}
+
+inline QString TurningBoxes() {
+    return Page(QStringLiteral("<style>@keyframes turn{from{transform:rotate(0deg)}to{transform:rotate(360deg)}}"
+                               "div{display:inline-block;width:12px;height:12px;background:#c03;"
+                               "animation:turn 1s linear infinite}</style>"),
+                QStringLiteral("<div></div>").repeated(3000));
+}
+
+inline QString ChangingNoise() {
+    return Page(QString(), QStringLiteral(
+        "<svg width=\"900\" height=\"700\"><filter id=\"n\"><feTurbulence baseFrequency=\"0.01\" numOctaves=\"8\">"
+        "<animate attributeName=\"baseFrequency\" dur=\"0.5s\" values=\"0.01;0.09;0.01\" repeatCount=\"indefinite\"/>"
+        "</feTurbulence></filter><rect width=\"900\" height=\"700\" filter=\"url(#n)\"/></svg>"));
+}
+
+inline QString Marquees() {
+    return Page(QString(), QStringLiteral("<marquee scrollamount=\"40\" scrolldelay=\"1\">大売り出し</marquee>").repeated(3000));
+}
+
+inline QString BlurredShadows() {
+    return Page(QStringLiteral("<style>.s{display:inline-block;width:40px;height:40px;"
+                               "box-shadow:0 0 300px 150px rgba(200,0,50,0.5);filter:blur(40px)}</style>"),
+                QStringLiteral("<div class=\"s\"></div>").repeated(5000));
+}
+
+inline QString NestedBoxes() { return Page(QString(), QStringLiteral("<div>").repeated(100000) + QStringLiteral("奥")); }
+
+// The box turns whatever the station's style says: its keyframes are
+// written with a character reference inside an SVG style (read as text
+// there), its animation is an inline rule marked !important.
+inline QString TurningPastTheStyle() {
+    return Page(QString(),
+                QStringLiteral("<svg width=\"900\" height=\"700\"><style>&#64;keyframes t{to{transform:rotate(360deg)}}"
+                               "</style>") +
+                    QStringLiteral("<rect x=\"300\" y=\"200\" width=\"300\" height=\"300\" fill=\"#c03\" "
+                                   "style=\"transform-origin:450px 350px;"
+                                   "animation:t 0.3s linear infinite !important;filter:blur(3px)\"/>")
+                        .repeated(300) +
+                    QStringLiteral("</svg>"));
+}
+
+// True in a page that stands still: no animation runs in it (CSS, SVG or a
+// marquee's) and no element that moves by itself is left.
+inline const QString kStillScript = QStringLiteral(
+    "document.readyState === 'complete' && document.getAnimations().length === 0 && "
+    "!document.querySelector('marquee, animate, animateTransform, animateMotion, set') && "
+    "[...document.querySelectorAll('svg')].every(s => s.animationsPaused() || "
+    "!s.querySelector('animate, animateTransform, animateMotion, set'))");
+
+// How long a test waits for what a window makes of a page: to be stopped,
+// the page's process must first take its allowance of processor time, which
+// takes minutes where the machine's cores are shared by many busy programs.
+inline constexpr int kOutcomeWaitMs = 300000;
+
+// Waits until the attached page stands still (kStillScript).
+inline bool StandsStill(PageNavigations& page) {
+    return EventWait::until([&] { return page.evaluate(kStillScript) == u"true"; }, kOutcomeWaitMs);
+}
+
+// What a window makes of each: the page shown standing still, or stopped
+// and its mail shown as text.
+enum class Outcome { Still, Stopped };
+
+struct Case {
+    const char* name;
+    QString page;
+    Outcome outcome;
+};
+
+inline std::vector<Case> Cases() {
+    return {
+        {"3,000 boxes turning", TurningBoxes(), Outcome::Still},
+        {"an SVG noise changing", ChangingNoise(), Outcome::Still},
+        {"3,000 marquees", Marquees(), Outcome::Still},
+        {"100,000 boxes within one another", NestedBoxes(), Outcome::Still},
+        // Drawn once, its blur takes the browser's process a core for ever.
+        {"5,000 blurred shadows", BlurredShadows(), Outcome::Stopped},
+        {"boxes turning past the station's style", TurningPastTheStyle(), Outcome::Stopped},
+    };
+}
+
+// The most a window's program with its browser engine's processes holds
+// (proportional set size) with any of them shown or stopped.
+inline constexpr qint64 kMostProgramMiB = 600;
+
+}  // namespace kivotest::DrawingPages
