@@ -549,6 +549,8 @@ TEST(ViewerLongLine, AMailOfOneLongLineShowsAndQEndsTheViewer) {
         kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
         if (HasFatalFailure()) return;
         QFile::remove(path);
+    }
+}
 
 // Small pages that ask the browser to draw without end (no script):
 // ﾌｧｲﾙ → HTML表示 shows each standing still, or the browser is stopped
