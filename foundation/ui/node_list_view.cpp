@@ -197,6 +197,9 @@ void NodeListView::selectionFromTable() {
     }
     if (scrollsFollowed_ != table_.scrollRequests()) {
         scrollsFollowed_ = table_.scrollRequests();
+        // The rows a fill brought are laid out first: the scroll bar knows
+        // their extent only then.
+        executeDelayedItemsLayout();
         if (table_.scrolledTo() >= 1 && table_.scrolledTo() <= table_.rowCount())
             scrollTo(model_->index(table_.scrolledTo() - 1, 0));
     }
