@@ -139,8 +139,11 @@ TEST_F(ListRefillRoad, EveryCommandReachesTheHighlightedMailAfterTheListIsFilled
     ASSERT_TRUE(ListMenuEntry(XK_r));
     EXPECT_EQ(composer.request(0), (std::pair{QStringLiteral("refillA"), 1}));
 
-    // The highlight taken away by hand (Ctrl and a click): ﾒｰﾙ返信 says so
-    // rather than write to any mail.
+    // The highlight taken away by hand (Ctrl and a click), once the window
+    // has the keys back from the menu: ﾒｰﾙ返信 says so rather than write to
+    // any mail.
+    ASSERT_TRUE(EventWait::until([&] { return screen->hasFocus(mailbox); }, kRoadWaitMs))
+        << "the mailbox window did not get the focus back";
     PointAtList();
     ASSERT_TRUE(screen->hold(XK_Control_L, true));
     ClickRowAt(rowAt(1));
