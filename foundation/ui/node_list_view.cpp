@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QItemSelection>
 #include <QTimer>
 
@@ -50,6 +51,15 @@ NodeListView::NodeListView(Table& table, QWidget* parent)
     followTable();
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+}
+
+void NodeListView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    // A scroll asked for while the list was hidden is followed now.
+    if (scrollsFollowed_ != table_.scrollRequests() && !selectionQueued_) {
+        selectionQueued_ = true;
+        QTimer::singleShot(0, this, &NodeListView::selectionFromTable);
+    }
 }
 
 void NodeListView::focusInEvent(QFocusEvent* event) {
@@ -195,8 +205,12 @@ void NodeListView::selectionFromTable() {
         selectionModel()->setCurrentIndex(model_->index(current - 1, 0), QItemSelectionModel::NoUpdate);
         setAutoScroll(autoScroll);
     }
-    if (scrollsFollowed_ != table_.scrollRequests()) {
+    // A request made while the list is hidden (a fill) waits for its show.
+    if (isVisible() && scrollsFollowed_ != table_.scrollRequests()) {
         scrollsFollowed_ = table_.scrollRequests();
+        // The rows a fill brought are laid out first: the scroll bar knows
+        // their extent only then.
+        executeDelayedItemsLayout();
         if (table_.scrolledTo() >= 1 && table_.scrolledTo() <= table_.rowCount())
             scrollTo(model_->index(table_.scrolledTo() - 1, 0));
     }

@@ -123,17 +123,27 @@ TEST_F(ListRefillRoad, EveryCommandReachesTheHighlightedMailAfterTheListIsFilled
     ClickRowAt(rowAt(3));
     ASSERT_TRUE(Highlighted(rowAt(3)));
 
-    // 送信済, then 受信 again: row 1 is highlighted, and ﾒｰﾙ返信 answers it.
+    // 送信済, then 受信 again: row 1 is highlighted, its mail not shown; a
+    // click on it (the row the fill made current) shows it, and ﾒｰﾙ返信
+    // answers it.
     PointAtTree();
     ASSERT_TRUE(TreeStepTo(XK_Down, QStringLiteral("送信済"))) << kivotest::MailboxCaption(*screen).toStdString();
     ASSERT_TRUE(TreeStepTo(XK_Up, QStringLiteral("受信"))) << kivotest::MailboxCaption(*screen).toStdString();
     ASSERT_TRUE(Highlighted(rowAt(1)));
+    EXPECT_FALSE(FileIn(QStringLiteral("WORK"), QStringLiteral("refillA.txt"))) << "row 1's mail was shown";
+    PointAtList();
+    ClickRowAt(rowAt(1));
+    EXPECT_TRUE(EventWait::until([&] { return FileIn(QStringLiteral("WORK"), QStringLiteral("refillA.txt")); },
+                                 kRoadWaitMs))
+        << "a click on row 1 did not show its mail";
     ASSERT_TRUE(ListMenuEntry(XK_r));
     EXPECT_EQ(composer.request(0), (std::pair{QStringLiteral("refillA"), 1}));
 
-    // The highlight taken away by hand (Ctrl and a click): ﾒｰﾙ返信 says so
-    // rather than write to any mail. After the box's OK a click on row 1
-    // shows its mail.
+    // The highlight taken away by hand (Ctrl and a click), once the window
+    // has the keys back from the menu: ﾒｰﾙ返信 says so rather than write to
+    // any mail.
+    ASSERT_TRUE(EventWait::until([&] { return screen->hasFocus(mailbox); }, kRoadWaitMs))
+        << "the mailbox window did not get the focus back";
     PointAtList();
     ASSERT_TRUE(screen->hold(XK_Control_L, true));
     ClickRowAt(rowAt(1));
@@ -149,12 +159,6 @@ TEST_F(ListRefillRoad, EveryCommandReachesTheHighlightedMailAfterTheListIsFilled
     EXPECT_EQ(composer.sends().size(), 1) << "the composer was asked: " << composer.sends().join(" | ").toStdString();
     ASSERT_TRUE(EventWait::until([&] { return screen->hasFocus(mailbox); }, kRoadWaitMs))
         << "the mailbox window did not get the focus back";
-    PointAtList();
-    ClickRowAt(rowAt(1));
-    ASSERT_TRUE(Highlighted(rowAt(1)));
-    EXPECT_TRUE(EventWait::until([&] { return FileIn(QStringLiteral("WORK"), QStringLiteral("refillA.txt")); },
-                                 kRoadWaitMs))
-        << "a click on row 1 did not show its mail";
 
     struct Step {
         const char* name;
