@@ -298,7 +298,7 @@ TEST(PopUpOnADisplay, AQuickViewPageThatDrawsWithoutEndStandsStillOrIsStopped) {
         ASSERT_TRUE(screen.menuKey(menu, XK_Right));
         ASSERT_TRUE(screen.key(XK_Return));
         const QString asked = QStringLiteral("Command\tREQ\t%1\tHTML").arg(msid);
-        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, asked) == 1; }, 15000))
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, asked) == 1; }, Pages::kOutcomeWaitMs))
             << "the quick view did not ask for the page: " << main.lines[SlotPopUp].join(" | ").toStdString();
         ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("All\tSet\t%1\tHTML").arg(msid), SlotPopUp));
 
