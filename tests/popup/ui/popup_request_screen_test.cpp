@@ -302,7 +302,9 @@ TEST(PopUpOnADisplay, AQuickViewPageThatDrawsWithoutEndStandsStillOrIsStopped) {
             << "the quick view did not ask for the page: " << main.lines[SlotPopUp].join(" | ").toStdString();
         ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("All\tSet\t%1\tHTML").arg(msid), SlotPopUp));
 
-        const QString page = QUrl::fromLocalFile(MailEasyOutModule::GivenPageFile(WorkFolder() + msid + QStringLiteral(".html"))).toString();
+        const QString page =
+            QUrl::fromLocalFile(MailEasyOutModule::GivenPageFile(WorkFolder() + msid + QStringLiteral(".html")))
+                .toString();
         ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
             << navigations.error().toStdString();
         if (c.outcome == Pages::Outcome::Still)
