@@ -352,7 +352,6 @@ void Table::requestFront() {
 
 void Table::scrollTo(int row) {
     scrolledTo_ = row;
-    ++scrollRequests_;
     displayChanged();
 }
 
