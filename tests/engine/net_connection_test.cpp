@@ -60,7 +60,10 @@ protected:
     }
     QString file(const char* name) { return folder.file(QString::fromLatin1(name)); }
 
-    int timeoutMs = 300;
+    // A reply is waited for as long as a busy machine may need; only the
+    // cases of a stalled peer meet a short time-out.
+    static constexpr int kStallMs = 300;
+    int timeoutMs = 30000;
     int peer = -1;
     int stopFd = -1;
     QStringList logs;
@@ -79,7 +82,12 @@ struct LineCase {
     QByteArray rest;      // what stays buffered
 };
 
-class ReadLines : public Wire, public ::testing::WithParamInterface<LineCase> {};
+class ReadLines : public Wire, public ::testing::WithParamInterface<LineCase> {
+protected:
+    ReadLines() {
+        if (GetParam().failure == TransportTexts::ReceiveTimedOut) timeoutMs = kStallMs;
+    }
+};
 
 TEST_P(ReadLines, LineOrFailure) {
     const LineCase& c = GetParam();
@@ -123,7 +131,12 @@ TEST_F(Wire, StopEndsAWaitAtOnce) {
     stopper.join();
 }
 
-TEST_F(Wire, SilentPeerMeetsTheTimeOut) {
+class StalledWire : public Wire {
+protected:
+    StalledWire() { timeoutMs = kStallMs; }
+};
+
+TEST_F(StalledWire, SilentPeerMeetsTheTimeOut) {
     EXPECT_EQ(net->waitForData(), NetConnection::Event::Failed);
     EXPECT_EQ(net->failure(), TransportTexts::TimedOut);
     EXPECT_TRUE(net->timedOut());
@@ -142,9 +155,15 @@ struct BodyCase {
     bool ok;
     QByteArray status;
     QByteArray file;  // "-" for no file left
+    bool stalls = false;
 };
 
-class ReadBodies : public Wire, public ::testing::WithParamInterface<BodyCase> {};
+class ReadBodies : public Wire, public ::testing::WithParamInterface<BodyCase> {
+protected:
+    ReadBodies() {
+        if (GetParam().stalls) timeoutMs = kStallMs;
+    }
+};
 
 TEST_P(ReadBodies, FileHoldsTheMessage) {
     const BodyCase& c = GetParam();
@@ -176,15 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
                  false, true, "+OK 12", "Subject: a\r\n\r\n.b\r\n"},
         BodyCase{"BodyWithoutStatusLine", false, {"a\r\n", ".\r\n"}, false, true, "", "a\r\n"},
         BodyCase{"PeerClosesMidBody", true, {"+OK\r\nSubject: a\r\n"}, true, false, "+OK", "-"},
-        BodyCase{"PeerStallsMidBody", true, {"+OK\r\nSubject: a\r\n"}, false, false, "+OK", "-"}),
+        BodyCase{"PeerStallsMidBody", true, {"+OK\r\nSubject: a\r\n"}, false, false, "+OK", "-", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class LongWire : public Wire {
-protected:
-    LongWire() { timeoutMs = 30000; }
-};
-
-TEST_F(LongWire, FiftyMegabyteMailPassesWithFlatMemory) {
+TEST_F(Wire, FiftyMegabyteMailPassesWithFlatMemory) {
     const qint64 total = 50LL * 1024 * 1024;
     feeder = std::thread([this, total] {
         const QByteArray status = "+OK\r\n";
