@@ -317,21 +317,6 @@ bool FocusIsOn(const std::vector<quint64>& windows, void* connection) {
     return reply && std::find(windows.begin(), windows.end(), quint64(reply->focus)) != windows.end();
 }
 
-quint64 KeptOnTopWindowOf(const QByteArray& program) {
-    Connection conn;
-    int screenNumber = 0;
-    if (!openDisplay(conn, screenNumber)) return 0;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(conn.c));
-    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
-    if (!screens.rem) return 0;
-    const std::vector<xcb_window_t> ids = stackedClients(conn, screens.data->root);
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        if (isViewable(conn.c, *it) && ofProgram(conn.c, *it, program) &&
-            hasState(conn, *it, conn.ewmh._NET_WM_STATE_ABOVE))
-            return *it;
-    return 0;
-}
-
 WindowList ListWindows() {
     std::optional<std::function<WindowList()>> source;
     {

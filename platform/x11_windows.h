@@ -50,11 +50,6 @@ bool CloseWindow(quint64 handle);
 // a display.
 bool StackBelowModalInUse(quint64 handle);
 
-// The topmost shown window of the program (named by its WM_CLASS) that the
-// window manager keeps in its always-on-top layer (_NET_WM_STATE_ABOVE); 0
-// when there is none, or without a display.
-quint64 KeptOnTopWindowOf(const QByteArray& program);
-
 // Marks the window as one the station keeps in the always-on-top layer
 // (while it is in use), or takes the mark away; sent on the given
 // connection to the display (an xcb_connection_t, the program's own) when

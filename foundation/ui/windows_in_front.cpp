@@ -24,6 +24,8 @@ const QByteArray kPopUpProgram = QByteArrayLiteral("QOR_POPUP");
 const char* const kOnceShown = "kivoOnceShown";
 // What a shown window has been asked to have done next.
 const char* const kAsked = "kivoFrontAsked";
+// Shown in front of the window it was asked from and not chosen since.
+const char* const kNotYetChosen = "kivoNotYetChosen";
 enum OnceShown { kNothing, kPlaceIfInUse, kPlace, kRaise };
 
 // The widget whose top-level window this is; null for a window of no widget.
@@ -203,6 +205,7 @@ protected:
                 if (event->type() == QEvent::Hide) {
                     widget->setProperty(kOnceShown, int(kNothing));
                     widget->setProperty(kAsked, int(kNothing));
+                    widget->setProperty(kNotYetChosen, false);
                     Leave(widget);
                 } else if (KeepsItselfOnTop(widget)) {
                     // Shown without the focus, it is stacked below the
@@ -211,6 +214,7 @@ protected:
                 } else if (widget->isModal() || AskedFromWindowInUse(widget)) {
                     // The show event comes before the window is mapped: it
                     // is mapped in front.
+                    widget->setProperty(kNotYetChosen, true);
                     Join(widget, kPlace);
                 }
             }
@@ -230,13 +234,26 @@ private:
         return false;
     }
 
+    // A window asked for stays in front of the program's window in use
+    // until it is chosen once: the focus may go back to the window it was
+    // asked from before the window manager gives it the focus (a menu that
+    // closes, a click that came as it was shown), and the window asked for
+    // would fall behind it. Another program chosen ends that.
     static void chosen(QWindow* now) {
         QWidget* chosenWidget = WidgetOf(now);
         QWidget* inUse = WindowItBelongsTo(chosenWidget);
         // A menu of no window the program knows changes nothing.
         if (chosenWidget && !inUse) return;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget != inUse) Leave(widget);
+        if (inUse) inUse->setProperty(kNotYetChosen, false);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget == inUse) continue;
+            if (inUse && widget->isVisible() && widget->property(kNotYetChosen).toBool()) {
+                Join(widget, kPlace);
+                continue;
+            }
+            widget->setProperty(kNotYetChosen, false);
+            Leave(widget);
+        }
     }
 };
 
