@@ -4,12 +4,98 @@
 #include "foundation/tables/table_kind.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
+
+// A list of mail rows shown in a window small enough to scroll.
+struct ShownList {
+    explicit ShownList(int rows) {
+        AllDEF::SetTableColumns(TableKinds::kMailView, table);
+        for (int i = 1; i <= rows; ++i) table.addRow(QStringLiteral("件名%1").arg(i));
+        window.resize(400, 200);
+        view.resize(400, 200);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    // The whole row stands in the view's visible part.
+    bool inSight(int row) const {
+        return view.viewport()->rect().contains(view.visualRect(view.model()->index(row - 1, 0)));
+    }
+    // A left click (press, release) on a row in sight.
+    void click(int row) {
+        const QPoint at = view.visualRect(view.model()->index(row - 1, 0)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view.viewport(), &event);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QWidget window;
+    Table table;
+    NodeListView view{table, &window};
+};
+
+// The list moves where the table asks it to, once: a later change of the
+// table (a row highlighted, the current row set, a click) leaves the place
+// the family scrolled to.
+TEST(NodeListViewWidget, AScrollRequestIsFollowedOnceAndAClickNeverScrolls) {
+    ShownList list(200);
+    list.table.scrollTo(150);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list.inSight(150));
+
+    list.view.scrollToTop();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a row highlighted", [&] { list.table.setSelected(3, true); }},
+        {"the current row set far down", [&] { list.table.setCurrentRow(180); }},
+        {"a click on a row", [&] { list.click(2); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(list.inSight(1) && list.inSight(2)) << name;
+    }
+    EXPECT_TRUE(list.table.isSelected(2));
+    list.table.scrollTo(120);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list.inSight(120));
+}
+
+// Every click on a row picks it, also the row that is current already: the
+// one a focus from the keys made current without a word, or the one the
+// table made current (a fill's row 1). The focus itself picks nothing.
+TEST(NodeListViewWidget, EveryClickOnARowPicksIt) {
+    ShownList list(5);
+    std::vector<int> picked;
+    QObject::connect(&list.view, &NodeListView::rowPicked, [&](int row) { picked.push_back(row); });
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&list.view, &tab);
+    EXPECT_EQ(list.view.currentIndex().row(), 0);
+    EXPECT_TRUE(picked.empty());
+    list.click(1);
+    list.click(1);
+    list.click(3);
+    EXPECT_EQ(picked, (std::vector<int>{1, 1, 3}));
+
+    list.table.setCurrentRow(4);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list.view.currentIndex().row(), 3);
+    picked.clear();
+    list.click(4);
+    EXPECT_EQ(picked, std::vector<int>{4});
+}
 
 TEST(NodeListViewWidget, FollowsTheTablesColumnsVisibilityAndSelection) {
     QWidget window;
