@@ -141,6 +141,28 @@ void NodeListView::mousePressEvent(QMouseEvent* event) {
     });
 }
 
+// A double click opens the row under the pointer. The view's own handling
+// opens only the very row its first press took, which the pick of that
+// press may have redrawn or refilled already (the mail shown and stamped
+// read, new mail filed meanwhile): it took the second press for a first.
+void NodeListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !under.isValid()) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    const int row = under.row();
+    if (currentIndex().row() != row) {
+        QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                          event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                          event->pointingDevice());
+        mousePressEvent(&press);
+    }
+    // The pick may have changed the rows again.
+    if (const QModelIndex opened = model_->index(row, 0); opened.isValid() && currentIndex().row() == row)
+        emit doubleClicked(opened);
+}
+
 void NodeListView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
         emit deletePressed();

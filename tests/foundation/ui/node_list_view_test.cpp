@@ -42,6 +42,19 @@ struct ShownList {
         QCoreApplication::processEvents();
     }
 
+    // A double click as the system gives it: press, release, double click,
+    // release, each handled before the next comes.
+    void doubleClick(int row) {
+        const QPoint at = view.visualRect(view.model()->index(row - 1, 0)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view.viewport(), &event);
+            QCoreApplication::processEvents();
+        }
+    }
+
     QWidget window;
     Table table;
     NodeListView view{table, &window};
@@ -95,6 +108,42 @@ TEST(NodeListViewWidget, EveryClickOnARowPicksIt) {
     picked.clear();
     list.click(4);
     EXPECT_EQ(picked, std::vector<int>{4});
+}
+
+// A double click opens the row under the pointer also when the pick of its
+// first press changed the list (the row redrawn, the list filled anew by
+// new mail), and when the rows moved under the pointer between its presses.
+TEST(NodeListViewWidget, ADoubleClickOpensTheRowUnderThePointerWhateverItsFirstPressChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(Table&)> onPick;
+        int clicked;
+        int opened;
+    };
+    const auto refill = [](Table& table) {
+        table.clearRows();
+        for (int i = 1; i <= 5; ++i) table.addRow(QStringLiteral("件名%1").arg(i));
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Table&) {}, 2, 2},
+        {"the row redrawn", [](Table& table) { table.setCell(2, 0, QStringLiteral("既読")); }, 2, 2},
+        {"the list filled anew", refill, 2, 2},
+        {"a new mail above it", [](Table& table) { table.insertRow(1, QStringLiteral("新着")); }, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownList list(5);
+        std::vector<int> opened;
+        bool changed = false;
+        QObject::connect(&list.view, &NodeListView::rowPicked, [&](int) {
+            if (!std::exchange(changed, true)) c.onPick(list.table);
+        });
+        QObject::connect(&list.view, &QAbstractItemView::doubleClicked,
+                         [&](const QModelIndex& index) { opened.push_back(index.row() + 1); });
+        list.doubleClick(c.clicked);
+        EXPECT_EQ(opened, std::vector<int>{c.opened});
+        EXPECT_EQ(list.view.currentIndex().row() + 1, c.opened);
+    }
 }
 
 TEST(NodeListViewWidget, FollowsTheTablesColumnsVisibilityAndSelection) {
