@@ -125,7 +125,20 @@ void NodeListView::announcedAfter(const std::function<void()>& handling) {
     pickedRow_ = 0;
     handling();
     handling_ = false;
-    if (const int row = std::exchange(pickedRow_, 0); row > 0) emit rowPicked(row);
+    const int row = std::exchange(pickedRow_, 0);
+    if (row == 0 || announcing_) {
+        if (row > 0) emit rowPicked(row);
+        return;
+    }
+    announcing_ = true;
+    emit rowPicked(row);
+    announcing_ = false;
+    if (const int opened = std::exchange(doubleClickedRow_, 0); opened > 0) openRow(opened);
+}
+
+void NodeListView::openRow(int row) {
+    if (const QModelIndex opened = model_->index(row - 1, 0); opened.isValid() && currentIndex().row() == row - 1)
+        emit doubleClicked(opened);
 }
 
 void NodeListView::mousePressEvent(QMouseEvent* event) {
@@ -145,6 +158,9 @@ void NodeListView::mousePressEvent(QMouseEvent* event) {
 // opens only the very row its first press took, which the pick of that
 // press may have redrawn or refilled already (the mail shown and stamped
 // read, new mail filed meanwhile): it took the second press for a first.
+// A double click that comes while that pick's mail is still being shown
+// opens its row once the showing is over: the station holds its work
+// until then and would drop the open.
 void NodeListView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex under = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !under.isValid()) {
@@ -158,9 +174,8 @@ void NodeListView::mouseDoubleClickEvent(QMouseEvent* event) {
                           event->pointingDevice());
         mousePressEvent(&press);
     }
-    // The pick may have changed the rows again.
-    if (const QModelIndex opened = model_->index(row, 0); opened.isValid() && currentIndex().row() == row)
-        emit doubleClicked(opened);
+    if (announcing_) doubleClickedRow_ = row + 1;
+    else openRow(row + 1);
 }
 
 void NodeListView::keyPressEvent(QKeyEvent* event) {

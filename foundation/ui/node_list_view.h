@@ -74,4 +74,10 @@ private:
     void announcedAfter(const std::function<void()>& handling);
     bool handling_ = false;
     int pickedRow_ = 0;
+    // A pick's announcement is under way (its mail being shown, serving
+    // events meanwhile); a double click that comes then opens its row
+    // (doubleClickedRow_) once the announcement is over.
+    bool announcing_ = false;
+    int doubleClickedRow_ = 0;
+    void openRow(int row);
 };

@@ -43,16 +43,17 @@ struct ShownList {
     }
 
     // A double click as the system gives it: press, release, double click,
-    // release, each handled before the next comes.
+    // release, all queued at once, as the family's quick double click
+    // comes.
     void doubleClick(int row) {
         const QPoint at = view.visualRect(view.model()->index(row - 1, 0)).center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                  QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(view.viewport(), &event);
-            QCoreApplication::processEvents();
-        }
+                                  QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                view.viewport(),
+                new QMouseEvent(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::processEvents();
     }
 
     QWidget window;
@@ -112,7 +113,9 @@ TEST(NodeListViewWidget, EveryClickOnARowPicksIt) {
 
 // A double click opens the row under the pointer also when the pick of its
 // first press changed the list (the row redrawn, the list filled anew by
-// new mail), and when the rows moved under the pointer between its presses.
+// new mail), when the rows moved under the pointer between its presses, and
+// when it comes while the pick's mail is still being shown (the showing
+// serves events; the station drops an open asked for meanwhile).
 TEST(NodeListViewWidget, ADoubleClickOpensTheRowUnderThePointerWhateverItsFirstPressChanged) {
     struct Case {
         const char* name;
@@ -129,17 +132,22 @@ TEST(NodeListViewWidget, ADoubleClickOpensTheRowUnderThePointerWhateverItsFirstP
         {"the row redrawn", [](Table& table) { table.setCell(2, 0, QStringLiteral("既読")); }, 2, 2},
         {"the list filled anew", refill, 2, 2},
         {"a new mail above it", [](Table& table) { table.insertRow(1, QStringLiteral("新着")); }, 2, 2},
+        {"the mail still being shown", [](Table&) { QCoreApplication::processEvents(); }, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShownList list(5);
         std::vector<int> opened;
         bool changed = false;
+        bool showing = false;
         QObject::connect(&list.view, &NodeListView::rowPicked, [&](int) {
+            showing = true;
             if (!std::exchange(changed, true)) c.onPick(list.table);
+            showing = false;
         });
-        QObject::connect(&list.view, &QAbstractItemView::doubleClicked,
-                         [&](const QModelIndex& index) { opened.push_back(index.row() + 1); });
+        QObject::connect(&list.view, &QAbstractItemView::doubleClicked, [&](const QModelIndex& index) {
+            if (!showing) opened.push_back(index.row() + 1);
+        });
         list.doubleClick(c.clicked);
         EXPECT_EQ(opened, std::vector<int>{c.opened});
         EXPECT_EQ(list.view.currentIndex().row() + 1, c.opened);
