@@ -352,6 +352,7 @@ void Table::requestFront() {
 
 void Table::scrollTo(int row) {
     scrolledTo_ = row;
+    ++scrollRequests_;
     displayChanged();
 }
 

@@ -153,8 +153,13 @@ public:
     void requestFocus();
     void requestFront();
     int frontRequests() const { return frontRequests_; }
+    // Asks the views to bring a row into sight, once: a view follows each
+    // request a single time, at its next look at the table, never again at a
+    // later change (the family may have scrolled away since). scrolledTo()
+    // is the row asked last; scrollRequests() counts the requests.
     void scrollTo(int row);
     int scrolledTo() const { return scrolledTo_; }
+    int scrollRequests() const { return scrollRequests_; }
     void redraw();
 
     void addObserver(TableObserver* observer);
@@ -183,6 +188,7 @@ private:
     bool focus_ = false;
     int frontRequests_ = 0;
     int scrolledTo_ = 0;
+    int scrollRequests_ = 0;
     // Where the current row was found last; checked before it is trusted.
     mutable int currentSeen_ = 0;
     TextMeasure measure_;

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QItemSelection>
 #include <QTimer>
 
@@ -50,6 +51,15 @@ NodeListView::NodeListView(Table& table, QWidget* parent)
     followTable();
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+}
+
+void NodeListView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    // A scroll asked for while the list was hidden is followed now.
+    if (scrollsFollowed_ != table_.scrollRequests() && !selectionQueued_) {
+        selectionQueued_ = true;
+        QTimer::singleShot(0, this, &NodeListView::selectionFromTable);
+    }
 }
 
 void NodeListView::focusInEvent(QFocusEvent* event) {
@@ -115,11 +125,57 @@ void NodeListView::announcedAfter(const std::function<void()>& handling) {
     pickedRow_ = 0;
     handling();
     handling_ = false;
-    if (const int row = std::exchange(pickedRow_, 0); row > 0) emit rowPicked(row);
+    const int row = std::exchange(pickedRow_, 0);
+    if (row == 0 || announcing_) {
+        if (row > 0) emit rowPicked(row);
+        return;
+    }
+    announcing_ = true;
+    emit rowPicked(row);
+    announcing_ = false;
+    if (const int opened = std::exchange(doubleClickedRow_, 0); opened > 0) openRow(opened);
+}
+
+void NodeListView::openRow(int row) {
+    if (const QModelIndex opened = model_->index(row - 1, 0); opened.isValid() && currentIndex().row() == row - 1)
+        emit doubleClicked(opened);
 }
 
 void NodeListView::mousePressEvent(QMouseEvent* event) {
-    announcedAfter([&] { QTableView::mousePressEvent(event); });
+    // Every click on a row picks it, also a row that is current already (the
+    // fill's row 1, or a row a focus from the keys made current): the view
+    // tells only a change of its current row.
+    const QModelIndex pressed =
+        event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()) : QModelIndex();
+    announcedAfter([&] {
+        QTableView::mousePressEvent(event);
+        if (pressed.isValid() && pickedRow_ == 0 && currentIndex().row() == pressed.row())
+            pickedRow_ = pressed.row() + 1;
+    });
+}
+
+// A double click opens the row under the pointer. The view's own handling
+// opens only the very row its first press took, which the pick of that
+// press may have redrawn or refilled already (the mail shown and stamped
+// read, new mail filed meanwhile): it took the second press for a first.
+// A double click that comes while that pick's mail is still being shown
+// opens its row once the showing is over: the station holds its work
+// until then and would drop the open.
+void NodeListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !under.isValid()) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    const int row = under.row();
+    if (currentIndex().row() != row) {
+        QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                          event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                          event->pointingDevice());
+        mousePressEvent(&press);
+    }
+    if (announcing_) doubleClickedRow_ = row + 1;
+    else openRow(row + 1);
 }
 
 void NodeListView::keyPressEvent(QKeyEvent* event) {
@@ -178,11 +234,23 @@ void NodeListView::selectionFromTable() {
     }
     syncing_ = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    // The keys go on from the table's current row.
-    if (const int current = table_.currentRow(); current > 0 && currentIndex().row() != current - 1)
+    // The keys go on from the table's current row. Following it scrolls
+    // nothing: the list moves only where the table asks it to, once.
+    if (const int current = table_.currentRow(); current > 0 && currentIndex().row() != current - 1) {
+        const bool autoScroll = hasAutoScroll();
+        setAutoScroll(false);
         selectionModel()->setCurrentIndex(model_->index(current - 1, 0), QItemSelectionModel::NoUpdate);
-    if (table_.scrolledTo() >= 1 && table_.scrolledTo() <= table_.rowCount())
-        scrollTo(model_->index(table_.scrolledTo() - 1, 0));
+        setAutoScroll(autoScroll);
+    }
+    // A request made while the list is hidden (a fill) waits for its show.
+    if (isVisible() && scrollsFollowed_ != table_.scrollRequests()) {
+        scrollsFollowed_ = table_.scrollRequests();
+        // The rows a fill brought are laid out first: the scroll bar knows
+        // their extent only then.
+        executeDelayedItemsLayout();
+        if (table_.scrolledTo() >= 1 && table_.scrolledTo() <= table_.rowCount())
+            scrollTo(model_->index(table_.scrolledTo() - 1, 0));
+    }
     syncing_ = false;
 }
 

@@ -27,9 +27,10 @@ public:
     std::function<void(int column)> columnClick;
 
 signals:
-    // The user made a row current (a click, the keys), announced once the
-    // view's selection took it; not a row that became current because the
-    // rows around it went away.
+    // The user picked a row: every click on a row, current already or not,
+    // and the keys moving the current row; announced once the view's
+    // selection took it. Not a row that became current because the rows
+    // around it went away, nor the row a focus from the keys makes current.
     void rowPicked(int row);
     // A right click (or the menu key) asks for the list's menu there.
     void menuRequested(const QPoint& globalPos);
@@ -41,8 +42,10 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -62,6 +65,8 @@ private:
     bool syncing_ = false;
     bool rowsLeaving_ = false;
     bool focusing_ = false;
+    // The table's scroll requests this view has followed.
+    int scrollsFollowed_ = 0;
     // The view makes a row current before it selects it, in a press and in
     // a key's handling alike: the row is announced once the handling is
     // over, so what the announcement starts (a mail shown, serving events
@@ -69,4 +74,10 @@ private:
     void announcedAfter(const std::function<void()>& handling);
     bool handling_ = false;
     int pickedRow_ = 0;
+    // A pick's announcement is under way (its mail being shown, serving
+    // events meanwhile); a double click that comes then opens its row
+    // (doubleClickedRow_) once the announcement is over.
+    bool announcing_ = false;
+    int doubleClickedRow_ = 0;
+    void openRow(int row);
 };

@@ -115,6 +115,7 @@ void NodeLists::NodeListSet(int fillFlag) {
     const int picked = ListControl(main_).pickedRow();
     const QString pickedMail =
         picked > 0 && IsMailListKind(ShownListKind) ? main_.cell(picked, MailRow::kMessageId) : QString();
+    const bool mailShown = window_.mailShown();
 
     const int fixedPosition = FixedNodes::PositionOfKey(tree.key(OpenFixedIndex));
     const bool isRoot = fixedPosition == FixedNodes::kRoot;
@@ -135,7 +136,7 @@ void NodeLists::NodeListSet(int fillFlag) {
         dispatch(fixedPosition, count, multi);
         showAlways = main_.columnCount() == 0;
         main_.setMultiSelect(multi);
-        kept = keptPick(pickedMail);
+        kept = pickAfterFill(pickedMail);
         TreeModule::SetNodeCount(tree, OpenNodeIndex, &main_, count, -1);
     }
 
@@ -145,21 +146,21 @@ void NodeLists::NodeListSet(int fillFlag) {
     window_.chartRangeSet();
     window_.setBusyPointer(false);
     NodeListBusy = false;
-    if (kept > 0) window_.keptRowShow();
+    if (kept > 0 && mailShown) window_.keptRowShow();
 }
 
-// A new list shows no row highlighted the family did not pick: the mail
-// picked before it, when the new list holds it too, stays the current and
-// only highlighted row (its row, 0 when none); else nothing is highlighted.
-int NodeLists::keptPick(const QString& msid) {
+// A new list highlights one row, current and in sight: the mail picked
+// before it, when the new list holds it too (its row is the result), else
+// row 1 with the panes left empty; an empty list highlights none.
+int NodeLists::pickAfterFill(const QString& msid) {
     ListControl list(main_);
     list.clearSelection();
-    int row = 0;
+    int kept = 0;
     if (!msid.isEmpty() && IsMailListKind(ShownListKind))
-        for (int r = 1; r <= main_.rowCount() && row == 0; ++r)
-            if (main_.cell(r, MailRow::kMessageId) == msid) row = r;
-    list.setCurrentRow(row);
-    return row;
+        for (int r = 1; r <= main_.rowCount() && kept == 0; ++r)
+            if (main_.cell(r, MailRow::kMessageId) == msid) kept = r;
+    list.setCurrentRow(kept > 0 ? kept : 1);
+    return kept;
 }
 
 void NodeLists::mailColumnsSet(int sortFlag) {

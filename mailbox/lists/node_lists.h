@@ -81,7 +81,7 @@ private:
     void appendPending();
     void pumpSometimes();
     void flushSortedByDate();
-    int keptPick(const QString& msid);
+    int pickAfterFill(const QString& msid);
 
     Table& main_;
     Table& sub_;

@@ -204,6 +204,7 @@ public:
     // NodeListWindow
     void clearMailText() override;
     void mailPaneReset(bool showMailPanes, bool showSubList) override;
+    bool mailShown() const override { return !shownMailPath().isEmpty(); }
     void keptRowShow() override;
     void setListMenuEnabled(bool enabled) override;
     void listMenuSet() override;

@@ -4,12 +4,155 @@
 #include "foundation/tables/table_kind.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
+
+// A list of mail rows shown in a window small enough to scroll.
+struct ShownList {
+    explicit ShownList(int rows) {
+        AllDEF::SetTableColumns(TableKinds::kMailView, table);
+        for (int i = 1; i <= rows; ++i) table.addRow(QStringLiteral("件名%1").arg(i));
+        window.resize(400, 200);
+        view.resize(400, 200);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    // The whole row stands in the view's visible part.
+    bool inSight(int row) const {
+        return view.viewport()->rect().contains(view.visualRect(view.model()->index(row - 1, 0)));
+    }
+    // A left click (press, release) on a row in sight.
+    void click(int row) {
+        const QPoint at = view.visualRect(view.model()->index(row - 1, 0)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view.viewport(), &event);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // A double click as the system gives it: press, release, double click,
+    // release, all queued at once, as the family's quick double click
+    // comes.
+    void doubleClick(int row) {
+        const QPoint at = view.visualRect(view.model()->index(row - 1, 0)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                view.viewport(),
+                new QMouseEvent(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::processEvents();
+    }
+
+    QWidget window;
+    Table table;
+    NodeListView view{table, &window};
+};
+
+// The list moves where the table asks it to, once: a later change of the
+// table (a row highlighted, the current row set, a click) leaves the place
+// the family scrolled to.
+TEST(NodeListViewWidget, AScrollRequestIsFollowedOnceAndAClickNeverScrolls) {
+    ShownList list(200);
+    list.table.scrollTo(150);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list.inSight(150));
+
+    list.view.scrollToTop();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a row highlighted", [&] { list.table.setSelected(3, true); }},
+        {"the current row set far down", [&] { list.table.setCurrentRow(180); }},
+        {"a click on a row", [&] { list.click(2); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(list.inSight(1) && list.inSight(2)) << name;
+    }
+    EXPECT_TRUE(list.table.isSelected(2));
+    list.table.scrollTo(120);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list.inSight(120));
+}
+
+// Every click on a row picks it, also the row that is current already: the
+// one a focus from the keys made current without a word, or the one the
+// table made current (a fill's row 1). The focus itself picks nothing.
+TEST(NodeListViewWidget, EveryClickOnARowPicksIt) {
+    ShownList list(5);
+    std::vector<int> picked;
+    QObject::connect(&list.view, &NodeListView::rowPicked, [&](int row) { picked.push_back(row); });
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&list.view, &tab);
+    EXPECT_EQ(list.view.currentIndex().row(), 0);
+    EXPECT_TRUE(picked.empty());
+    list.click(1);
+    list.click(1);
+    list.click(3);
+    EXPECT_EQ(picked, (std::vector<int>{1, 1, 3}));
+
+    list.table.setCurrentRow(4);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list.view.currentIndex().row(), 3);
+    picked.clear();
+    list.click(4);
+    EXPECT_EQ(picked, std::vector<int>{4});
+}
+
+// A double click opens the row under the pointer also when the pick of its
+// first press changed the list (the row redrawn, the list filled anew by
+// new mail), when the rows moved under the pointer between its presses, and
+// when it comes while the pick's mail is still being shown (the showing
+// serves events; the station drops an open asked for meanwhile).
+TEST(NodeListViewWidget, ADoubleClickOpensTheRowUnderThePointerWhateverItsFirstPressChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(Table&)> onPick;
+        int clicked;
+        int opened;
+    };
+    const auto refill = [](Table& table) {
+        table.clearRows();
+        for (int i = 1; i <= 5; ++i) table.addRow(QStringLiteral("件名%1").arg(i));
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Table&) {}, 2, 2},
+        {"the row redrawn", [](Table& table) { table.setCell(2, 0, QStringLiteral("既読")); }, 2, 2},
+        {"the list filled anew", refill, 2, 2},
+        {"a new mail above it", [](Table& table) { table.insertRow(1, QStringLiteral("新着")); }, 2, 2},
+        {"the mail still being shown", [](Table&) { QCoreApplication::processEvents(); }, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownList list(5);
+        std::vector<int> opened;
+        bool changed = false;
+        bool showing = false;
+        QObject::connect(&list.view, &NodeListView::rowPicked, [&](int) {
+            showing = true;
+            if (!std::exchange(changed, true)) c.onPick(list.table);
+            showing = false;
+        });
+        QObject::connect(&list.view, &QAbstractItemView::doubleClicked, [&](const QModelIndex& index) {
+            if (!showing) opened.push_back(index.row() + 1);
+        });
+        list.doubleClick(c.clicked);
+        EXPECT_EQ(opened, std::vector<int>{c.opened});
+        EXPECT_EQ(list.view.currentIndex().row() + 1, c.opened);
+    }
+}
 
 TEST(NodeListViewWidget, FollowsTheTablesColumnsVisibilityAndSelection) {
     QWidget window;

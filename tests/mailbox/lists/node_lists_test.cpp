@@ -1,8 +1,11 @@
 #include "tests/mailbox/lists/node_lists_fixture.h"
 
 #include "foundation/controls/list_control.h"
+#include "foundation/tables/rows/acount_row.h"
+#include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table_store.h"
 #include "maillib/companions/main_options.h"
+#include "store/tree/fixed_nodes.h"
 #include "store/tree/tree_nodes.h"
 
 #include <QTimer>
@@ -238,21 +241,26 @@ TEST(NodeListFill, PumpsEventsAndRefusesANodeOpenedMeanwhile) {
     EXPECT_FALSE(f.lists->NodeListBusy);
 }
 
-// A list filled anew highlights no row the family did not pick: the mail
-// picked before stays picked (and shown again) when the new list holds it,
-// found by its MSID wherever it now stands; else no row is highlighted.
-TEST(NodeListFill, KeepsThePickedMailAndHighlightsNothingElse) {
+// A list filled anew highlights one row, current and brought into sight:
+// the mail picked before, found by its MSID wherever it now stands, when the
+// new list holds it (shown again only when the panes showed a mail), else
+// row 1 with the panes empty; an empty list highlights none.
+TEST(NodeListFill, HighlightsThePickedMailElseRowOne) {
     struct KeepCase {
         const char* name;
         const char* reopen;
+        bool panesShowAMail;
         bool pickedLeavesTheBox;
-        const char* kept;  // "" none
+        const char* highlighted;  // "" none
+        bool shownAgain;
     };
     const KeepCase cases[] = {
-        {"the same list again", "TH-0003", false, "受信2"},
-        {"another list holding the mail", "MU-0001", false, "受信2"},
-        {"a list without it", "TH-0006", false, ""},
-        {"the mail gone meanwhile", "TH-0003", true, ""},
+        {"the same list again", "TH-0003", true, false, "受信2", true},
+        {"another list holding the mail", "MU-0001", true, false, "受信2", true},
+        {"picked by the fill, panes empty", "TH-0003", false, false, "受信2", false},
+        {"a list without it", "TH-0006", true, false, "送信済1", false},
+        {"the mail gone meanwhile", "TH-0003", true, true, "受信0", false},
+        {"an empty list", "TH-0004", true, false, "", false},
     };
     for (const KeepCase& c : cases) {
         NodeListsFixture f;
@@ -260,9 +268,12 @@ TEST(NodeListFill, KeepsThePickedMailAndHighlightsNothingElse) {
         f.storeMails({{0, "受信1", "2002/05/18 10:00:00"}, {0, "受信2", "2002/05/17 10:00:00"},
                       {0, "受信3", "2002/05/16 10:00:00"}, {3, "送信済1", "2002/05/15 10:00:00"}});
         f.open(QStringLiteral("TH-0003"));
-        EXPECT_EQ(ListControl(f.main).pickedRow(), 0) << c.name << ": nothing picked at first";
+        EXPECT_EQ(f.main.cell(ListControl(f.main).pickedRow(), MailRow::kTitle), QStringLiteral("受信1"))
+            << c.name << ": row 1 at first";
+        EXPECT_EQ(f.main.scrolledTo(), 1) << c.name;
         const int picked = LVBaseModule::FindRow(f.main, MailRow::kTitle, QStringLiteral("受信2"), 0);
         ListControl(f.main).setCurrentRow(picked);
+        f.window.shown = c.panesShowAMail;
         Table& receive = *TableList(MailBoxes::kReceive);
         receive.insertRow(1, QStringLiteral("受信0"));
         receive.setCell(1, MailRow::kDate, QStringLiteral("2002/05/19 10:00:00"));
@@ -271,15 +282,35 @@ TEST(NodeListFill, KeepsThePickedMailAndHighlightsNothingElse) {
         if (c.pickedLeavesTheBox)
             receive.removeRow(LVBaseModule::FindRow(receive, MailRow::kTitle, QStringLiteral("受信2"), 0));
 
+        const int requests = f.main.scrollRequests();
         f.open(QString::fromUtf8(c.reopen));
-        const int kept = ListControl(f.main).pickedRow();
-        EXPECT_EQ(f.main.cell(kept, MailRow::kTitle), QString::fromUtf8(c.kept)) << c.name;
-        EXPECT_EQ(f.main.currentRow(), kept) << c.name;
+        const int highlightedRow = ListControl(f.main).pickedRow();
+        EXPECT_EQ(f.main.cell(highlightedRow, MailRow::kTitle), QString::fromUtf8(c.highlighted)) << c.name;
+        EXPECT_EQ(f.main.currentRow(), highlightedRow) << c.name;
         int highlighted = 0;
         for (int r = 1; r <= f.main.rowCount(); ++r) highlighted += f.main.isSelected(r) ? 1 : 0;
-        EXPECT_EQ(highlighted, kept > 0 ? 1 : 0) << c.name;
-        EXPECT_EQ(f.window.keptShown, kept > 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(highlighted, highlightedRow > 0 ? 1 : 0) << c.name;
+        if (highlightedRow > 0) {
+            EXPECT_EQ(f.main.scrollRequests(), requests + 1) << c.name << ": brought into sight once";
+            EXPECT_EQ(f.main.scrolledTo(), highlightedRow) << c.name;
+        }
+        EXPECT_EQ(f.window.keptShown, c.shownAgain ? 1 : 0) << c.name;
     }
+}
+
+// アカウント設定 opens with its first account highlighted, the account whose
+// users the sub list shows.
+TEST(NodeListFill, TheAccountListHighlightsTheAccountOfItsSubList) {
+    NodeListsFixture f;
+    Table& users = *TableList(MailBoxes::kUsers);
+    users.setCell(1, UserRow::kAcountId, QStringLiteral("0002"));
+    users.setCell(2, UserRow::kAcountId, QStringLiteral("0001"));
+    f.open(FixedNodes::Key(FixedNodes::kAccountSettings));
+    ASSERT_EQ(f.main.rowCount(), 2);
+    const int picked = ListControl(f.main).pickedRow();
+    ASSERT_EQ(picked, 1);
+    ASSERT_EQ(f.sub.rowCount(), 1);
+    EXPECT_EQ(f.sub.cell(1, UserRow::kAcountId), f.main.cell(picked, AcountRow::kAcountId));
 }
 
 struct ReflectCase {

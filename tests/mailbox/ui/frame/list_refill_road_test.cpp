@@ -1,10 +1,12 @@
-// The real KivoMail on a desktop, its mailbox window showing 受信 with four
-// mails, walked as a family walks it: a row picked, 送信済 opened and 受信
-// again; a mail picked, the list sorted by a click on its title and filled
-// again by F5. Every command then acts on the mail the list shows
-// highlighted, and with none highlighted says so: the composer's requests
-// name the mail they answer or pass on, the Delete key and 移動 move that
-// mail's file, and no other mail is touched.
+// The real KivoMail on a desktop, its mailbox window showing 受信, walked as
+// a family walks it. A fill highlights row 1 (its mail not shown) or the
+// mail picked before, brought into sight where it now stands; a click on a
+// row, row 1 included, shows that mail and never scrolls the list. A row
+// picked, 送信済 opened and 受信 again; a mail picked, the list sorted by a
+// click on its title and filled again by F5: every command then acts on
+// the mail the list shows highlighted, and with none highlighted says so.
+// The composer's requests name the mail they answer or pass on, the Delete
+// key and 移動 move that mail's file, and no other mail is touched.
 #include "foundation/channel/channel_words.h"
 #include "foundation/channel/qor_module.h"
 #include "platform/kivo_map.h"
@@ -72,38 +74,81 @@ QList<DeskMail> RoadMails() {
     return mails;
 }
 
+// More mails than the list shows at once, newest first: far01 at 10:59,
+// far02 a minute older, and so on.
+QList<DeskMail> FarMails(int count) {
+    QList<DeskMail> mails;
+    for (int i = 1; i <= count; ++i) {
+        const QString msid = QStringLiteral("far%1").arg(i, 2, 10, QLatin1Char('0'));
+        const QString title = QStringLiteral("お知らせ%1").arg(i);
+        mails.append({msid, title, QStringLiteral("2026/12/04 10:%1:00").arg(60 - i, 2, 10, QLatin1Char('0')),
+                      ("From: mother@example.org\r\nTo: taro@example.jp\r\nSubject: " + msid + "\r\n\r\n" + title +
+                       "\r\n")
+                          .toUtf8()});
+    }
+    return mails;
+}
+
 class ListRefillRoad : public kivotest::MailboxDesk {
 protected:
+    // Where the rows stand on the screen: row 1, highlighted by the fill, and
+    // row 2 below it, picked by the keys with the pointer over the list.
+    void MeasureRows() {
+        ASSERT_TRUE(EventWait::until([&] { return (row1_ = HighlightedRow()) > 0; }, kRoadWaitMs))
+            << "row 1 is not highlighted";
+        PointAtList();
+        ASSERT_TRUE(screen->key(XK_Down));
+        ASSERT_TRUE(EventWait::until([&] { return (row2_ = HighlightedRow()) > row1_; }, kRoadWaitMs))
+            << "the second row is not highlighted";
+    }
+    // Where a row of the main list stands on the screen, as a height (0 the
+    // title row).
+    int rowAt(int row) const { return row1_ + (row - 1) * (row2_ - row1_); }
+
     ComposerSlot composer;
+
+private:
+    int row1_ = -1;
+    int row2_ = -1;
 };
 
 TEST_F(ListRefillRoad, EveryCommandReachesTheHighlightedMailAfterTheListIsFilledAgain) {
     ASSERT_TRUE(composer.held());
     ReceiveBox(RoadMails());
     ASSERT_TRUE(StartOnTheDesk());
-    ASSERT_TRUE(Highlighted(-1)) << "a row highlighted nobody picked";
-
-    // Row 1 picked by the keys, row 2 below it: the rows' height; row 3
-    // clicked.
-    PointAtList();
-    ASSERT_TRUE(screen->key(XK_Home));
-    int row1 = -1;
-    ASSERT_TRUE(EventWait::until([&] { return (row1 = HighlightedRow()) > 0; }, kRoadWaitMs))
-        << "the first row is not highlighted";
-    ASSERT_TRUE(screen->key(XK_Down));
-    int row2 = -1;
-    ASSERT_TRUE(EventWait::until([&] { return (row2 = HighlightedRow()) > row1; }, kRoadWaitMs))
-        << "the second row is not highlighted";
-    const auto rowAt = [&](int row) { return row1 + (row - 1) * (row2 - row1); };
+    // The fill highlights row 1 and shows no mail; row 2 is picked by the
+    // keys, row 3 by a click.
+    ASSERT_NO_FATAL_FAILURE(MeasureRows());
+    EXPECT_FALSE(FileIn(QStringLiteral("WORK"), QStringLiteral("refillA.txt"))) << "row 1's mail was shown";
     ClickRowAt(rowAt(3));
     ASSERT_TRUE(Highlighted(rowAt(3)));
 
-    // 送信済, then 受信 again: no row is highlighted, and ﾒｰﾙ返信 says so
-    // rather than write to any mail.
+    // 送信済, then 受信 again: row 1 is highlighted, its mail not shown; a
+    // click on it (the row the fill made current) shows it, and ﾒｰﾙ返信
+    // answers it.
     PointAtTree();
     ASSERT_TRUE(TreeStepTo(XK_Down, QStringLiteral("送信済"))) << kivotest::MailboxCaption(*screen).toStdString();
     ASSERT_TRUE(TreeStepTo(XK_Up, QStringLiteral("受信"))) << kivotest::MailboxCaption(*screen).toStdString();
-    EXPECT_TRUE(Highlighted(-1)) << "a row highlighted nobody picked";
+    ASSERT_TRUE(Highlighted(rowAt(1)));
+    EXPECT_FALSE(FileIn(QStringLiteral("WORK"), QStringLiteral("refillA.txt"))) << "row 1's mail was shown";
+    PointAtList();
+    ClickRowAt(rowAt(1));
+    EXPECT_TRUE(EventWait::until([&] { return FileIn(QStringLiteral("WORK"), QStringLiteral("refillA.txt")); },
+                                 kRoadWaitMs))
+        << "a click on row 1 did not show its mail";
+    ASSERT_TRUE(ListMenuEntry(XK_r));
+    EXPECT_EQ(composer.request(0), (std::pair{QStringLiteral("refillA"), 1}));
+
+    // The highlight taken away by hand (Ctrl and a click), once the window
+    // has the keys back from the menu: ﾒｰﾙ返信 says so rather than write to
+    // any mail.
+    ASSERT_TRUE(EventWait::until([&] { return screen->hasFocus(mailbox); }, kRoadWaitMs))
+        << "the mailbox window did not get the focus back";
+    PointAtList();
+    ASSERT_TRUE(screen->hold(XK_Control_L, true));
+    ClickRowAt(rowAt(1));
+    ASSERT_TRUE(screen->hold(XK_Control_L, false));
+    ASSERT_TRUE(Highlighted(-1)) << "the highlight stayed";
     ASSERT_TRUE(ListMenuEntry(XK_r));
     xcb_window_t told = 0;
     ASSERT_TRUE(EventWait::until([&] { return (told = screen->find(QStringLiteral("確認"))) != 0; }, kRoadWaitMs))
@@ -111,7 +156,9 @@ TEST_F(ListRefillRoad, EveryCommandReachesTheHighlightedMailAfterTheListIsFilled
     ASSERT_TRUE(screen->activate(told));
     ASSERT_TRUE(screen->key(XK_Return));
     ASSERT_TRUE(EventWait::until([&] { return screen->find(QStringLiteral("確認")) == 0; }, kRoadWaitMs));
-    EXPECT_TRUE(composer.sends().isEmpty()) << "the composer was asked: " << composer.sends().join(" | ").toStdString();
+    EXPECT_EQ(composer.sends().size(), 1) << "the composer was asked: " << composer.sends().join(" | ").toStdString();
+    ASSERT_TRUE(EventWait::until([&] { return screen->hasFocus(mailbox); }, kRoadWaitMs))
+        << "the mailbox window did not get the focus back";
 
     struct Step {
         const char* name;
@@ -121,7 +168,7 @@ TEST_F(ListRefillRoad, EveryCommandReachesTheHighlightedMailAfterTheListIsFilled
         std::function<void()> command;
         std::function<bool()> reached;
     };
-    int requests = 0;
+    int requests = 1;
     const auto composerGot = [&](const char* msid, int mode) {
         return [&, msid, mode] { return composer.request(requests++) == std::pair{QString::fromLatin1(msid), mode}; };
     };
@@ -175,6 +222,58 @@ TEST_F(ListRefillRoad, EveryCommandReachesTheHighlightedMailAfterTheListIsFilled
         EXPECT_TRUE(s.reached()) << s.picked << " was not reached; KivoMail said: "
                                  << station.standardError().toStdString();
     }
+}
+
+// A mail picked far down stays in sight through a refill, where it now
+// stands; a list filled without it shows its top, row 1 highlighted; a
+// click never brings back a row the list was once scrolled to; the Delete
+// key right after a node opened moves row 1's mail.
+TEST_F(ListRefillRoad, ARefillShowsThePickedMailOrTheTopAndAClickNeverScrolls) {
+    constexpr int kMails = 40;
+    const QList<DeskMail> mails = FarMails(kMails);
+    ReceiveBox(mails);
+    ASSERT_TRUE(StartOnTheDesk());
+    ASSERT_NO_FATAL_FAILURE(MeasureRows());
+
+    // The list paged down to its bottom by clicks on its scroll bar (low in
+    // its track, below the handle until the handle stands there), and a
+    // mail picked there by a click.
+    const QPoint track(window.right() - 8, rowAt(9));
+    for (int page = 0; page < 8; ++page) screen->click(track);
+    ClickRowAt(rowAt(8));
+    int far = -1;
+    ASSERT_TRUE(EventWait::until([&] { return (far = HighlightedRow()) > 0; }, kRoadWaitMs))
+        << "the mail clicked is not highlighted";
+    kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("far-picked.png"));
+    // Sorted by a click on 日付, oldest first: the picked mail goes near the
+    // top, out of sight, the list staying where it was. F5 fills it again,
+    // newest first: the picked mail is brought into sight.
+    ClickRowAt(rowAt(0));
+    ASSERT_TRUE(Highlighted(-1)) << "the title click did not sort";
+    ASSERT_TRUE(screen->key(XK_F5));
+    ASSERT_TRUE(EventWait::until([&] { return HighlightedRow() > 0; }, kRoadWaitMs))
+        << "the picked mail is not in sight after the refill";
+    kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("far-refilled.png"));
+
+    // A click on another row: the list stays where it is.
+    ClickRowAt(rowAt(2));
+    ASSERT_TRUE(Highlighted(rowAt(2))) << "the click scrolled the list";
+
+    // 送信 and 受信 opened: 受信 shows its top, row 1 highlighted, the newest
+    // mail first.
+    PointAtTree();
+    ASSERT_TRUE(TreeStepTo(XK_Down, QStringLiteral("送信"))) << kivotest::MailboxCaption(*screen).toStdString();
+    ASSERT_TRUE(TreeStepTo(XK_Up, QStringLiteral("受信"))) << kivotest::MailboxCaption(*screen).toStdString();
+    ASSERT_TRUE(Highlighted(rowAt(1))) << "受信 does not show its top with row 1 highlighted";
+    kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("far-top.png"));
+
+    // Delete right away: row 1's mail goes to 削除, without a word, alone.
+    PointAtList();
+    ASSERT_TRUE(screen->key(XK_Delete));
+    EXPECT_TRUE(EventWait::until([&] { return FileIn(QStringLiteral("削除"), mails[0].msid); }, kRoadWaitMs))
+        << "row 1's mail was not deleted; KivoMail said: " << station.standardError().toStdString();
+    EXPECT_EQ(screen->find(QStringLiteral("確認")), 0u) << "a box was shown";
+    for (int i = 1; i < kMails; ++i) EXPECT_TRUE(FileIn(QStringLiteral("受信"), mails[i].msid)) << mails[i].msid.toStdString();
 }
 
 }  // namespace
