@@ -144,9 +144,11 @@ void NodeListView::openRow(int row) {
 void NodeListView::mousePressEvent(QMouseEvent* event) {
     // Every click on a row picks it, also a row that is current already (the
     // fill's row 1, or a row a focus from the keys made current): the view
-    // tells only a change of its current row.
-    const QModelIndex pressed =
-        event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()) : QModelIndex();
+    // tells only a change of its current row. A click with Ctrl or Shift
+    // changes the highlight alone (Ctrl takes it off the current row).
+    const bool plain = event->button() == Qt::LeftButton &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+    const QModelIndex pressed = plain ? indexAt(event->position().toPoint()) : QModelIndex();
     announcedAfter([&] {
         QTableView::mousePressEvent(event);
         if (pressed.isValid() && pickedRow_ == 0 && currentIndex().row() == pressed.row())

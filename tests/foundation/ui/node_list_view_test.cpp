@@ -32,11 +32,11 @@ struct ShownList {
         return view.viewport()->rect().contains(view.visualRect(view.model()->index(row - 1, 0)));
     }
     // A left click (press, release) on a row in sight.
-    void click(int row) {
+    void click(int row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
         const QPoint at = view.visualRect(view.model()->index(row - 1, 0)).center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, keys);
             QCoreApplication::sendEvent(view.viewport(), &event);
         }
         QCoreApplication::processEvents();
@@ -109,6 +109,11 @@ TEST(NodeListViewWidget, EveryClickOnARowPicksIt) {
     picked.clear();
     list.click(4);
     EXPECT_EQ(picked, std::vector<int>{4});
+
+    // Ctrl and a click take the highlight off the current row: no pick.
+    list.click(4, Qt::ControlModifier);
+    EXPECT_EQ(picked, std::vector<int>{4});
+    EXPECT_FALSE(list.table.isSelected(4));
 }
 
 // A double click opens the row under the pointer also when the pick of its

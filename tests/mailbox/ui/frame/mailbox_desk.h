@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -184,7 +185,19 @@ protected:
     static bool Selection(const QColor& c) { return c.blue() > 150 && c.blue() - c.red() > 80; }
     // A left click on the main list's row at that height (in the 日付
     // column; the title row stands above the first).
-    void ClickRowAt(int y) { screen->click(QPoint(window.left() + window.width() * 11 / 20, y)); }
+    // A click where the one before came is given once a double click's time
+    // has passed: two single clicks, never a double click by chance.
+    void ClickRowAt(int y) {
+        constexpr int kDoubleClickMs = 400;
+        const QPoint at(window.left() + window.width() * 11 / 20, y);
+        if (at == lastClick_ && sinceClick_.isValid() && sinceClick_.elapsed() <= 2 * kDoubleClickMs)
+            EventWait::pumpFor(2 * kDoubleClickMs + 1 - int(sinceClick_.elapsed()));
+        screen->click(at);
+        lastClick_ = at;
+        sinceClick_.start();
+    }
+    QPoint lastClick_;
+    QElapsedTimer sinceClick_;
 
     // The mail's file lies in the box folder ("受信", "削除", "受信済").
     bool FileIn(const QString& box, const QString& msid) const {
