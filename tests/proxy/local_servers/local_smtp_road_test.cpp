@@ -15,6 +15,9 @@
 #include <QMap>
 #include <QSet>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -97,9 +100,9 @@ TEST_F(LocalSmtpSizeRoad, AMailAboveTheLimitIsRefusedAndNeverStored) {
     EXPECT_EQ(IndexIdsOnce(2, 1).size(), 1);
 }
 
-// The engine waits less for the filing than the main program takes to file
-// a large mail (an unsanitized build files 60 MB within a second and a half),
-// and long enough for a short one.
+// The engine waits 300 ms for the main program to say it files a mail, long
+// enough for a short one. The main program is held still while a large mail
+// comes, so it answers late however fast the machine files 60 MB.
 class LocalSmtpFilingRoad : public LocalSmtpBoundRoad {
 protected:
     LocalSmtpFilingRoad() : LocalSmtpBoundRoad("KIVO_LOCAL_FILING_WAIT_MS", "300") {}
@@ -107,7 +110,11 @@ protected:
 
 TEST_F(LocalSmtpFilingRoad, AMailRefusedToItsClientIsNeverFiled) {
     const QString smtp = QString::number(smtpPort);
+    ASSERT_EQ(::kill(pid_t(main.processId()), SIGSTOP), 0);
+    auto goOn = qScopeGuard([&] { ::kill(pid_t(main.processId()), SIGCONT); });
     EXPECT_EQ(client({"big", smtp, "taro@example.jp", "a@example.com", "61440"}, 120000), "refused 343");
+    goOn.dismiss();
+    ASSERT_EQ(::kill(pid_t(main.processId()), SIGCONT), 0);
     // A short mail is filed once the main program is through with the large
     // one; until then it is refused as well.
     EXPECT_TRUE(EventWait::until(

@@ -235,15 +235,16 @@ TEST_F(ListRefillRoad, ARefillShowsThePickedMailOrTheTopAndAClickNeverScrolls) {
     ASSERT_TRUE(StartOnTheDesk());
     ASSERT_NO_FATAL_FAILURE(MeasureRows());
 
-    // The list paged down to its bottom by clicks on its scroll bar (low in
-    // its track, below the handle until the handle stands there), and a
-    // mail picked there by a click.
-    const QPoint track(window.right() - 8, rowAt(9));
-    for (int page = 0; page < 8; ++page) screen->click(track);
-    ClickRowAt(rowAt(8));
-    int far = -1;
-    ASSERT_TRUE(EventWait::until([&] { return (far = HighlightedRow()) > 0; }, kRoadWaitMs))
-        << "the mail clicked is not highlighted";
+    // The list moved to its bottom by the End key (its last row picked),
+    // and a mail picked there by a click. Each step waits for its own
+    // outcome: the station may be far behind the keys and clicks.
+    ASSERT_TRUE(screen->key(XK_End));
+    int last = -1;
+    ASSERT_TRUE(EventWait::until([&] { return (last = HighlightedRow()) > rowAt(5); }, kRoadWaitMs))
+        << "End did not bring the last row into sight";
+    const int far = last - (rowAt(2) - rowAt(1));
+    ClickRowAt(far);
+    ASSERT_TRUE(Highlighted(far)) << "the mail clicked is not highlighted";
     kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("far-picked.png"));
     // Sorted by a click on 日付, oldest first: the picked mail goes near the
     // top, out of sight, the list staying where it was. F5 fills it again,
@@ -251,9 +252,9 @@ TEST_F(ListRefillRoad, ARefillShowsThePickedMailOrTheTopAndAClickNeverScrolls) {
     ClickRowAt(rowAt(0));
     ASSERT_TRUE(Highlighted(-1)) << "the title click did not sort";
     ASSERT_TRUE(screen->key(XK_F5));
-    ASSERT_TRUE(EventWait::until([&] { return HighlightedRow() > 0; }, kRoadWaitMs))
-        << "the picked mail is not in sight after the refill";
+    const bool inSight = EventWait::until([&] { return HighlightedRow() > 0; }, kRoadWaitMs);
     kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("far-refilled.png"));
+    ASSERT_TRUE(inSight) << "the picked mail is not in sight after the refill";
 
     // A click on another row: the list stays where it is.
     ClickRowAt(rowAt(2));
