@@ -102,8 +102,26 @@ protected:
             << "the second row is not highlighted";
     }
     // Where a row of the main list stands on the screen, as a height (0 the
-    // title row).
+    // title row), while the list shows its top.
     int rowAt(int row) const { return row1_ + (row - 1) * (row2_ - row1_); }
+    // Waits until the one row highlighted is the row whose band holds that
+    // height, wherever the list stands (the band's middle is within about
+    // half a row of it; the rows' spacing is measured only roughly).
+    bool HighlightedNear(int y) {
+        const int half = (row2_ - row1_) * 2 / 3;
+        if (EventWait::until(
+                [&] {
+                    const int row = HighlightedRow();
+                    return row > 0 && std::abs(row - y) <= half;
+                },
+                kRoadWaitMs))
+            return true;
+        QStringList shown;
+        for (int row : HighlightedRows()) shown << QString::number(row);
+        ADD_FAILURE() << "highlighted near " << y << " expected, shown at: " << shown.join(", ").toStdString();
+        kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("list-refill.png"));
+        return false;
+    }
 
     ComposerSlot composer;
 
@@ -235,16 +253,20 @@ TEST_F(ListRefillRoad, ARefillShowsThePickedMailOrTheTopAndAClickNeverScrolls) {
     ASSERT_TRUE(StartOnTheDesk());
     ASSERT_NO_FATAL_FAILURE(MeasureRows());
 
-    // The list moved to its bottom by the End key (its last row picked),
-    // and a mail picked there by a click. Each step waits for its own
-    // outcome: the station may be far behind the keys and clicks.
+    // The list moved to its bottom by Ctrl+End (the highlight of row 2 goes
+    // out of sight), and a mail picked there by a click. Each step waits
+    // for its own outcome: the station may be far behind the keys and
+    // clicks.
+    ASSERT_TRUE(screen->hold(XK_Control_L, true));
     ASSERT_TRUE(screen->key(XK_End));
-    int last = -1;
-    ASSERT_TRUE(EventWait::until([&] { return (last = HighlightedRow()) > rowAt(5); }, kRoadWaitMs))
-        << "End did not bring the last row into sight";
-    const int far = last - (rowAt(2) - rowAt(1));
-    ClickRowAt(far);
-    ASSERT_TRUE(Highlighted(far)) << "the mail clicked is not highlighted";
+    ASSERT_TRUE(screen->hold(XK_Control_L, false));
+    ASSERT_TRUE(EventWait::until([&] { return std::abs(HighlightedRow() - rowAt(2)) > 6; }, kRoadWaitMs))
+        << "Ctrl+End did not move the list";
+    // The list stands where its last row ends the view, off the rows'
+    // places at its top: a row clicked is the one whose band holds the
+    // click.
+    ClickRowAt(rowAt(8));
+    ASSERT_TRUE(HighlightedNear(rowAt(8))) << "the mail clicked is not highlighted";
     kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("far-picked.png"));
     // Sorted by a click on 日付, oldest first: the picked mail goes near the
     // top, out of sight, the list staying where it was. F5 fills it again,
@@ -258,7 +280,7 @@ TEST_F(ListRefillRoad, ARefillShowsThePickedMailOrTheTopAndAClickNeverScrolls) {
 
     // A click on another row: the list stays where it is.
     ClickRowAt(rowAt(2));
-    ASSERT_TRUE(Highlighted(rowAt(2))) << "the click scrolled the list";
+    ASSERT_TRUE(HighlightedNear(rowAt(2))) << "the click scrolled the list";
 
     // 送信 and 受信 opened: 受信 shows its top, row 1 highlighted, the newest
     // mail first.
