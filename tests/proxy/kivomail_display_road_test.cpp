@@ -376,7 +376,10 @@ TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMailH, speak, SlotMain));
     EXPECT_TRUE(EventWait::until([&] { return KivoMapActiveChk(SlotSpeak) != 0; }, kivotest::kRoadWaitMs))
         << "the reader is started";
-    EXPECT_EQ(screen.find(QStringLiteral("確認")), 0u) << "nothing more is said";
+    // Nothing more is said by the station (the reader itself may tell that
+    // this machine plays no sound).
+    for (const xcb_window_t box : screen.findAll(QStringLiteral("確認")))
+        EXPECT_NE(screen.processOf(box), station.processId()) << "the station says more";
     QOR_Module::ChannelClose(SlotMailH);
 }
 

@@ -106,6 +106,16 @@ QString XScreen::title(xcb_window_t window) {
     return {};
 }
 
+qint64 XScreen::processOf(xcb_window_t window) {
+    static const char kName[] = "_NET_WM_PID";
+    auto atom = Owned(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof kName - 1, kName), nullptr));
+    if (!atom) return 0;
+    auto p = Owned(
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+    if (!p || xcb_get_property_value_length(p.get()) != 4) return 0;
+    return *static_cast<const quint32*>(xcb_get_property_value(p.get()));
+}
+
 // The windows a manager frames hold the client one level or two below the
 // root; a search of the whole tree finds both ways.
 xcb_window_t XScreen::find(const QString& wanted, bool shownOnly) {

@@ -51,6 +51,8 @@ public:
     // manager: its client window, not the frame); 0 when none. With
     // shownOnly false also a window that is not viewable (minimised).
     xcb_window_t find(const QString& title, bool shownOnly = true);
+    // The process that owns the window (its _NET_WM_PID), 0 when unknown.
+    qint64 processOf(xcb_window_t window);
     // Every viewable such window.
     QList<xcb_window_t> findAll(const QString& title);
     // The titles of the viewable top-level windows, for a failure message.
