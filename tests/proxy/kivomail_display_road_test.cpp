@@ -155,6 +155,25 @@ protected:
         return QString();
     }
 
+    // The dark dots in the square of the settings window's first box on its
+    // page 音声 (「Dtalkを使用する」): none while it is off, the tick's when on;
+    // on the first page the label 「送 受」 stands there.
+    static int DarkInSpeechBox(kivotest::XScreen& screen, const QRect& place) {
+        const QImage shot = screen.pixels(QRect(place.topLeft() + QPoint(31, 58), QSize(14, 14)));
+        int dark = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 80;
+        return dark;
+    }
+    // The page 音声 by its tab, once the first page is drawn (a shot taken
+    // before would change as the first page comes and pass for the page
+    // turned): shown with its box off, as the station keeps speech at first.
+    static bool SpeechPageShownOff(kivotest::XScreen& screen, const QRect& place) {
+        if (!EventWait::until([&] { return DarkInSpeechBox(screen, place) > 0; }, kivotest::kRoadWaitMs)) return false;
+        screen.click(place.topLeft() + QPoint(262, 22));
+        return EventWait::until([&] { return DarkInSpeechBox(screen, place) == 0; }, kivotest::kRoadWaitMs);
+    }
+
     kivotest::XvfbDisplay display{QStringLiteral("1024x768x24")};
     kivotest::ScopedEnvironment x{"DISPLAY"}, platform{"QT_QPA_PLATFORM"}, leaks{"LSAN_OPTIONS"};
     std::optional<kivotest::SmallDisk> dataDisk, settingsDisk;
@@ -343,20 +362,10 @@ TEST_F(KivoMailOnADisplay, SpeechOffIsSaidAndSwitchedOnInTheMailCheckSettings) {
     const QRect place = screen.shownPlace(settings);
     ASSERT_FALSE(place.isEmpty()) << "the settings window is not drawn";
     // The page 音声 by its tab, then the box of 「Dtalkを使用する」 itself.
-    // The tab's own highlight changes as the pointer comes; the page is
-    // shown once the rows below the tabs change.
-    const QRect rows(place.topLeft() + QPoint(20, 50), QSize(300, 50));
-    const QImage firstPage = screen.pixels(rows);
-    screen.click(place.topLeft() + QPoint(262, 22));
-    ASSERT_TRUE(screen.waitForChange(rows, firstPage)) << "the page 音声 is not shown";
-    const auto darkInBox = [&] {
-        const QImage shot = screen.pixels(QRect(place.topLeft() + QPoint(31, 58), QSize(14, 14)));
-        int dark = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 80;
-        return dark;
-    };
-    EXPECT_EQ(darkInBox(), 0) << "off at first";
+    const bool shownOff = SpeechPageShownOff(screen, place);
+    if (!shownOff) kivotest::KeepShot(screen.pixels(screen.whole()), QStringLiteral("kivomail-speech-page-at-first.png"));
+    ASSERT_TRUE(shownOff) << "the page 音声 is not shown with its box off";
+    const auto darkInBox = [&] { return DarkInSpeechBox(screen, place); };
     // 確定 is on only while the page holds a change.
     const QRect apply(place.topLeft() + QPoint(336 - 30, 364 - 10), QSize(60, 20));
     const QImage applyOff = screen.pixels(apply);
@@ -561,12 +570,8 @@ TEST_F(KivoMailOnADisplay, ConfirmedSettingsThatCannotBeWrittenAreToldAtOnce) {
     const QRect place = screen.shownPlace(settings);
     ASSERT_FALSE(place.isEmpty()) << "the settings window is not drawn";
     ASSERT_TRUE(settingsDisk->readOnly());
-    // The page 音声 (shown once the rows below the tabs change), its box
-    // 「Dtalkを使用する」, then 確定 once it is on.
-    const QRect rows(place.topLeft() + QPoint(20, 50), QSize(300, 50));
-    const QImage firstPage = screen.pixels(rows);
-    screen.click(place.topLeft() + QPoint(262, 22));
-    ASSERT_TRUE(screen.waitForChange(rows, firstPage)) << "the page 音声 is not shown";
+    // The page 音声, its box 「Dtalkを使用する」, then 確定 once it is on.
+    ASSERT_TRUE(SpeechPageShownOff(screen, place)) << "the page 音声 is not shown with its box off";
     const QRect apply(place.topLeft() + QPoint(336 - 30, 364 - 10), QSize(60, 20));
     const QImage applyOff = screen.pixels(apply);
     screen.click(place.topLeft() + QPoint(38, 65));
