@@ -4,12 +4,14 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
 #include <glib.h>
 
+#include <atomic>
 #include <cstdio>
 #include <unistd.h>
 
@@ -45,6 +47,25 @@ public:
 // Kept to the process's end: the loss may come at any moment of the run.
 LossWatch* lossWatch = nullptr;
 
+// Set once the connection is known broken, from whichever thread met it.
+std::atomic<bool> displayGone{false};
+
+// Once the display is gone no window is drawn to it any more: a window's
+// expose or update still queued would flush its picture through the GL
+// library's X calls, which meet the broken connection unchecked and crash
+// (the composer's, before its memo was saved). Painting into the window's
+// own buffer needs no display and goes on.
+class NoDrawingAfterLoss : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (displayGone.load(std::memory_order_relaxed)) {
+            const QEvent::Type type = event->type();
+            if (type == QEvent::Expose || type == QEvent::UpdateRequest || type == QEvent::UpdateLater) return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 [[noreturn]] void leaveNow() {
     std::fflush(nullptr);
     ::_exit(kExitCode);
@@ -59,6 +80,7 @@ bool onMainThread() {
 [[noreturn]] void endForLoss() {
     LossWatch& watch = *lossWatch;
     watch.ending = true;
+    displayGone = true;
     // Without its own source (an event loop other than GLib's) the display's
     // events cannot be parted from the loops: the first loop the end ran
     // would meet the loss again and Qt's exit with it, half way through.
@@ -77,6 +99,7 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
     // The log keeps why the program ends.
     if (watch.previous) watch.previous(type, context, message);
     if (watch.ending || !isLossWarning(type, message)) return;
+    displayGone = true;
     // Only the main thread runs the end; another thread's notice takes Qt's way.
     if (!onMainThread()) return;
     endForLoss();
@@ -90,6 +113,7 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 // the X library while the library was still half way through the call that
 // met the loss (its request buffer not yet set back), and crashed.
 void onXlibLoss() {
+    displayGone = true;
     // The end under way goes on.
     if (onMainThread() && lossWatch->ending) return;
     // From any thread, to the main thread's loop; Qt's own look at the
@@ -114,6 +138,7 @@ void Watch(End end) {
     lossWatch = new LossWatch;
     lossWatch->end = std::move(end);
     app->installNativeEventFilter(lossWatch);
+    app->installEventFilter(new NoDrawingAfterLoss);
     lossWatch->previous = qInstallMessageHandler(onMessage);
     CatchXlibIoErrors(onXlibLoss);
 }
