@@ -208,9 +208,16 @@ bool Desktop::typeInEditor(xcb_window_t window, const QString& text) {
 }
 
 bool Desktop::answer(quint32 keysym) {
-    if (!focus(screen_->find(QStringLiteral("確認")))) return false;
+    const xcb_window_t box = screen_->find(QStringLiteral("確認"));
+    const auto failed = [&](const char* why) {
+        ADD_FAILURE() << why << "; the screen has: " << screen_->titles().join(" | ").toStdString();
+        kivotest::KeepShot(screen_->pixels(screen_->whole()), QStringLiteral("composer-question.png"));
+        return false;
+    };
+    if (!focus(box)) return failed("the question would not take the keys");
     if (!screen_->key(keysym)) return false;
-    return EventWait::until([&] { return !questionShown(); }, kivotest::kRoadWaitMs);
+    if (EventWait::until([&] { return !questionShown(); }, kivotest::kRoadWaitMs)) return true;
+    return failed("the question stayed after its key");
 }
 
 bool Desktop::enter() { return screen_->key(XK_Return); }
