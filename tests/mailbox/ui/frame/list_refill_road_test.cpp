@@ -107,21 +107,7 @@ protected:
     // Waits until the one row highlighted is the row whose band holds that
     // height, wherever the list stands (the band's middle is within about
     // half a row of it; the rows' spacing is measured only roughly).
-    bool HighlightedNear(int y) {
-        const int half = (row2_ - row1_) * 2 / 3;
-        if (EventWait::until(
-                [&] {
-                    const int row = HighlightedRow();
-                    return row > 0 && std::abs(row - y) <= half;
-                },
-                kRoadWaitMs))
-            return true;
-        QStringList shown;
-        for (int row : HighlightedRows()) shown << QString::number(row);
-        ADD_FAILURE() << "highlighted near " << y << " expected, shown at: " << shown.join(", ").toStdString();
-        kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("list-refill.png"));
-        return false;
-    }
+    bool HighlightedNear(int y) { return Highlighted(y, (row2_ - row1_) * 2 / 3); }
 
     ComposerSlot composer;
 

@@ -167,12 +167,12 @@ protected:
         return rows.size() == 1 ? rows.first() : -1;
     }
     // Waits until the screen shows the one row at that height highlighted
-    // (-1: none; a band's middle moves a few lines with the text on it).
-    bool Highlighted(int y) {
-        constexpr int kSlack = 6;
+    // (-1: none; a band's middle moves a few lines with the text on it, or
+    // by up to `slack` where the list stands between the rows' places).
+    bool Highlighted(int y, int slack = 6) {
         const auto shows = [&] {
             const int row = HighlightedRow();
-            return y < 0 ? HighlightedRows().isEmpty() : row > 0 && std::abs(row - y) <= kSlack;
+            return y < 0 ? HighlightedRows().isEmpty() : row > 0 && std::abs(row - y) <= slack;
         };
         if (EventWait::until(shows, kRoadWaitMs)) return true;
         QStringList shown;
