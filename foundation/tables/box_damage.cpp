@@ -21,15 +21,16 @@ const QString kSendScratch = QStringLiteral("Sendmail.tmp");
 const QString kSpamScratch = QStringLiteral("MeiwakuMail.inf");
 
 // The files of box's folder that no row of its table names (a packed mail's
-// archive by its id; scratch and hidden files, and the envelopes beside the
-// mails of 送信 and the files of a mail being handed in, left out).
+// archive by its id; scratch and hidden files, the envelopes beside the
+// mails of 送信 and 送信済 and the files of a mail being handed in, left out).
 int RowlessFiles(int box, const QSet<QString>& ids) {
     int rowless = 0;
     for (QString name : FolderFiles(MailBoxPath(box), TableFileName(box))) {
         if (name.startsWith(u'.') || name.compare(kSendScratch, Qt::CaseInsensitive) == 0 ||
             name.compare(kSpamScratch, Qt::CaseInsensitive) == 0)
             continue;
-        if (box == MailBoxes::kSend && (name.endsWith(EnvelopeFileSuffix()) || IsHandInFileName(name))) continue;
+        if (KeepsEnvelopes(box) && name.endsWith(EnvelopeFileSuffix())) continue;
+        if (box == MailBoxes::kSend && IsHandInFileName(name)) continue;
         if ((box == MailBoxes::kPacked || box == MailBoxes::kDeleted) &&
             name.endsWith(kPackedSuffix, Qt::CaseInsensitive))
             name.chop(kPackedSuffix.size());

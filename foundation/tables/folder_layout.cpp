@@ -3,6 +3,7 @@
 #include "foundation/channel/engine_file_path.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/program_folder.h"
+#include "foundation/tables/table_registry.h"
 #include "foundation/tables/table_texts.h"
 
 #include <QDir>
@@ -35,6 +36,8 @@ QString SaveFolder() { return inProgramFolder(u"保存/"); }
 QString WorkFolder() { return inProgramFolder(u"WORK/"); }
 QString SignFolder() { return inProgramFolder(u"署名/"); }
 QString EnvelopeFileSuffix() { return QStringLiteral(".rcpt"); }
+bool KeepsEnvelopes(int box) { return box == MailBoxes::kSend || box == MailBoxes::kSent; }
+QString EnvelopeFileOf(int box, const QString& msid) { return MailBoxPath(box) + msid + EnvelopeFileSuffix(); }
 
 bool IsHandInFileName(const QString& name) {
     QStringView mail(name);

@@ -17,9 +17,13 @@ QString SoundFolder();
 QString PictureFolder();
 
 // The ending of the file that lies beside a mail a member's client handed
-// in while it waits in 送信: "<MSID>.rcpt", its envelope recipients. It is
-// never a mail of its own.
+// in, in 送信 while it waits and in 送信済 once sent: "<MSID>.rcpt", its
+// envelope recipients. It is never a mail of its own.
 QString EnvelopeFileSuffix();
+// Whether box's folder keeps envelopes beside its mails (送信 and 送信済).
+bool KeepsEnvelopes(int box);
+// The envelope of the mail stored as msid in box.
+QString EnvelopeFileOf(int box, const QString& msid);
 // A file of a mail a member's client is handing in, in 送信 while its client
 // waits for the answer: the local SMTP server's temporary file
 // ("SSM1A2F.TMP"), the envelope beside it ("SSM1A2F.TMP.rcpt") and the main

@@ -368,9 +368,10 @@ void ConsistencyRebuild::mailFileChkBox(int b, int box, BoxListings& boxes, bool
         // program's until its client hears it taken; what a killed hand-in
         // left goes at the next start, unregistered.
         if (b == MailBoxes::kSend && IsHandInFileName(name)) continue;
-        if (b == MailBoxes::kSend && name.endsWith(EnvelopeFileSuffix())) {
+        if (KeepsEnvelopes(b) && name.endsWith(EnvelopeFileSuffix())) {
             // The envelope of a mail a member's client handed in stays
-            // beside its mail; once the mail is gone nothing reads it.
+            // beside its mail, waiting or sent; once the mail is gone
+            // nothing reads it.
             if (!boxes.namesNow(b).contains(name.chopped(EnvelopeFileSuffix().size()))) {
                 QFile::remove(path);
                 boxes.recheck(b, name);

@@ -19,12 +19,16 @@ namespace {
 
 QString recipientKey(const QString& address) { return address.trimmed().toCaseFolded(); }
 
-// Its file lies in 送信 (put in place right before its client heard 250,
-// its row maybe still to come) or its row does (a send run may be moving it).
-bool shareWaits(const QString& id) {
-    if (QFileInfo(RegistLookup::StoredMailPath(MailBoxes::kSend, id)).isFile()) return true;
-    const Table* send = TableList(MailBoxes::kSend);
-    return send && LocalServers::ExactRow(*send, MailRow::kMessageId, id) > 0;
+// 送信 while its file lies there (put in place right before its client
+// heard 250, its row maybe still to come) or its row does (a send run may
+// be moving it); else 送信済 once sent; -1 for a share in neither.
+int shareBox(const QString& id) {
+    for (const int box : {MailBoxes::kSend, MailBoxes::kSent}) {
+        if (QFileInfo(RegistLookup::StoredMailPath(box, id)).isFile()) return box;
+        const Table* table = TableList(box);
+        if (table && LocalServers::ExactRow(*table, MailRow::kMessageId, id) > 0) return box;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -36,22 +40,24 @@ Share Judge(const QString& msid, const QStringList& recipients) {
     int next = 2;
     for (; LVBaseModule::FindMailFolder(ShareId(msid, next), 0, 0) != MailBoxes::kNoMailBox; ++next)
         ids << ShareId(msid, next);
+    Share share;
     QSet<QString> had;
-    bool anyWaiting = false;
+    bool anyShare = false;
     for (const QString& id : ids) {
-        if (!shareWaits(id)) continue;
-        anyWaiting = true;
-        const QString envelope = RegistLookup::StoredMailPath(MailBoxes::kSend, id) + EnvelopeFileSuffix();
-        if (!QFileInfo(envelope).isFile()) return {};
+        const int box = shareBox(id);
+        if (box < 0) continue;
+        anyShare = true;
+        share.waiting = share.waiting || box == MailBoxes::kSend;
+        const QString envelope = EnvelopeFileOf(box, id);
+        if (!QFileInfo(envelope).isFile()) return {QString(), {}, share.waiting};
         for (const QString& address : SmtpEnvelope::ReadRecipients(envelope)) had.insert(recipientKey(address));
     }
-    Share share;
     for (const QString& address : recipients)
         if (!had.contains(recipientKey(address))) share.recipients << address;
-    if (!anyWaiting) {
+    if (!anyShare) {
         share.id = msid;
     } else if (!share.recipients.isEmpty()) {
-        share.id = shareWaits(msid) ? ShareId(msid, next) : msid;
+        share.id = shareBox(msid) >= 0 ? ShareId(msid, next) : msid;
     }
     return share;
 }

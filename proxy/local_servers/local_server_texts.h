@@ -34,6 +34,9 @@ inline const QString kReplaced = QStringLiteral("既に登録されているの�
 // Our own: the same mail waits in 送信 already (a client that did not hear
 // it taken hands it in again); nothing more is filed.
 inline const QString kAlreadyWaiting = QStringLiteral("同じメールが既に送信を待っています");
+// Our own: the same mail went to the provider already, to every recipient
+// this hand-in names; nothing is filed or sent again.
+inline const QString kAlreadySent = QStringLiteral("同じメールは既に送信しました");
 
 // A mail the local POP3 server could not copy for its client (logged; the
 // mail waits for the next check); the copy's path and the cause follow.

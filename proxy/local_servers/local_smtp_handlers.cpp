@@ -165,10 +165,11 @@ void LocalServerHandlers::SSMTPRecvNote(const QString& sockNo, const QString&, c
         mailId, SmtpEnvelope::Merge(SmtpEnvelope::ReadRecipients(path + SmtpServerTexts::RecipientFileSuffix), blind));
     if (share.id.isEmpty()) {
         // A client that did not hear 250 hands the same mail in again, to no
-        // recipient a waiting share of it lacks: it is filed once.
+        // recipient a share of it, waiting or sent, lacks: it is filed and
+        // sent once.
         SmtpServerLV.removeRow(row);
         QFile::remove(copy);
-        answer(EngineAnswers::FilingResult(sockNo, true, T::kAlreadyWaiting));
+        answer(EngineAnswers::FilingResult(sockNo, true, share.waiting ? T::kAlreadyWaiting : T::kAlreadySent));
         return;
     }
     // A share of the mail goes to its own recipients alone.

@@ -18,4 +18,10 @@ inline const QString kScriptNotWritten =
 inline const QString kSentNotFiled =
     QStringLiteral("送信したメールを［送信済］に移せません。移せるまで、このメールは二度と送りません：");
 
+// The recipients of a sent mail a member's client handed in, kept beside it
+// in 送信済: without them the mail is taken to have reached everyone, and
+// the same mail handed in again is never sent.
+inline const QString kEnvelopeNotKept = QStringLiteral(
+    "送信したメールの宛先一覧を［送信済］に書き込めません。このメールがメールソフトからもう一度渡されても、送りません：");
+
 }  // namespace SendTexts

@@ -36,6 +36,17 @@ int SendRowOf(const Table& send, const QString& msid) {
     return 0;
 }
 
+// The envelope of a mail a member's client handed in goes with it into
+// 送信済, written there before the mail moves: a client that did not hear
+// 250 before a kill hands the mail in again, and only the envelope says
+// whom it already reached. True when written there; a write that failed is
+// told.
+bool EnvelopeKeptInSent(const QString& msid) {
+    QFile waiting(EnvelopeRecipientsFile(msid));
+    return waiting.open(QIODevice::ReadOnly) &&
+           WriteFileTold(EnvelopeFileOf(MailBoxes::kSent, msid), waiting.readAll(), SendTexts::kEnvelopeNotKept);
+}
+
 }  // namespace
 
 bool SentMailFile(const QString& msid) {
@@ -44,12 +55,16 @@ bool SentMailFile(const QString& msid) {
     const int row = send ? SendRowOf(*send, msid) : 0;
     // A file without its row is the rebuild's to mend; it is sent by no run.
     if (row == 0) return false;
+    const bool envelopeKept = EnvelopeKeptInSent(msid);
     bool progress = false;
     int cause = 0;
     const BoxMoves::BoxMove moved =
         BoxMoves::MailBoxIdou(progress, MailBoxes::kSend, MailBoxes::kSent, row, 0, 0, &cause);
     const bool filed = moved == BoxMoves::BoxMove::Moved;
-    if (filed) QFile::remove(EnvelopeRecipientsFile(msid));
+    if (filed)
+        QFile::remove(EnvelopeRecipientsFile(msid));
+    else if (envelopeKept)
+        QFile::remove(EnvelopeFileOf(MailBoxes::kSent, msid));
     TellSaveOutcome(MailBoxPath(MailBoxes::kSent) + msid, SendTexts::kSentNotFiled, filed ? 0 : cause ? cause : EIO);
     return filed;
 }

@@ -74,9 +74,7 @@ bool WriteBody(Table& staging, int row, const QString& sender, const QString& pa
 
 QString SmtpBodyFile(const QString& msid) { return EngineWorkFolder() + msid + QStringLiteral(".smtp"); }
 
-QString EnvelopeRecipientsFile(const QString& msid) {
-    return MailBoxPath(MailBoxes::kSend) + msid + EnvelopeFileSuffix();
-}
+QString EnvelopeRecipientsFile(const QString& msid) { return EnvelopeFileOf(MailBoxes::kSend, msid); }
 
 QStringList EnvelopeRecipients(const QString& msid) {
     return SmtpEnvelope::ReadRecipients(EnvelopeRecipientsFile(msid));

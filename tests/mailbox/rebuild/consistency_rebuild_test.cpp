@@ -212,31 +212,35 @@ TEST_F(RebuildStation, ADraftWithoutSenderGetsItsRowInTheMemoBox) {
 }
 
 // A mail a member's client handed in waits in 送信 with its envelope beside
-// it: the envelope is no mail without its row, at the start's check or in
-// the rebuild, which keeps it; one whose mail has gone is removed. A real
-// row-less mail beside them is still found and registered.
+// it, and keeps it in 送信済 once sent: the envelope is no mail without its
+// row, at the start's check or in the rebuild, which keeps it; one whose
+// mail has gone is removed. A real row-less mail beside them is still found
+// and registered.
 TEST_F(RebuildStation, TheEnvelopeBesideAHandedInMailIsNoMailOfItsOwn) {
-    const QString waiting = QStringLiteral("0123456789abcdef0123456789abcdef");
     const QString envelope = EnvelopeFileSuffix();
-    mailRow(MailBoxes::kSend, waiting);
-    mailFile(MailBoxPath(MailBoxes::kSend) + waiting);
-    mailFile(MailBoxPath(MailBoxes::kSend) + waiting + envelope, "friend@example.org\r\n");
-    mailFile(MailBoxPath(MailBoxes::kSend) + QStringLiteral("GONE") + envelope, "friend@example.org\r\n");
-    EXPECT_EQ(ConsistencyRebuild::DamageFound(), QString());
+    for (const int box : {MailBoxes::kSend, MailBoxes::kSent}) {
+        const QString mail = QStringLiteral("0123456789abcdef0123456789abcde") + QString::number(box);
+        mailRow(box, mail);
+        mailFile(MailBoxPath(box) + mail);
+        mailFile(MailBoxPath(box) + mail + envelope, "friend@example.org\r\n");
+        mailFile(MailBoxPath(box) + QStringLiteral("GONE") + envelope, "friend@example.org\r\n");
+        EXPECT_EQ(ConsistencyRebuild::DamageFound(), QString()) << box;
 
-    mailFile(MailBoxPath(MailBoxes::kSend) + QStringLiteral("STRAY"),
-             "From: taro@example.jp\r\nTo: friend@example.org\r\nSubject: stray\r\n\r\nx\r\n");
-    EXPECT_EQ(ConsistencyRebuild::DamageFound(),
-              QStringLiteral("一覧にないメールファイルが1件あります。データの更新を行います。"));
+        mailFile(MailBoxPath(box) + QStringLiteral("STRAY"),
+                 "From: taro@example.jp\r\nTo: friend@example.org\r\nSubject: stray\r\n\r\nx\r\n");
+        EXPECT_EQ(ConsistencyRebuild::DamageFound(),
+                  QStringLiteral("一覧にないメールファイルが1件あります。データの更新を行います。"))
+            << box;
 
-    EXPECT_EQ(ConsistencyRebuild(calls).MailFileChk(-1), -1);
-    QStringList rows = ids(MailBoxes::kSend);
-    ASSERT_TRUE(rows.removeOne(waiting));
-    ASSERT_EQ(rows.size(), 1) << "the stray is registered";
-    QStringList kept{waiting, waiting + envelope, rows[0]};
-    kept.sort();
-    EXPECT_EQ(files(MailBoxes::kSend), kept);
-    EXPECT_EQ(ConsistencyRebuild::DamageFound(), QString());
+        EXPECT_EQ(ConsistencyRebuild(calls).MailFileChk(-1), -1) << box;
+        QStringList rows = ids(box);
+        ASSERT_TRUE(rows.removeOne(mail)) << box;
+        ASSERT_EQ(rows.size(), 1) << box << ": the stray is registered";
+        QStringList kept{mail, mail + envelope, rows[0]};
+        kept.sort();
+        EXPECT_EQ(files(box), kept) << box;
+        EXPECT_EQ(ConsistencyRebuild::DamageFound(), QString()) << box;
+    }
 }
 
 // While a member's client hands a mail in, 送信 holds the local SMTP

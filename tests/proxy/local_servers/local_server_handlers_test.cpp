@@ -13,8 +13,11 @@
 #include "platform/cp932.h"
 #include "platform/no_replace_file.h"
 #include "proxy/core/proxy_options.h"
+#include "proxy/local_servers/hand_in_shares.h"
 #include "proxy/local_servers/local_server_handlers.h"
 #include "proxy/local_servers/local_server_texts.h"
+#include "proxy/send/send_texts.h"
+#include "proxy/send/sent_mark_filing.h"
 #include "tests/maillib/postpet/pet_mail.h"
 #include "tests/maillib/regist/station_boxes.h"
 
@@ -540,8 +543,7 @@ TEST_F(LocalSmtpFilingTest, OnlyATemporaryFileOfTheServerInTheSendBoxIsTaken) {
 }
 
 // A client that did not hear 250 hands the same mail in again: while it
-// waits in 送信 nothing more is filed; once sent, it is filed anew in place
-// of the sent one.
+// waits in 送信 nothing more is filed.
 TEST_F(LocalSmtpFilingTest, TheSameMailHandedInAgainIsStoredOnce) {
     const QByteArray mail = "From: taro@example.jp\r\nTo: a@example.org\r\nMessage-Id: <7@example.jp>\r\n"
                             "Date: Mon, 14 Dec 2026 10:00:00 +0900\r\n\r\nx\r\n";
@@ -554,19 +556,66 @@ TEST_F(LocalSmtpFilingTest, TheSameMailHandedInAgainIsStoredOnce) {
     EXPECT_EQ(indexIds(2), QStringList{msid});
     EXPECT_EQ(sendBoxFiles(), (QStringList{msid, msid + ".rcpt"}));
     EXPECT_TRUE(hiddenFiles().isEmpty()) << hiddenFiles().join(u' ').toStdString();
+}
 
-    // Sent: its row and file in 送信済, its envelope gone.
-    Table& sent = station.box(3);
-    LVModule::CopyRow(sent, station.box(2), 1, -1, -1);
-    station.box(2).removeRow(1);
-    ASSERT_TRUE(QFile::rename(MailBoxPath(2) + msid, MailBoxPath(3) + msid));
-    ASSERT_TRUE(QFile::remove(MailBoxPath(2) + msid + ".rcpt"));
-    handIn(mail, "a@example.org\r\n");
-    EXPECT_EQ(lastAnswer().section(u'\t', 0, 3), Text("RES\t2\tOK\t既に登録されているので過去のデータを削除し新規登録します"));
-    EXPECT_EQ(station.box(2).rowCount(), 1);
-    EXPECT_EQ(sent.rowCount(), 0);
-    EXPECT_TRUE(QFile::exists(MailBoxPath(2) + msid));
-    EXPECT_FALSE(QFile::exists(MailBoxPath(3) + msid));
+// A kill can end the engine after it put a hand-in in place, before its
+// client heard 250; a send run then sends the mail, and the client hands it
+// in again. Sent, the mail keeps its envelope beside it in 送信済, so the
+// hand-in again reaches none of its recipients twice, while a recipient the
+// sent mail lacked still gets a share of its own. A sent mail whose envelope
+// could not be kept (told) is taken to have reached everyone.
+TEST_F(LocalSmtpFilingTest, AMailHandedInAgainOnceSentGoesOnlyToRecipientsItLacked) {
+    static QStringList told;
+    told.clear();
+    InstallFileFailureTeller([](const QString& text) { told << text; });
+    struct Case {
+        const char* name;
+        bool envelopeNotKept;
+        QByteArray again;      // the recipients of the hand-in again
+        QByteArray newShare;   // the envelope of the share it adds; empty: none
+    };
+    const Case cases[] = {
+        {"same recipients", false, "B@example.org\r\na@example.org\r\n", ""},
+        {"one added", false, "a@example.org\r\nc@example.org\r\n", "c@example.org\r\n"},
+        {"envelope not kept", true, "a@example.org\r\nc@example.org\r\n", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QByteArray mail = "From: taro@example.jp\r\nTo: a@example.org\r\nMessage-Id: <again" +
+                                QByteArray::number(++n) + "@example.jp>\r\n\r\nx\r\n";
+        handIn(mail, "a@example.org\r\nb@example.org\r\n");
+        ASSERT_EQ(station.box(2).rowCount(), 1) << c.name;
+        const QString msid = station.box(2).cell(1, MailRow::kMessageId);
+        const QString sentEnvelope = MailBoxPath(3) + msid + ".rcpt";
+        if (c.envelopeNotKept) {
+            ASSERT_TRUE(QDir().mkpath(sentEnvelope + "/in-the-way"));
+        }
+        ASSERT_TRUE(SendRun::SentMailFile(msid)) << c.name;
+        EXPECT_TRUE(sendBoxFiles().isEmpty()) << c.name;
+        if (c.envelopeNotKept) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].startsWith(SendTexts::kEnvelopeNotKept + sentEnvelope + "（")) << told[0].toStdString();
+        } else {
+            EXPECT_EQ(station.folder().get(QStringLiteral("送信済/") + msid + ".rcpt"),
+                      QByteArray("a@example.org\r\nb@example.org\r\n"))
+                << c.name;
+        }
+
+        handIn(mail, c.again);
+        EXPECT_TRUE(QFile::exists(MailBoxPath(3) + msid)) << c.name << ": the sent mail stays";
+        EXPECT_EQ(station.box(3).cell(station.box(3).rowCount(), MailRow::kMessageId), msid) << c.name;
+        if (c.newShare.isEmpty()) {
+            EXPECT_EQ(lastAnswer(), Text("RES\t2\tOK\t同じメールは既に送信しました")) << c.name;
+            EXPECT_EQ(station.box(2).rowCount(), 0) << c.name;
+            continue;
+        }
+        const QString share = HandInShares::ShareId(msid, 2);
+        ASSERT_EQ(station.box(2).rowCount(), 1) << c.name;
+        EXPECT_EQ(station.box(2).cell(1, MailRow::kMessageId), share) << c.name;
+        EXPECT_EQ(station.folder().get(QStringLiteral("送信/") + share + ".rcpt"), c.newShare) << c.name;
+        ASSERT_TRUE(SendRun::SentMailFile(share)) << c.name;
+    }
+    EXPECT_TRUE(hiddenFiles().isEmpty()) << hiddenFiles().join(u' ').toStdString();
 }
 
 // A client hands one mail in once for each share of its recipients (the

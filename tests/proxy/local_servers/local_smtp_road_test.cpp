@@ -5,17 +5,20 @@
 // it reaches 送信 or 受信. A mail takes 100 recipients and a limited size; a
 // mail refused to its client is never filed; lone CRs and LFs leave the
 // station as CR LF, and a dot line ended by one keeps its dot; a mail handed
-// in over several envelopes reaches each recipient once.
+// in over several envelopes, or again once it was sent, reaches each
+// recipient once.
 #include "tests/proxy/local_servers/local_road_fixture.h"
 #include "tests/support/local_accounts.h"
 #include "tests/support/smtp_road_peer.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QMap>
 #include <QSet>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -202,6 +205,39 @@ TEST_F(LocalSmtpRelayRoad, EveryRecipientOfAMailHandedInInSharesGetsItOnce) {
     for (const QString& address : expected)
         if (!copies.contains(address)) wrong << address + QStringLiteral(" got none");
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u", ").toStdString();
+}
+
+// A client that did not hear 250 (a kill ended the engine right after it
+// put the mail in place) hands the mail in again after a send run took it
+// out: the station finds it sent to those recipients and sends it to none of
+// them again, while a recipient the sent mail lacked still gets it.
+TEST_F(LocalSmtpRelayRoad, AMailHandedInAgainOnceSentGoesOnlyToTheRecipientsItLacked) {
+    QTemporaryDir work;
+    const QString path = work.filePath(QStringLiteral("again.eml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("From: taro@example.jp\r\nTo: a@example.org\r\nSubject: again\r\nMessage-ID: <again@example.jp>\r\n"
+               "Date: Thu, 17 Dec 2026 10:00:00 +0900\r\n\r\nhello\r\n");
+    file.close();
+    const QString smtp = QString::number(smtpPort);
+    const auto sendAll = [&](int received) {
+        kivotest::PopUpSlot popUp;
+        return popUp.command(QStringLiteral("Command\tSEND\t")) &&
+               EventWait::until([&] { return provider.received() == received && IndexIds(2).isEmpty(); },
+                                kivotest::kRoadWaitMs);
+    };
+
+    EXPECT_EQ(client({"send", smtp, "taro@example.jp", path, "a@example.org", "b@example.org"}), "sent 0 refused");
+    ASSERT_EQ(IndexIdsOnce(2, 1).size(), 1);
+    ASSERT_TRUE(sendAll(1));
+    EXPECT_EQ(client({"send", smtp, "taro@example.jp", path, "b@example.org", "a@example.org"}), "sent 0 refused");
+    EXPECT_EQ(client({"send", smtp, "taro@example.jp", path, "a@example.org", "c@example.org"}), "sent 0 refused");
+    ASSERT_EQ(IndexIdsOnce(2, 1).size(), 1);
+    ASSERT_TRUE(sendAll(2));
+    EXPECT_EQ(provider.envelope(2), QStringList({"taro@example.jp", "c@example.org"}));
+    EventWait::pumpFor(2000);
+    EXPECT_EQ(provider.received(), 2);
+    EXPECT_EQ(IndexIds(3).size(), 2);
 }
 
 }  // namespace

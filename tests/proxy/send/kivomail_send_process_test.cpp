@@ -157,6 +157,7 @@ TEST_F(KivoMailSendProcess, AMailHandedInWithBlindRecipientsAloneIsSentToThem) {
     EXPECT_TRUE(EventWait::until([&] { return ids(MailBoxes::kSend).isEmpty(); }, 30000));
     EXPECT_FALSE(folder.get(QStringLiteral("送信済/") + msid).isEmpty());
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("送信/") + msid + ".rcpt")));
+    EXPECT_EQ(folder.get(QStringLiteral("送信済/") + msid + ".rcpt"), "a@example.com\r\nb@example.com\r\n");
 }
 
 // A member's client writes display names as encoded words, here of

@@ -2,6 +2,7 @@
 // server receives is the composed mail byte for byte, each accepted mail
 // moves to the sent box, and a refused or unsent one stays with its row.
 #include "foundation/files/file_notice_hook.h"
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_file.h"
 #include "proxy/send/partial_split.h"
 #include "proxy/send/send_texts.h"
@@ -206,6 +207,9 @@ TEST_F(SendRoad, TheRecipientsTheLocalServerKeptAreTheRcptList) {
     EXPECT_EQ(peer.envelope(1), QStringList({"taro@example.jp", "a@example.com", "blind@example.com"}));
     EXPECT_TRUE(inBox(MailBoxes::kSent, "ENV1"));
     EXPECT_FALSE(QFile::exists(SendRun::EnvelopeRecipientsFile("ENV1")));
+    QFile kept(EnvelopeFileOf(MailBoxes::kSent, "ENV1"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the envelope goes with its mail";
+    EXPECT_EQ(kept.readAll(), "a@example.com\r\nblind@example.com\r\n");
 }
 
 TEST_F(SendRoad, ARunWhileTheAccountsConnectionIsPendingFollowsItsEnd) {
