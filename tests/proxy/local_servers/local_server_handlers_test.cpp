@@ -581,8 +581,10 @@ TEST_F(LocalSmtpFilingTest, AMailHandedInAgainOnceSentGoesOnlyToRecipientsItLack
     };
     int n = 0;
     for (const Case& c : cases) {
+        // Dated, as a client writes it: the station would date it at each hand-in.
         const QByteArray mail = "From: taro@example.jp\r\nTo: a@example.org\r\nMessage-Id: <again" +
-                                QByteArray::number(++n) + "@example.jp>\r\n\r\nx\r\n";
+                                QByteArray::number(++n) +
+                                "@example.jp>\r\nDate: Mon, 14 Dec 2026 10:00:00 +0900\r\n\r\nx\r\n";
         handIn(mail, "a@example.org\r\nb@example.org\r\n");
         ASSERT_EQ(station.box(2).rowCount(), 1) << c.name;
         const QString msid = station.box(2).cell(1, MailRow::kMessageId);
