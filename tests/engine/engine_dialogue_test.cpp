@@ -277,6 +277,9 @@ TEST_F(EngineDialogue, UnknownKindGetsNoAnswer) {
 }
 
 TEST_F(EngineDialogue, NamedKindNotBuiltEndsInError) {
+    // An engine without its send session: a suite run before in this process
+    // may have given the kind its runner.
+    SessionKinds::Unregister(QStringLiteral("CSMTP"));
     main.send(command(QStringLiteral("csmtp1"), QStringLiteral("0002"), QStringLiteral("8")));
     EXPECT_TRUE(main.engineSays("csmtp1\tOK\t0\t0002\t0"));
     EXPECT_TRUE(main.engineSays("csmtp1\tSingleEnd\t0\t0002\t32776"));
