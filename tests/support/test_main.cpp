@@ -1,6 +1,6 @@
 // main() of every test program: Qt runs offscreen and every test process gets
-// a settings, runtime and data folder of its own, so tests never touch a real
-// user's settings or mail.
+// a settings, runtime, data and desktop settings folder of its own, so tests
+// never touch a real user's settings or mail.
 #include "foundation/files/file_notice_hook.h"
 #include "foundation/ui/msg_out_module.h"
 
@@ -18,6 +18,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", settingsDir.path().toUtf8());
     QTemporaryDir dataHome;  // the data folder of a test without an override lies in it
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    // The desktop's own settings too: a station registers itself as the
+    // default mail program in its list of defaults, and stations of tests
+    // run side by side rewrote one list under each other.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
 
     // The browser engine of the mail view refuses to start as root with its
     // sandbox on; the tests run as root in containers.
