@@ -43,10 +43,12 @@ Share Judge(const QString& msid, const QStringList& recipients) {
     Share share;
     QSet<QString> had;
     bool anyShare = false;
+    bool mailItselfKept = false;  // the share under the mail's own id
     for (const QString& id : ids) {
         const int box = shareBox(id);
         if (box < 0) continue;
         anyShare = true;
+        mailItselfKept = mailItselfKept || id == msid;
         share.waiting = share.waiting || box == MailBoxes::kSend;
         const QString envelope = EnvelopeFileOf(box, id);
         if (!QFileInfo(envelope).isFile()) return {QString(), {}, share.waiting};
@@ -57,7 +59,7 @@ Share Judge(const QString& msid, const QStringList& recipients) {
     if (!anyShare) {
         share.id = msid;
     } else if (!share.recipients.isEmpty()) {
-        share.id = shareBox(msid) >= 0 ? ShareId(msid, next) : msid;
+        share.id = mailItselfKept ? ShareId(msid, next) : msid;
     }
     return share;
 }

@@ -87,10 +87,6 @@ QString receivedMailFile(const QString& mailFile) {
     return path;
 }
 
-QString envelopeFile(const QString& msid) {
-    return MailBoxPath(MailBoxes::kSend) + msid + SmtpServerTexts::RecipientFileSuffix;
-}
-
 }  // namespace
 
 // The same mail stored in another box gives way to the one handed in again:
@@ -246,7 +242,7 @@ void LocalServerHandlers::takeBack(int row, const Filing& filing) {
     // still need it.
     for (const Filing& other : filings_)
         if (other.msid == filing.msid) return;
-    QFile::remove(envelopeFile(filing.msid));
+    QFile::remove(EnvelopeFileOf(MailBoxes::kSend, filing.msid));
 }
 
 void LocalServers::HandInLeftoversRemove() {
