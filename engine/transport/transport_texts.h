@@ -35,8 +35,8 @@ inline const QString TerminatorError = QStringLiteral("[%1]<データ送信終�
 inline const QString ConnectOk = QStringLiteral("Connect OK");
 inline const QString CloseOk = QStringLiteral("Close OK");
 
-// Our own texts: a line longer than we take, a peer that closed in the middle
-// of a reply, a body file that could not be written, and a probe that cannot
+// Logged for a line longer than we take, a peer that closed in the
+// middle of a reply, a body file that could not be written, and a probe that cannot
 // open an ICMP socket on this machine.
 inline const QString LineTooLong = QStringLiteral("<受信行が長すぎます(64KiB超)>");
 inline const QString ReplyTooLong = QStringLiteral("<応答が長すぎます>");
@@ -44,18 +44,18 @@ inline const QString PeerClosedMidReply = QStringLiteral("<応答の途中で切
 inline const QString FileWriteError = QStringLiteral("<File Write Err>");
 inline const QString ProbeUnavailable =
     QStringLiteral("ICMPソケットが使えないため先頭のアドレスを使用します->[%1]");
-// Our own: a local client turned away because the clients of its local
+// Logged for a local client turned away because the clients of its local
 // account hold their share of the local servers' places.
 inline const QString AccountShareTaken =
     QStringLiteral("ローカルアカウント %1 の接続が割り当て分に達しているため断りました");
-// Our own: whose program holds the loopback address and port a local server
-// could not open, that the server waits for it, and that it is the server's
-// now.
+// Logged to say whose program holds the loopback address and port a local
+// server could not open, that the server waits for it, and that it is the
+// server's now.
 inline const QString PortHeldBy = QStringLiteral("ポート %1 はローカルアカウント %2 のプログラムが使用しています");
 inline const QString PortAwaited = QStringLiteral("ポート %1 が空きしだい待ち受けます");
 inline const QString PortTakenBack = QStringLiteral("ポート %1 が空いたので待ち受けを始めました");
-// Our own: a mail's end line held back, since no main program could file
-// the mail as sent (the provider keeps nothing; the mail waits in 送信).
+// Logged when a mail's end line is held back, since no main program could
+// file the mail as sent (the provider keeps nothing; the mail waits in 送信).
 inline const QString EndLineHeld =
     QStringLiteral("<KivoMailが応答しないため、メールの終わりを送らずに切断します>");
 

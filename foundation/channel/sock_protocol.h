@@ -41,7 +41,7 @@ inline const QString UidlChk = QStringLiteral("UidlChk");
 inline const QString MailChk = QStringLiteral("MailChk");
 inline const QString MAILNote = QStringLiteral("MAILNote");
 inline const QString SENDNote = QStringLiteral("SENDNote");
-// Our own request: a send session is about to send a mail's end line
+// The request of a send session about to send a mail's end line
 // ("EndLineChk", SockNo, account id, MSID). Only a main program that answers
 // "RES" OK within kEndLineCheckWaitMs, and is not ending, can file the mail;
 // without that answer the end line never goes out.
@@ -51,12 +51,12 @@ inline const QString APOPChk = QStringLiteral("APOPChk");
 inline const QString DELENote = QStringLiteral("DELENote");
 inline const QString RenewReq = QStringLiteral("RenewReq");
 inline const QString RECVNote = QStringLiteral("RECVNote");
-// Our own notice, answered by nobody: the local SMTP server is through with a
+// A notice answered by nobody: the local SMTP server is through with a
 // mail it asked the main program to file ("RECVEnd", SockNo, the mail's
 // temporary file as RECVNote named it, "OK" when the client was answered
 // that the mail is taken, else "NG"), so the main program settles its filing.
 inline const QString RECVEnd = QStringLiteral("RECVEnd");
-// Our own notice, answered by nobody: the local POP3 server refused a login
+// A notice answered by nobody: the local POP3 server refused a login
 // unchecked ("LoginRefused", SockNo, user name, the client's local account).
 inline const QString LoginRefused = QStringLiteral("LoginRefused");
 
@@ -64,11 +64,11 @@ inline const QString LoginRefused = QStringLiteral("LoginRefused");
 inline const QString LogSessionStart = QStringLiteral("%1開始");
 inline const QString LogSessionEnd = QStringLiteral("%1終了\tUseTime=%2[sec]");
 inline const QString LogNoFreeThread = QStringLiteral("スレッドに空きがありません");
-// Our own: log lines left out while the main program was slow to read them.
+// Logged for the log lines left out while the main program was slow to read them.
 inline const QString LogLinesLeftOut = QStringLiteral("ログが多すぎるため %1 行を省略しました");
 inline const QString LogServerClose = QStringLiteral("サーバーを終了します。");
 
-// Our own log texts: a kind the protocol names whose session is not built
+// Logged for a kind the protocol names whose session is not built
 // into this engine, and a command naming a work folder outside the station.
 inline const QString LogKindMissing = QStringLiteral("%1: このセッション種別は使えません");
 inline const QString LogWorkFolderRefused = QStringLiteral("%1: 作業フォルダーが不正です [%2]");

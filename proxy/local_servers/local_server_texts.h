@@ -12,12 +12,14 @@ inline const QString kPop3Name = QStringLiteral("ＰＯＰ３");
 inline const QString kPortInUseHead = QStringLiteral("のポートアドレス[");
 inline const QString kPortInUseMiddle = QStringLiteral("]は既に使用されています。");
 inline const QString kPortInUseTail = QStringLiteral("\r\n変更してください");
-// Our own: the local account whose program holds the port. Another
-// account's program on the family's port hears the family's passwords.
+// The port-in-use message's line naming the local account whose program
+// holds the port. Another account's program on the family's port hears the
+// family's passwords.
 inline const QString kPortHolder = QStringLiteral(
     "\r\n使用しているのは、このパソコンのローカルアカウント %1 のプログラムです。");
-// Our own: the loopback addresses it holds. A client set to "localhost" may
-// try either, and reach that program instead of the station.
+// Its line naming the loopback addresses that program holds. A client set
+// to "localhost" may try either, and reach that program instead of the
+// station.
 inline const QString kPortAddresses = QStringLiteral(
     "\r\n使用されているアドレスは %1 です。「localhost」に設定したメールソフトは、"
     "このプログラムに接続することがあります。");
@@ -31,10 +33,10 @@ inline const QString kKindSmtpServer = QStringLiteral("SSMTP");
 inline const QString kNewMail = QStringLiteral("新規登録です");
 inline const QString kBadMail = QStringLiteral("データが不正と思われますのでデータは破棄します");
 inline const QString kReplaced = QStringLiteral("既に登録されているので過去のデータを削除し新規登録します");
-// Our own: the same mail waits in 送信 already (a client that did not hear
+// The notice of a mail that waits in 送信 already (a client that did not hear
 // it taken hands it in again); nothing more is filed.
 inline const QString kAlreadyWaiting = QStringLiteral("同じメールが既に送信を待っています");
-// Our own: the same mail went to the provider already, to every recipient
+// The notice of a mail that went to the provider already, to every recipient
 // this hand-in names; nothing is filed or sent again.
 inline const QString kAlreadySent = QStringLiteral("同じメールは既に送信しました");
 
@@ -66,7 +68,8 @@ inline const QString kGuessingNotice = QStringLiteral(
     "このパソコンのローカルアカウント %2 のプログラムが、ユーザー %3 のパスワードを当てようとしているおそれがあります。\r\n"
     "心当たりがなければ、そのプログラムを止めてください。");
 
-// Our own log lines.
+// Log lines of the local SMTP server's handlers: a file outside 送信 refused, and a
+// mail whose client could not be told it was taken, taken back.
 inline const QString kLogPathRefused = QStringLiteral("ローカルSMTP: 送信ホルダー外のファイルは扱いません [%1]");
 inline const QString kLogTakenBack =
     QStringLiteral("ローカルSMTP: メールソフトに受け取りを伝えられなかったメールを取り消しました【%1】");

@@ -9,7 +9,7 @@ namespace SmtpClientTexts {
 
 inline const QString ErrorReply = QStringLiteral("[%1]エラー応答です");
 inline const QString Done = QStringLiteral("SMTPクライアント正常終了しました");
-// Our own: the lasting mark of a mail the server took could not be written
+// Logged when the lasting mark of a mail the server took could not be written
 // (the mail is filed only when the main program hears of it).
 inline const QString MarkNotWritten = QStringLiteral("送信済みの印を書き込めません：%1");
 

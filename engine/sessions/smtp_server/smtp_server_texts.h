@@ -11,7 +11,7 @@ namespace SmtpServerTexts {
 
 inline const QString Started = QStringLiteral("SMTPサーバースレッドが起動しました");
 inline const QString Done = QStringLiteral("SMTPサーバースレッドが正常終了しました");
-// Our own: the recipients of a received mail could not be put beside it.
+// Logged when the recipients of a received mail could not be put beside it.
 inline const QString RecipientFileError = QStringLiteral("<RCPT File Write Err>");
 
 inline const QString Greeting = QStringLiteral("220 SMTPZahoServer(Ver2.00) at localhost ready\r\n");
@@ -28,22 +28,23 @@ inline const QString Unknown = QStringLiteral("200 [%1]unkown command\r\n");
 inline const QString Received = QStringLiteral("250 mail Reecved OK\r\n");
 inline const QString RegistNg = QStringLiteral("343 mail Regist NG\r\n");
 inline const QString Syntax = QStringLiteral("500 Syntax error, Command unrecognized\r\n");
-// Our own: the answer to a client given no place, before it is closed
+// The answer to a client given no place, before it is closed
 // (RFC 5321's 421, service not available).
 inline const QString NoPlace = QStringLiteral("421 all connections in use, try again later\r\n");
-// Our own: an argument holding a TAB, CR, LF or NUL.
+// The answer to an argument holding a TAB, CR, LF or NUL.
 inline const QString BadArgument = QStringLiteral("501 Syntax error in parameters or arguments\r\n");
-// Our own: MAIL from a local account that may not send (neither the
+// The answer to MAIL from a local account that may not send (neither the
 // station's own nor one that received its mail here lately), with the account.
 inline const QString NotAllowed = QStringLiteral(
     "550 Not accepted from local account %1: only the station's own account, or one that has just logged in to "
     "this station's POP3 server (POP before SMTP), may send\r\n");
-// Our own: a RCPT beyond the recipients one mail takes (RFC 5321 4.5.3.1.10).
+// The answer to a RCPT beyond the recipients one mail takes (RFC 5321 4.5.3.1.10).
 inline const QString TooManyRecipients = QStringLiteral("452 Too many recipients\r\n");
-// Our own: a mail larger than the station takes (RFC 5321 4.5.3.1.10), with its limit in bytes.
+// The answer to a mail larger than the station takes (RFC 5321
+// 4.5.3.1.10), with its limit in bytes.
 inline const QString TooLarge = QStringLiteral("552 Mail too large: this station takes mail of at most %1 bytes\r\n");
 
-// Our own log lines: a client that did not greet in time; a mail refused
+// Log lines: a client that did not greet in time; a mail refused
 // for its local account; a mail larger than the limit; a mail whose filing
 // the main program did not confirm in time, refused.
 inline const QString GreetingTimedOut = QStringLiteral("HELOのないまま時間切れになりました");
@@ -53,7 +54,7 @@ inline const QString SenderRefused = QStringLiteral(
 inline const QString MailTooLarge = QStringLiteral("%1 バイトを超えるメールを断りました");
 inline const QString FilingUnanswered =
     QStringLiteral("メインプログラムの登録が間に合わなかったメールを断りました");
-// Our own log line: the main program's copy of a mail could not be put in
+// Logged when the main program's copy of a mail could not be put in
 // place (it took the copy back first, or the send box refused it).
 inline const QString FilingNotPlaced =
     QStringLiteral("メインプログラムが登録したメールを送信ホルダーに置けなかったので断りました");
