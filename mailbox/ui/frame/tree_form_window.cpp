@@ -773,12 +773,6 @@ void TreeFormWindow::mailPaneReset(bool showMailPanes, bool showSubList) {
     relayout();
 }
 
-void TreeFormWindow::keptRowShow() {
-    panes_->mailView().MailListSelShow(0);
-    // A fill starts the list search from the top, a kept mail shown or not.
-    finder_.PositionSet(0, 0);
-}
-
 void TreeFormWindow::acountUserListSet(int row) {
     settingsLists_.acountUserListSet(shown_, row, subList_);
     lists_.SubColumnsSet(0);
