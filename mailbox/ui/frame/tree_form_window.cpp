@@ -196,8 +196,9 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
         list_.setCurrentRow(row, false);
         routing_.MainClick(shown_.rowCount());
     });
-    connect(listView_, &QAbstractItemView::doubleClicked, this,
-            [this] { routing_.MainDoubleClick(lists_.OpenNodeKind, shown_.rowCount()); });
+    connect(listView_, &QAbstractItemView::doubleClicked, this, [this] {
+        routing_.MainDoubleClick(lists_.OpenNodeKind, shown_.rowCount(), listView_->openHeldMs());
+    });
     connect(listView_, &NodeListView::deletePressed, this,
             [this] { routing_.MainDeleteKey(lists_.OpenNodeKind, shown_.rowCount()); });
     // A click on a row that is current already picks no row: it still names
