@@ -5,6 +5,7 @@
 // client (its program started), and a user of the account list's sub list.
 // The sub list highlights its first user, so ｻﾌﾞﾒﾆｭｰ → 変更 opens that user at
 // once, and the account node keeps counting the accounts.
+#include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/address_row.h"
 #include "foundation/tables/rows/mailer_row.h"
 #include "foundation/tables/rows/user_row.h"
