@@ -112,10 +112,23 @@ protected:
         lastClick_ = at;
         sinceClick_.start();
     }
-    // The dialog of that title came and is drawn; Esc closes it again.
-    bool DialogCameAndCloses(const QString& title) {
+    // Asks until what it asks for comes, as the family asks again: the
+    // station drops a command given while other work holds its token.
+    bool AskedUntil(const std::function<void()>& ask, const std::function<bool()>& came) {
+        constexpr int kAgainMs = 8000;
+        return EventWait::until(
+            [&] {
+                ask();
+                return EventWait::until(came, kAgainMs);
+            },
+            kRoadWaitMs);
+    }
+    // The dialog of that title, asked for until a window of it is made,
+    // comes and is drawn; Esc closes it again.
+    bool DialogOpensAndCloses(const std::function<void()>& ask, const QString& title) {
         xcb_window_t dialog = 0;
-        if (!EventWait::until([&] { return (dialog = screen->find(title)) != 0; }, kRoadWaitMs)) {
+        if (!AskedUntil(ask, [&] { return screen->find(title, false) != 0; }) ||
+            !EventWait::until([&] { return (dialog = screen->find(title)) != 0; }, kRoadWaitMs)) {
             ADD_FAILURE() << title.toStdString() << " did not open; the screen has: "
                           << screen->titles().join(" | ").toStdString();
             return false;
@@ -124,7 +137,7 @@ protected:
             ADD_FAILURE() << title.toStdString() << " is not drawn or takes no keys";
             return false;
         }
-        return EventWait::until([&] { return screen->find(title) == 0; }, kRoadWaitMs) &&
+        return EventWait::until([&] { return screen->find(title, false) == 0; }, kRoadWaitMs) &&
                EventWait::until([&] { return screen->hasFocus(mailbox); }, kRoadWaitMs);
     }
     // The tree walked to the node, the pointer then over the list.
@@ -144,23 +157,24 @@ TEST_F(ListDoubleClickRoad, ADoubleClickOpensTheRowOfEveryList) {
     ASSERT_TRUE(viewer.held());
     ASSERT_TRUE(composer.held());
     ASSERT_TRUE(StartOnTheDesk());
+    const auto asks = [](const kivotest::CompanionSlot& slot, const char* command, const char* msid) {
+        return [&slot, command, msid] {
+            return slot.asked(QString::fromLatin1(command)).join(u' ').contains(QString::fromLatin1(msid));
+        };
+    };
 
     // 受信: the mail goes to the viewer.
     QPoint row = HighlightedIn(MainRows());
     ASSERT_FALSE(row.isNull()) << "受信 highlights no row";
-    DoubleClick(row);
-    const QStringList mail = viewer.request(QStringLiteral("Mail"), 0);
-    EXPECT_TRUE(mail.join(u'\t').contains(QStringLiteral("open1"))) << "the viewer was asked: "
-                                                                   << mail.join(u'\t').toStdString();
+    EXPECT_TRUE(AskedUntil([&] { DoubleClick(row); }, asks(viewer, "Mail", "open1")))
+        << "the viewer was asked: " << viewer.asked(QStringLiteral("Mail")).join(u' ').toStdString();
 
     // メモ帳: the memo goes to the composer to be written on.
     ASSERT_TRUE(Open(QStringLiteral("メモ帳")));
     row = HighlightedIn(MainRows());
     ASSERT_FALSE(row.isNull()) << "メモ帳 highlights no row";
-    DoubleClick(row);
-    const QStringList memo = composer.request(QStringLiteral("Send"), 0);
-    EXPECT_TRUE(memo.join(u'\t').contains(QStringLiteral("memo1"))) << "the composer was asked: "
-                                                                   << memo.join(u'\t').toStdString();
+    EXPECT_TRUE(AskedUntil([&] { DoubleClick(row); }, asks(composer, "Send", "memo1")))
+        << "the composer was asked: " << composer.asked(QStringLiteral("Send")).join(u' ').toStdString();
 
     // アカウント設定: the account's dialog; its users below, the first
     // highlighted: ｻﾌﾞﾒﾆｭｰ → 変更 opens that user and leaves the node's count
@@ -174,18 +188,17 @@ TEST_F(ListDoubleClickRoad, ADoubleClickOpensTheRowOfEveryList) {
         << kivotest::MailboxCaption(*screen).toStdString();
     row = HighlightedIn(MainRows());
     ASSERT_FALSE(row.isNull()) << "アカウント設定 highlights no row";
-    DoubleClick(row);
-    EXPECT_TRUE(DialogCameAndCloses(QStringLiteral("アカウント登録変更画面")));
+    EXPECT_TRUE(DialogOpensAndCloses([&] { DoubleClick(row); }, QStringLiteral("アカウント登録変更画面")));
     const QPoint user = HighlightedIn(SubRows());
     ASSERT_FALSE(user.isNull()) << "the sub list highlights no user";
     kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("sub-list-first-user.png"));
-    const xcb_window_t subMenu = screen->openMenu(mailbox, XK_n, {XK_Alt_L});
-    ASSERT_NE(subMenu, 0u) << "ｻﾌﾞﾒﾆｭｰ did not open";
-    ASSERT_TRUE(screen->menuKey(subMenu, XK_e));
-    EXPECT_TRUE(DialogCameAndCloses(QStringLiteral("ユーザー登録変更画面")));
+    const auto subMenuChange = [&] {
+        const xcb_window_t subMenu = screen->openMenu(mailbox, XK_n, {XK_Alt_L});
+        if (subMenu != 0) screen->menuKey(subMenu, XK_e);
+    };
+    EXPECT_TRUE(DialogOpensAndCloses(subMenuChange, QStringLiteral("ユーザー登録変更画面")));
     EXPECT_TRUE(kivotest::MailboxCaption(*screen).endsWith(oneAccount)) << kivotest::MailboxCaption(*screen).toStdString();
-    DoubleClick(user);
-    EXPECT_TRUE(DialogCameAndCloses(QStringLiteral("ユーザー登録変更画面")));
+    EXPECT_TRUE(DialogOpensAndCloses([&] { DoubleClick(user); }, QStringLiteral("ユーザー登録変更画面")));
 
     // The address book, the users (あいこ first) and the groups: their dialogs.
     struct Dialog {
@@ -199,16 +212,14 @@ TEST_F(ListDoubleClickRoad, ADoubleClickOpensTheRowOfEveryList) {
         ASSERT_TRUE(Open(QString::fromUtf16(d.node)));
         row = HighlightedIn(MainRows());
         ASSERT_FALSE(row.isNull()) << "no row highlighted";
-        DoubleClick(row);
-        EXPECT_TRUE(DialogCameAndCloses(QString::fromUtf16(d.title)));
+        EXPECT_TRUE(DialogOpensAndCloses([&] { DoubleClick(row); }, QString::fromUtf16(d.title)));
     }
 
     // メーラー設定: the mail client starts.
     ASSERT_TRUE(Open(QStringLiteral("メーラー設定")));
     row = HighlightedIn(MainRows());
     ASSERT_FALSE(row.isNull()) << "メーラー設定 highlights no row";
-    DoubleClick(row);
-    EXPECT_TRUE(EventWait::until([&] { return QFile::exists(started()); }, kRoadWaitMs))
+    EXPECT_TRUE(AskedUntil([&] { DoubleClick(row); }, [&] { return QFile::exists(started()); }))
         << "the mail client did not start; KivoMail said: " << station.standardError().toStdString();
 }
 
