@@ -133,12 +133,16 @@ void NodeListView::announcedAfter(const std::function<void()>& handling) {
     announcing_ = true;
     emit rowPicked(row);
     announcing_ = false;
-    if (const int opened = std::exchange(doubleClickedRow_, 0); opened > 0) openRow(opened);
+    if (const int opened = std::exchange(doubleClickedRow_, 0); opened > 0)
+        openRow(opened, doubleClickHeld_.elapsed());
 }
 
-void NodeListView::openRow(int row) {
-    if (const QModelIndex opened = model_->index(row - 1, 0); opened.isValid() && currentIndex().row() == row - 1)
-        emit doubleClicked(opened);
+void NodeListView::openRow(int row, qint64 heldMs) {
+    const QModelIndex opened = model_->index(row - 1, 0);
+    if (!opened.isValid() || currentIndex().row() != row - 1) return;
+    openHeldMs_ = heldMs;
+    emit doubleClicked(opened);
+    openHeldMs_ = 0;
 }
 
 void NodeListView::mousePressEvent(QMouseEvent* event) {
@@ -161,8 +165,9 @@ void NodeListView::mousePressEvent(QMouseEvent* event) {
 // press may have redrawn or refilled already (the mail shown and stamped
 // read, new mail filed meanwhile): it took the second press for a first.
 // A double click that comes while that pick's mail is still being shown
-// opens its row once the showing is over: the station holds its work
-// until then and would drop the open.
+// is told once the showing is over, with the time it was held back: the
+// station holds its work until then and would drop the open, and the open
+// of a mail waits for the showing only so long.
 void NodeListView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex under = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !under.isValid()) {
@@ -176,8 +181,12 @@ void NodeListView::mouseDoubleClickEvent(QMouseEvent* event) {
                           event->pointingDevice());
         mousePressEvent(&press);
     }
-    if (announcing_) doubleClickedRow_ = row + 1;
-    else openRow(row + 1);
+    if (announcing_) {
+        doubleClickedRow_ = row + 1;
+        doubleClickHeld_.start();
+    } else {
+        openRow(row + 1);
+    }
 }
 
 void NodeListView::keyPressEvent(QKeyEvent* event) {

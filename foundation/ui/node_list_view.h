@@ -6,6 +6,7 @@
 // (or as its owner's rule says).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTableView>
 
 #include <functional>
@@ -25,6 +26,10 @@ public:
     // The owner's rule for a click on a column's title (the cell's column);
     // without one the view sorts by the column itself.
     std::function<void(int column)> columnClick;
+    // While doubleClicked is told: how long that double click was held back
+    // because it came while its first press's pick was being announced
+    // (the mail being shown); 0 for one that came after.
+    qint64 openHeldMs() const { return openHeldMs_; }
 
 signals:
     // The user picked a row: every click on a row, current already or not,
@@ -79,5 +84,7 @@ private:
     // (doubleClickedRow_) once the announcement is over.
     bool announcing_ = false;
     int doubleClickedRow_ = 0;
-    void openRow(int row);
+    QElapsedTimer doubleClickHeld_;
+    qint64 openHeldMs_ = 0;
+    void openRow(int row, qint64 heldMs = 0);
 };

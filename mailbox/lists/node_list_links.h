@@ -23,12 +23,6 @@ public:
     virtual void searchItemsRebuild() {}
     // The chart menu's fixed-range entry for the open node.
     virtual void chartRangeSet() {}
-    // The panes show a mail.
-    virtual bool mailShown() const { return false; }
-    // The list filled anew kept the row picked before it (its current row)
-    // while the panes showed a mail: its mail in the panes again, not
-    // stamped read once more.
-    virtual void keptRowShow() {}
     virtual void progressStart(int /*steps*/, const QString& /*caption*/) {}
     virtual void progressStep() {}
     virtual void progressEnd() {}

@@ -2,7 +2,6 @@
 
 #include "foundation/controls/list_control.h"
 #include "foundation/tables/row_copy.h"
-#include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_store.h"
@@ -26,9 +25,6 @@ namespace {
 
 const QString kCloseHolder = QStringLiteral("CLOSEHOLDER");
 const QString kOpenHolder = QStringLiteral("OPENHOLDER");
-
-// The lists whose rows are mails, each known by its MSID.
-bool IsMailListKind(int listKind) { return listKind == TableKinds::kMailView || listKind == TableKinds::kImportMail; }
 
 // Box of the fixed node of a box fill, -1 for none.
 int boxOfFixedPosition(int position) {
@@ -110,13 +106,6 @@ void NodeLists::NodeListSet(int fillFlag) {
     main_.setVisible(false);
     if (wasVisible) QCoreApplication::processEvents();
 
-    // The mail the family picked in the list being replaced: kept picked in
-    // the new list when it is there too.
-    const int picked = ListControl(main_).pickedRow();
-    const QString pickedMail =
-        picked > 0 && IsMailListKind(ShownListKind) ? main_.cell(picked, MailRow::kMessageId) : QString();
-    const bool mailShown = window_.mailShown();
-
     const int fixedPosition = FixedNodes::PositionOfKey(tree.key(OpenFixedIndex));
     const bool isRoot = fixedPosition == FixedNodes::kRoot;
     window_.setListMenuEnabled(!isRoot && fixedPosition != FixedNodes::kMail &&
@@ -126,7 +115,6 @@ void NodeLists::NodeListSet(int fillFlag) {
     int count = 0;
     bool multi = false;
     bool showAlways = false;
-    int kept = 0;
     if (isRoot) {
         window_.mailPaneReset(false, false);
         AllDEF::SetTableColumns(-1, main_);
@@ -135,8 +123,8 @@ void NodeLists::NodeListSet(int fillFlag) {
     } else {
         dispatch(fixedPosition, count, multi);
         showAlways = main_.columnCount() == 0;
+        rowOneHighlight();
         main_.setMultiSelect(multi);
-        kept = pickAfterFill(pickedMail);
         TreeModule::SetNodeCount(tree, OpenNodeIndex, &main_, count, -1);
     }
 
@@ -146,21 +134,16 @@ void NodeLists::NodeListSet(int fillFlag) {
     window_.chartRangeSet();
     window_.setBusyPointer(false);
     NodeListBusy = false;
-    if (kept > 0 && mailShown) window_.keptRowShow();
 }
 
-// A new list highlights one row, current and in sight: the mail picked
-// before it, when the new list holds it too (its row is the result), else
-// row 1 with the panes left empty; an empty list highlights none.
-int NodeLists::pickAfterFill(const QString& msid) {
+// A new list highlights its row 1 alone, current and brought into sight,
+// whatever was picked in the list it replaces; the panes stay empty until a
+// row is picked. An empty list highlights none.
+void NodeLists::rowOneHighlight() {
+    main_.setMultiSelect(false);
     ListControl list(main_);
     list.clearSelection();
-    int kept = 0;
-    if (!msid.isEmpty() && IsMailListKind(ShownListKind))
-        for (int r = 1; r <= main_.rowCount() && kept == 0; ++r)
-            if (main_.cell(r, MailRow::kMessageId) == msid) kept = r;
-    list.setCurrentRow(kept > 0 ? kept : 1);
-    return kept;
+    list.setCurrentRow(1);
 }
 
 void NodeLists::mailColumnsSet(int sortFlag) {

@@ -81,7 +81,7 @@ private:
     void appendPending();
     void pumpSometimes();
     void flushSortedByDate();
-    int pickAfterFill(const QString& msid);
+    void rowOneHighlight();
 
     Table& main_;
     Table& sub_;

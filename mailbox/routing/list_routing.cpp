@@ -17,6 +17,16 @@ bool ListRouting::TakesToken(int nodeKind) {
     return IsMailKind(nodeKind) || nodeKind == NodeKinds::kPostPetBox || nodeKind == NodeKinds::kOutlookBox;
 }
 
+bool ListRouting::CommandTakesToken(int nodeKind) {
+    switch (nodeKind) {
+    case NodeKinds::kAccounts:
+    case NodeKinds::kUsers:
+    case NodeKinds::kMailers:
+    case NodeKinds::kAddressBook: return true;
+    default: return false;
+    }
+}
+
 bool ListRouting::RoutesMenu(int nodeKind) {
     switch (nodeKind) {
     case NodeKinds::kMemo:
@@ -96,7 +106,7 @@ void ListRouting::SubMenuCommand(ListCommand command) {
     if (command != ListCommand::None && calls_.run) calls_.run(command, true);
 }
 
-void ListRouting::ListItemOpen(int nodeKind, int rows) {
+void ListRouting::ListItemOpen(int nodeKind, int rows, qint64 waitedMs) {
     if (rows == 0 || opening_ || !calls_.run) return;
     opening_ = true;
     const bool shift = Called(calls_.shiftDown);
@@ -105,9 +115,9 @@ void ListRouting::ListItemOpen(int nodeKind, int rows) {
         // A click's filling of the panes finishes first; a long one drops the open.
         QElapsedTimer waited;
         waited.start();
-        bool filled = true;
-        while (Called(calls_.panesFilling)) {
-            if (waited.elapsed() >= kPaneWaitMs) {
+        bool filled = waitedMs < kPaneWaitMs;
+        while (filled && Called(calls_.panesFilling)) {
+            if (waitedMs + waited.elapsed() >= kPaneWaitMs) {
                 filled = false;
                 break;
             }
@@ -132,8 +142,10 @@ void ListRouting::ListItemDelete(int nodeKind, int rows) {
     if (command != ListCommand::None) calls_.run(command, false);
 }
 
-void ListRouting::MainDoubleClick(int nodeKind, int rows) {
-    if (rows > 0) locked([&] { ListItemOpen(nodeKind, rows); });
+void ListRouting::MainDoubleClick(int nodeKind, int rows, qint64 waitedMs) {
+    if (rows == 0) return;
+    if (CommandTakesToken(nodeKind)) ListItemOpen(nodeKind, rows, waitedMs);
+    else locked([&] { ListItemOpen(nodeKind, rows, waitedMs); });
 }
 
 // The key deletes as the list menu's 削除 does: the same token (the settings

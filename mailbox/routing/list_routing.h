@@ -51,12 +51,15 @@ public:
     void SubMenuCommand(ListCommand command);
 
     // TreeForm::ListItemOpen: the selected row opened by the kind's command.
-    void ListItemOpen(int nodeKind, int rows);
+    // A mail waits for the panes a click is filling, kPaneWaitMs at most
+    // counted from the double click: waitedMs it waited already, held back
+    // while its first press's mail was being shown.
+    void ListItemOpen(int nodeKind, int rows, qint64 waitedMs = 0);
     // TreeForm::ListItemDelete: the selected rows deleted by the kind's command.
     void ListItemDelete(int nodeKind, int rows);
 
-    // The main list's events.
-    void MainDoubleClick(int nodeKind, int rows);
+    // The main list's events. waitedMs: as ListItemOpen's.
+    void MainDoubleClick(int nodeKind, int rows, qint64 waitedMs = 0);
     void MainDeleteKey(int nodeKind, int rows);
     void MainClick(int rows);
     // The sub list's (the users of the shown account).
@@ -76,6 +79,10 @@ public:
     static ListCommand MailCommandOfCaption(const QString& caption);
     // A kind whose list-menu commands take the token.
     static bool TakesToken(int nodeKind);
+    // A kind whose commands the window runs under a take of the token of
+    // their own (the account, user, mail-client and address-book lists): a
+    // route never takes it around them, or their take would be refused.
+    static bool CommandTakesToken(int nodeKind);
     // A kind whose list menu routes its commands at all.
     static bool RoutesMenu(int nodeKind);
 

@@ -1,5 +1,6 @@
 #include "mailbox/settings/settings_lists.h"
 
+#include "foundation/controls/list_control.h"
 #include "foundation/tables/row_copy.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/image_list_file.h"
@@ -109,6 +110,9 @@ void AcountUserListSet(const Table& main, int row, Table& sub, QString& subTag) 
     for (int user = 1; user <= users.rowCount(); ++user)
         if (IdValue(users.cell(user, UserRow::kAcountId)) == IdValue(aid)) LVModule::CopyRow(sub, users, user, -1, -1);
     LVBaseModule::SortTable(-1, sub, UserRow::kNickName, kAscending);
+    // The sub menu's commands act on the user highlighted: the first one
+    // until the family picks another.
+    ListControl(sub).setCurrentRow(1);
 }
 
 void UserListSet(const FolderTree& tree, int node, Table& main) {

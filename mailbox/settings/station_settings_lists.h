@@ -20,6 +20,8 @@ public:
 
     // The sub list shows the users of the account in row of mainList.
     void acountUserListSet(const Table& mainList, int row, Table& subList);
+    // The ｱｶｳﾝﾄID whose users the sub list shows.
+    const QString& subListAcount() const { return subTag_; }
 
 private:
     FolderTree& tree_;

@@ -62,7 +62,7 @@ void AfterSave(UserListScene& scene, Table& users, int d) {
     const int f = id.isEmpty() ? 0 : LVBaseModule::FindRow(list, UserRow::kUserId, id, 0);
     bool belongs = true;
     if (!scene.groupNode) {
-        belongs = l.inShownNode && l.inShownNode(users.cell(d, UserRow::kUserTreeId));
+        belongs = l.inShownList && l.inShownList(d);
         if (l.userNodeSet) l.userNodeSet(f == 0 ? 1 : 0, d, id);
     }
     bool appended = false;

@@ -32,12 +32,15 @@ struct UserListLinks {
     // The hourglass on and the list hidden (true), and back.
     std::function<void(bool busy)> busy;
     std::function<void(int kind)> settingCountSet;
-    // SetNodeCount on the shown node from the list's row count.
+    // SetNodeCount on the shown node from the list's row count; none for
+    // the sub list, whose rows the node does not count.
     std::function<void()> nodeCountSet;
     // The user's node under ユーザー別: op 1 add, 0 retitle (by user row), 2 remove (by id).
     std::function<void(int op, int userRow, const QString& userId)> userNodeSet;
-    // Whether a user filed in the user-tree folder key belongs to the shown list.
-    std::function<bool(const QString& userTreeKey)> inShownNode;
+    // Whether the user of a user-table row belongs to the list: to the main
+    // list when filed in the shown node's folder or below it, to the sub
+    // list when it is a user of the account the sub list shows.
+    std::function<bool(int userRow)> inShownList;
     // UserChangeApply(list, 7, userId, on).
     std::function<void(const QString& userId)> userChangeApply;
     std::function<void()> saveDirtyTables;

@@ -2,6 +2,7 @@
 
 #include "entities/users/user_openers.h"
 #include "foundation/controls/list_control.h"
+#include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_registry.h"
@@ -84,16 +85,28 @@ UserListScene UserListScenes::Make(bool sub) const {
     };
     l.busy = calls_.busy;
     l.settingCountSet = [](int kind) { NewMailNotice::SettingCountSet(kind); };
-    l.nodeCountSet = [tree, list, lists] {
-        if (lists->OpenNodeIndex > 0) TreeModule::SetNodeCount(*tree, lists->OpenNodeIndex, list, 0, -1);
-    };
+    // The shown node counts the main list's rows: the sub list's commands
+    // leave its count alone.
+    if (!sub)
+        l.nodeCountSet = [tree, list, lists] {
+            if (lists->OpenNodeIndex > 0) TreeModule::SetNodeCount(*tree, lists->OpenNodeIndex, list, 0, -1);
+        };
     l.userNodeSet = [folders](int op, int userRow, const QString& userId) {
         folders->entityNodeSet(folders->tree().fixedIndex(FixedNodes::kByUser), op, userRow, userId);
     };
-    l.inShownNode = [tree, lists](const QString& userTreeKey) {
-        const QString key = userTreeKey.isEmpty() ? FixedNodes::Key(FixedNodes::kUserSettings) : userTreeKey;
-        return TreeModule::IsKeyInside(*tree, lists->OpenNodeKey, key) == -1;
-    };
+    if (sub) {
+        const QString acount = calls_.subListAcount ? calls_.subListAcount() : QString();
+        l.inShownList = [acount](int userRow) {
+            const QString id = UserTables::Users().cell(userRow, UserRow::kAcountId);
+            return !acount.isEmpty() && id.trimmed().toInt() == acount.trimmed().toInt();
+        };
+    } else {
+        l.inShownList = [tree, lists](int userRow) {
+            const QString folder = UserTables::Users().cell(userRow, UserRow::kUserTreeId);
+            const QString key = folder.isEmpty() ? FixedNodes::Key(FixedNodes::kUserSettings) : folder;
+            return TreeModule::IsKeyInside(*tree, lists->OpenNodeKey, key) == -1;
+        };
+    }
     const UserChangeLinks change = ChangeLinks();
     l.userChangeApply = [list, change](const QString& userId) {
         UserChangeApplying::UserChangeApply(list, UserChangeApplying::kFromUserList, userId, true, change);

@@ -28,6 +28,8 @@ struct UserSceneCalls {
     // The hourglass on and the main list's drawing off (true), and back.
     std::function<void(bool busy)> busy;
     std::function<void(bool enabled)> windowEnable;
+    // The ｱｶｳﾝﾄID whose users the sub list shows.
+    std::function<QString()> subListAcount;
 };
 
 class UserListScenes {

@@ -38,6 +38,7 @@ UserSceneCalls TreeFormWindow::userSceneCalls() {
         listView_->setUpdatesEnabled(!busy);
     };
     calls.windowEnable = [this](bool enabled) { setEnabled(enabled); };
+    calls.subListAcount = [this] { return settingsLists_.subListAcount(); };
     return calls;
 }
 

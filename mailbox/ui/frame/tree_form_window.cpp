@@ -196,8 +196,9 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
         list_.setCurrentRow(row, false);
         routing_.MainClick(shown_.rowCount());
     });
-    connect(listView_, &QAbstractItemView::doubleClicked, this,
-            [this] { routing_.MainDoubleClick(lists_.OpenNodeKind, shown_.rowCount()); });
+    connect(listView_, &QAbstractItemView::doubleClicked, this, [this] {
+        routing_.MainDoubleClick(lists_.OpenNodeKind, shown_.rowCount(), listView_->openHeldMs());
+    });
     connect(listView_, &NodeListView::deletePressed, this,
             [this] { routing_.MainDeleteKey(lists_.OpenNodeKind, shown_.rowCount()); });
     // A click on a row that is current already picks no row: it still names
@@ -771,12 +772,6 @@ void TreeFormWindow::mailPaneReset(bool showMailPanes, bool showSubList) {
     subListShown_ = showSubList;
     panes_->mailView().BoxClear();
     relayout();
-}
-
-void TreeFormWindow::keptRowShow() {
-    panes_->mailView().MailListSelShow(0);
-    // A fill starts the list search from the top, a kept mail shown or not.
-    finder_.PositionSet(0, 0);
 }
 
 void TreeFormWindow::acountUserListSet(int row) {

@@ -204,8 +204,6 @@ public:
     // NodeListWindow
     void clearMailText() override;
     void mailPaneReset(bool showMailPanes, bool showSubList) override;
-    bool mailShown() const override { return !shownMailPath().isEmpty(); }
-    void keptRowShow() override;
     void setListMenuEnabled(bool enabled) override;
     void listMenuSet() override;
     void searchItemsRebuild() override;

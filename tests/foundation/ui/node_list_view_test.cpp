@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -120,29 +121,40 @@ TEST(NodeListViewWidget, EveryClickOnARowPicksIt) {
 // first press changed the list (the row redrawn, the list filled anew by
 // new mail), when the rows moved under the pointer between its presses, and
 // when it comes while the pick's mail is still being shown (the showing
-// serves events; the station drops an open asked for meanwhile).
+// serves events; the station drops an open asked for meanwhile): then once
+// the showing is over, telling how long it was held back.
 TEST(NodeListViewWidget, ADoubleClickOpensTheRowUnderThePointerWhateverItsFirstPressChanged) {
+    constexpr qint64 kShownOnMs = 150;
     struct Case {
         const char* name;
         std::function<void(Table&)> onPick;
         int clicked;
         int opened;
+        qint64 heldAtLeast = 0;  // -1: not held back
     };
     const auto refill = [](Table& table) {
         table.clearRows();
         for (int i = 1; i <= 5; ++i) table.addRow(QStringLiteral("件名%1").arg(i));
     };
     const Case cases[] = {
-        {"nothing changed", [](Table&) {}, 2, 2},
-        {"the row redrawn", [](Table& table) { table.setCell(2, 0, QStringLiteral("既読")); }, 2, 2},
-        {"the list filled anew", refill, 2, 2},
-        {"a new mail above it", [](Table& table) { table.insertRow(1, QStringLiteral("新着")); }, 2, 2},
-        {"the mail still being shown", [](Table&) { QCoreApplication::processEvents(); }, 2, 2},
+        {"nothing changed", [](Table&) {}, 2, 2, -1},
+        {"the row redrawn", [](Table& table) { table.setCell(2, 0, QStringLiteral("既読")); }, 2, 2, -1},
+        {"the list filled anew", refill, 2, 2, -1},
+        {"a new mail above it", [](Table& table) { table.insertRow(1, QStringLiteral("新着")); }, 2, 2, -1},
+        {"the mail still being shown", [](Table&) { QCoreApplication::processEvents(); }, 2, 2, 0},
+        // The double click served, the showing goes on a while.
+        {"the mail shown on after the double click",
+         [](Table&) {
+             QCoreApplication::processEvents();
+             QThread::msleep(kShownOnMs);
+         },
+         2, 2, kShownOnMs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShownList list(5);
         std::vector<int> opened;
+        qint64 held = -1;
         bool changed = false;
         bool showing = false;
         QObject::connect(&list.view, &NodeListView::rowPicked, [&](int) {
@@ -152,9 +164,13 @@ TEST(NodeListViewWidget, ADoubleClickOpensTheRowUnderThePointerWhateverItsFirstP
         });
         QObject::connect(&list.view, &QAbstractItemView::doubleClicked, [&](const QModelIndex& index) {
             if (!showing) opened.push_back(index.row() + 1);
+            held = list.view.openHeldMs();
         });
         list.doubleClick(c.clicked);
         EXPECT_EQ(opened, std::vector<int>{c.opened});
+        if (c.heldAtLeast < 0) EXPECT_EQ(held, 0);
+        else EXPECT_GE(held, c.heldAtLeast);
+        EXPECT_EQ(list.view.openHeldMs(), 0) << "told only with its double click";
         EXPECT_EQ(list.view.currentIndex().row() + 1, c.opened);
     }
 }

@@ -48,11 +48,7 @@ public:
     QString caption;
     bool panes = false;
     bool subList = false;
-    int keptShown = 0;
-    bool shown = false;  // the panes show a mail
     void setCaption(const QString& text) override { caption = text; }
-    bool mailShown() const override { return shown; }
-    void keptRowShow() override { ++keptShown; }
     void mailPaneReset(bool showMailPanes, bool showSubList) override {
         panes = showMailPanes;
         subList = showSubList;

@@ -241,60 +241,51 @@ TEST(NodeListFill, PumpsEventsAndRefusesANodeOpenedMeanwhile) {
     EXPECT_FALSE(f.lists->NodeListBusy);
 }
 
-// A list filled anew highlights one row, current and brought into sight:
-// the mail picked before, found by its MSID wherever it now stands, when the
-// new list holds it (shown again only when the panes showed a mail), else
-// row 1 with the panes empty; an empty list highlights none.
-TEST(NodeListFill, HighlightsThePickedMailElseRowOne) {
-    struct KeepCase {
+// A list filled anew highlights its row 1 alone, current and brought into
+// sight, whatever was picked in the list before it and wherever that mail
+// now stands; an empty list highlights none.
+TEST(NodeListFill, EveryFillHighlightsRowOneAlone) {
+    struct FillCase {
         const char* name;
         const char* reopen;
-        bool panesShowAMail;
-        bool pickedLeavesTheBox;
         const char* highlighted;  // "" none
-        bool shownAgain;
     };
-    const KeepCase cases[] = {
-        {"the same list again", "TH-0003", true, false, "受信2", true},
-        {"another list holding the mail", "MU-0001", true, false, "受信2", true},
-        {"picked by the fill, panes empty", "TH-0003", false, false, "受信2", false},
-        {"a list without it", "TH-0006", true, false, "送信済1", false},
-        {"the mail gone meanwhile", "TH-0003", true, true, "受信0", false},
-        {"an empty list", "TH-0004", true, false, "", false},
+    const FillCase cases[] = {
+        {"the same list again", "TH-0003", "受信0"},
+        {"another list holding the picked mail", "MU-0001", "受信0"},
+        {"a list without it", "TH-0006", "送信済1"},
+        {"an empty list", "TH-0004", ""},
     };
-    for (const KeepCase& c : cases) {
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
         NodeListsFixture f;
-        // 受信2 has a newer mail above it when the list comes back.
         f.storeMails({{0, "受信1", "2002/05/18 10:00:00"}, {0, "受信2", "2002/05/17 10:00:00"},
                       {0, "受信3", "2002/05/16 10:00:00"}, {3, "送信済1", "2002/05/15 10:00:00"}});
         f.open(QStringLiteral("TH-0003"));
-        EXPECT_EQ(f.main.cell(ListControl(f.main).pickedRow(), MailRow::kTitle), QStringLiteral("受信1"))
-            << c.name << ": row 1 at first";
-        EXPECT_EQ(f.main.scrolledTo(), 1) << c.name;
-        const int picked = LVBaseModule::FindRow(f.main, MailRow::kTitle, QStringLiteral("受信2"), 0);
-        ListControl(f.main).setCurrentRow(picked);
-        f.window.shown = c.panesShowAMail;
+        EXPECT_EQ(f.main.cell(ListControl(f.main).pickedRow(), MailRow::kTitle), QStringLiteral("受信1"));
+        EXPECT_EQ(f.main.scrolledTo(), 1);
+        // 受信2 and 受信3 picked, 受信2 current, and a newer mail comes above them.
+        ListControl(f.main).setCurrentRow(2);
+        f.main.setSelected(3, true);
         Table& receive = *TableList(MailBoxes::kReceive);
         receive.insertRow(1, QStringLiteral("受信0"));
         receive.setCell(1, MailRow::kDate, QStringLiteral("2002/05/19 10:00:00"));
         receive.setCell(1, MailRow::kMessageId, QStringLiteral("MSID0"));
         receive.setCell(1, MailRow::kUserInfo, QStringLiteral("0001"));
-        if (c.pickedLeavesTheBox)
-            receive.removeRow(LVBaseModule::FindRow(receive, MailRow::kTitle, QStringLiteral("受信2"), 0));
 
         const int requests = f.main.scrollRequests();
         f.open(QString::fromUtf8(c.reopen));
         const int highlightedRow = ListControl(f.main).pickedRow();
-        EXPECT_EQ(f.main.cell(highlightedRow, MailRow::kTitle), QString::fromUtf8(c.highlighted)) << c.name;
-        EXPECT_EQ(f.main.currentRow(), highlightedRow) << c.name;
+        EXPECT_EQ(f.main.cell(highlightedRow, MailRow::kTitle), QString::fromUtf8(c.highlighted));
+        EXPECT_EQ(highlightedRow, f.main.rowCount() > 0 ? 1 : 0);
+        EXPECT_EQ(f.main.currentRow(), highlightedRow);
         int highlighted = 0;
         for (int r = 1; r <= f.main.rowCount(); ++r) highlighted += f.main.isSelected(r) ? 1 : 0;
-        EXPECT_EQ(highlighted, highlightedRow > 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(highlighted, highlightedRow > 0 ? 1 : 0);
         if (highlightedRow > 0) {
-            EXPECT_EQ(f.main.scrollRequests(), requests + 1) << c.name << ": brought into sight once";
-            EXPECT_EQ(f.main.scrolledTo(), highlightedRow) << c.name;
+            EXPECT_EQ(f.main.scrollRequests(), requests + 1) << "brought into sight once";
+            EXPECT_EQ(f.main.scrolledTo(), 1);
         }
-        EXPECT_EQ(f.window.keptShown, c.shownAgain ? 1 : 0) << c.name;
     }
 }
 

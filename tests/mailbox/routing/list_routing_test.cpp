@@ -13,20 +13,40 @@ namespace {
 struct RoutedRun {
     ListCommand command;
     bool subList;
-    bool locked;
+    bool locked;  // under the route's token
+    bool done;    // ran to its end: the window's own take of the token, when it makes one, granted
 };
+
+// The commands the window runs under a take of the token of its own, as it
+// runs the account, user, mail-client and address-book lists' commands.
+bool WindowTakesToken(ListCommand command) {
+    const auto within = [command](ListCommand first, ListCommand last) {
+        return int(command) >= int(first) && int(command) <= int(last);
+    };
+    return within(ListCommand::AcountNew, ListCommand::MailerDelete) ||
+           within(ListCommand::AddressEdit, ListCommand::AddressMailNew);
+}
 
 class RoutingCalls : public ::testing::Test {
 protected:
     RoutingCalls() {
         ListRouteCalls calls;
+        // As the station's token: never granted beside its holder, be it
+        // the same window.
         calls.lockTake = [this] {
-            if (!tokenFree) return false;
+            if (!tokenFree || locked) return false;
             locked = true;
             return true;
         };
         calls.lockFree = [this] { locked = false; };
-        calls.run = [this](ListCommand command, bool sub) { runs.push_back({command, sub, locked}); };
+        calls.run = [this, take = calls.lockTake](ListCommand command, bool sub) {
+            RoutedRun run{command, sub, locked, true};
+            if (WindowTakesToken(command)) {
+                run.done = take();
+                if (run.done) locked = false;
+            }
+            runs.push_back(run);
+        };
         calls.nodeCountSet = [this] { ++counts; };
         calls.panesFilling = [this] { return fillingPumps > 0; };
         calls.pump = [this] {
@@ -194,6 +214,76 @@ TEST_F(RoutingCalls, TheMainListsEventsTakeTheTokenTheSubListsDoNot) {
     runs.clear();
     routing->SubDeleteKey(0);
     EXPECT_TRUE(runs.empty()) << "no users";
+}
+
+// A double click opens the row of every list whose kind opens one, under
+// one take of the token: the route's, or the window's own around the
+// settings lists' commands. Another job holding the token drops every open.
+TEST_F(RoutingCalls, ADoubleClickOpensARowOfEveryKindUnderOneTakeOfTheToken) {
+    using C = ListCommand;
+    struct Case {
+        int kind;
+        C opened;
+        bool routeToken;
+    } const cases[] = {
+        {NodeKinds::kHolder, C::MailOpen, true},       {NodeKinds::kUntreated, C::MailOpen, true},
+        {NodeKinds::kByUser, C::MailOpen, true},       {NodeKinds::kMemo, C::MemoEdit, true},
+        {NodeKinds::kAccounts, C::AcountEdit, false},  {NodeKinds::kUsers, C::UserEdit, false},
+        {NodeKinds::kMailers, C::MailerStart, false},  {NodeKinds::kAddressBook, C::AddressEdit, false},
+        {NodeKinds::kPostPetBox, C::None, true},       {NodeKinds::kJunk, C::None, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        runs.clear();
+        tokenFree = true;
+        routing->MainDoubleClick(c.kind, 2);
+        if (c.opened == C::None) {
+            EXPECT_TRUE(runs.empty());
+        } else {
+            ASSERT_EQ(runs.size(), 1u);
+            EXPECT_EQ(runs[0].command, c.opened);
+            EXPECT_FALSE(runs[0].subList);
+            EXPECT_EQ(runs[0].locked, c.routeToken);
+            EXPECT_TRUE(runs[0].done) << "the open was refused the token";
+        }
+        EXPECT_FALSE(locked) << "the token is given back";
+        runs.clear();
+        tokenFree = false;
+        routing->MainDoubleClick(c.kind, 2);
+        for (const RoutedRun& run : runs) EXPECT_FALSE(run.done) << "opened beside another job";
+    }
+    tokenFree = true;
+    routing->MainDoubleClick(NodeKinds::kSaveFolder, 2);
+    EXPECT_EQ(saveOpens, 1) << "a save folder's file opens under the token";
+}
+
+// A double click held back while its first press's mail was being shown
+// waits for the panes no longer than two seconds counted from the double
+// click: past them the mail is not opened. Only the mail lists wait.
+TEST_F(RoutingCalls, ADoubleClickHeldBackByTheShowingWaitsTwoSecondsInAll) {
+    struct Case {
+        int kind;
+        qint64 heldMs;
+        int fillingPumps;
+        bool opened;
+    } const cases[] = {
+        {NodeKinds::kHolder, 0, 0, true},
+        {NodeKinds::kHolder, ListRouting::kPaneWaitMs - 1, 0, true},
+        {NodeKinds::kHolder, ListRouting::kPaneWaitMs, 0, false},
+        {NodeKinds::kHolder, 2500, 0, false},
+        {NodeKinds::kHolder, ListRouting::kPaneWaitMs - 20, kNeverFilled, false},
+        {NodeKinds::kHolder, 1000, 3, true},
+        {NodeKinds::kAccounts, 2500, 0, true},
+        {NodeKinds::kMemo, 2500, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " held " << c.heldMs << " ms");
+        runs.clear();
+        fillingPumps = c.fillingPumps;
+        routing->MainDoubleClick(c.kind, 1, c.heldMs);
+        EXPECT_EQ(!runs.empty(), c.opened);
+        EXPECT_FALSE(locked);
+    }
 }
 
 // The Delete key is the list menu's 削除: the same command, token and count

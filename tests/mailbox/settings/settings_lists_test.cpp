@@ -1,5 +1,6 @@
 // The settings lists: accounts with their nodes and the sub list, users,
 // groups, the address book, and the reassignment of a deleted user's mails.
+#include "foundation/controls/list_control.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/image_list.h"
 #include "foundation/tables/rows/address_row.h"
@@ -52,6 +53,23 @@ TEST(AcountListSet, MastersChildrenNodesAndTheSubList) {
     EXPECT_EQ(subTag, QStringLiteral("0003"));
     EXPECT_EQ(SettingsStation::column(sub, UserRow::kUserId).size(), 2);
     EXPECT_TRUE(SettingsStation::column(sub, UserRow::kUserId).contains(QStringLiteral("0010")));
+    // The sub list's row 1 is the user its menu acts on: highlighted alone,
+    // current and in sight; so is that of the next account picked, and an
+    // account without users highlights none.
+    const auto subPick = [&sub] {
+        int highlighted = 0;
+        for (int row = 1; row <= sub.rowCount(); ++row) highlighted += sub.isSelected(row) ? 1 : 0;
+        return std::array{ListControl(sub).pickedRow(), sub.currentRow(), highlighted,
+                          sub.rowCount() > 0 ? sub.scrolledTo() : 0};
+    };
+    EXPECT_EQ(subPick(), (std::array{1, 1, 1, 1}));
+    SettingsLists::AcountUserListSet(main, 2, sub, subTag);
+    EXPECT_EQ(SettingsStation::column(sub, UserRow::kUserId), QStringList{QStringLiteral("0012")});
+    EXPECT_EQ(subPick(), (std::array{1, 1, 1, 1}));
+    station.table(MailBoxes::kUsers).setCell(3, UserRow::kAcountId, QStringLiteral("0002"));
+    subTag.clear();
+    SettingsLists::AcountUserListSet(main, 2, sub, subTag);
+    EXPECT_EQ(subPick(), (std::array{0, 0, 0, 0}));
 
     // The password column is searchable and sortable without the clear text.
     EXPECT_EQ(SettingsStation::column(main, AcountRow::kPassword), QStringList(2, SettingsLists::kPasswordMask));

@@ -17,6 +17,15 @@
 
 namespace kivotest {
 
+// A user row of an account (a group without an address) added to a user table.
+inline int AddUserRow(Table& users, const QString& nick, const char* address, const char* acount, const char* id) {
+    const int row = users.addRow(nick);
+    users.setCell(row, UserRow::kUserName, QString::fromUtf8(address));
+    users.setCell(row, UserRow::kAcountId, QString::fromUtf8(acount));
+    users.setCell(row, UserRow::kUserId, QString::fromUtf8(id));
+    return row;
+}
+
 // The shared tables of a station with accounts, users and an address book,
 // and the mailbox tree with its fixed nodes.
 class SettingsStation {
@@ -48,10 +57,7 @@ public:
     }
     int addUser(const char* nick, const char* address, const char* acount, const char* id, const char* userTree = "") {
         Table& t = table(MailBoxes::kUsers);
-        const int row = t.addRow(QString::fromUtf8(nick));
-        t.setCell(row, UserRow::kUserName, QString::fromUtf8(address));
-        t.setCell(row, UserRow::kAcountId, QString::fromUtf8(acount));
-        t.setCell(row, UserRow::kUserId, QString::fromUtf8(id));
+        const int row = AddUserRow(t, QString::fromUtf8(nick), address, acount, id);
         t.setCell(row, UserRow::kUserTreeId, QString::fromUtf8(userTree));
         return row;
     }

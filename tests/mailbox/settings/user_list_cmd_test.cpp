@@ -11,6 +11,7 @@
 #include "foundation/tables/rows/mailer_row.h"
 #include "maillib/companions/main_options.h"
 #include "tests/entities/entity_tables.h"
+#include "tests/mailbox/settings/saving_user_form_host.h"
 #include "tests/mailbox/settings/settings_station.h"
 
 #include <gtest/gtest.h>
@@ -155,7 +156,9 @@ TEST_F(UserListCmdFixture, ChangeOpensTheExactUserAndMovesTheRowOut) {
         users().setCell(row, UserRow::kUserTreeId, QStringLiteral("TU-elsewhere"));
         return row;
     };
-    scene.links.inShownNode = [](const QString& key) { return key != QStringLiteral("TU-elsewhere"); };
+    scene.links.inShownList = [this](int userRow) {
+        return users().cell(userRow, UserRow::kUserTreeId) != QStringLiteral("TU-elsewhere");
+    };
     scene.links.userChangeApply = [&](const QString& id) { applied << id; };
 
     UserListCmds::UserListCmd(scene, UserListCmds::kEdit);
@@ -252,24 +255,6 @@ TEST_F(UserChangeApplyFixture, NoOrAGoneUserChangesNothing) {
     EXPECT_EQ(TableChangedFlags[MailBoxes::kReceived], 0);
 }
 
-// The user dialog registers what it was opened with as soon as it shows.
-class RegisteringUserFormHost final : public UserFormHost {
-public:
-    UserFormLinks links() override {
-        UserFormLinks l;
-        l.askYesNo = [](const QString&) { return false; };
-        l.folderPath = [](int k, const QString& key) { return QStringLiteral("path%1:").arg(k) + key; };
-        return l;
-    }
-    void show(UserForm& form) override {
-        ++shown;
-        form.ExeClick();
-    }
-    void beep() override {}
-    void settingCountSet(int) override {}
-    int shown = 0;
-};
-
 TEST(MailUserRegist, AnUntreatedSendersRegistrationLeavesTheListAndOffersThePass) {
     kivotest::EntityTables tables;
     tables.boxes.addAccount(QStringLiteral("taro"), QStringLiteral("home.jp"), QStringLiteral("0001"));
@@ -277,7 +262,7 @@ TEST(MailUserRegist, AnUntreatedSendersRegistrationLeavesTheListAndOffersThePass
     const int mailer = tables.mailers.addRow(QStringLiteral("Outlook"));
     tables.mailers.setCell(mailer, MailerRow::kMailerType, QStringLiteral("0"));
     tables.mailers.setCell(mailer, MailerRow::kMailerId, QStringLiteral("0001"));
-    RegisteringUserFormHost host;
+    kivotest::SavingUserFormHost host;
     UserOpeners::SetHost(&host);
 
     Table& received = tables.boxes.box(MailBoxes::kReceived);
@@ -300,7 +285,7 @@ TEST(MailUserRegist, AnUntreatedSendersRegistrationLeavesTheListAndOffersThePass
     };
     int box = MailBoxes::kReceived;
     EXPECT_TRUE(MailUserRegisting::MailUserRegist(scene, row, 0, box, true));
-    EXPECT_EQ(host.shown, 1);
+    EXPECT_EQ(host.opened.size(), 1);
     ASSERT_EQ(tables.users.rowCount(), 1);
     EXPECT_EQ(box, 12);
     EXPECT_EQ(shown.rowCount(), 0) << "the mail leaves the 未登録 list";

@@ -1,19 +1,15 @@
 // The real KivoMail on a desktop, its mailbox window showing 受信, walked as
-// a family walks it. A fill highlights row 1 (its mail not shown) or the
-// mail picked before, brought into sight where it now stands; a click on a
-// row, row 1 included, shows that mail and never scrolls the list. A row
-// picked, 送信済 opened and 受信 again; a mail picked, the list sorted by a
-// click on its title and filled again by F5: every command then acts on
-// the mail the list shows highlighted, and with none highlighted says so.
-// The composer's requests name the mail they answer or pass on, the Delete
-// key and 移動 move that mail's file, and no other mail is touched.
-#include "foundation/channel/channel_words.h"
-#include "foundation/channel/qor_module.h"
-#include "platform/kivo_map.h"
+// a family walks it. Every fill highlights row 1 alone, brought into sight,
+// its mail not shown, whatever was picked before; a click on a row, row 1
+// included, shows that mail and never scrolls the list. A row picked,
+// 送信済 opened and 受信 again; a mail picked, the list sorted by a click on
+// its title and filled again by F5: every command then acts on the mail the
+// list shows highlighted, row 1, and with none highlighted says so. The
+// composer's requests name the mail they answer or pass on, the Delete key
+// and 移動 move that mail's file, and no other mail is touched.
 #include "tests/mailbox/ui/frame/mailbox_desk.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <functional>
 
@@ -21,43 +17,6 @@ namespace {
 
 using kivotest::DeskMail;
 using kivotest::kRoadWaitMs;
-
-// The composer's slot held by the test: what KivoMail asks of the composer
-// comes here and is answered as the composer answers it.
-class ComposerSlot {
-public:
-    ComposerSlot() {
-        held_ = QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotMailS, &window_);
-        QObject::connect(&window_, &KivoMapWindow::keyDown, [this](int key) {
-            int sender = 0;
-            const QString line = QOR_Module::ChannelDataGet(key, sender, 1);
-            if (line.isEmpty()) return;
-            lines << line;
-            QOR_Module::ChannelDataSet(SlotMailS, ChannelWord::Ack, SlotMain);
-        });
-    }
-    ~ComposerSlot() {
-        if (held_) QOR_Module::ChannelClose(SlotMailS);
-    }
-    ComposerSlot(const ComposerSlot&) = delete;
-    ComposerSlot& operator=(const ComposerSlot&) = delete;
-
-    bool held() const { return held_; }
-    // What the composer was asked to write (its other lines are the end's).
-    QStringList sends() const { return lines.filter(QRegularExpression(QStringLiteral("^Send\t"))); }
-    // The n-th request once it came: the mail file it names and its mode
-    // (1 reply, 2 forward); "" when none came.
-    std::pair<QString, int> request(int n) {
-        EventWait::until([&] { return sends().size() > n; }, kRoadWaitMs);
-        const QStringList fields = sends().value(n).split(u'\t');
-        return {QFileInfo(fields.value(1)).fileName(), fields.value(4).toInt()};
-    }
-
-private:
-    KivoMapWindow window_;
-    QStringList lines;
-    bool held_ = false;
-};
 
 // Newest first, as the list shows them.
 QList<DeskMail> RoadMails() {
@@ -109,7 +68,15 @@ protected:
     // half a row of it; the rows' spacing is measured only roughly).
     bool HighlightedNear(int y) { return Highlighted(y, (row2_ - row1_) * 2 / 3); }
 
-    ComposerSlot composer;
+    // The composer's n-th request once it came: the mail file it names and
+    // its mode (1 reply, 2 forward); "" when none came.
+    std::pair<QString, int> sent(int n) {
+        const QStringList fields = composer.request(QStringLiteral("Send"), n);
+        return {QFileInfo(fields.value(1)).fileName(), fields.value(4).toInt()};
+    }
+    QString sends() const { return composer.asked(QStringLiteral("Send")).join(" | "); }
+
+    kivotest::CompanionSlot composer{SlotMailS};
 
 private:
     int row1_ = -1;
@@ -141,7 +108,7 @@ TEST_F(ListRefillRoad, EveryCommandReachesTheHighlightedMailAfterTheListIsFilled
                                  kRoadWaitMs))
         << "a click on row 1 did not show its mail";
     ASSERT_TRUE(ListMenuEntry(XK_r));
-    EXPECT_EQ(composer.request(0), (std::pair{QStringLiteral("refillA"), 1}));
+    EXPECT_EQ(sent(0), (std::pair{QStringLiteral("refillA"), 1}));
 
     // The highlight taken away by hand (Ctrl and a click), once the window
     // has the keys back from the menu: ﾒｰﾙ返信 says so rather than write to
@@ -156,25 +123,27 @@ TEST_F(ListRefillRoad, EveryCommandReachesTheHighlightedMailAfterTheListIsFilled
     ASSERT_TRUE(ListMenuEntry(XK_r));
     xcb_window_t told = 0;
     ASSERT_TRUE(EventWait::until([&] { return (told = screen->find(QStringLiteral("確認"))) != 0; }, kRoadWaitMs))
-        << "nothing said; the composer was asked: " << composer.sends().join(" | ").toStdString();
+        << "nothing said; the composer was asked: " << sends().toStdString();
     ASSERT_TRUE(screen->activate(told));
     ASSERT_TRUE(screen->key(XK_Return));
     ASSERT_TRUE(EventWait::until([&] { return screen->find(QStringLiteral("確認")) == 0; }, kRoadWaitMs));
-    EXPECT_EQ(composer.sends().size(), 1) << "the composer was asked: " << composer.sends().join(" | ").toStdString();
+    EXPECT_EQ(composer.asked(QStringLiteral("Send")).size(), 1) << "the composer was asked: " << sends().toStdString();
     ASSERT_TRUE(EventWait::until([&] { return screen->hasFocus(mailbox); }, kRoadWaitMs))
         << "the mailbox window did not get the focus back";
 
+    // The row picked is never the one the sort brings to row 1, so the
+    // highlight moves there only by the refill.
     struct Step {
         const char* name;
-        const char* picked;
-        int row;   // where the list shows it, newest first
+        const char* reachedMail;  // row 1 after the refill: the newest mail left
+        int row;   // the row picked before, newest first
         int rows;  // of the list then
         std::function<void()> command;
         std::function<bool()> reached;
     };
     int requests = 1;
     const auto composerGot = [&](const char* msid, int mode) {
-        return [&, msid, mode] { return composer.request(requests++) == std::pair{QString::fromLatin1(msid), mode}; };
+        return [&, msid, mode] { return sent(requests++) == std::pair{QString::fromLatin1(msid), mode}; };
     };
     // The mail's file went to the box; the others stayed in 受信.
     const auto onlyMoved = [&](const QString& box, const char* msid, const QStringList& stay) {
@@ -186,10 +155,10 @@ TEST_F(ListRefillRoad, EveryCommandReachesTheHighlightedMailAfterTheListIsFilled
         };
     };
     const Step steps[] = {
-        {"ﾒｰﾙ転送", "refillB", 2, 4, [&] { ASSERT_TRUE(ListMenuEntry(XK_w)); }, composerGot("refillB", 2)},
-        {"the Delete key", "refillA", 1, 4, [&] { ASSERT_TRUE(screen->key(XK_Delete)); },
+        {"ﾒｰﾙ転送", "refillA", 3, 4, [&] { ASSERT_TRUE(ListMenuEntry(XK_w)); }, composerGot("refillA", 2)},
+        {"the Delete key", "refillA", 2, 4, [&] { ASSERT_TRUE(screen->key(XK_Delete)); },
          onlyMoved(QStringLiteral("削除"), "refillA", {"refillB", "refillC", "refillD"})},
-        {"移動 to 受信済", "refillD", 3, 3,
+        {"移動 to 受信済", "refillB", 2, 3,
          [&] {
              ASSERT_TRUE(ListMenuEntry(XK_m));
              xcb_window_t chooser = 0;
@@ -202,8 +171,8 @@ TEST_F(ListRefillRoad, EveryCommandReachesTheHighlightedMailAfterTheListIsFilled
              ASSERT_TRUE(screen->key(XK_Tab));
              ASSERT_TRUE(screen->key(XK_space));
          },
-         onlyMoved(QStringLiteral("受信済"), "refillD", {"refillB", "refillC"})},
-        {"ﾒｰﾙ返信", "refillC", 2, 2, [&] { ASSERT_TRUE(ListMenuEntry(XK_r)); }, composerGot("refillC", 1)},
+         onlyMoved(QStringLiteral("受信済"), "refillB", {"refillC", "refillD"})},
+        {"ﾒｰﾙ返信", "refillC", 1, 2, [&] { ASSERT_TRUE(ListMenuEntry(XK_r)); }, composerGot("refillC", 1)},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -212,27 +181,26 @@ TEST_F(ListRefillRoad, EveryCommandReachesTheHighlightedMailAfterTheListIsFilled
             [&] { return kivotest::MailboxCaption(*screen).endsWith(QStringLiteral(" ： %1］").arg(s.rows)); },
             kRoadWaitMs))
             << kivotest::MailboxCaption(*screen).toStdString();
-        // The mail picked by a click; the list sorted by a click on 日付
-        // (oldest first), then filled again by F5 (newest first): the picked
-        // mail alone stays highlighted wherever its row goes.
+        // A mail picked by a click; the list sorted by a click on 日付
+        // (oldest first), the picked mail's highlight going with its row,
+        // then filled again by F5 (newest first): row 1 alone is highlighted.
         PointAtList();
         ClickRowAt(rowAt(s.row));
         ASSERT_TRUE(Highlighted(rowAt(s.row)));
         ClickRowAt(rowAt(0));
         ASSERT_TRUE(Highlighted(rowAt(s.rows + 1 - s.row))) << "the title click did not sort";
         ASSERT_TRUE(screen->key(XK_F5));
-        ASSERT_TRUE(Highlighted(rowAt(s.row))) << "the picked mail is not highlighted after the refill";
+        ASSERT_TRUE(Highlighted(rowAt(1))) << "row 1 is not highlighted after the refill";
         s.command();
-        EXPECT_TRUE(s.reached()) << s.picked << " was not reached; KivoMail said: "
+        EXPECT_TRUE(s.reached()) << s.reachedMail << " was not reached; KivoMail said: "
                                  << station.standardError().toStdString();
     }
 }
 
-// A mail picked far down stays in sight through a refill, where it now
-// stands; a list filled without it shows its top, row 1 highlighted; a
-// click never brings back a row the list was once scrolled to; the Delete
-// key right after a node opened moves row 1's mail.
-TEST_F(ListRefillRoad, ARefillShowsThePickedMailOrTheTopAndAClickNeverScrolls) {
+// A refill after a mail was picked far down shows the list's top, row 1
+// highlighted; a click never brings back a row the list was once scrolled
+// to; the Delete key right after a node opened moves row 1's mail.
+TEST_F(ListRefillRoad, ARefillShowsTheTopAndAClickNeverScrolls) {
     constexpr int kMails = 40;
     const QList<DeskMail> mails = FarMails(kMails);
     ReceiveBox(mails);
@@ -256,13 +224,13 @@ TEST_F(ListRefillRoad, ARefillShowsThePickedMailOrTheTopAndAClickNeverScrolls) {
     kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("far-picked.png"));
     // Sorted by a click on 日付, oldest first: the picked mail goes near the
     // top, out of sight, the list staying where it was. F5 fills it again,
-    // newest first: the picked mail is brought into sight.
+    // newest first: its top is brought into sight, row 1 highlighted.
     ClickRowAt(rowAt(0));
     ASSERT_TRUE(Highlighted(-1)) << "the title click did not sort";
     ASSERT_TRUE(screen->key(XK_F5));
-    const bool inSight = EventWait::until([&] { return HighlightedRow() > 0; }, kRoadWaitMs);
+    const bool top = Highlighted(rowAt(1));
     kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("far-refilled.png"));
-    ASSERT_TRUE(inSight) << "the picked mail is not in sight after the refill";
+    ASSERT_TRUE(top) << "the refill does not show the top with row 1 highlighted";
 
     // A click on another row: the list stays where it is.
     ClickRowAt(rowAt(2));

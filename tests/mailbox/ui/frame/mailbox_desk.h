@@ -4,12 +4,17 @@
 // what the screen shows of the window.
 #pragma once
 
+#include "foundation/channel/channel_words.h"
+#include "foundation/channel/qor_module.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/rows/mail_row.h"
 #include "foundation/tables/table.h"
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
+#include "foundation/tables/table_registry.h"
+#include "foundation/tables/table_texts.h"
 #include "platform/event_wait.h"
+#include "platform/kivo_map.h"
 #include "proxy/core/proxy_settings_names.h"
 #include "tests/proxy/kivomail_station.h"
 #include "tests/support/mailbox_caption.h"
@@ -44,6 +49,50 @@ struct DeskMail {
     QByteArray bytes;
 };
 
+// A companion's channel slot held by the test (the composer's, the
+// viewer's): what KivoMail asks of that program comes here and is answered
+// as the program answers it.
+class CompanionSlot {
+public:
+    explicit CompanionSlot(int slot) : slot_(slot) {
+        held_ = QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(slot_, &window_);
+        QObject::connect(&window_, &KivoMapWindow::keyDown, [this](int key) {
+            int sender = 0;
+            const QString line = QOR_Module::ChannelDataGet(key, sender, 1);
+            if (line.isEmpty()) return;
+            lines_ << line;
+            QOR_Module::ChannelDataSet(slot_, ChannelWord::Ack, SlotMain);
+        });
+    }
+    ~CompanionSlot() {
+        if (held_) QOR_Module::ChannelClose(slot_);
+    }
+    CompanionSlot(const CompanionSlot&) = delete;
+    CompanionSlot& operator=(const CompanionSlot&) = delete;
+
+    bool held() const { return held_; }
+    // The lines asking for a command ("Send", "Mail"), in the order they came.
+    QStringList asked(const QString& command) const {
+        QStringList found;
+        for (const QString& line : lines_)
+            if (line.startsWith(command + QLatin1Char('\t'))) found << line;
+        return found;
+    }
+    // The fields of the n-th line asking for the command once it came;
+    // none when it did not come.
+    QStringList request(const QString& command, int n) {
+        EventWait::until([&] { return asked(command).size() > n; }, kRoadWaitMs);
+        const QString line = asked(command).value(n);
+        return line.isEmpty() ? QStringList() : line.split(u'\t');
+    }
+
+private:
+    int slot_;
+    KivoMapWindow window_;
+    QStringList lines_;
+    bool held_ = false;
+};
+
 class MailboxDesk : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,11 +111,14 @@ protected:
     }
 
     // 受信 holds the mails, unread.
-    void ReceiveBox(const QList<DeskMail>& mails) {
+    void ReceiveBox(const QList<DeskMail>& mails) { BoxMails(MailBoxes::kReceive, mails); }
+    // A mail box (受信, メモ帳) holds the mails, unread.
+    void BoxMails(int box, const QList<DeskMail>& mails) {
+        const QString boxFolder = QString::fromUtf16(TableTexts::kMailBoxFolders[box]);
         Table rows;
         AllDEF::SetTableColumns(TableKinds::kMail, rows);
         for (const DeskMail& m : mails) {
-            folder.put(QStringLiteral("受信/") + m.msid, m.bytes);
+            folder.put(boxFolder + m.msid, m.bytes);
             const int r = rows.addRow(m.title);
             rows.setCell(r, MailRow::kDate, m.date);
             rows.setCell(r, MailRow::kFrom, QStringLiteral("mother@example.org"));
@@ -76,7 +128,8 @@ protected:
             rows.setCell(r, MailRow::kLastAccess, QStringLiteral("未開封"));
             rows.setCell(r, MailRow::kMasterAcountId, QStringLiteral("0001"));
         }
-        ASSERT_TRUE(LVBaseModule::SaveTableFile(rows, folder.file(QStringLiteral("受信/RecvMail.inf")), 1, 0));
+        ASSERT_TRUE(LVBaseModule::SaveTableFile(
+            rows, folder.file(boxFolder + QString::fromUtf16(TableTexts::kTableFileNames[box])), 1, 0));
     }
 
     // KivoMail started on the display, its mailbox window drawn and in

@@ -5,7 +5,10 @@
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table_registry.h"
+#include "tests/mailbox/settings/settings_station.h"
 #include "tests/mailbox/ui/frame/mailbox_desk.h"
+
+#include <utility>
 
 namespace {
 
@@ -32,14 +35,12 @@ protected:
         webFlags.set(QStringLiteral("--disable-gpu --disable-gpu-compositing"));
         ReceiveBox({{QStringLiteral("focus1"), QStringLiteral("お知らせ"), QStringLiteral("2026/12/04 10:00:00"),
                      kMailWithAll}});
-        // A user of the account, for the account list's sub list.
+        // Two users of the account, for the account list's sub list.
         MailFolderSet(folder.path());
         Table users;
         AllDEF::SetTableColumns(TableKinds::kUser, users);
-        const int r = users.addRow(QStringLiteral("花子"));
-        users.setCell(r, UserRow::kUserName, QStringLiteral("hanako@example.jp"));
-        users.setCell(r, UserRow::kAcountId, QStringLiteral("0001"));
-        users.setCell(r, UserRow::kUserId, QStringLiteral("0002"));
+        kivotest::AddUserRow(users, QStringLiteral("はなこ"), "hanako@example.jp", "0001", "0002");
+        kivotest::AddUserRow(users, QStringLiteral("ゆうた"), "yuta@example.jp", "0001", "0003");
         ASSERT_TRUE(LVBaseModule::SaveTableFile(users, TableFileName(MailBoxes::kUsers), 1, -1));
     }
 
@@ -63,12 +64,20 @@ protected:
         return panes;
     }
     // The screen's pixels of the selection's colour in the area.
-    int SelectionPixels(const QRect& area) {
+    int SelectionPixels(const QRect& area) { return SelectionSeen(area).first; }
+    // Those pixels' count and the middle of their heights in the area (-1
+    // for none).
+    std::pair<int, int> SelectionSeen(const QRect& area) {
         const QImage shot = screen->pixels(area.translated(window.topLeft()));
         int n = 0;
+        qint64 heights = 0;
         for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x) n += Selection(shot.pixelColor(x, y)) ? 1 : 0;
-        return n;
+            for (int x = 0; x < shot.width(); ++x)
+                if (Selection(shot.pixelColor(x, y))) {
+                    ++n;
+                    heights += y;
+                }
+        return {n, n > 0 ? int(heights / n) : -1};
     }
     // The pointer moved over the pane, a key typed: the pane shows more of
     // the selection's colour (it selected), and the main list still
@@ -167,7 +176,8 @@ TEST_F(PaneFocusRoad, KeysTypedAfterPointingAtAPaneReachIt) {
     const QRect page(text.left(), header.bottom() + 4, text.width(), panes[0].bottom() - header.bottom() - 4);
     EXPECT_TRUE(KeyReaches(QStringLiteral("HTML page"), page, XK_a, {XK_Control_L}, picked));
 
-    // The account list: an account picked, its user in the sub list.
+    // The account list: an account picked, its users in the sub list, the
+    // first highlighted; Down there moves the highlight to the second.
     PointAtTree();
     ASSERT_TRUE(TreeStepTo(XK_Down, QStringLiteral("設定"))) << kivotest::MailboxCaption(*screen).toStdString();
     ASSERT_TRUE(screen->key(XK_Right));
@@ -178,7 +188,19 @@ TEST_F(PaneFocusRoad, KeysTypedAfterPointingAtAPaneReachIt) {
     ASSERT_TRUE(EventWait::until([&] { return (picked = HighlightedRow()) > 0; }, kRoadWaitMs)) << "no account picked";
     ASSERT_TRUE(EventWait::until([&] { return (panes = LowerPanes()).size() == 1; }, kRoadWaitMs))
         << "no sub list";
-    EXPECT_TRUE(KeyReaches(QStringLiteral("sub list"), panes[0], XK_Down, {}, picked));
+    const QRect sub = panes[0];
+    int first = -1;
+    ASSERT_TRUE(EventWait::until([&] { return (first = SelectionSeen(sub).second) >= 0; }, kRoadWaitMs))
+        << "the sub list highlights no user";
+    screen->movePointer(window.topLeft() + sub.center());
+    EXPECT_TRUE(EventWait::until(
+        [&] {
+            return screen->key(XK_Down) &&
+                   EventWait::until([&] { return SelectionSeen(sub).second > first + 5; }, 1000);
+        },
+        kRoadWaitMs))
+        << "the key did not reach the sub list";
+    EXPECT_TRUE(Highlighted(picked));
 }
 
 }  // namespace

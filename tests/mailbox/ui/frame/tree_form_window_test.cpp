@@ -1,6 +1,7 @@
 // The mailbox window in-process: loaded hidden, 受信 open with its mails, a
 // shown ISO-2022-JP mail stamped read, marked done and gone to 受信済; closing
 // only hides it.
+#include "foundation/controls/list_control.h"
 #include "foundation/tables/rows/acount_row.h"
 #include "foundation/tables/rows/user_row.h"
 #include "foundation/tables/table_kind.h"
@@ -21,9 +22,12 @@
 #include "store/marks/mail_marks.h"
 #include "store/tree/fixed_nodes.h"
 #include "store/tree/folder_tree.h"
+#include "tests/mailbox/settings/saving_user_form_host.h"
+#include "tests/mailbox/settings/settings_station.h"
 #include "tests/maillib/regist/station_boxes.h"
 #include "tests/support/fake_clock.h"
 #include "tests/store/store_ports_scope.h"
+#include "tests/support/modal_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -369,6 +373,49 @@ TEST_F(MailboxWindowFixture, TheSubListKeepsTheUserColumnsAndChoosesThemItself) 
     for (int h = 1; h <= window.shownList()->columnCount(); ++h)
         EXPECT_EQ(window.shownList()->columnWidth(h), acountWidths.at(h - 1)) << "the accounts' list changed: " << h;
     EXPECT_TRUE(window.form().settings().columnsOf(TableKinds::kUserView)->visibility.startsWith(u"211"));
+}
+
+// アカウント設定 with one account of two users: the sub list highlights the
+// first by nickname, and ｻﾌﾞﾒﾆｭｰ → 変更 opens that user at once; saved, the
+// user stays in the sub list, and the node and the caption still count the
+// one account.
+TEST_F(MailboxWindowFixture, TheSubListsChangeActsOnItsFirstUserAndLeavesTheAccountCount) {
+    Table& acounts = *TableList(MailBoxes::kAcounts);
+    const int acount = acounts.addRow(QStringLiteral("user0001"));
+    acounts.setCell(acount, AcountRow::kDomain, QStringLiteral("example.jp"));
+    acounts.setCell(acount, AcountRow::kMaster, QStringLiteral("0000"));
+    acounts.setCell(acount, AcountRow::kAcountId, QStringLiteral("0001"));
+    Table users;
+    AllDEF::SetTableColumns(TableKinds::kUser, users);
+    RegisterTable(MailBoxes::kUsers, &users);
+    const std::shared_ptr<void> unregister(nullptr, [](void*) { RegisterTable(MailBoxes::kUsers, nullptr); });
+    kivotest::AddUserRow(users, QStringLiteral("ゆうた"), "yuta@example.jp", "0001", "0003");
+    kivotest::AddUserRow(users, QStringLiteral("はなこ"), "hanako@example.jp", "0001", "0002");
+    for (int user = 1; user <= 2; ++user)
+        for (int own : {UserRow::kMasterHost, UserRow::kOriginalHost})
+            users.setCell(user, own, QStringLiteral("user0001@example.jp"));
+    kivotest::SavingUserFormHost host;
+    UserOpeners::SetHost(&host);
+    const std::shared_ptr<void> hostBack(nullptr, [](void*) { UserOpeners::SetHost(nullptr); });
+    window.form().Load(0);
+    window.show();
+    const int node = window.folders().tree().fixedIndex(FixedNodes::kAccountSettings);
+    window.nodeOpen(node);
+    QCoreApplication::processEvents();
+    Table& sub = window.subList();
+    ASSERT_EQ(sub.rowCount(), 2);
+    EXPECT_EQ(sub.cell(ListControl(sub).pickedRow(), UserRow::kNickName), QStringLiteral("はなこ"));
+    const QString counted = window.folders().tree().text(node);
+    EXPECT_TRUE(counted.endsWith(QStringLiteral("[1]"))) << counted.toStdString();
+
+    // Applying the change to the stored mails is declined.
+    kivotest::OnNextModal([](QWidget* box) { box->close(); });
+    window.routing().SubMenuCommand(ListCommand::UserEdit);
+    EXPECT_EQ(host.opened, QStringList{QStringLiteral("はなこ")});
+    EXPECT_GT(host.saved, 0) << "the dialog did not save: " << host.notices.join(" | ").toStdString();
+    EXPECT_EQ(sub.rowCount(), 2) << "the changed user left the account's users";
+    EXPECT_EQ(window.folders().tree().text(node), counted);
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(" ： 1"))) << window.windowTitle().toStdString();
 }
 
 // 迷惑 shows the count of the held list from the start, as the boxes do.
