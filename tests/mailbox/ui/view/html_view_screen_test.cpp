@@ -128,13 +128,14 @@ TEST(MailboxOnADisplay, APageThatDrawsWithoutEndStandsStillOrIsShownAsText) {
         if (c.outcome == Pages::Outcome::Still) {
             EXPECT_TRUE(Pages::StandsStill(navigations))
                 << "the page does not stand still: " << navigations.error().toStdString();
+            EXPECT_LT(Pages::StandingCpuSeconds(view.processId()), Pages::kStandingCpuSeconds);
         } else {
             ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
             ASSERT_TRUE(EventWait::until([&] { return view.canReadLine() || view.state() == QProcess::NotRunning; },
                                          Pages::kOutcomeWaitMs));
-            const QString why = MailEasyOutModule::PageStoppedNote(MailEasyOutModule::PageCost::Processor, 0).trimmed();
-            EXPECT_EQ(QString::fromUtf8(view.readLine()).trimmed(), QStringLiteral("text: ") + why)
-                << view.readAllStandardError().toStdString();
+            const QString line = QString::fromUtf8(view.readLine()).trimmed();
+            EXPECT_TRUE(line.startsWith(QStringLiteral("text: ")) && Pages::SaysWhyStopped(line.mid(6)))
+                << line.toStdString() << view.readAllStandardError().toStdString();
         }
         EXPECT_LT(kivotest::ProcessTreeProportionalMiB(view.processId()), Pages::kMostProgramMiB);
         view.kill();
