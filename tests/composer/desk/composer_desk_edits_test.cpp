@@ -286,9 +286,7 @@ TEST_F(ComposerDeskEdits, AForwardedPageThatDrawsWithoutEndStandsStillOrBecomesT
         ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
         ASSERT_TRUE(navigations.attach([](const QString&) { return true; }, 60000)) << navigations.error().toStdString();
         if (c.inEditor == Pages::Outcome::Still) {
-            EXPECT_TRUE(Pages::StandsStill(navigations))
-                << "the page does not stand still: " << navigations.error().toStdString();
-            EXPECT_LT(Pages::StandingCpuSeconds(composer_.processId()), Pages::kStandingCpuSeconds);
+            EXPECT_TRUE(Pages::StandsStillAndRests(navigations, composer_.processId()));
         } else {
             ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
             ASSERT_TRUE(EventWait::until(

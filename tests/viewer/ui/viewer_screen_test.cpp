@@ -583,9 +583,7 @@ TEST(ViewerOnADisplay, APageThatDrawsWithoutEndStandsStillOrIsShownAsText) {
         kivotest::XScreen& screen = display.screen();
         ASSERT_TRUE(ShowHtmlAttached(screen, window, mail, navigations));
         if (c.outcome == Pages::Outcome::Still) {
-            EXPECT_TRUE(Pages::StandsStill(navigations))
-                << "the page does not stand still: " << navigations.error().toStdString();
-            EXPECT_LT(Pages::StandingCpuSeconds(viewer.processId()), Pages::kStandingCpuSeconds);
+            EXPECT_TRUE(Pages::StandsStillAndRests(navigations, viewer.processId()));
         } else {
             ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
             const xcb_window_t shown = screen.find(parts.subject);

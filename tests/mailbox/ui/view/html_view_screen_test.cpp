@@ -126,9 +126,7 @@ TEST(MailboxOnADisplay, APageThatDrawsWithoutEndStandsStillOrIsShownAsText) {
         ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
             << navigations.error().toStdString();
         if (c.outcome == Pages::Outcome::Still) {
-            EXPECT_TRUE(Pages::StandsStill(navigations))
-                << "the page does not stand still: " << navigations.error().toStdString();
-            EXPECT_LT(Pages::StandingCpuSeconds(view.processId()), Pages::kStandingCpuSeconds);
+            EXPECT_TRUE(Pages::StandsStillAndRests(navigations, view.processId()));
         } else {
             ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
             ASSERT_TRUE(EventWait::until([&] { return view.canReadLine() || view.state() == QProcess::NotRunning; },
