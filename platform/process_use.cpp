@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <utility>
 
 #include <unistd.h>
 
@@ -60,18 +61,67 @@ std::optional<Use> Of(qint64 pid) {
     return Use{processorMs, pages[1].toLongLong() * pageBytes, DemandMs(dir)};
 }
 
+namespace {
+
+bool NameMatches(const QByteArray& name, const QByteArrayList& names) {
+    for (const QByteArray& n : names)
+        if (n.endsWith('*') ? name.startsWith(n.chopped(1)) : name == n) return true;
+    return false;
+}
+
+// What one thread took so far, from its task folder.
+void AddThread(const QByteArray& dir, ThreadsUse& use, qint64& demandNs) {
+    use.processorMs += std::max<qint64>(0, StatProcessorMs(ReadSmall(dir + "/stat")));
+    demandNs += ScheduledNs(dir);
+}
+
+}  // namespace
+
 ThreadsUse OfThreads(qint64 pid, const QByteArrayList& names) {
     const QByteArray tasks = "/proc/" + QByteArray::number(pid) + "/task/";
     ThreadsUse use;
     qint64 demandNs = 0;
     for (const QString& task : QDir(QString::fromLatin1(tasks)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QByteArray dir = tasks + task.toLatin1();
-        if (!names.contains(ReadSmall(dir + "/comm").trimmed())) continue;
-        use.processorMs += std::max<qint64>(0, StatProcessorMs(ReadSmall(dir + "/stat")));
-        demandNs += ScheduledNs(dir);
+        if (NameMatches(ReadSmall(dir + "/comm").trimmed(), names)) AddThread(dir, use, demandNs);
     }
     use.demandMs = demandNs / 1000000;
     return use;
+}
+
+ThreadsUse OfMainThread(qint64 pid) {
+    ThreadsUse use;
+    qint64 demandNs = 0;
+    AddThread("/proc/" + QByteArray::number(pid) + "/task/" + QByteArray::number(pid), use, demandNs);
+    use.demandMs = demandNs / 1000000;
+    return use;
+}
+
+QList<qint64> DescendantsNamed(qint64 pid, const QByteArray& name) {
+    QList<qint64> found;
+    QList<qint64> parents{pid};
+    // Deep enough for a browser's processes (its zygote's children's).
+    for (int depth = 0; depth < 8 && !parents.isEmpty(); ++depth) {
+        QList<qint64> next;
+        for (const qint64 parent : std::as_const(parents)) {
+            const QByteArray tasks = "/proc/" + QByteArray::number(parent) + "/task/";
+            for (const QString& task : QDir(QString::fromLatin1(tasks)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                for (const QByteArray& child : ReadSmall(tasks + task.toLatin1() + "/children").split(' '))
+                    if (const qint64 id = child.trimmed().toLongLong(); id > 0) next << id;
+        }
+        for (const qint64 child : std::as_const(next))
+            if (ReadSmall("/proc/" + QByteArray::number(child) + "/comm").trimmed() == name) found << child;
+        parents = std::move(next);
+    }
+    return found;
+}
+
+qint64 ProportionalBytes(qint64 pid) {
+    const QByteArray rollup = ReadSmall("/proc/" + QByteArray::number(pid) + "/smaps_rollup");
+    const qsizetype at = rollup.indexOf("\nPss:");
+    if (at < 0) return 0;
+    const qsizetype end = rollup.indexOf('\n', at + 1);
+    return rollup.mid(at + 5, end - at - 5).replace("kB", "").trimmed().toLongLong() * 1024;
 }
 
 }  // namespace ProcessUse

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QList>
 #include <QtGlobal>
 
 #include <optional>
@@ -22,11 +23,22 @@ struct Use {
 std::optional<Use> Of(qint64 pid);
 
 // The processor time and demand of the process's threads of those names (as
-// the kernel keeps them, at most 15 characters); 0 when none is found.
+// the kernel keeps them, at most 15 characters; a name ending in "*" stands
+// for every name that starts with the rest); 0 when none is found.
 struct ThreadsUse {
     qint64 processorMs = 0;
     qint64 demandMs = 0;
 };
 ThreadsUse OfThreads(qint64 pid, const QByteArrayList& names);
+// The same for the process's main thread alone.
+ThreadsUse OfMainThread(qint64 pid);
+
+// The processes below the process, children and theirs, that bear the name
+// (as the kernel keeps it).
+QList<qint64> DescendantsNamed(qint64 pid, const QByteArray& name);
+
+// The process's proportional set size (the memory it shares counted in
+// part), 0 when it cannot be read. Dearer to read than the resident set.
+qint64 ProportionalBytes(qint64 pid);
 
 }  // namespace ProcessUse

@@ -7,6 +7,7 @@
 #include "maillib/html/html_still.h"
 #include "maillib/ui/mail_web_page.h"
 #include "maillib/ui/web/page_watch.h"
+#include "maillib/ui/web/still_copies.h"
 #include "platform/cp932.h"
 
 #include <QContextMenuEvent>
@@ -51,7 +52,7 @@ QString JsText(const QString& text) {
 }
 
 // Nothing from the network: the document itself and local files under its
-// base folder only.
+// base folder only, style sheets and SVG pictures stilled.
 class LocalOnly : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
@@ -60,10 +61,14 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         const QUrl url = info.requestUrl();
         if (url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("qrc")) return;
+        if (MailViewing::IsStilledCopy(url)) return;
         const QString file = url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
-        if (!file.isEmpty() && !folder.isEmpty() && file.startsWith(QDir::cleanPath(folder) + QLatin1Char('/'))) return;
-        if (!file.isEmpty() && files.contains(file)) return;
-        info.block(true);
+        const bool inFolder =
+            !file.isEmpty() && !folder.isEmpty() && file.startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+        if (inFolder || (!file.isEmpty() && files.contains(file)))
+            MailViewing::GiveStilled(info);
+        else
+            info.block(true);
     }
 };
 
@@ -285,7 +290,7 @@ void BodyEditor::setDocument(const QString& given, const QString& baseFolder) {
 }
 
 void BodyEditor::pageStopped(MailEasyOutModule::PageCost cost) {
-    QString text = MailEasyOutModule::PageStoppedNote(cost, MailViewing::kMostPageResidentBytes) +
+    QString text = MailEasyOutModule::PageStoppedNote(cost, MailViewing::kMostProgramBytes) +
                    Cp932::decode(HtmlPlainText::Of(Cp932::encode(html_)));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setDocument(QStringLiteral("<html><body><pre style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() +

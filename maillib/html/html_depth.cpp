@@ -1,6 +1,6 @@
 #include "maillib/html/html_depth.h"
 
-#include "maillib/html/html_tag_text.h"
+#include "maillib/html/html_markup.h"
 
 #include <QStringView>
 
@@ -23,15 +23,6 @@ constexpr std::array<QStringView, 36> kNotNesting{
 constexpr std::array<QStringView, 9> kRawText{u"script", u"style",   u"textarea", u"title",    u"xmp",
                                               u"iframe", u"noembed", u"noframes", u"plaintext"};
 
-bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
-
-// Whether a tag's name ends at `at`: what ends a name, or the page's end.
-bool EndsName(QStringView page, qsizetype at) {
-    return at >= page.size() || HtmlTagText::EndsName(page[at].unicode());
-}
-
 template <std::size_t N>
 bool IsOneOf(const QString& name, const std::array<QStringView, N>& names) {
     for (const QStringView n : names)
@@ -39,42 +30,7 @@ bool IsOneOf(const QString& name, const std::array<QStringView, N>& names) {
     return false;
 }
 
-// A tag read from its "<": where it ends (after its ">", or the page's end),
-// its name in lower case, and whether it is an end tag or self-closed.
-struct Tag {
-    qsizetype end = 0;
-    QString name;
-    bool closing = false;
-    bool selfClosed = false;
-};
-
-Tag ReadTag(QStringView page, qsizetype at) {
-    Tag tag;
-    qsizetype i = at + 1;
-    if (page[i] == u'/') {
-        tag.closing = true;
-        ++i;
-    }
-    while (!EndsName(page, i)) tag.name += page[i++].toLower();
-    // Attributes, up to the ">" outside a quoted value.
-    QChar quote;
-    QChar last;
-    for (; i < page.size(); ++i) {
-        const QChar c = page[i];
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == u'>') {
-            tag.selfClosed = last == u'/';
-            tag.end = i + 1;
-            return tag;
-        } else if ((c == u'"' || c == u'\'') && last == u'=') {
-            quote = c;
-        }
-        if (!IsBlank(c)) last = c;
-    }
-    tag.end = page.size();
-    return tag;
-}
+bool IsForeign(const QString& name) { return name == u"svg" || name == u"math"; }
 
 }  // namespace
 
@@ -82,50 +38,51 @@ QString Flattened(const QString& page) {
     const QStringView view(page);
     QString out;
     qsizetype copied = 0;  // the page up to here is in `out` or left out
-    bool left = false;     // something was left out
+    bool changed = false;
     int depth = 0;
-    int foreign = 0;  // depth of svg and math elements
-    QString rawText;  // the raw-text element whose end tag is awaited
-    for (qsizetype at = 0; at < view.size(); ++at) {
-        if (view[at] != u'<' || at + 1 >= view.size()) continue;
-        if (view.sliced(at).startsWith(u"<!--")) {
-            if (!rawText.isEmpty()) continue;
-            const qsizetype end = view.indexOf(u"-->", at + 4);
-            if (end < 0) break;
-            at = end + 2;
+    int foreign = 0;          // depth of svg and math elements
+    bool foreignMet = false;  // an svg or math element was opened
+    const auto change = [&](qsizetype from, qsizetype to, QStringView insert) {
+        if (!changed) out.reserve(page.size() + 64);
+        changed = true;
+        out += view.sliced(copied, from - copied);
+        out += insert;
+        copied = to;
+    };
+    const QString renamed = QString::fromLatin1(kRenamedPrefix);
+    for (qsizetype at = view.indexOf(u'<'); at >= 0 && at < view.size(); at = view.indexOf(u'<', at)) {
+        const HtmlMarkup::Token tag = HtmlMarkup::Read(view, at);
+        const bool start = tag.kind == HtmlMarkup::Kind::StartTag;
+        if (!start && tag.kind != HtmlMarkup::Kind::EndTag) {
+            at = tag.end;
             continue;
         }
-        const bool closing = view[at + 1] == u'/';
-        const qsizetype name = at + (closing ? 2 : 1);
-        if (name >= view.size() || !IsAsciiLetter(view[name])) continue;
-        // Only its own end tag ends a raw text.
-        if (!rawText.isEmpty() && !(closing && view.sliced(name).startsWith(rawText, Qt::CaseInsensitive) &&
-                                    EndsName(view, name + rawText.size())))
-            continue;
-        rawText.clear();
-        const Tag tag = ReadTag(view, at);
+        if (IsForeign(tag.name) && start) foreignMet = true;
+        // Past an svg or math element the browser reads a raw-text element
+        // as markup or as text by where it stands: renamed, it is markup
+        // for the browser as for the count.
+        const bool rawText = IsOneOf(tag.name, kRawText);
         bool leaveOut = false;
-        if (tag.closing) {
+        if (!start) {
             if (!IsOneOf(tag.name, kNotNesting) && depth > 0) {
                 leaveOut = depth > kMostDepth;
                 --depth;
-                if ((tag.name == u"svg" || tag.name == u"math") && foreign > 0) --foreign;
+                if (IsForeign(tag.name) && foreign > 0) --foreign;
             }
-        } else if (!IsOneOf(tag.name, kNotNesting) && !(tag.selfClosed && foreign > 0)) {
+        } else if (!IsOneOf(tag.name, kNotNesting) && !(tag.selfClosing && foreign > 0)) {
             ++depth;
             leaveOut = depth > kMostDepth;
-            if (tag.name == u"svg" || tag.name == u"math") ++foreign;
-            if (IsOneOf(tag.name, kRawText)) rawText = tag.name;
+            if (IsForeign(tag.name)) ++foreign;
         }
-        if (leaveOut) {
-            if (!left) out.reserve(page.size());
-            left = true;
-            out += view.sliced(copied, at - copied);
-            copied = tag.end;
-        }
-        at = tag.end - 1;
+        if (leaveOut)
+            change(at, tag.end, {});
+        else if (rawText && foreignMet)
+            change(tag.nameAt, tag.nameAt, renamed);
+        at = tag.end;
+        if (start && rawText && !foreignMet)
+            at = tag.name == u"plaintext" ? view.size() : HtmlMarkup::RawTextEnd(view, at, tag.name);
     }
-    if (!left) return page;
+    if (!changed) return page;
     out += view.sliced(copied);
     return out;
 }

@@ -1,11 +1,13 @@
 #include "maillib/html/html_still.h"
 
 #include "maillib/html/html_depth.h"
+#include "maillib/html/html_markup.h"
 #include "maillib/html/html_tag_text.h"
 
 #include <QList>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -18,6 +20,7 @@ constexpr std::array<QStringView, 6> kMovingElements{u"marquee", u"animate", u"a
                                                      u"animatecolor", u"set"};
 
 constexpr QStringView kKeyframes = u"keyframes";
+constexpr QStringView kSheetInstruction = u"<?xml-stylesheet";
 
 using HtmlTagText::AsciiLower;
 
@@ -38,6 +41,16 @@ bool EndsTagName(QStringView page, qsizetype at) {
 qsizetype MovingTagName(QStringView page, qsizetype lessThan) {
     qsizetype name = lessThan + 1;
     if (name < page.size() && page[name] == u'/') ++name;
+    // A namespace prefix before the name (XML reads it; in HTML it is part
+    // of an unknown name, renamed to no harm).
+    for (qsizetype i = name; i < page.size() && i < name + 64; ++i) {
+        const char16_t c = page[i].unicode();
+        if (c == u':') {
+            name = i + 1;
+            break;
+        }
+        if (HtmlTagText::EndsName(c) || c == u'<') break;
+    }
     for (const QStringView element : kMovingElements) {
         if (name + element.size() > page.size()) continue;
         bool same = true;
@@ -97,28 +110,20 @@ qsizetype StylePlace(QStringView page) {
     qsizetype at = 0;
     for (;;) {
         while (at < page.size() && IsBlank(page[at].unicode())) ++at;
-        if (page.sliced(at).startsWith(u"<!--")) {
-            const qsizetype end = page.indexOf(u"-->", at + 4);
-            if (end < 0) return at;
-            at = end + 3;
-            continue;
-        }
-        if (page.sliced(at).startsWith(u"<!doctype", Qt::CaseInsensitive)) {
-            const qsizetype end = page.indexOf(u'>', at);
-            return end < 0 ? at : end + 1;
-        }
-        return at;
+        if (at >= page.size() || page[at] != u'<') return at;
+        const HtmlMarkup::Token token = HtmlMarkup::Read(page, at);
+        // Before what runs to the page's end: the style would be in it.
+        if (token.end >= page.size() && page.back() != u'>') return at;
+        if (token.kind == HtmlMarkup::Kind::Doctype) return token.end;
+        if (token.kind != HtmlMarkup::Kind::Comment) return at;
+        at = token.end;
     }
 }
 
-}  // namespace
-
-QString Stilled(const QString& given) {
-    const QString page = HtmlDepth::Flattened(given);
-    const QStringView view(page);
-    const QString style = QString::fromLatin1(kStillStyle);
-    const qsizetype stylePlace = StylePlace(view);
-    const bool styled = view.sliced(stylePlace).startsWith(style);
+// The places where kStillPrefix goes: in the names of the elements that move
+// by themselves (after a namespace prefix too: "<svg:animate"), and of every
+// keyframes rule.
+QList<qsizetype> MovingPlaces(QStringView view) {
     QList<qsizetype> places;
     for (qsizetype at = 0; at < view.size(); ++at) {
         if (view[at] == u'<') {
@@ -127,17 +132,22 @@ QString Stilled(const QString& given) {
             places << at + 1;
         }
     }
-    if (styled && places.isEmpty()) return page;
+    return places;
+}
+
+// The text with kStillPrefix at each place, and `style` at `stylePlace`
+// unless it is negative.
+QString WithPrefixes(QStringView view, const QList<qsizetype>& places, QStringView style, qsizetype stylePlace) {
     const QString prefix = QString::fromLatin1(kStillPrefix);
     QString out;
-    out.reserve(page.size() + style.size() + places.size() * prefix.size());
+    out.reserve(view.size() + style.size() + places.size() * prefix.size());
     qsizetype from = 0;
     const auto copyTo = [&](qsizetype to) {
         out += view.sliced(from, to - from);
         from = to;
     };
-    bool styleDone = styled;
-    for (const qsizetype at : std::as_const(places)) {
+    bool styleDone = stylePlace < 0;
+    for (const qsizetype at : places) {
         if (!styleDone && stylePlace <= at) {
             copyTo(stylePlace);
             out += style;
@@ -152,6 +162,51 @@ QString Stilled(const QString& given) {
     }
     copyTo(view.size());
     return out;
+}
+
+// Just after the start tag of an SVG document's root element, or -1.
+qsizetype AfterRootTag(QStringView svg) {
+    for (qsizetype at = svg.indexOf(u'<'); at >= 0; at = svg.indexOf(u'<', at + 1)) {
+        const HtmlMarkup::Token token = HtmlMarkup::Read(svg, at);
+        if (token.kind != HtmlMarkup::Kind::StartTag) {
+            at = token.end - 1;
+            continue;
+        }
+        return token.selfClosing ? -1 : token.end;
+    }
+    return -1;
+}
+
+}  // namespace
+
+QString Stilled(const QString& given) {
+    const QString page = HtmlDepth::Flattened(given);
+    const QStringView view(page);
+    const QString style = QString::fromLatin1(kStillStyle);
+    const qsizetype stylePlace = StylePlace(view);
+    const bool styled = view.sliced(stylePlace).startsWith(style);
+    const QList<qsizetype> places = MovingPlaces(view);
+    if (styled && places.isEmpty()) return page;
+    return WithPrefixes(view, places, style, styled ? -1 : stylePlace);
+}
+
+QString StilledSheet(const QString& sheet) {
+    const QList<qsizetype> places = MovingPlaces(sheet);
+    return places.isEmpty() ? sheet : WithPrefixes(sheet, places, {}, -1);
+}
+
+QString StilledSvg(const QString& svg) {
+    const QStringView view(svg);
+    QList<qsizetype> places = MovingPlaces(view);
+    // A style sheet named by a processing instruction is no sheet renamed.
+    for (qsizetype at = view.indexOf(kSheetInstruction); at >= 0; at = view.indexOf(kSheetInstruction, at + 1))
+        places << at + 2;
+    std::sort(places.begin(), places.end());
+    const QString style = QString::fromLatin1(kStillSvgStyle);
+    qsizetype stylePlace = AfterRootTag(view);
+    if (stylePlace >= 0 && view.sliced(stylePlace).startsWith(style)) stylePlace = -1;
+    if (stylePlace < 0 && places.isEmpty()) return svg;
+    return WithPrefixes(view, places, style, stylePlace);
 }
 
 }  // namespace HtmlStill

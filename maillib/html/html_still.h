@@ -16,7 +16,13 @@ namespace HtmlStill {
 inline constexpr char kStillStyle[] =
     "<style>:is(*,#s#t#i#l#l#s#t#i#l#l#s#t#i#l#l),:is(*,#s#t#i#l#l#s#t#i#l#l#s#t#i#l#l)::before,"
     ":is(*,#s#t#i#l#l#s#t#i#l#l#s#t#i#l#l)::after{animation:none!important;transition:none!important}"
-    "x-marquee{display:inline-block}</style>";
+    "x-marquee{display:inline-block}x-style,x-script,x-title,x-noembed,x-noframes{display:none}</style>";
+
+// The station's style in an SVG picture, first in its root element: in the
+// SVG namespace whatever prefix the document gives it.
+inline constexpr char kStillSvgStyle[] =
+    "<style xmlns=\"http://www.w3.org/2000/svg\">:is(*,#s#t#i#l#l#s#t#i#l#l#s#t#i#l#l){animation:none!important;"
+    "transition:none!important}</style>";
 
 // The prefix the elements that move by themselves and the keyframes rules
 // get: "<marquee" becomes "<x-marquee", "@keyframes" "@x-keyframes".
@@ -30,7 +36,18 @@ inline constexpr char kStillPrefix[] = "x-";
 // unknown rule the browser skips. Comments, attribute values (frames written
 // in the page) and texts are not told apart, so none is missed. Its nesting
 // is bounded first (HtmlDepth::Flattened): a page too deep is laid out for
-// a minute. A page made so already is left as it is.
+// a minute; an SVG style, whose keyframes character references could hide,
+// is no style sheet there. A page made so already is left as it is.
 QString Stilled(const QString& page);
+
+// A style sheet the page links, as the browser is given it: every keyframes
+// rule made an unknown one. Its own imports are given so in turn.
+QString StilledSheet(const QString& sheet);
+
+// An SVG picture as the browser is given it: kStillSvgStyle first in its
+// root element, its moving elements and keyframes renamed as in a page
+// (namespace prefixes read), and a style sheet it names by a processing
+// instruction unnamed. Made so already, it is left as it is.
+QString StilledSvg(const QString& svg);
 
 }  // namespace HtmlStill

@@ -21,9 +21,12 @@ struct GivenPage {
 };
 
 // The policy every given page states first: no script and no plug-in
-// object, in the page and in every frame it writes, whatever the page adds.
+// object, in the page and in every frame it writes, whatever the page adds;
+// style sheets only its own and local files (which the view gives stilled),
+// none from a data: address, which reaches no request filter.
 inline constexpr char kPagePolicy[] =
-    "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'\">";
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'; "
+    "style-src 'unsafe-inline' file:\">";
 
 // The file the page file is given to the browser as.
 QString GivenPageFile(const QString& pageFile);

@@ -40,9 +40,10 @@ inline constexpr char16_t kSourceCut[] = u"\r\n（メールが長いため、こ
 inline constexpr char16_t kPageTooLong[] =
     u"（HTMLのページが大きいため（%1 MB）、テキストで表示しています。HTMLで表示するのは %2 MB までのページです。）\r\n";
 // The first line of a text view shown instead of a page the browser was
-// stopped drawing: it kept a core busy, or it took too much memory (MB).
+// stopped drawing, naming the bound it passed: processor time, or memory
+// (MB).
 inline constexpr char16_t kPageStoppedBusy[] =
-    u"（HTMLのページが描画を続けて処理を占めるため、表示を止めてテキストで表示しています。）\r\n";
+    u"（HTMLのページの表示が処理時間を使いすぎるため、表示を止めてテキストで表示しています。）\r\n";
 inline constexpr char16_t kPageStoppedMemory[] =
     u"（HTMLのページの表示がメモリーを使いすぎるため（%1 MB 超）、表示を止めてテキストで表示しています。）\r\n";
 

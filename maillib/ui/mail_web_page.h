@@ -4,6 +4,7 @@
 // show mail in WebEngine include it and link WebEngine.
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -17,8 +18,25 @@ namespace MailWebPage {
 // makes a browser view and does without one where this is false.
 inline bool EngineCanStart() { return ::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"); }
 
+// The browser's switch that keeps every picture on its first frame (an
+// animated GIF, APNG or WebP, from a part or a data: address alike): a
+// picture never moves in a mail page, and the engine has no setting for it
+// but this one of its own.
+inline constexpr char kStillPicturesSwitch[] = "--blink-settings=imageAnimationPolicy=2";
+
+// Puts the switch among the browser's switches, read once as its engine
+// starts (with the first profile): after whatever the environment gives,
+// since the last of a repeated switch holds.
+inline void KeepPicturesStill() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains(kStillPicturesSwitch)) return;
+    if (!flags.isEmpty()) flags += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + kStillPicturesSwitch);
+}
+
 // No storage name: off the record, nothing of a mail kept on disk.
 inline QWebEngineProfile* PrivateProfile(QObject* parent = nullptr) {
+    KeepPicturesStill();
     auto* profile = new QWebEngineProfile(parent);
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);

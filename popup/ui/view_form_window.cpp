@@ -168,7 +168,7 @@ bool ViewFormWindow::htmlReady() {
         if (MailViewLinks::IsWebLink(url)) QDesktopServices::openUrl(url);
     };
     page_->pageStopped = [this](MailEasyOutModule::PageCost cost) {
-        form_.HtmlStopped(cost, MailViewing::kMostPageResidentBytes);
+        form_.HtmlStopped(cost, MailViewing::kMostProgramBytes);
     };
     layout_->insertWidget(2, html_, 1);
     return true;

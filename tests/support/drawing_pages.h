@@ -1,15 +1,22 @@
 // Small mail pages that ask the browser to draw without end, no script
 // needed (any sender can write them): 3,000 boxes turning by a CSS
 // animation, an SVG noise its SMIL animation changes, 3,000 marquees, 5,000
-// blurred shadows and 100,000 boxes within one another; and a page that
-// turns its boxes past the station's style (an SVG style's escaped keyframes
-// and inline !important rules), whose process is stopped. A page shown by
-// the station stands still or is stopped and shown as text.
+// blurred shadows, 100,000 boxes within one another (behind comments the
+// browser ends early too), boxes turned past the station's style (an SVG
+// style's escaped keyframes and inline !important rules) or by a sheet from
+// a data: address, and animated pictures of every kind. A page shown by the station stands still or is stopped
+// and shown as text.
 #pragma once
 
+#include "maillib/mime/page_stopped.h"
 #include "platform/event_wait.h"
+#include "tests/support/moving_pictures.h"
 #include "tests/support/page_navigations.h"
+#include "tests/support/process_tree_cpu.h"
 
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
 #include <QString>
 
 #include <vector>
@@ -60,6 +67,30 @@ inline QString TurningPastTheStyle() {
                     QStringLiteral("</svg>"));
 }
 
+// A picture given as a data: address, drawn large.
+inline QString PictureAt(const char* type, const QByteArray& bytes) {
+    return QStringLiteral("<img width=\"900\" height=\"600\" src=\"data:%1;base64,%2\">")
+        .arg(QLatin1String(type), QString::fromLatin1(bytes.toBase64()));
+}
+
+// The turning boxes with their keyframes in a sheet the page links by a
+// data: address, or imports from one.
+inline QString BoxesTurnedBy(const QString& head) {
+    return Page(head + QStringLiteral("<style>div{display:inline-block;width:12px;height:12px;background:#c03;"
+                                      "animation:turn 1s linear infinite}</style>"),
+                QStringLiteral("<div></div>").repeated(3000));
+}
+inline QString TurningSheet() {
+    return QString::fromLatin1(
+        QByteArray("@keyframes turn{from{transform:rotate(0deg)}to{transform:rotate(360deg)}}").toBase64());
+}
+
+// 100,000 boxes within one another behind a whole comment the way the
+// browser reads it.
+inline QString NestedBehind(const QString& comment) {
+    return Page(QString(), comment + QStringLiteral("<div>").repeated(100000) + QStringLiteral("奥 -->"));
+}
+
 // True in a page that stands still: no animation runs in it (CSS, SVG or a
 // marquee's) and no element that moves by itself is left.
 inline const QString kStillScript = QStringLiteral(
@@ -86,9 +117,15 @@ struct Case {
     const char* name;
     QString page;
     Outcome outcome;
+    // What the composer's editor makes of it, where it differs: the editor's
+    // document states no policy of its own (it would be sent with it), so a
+    // sheet from a data: address runs there until its page is stopped.
+    Outcome inEditor = outcome;
 };
 
 inline std::vector<Case> Cases() {
+    namespace Moving = MovingPictures;
+    const QString sheet = TurningSheet();
     return {
         {"3,000 boxes turning", TurningBoxes(), Outcome::Still},
         {"an SVG noise changing", ChangingNoise(), Outcome::Still},
@@ -96,8 +133,67 @@ inline std::vector<Case> Cases() {
         {"100,000 boxes within one another", NestedBoxes(), Outcome::Still},
         // Drawn once, its blur takes the browser's process a core for ever.
         {"5,000 blurred shadows", BlurredShadows(), Outcome::Stopped},
-        {"boxes turning past the station's style", TurningPastTheStyle(), Outcome::Stopped},
+        // Its keyframes are in an SVG style, written with a character
+        // reference; its animation an inline rule marked !important.
+        {"boxes turning past the station's style", TurningPastTheStyle(), Outcome::Still},
+        {"an animated GIF", Page(QString(), PictureAt("image/gif", Moving::Gif())), Outcome::Still},
+        {"an animated PNG", Page(QString(), PictureAt("image/png", Moving::Apng())), Outcome::Still},
+        {"an animated WebP", Page(QString(), PictureAt("image/webp", Moving::Webp())), Outcome::Still},
+        // An SVG picture from a data: address turns: its page is stopped.
+        {"an animated SVG picture", Page(QString(), PictureAt("image/svg+xml", Moving::Svg())), Outcome::Stopped},
+        {"100,000 boxes behind '<!-->'", NestedBehind(QStringLiteral("<!-->")), Outcome::Still},
+        {"100,000 boxes behind '<!--->'", NestedBehind(QStringLiteral("<!--->")), Outcome::Still},
+        {"100,000 boxes behind '--!>'", NestedBehind(QStringLiteral("<!-- a --!>")), Outcome::Still},
+        {"boxes turned by a linked sheet",
+         BoxesTurnedBy(QStringLiteral("<link rel=\"stylesheet\" href=\"data:text/css;base64,%1\">").arg(sheet)),
+         Outcome::Still, Outcome::Stopped},
+        {"boxes turned by an imported sheet",
+         BoxesTurnedBy(QStringLiteral("<style>@import url(data:text/css;base64,%1);</style>").arg(sheet)),
+         Outcome::Still, Outcome::Stopped},
     };
+}
+
+// The processor time a program may take with all its processes while a page
+// of it stands, over kStandingWatchMs: a page that draws for ever takes a
+// core or more.
+inline constexpr double kStandingCpuSeconds = 1.5;
+inline constexpr int kStandingWatchMs = 5000;
+
+// The processor seconds the program with its processes takes over
+// kStandingWatchMs once its page stands: watched again while it takes more
+// (a large page's first drawing may outlast the first watch on a busy
+// machine), up to kOutcomeWaitMs; the last watch's figure.
+inline double StandingCpuSeconds(qint64 program) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const double before = ProcessTreeCpuSeconds(program);
+        EventWait::pumpFor(kStandingWatchMs);
+        const double taken = ProcessTreeCpuSeconds(program) - before;
+        if (taken < kStandingCpuSeconds || clock.elapsed() > kOutcomeWaitMs) return taken;
+    }
+}
+
+// The page stands still (StandsStill), the program with its processes then
+// takes less than kStandingCpuSeconds over a watch, and the page is still
+// shown after it (a page the watch stopped would rest too).
+inline ::testing::AssertionResult StandsStillAndRests(PageNavigations& page, qint64 program) {
+    if (!StandsStill(page)) return ::testing::AssertionFailure() << "the page does not stand still: " << page.error().toStdString();
+    const double taken = StandingCpuSeconds(program);
+    if (taken >= kStandingCpuSeconds)
+        return ::testing::AssertionFailure() << "standing, the program took " << taken << " processor seconds in "
+                                             << kStandingWatchMs << " ms";
+    if (page.evaluate(QStringLiteral("1")) != u"1") return ::testing::AssertionFailure() << "the page was stopped";
+    return ::testing::AssertionSuccess();
+}
+
+// The first line of the text shown instead of a page that was stopped,
+// naming the bound it passed: processor time, or the program's memory.
+inline bool SaysWhyStopped(const QString& text) {
+    using MailEasyOutModule::PageCost;
+    using MailEasyOutModule::PageStoppedNote;
+    return text.startsWith(PageStoppedNote(PageCost::Processor, 0).trimmed()) ||
+           text.startsWith(PageStoppedNote(PageCost::Memory, qint64(900) << 20).trimmed());
 }
 
 // The most a window's program with its browser engine's processes holds

@@ -254,7 +254,7 @@ bool MailFormWindow::htmlReady() {
     html_->setContextMenuPolicy(Qt::NoContextMenu);
     page_->webLinkFollowed = [this](const QUrl& url) { form_->HtmlLinkFollow(url); };
     page_->pageStopped = [this](MailEasyOutModule::PageCost cost) {
-        form_->HtmlPageStopped(cost, MailViewing::kMostPageResidentBytes);
+        form_->HtmlPageStopped(cost, MailViewing::kMostProgramBytes);
     };
     return true;
 }

@@ -159,7 +159,7 @@ bool MailViewPanesWidget::htmlReady() {
     view->setContextMenuPolicy(Qt::NoContextMenu);
     page_->webLinkFollowed = [this](const QUrl& url) { view_->HtmlLinkFollow(url); };
     page_->pageStopped = [this](MailEasyOutModule::PageCost cost) {
-        view_->HtmlPageStopped(cost, kMostPageResidentBytes);
+        view_->HtmlPageStopped(cost, kMostProgramBytes);
     };
     html_ = view;
     body_->addWidget(html_);

@@ -3,6 +3,7 @@
 #include "maillib/html/mail_view_links.h"
 #include "maillib/ui/mail_web_page.h"
 #include "maillib/ui/web/page_watch.h"
+#include "maillib/ui/web/still_copies.h"
 
 #include <QFileInfo>
 #include <QWebEngineProfile>
@@ -48,7 +49,12 @@ bool LocalPartsOnly::allows(const QUrl& url) const {
 }
 
 void LocalPartsOnly::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    if (!allows(info.requestUrl())) info.block(true);
+    if (IsStilledCopy(info.requestUrl())) return;
+    if (!allows(info.requestUrl())) {
+        info.block(true);
+        return;
+    }
+    GiveStilled(info);
 }
 
 bool MailHtmlPage::EngineCanStart() { return MailWebPage::EngineCanStart(); }

@@ -17,7 +17,8 @@ class QWebEngineProfile;
 namespace MailViewing {
 
 // Lets through only local files: the shown page itself and what lies in its
-// mail's part folder.
+// mail's part folder, its style sheets and SVG pictures stilled
+// (GiveStilled).
 class LocalPartsOnly : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;

@@ -18,19 +18,23 @@ class QWebEnginePage;
 namespace MailViewing {
 
 // The processor time a page may take without rest: its load and first
-// drawing.
+// drawing, counted in every process and thread the page keeps busy (its own
+// process, the browser's other processes, the program's drawing threads and,
+// while the page works, its main thread).
 // A page of half a megabyte of table cells takes well under a second.
 inline constexpr qint64 kMostPageProcessorMs = 5000;
-// What the page earns back for each second the engine rests from it (its
-// threads run or wait to run for less than a tenth of the time): a page that
-// draws for ever never rests, however busy the machine, and spends its
-// allowance whatever share of a core it gets; a page scrolled or resized
-// rests between the family's moves and keeps it.
+// What the page earns back for each second the engine rests from it (all
+// that is counted for it runs or waits to run for less than a tenth of the
+// time): a page that draws for ever never rests, however busy the machine,
+// and spends its allowance whatever share of a core it gets; a page
+// scrolled or resized rests between the family's moves and keeps it.
 inline constexpr qint64 kPageProcessorMsPerRestingSecond = 1000;
-// The memory the page's process may hold (resident). It holds about
-// 100 MiB with a small page, under 300 MiB with half a megabyte of table
-// cells.
-inline constexpr qint64 kMostPageResidentBytes = qint64(600) << 20;
+// The memory the program may hold with its pages, the browser's processes
+// counted (proportional set sizes): past it, its largest page is stopped.
+// A program showing a small page holds about 260 MiB, one with half a
+// megabyte of table cells under 600 MiB; the bound leaves room below a
+// gigabyte for what grows between two looks.
+inline constexpr qint64 kMostProgramBytes = qint64(900) << 20;
 // How often the pages' processes are looked at.
 inline constexpr int kPageWatchStepMs = 200;
 
@@ -46,7 +50,8 @@ public:
     std::function<void(PageCost)> stopped;
 
     // Looks at every watched page's process once (all watches step together:
-    // the browser's compositor, in this process, works for all of them).
+    // the browser's other processes and the program's drawing work for all
+    // of them).
     static void StepAll();
 
 private:
@@ -55,17 +60,17 @@ private:
     // The page's process is another one: what it took so far is not counted.
     void processChanged(qint64 pid);
     // What the page's process took since the last step: processor time and
-    // demand (ms), and whether it holds more than the memory bound; nothing
-    // when it is gone.
+    // demand (ms), and its resident memory; nothing when it is gone.
     struct Taken {
         qint64 processorMs = 0;
         qint64 demandMs = 0;
-        bool tooLarge = false;
+        qint64 residentBytes = 0;
     };
     std::optional<Taken> takenSinceStep();
     // Charges what the page caused over `elapsedMs`; true when it is past
     // its allowance.
     bool charge(const Taken& taken, qint64 elapsedMs);
+    static bool Resting(const Taken& taken, qint64 elapsedMs);
     void stop(PageCost cost);
 
     QWebEnginePage* page_;

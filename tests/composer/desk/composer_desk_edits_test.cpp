@@ -285,18 +285,15 @@ TEST_F(ComposerDeskEdits, AForwardedPageThatDrawsWithoutEndStandsStillOrBecomesT
         const xcb_window_t window = waitWindow(QStringLiteral("Drawn page"));
         ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
         ASSERT_TRUE(navigations.attach([](const QString&) { return true; }, 60000)) << navigations.error().toStdString();
-        if (c.outcome == Pages::Outcome::Still) {
-            EXPECT_TRUE(Pages::StandsStill(navigations))
-                << "the page does not stand still: " << navigations.error().toStdString();
+        if (c.inEditor == Pages::Outcome::Still) {
+            EXPECT_TRUE(Pages::StandsStillAndRests(navigations, composer_.processId()));
         } else {
             ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
-            const QString why = MailEasyOutModule::PageStoppedNote(MailEasyOutModule::PageCost::Processor, 0).trimmed();
-            const QString startsWithWhy =
-                QStringLiteral("document.body.innerText.startsWith(%1)")
-                    .arg(QString::fromUtf8(QJsonDocument(QJsonArray{why}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
             ASSERT_TRUE(EventWait::until(
                 [&] {
-                    if (navigations.evaluate(startsWithWhy, 5000) == u"true") return true;
+                    const QString text = navigations.evaluate(QStringLiteral("document.body.innerText"), 5000);
+                    if (Pages::SaysWhyStopped(QJsonDocument::fromJson("[" + text.toUtf8() + "]").array().at(0).toString()))
+                        return true;
                     navigations.attach([](const QString&) { return true; }, 5000);
                     return false;
                 },

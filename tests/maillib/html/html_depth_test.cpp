@@ -39,6 +39,44 @@ TEST(HtmlDepth, TagsPastTheBoundAreLeftOutAndOthersKept) {
     }
 }
 
+// Markup read as the browser reads it: a comment ends where the browser ends
+// it, a quote or ">" counts only where the tokenizer takes it; past an svg or
+// math element a raw-text element is renamed and read as markup.
+TEST(HtmlDepth, TagsTheBrowserSeesAreCountedHoweverTheMarkupHidesThem) {
+    const QString divs = Times(QStringLiteral("<div>"), kMost + 10);
+    const QString kept = Times(QStringLiteral("<div>"), kMost);
+    struct Case {
+        const char* name;
+        QString before;  // what stands before the divs, unchanged
+        QString after;   // and after them
+    };
+    const Case cases[] = {
+        {"a whole comment '<!-->'", QStringLiteral("<!-->"), QStringLiteral("-->")},
+        {"a whole comment '<!--->'", QStringLiteral("<!--->"), QStringLiteral("-->")},
+        {"a comment ended by '--!>'", QStringLiteral("<!-- a --!>"), QStringLiteral("-->")},
+        {"a bogus comment '<!'", QStringLiteral("<!x <!-- >"), QStringLiteral("-->")},
+        {"a bogus end tag", QStringLiteral("</1 <!-- >"), QStringLiteral("-->")},
+        {"a processing instruction", QStringLiteral("<?x <!-- ?>"), QStringLiteral("-->")},
+        {"a CDATA section outside SVG", QStringLiteral("<![CDATA[ >"), QStringLiteral("]]>")},
+        {"a quote in an unquoted value", QStringLiteral("<i a=b=\"c>"), QStringLiteral("\">")},
+        {"a quote after a blank", QStringLiteral("<i a = 'x>y' b>"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int opened = c.before.startsWith(QStringLiteral("<i")) ? 1 : 0;
+        const QString flat = HtmlDepth::Flattened(c.before + divs + c.after);
+        EXPECT_EQ(flat, c.before + Times(QStringLiteral("<div>"), kMost - opened) + c.after);
+    }
+    // In SVG a style's text is markup: renamed, its divs are counted.
+    const QString svg = QStringLiteral("<svg><style>") + divs + QStringLiteral("</style></svg>");
+    const QString flat = HtmlDepth::Flattened(svg);
+    EXPECT_TRUE(flat.startsWith(QStringLiteral("<svg><x-style><div>"))) << flat.left(40).toStdString();
+    EXPECT_EQ(flat.count(QStringLiteral("<div>")), kMost - 2);
+    EXPECT_EQ(HtmlDepth::Flattened(QStringLiteral("<math></math><title>t</title>")),
+              QStringLiteral("<math></math><x-title>t</x-title>"));
+    EXPECT_EQ(HtmlDepth::Flattened(kept), kept);
+}
+
 TEST(HtmlDepth, WhatDoesNotNestIsLeftAsItIs) {
     const QString deep = Times(QStringLiteral("<div>"), kMost - 1);
     const QString pages[] = {

@@ -307,10 +307,9 @@ TEST(PopUpOnADisplay, AQuickViewPageThatDrawsWithoutEndStandsStillOrIsStopped) {
                 .toString();
         ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
             << navigations.error().toStdString();
-        if (c.outcome == Pages::Outcome::Still)
-            EXPECT_TRUE(Pages::StandsStill(navigations))
-                << "the page does not stand still: " << navigations.error().toStdString();
-        else
+        if (c.outcome == Pages::Outcome::Still) {
+            EXPECT_TRUE(Pages::StandsStillAndRests(navigations, popUp.processId()));
+        } else
             EXPECT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
         display.shot(0, QStringLiteral("popup-quick-view-drawing-page-%1.png").arg(number));
         EXPECT_LT(kivotest::ProcessTreeProportionalMiB(popUp.processId()), Pages::kMostProgramMiB);

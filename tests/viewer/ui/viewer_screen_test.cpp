@@ -583,8 +583,7 @@ TEST(ViewerOnADisplay, APageThatDrawsWithoutEndStandsStillOrIsShownAsText) {
         kivotest::XScreen& screen = display.screen();
         ASSERT_TRUE(ShowHtmlAttached(screen, window, mail, navigations));
         if (c.outcome == Pages::Outcome::Still) {
-            EXPECT_TRUE(Pages::StandsStill(navigations))
-                << "the page does not stand still: " << navigations.error().toStdString();
+            EXPECT_TRUE(Pages::StandsStillAndRests(navigations, viewer.processId()));
         } else {
             ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
             const xcb_window_t shown = screen.find(parts.subject);
@@ -594,8 +593,7 @@ TEST(ViewerOnADisplay, APageThatDrawsWithoutEndStandsStillOrIsShownAsText) {
             QFile file(saved);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             const QString text = Cp932::decode(file.readAll());
-            const QString why = MailEasyOutModule::PageStoppedNote(MailEasyOutModule::PageCost::Processor, 0).trimmed();
-            EXPECT_TRUE(text.startsWith(why)) << text.left(200).toStdString();
+            EXPECT_TRUE(Pages::SaysWhyStopped(text)) << text.left(200).toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("遠足は四月十日です。"))) << text.left(200).toStdString();
         }
         display.shot(screen.find(parts.subject), QStringLiteral("viewer-drawing-page-%1.png").arg(number));

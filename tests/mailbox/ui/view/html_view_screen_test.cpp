@@ -126,15 +126,14 @@ TEST(MailboxOnADisplay, APageThatDrawsWithoutEndStandsStillOrIsShownAsText) {
         ASSERT_TRUE(navigations.attach([&](const QString& url) { return url == page; }, 60000))
             << navigations.error().toStdString();
         if (c.outcome == Pages::Outcome::Still) {
-            EXPECT_TRUE(Pages::StandsStill(navigations))
-                << "the page does not stand still: " << navigations.error().toStdString();
+            EXPECT_TRUE(Pages::StandsStillAndRests(navigations, view.processId()));
         } else {
             ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";
             ASSERT_TRUE(EventWait::until([&] { return view.canReadLine() || view.state() == QProcess::NotRunning; },
                                          Pages::kOutcomeWaitMs));
-            const QString why = MailEasyOutModule::PageStoppedNote(MailEasyOutModule::PageCost::Processor, 0).trimmed();
-            EXPECT_EQ(QString::fromUtf8(view.readLine()).trimmed(), QStringLiteral("text: ") + why)
-                << view.readAllStandardError().toStdString();
+            const QString line = QString::fromUtf8(view.readLine()).trimmed();
+            EXPECT_TRUE(line.startsWith(QStringLiteral("text: ")) && Pages::SaysWhyStopped(line.mid(6)))
+                << line.toStdString() << view.readAllStandardError().toStdString();
         }
         EXPECT_LT(kivotest::ProcessTreeProportionalMiB(view.processId()), Pages::kMostProgramMiB);
         view.kill();
