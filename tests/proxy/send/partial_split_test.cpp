@@ -131,7 +131,7 @@ TEST_F(PartialSplitTest, AMailSomeOfWhosePartsWentGoesOnAsItWasCut) {
         const char* name;
         const char* domain;
         Settings settings;
-    } cases[] = {{"as before", "example.jp", {1, 8}},
+    } cases[] = {{"the same settings", "example.jp", {1, 8}},
                  {"splitting off", "example.jp", {0, 8}},
                  {"another part size", "example.jp", {1, 4}},
                  {"another domain", "other.jp", {1, 8}}};

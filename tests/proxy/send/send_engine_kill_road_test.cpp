@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QMap>
 
 #include <random>
@@ -48,10 +47,6 @@ QByteArray MailText(const QString& subject) {
     // Lines enough that the staging lets events through between them.
     for (int i = 1; i <= 100; ++i) text += "line " + QByteArray::number(i) + "\r\n";
     return text;
-}
-
-QString MsidOf(const QString& subject) {
-    return QString::fromLatin1(QCryptographicHash::hash(subject.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 class SendEngineKillRoad : public kivotest::StationSendRoad {

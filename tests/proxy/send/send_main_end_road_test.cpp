@@ -54,7 +54,7 @@ protected:
                          .arg(taken.value(MessageIdOf(id)))
                          .arg(filed(id))
                          .arg(waiting(id))
-                         .arg(marked(id));
+                         .arg(marked(MsidOf(id)));
         return lines.join(u'\n').toStdString();
     }
     // Every mail reached the provider exactly once and lies in the sent box alone.
@@ -64,7 +64,7 @@ protected:
             EXPECT_EQ(taken.value(MessageIdOf(id)), 1) << id.toStdString();
             EXPECT_TRUE(filed(id)) << id.toStdString();
             EXPECT_FALSE(waiting(id)) << id.toStdString();
-            EXPECT_FALSE(marked(id)) << id.toStdString();
+            EXPECT_FALSE(marked(MsidOf(id))) << id.toStdString();
         }
         EXPECT_EQ(taken.size(), ids.size());
     }
@@ -108,13 +108,13 @@ TEST_F(SendMainEndRoad, AMailThatCannotBeFiledAsSentGoesOnceAndIsTold) {
     auto readOnly = std::make_unique<kivotest::ReadOnlyFile>(folder.file(QStringLiteral("送信済")));
     if (!readOnly->skip().isEmpty()) GTEST_SKIP() << readOnly->skip().toStdString();
 
-    const QString told = SendTexts::kSentNotFiled + folder.file(QStringLiteral("送信済/unfiled")) + QStringLiteral("（");
+    const QString told = SendTexts::kSentNotFiled + folder.file(QStringLiteral("送信済/") + MsidOf(QStringLiteral("unfiled"))) + QStringLiteral("（");
     askForSend();
     ASSERT_TRUE(EventWait::until([&] { return main.standardError().contains(told); }, kRoadWaitMs))
         << "the family was not told: " << main.standardError().toStdString();
     EXPECT_EQ(peer.messageIds().value("<unfiled@example.jp>"), 1);
     EXPECT_TRUE(waiting(QStringLiteral("unfiled")));
-    EXPECT_TRUE(marked(QStringLiteral("unfiled")));
+    EXPECT_TRUE(marked(MsidOf(QStringLiteral("unfiled"))));
 
     // Runs asked for while it cannot be filed send it no more.
     ASSERT_TRUE(EventWait::until([&] { return runEnds > 0; }, kRoadWaitMs));
@@ -125,7 +125,7 @@ TEST_F(SendMainEndRoad, AMailThatCannotBeFiledAsSentGoesOnceAndIsTold) {
     }
     EXPECT_EQ(peer.begun(), 1);
     EXPECT_EQ(peer.messageIds().value("<unfiled@example.jp>"), 1);
-    EXPECT_TRUE(marked(QStringLiteral("unfiled")));
+    EXPECT_TRUE(marked(MsidOf(QStringLiteral("unfiled"))));
 
     // Writable again: the next start files it, nothing asked.
     ::kill(pid_t(main.processId()), SIGTERM);

@@ -262,6 +262,23 @@ TEST_F(SendRoad, ASendAskedForWhileARunStartsFollowsIt) {
     EXPECT_TRUE(inBox(MailBoxes::kSend, "AAAA")) << "the mail waits";
 }
 
+// Marks made ready before end lines whose engine was killed before the
+// reply: the provider may not have the mails, so they count as nothing. The
+// mail still waiting goes (once), and the ready mark of a mail no longer
+// waiting is taken away.
+TEST_F(SendRoad, AReadyMarkLeftByAKilledEngineCountsAsNothing) {
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    putSendMail("READY", kSecond, "second", "d@example.com");
+    const QString marks = SentMarks::FolderIn(ProgramFolder());
+    ASSERT_TRUE(SentMarks::Prepare(marks, "READY", "0001"));
+    ASSERT_TRUE(SentMarks::Prepare(marks, "GONE", "0001"));
+    ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+    EXPECT_EQ(peer.received(), 1);
+    EXPECT_TRUE(inBox(MailBoxes::kSent, "READY"));
+    EXPECT_TRUE(QDir(marks).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(SendRoad, AnAcceptNoteForAMailNotInTheRunMovesNothing) {
     SmtpPeer peer("take");
     standardAccount(peer);

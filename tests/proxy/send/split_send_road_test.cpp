@@ -42,7 +42,7 @@ QByteArray SplitMail(const QString& id) {
     return text;
 }
 
-// The MSID of part n of a mail.
+// The ﾒｯｾｰｼﾞID of part n of a mail.
 QString PartOf(const QString& id, int n) { return id + QStringLiteral("-%1").arg(n, 3, 10, QLatin1Char('0')); }
 
 class SplitSendRoad : public kivotest::StationSendRoad {
@@ -59,8 +59,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(putWaiting(id, text));
     }
 
-    // The provider's part files of each mail, by part number, and how many
-    // times it took each part.
+    // The provider's part files of each mail (by its ﾒｯｾｰｼﾞID), by part
+    // number: as many files of a part as it took the part.
     QMap<QString, QMap<int, QStringList>> providerParts() const {
         static const QRegularExpression part(QStringLiteral("^Message-ID: *<([^>]+)-([0-9]{3})@example.jp>"),
                                              QRegularExpression::CaseInsensitiveOption |
@@ -82,7 +82,8 @@ protected:
         QStringList lines;
         for (const QString& id : ids) {
             QStringList taken;
-            for (auto it = parts[id].cbegin(); it != parts[id].cend(); ++it)
+            const QMap<int, QStringList> ofMail = parts.value(MsidOf(id));
+            for (auto it = ofMail.cbegin(); it != ofMail.cend(); ++it)
                 taken << QStringLiteral("%1x%2").arg(it.key()).arg(it.value().size());
             lines << QStringLiteral("%1: parts taken %2, filed %3, waiting %4")
                          .arg(id, taken.join(u' '))
@@ -99,7 +100,8 @@ protected:
         const QStringList answered = peer.taken();
         return std::all_of(answered.cbegin(), answered.cend(), [&](const QString& s) {
             const QRegularExpressionMatch m = subject.match(s);
-            return m.hasMatch() && (filed(m.captured(1)) || marked(PartOf(m.captured(1), m.captured(2).toInt())));
+            return m.hasMatch() &&
+                   (filed(m.captured(1)) || marked(PartOf(MsidOf(m.captured(1)), m.captured(2).toInt())));
         });
     }
 
@@ -112,11 +114,12 @@ protected:
             SCOPED_TRACE(id.toStdString());
             EXPECT_TRUE(filed(id));
             EXPECT_FALSE(waiting(id));
-            ASSERT_EQ(parts[id].keys().size(), kParts) << where();
+            const QMap<int, QStringList> ofMail = parts.value(MsidOf(id));
+            ASSERT_EQ(ofMail.size(), kParts) << where();
             QStringList files;
             for (int n = 1; n <= kParts; ++n) {
-                EXPECT_EQ(parts[id].value(n).size(), 1) << "part " << n;
-                files << parts[id].value(n).value(0);
+                EXPECT_EQ(ofMail.value(n).size(), 1) << "part " << n;
+                files << ofMail.value(n).value(0);
             }
             const kivotest::StationJoined joined = kivotest::StationJoin(files);
             EXPECT_TRUE(joined.mail == originals.value(id)) << joined.told.join(u'\n').toStdString();
@@ -187,7 +190,7 @@ TEST_F(SplitSendRoad, APartRefusedOnceGoesWithTheRestNextRun) {
     ASSERT_TRUE(start());
     askForSend();
     ASSERT_TRUE(EventWait::until([&] { return runEnds > 0; }, kRoadWaitMs));
-    EXPECT_EQ(providerParts().value(QStringLiteral("refused")).keys(), (QList<int>{1, 2, 3, 4})) << where();
+    EXPECT_EQ(providerParts().value(MsidOf(QStringLiteral("refused"))).keys(), (QList<int>{1, 2, 3, 4})) << where();
     EXPECT_TRUE(waiting(QStringLiteral("refused")));
     EXPECT_FALSE(filed(QStringLiteral("refused")));
     const QString told = QStringLiteral("［example.jp］送信エラーです\n") +

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -79,18 +80,25 @@ protected:
         popUpHeld = false;
     }
 
-    // A mail waiting in the send box under its ﾒｯｾｰｼﾞID, put there while
-    // the station is down.
+    // The ﾒｯｾｰｼﾞID of the mail the test calls id: a digest, as the station
+    // names mails, so that the rebuild after a kill that came between a
+    // mail's move and its row keeps the mail under its name.
+    static QString MsidOf(const QString& id) {
+        return QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Md5).toHex());
+    }
+
+    // A mail waiting in the send box, its subject id, put there while the
+    // station is down.
     void putWaiting(const QString& id, const QByteArray& text) {
         Table send;
         AllDEF::SetTableColumns(TableKinds::kMail, send);
         LVBaseModule::LoadTableFile(send, TableFileName(MailBoxes::kSend), 100, 0);
-        folder.put(QStringLiteral("送信/") + id, text);
+        folder.put(QStringLiteral("送信/") + MsidOf(id), text);
         const int row = send.addRow(QStringLiteral("mail"));
         send.setCell(row, MailRow::kTitle, id);
         send.setCell(row, MailRow::kTo, QStringLiteral("a@example.com"));
         send.setCell(row, MailRow::kSize, QString::number(text.size()));
-        send.setCell(row, MailRow::kMessageId, id);
+        send.setCell(row, MailRow::kMessageId, MsidOf(id));
         send.setCell(row, MailRow::kMasterAcountId, QStringLiteral("0001"));
         // Touched now: the start's tidying packs no mail of this test away.
         send.setCell(row, MailRow::kLastAccess, MsgString::NowTextGet());
@@ -159,9 +167,10 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    bool filed(const QString& id) const { return QFile::exists(folder.file(QStringLiteral("送信済/") + id)); }
-    bool waiting(const QString& id) const { return QFile::exists(folder.file(QStringLiteral("送信/") + id)); }
-    bool marked(const QString& id) const { return QFile::exists(SentMarks::FolderIn(folder.path()) + id); }
+    bool filed(const QString& id) const { return QFile::exists(folder.file(QStringLiteral("送信済/") + MsidOf(id))); }
+    bool waiting(const QString& id) const { return QFile::exists(folder.file(QStringLiteral("送信/") + MsidOf(id))); }
+    // Whether the ﾒｯｾｰｼﾞID (of a mail or a part) is marked taken.
+    bool marked(const QString& msid) const { return QFile::exists(SentMarks::FolderIn(folder.path()) + msid); }
     bool allFiled() const {
         return std::all_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return filed(id) && !waiting(id); });
     }
