@@ -42,9 +42,10 @@ inline const QString MailChk = QStringLiteral("MailChk");
 inline const QString MAILNote = QStringLiteral("MAILNote");
 inline const QString SENDNote = QStringLiteral("SENDNote");
 // The request of a send session about to send a mail's end line
-// ("EndLineChk", SockNo, account id, MSID). Only a main program that answers
-// "RES" OK within kEndLineCheckWaitMs, and is not ending, can file the mail;
-// without that answer the end line never goes out.
+// ("EndLineChk", SockNo, account id, MSID, and the errno of the mail's mark
+// made ready, "0" when it is). Only a main program that answers "RES" OK
+// within kEndLineCheckWaitMs, and is not ending, can file the mail; without
+// that answer, or without a ready mark, the end line never goes out.
 inline const QString EndLineChk = QStringLiteral("EndLineChk");
 inline const QString UserChk = QStringLiteral("UserChk");
 inline const QString APOPChk = QStringLiteral("APOPChk");

@@ -22,7 +22,7 @@ void KivoSockComChk(const QString& line, EngineLineHandlers& h) {
     else if (word == QLatin1String("MAILNOTE")) h.CPOP3MailNote(s(1), s(2), s(4), n(5), n(6));
     else if (word == QLatin1String("CPOP3")) h.CPOP3ActiveSet(s(1), s(2), s(3), n(4));
     else if (word == QLatin1String("SENDNOTE")) h.CSMTPSendNote(s(1), s(2), s(3));
-    else if (word == QLatin1String("ENDLINECHK")) h.CSMTPEndLineChk(s(1), s(2), s(3));
+    else if (word == QLatin1String("ENDLINECHK")) h.CSMTPEndLineChk(s(1), s(2), s(3), n(4));
     else if (word == QLatin1String("CSMTP")) h.CSMTPActiveSet(s(1), s(3), n(4));
     else if (word == QLatin1String("RERISE")) h.ServerRizeChk(s(1), n(3), s(4), s(5));
     else if (word == QLatin1String("SPOP3")) h.SPOP3ActiveSet(s(1), s(2));

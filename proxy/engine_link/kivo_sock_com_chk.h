@@ -22,8 +22,10 @@ public:
                                 int status) = 0;
     virtual void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) = 0;
     // A send session asks before a mail's end line whether the mail can be
-    // filed; unanswered, the end line never goes out.
-    virtual void CSMTPEndLineChk(const QString& /*sockNo*/, const QString& /*aid*/, const QString& /*msid*/) {}
+    // filed; unanswered, the end line never goes out. markError: why the
+    // mail's mark could not be made ready (an errno; 0 when it is ready).
+    virtual void CSMTPEndLineChk(const QString& /*sockNo*/, const QString& /*aid*/, const QString& /*msid*/,
+                                 int /*markError*/) {}
     virtual void CSMTPActiveSet(const QString& report, const QString& aid, int status) = 0;
     // holder: the local account whose program holds the port ("" unknown);
     // addresses: the loopback addresses it holds ("" unknown).

@@ -10,8 +10,9 @@ using namespace EngineAnswers;
 void StationEngineHandlers::CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) {
     SendRun::CSMTPSendNote(sockNo, aid, msid);
 }
-void StationEngineHandlers::CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid) {
-    SendRun::CSMTPEndLineChk(sockNo, aid, msid);
+void StationEngineHandlers::CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid,
+                                            int markError) {
+    SendRun::CSMTPEndLineChk(sockNo, aid, msid, markError);
 }
 void StationEngineHandlers::CSMTPActiveSet(const QString& report, const QString& aid, int status) {
     SendRun::CSMTPActiveSet(report, aid, status);

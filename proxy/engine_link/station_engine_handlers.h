@@ -12,7 +12,7 @@ public:
     explicit StationEngineHandlers(LocalServerHandlers& localServers) : localServers_(localServers) {}
 
     void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) override;
-    void CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid) override;
+    void CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid, int markError) override;
     void CSMTPActiveSet(const QString& report, const QString& aid, int status) override;
     void ServerRizeChk(const QString& kind, int port, const QString& holder, const QString& addresses) override;
     void SPOP3ActiveSet(const QString& report, const QString& sockNo) override;

@@ -12,10 +12,14 @@
 #include "proxy/send/interval_wait.h"
 #include "proxy/send/mail_lines.h"
 #include "proxy/send/send_texts.h"
+#include "proxy/send/sent_mark_filing.h"
+#include "proxy/send/split_plan.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <cmath>
+#include <optional>
 
 namespace PartialSplit {
 
@@ -68,14 +72,25 @@ int SMTPPartialMailChk(Table& staging, int box, int row, const QString& domain, 
     if (!source) return 0;
     const qint64 size = SizeOfCell(source->cell(row, MailRow::kSize));
     const float sizeKB = float(size) / 1024.0f;
-    if (settings.mode == 0 || settings.sizeKB > sizeKB || settings.sizeKB <= 0)
-        return LVModule::CopyRow(staging, *source, row, -1, -1);
-
-    const int total = PartCount(sizeKB, settings);
-    const qint64 cutSize = qint64(double(settings.sizeKB) * 1024.0);
     const QString msid = source->cell(row, MailRow::kMessageId);
+    // A mail of which a provider took parts goes on as it was cut then, and
+    // only its parts not taken go.
+    const QSet<int> taken = SendRun::PartsTaken(msid);
+    std::optional<SplitPlan::Plan> plan = taken.isEmpty() ? std::nullopt : SplitPlan::Read(msid);
+    if (!plan) {
+        if (settings.mode == 0 || settings.sizeKB > sizeKB || settings.sizeKB <= 0)
+            return LVModule::CopyRow(staging, *source, row, -1, -1);
+        // Kept before any part can go: the cut of those that went.
+        plan = SplitPlan::Plan{PartCount(sizeKB, settings), settings.sizeKB, domain};
+        const QString planPath = SplitPlan::PathOf(msid);
+        if (!TellSaveOutcome(planPath, SendTexts::kMailNotWritten, SplitPlan::Write(msid, *plan).error()))
+            return staging.rowCount();
+    }
+
+    const int total = plan->total;
+    const qint64 cutSize = qint64(double(plan->sizeKB) * 1024.0);
     const QString title = source->cell(row, MailRow::kTitle);
-    const QString partialId = msid + u'@' + domain;
+    const QString partialId = msid + u'@' + plan->domain;
 
     QFile in(MailBoxPath(box) + msid);
     QByteArray text;
@@ -112,14 +127,17 @@ int SMTPPartialMailChk(Table& staging, int box, int row, const QString& domain, 
     for (int n = 1; n <= total; ++n) {
         const QString partMsid = PartMsid(msid, n);
         const QString partTitle = title + u'(' + QString::number(n) + u'/' + QString::number(total) + u')';
-        const int r = LVModule::CopyRow(staging, *source, row, -1, -1);
-        staging.setCell(r, MailRow::kTitle, partTitle);
-        staging.setCell(r, MailRow::kMessageId, partMsid);
-        staging.setCell(r, MailRow::kPartId, partialId);
-        staging.setCell(r, MailRow::kPartNumber, QString::number(n));
-        staging.setCell(r, MailRow::kPartTotal, QString::number(total));
+        const bool stage = !taken.contains(n);
+        if (stage) {
+            const int r = LVModule::CopyRow(staging, *source, row, -1, -1);
+            staging.setCell(r, MailRow::kTitle, partTitle);
+            staging.setCell(r, MailRow::kMessageId, partMsid);
+            staging.setCell(r, MailRow::kPartId, partialId);
+            staging.setCell(r, MailRow::kPartNumber, QString::number(n));
+            staging.setCell(r, MailRow::kPartTotal, QString::number(total));
+        }
 
-        QByteArray out = "Message-Id: <" + Cp932::encode(partMsid + u'@' + domain) + ">\r\n";
+        QByteArray out = "Message-Id: <" + Cp932::encode(partMsid + u'@' + plan->domain) + ">\r\n";
         out += common;
         out += "Subject: " + MsgString::MimeWordEncBytes(partTitle) + kCrLf;
         out += kept[kKeptMimeVersion];
@@ -136,9 +154,10 @@ int SMTPPartialMailChk(Table& staging, int box, int row, const QString& domain, 
             IntervalWaitChk(waitCounter, 20);
             if (out.size() + 1 >= cutSize && n < total) break;
         }
+        // A part taken already is cut all the same: where the next one starts.
+        if (!stage) continue;
         // A mail goes whole or not at all: when a part cannot be written, no
-        // part of the mail is staged (the first part the provider takes files
-        // the mail as sent), and the family hears why.
+        // part of the mail is staged, and the family hears why.
         const QString partPath = WorkFolder() + partMsid;
         if (!TellSaveOutcome(partPath, SendTexts::kMailNotWritten, AtomicFile::write(partPath, out).error())) {
             for (int k = 1; k < n; ++k) QFile::remove(WorkFolder() + PartMsid(msid, k));

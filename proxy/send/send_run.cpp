@@ -1,10 +1,12 @@
 #include "proxy/send/send_run.h"
 
 #include "foundation/channel/list_snapshot.h"
+#include "foundation/channel/sent_marks.h"
 #include "foundation/channel/sock_protocol.h"
 #include "foundation/files/base_files.h"
 #include "foundation/files/file_notice_hook.h"
 #include "foundation/files/plain_file_name.h"
+#include "foundation/files/program_folder.h"
 #include "foundation/hook_registry.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/image_list_file.h"
@@ -182,7 +184,10 @@ QString DomainOf(const QString& aid) {
 void TellSendError(const QString& aid) {
     const QString text = QStringLiteral("［") + DomainOf(aid) + QStringLiteral("］送信エラーです");
     TreeModule::StatusMsgSet(0, text);
-    if (links.errorBox) links.errorBox(text);
+    // A split mail cut partway waits for the rest of its parts: said too.
+    const QStringList partly = PartlySentLines();
+    for (const QString& line : partly) ProxyLog::Add(line);
+    if (links.errorBox) links.errorBox((QStringList(text) + partly).join(QStringLiteral("\r\n")));
 }
 
 // The mails already named as waiting for want of an account, by ﾒｯｾｰｼﾞID:
@@ -378,20 +383,19 @@ void StartRun(const QString& aid, bool takingUp) {
 void AcountSendRun(const QString& aid) { StartRun(aid, false); }
 
 void SMTPSendOkSet(const QString& msid, Table& staging) {
-    const Settings s = CurrentSettings();
-    Table* send = SendTable();
-    if (!send) return;
+    if (!SendTable()) return;
     const int processed = RowOfMsid(staging, msid);
     QString mailMsid = msid;
-    if (s.split.mode == 1 && !BaseModule::FileExists(MailBoxPath(MailBoxes::kSend) + msid)) {
-        // A part: the first accepted part files the whole mail.
-        staging.setCell(processed, MailRow::kState, kDeleted);
-        mailMsid = MailBaseModule::MessageIdLocalGet(staging.cell(processed, MailRow::kPartId));
-        if (!mailMsid.isEmpty()) QFile::remove(WorkFolder() + msid);
+    const QString partId = processed > 0 ? staging.cell(processed, MailRow::kPartId) : QString();
+    if (!partId.isEmpty() && !BaseModule::FileExists(MailBoxPath(MailBoxes::kSend) + msid)) {
+        // A part: its mail is filed once every part was taken, which the
+        // marks of its parts tell whatever program ends meanwhile.
+        mailMsid = MailBaseModule::MessageIdLocalGet(partId);
+        QFile::remove(WorkFolder() + msid);
     }
-    // The engine's mark of the mail goes once the mail is filed; a mail
-    // that cannot be keeps it, and no run sends it again.
-    if (!mailMsid.isEmpty() && SentMailFile(mailMsid)) SentMarkDrop(msid);
+    // The engine's marks go once the mail is filed; a mail that cannot be
+    // keeps them, and no run sends it again.
+    if (!mailMsid.isEmpty()) TakenMailFile(mailMsid);
     if (processed > 0) staging.setCell(processed, MailRow::kState, kDeleted);
 }
 
@@ -401,6 +405,7 @@ void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msi
     const auto l = FindLists(AccountNumber(aid));
     if (l && PlainFileName::IsPlain(msid) && RowOfMsid(l->staging, msid) > 0) {
         l->takingUp = false;
+        TakenHeard(msid, aid);
         SMTPSendOkSet(msid, l->staging);
         QFile::remove(SmtpBodyFile(msid));
     }
@@ -408,12 +413,15 @@ void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msi
     CountsRefresh();
 }
 
-void CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid) {
+void CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid, int markError) {
     // The end line goes only to a program that will hear the mail's note
     // and file it: this run's, and not on its way out.
     const auto l = FindLists(AccountNumber(aid));
     const bool ours = l && l->pending && PlainFileName::IsPlain(msid) && RowOfMsid(l->staging, msid) > 0;
-    EngineAnswers::Send(EngineAnswers::Result(sockNo, ours && MainRun::State().endingFlag == 0));
+    // A mark the engine could not make ready held the end line back: told
+    // once, with the folder and the cause, until a mark is made again.
+    if (ours) TellSaveOutcome(SentMarks::FolderIn(ProgramFolder()), SendTexts::kMarkNotWritten, markError);
+    EngineAnswers::Send(EngineAnswers::Result(sockNo, ours && markError == 0 && MainRun::State().endingFlag == 0));
 }
 
 void CSMTPActiveSet(const QString& word, const QString& aid, int status) {

@@ -55,11 +55,13 @@ int SendMailExistChk(const QString& aid);
 // The engine's lines: a mail was accepted; a connection started or ended.
 void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid);
 // The engine is about to send a mail's end line: answered OK only while the
-// mail is of this account's run and the program is not ending.
-void CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid);
+// mail is of this account's run, its mark is ready (markError 0; otherwise
+// the family is told why) and the program is not ending.
+void CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid, int markError);
 void CSMTPActiveSet(const QString& word, const QString& aid, int status);
 // Files one accepted mail from the account's staging list, and drops the
-// engine's mark of it once it is filed.
+// engine's mark of it once it is filed; a part files its mail once every
+// part of it was taken.
 void SMTPSendOkSet(const QString& msid, Table& stagingList);
 
 // The engine of that start (Companions::Launches of its slot) went away,

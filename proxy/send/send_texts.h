@@ -24,4 +24,15 @@ inline const QString kSentNotFiled =
 inline const QString kEnvelopeNotKept = QStringLiteral(
     "送信したメールの宛先一覧を［送信済］に書き込めません。このメールがメールソフトからもう一度渡されても、送りません：");
 
+// The marks' folder, where the engine marks a mail the provider took right
+// where it hears so: without a mark a kill could send the mail again, so no
+// mail's end goes out until a mark can be written.
+inline const QString kMarkNotWritten =
+    QStringLiteral("送信済みの印を書き込めません。書き込めるまで、メールは送らずに［送信］に残します：");
+
+// A split mail of which the provider took some parts: %1 its subject, %2
+// the number of its parts, %3 those sent, %4 those left.
+inline const QString kPartlySent =
+    QStringLiteral("分割メール「%1」は、%2通のうち%3通を送りました。残りの%4通は次の送信で送ります。");
+
 }  // namespace SendTexts

@@ -99,11 +99,13 @@ int SMTPSendFileRemake(const QString& server, const QString& sender, QStringList
     int waitCounter = 0;
     for (int row = 1; row <= rows; ++row) {
         const QString msid = staging.cell(row, MailRow::kMessageId);
+        const QString partId = staging.cell(row, MailRow::kPartId);
         QString path = MailBoxPath(MailBoxes::kSend) + msid;
-        if (splitMode == 1 && !BaseModule::FileExists(path)) path = WorkFolder() + msid;
+        // A part of a mail whose first parts went goes on split, whatever
+        // the setting says since.
+        if ((splitMode == 1 || !partId.isEmpty()) && !BaseModule::FileExists(path)) path = WorkFolder() + msid;
         const bool ready = !msid.isEmpty() && BaseModule::FileExists(path) &&
                            WriteBody(staging, row, sender, path, written[size_t(row)], waitCounter);
-        const QString partId = staging.cell(row, MailRow::kPartId);
         if (!ready && !partId.isEmpty()) heldBack.insert(partId);
     }
 

@@ -20,7 +20,8 @@ QStringList EnvelopeRecipients(const QString& msid);
 
 // Writes the script of the staged mails into scriptList and a body file per
 // mail; the number of mails scripted. A staged mail without its file is
-// left out. splitMode 1 looks for parts in the work folder.
+// left out. A part (a row with a split id) is looked for in the work folder,
+// and with splitMode 1 any mail missing from the send box.
 int SMTPSendFileRemake(const QString& smtpServerName, const QString& senderAddress, QStringList& scriptList,
                        Table& stagingList, int splitMode);
 

@@ -321,8 +321,10 @@ bool StationStart::MailPrepare() {
         view_.Tell(text, MsgIcon::kInformation, 0, MsgMode::kModeless);
     }
     Housekeeping::MailFuriwakeAll(0);
-    // Mails a provider took while no program could file them: filed, never sent again.
+    // Mails a provider took while no program could file them: filed, never
+    // sent again; a split mail cut partway is named, its rest waiting.
     SendRun::MarkedMailsFile();
+    for (const QString& line : SendRun::PartlySentLines()) ProxyLog::Add(line);
     BaseModule::FolderTreeDelete(ProgramFolder() + SockProtocol::EngineWorkFolderName, 0);
     // Hand-ins a killed engine or main program cut short were never
     // answered 250: their clients hand them in again.

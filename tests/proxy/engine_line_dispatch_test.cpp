@@ -30,8 +30,8 @@ public:
         rec("CPOP3ActiveSet", r, s, a, st);
     }
     void CSMTPSendNote(const QString& s, const QString& a, const QString& m) override { rec("CSMTPSendNote", s, a, m); }
-    void CSMTPEndLineChk(const QString& s, const QString& a, const QString& m) override {
-        rec("CSMTPEndLineChk", s, a, m);
+    void CSMTPEndLineChk(const QString& s, const QString& a, const QString& m, int e) override {
+        rec("CSMTPEndLineChk", s, a, m, e);
     }
     void CSMTPActiveSet(const QString& r, const QString& a, int st) override { rec("CSMTPActiveSet", r, a, st); }
     void ServerRizeChk(const QString& k, int p, const QString& h, const QString& a) override {
@@ -67,7 +67,8 @@ TEST(EngineLineDispatchTest, EveryWordReachesItsHandlerWithItsFields) {
         {"mailnote\t3\t0001\tx\t/m.eml\t5\t0", "CPOP3MailNote(3|0001|/m.eml|5|0)"},
         {"CPOP3\tSingleEnd\t3\t0001\t4096", "CPOP3ActiveSet(SingleEnd|3|0001|4096)"},
         {"SENDNote\t4\t0001\tabc", "CSMTPSendNote(4|0001|abc)"},
-        {"EndLineChk\t4\t0001\tabc", "CSMTPEndLineChk(4|0001|abc)"},
+        {"EndLineChk\t4\t0001\tabc\t0", "CSMTPEndLineChk(4|0001|abc|0)"},
+        {"EndLineChk\t4\t0001\tabc\t30", "CSMTPEndLineChk(4|0001|abc|30)"},
         {"CSMTP\tOK\t4\t0001\t0", "CSMTPActiveSet(OK|0001|0)"},
         {"ReRise\tSPOP3\t0\t110", "ServerRizeChk(SPOP3|110||)"},
         {"ReRise\tSPOP3\t0\t1110\tmallory", "ServerRizeChk(SPOP3|1110|mallory|)"},

@@ -46,6 +46,7 @@ void MainProgramHarness::onKeyDown(int keyCode) {
     const QStringList fields = line.split(QLatin1Char('\t'));
     if (sender == SlotSock && fields.value(0) == SockProtocol::EndLineChk) {
         ++endLineChecks_;
+        if (endLineWatch_) endLineWatch_(fields);
         if (!endLineAnswer_.isEmpty()) send(QStringLiteral("RES\t%1\t%2").arg(fields.value(1), endLineAnswer_));
         return;
     }

@@ -42,6 +42,8 @@ public:
     // lines().
     void setEndLineAnswer(const QString& word) { endLineAnswer_ = word; }
     int endLineChecks() const { return endLineChecks_; }
+    // Sees each such check's fields as it comes, before it is answered.
+    void setEndLineWatch(std::function<void(const QStringList& check)> watch) { endLineWatch_ = std::move(watch); }
 
     // A line from slot 0 to the engine.
     void send(const QString& line);
@@ -68,6 +70,7 @@ private:
     Policy policy_;
     QString endLineAnswer_ = QStringLiteral("OK");
     int endLineChecks_ = 0;
+    std::function<void(const QStringList&)> endLineWatch_;
     QStringList lines_;  // engine lines in arrival order
     int checked_ = 0;
     std::vector<EngineLogLine> logs_;

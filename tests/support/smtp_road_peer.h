@@ -64,6 +64,12 @@ public:
         if (f.open(QIODevice::WriteOnly)) f.write(QByteArray::number(passing));
     }
     void release() const { QFile::remove(dir_.path() + QStringLiteral("/hold")); }
+    // The next mail whose data holds these bytes is refused after its data,
+    // once.
+    void refuseOnce(const QByteArray& bytes) const {
+        QFile f(dir_.path() + QStringLiteral("/refuse"));
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    }
     // A session waits at a held mail's end.
     bool holding() const { return !files(QStringLiteral("holding-*")).isEmpty(); }
     // A session is answering a mail's end now (it passed the hold).

@@ -62,13 +62,50 @@ QStringList sentNote(const SessionRecord& r, const QString& msid) {
 }
 
 // Whether a main program lives that can file the mail, asked right before
-// its end line: silence within the bound counts as none.
-bool mainCanFile(SessionContext& c, const QString& msid) {
+// its end line with the outcome of its mark made ready (an errno, 0 when
+// ready), which the main program tells the family: silence within the
+// bound counts as none, and a mark not ready holds the end line too.
+bool mainCanFile(SessionContext& c, const QString& msid, int markError) {
     const SessionRecord& r = c.record();
     return !c.stopping() &&
-           c.confirmedWithin({SockProtocol::EndLineChk, QString::number(r.sockNo), r.accountId, msid},
-                             SockProtocol::kEndLineCheckWaitMs);
+           c.confirmedWithin({SockProtocol::EndLineChk, QString::number(r.sockNo), r.accountId, msid,
+                              QString::number(markError)},
+                             SockProtocol::kEndLineCheckWaitMs) &&
+           markError == 0;
 }
+
+// The ready mark of the mail whose end line went out: put in place by the
+// provider's "250", removed on any other outcome (a refusal, a connection
+// lost before the reply), since only a mark put counts.
+class ReadyMark {
+public:
+    explicit ReadyMark(SessionContext& c) : c_(c) {}
+    ~ReadyMark() { drop(); }
+    ReadyMark(const ReadyMark&) = delete;
+    ReadyMark& operator=(const ReadyMark&) = delete;
+
+    // Made ready for msid; the errno of a failure, 0 when ready.
+    int make(const QString& msid) {
+        drop();
+        const WriteResult made = SentMarks::Prepare(c_.sentMarksFolder(), msid, c_.record().accountId);
+        if (made) msid_ = msid;
+        return made.error();
+    }
+    // The provider took the mail: its mark put in place.
+    void put() {
+        const WriteResult marked = SentMarks::Put(c_.sentMarksFolder(), msid_, c_.record().accountId);
+        if (!marked) c_.log(MarkNotWritten.arg(WriteCause::Words(marked.error())));
+        msid_.clear();
+    }
+    void drop() {
+        if (!msid_.isEmpty()) SentMarks::Unprepare(c_.sentMarksFolder(), msid_);
+        msid_.clear();
+    }
+
+private:
+    SessionContext& c_;
+    QString msid_;
+};
 
 // Counts the session among those the engine's end waits for while it owes
 // the provider's reply to a mail's end line.
@@ -111,6 +148,7 @@ SessionOutcome Dialogue(SessionContext& c, NetConnection& net) {
     SmtpReplyReader reader;
     QByteArray lineEnd;
     EndReplyOwed endReply(c);
+    ReadyMark readyMark(c);
     const int replyMs = net.timeoutMs();
     for (;;) {
         // The answer to a mail's end line may take the server minutes; the
@@ -131,13 +169,11 @@ SessionOutcome Dialogue(SessionContext& c, NetConnection& net) {
         QByteArray reply;
         QString failure;
         if (!readReply(net, reader, lineEnd, reply, failure)) return {true, failure};
-        if (flow.takesMail(reply)) {
-            // Written where the provider's word was heard, before anything
-            // else: whichever program dies next, the mail is filed as sent
-            // at the next start and never sent again.
-            const WriteResult marked = SentMarks::Put(c.sentMarksFolder(), flow.mailInHand(), r.accountId);
-            if (!marked) c.log(MarkNotWritten.arg(WriteCause::Words(marked.error())));
-        }
+        // Put where the provider's word was heard, before anything else:
+        // whichever program dies next, the mail is filed as sent at the
+        // next start and never sent again.
+        if (flow.takesMail(reply)) readyMark.put();
+        else readyMark.drop();
         endReply.set(false);
         net.setStopHeard(true);
         if (flow.state() == SmtpClientFlow::Greeting) lineEnd = CommandText::LineEndOf(reply);
@@ -154,12 +190,17 @@ SessionOutcome Dialogue(SessionContext& c, NetConnection& net) {
             // connection is dropped before the end line.
             QFile body;
             if (!openBody(r, step.msid, body)) return {true, TransportTexts::FileOpenError};
-            // The end line goes out only while a main program can file the
-            // mail; from then on the engine's end waits for its reply.
+            // The end line goes out only while its mark is ready and a main
+            // program can file the mail; from then on the engine's end
+            // waits for its reply.
+            int markError = 0;
             const bool sent = net.sendMailText(body, [&] {
-                endReply.set(mainCanFile(c, step.msid));
+                markError = readyMark.make(step.msid);
+                endReply.set(mainCanFile(c, step.msid, markError));
+                if (!endReply.owed()) readyMark.drop();
                 return endReply.owed();
             });
+            if (!sent && markError != 0) return {true, MarkNotReady.arg(WriteCause::Words(markError))};
             if (!sent) return {true, net.failure()};
             flow.bodyDone(true);
             // The provider may keep the mail now: its reply is heard even

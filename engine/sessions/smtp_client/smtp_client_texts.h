@@ -12,6 +12,10 @@ inline const QString Done = QStringLiteral("SMTPクライアント正常終了�
 // Logged when the lasting mark of a mail the server took could not be written
 // (the mail is filed only when the main program hears of it).
 inline const QString MarkNotWritten = QStringLiteral("送信済みの印を書き込めません：%1");
+// A mail's end line held back, since its mark could not be made
+// ready (the provider keeps nothing; the mail waits in 送信).
+inline const QString MarkNotReady =
+    QStringLiteral("<送信済みの印を書き込めないため、メールの終わりを送らずに切断します：%1>");
 
 inline const QByteArray Rset = QByteArrayLiteral("RSET\r\n");
 inline const QByteArray Quit = QByteArrayLiteral("QUIT\r\n");

@@ -32,6 +32,32 @@ TEST(SentMarks, OnlyMarksWrittenWholeAreListed) {
     EXPECT_EQ(SentMarks::List(folder), QStringList{"A1-002"});
 }
 
+// A mark made ready before a mail's end line is no mark: it becomes one only
+// when put (the provider's "250"), keeping what it holds, and goes when the
+// provider did not take the mail or its mail is forgotten.
+TEST(SentMarks, AReadyMarkCountsOnlyOncePut) {
+    kivotest::TempProgramFolder station;
+    const QString folder = SentMarks::FolderIn(station.path());
+    ASSERT_TRUE(SentMarks::Prepare(folder, QStringLiteral("M1"), QStringLiteral("0002")));
+    ASSERT_TRUE(SentMarks::Prepare(folder, QStringLiteral("M2"), QStringLiteral("0002")));
+    ASSERT_TRUE(SentMarks::Prepare(folder, QStringLiteral("M3"), QStringLiteral("0002")));
+    EXPECT_TRUE(SentMarks::List(folder).isEmpty());
+    EXPECT_FALSE(SentMarks::Marked(folder, QStringLiteral("M1")));
+    EXPECT_EQ(SentMarks::ListReady(folder), (QStringList{"M1", "M2", "M3"}));
+
+    ASSERT_TRUE(SentMarks::Put(folder, QStringLiteral("M1"), QStringLiteral("0002")));
+    SentMarks::Unprepare(folder, QStringLiteral("M2"));
+    EXPECT_EQ(SentMarks::List(folder), QStringList{"M1"});
+    EXPECT_TRUE(SentMarks::Marked(folder, QStringLiteral("M1")));
+    EXPECT_EQ(station.get(QStringLiteral("SentMarks/M1")), "0002");
+    EXPECT_EQ(SentMarks::ListReady(folder), QStringList{"M3"});
+    EXPECT_TRUE(SentMarks::Remove(folder, QStringLiteral("M3")));
+    EXPECT_TRUE(SentMarks::ListReady(folder).isEmpty());
+    // Put without a ready mark writes the mark whole.
+    ASSERT_TRUE(SentMarks::Put(folder, QStringLiteral("M4"), QStringLiteral("0001")));
+    EXPECT_EQ(station.get(QStringLiteral("SentMarks/M4")), "0001");
+}
+
 TEST(SentMarks, AMarkThatCannotBeWrittenSaysWhy) {
     kivotest::TempProgramFolder station;
     const QString folder = SentMarks::FolderIn(station.path());
@@ -39,6 +65,7 @@ TEST(SentMarks, AMarkThatCannotBeWrittenSaysWhy) {
     EXPECT_FALSE(QFile::exists(station.file(QStringLiteral("acount.ini"))));
     // A file where the folder should be.
     station.put(QStringLiteral("SentMarks"), "x");
+    EXPECT_NE(SentMarks::Prepare(folder, QStringLiteral("M1"), QStringLiteral("0001")).error(), 0);
     EXPECT_NE(SentMarks::Put(folder, QStringLiteral("M1"), QStringLiteral("0001")).error(), 0);
 }
 

@@ -1,8 +1,12 @@
 // Large mail staged as message/partial parts: the number of parts, the part
 // rows and files, the headers of each part and the body cut between them.
+#include "foundation/channel/sent_marks.h"
+#include "foundation/files/program_folder.h"
 #include "foundation/tables/folder_layout.h"
 #include "proxy/send/partial_split.h"
 #include "tests/proxy/send/send_fixture.h"
+
+#include <QMap>
 
 namespace {
 
@@ -96,6 +100,55 @@ TEST_F(PartialSplitTest, ABigMailBecomesThreePartsThatJoinAgain) {
     EXPECT_TRUE(joined == BodyOf(mail));
     // The mail itself stays in the send box.
     EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kSend) + "M"));
+}
+
+// Parts 1 and 3 of a mail taken (their marks stand): a later staging cuts
+// the mail as it was cut then and stages only the others, the same rows and
+// files, whatever the settings and the account's domain say since; with no
+// part taken the settings of now hold.
+TEST_F(PartialSplitTest, AMailSomeOfWhosePartsWentGoesOnAsItWasCut) {
+    const int row = putSendMail("P", MailOfSize(40000, kHeader), "p");
+    const auto stage = [&](const QString& domain, Settings settings) {
+        staging.clearRows();
+        AllDEF::SetTableColumns(TableKinds::kMail, staging);
+        SendRun::SMTPPartialMailChk(staging, MailBoxes::kSend, row, domain, settings);
+        QMap<QString, QByteArray> parts;  // part MSID -> its file
+        for (int r = 1; r <= staging.rowCount(); ++r) {
+            QFile f(WorkFolder() + staging.cell(r, MailRow::kMessageId));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            parts[staging.cell(r, MailRow::kMessageId)] = f.readAll();
+            QFile::remove(f.fileName());
+        }
+        return parts;
+    };
+    const QMap<QString, QByteArray> first = stage("example.jp", {1, 8});
+    ASSERT_EQ(first.size(), 5);
+    const QString marks = SentMarks::FolderIn(ProgramFolder());
+    ASSERT_TRUE(SentMarks::Put(marks, "P-001", "0001"));
+    ASSERT_TRUE(SentMarks::Put(marks, "P-003", "0001"));
+
+    struct Case {
+        const char* name;
+        const char* domain;
+        Settings settings;
+    } cases[] = {{"the same settings", "example.jp", {1, 8}},
+                 {"splitting off", "example.jp", {0, 8}},
+                 {"another part size", "example.jp", {1, 4}},
+                 {"another domain", "other.jp", {1, 8}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QMap<QString, QByteArray> again = stage(c.domain, c.settings);
+        EXPECT_EQ(again.keys(), (QStringList{"P-002", "P-004", "P-005"}));
+        for (auto it = again.cbegin(); it != again.cend(); ++it)
+            EXPECT_TRUE(it.value() == first.value(it.key())) << it.key().toStdString();
+        EXPECT_EQ(staging.cell(1, MailRow::kTitle), "p(2/5)");
+        EXPECT_EQ(staging.cell(1, MailRow::kPartId), "P@example.jp");
+        EXPECT_EQ(staging.cell(3, MailRow::kPartTotal), "5");
+    }
+
+    ASSERT_TRUE(SentMarks::Remove(marks, "P-001"));
+    ASSERT_TRUE(SentMarks::Remove(marks, "P-003"));
+    EXPECT_EQ(stage("example.jp", {1, 4}).size(), 10);
 }
 
 TEST_F(PartialSplitTest, AMailUnderThePartSizeIsStagedAsItIs) {

@@ -10,29 +10,13 @@
 // "gate" mode), and every mail it answered before is filed as sent first:
 // a kill between a provider's "250" and the engine's telling of it is
 // SMTP's own window, which no station can close.
-#include "foundation/channel/channel_words.h"
-#include "foundation/channel/qor_module.h"
-#include "foundation/tables/folder_layout.h"
-#include "foundation/tables/table.h"
-#include "foundation/tables/table_file.h"
-#include "foundation/tables/table_kind.h"
-#include "foundation/tables/table_registry.h"
-#include "platform/event_wait.h"
-#include "platform/kivo_map.h"
-#include "tests/proxy/one_account_station.h"
+#include "tests/proxy/send/station_send_road.h"
 #include "tests/support/outside_tool.h"
-#include "tests/support/smtp_road_peer.h"
-#include "tests/support/station_process.h"
-#include "tests/support/station_waits.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
-#include <QFileInfo>
 #include <QMap>
-#include <QTimer>
 
-#include <csignal>
 #include <random>
 
 namespace {
@@ -65,48 +49,30 @@ QByteArray MailText(const QString& subject) {
     return text;
 }
 
-QString MsidOf(const QString& subject) {
-    return QString::fromLatin1(QCryptographicHash::hash(subject.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
-// Whether that process still runs (a process that has ended has no program).
-bool Runs(pid_t pid) { return !QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().isEmpty(); }
-
-class SendEngineKillRoad : public ::testing::Test {
+class SendEngineKillRoad : public kivotest::StationSendRoad {
 protected:
+    SendEngineKillRoad() : StationSendRoad(QStringLiteral("gate")) {}
     void SetUp() override {
-        ASSERT_GT(peer.port(), 0);
-        station.WithoutDesktopTools();
-        MailFolderSet(folder.path());
-        // The start of every staging is told to the pop-up ("SS"), and the
-        // staging waits a moment for its answer.
-        QObject::connect(&popUp, &KivoMapWindow::keyDown, [this](int key) {
-            int sender = 0;
-            const bool staging = QOR_Module::ChannelDataGet(key, sender, 1).split(u'\t').contains(QStringLiteral("SS"));
-            stagings += staging ? 1 : 0;
-            if (staging && stagingAnswerHeld) ++heldAnswers;
-            else answer();
-        });
-        QObject::connect(&asker, &QTimer::timeout, [] { askForSend(); });
+        StationSendRoad::SetUp();
         asker.setInterval(500);
     }
-    void TearDown() override {
-        asker.stop();
-        peer.release();
-        kivotest::EndStationAndEngine(main);
-        if (popUpHeld) QOR_Module::ChannelClose(SlotPopUp);
-    }
 
-    static void askForSend() { QOR_Module::ChannelDataSet(SlotPopUp, QStringLiteral("Command\tSEND\t"), SlotMain); }
-    static void answer() { QOR_Module::ChannelDataSet(SlotPopUp, ChannelWord::Ack, SlotMain); }
+    // The start of every staging is told to the pop-up ("SS"), and the
+    // staging waits a moment for its answer.
+    void popUpHeard(const QStringList& fields) override {
+        const bool staging = fields.contains(QStringLiteral("SS"));
+        stagings += staging ? 1 : 0;
+        if (staging && stagingAnswerHeld) ++heldAnswers;
+        else answerPopUp();
+    }
     // The pop-up answers what it held back.
     void answerHeld() {
         stagingAnswerHeld = false;
-        for (; heldAnswers > 0; --heldAnswers) answer();
+        for (; heldAnswers > 0; --heldAnswers) answerPopUp();
     }
 
     // Mails waiting in the send box before the start, the standard account's.
-    void putWaiting(int count) {
+    void putWaitingMails(int count) {
         Table send;
         AllDEF::SetTableColumns(TableKinds::kMail, send);
         for (int i = 1; i <= count; ++i) {
@@ -122,31 +88,6 @@ protected:
             mails[subject] = MsidOf(subject);
         }
         ASSERT_TRUE(LVBaseModule::SaveTableFile(send, TableFileName(MailBoxes::kSend), 1, 0));
-    }
-
-    // KivoMail serving, and the pop-up's slot held by the test (taken after
-    // the start, which tells a program it finds on a slot to quit).
-    ::testing::AssertionResult start() {
-        if (!main.start(QStringLiteral("KivoMail"))) return ::testing::AssertionFailure() << "KivoMail did not start";
-        if (const auto up = serving(); !up) return up;
-        popUpHeld = QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotPopUp, &popUp);
-        if (!popUpHeld) return ::testing::AssertionFailure() << "the pop-up's slot is taken";
-        return ::testing::AssertionSuccess();
-    }
-
-    // KivoMail runs, and its engine serves both local servers.
-    ::testing::AssertionResult serving() {
-        if (!main.running()) return ::testing::AssertionFailure() << "KivoMail ended (crashed: " << main.crashed() << ")";
-        if (!kivotest::StationUp()) return ::testing::AssertionFailure() << "no engine holds its slot";
-        const bool greet = EventWait::until(
-            [&] {
-                return station.Greeting(station.smtpPort).startsWith(QStringLiteral("220")) &&
-                       station.Greeting(station.pop3Port).startsWith(QStringLiteral("+OK"));
-            },
-            kRoadWaitMs);
-        if (!greet) return ::testing::AssertionFailure() << "the local servers do not answer";
-        if (!main.running()) return ::testing::AssertionFailure() << "KivoMail ended (crashed: " << main.crashed() << ")";
-        return ::testing::AssertionSuccess();
     }
 
     bool filed(const QString& subject) const {
@@ -172,16 +113,6 @@ protected:
             },
             kRoadWaitMs);
         if (!allFiled) return ::testing::AssertionFailure() << "a mail the provider took was not filed as sent";
-        return ::testing::AssertionSuccess();
-    }
-
-    // SIGKILL to the engine, and its end awaited.
-    ::testing::AssertionResult killEngine() {
-        const pid_t engine = pid_t(kivotest::StationProgramProcess(QStringLiteral("KivoSock")));
-        if (engine <= 0) return ::testing::AssertionFailure() << "no engine to kill";
-        ::kill(engine, SIGKILL);
-        if (!EventWait::until([engine] { return !Runs(engine); }, kRoadWaitMs))
-            return ::testing::AssertionFailure() << "the killed engine did not end";
         return ::testing::AssertionSuccess();
     }
 
@@ -224,13 +155,6 @@ protected:
         EXPECT_EQ(all.size(), mails.size());
     }
 
-    kivotest::SmtpPeer peer{QStringLiteral("gate")};
-    kivotest::OneAccountStation station{peer.port()};
-    kivotest::TempProgramFolder& folder = station.folder;
-    kivotest::StationProcess main;
-    KivoMapWindow popUp;
-    bool popUpHeld = false;
-    QTimer asker;
     int stagings = 0;
     bool stagingAnswerHeld = false;
     int heldAnswers = 0;
@@ -240,7 +164,7 @@ protected:
 // Twelve rounds over the kill points, each kill followed by a member's
 // mail handed in to the new engine; the send is asked for throughout.
 TEST_F(SendEngineKillRoad, EngineKillsAtManyPointsOfSendRunsLoseAndDoubleNoMail) {
-    ASSERT_NO_FATAL_FAILURE(putWaiting(24));
+    ASSERT_NO_FATAL_FAILURE(putWaitingMails(24));
     ASSERT_TRUE(start());
     asker.start();
     std::mt19937 random(77);
@@ -259,14 +183,14 @@ TEST_F(SendEngineKillRoad, EngineKillsAtManyPointsOfSendRunsLoseAndDoubleNoMail)
             asker.stop();
             stagingAnswerHeld = true;
             const int seen = stagings;
-            ASSERT_TRUE(killEngine());
+            ASSERT_TRUE(kivotest::KillStationEngine());
             ASSERT_TRUE(serving());
             // The composer asks, should the cut run not be staged again by itself.
             QOR_Module::ChannelDataSet(SlotMailS, QStringLiteral("Command\tSEND\t"), SlotMain);
             ASSERT_TRUE(EventWait::until([&] { return stagings > seen; }, kRoadWaitMs)) << "no run was staged";
         }
         EventWait::pumpFor(delayMs);
-        ASSERT_TRUE(killEngine());
+        ASSERT_TRUE(kivotest::KillStationEngine());
         // A staging waits for the pop-up up to a second: the main program
         // finds the engine gone (it looks every second) while it stages.
         if (point.at == KillAt::Staging) EventWait::pumpFor(1500);
@@ -285,12 +209,12 @@ TEST_F(SendEngineKillRoad, EngineKillsAtManyPointsOfSendRunsLoseAndDoubleNoMail)
 // A run cut by the engine's end goes on with the next engine by itself:
 // nobody asks for a send again.
 TEST_F(SendEngineKillRoad, ARunCutByTheEnginesEndIsTakenUpByTheNextEngine) {
-    ASSERT_NO_FATAL_FAILURE(putWaiting(3));
+    ASSERT_NO_FATAL_FAILURE(putWaitingMails(3));
     ASSERT_TRUE(start());
     ASSERT_TRUE(hold());
     askForSend();
     ASSERT_TRUE(EventWait::until([&] { return peer.holding(); }, kRoadWaitMs));
-    ASSERT_TRUE(killEngine());
+    ASSERT_TRUE(kivotest::KillStationEngine());
     ASSERT_TRUE(serving());
     peer.release();
     ASSERT_TRUE(EventWait::until([&] { return filedCount() == 3; }, kRoadWaitMs)) << "the cut run was not taken up";

@@ -1,12 +1,15 @@
 // The road out through the real engine to a real SMTP server: what the
 // server receives is the composed mail byte for byte, each accepted mail
 // moves to the sent box, and a refused or unsent one stays with its row.
+#include "foundation/channel/sent_marks.h"
 #include "foundation/files/file_notice_hook.h"
+#include "foundation/files/program_folder.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table_file.h"
 #include "proxy/send/partial_split.h"
 #include "proxy/send/send_texts.h"
 #include "tests/proxy/send/send_road_fixture.h"
+#include "tests/proxy/send/station_join.h"
 #include "tests/support/dovecot_server.h"
 #include "tests/support/loopback_port.h"
 
@@ -259,6 +262,23 @@ TEST_F(SendRoad, ASendAskedForWhileARunStartsFollowsIt) {
     EXPECT_TRUE(inBox(MailBoxes::kSend, "AAAA")) << "the mail waits";
 }
 
+// Marks made ready before end lines whose engine was killed before the
+// reply: the provider may not have the mails, so they count as nothing. The
+// mail still waiting goes (once), and the ready mark of a mail no longer
+// waiting is taken away.
+TEST_F(SendRoad, AReadyMarkLeftByAKilledEngineCountsAsNothing) {
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    putSendMail("READY", kSecond, "second", "d@example.com");
+    const QString marks = SentMarks::FolderIn(ProgramFolder());
+    ASSERT_TRUE(SentMarks::Prepare(marks, "READY", "0001"));
+    ASSERT_TRUE(SentMarks::Prepare(marks, "GONE", "0001"));
+    ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+    EXPECT_EQ(peer.received(), 1);
+    EXPECT_TRUE(inBox(MailBoxes::kSent, "READY"));
+    EXPECT_TRUE(QDir(marks).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(SendRoad, AnAcceptNoteForAMailNotInTheRunMovesNothing) {
     SmtpPeer peer("take");
     standardAccount(peer);
@@ -304,11 +324,53 @@ TEST_F(SendRoad, SplitMailArrivesAsPartsThatPythonJoins) {
     ASSERT_TRUE(join.waitForFinished(60000));
     ASSERT_EQ(join.exitCode(), 0) << join.readAllStandardError().constData();
     EXPECT_TRUE(join.readAllStandardOutput() == big);
-    // The first accepted part filed the whole mail; every part file is gone.
+    // The last accepted part filed the whole mail; every part file is gone.
     EXPECT_TRUE(inBox(MailBoxes::kSent, "BIG"));
     EXPECT_TRUE(inBox(MailBoxes::kSent, "SMALL"));
     for (int n = 1; n <= 3; ++n) EXPECT_FALSE(QFile::exists(WorkFolder() + "BIG-00" + QString::number(n)));
     EXPECT_EQ(station.box(MailBoxes::kSent).rowCount(), 2);
+}
+
+// A provider that refuses part 5 of 11 once: parts 1 to 4 go, the mail waits
+// in 送信 and the family is told which parts went; the next run sends only
+// parts 5 to 11, and files the mail, which the station's join gives whole.
+TEST_F(SendRoad, ASplitMailAPartOfWhichIsRefusedGoesOnWithItsRestNextRun) {
+    SmtpPeer peer("take");
+    standardAccount(peer);
+    options.splitMode = 1;
+    options.splitSize = 20;
+    // The header as the join writes it back, so that the mail comes back byte for byte.
+    QByteArray big = "Message-Id: <cut@example.jp>\r\nReply-To: taro@example.jp\r\nFrom: taro@example.jp\r\n"
+                     "To: jiro@example.com\r\nDate: Mon, 14 Dec 2026 10:00:00 +0900\r\nSubject: cut\r\n"
+                     "MIME-Version: 1.0\r\nContent-type: text/plain; charset=us-ascii\r\n\r\n";
+    for (int n = 0; big.size() < 215 * 1024; ++n) big += QByteArray::number(n).rightJustified(76, '.') + "\r\n";
+    putSendMail("CUT", big, "cut", "jiro@example.com");
+    peer.refuseOnce("number=5; total=11");
+    ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+    EXPECT_EQ(peer.received(), 4);
+    EXPECT_TRUE(inBox(MailBoxes::kSend, "CUT"));
+    EXPECT_FALSE(inBox(MailBoxes::kSent, "CUT"));
+    EXPECT_EQ(errors, QStringList{QStringLiteral("［example.jp］送信エラーです\r\n"
+                                                 "分割メール「cut」は、11通のうち4通を送りました。残りの7通は次の送信で送ります。")});
+
+    // Splitting switched off meanwhile: the mail goes on as it was cut.
+    options.splitMode = 0;
+    ASSERT_TRUE(sendAndWait()) << transcript().toStdString();
+    ASSERT_EQ(peer.received(), 11);
+    const QMap<QByteArray, int> ids = peer.messageIds();
+    EXPECT_EQ(ids.size(), 11);
+    QStringList parts;
+    for (int n = 1; n <= 11; ++n) {
+        EXPECT_EQ(ids.value("<CUT-" + QByteArray::number(n).rightJustified(3, '0') + "@example.jp>"), 1) << n;
+        parts << peer.folder() + QStringLiteral("/mail-%1.eml").arg(n);
+    }
+    EXPECT_TRUE(inBox(MailBoxes::kSent, "CUT"));
+    EXPECT_FALSE(inBox(MailBoxes::kSend, "CUT"));
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(QDir(SentMarks::FolderIn(ProgramFolder())).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(SentMarks::FolderIn(ProgramFolder()) + "Split").entryList(QDir::Files).isEmpty());
+    const kivotest::StationJoined joined = kivotest::StationJoin(parts);
+    EXPECT_TRUE(joined.mail == big) << joined.told.join(u'\n').toStdString();
 }
 
 TEST_F(SendRoad, PopBeforeSmtpLogsInFirstAndNotAgainWhileFresh) {

@@ -26,7 +26,10 @@ off) into FOLDER. Modes:
              and then finds no answering-N knows every mail answered so far
              is in taken, and that no other "250" can go out until hold
              goes.
-In every mode a line is added to FOLDER/begun at each MAIL FROM it takes.
+In every mode a line is added to FOLDER/begun at each MAIL FROM it takes,
+and while FOLDER/refuse exists the first mail whose data holds its bytes
+is refused after its data with "554" (the file then goes): a provider that
+refuses one mail once.
 Prints "PORT n" once it listens; ends when stdin closes.
 """
 import asyncio
@@ -103,9 +106,23 @@ class Taker:
         envelope.rcpt_tos.append(address)
         return '250 OK'
 
+    def refused_once(self, content):
+        refuse = os.path.join(self.folder, 'refuse')
+        try:
+            with open(refuse, 'rb') as f:
+                text = f.read()
+        except FileNotFoundError:
+            return False
+        if not text or text not in content:
+            return False
+        os.remove(refuse)
+        return True
+
     async def handle_DATA(self, server, session, envelope):
         if self.mode == 'data554':
             return '554 5.7.1 rejected'
+        if self.refused_once(envelope.original_content):
+            return '554 5.3.4 refused this once'
         number = None
         if self.mode == 'gate':
             self.ends += 1
