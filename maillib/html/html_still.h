@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace HtmlStill {
 
@@ -32,5 +33,12 @@ inline constexpr char kStillPrefix[] = "x-";
 // is bounded first (HtmlDepth::Flattened): a page too deep is laid out for
 // a minute. A page made so already is left as it is.
 QString Stilled(const QString& page);
+
+// What Stilled reads, for the rewrites that must find the same places:
+// whether the name of a moving element (any case) starts at `name` and ends
+// there, and the name of the CSS at-rule whose "@" is at `at` (escapes read,
+// ASCII letters in lower case).
+bool MovingNameAt(QStringView page, qsizetype name);
+QString AtRuleName(QStringView page, qsizetype at);
 
 }  // namespace HtmlStill

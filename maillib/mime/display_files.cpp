@@ -13,7 +13,6 @@
 #include "maillib/headers/header_fields.h"
 #include "maillib/headers/header_summary.h"
 #include "maillib/html/html_charset.h"
-#include "maillib/html/html_frames.h"
 #include "maillib/html/html_still.h"
 #include "maillib/html/html_plain_text.h"
 #include "maillib/lha/mail_easy_out_module.h"
@@ -65,15 +64,16 @@ bool withinBound(MailViewRecord& view, bool archive) {
     return false;
 }
 
-// Whether a page kept in the work folder has its frames sandboxed and stands
-// still: one written before they were is made again. A page too long for the HTML
-// views is not read (the composer sandboxes what it is given itself).
-bool keptPageSandboxed(const QString& path) {
+// Whether a page kept in the work folder is the mail's page as decoded: one
+// written when the showing rules still went into the page file holds the
+// station's style and is made again (so is, at each open, a mail's own page
+// that a station of that time sent with the style in it). A page too long
+// for the HTML views is not read: it is shown as text.
+bool keptPageDecoded(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || PageTooLong(path) > 0) return true;
     QByteArray page;
-    return BaseModule::MyFileRead(path, page) != kTrue ||
-           (HtmlFrames::Sandboxed(page) == page && HtmlStill::Stilled(Cp932::decode(page)) == Cp932::decode(page));
+    return BaseModule::MyFileRead(path, page) != kTrue || !page.contains(HtmlStill::kStillStyle);
 }
 
 // Whether the text holds more than blanks and line ends (a long text is not
@@ -215,11 +215,11 @@ int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record, QByteArray*
                 case McHtml:
                     if (view.HtmlExists == 0) {
                         view.HtmlExists = kTrue;
-                        // The bytes are Shift-JIS now: the page must not go on naming the mail's charset.
-                        // Its frames are sandboxed: none of them can refresh itself.
-                        // It stands still once drawn.
-                        const QByteArray page = Cp932::encode(HtmlStill::Stilled(
-                            HtmlFrames::Sandboxed(HtmlCharset::ShiftJisDeclared(Cp932::decode(part.DecodedText)))));
+                        // The page as the mail holds it, decoded: its bytes are Shift-JIS now, so it
+                        // must not go on naming the mail's charset. The rules for showing it go only
+                        // into what a browser is given (PageGiven).
+                        const QByteArray page =
+                            Cp932::encode(HtmlCharset::ShiftJisDeclared(Cp932::decode(part.DecodedText)));
                         if (!htmlFile.write(page, true, false, writeError)) return fail(writeError);
                         firstPage = page;
                     }
@@ -324,7 +324,7 @@ int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
     bool reuse = false;
     if (!txtFile.create()) {
         const QFileInfo txt(txtPath);
-        reuse = txt.size() > 0 && keptPageSandboxed(work + name + text(MimeTexts::kHtmlExt));
+        reuse = txt.size() > 0 && keptPageDecoded(work + name + text(MimeTexts::kHtmlExt));
         if (!reuse && txt.exists()) QFile::remove(txtPath);  // an empty one is parsed again
     }
 

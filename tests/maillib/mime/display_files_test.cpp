@@ -2,6 +2,7 @@
 // reuse of the display files, and hostile mails that must open quietly.
 #include "foundation/tables/table.h"
 #include "maillib/html/html_charset.h"
+#include "maillib/html/html_frames.h"
 #include "maillib/html/html_still.h"
 #include "platform/cp932.h"
 #include "tests/maillib/mime/opened_mail.h"
@@ -60,24 +61,34 @@ TEST(DisplayFiles, PlainJisMailGivesShiftJisTextOnlyAndIsReusedOnTheNextOpen) {
     EXPECT_EQ(text(again.txt), kHello);
 }
 
-// A mail's page is written with its frames sandboxed; a page kept from an
-// open before they were is made again when the mail is opened.
-TEST(DisplayFiles, APagesFramesAreSandboxedAndAKeptPageWithoutIsMadeAgain) {
+// A mail's page is written as the mail holds it, decoded (naming the charset
+// of its bytes): the rules for showing it go only into what a browser is
+// given. A page kept from when they went into the page file is made again
+// when the mail is opened; a kept page of the mail is shown again.
+TEST(DisplayFiles, APageIsWrittenAsTheMailHoldsItAndAKeptPageWithTheRulesIsMadeAgain) {
     kivotest::TempProgramFolder folder;
-    const QByteArray page = "<p>本文</p><iframe srcdoc=\"<meta http-equiv=refresh content=0>\"></iframe>";
+    const QByteArray page = "<p>本文</p><marquee>お知らせ</marquee><style>@keyframes a{}</style>"
+                            "<iframe srcdoc=\"<meta http-equiv=refresh content=0>\"></iframe>";
     const QByteArray mail = kHead + "MIME-Version: 1.0\r\nContent-Type: text/html; charset=UTF-8\r\n\r\n" + page;
     const OpenedMail opened = OpenMail(folder, mail);
     ASSERT_EQ(opened.result, -1);
     ASSERT_TRUE(opened.htmlExists);
-    EXPECT_TRUE(opened.html.contains("<iframe sandbox=allow-same-origin  srcdoc=")) << opened.html.toStdString();
+    EXPECT_EQ(opened.html, Cp932::encode(HtmlCharset::ShiftJisDeclared(QString::fromUtf8(page))));
 
-    QFile kept(opened.view.HtmlFile);
-    ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    kept.write(Cp932::encode(QString::fromUtf8(page)));
-    kept.close();
+    const auto keep = [&](const QByteArray& bytes) {
+        QFile kept(opened.view.HtmlFile);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(kept.write(bytes), bytes.size());
+    };
+    keep(Cp932::encode(HtmlStill::Stilled(HtmlFrames::Sandboxed(QString::fromUtf8(page)))));
     const OpenedMail again = mimetest::OpenMailFile(opened.view.SrcFile);
     EXPECT_EQ(again.result, -1);
     EXPECT_EQ(again.html, opened.html);
+
+    keep("<p>kept</p>");
+    const OpenedMail shownAgain = mimetest::OpenMailFile(opened.view.SrcFile);
+    EXPECT_EQ(shownAgain.result, -1);
+    EXPECT_EQ(shownAgain.html, QByteArray("<p>kept</p>"));
 }
 
 // Each case: the mail, the text file, the HTML file, the titles of the listed parts.
@@ -140,11 +151,9 @@ TEST(DisplayFiles, WhichPartsAreShownListedOrDropped) {
         OpenedMail opened = OpenMail(folder, c.mail);
         EXPECT_EQ(opened.result, -1) << c.name;
         EXPECT_EQ(text(opened.txt), c.txt) << c.name;
-        // The page is written as it came, naming the charset of its bytes,
-        // standing still.
-        EXPECT_EQ(opened.html, c.html.isEmpty() ? c.html
-                                                : Cp932::encode(HtmlStill::Stilled(
-                                                      HtmlCharset::ShiftJisDeclared(Cp932::decode(c.html)))))
+        // The page is written as it came, naming the charset of its bytes.
+        EXPECT_EQ(opened.html,
+                  c.html.isEmpty() ? c.html : Cp932::encode(HtmlCharset::ShiftJisDeclared(Cp932::decode(c.html))))
             << c.name;
         EXPECT_EQ(opened.htmlExists, !c.html.isEmpty()) << c.name;
         QStringList titles;
