@@ -82,6 +82,13 @@ bool hasVisibleText(QByteArrayView text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
 }
 
+// The line said before the text of a part whose charset could not be read.
+QByteArray unreadNote(const MimePartRecord& part) {
+    if (!part.CharsetUnread) return {};
+    return Cp932::encode(part.Charset.isEmpty() ? text(MimeTexts::kCharsetUnnamed)
+                                                : text(MimeTexts::kCharsetUnread).arg(part.Charset));
+}
+
 // The first 128 characters of Shift-JIS text, decoding no more than needed.
 QString digestOf(QByteArrayView bytes) { return Cp932::decode(bytes.first(qMin<qsizetype>(bytes.size(), 258))).left(128); }
 
@@ -189,8 +196,10 @@ int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record, QByteArray*
             view.Views->setBodyEnabled(false);
         }
         ScratchFile htmlFile(view.HtmlFile, view.Cancelled);
-        // The mail's own page, and whether a text part showed anything.
+        // The mail's own page (and the line said before its text when its
+        // charset could not be read), and whether a text part showed anything.
         QByteArray firstPage;
+        QByteArray pageNote;
         bool textShown = false;
         BodyFill body(view);
 
@@ -201,20 +210,25 @@ int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record, QByteArray*
             if (cancelled(view)) return fail(QString());  // its text may be cut short
             if (shown == kTrue) {
                 switch (part.ContentCode) {
-                case McText:
-                    textShown = textShown || hasVisibleText(part.DecodedText);
-                    if (views) view.Views->insertBodyText(body.next(part.DecodedText));
+                case McText: {
+                    textShown = textShown || hasVisibleText(part.DecodedText) || part.CharsetUnread;
                     if (view.Digest.isEmpty()) view.Digest = digestOf(part.DecodedText);
-                    if (!txtFile.write(part.DecodedText, false, textExists, writeError)) return fail(writeError);
+                    const QByteArray shownText = unreadNote(part) + part.DecodedText;
+                    if (views) view.Views->insertBodyText(body.next(shownText));
+                    if (!txtFile.write(shownText, false, textExists, writeError)) return fail(writeError);
                     break;
-                case McRichText:
-                    textShown = textShown || hasVisibleText(part.DecodedText);
-                    if (views) view.Views->setBodyRichText(body.next(part.DecodedText));
-                    if (!txtFile.write(part.DecodedText, true, textExists, writeError)) return fail(writeError);
+                }
+                case McRichText: {
+                    textShown = textShown || hasVisibleText(part.DecodedText) || part.CharsetUnread;
+                    const QByteArray shownText = unreadNote(part) + part.DecodedText;
+                    if (views) view.Views->setBodyRichText(body.next(shownText));
+                    if (!txtFile.write(shownText, true, textExists, writeError)) return fail(writeError);
                     break;
+                }
                 case McHtml:
                     if (view.HtmlExists == 0) {
                         view.HtmlExists = kTrue;
+                        pageNote = unreadNote(part);
                         // The page as the mail holds it, decoded: its bytes are Shift-JIS now, so it
                         // must not go on naming the mail's charset. The rules for showing it go only
                         // into what a browser is given (PageGiven).
@@ -234,9 +248,10 @@ int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record, QByteArray*
         // itself is not shown (the text views, the quick view, root's views).
         if (!textShown && view.HtmlExists == kTrue) {
             const QByteArray pageText = HtmlPlainText::Of(firstPage).trimmed() + "\r\n";
-            if (views) view.Views->insertBodyText(body.next(pageText));
             if (view.Digest.isEmpty()) view.Digest = digestOf(pageText);
-            if (!txtFile.write(pageText, false, textExists, writeError)) return fail(writeError);
+            const QByteArray shownText = pageNote + pageText;
+            if (views) view.Views->insertBodyText(body.next(shownText));
+            if (!txtFile.write(shownText, false, textExists, writeError)) return fail(writeError);
         }
         if (parts.rowCount() > 0) {
             // The part table in the table-file form, every row kept.

@@ -6,6 +6,7 @@
 #include "maillib/html/html_still.h"
 #include "platform/cp932.h"
 #include "tests/maillib/mime/opened_mail.h"
+#include "tests/support/encoded_text.h"
 #include "tests/support/peak_memory.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +266,52 @@ TEST(DisplayFiles, HostileMailsOpenQuietly) {
         EXPECT_EQ(opened.result, c.mail.isEmpty() ? 0 : -1) << c.name;
         EXPECT_EQ(opened.txt, c.txt) << c.name;
         EXPECT_EQ(opened.parts->rowCount(), c.rows) << c.name;
+    }
+}
+
+// A part in a charset the station reads is shown as any other, UTF-16 and
+// UTF-32 among them with or without a byte-order mark; one it cannot read
+// shows its text as well as it can, after a line that says so.
+TEST(DisplayFiles, EveryCharsetShowsItsText) {
+    const QString page = QStringLiteral("<html><head><meta charset=\"utf-16\"></head><body><p>遠足のお知らせ</p></body></html>");
+    const QString words = QStringLiteral("四月十日に遠足です。\r\n");
+    using kivotest::Encoded;
+    const auto part = [](const QByteArray& type, const QByteArray& body) {
+        return "Content-Type: " + type + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + body.toBase64();
+    };
+    const QString unread = QStringLiteral("（この部分の文字コード「x-unknown」を読めないため、読める限りで表示しています。）\r\n");
+    const QString unnamed = QStringLiteral("（この部分は文字コードが分からないため、読める限りで表示しています。）\r\n");
+    struct Case {
+        const char* name;
+        QByteArray mail;
+        QString txt;
+        QString html;  // the page as the page file holds it
+    };
+    const Case cases[] = {
+        {"an HTML mail in UTF-16 with a mark",
+         kHead + "MIME-Version: 1.0\r\n" + part("text/html; charset=\"UTF-16\"", Encoded(page, QStringConverter::Utf16LE, true)),
+         QStringLiteral("遠足のお知らせ\r\n"), HtmlCharset::ShiftJisDeclared(page)},
+        {"texts in UTF-16LE without a mark and UTF-32BE beside a page in UTF-16BE",
+         multipart("alternative", "w",
+                   {part("text/plain; charset=utf-16le", Encoded(words, QStringConverter::Utf16LE, false)),
+                    part("text/plain; charset=UTF-32", Encoded(words, QStringConverter::Utf32BE, false)),
+                    part("text/html; charset=utf-16", Encoded(page, QStringConverter::Utf16BE, false))}),
+         words + words, HtmlCharset::ShiftJisDeclared(page)},
+        {"a text in a charset the station cannot read",
+         kHead + "Content-Type: text/plain; charset=x-unknown\r\n\r\n" + QByteArray("to\x00" "day\r\n", 8),
+         unread + QStringLiteral("today\r\n"), {}},
+        {"a page in bytes of no charset, alone",
+         multipart("mixed", "u", {"Content-Type: text/html\r\n\r\n" + QByteArray("<p>a\x00" "b</p>", 10)}),
+         unnamed + QStringLiteral("ab\r\n"), HtmlCharset::ShiftJisDeclared(QStringLiteral("<p>ab</p>"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivotest::TempProgramFolder folder;
+        const OpenedMail opened = OpenMail(folder, c.mail);
+        EXPECT_EQ(opened.result, -1);
+        EXPECT_EQ(text(opened.txt).toStdString(), c.txt.toStdString());
+        EXPECT_EQ(opened.htmlExists, !c.html.isEmpty());
+        EXPECT_EQ(text(opened.html).toStdString(), c.html.toStdString());
     }
 }
 
