@@ -51,11 +51,14 @@ bool Holds(QStringView text, qsizetype at, QStringView what) {
 }
 
 // The mark every rename of the rules puts before a name.
-QString Mark() { return QString::fromLatin1(HtmlStill::kStillPrefix); }
+const QString& MarkText() {
+    static const QString mark = QString::fromLatin1(HtmlStill::kStillPrefix);
+    return mark;
+}
 
 // How many marks, in any case, stand one after another at `at`.
 qsizetype MarksAt(QStringView text, qsizetype at) {
-    const QString mark = Mark();
+    const QString mark = MarkText();
     qsizetype count = 0;
     while (HoldsAnyCase(text, at + count * mark.size(), mark)) ++count;
     return count;
@@ -67,9 +70,9 @@ enum class Way { Escape, TakeOff };
 
 void Mark(QList<Edit>& edits, Way way, qsizetype at) {
     if (way == Way::Escape)
-        edits.append({at, 0, Mark()});
+        edits.append({at, 0, MarkText()});
     else
-        edits.append({at, Mark().size(), {}});
+        edits.append({at, MarkText().size(), {}});
 }
 
 // Whether a moving element's name starts at `name` in text the browser
@@ -93,7 +96,7 @@ void MovingNames(QStringView text, Way way, QList<Edit>& edits) {
         if (name < text.size() && text[name] == u'/') ++name;
         const qsizetype marks = MarksAt(text, name);
         if (marks == 0) continue;
-        const qsizetype bare = name + marks * Mark().size();
+        const qsizetype bare = name + marks * MarkText().size();
         if (tag ? HtmlStill::MovingNameAt(text, bare) : EscapedMovingNameAt(text, bare)) Mark(edits, way, name);
     }
 }
@@ -104,7 +107,7 @@ void Keyframes(QStringView text, Way way, QList<Edit>& edits) {
     for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
         const QString name = HtmlStill::AtRuleName(text, at);
         if (!name.endsWith(u"keyframes")) continue;
-        if (way == Way::Escape ? name.startsWith(Mark()) : Holds(text, at + 1, Mark())) Mark(edits, way, at + 1);
+        if (way == Way::Escape ? name.startsWith(MarkText()) : Holds(text, at + 1, MarkText())) Mark(edits, way, at + 1);
     }
 }
 
@@ -190,7 +193,7 @@ void FrameAttributes(QStringView text, qsizetype at, Way way, QList<Edit>& edits
         ++i;  // a name may start with "="
         while (i < text.size() && !IsBlank(text[i]) && text[i] != u'/' && text[i] != u'>' && text[i] != u'=') ++i;
         const qsizetype marks = MarksAt(text, name);
-        const qsizetype bare = name + marks * Mark().size();
+        const qsizetype bare = name + marks * MarkText().size();
         if (bare + sandbox.size() == i && HoldsAnyCase(text, bare, sandbox) && (way == Way::Escape || marks > 0))
             Mark(edits, way, name);
         while (i < text.size() && IsBlank(text[i])) ++i;
@@ -232,7 +235,7 @@ void Frames(QStringView text, Way way, QList<Edit>& edits) {
             const qsizetype blank = at + escapedTag.size();
             if (!Holds(text, blank, u" ")) continue;
             const qsizetype marks = MarksAt(text, blank + 1);
-            if (!Holds(text, blank + 1 + marks * Mark().size(), sandbox.name + sandbox.rest)) continue;
+            if (!Holds(text, blank + 1 + marks * MarkText().size(), sandbox.name + sandbox.rest)) continue;
             if (way == Way::Escape || marks > 0)
                 Mark(edits, way, blank + 1);
             else

@@ -60,8 +60,6 @@ QByteArray UTF8ToSjis(QByteArrayView src);
 // leading byte-order mark is dropped, a broken unit (a lone surrogate, a cut
 // last unit) and characters without a CP932 form become "?".
 QByteArray WideToSjis(QByteArrayView src, int charset);
-// The bytes a unit of that charset takes: 2 or 4 (1 for any other).
-int WideUnitBytes(int charset);
 
 // Decodes the MIME encoded words of a header (B and Q, any charset iconv
 // knows) into Shift-JIS. Adjacent words are joined before their charset is

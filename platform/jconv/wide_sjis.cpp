@@ -20,20 +20,13 @@ char32_t unitAt(const unsigned char* s, qsizetype i, int size, bool big) {
 bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
 
+// The bytes a unit of the charset takes.
+int unitBytes(int charset) { return charset == kUtf32Le || charset == kUtf32Be ? 4 : 2; }
+
 }  // namespace
 
-int WideUnitBytes(int charset) {
-    switch (charset) {
-    case kUtf16Le:
-    case kUtf16Be: return 2;
-    case kUtf32Le:
-    case kUtf32Be: return 4;
-    default: return 1;
-    }
-}
-
 QByteArray WideToSjis(QByteArrayView src, int charset) {
-    const int size = WideUnitBytes(charset);
+    const int size = unitBytes(charset);
     const bool big = bigEndian(charset);
     const auto* s = reinterpret_cast<const unsigned char*>(src.data());
     const qsizetype n = src.size();
