@@ -24,6 +24,27 @@ bool byteOrderMarkAt(const unsigned char* s, qsizetype n, qsizetype at) {
     return at + 3 <= n && s[at] == 0xEF && s[at + 1] == 0xBB && s[at + 2] == 0xBF;
 }
 
+// The unit of a wide text at `at` is the character c (ASCII or the mark).
+bool wideUnitIs(const unsigned char* s, qsizetype at, int size, bool big, char16_t c) {
+    for (int k = 0; k < size; ++k) {
+        const int shift = 8 * (big ? size - 1 - k : k);
+        if (s[at + k] != ((c >> shift) & 0xFF)) return false;
+    }
+    return true;
+}
+
+// Just after the first whole line-end unit at or after at, the next unit
+// not a byte-order mark; the text's end when none.
+qsizetype afterWideLineEnd(const unsigned char* s, qsizetype n, qsizetype from, qsizetype at, int size, bool big) {
+    for (qsizetype i = from + (at - from + size - 1) / size * size; i + size <= n; i += size) {
+        if (!wideUnitIs(s, i, size, big, u'\n')) continue;
+        const qsizetype next = i + size;
+        if (next + size <= n && wideUnitIs(s, next, size, big, u'\xFEFF')) continue;
+        return next;
+    }
+    return n;
+}
+
 }  // namespace
 
 qsizetype PieceEnd(QByteArrayView text, qsizetype from, qsizetype least, PieceCut cut) {
@@ -39,6 +60,10 @@ qsizetype PieceEnd(QByteArrayView text, qsizetype from, qsizetype least, PieceCu
         while (end < n && byteOrderMarkAt(s, n, end)) end = afterLineEnd(s, n, end);
         return end;
     }
+    case PieceCut::Utf16Le: return afterWideLineEnd(s, n, from, last, 2, false);
+    case PieceCut::Utf16Be: return afterWideLineEnd(s, n, from, last, 2, true);
+    case PieceCut::Utf32Le: return afterWideLineEnd(s, n, from, last, 4, false);
+    case PieceCut::Utf32Be: return afterWideLineEnd(s, n, from, last, 4, true);
     case PieceCut::Base64Quantum: {
         // Letters since the last padding, four to a quantum; the piece starts
         // on a quantum's start.

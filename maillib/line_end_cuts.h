@@ -26,6 +26,13 @@ enum class PieceCut {
     Base64Quantum,  // base64: no quantum of four letters is split
     JisAscii,       // ISO-2022-JP: the text is back in ASCII, not shifted out
     Utf8,           // UTF-8: the next piece does not start with a byte-order mark
+    // UTF-16 and UTF-32 of either byte order: the line end is a whole unit
+    // (counted from the text's start) and the next piece does not start with
+    // a byte-order mark.
+    Utf16Le,
+    Utf16Be,
+    Utf32Le,
+    Utf32Be,
 };
 
 // The end (exclusive) of the piece of text that starts at from, at least

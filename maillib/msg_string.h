@@ -40,8 +40,14 @@ QByteArray MimeWordEncBytes(const QString& text);
 // its charset into Shift-JIS, then makes its line ends CR LF. -1 when the
 // charset was recognised, 0 otherwise; the decoded body goes to out in both
 // cases. An empty body gives an empty out and -1.
+// The charset is read from the bytes. Where they cannot tell it, the one the
+// part names (charset, its Content-Type's parameter, in any case) is taken:
+// UTF-16 and UTF-32 without a byte-order mark, any other charset the station
+// can read. A body read in neither way comes without its NULs, in the
+// charset they then tell, else as its bytes (the result is 0).
 // The body goes in pieces of the given length (a long body always goes in
 // pieces of kBodyPieceBytes); once cancelled, out holds only what was decoded.
-int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode, const BodyPieces& pieces = {});
+int MailBodyDecode(QByteArray& out, QByteArrayView body, int transferCode, const BodyPieces& pieces = {},
+                   const QString& charset = {});
 
 }  // namespace MsgString

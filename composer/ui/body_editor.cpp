@@ -2,9 +2,8 @@
 
 #include "composer/ui/body_editor_script.h"
 #include "composer/window/editor_commands.h"
-#include "maillib/html/html_frames.h"
+#include "maillib/html/html_page_rules.h"
 #include "maillib/html/html_plain_text.h"
-#include "maillib/html/html_still.h"
 #include "maillib/ui/mail_web_page.h"
 #include "maillib/ui/web/page_watch.h"
 #include "maillib/ui/web/still_copies.h"
@@ -251,13 +250,16 @@ bool BodyEditor::SpareReady() { return Spare().page && Spare().page->mirror->pag
 
 bool BodyEditor::SpareKept() { return Spare().page != nullptr; }
 
-QString BodyEditor::documentHtml() const { return html_; }
+// The document the page holds is the one the rules were applied to: they
+// are taken off again before it goes anywhere (a mail, a memo, a template,
+// the source view).
+QString BodyEditor::documentHtml() const { return HtmlPageRules::TakenOff(html_); }
 
 void BodyEditor::setDocument(const QString& given, const QString& baseFolder) {
     // Whatever the document came from (a forwarded mail, a file, the source
     // view), none of its frames can refresh itself, and it stands still once
     // drawn.
-    const QString html = HtmlStill::Stilled(HtmlFrames::Sandboxed(given));
+    const QString html = HtmlPageRules::AppliedForEditing(given);
     folder_ = baseFolder;
     static_cast<LocalOnly*>(interceptor_)->folder = baseFolder;
     ready_ = false;
@@ -291,7 +293,7 @@ void BodyEditor::setDocument(const QString& given, const QString& baseFolder) {
 
 void BodyEditor::pageStopped(MailEasyOutModule::PageCost cost) {
     QString text = MailEasyOutModule::PageStoppedNote(cost, MailViewing::kMostProgramBytes) +
-                   Cp932::decode(HtmlPlainText::Of(Cp932::encode(html_)));
+                   Cp932::decode(HtmlPlainText::Of(Cp932::encode(documentHtml())));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setDocument(QStringLiteral("<html><body><pre style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() +
                     QStringLiteral("</pre></body></html>"),

@@ -6,7 +6,6 @@
 // written.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 namespace HtmlFrames {
@@ -21,8 +20,5 @@ inline constexpr char kSandbox[] = " sandbox=allow-same-origin ";
 // and texts are not told apart, so none is missed). A tag that already
 // starts with it is left as it is.
 QString Sandboxed(const QString& page);
-// The same for a page in Shift-JIS (CP932) bytes, where "<" is never part
-// of a double-byte character.
-QByteArray Sandboxed(const QByteArray& page);
 
 }  // namespace HtmlFrames

@@ -51,17 +51,21 @@ qsizetype MovingTagName(QStringView page, qsizetype lessThan) {
         }
         if (HtmlTagText::EndsName(c) || c == u'<') break;
     }
+    return MovingNameAt(page, name) ? name : -1;
+}
+
+}  // namespace
+
+bool MovingNameAt(QStringView page, qsizetype name) {
     for (const QStringView element : kMovingElements) {
         if (name + element.size() > page.size()) continue;
         bool same = true;
         for (qsizetype i = 0; same && i < element.size(); ++i) same = AsciiLower(page[name + i].unicode()) == element[i];
-        if (same && EndsTagName(page, name + element.size())) return name;
+        if (same && EndsTagName(page, name + element.size())) return true;
     }
-    return -1;
+    return false;
 }
 
-// The name of a CSS at-rule after its "@", escapes read as the CSS tokenizer
-// reads them, ASCII letters in lower case.
 QString AtRuleName(QStringView page, qsizetype at) {
     QString name;
     qsizetype i = at + 1;
@@ -95,6 +99,8 @@ QString AtRuleName(QStringView page, qsizetype at) {
     }
     return name;
 }
+
+namespace {
 
 // Whether the "@" at `at` starts a keyframes rule the browser would take.
 bool StartsKeyframes(QStringView page, qsizetype at) {

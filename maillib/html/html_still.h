@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace HtmlStill {
 
@@ -49,5 +50,12 @@ QString StilledSheet(const QString& sheet);
 // (namespace prefixes read), and a style sheet it names by a processing
 // instruction unnamed. Made so already, it is left as it is.
 QString StilledSvg(const QString& svg);
+
+// What Stilled reads, for the rewrites that must find the same places:
+// whether the name of a moving element (any case) starts at `name` and ends
+// there, and the name of the CSS at-rule whose "@" is at `at` (escapes read,
+// ASCII letters in lower case).
+bool MovingNameAt(QStringView page, qsizetype name);
+QString AtRuleName(QStringView page, qsizetype at);
 
 }  // namespace HtmlStill

@@ -13,7 +13,6 @@
 #include "maillib/headers/header_fields.h"
 #include "maillib/headers/header_summary.h"
 #include "maillib/html/html_charset.h"
-#include "maillib/html/html_frames.h"
 #include "maillib/html/html_still.h"
 #include "maillib/html/html_plain_text.h"
 #include "maillib/lha/mail_easy_out_module.h"
@@ -65,21 +64,29 @@ bool withinBound(MailViewRecord& view, bool archive) {
     return false;
 }
 
-// Whether a page kept in the work folder has its frames sandboxed and stands
-// still: one written before they were is made again. A page too long for the HTML
-// views is not read (the composer sandboxes what it is given itself).
-bool keptPageSandboxed(const QString& path) {
+// Whether a page kept in the work folder is the mail's page as decoded: one
+// written when the showing rules still went into the page file holds the
+// station's style and is made again (so is, at each open, a mail's own page
+// that a station of that time sent with the style in it). A page too long
+// for the HTML views is not read: it is shown as text.
+bool keptPageDecoded(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || PageTooLong(path) > 0) return true;
     QByteArray page;
-    return BaseModule::MyFileRead(path, page) != kTrue ||
-           (HtmlFrames::Sandboxed(page) == page && HtmlStill::Stilled(Cp932::decode(page)) == Cp932::decode(page));
+    return BaseModule::MyFileRead(path, page) != kTrue || !page.contains(HtmlStill::kStillStyle);
 }
 
 // Whether the text holds more than blanks and line ends (a long text is not
 // copied to be trimmed).
 bool hasVisibleText(QByteArrayView text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
+}
+
+// The line said before the text of a part whose charset could not be read.
+QByteArray unreadNote(const MimePartRecord& part) {
+    if (!part.CharsetUnread) return {};
+    return Cp932::encode(part.Charset.isEmpty() ? text(MimeTexts::kCharsetUnnamed)
+                                                : text(MimeTexts::kCharsetUnread).arg(part.Charset));
 }
 
 // The first 128 characters of Shift-JIS text, decoding no more than needed.
@@ -189,8 +196,10 @@ int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record, QByteArray*
             view.Views->setBodyEnabled(false);
         }
         ScratchFile htmlFile(view.HtmlFile, view.Cancelled);
-        // The mail's own page, and whether a text part showed anything.
+        // The mail's own page (and the line said before its text when its
+        // charset could not be read), and whether a text part showed anything.
         QByteArray firstPage;
+        QByteArray pageNote;
         bool textShown = false;
         BodyFill body(view);
 
@@ -201,25 +210,30 @@ int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record, QByteArray*
             if (cancelled(view)) return fail(QString());  // its text may be cut short
             if (shown == kTrue) {
                 switch (part.ContentCode) {
-                case McText:
-                    textShown = textShown || hasVisibleText(part.DecodedText);
-                    if (views) view.Views->insertBodyText(body.next(part.DecodedText));
+                case McText: {
+                    textShown = textShown || hasVisibleText(part.DecodedText) || part.CharsetUnread;
                     if (view.Digest.isEmpty()) view.Digest = digestOf(part.DecodedText);
-                    if (!txtFile.write(part.DecodedText, false, textExists, writeError)) return fail(writeError);
+                    const QByteArray shownText = unreadNote(part) + part.DecodedText;
+                    if (views) view.Views->insertBodyText(body.next(shownText));
+                    if (!txtFile.write(shownText, false, textExists, writeError)) return fail(writeError);
                     break;
-                case McRichText:
-                    textShown = textShown || hasVisibleText(part.DecodedText);
-                    if (views) view.Views->setBodyRichText(body.next(part.DecodedText));
-                    if (!txtFile.write(part.DecodedText, true, textExists, writeError)) return fail(writeError);
+                }
+                case McRichText: {
+                    textShown = textShown || hasVisibleText(part.DecodedText) || part.CharsetUnread;
+                    const QByteArray shownText = unreadNote(part) + part.DecodedText;
+                    if (views) view.Views->setBodyRichText(body.next(shownText));
+                    if (!txtFile.write(shownText, true, textExists, writeError)) return fail(writeError);
                     break;
+                }
                 case McHtml:
                     if (view.HtmlExists == 0) {
                         view.HtmlExists = kTrue;
-                        // The bytes are Shift-JIS now: the page must not go on naming the mail's charset.
-                        // Its frames are sandboxed: none of them can refresh itself.
-                        // It stands still once drawn.
-                        const QByteArray page = Cp932::encode(HtmlStill::Stilled(
-                            HtmlFrames::Sandboxed(HtmlCharset::ShiftJisDeclared(Cp932::decode(part.DecodedText)))));
+                        pageNote = unreadNote(part);
+                        // The page as the mail holds it, decoded: its bytes are Shift-JIS now, so it
+                        // must not go on naming the mail's charset. The rules for showing it go only
+                        // into what a browser is given (PageGiven).
+                        const QByteArray page =
+                            Cp932::encode(HtmlCharset::ShiftJisDeclared(Cp932::decode(part.DecodedText)));
                         if (!htmlFile.write(page, true, false, writeError)) return fail(writeError);
                         firstPage = page;
                     }
@@ -234,9 +248,10 @@ int DisplayFilesWrite(MailViewRecord& view, CompanionRecord& record, QByteArray*
         // itself is not shown (the text views, the quick view, root's views).
         if (!textShown && view.HtmlExists == kTrue) {
             const QByteArray pageText = HtmlPlainText::Of(firstPage).trimmed() + "\r\n";
-            if (views) view.Views->insertBodyText(body.next(pageText));
             if (view.Digest.isEmpty()) view.Digest = digestOf(pageText);
-            if (!txtFile.write(pageText, false, textExists, writeError)) return fail(writeError);
+            const QByteArray shownText = pageNote + pageText;
+            if (views) view.Views->insertBodyText(body.next(shownText));
+            if (!txtFile.write(shownText, false, textExists, writeError)) return fail(writeError);
         }
         if (parts.rowCount() > 0) {
             // The part table in the table-file form, every row kept.
@@ -324,7 +339,7 @@ int MailFileOpen(MailViewRecord& view, CompanionRecord& record) {
     bool reuse = false;
     if (!txtFile.create()) {
         const QFileInfo txt(txtPath);
-        reuse = txt.size() > 0 && keptPageSandboxed(work + name + text(MimeTexts::kHtmlExt));
+        reuse = txt.size() > 0 && keptPageDecoded(work + name + text(MimeTexts::kHtmlExt));
         if (!reuse && txt.exists()) QFile::remove(txtPath);  // an empty one is parsed again
     }
 

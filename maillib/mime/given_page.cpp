@@ -4,7 +4,7 @@
 #include "foundation/files/file_notice_hook.h"
 #include "foundation/files/write_cause.h"
 #include "foundation/truth.h"
-#include "maillib/html/html_frames.h"
+#include "maillib/html/html_page_rules.h"
 #include "maillib/literal_text.h"
 #include "maillib/mime/mime_texts.h"
 #include "maillib/mime/pane_text.h"
@@ -44,10 +44,10 @@ GivenPage PageGiven(const QString& pageFile) {
     QByteArray bytes;
     if (BaseModule::MyFileRead(pageFile, bytes) != kTrue) return given;
     const QString page = Cp932::decode(bytes);
-    QString shown = HtmlFrames::Sandboxed(page);
+    QString shown = HtmlPageRules::Applied(page);
     shown.insert(PolicyPlace(shown), QLatin1StringView(kPagePolicy));
-    // What the station added is ASCII: a byte each.
-    given.bytes = bytes.size() + (shown.size() - page.size());
+    // Counted as the page file counts it: the rules add and leave out tags.
+    given.bytes = Cp932::encodedSize(shown);
     if (given.tooLong()) return given;
     const QString file = GivenPageFile(pageFile);
     const WriteResult written = AtomicFile::write(file, QByteArray("\xEF\xBB\xBF") + shown.toUtf8());

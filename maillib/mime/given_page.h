@@ -1,9 +1,11 @@
 // The page an HTML view gives the browser: the page file as the station
-// wrote it, decoded once, its frames sandboxed and the station's policy
-// first, written beside it in UTF-8 behind a byte order mark. The mark
-// outranks every charset the page's markup names, so the browser reads the
-// very text the station sandboxed and no byte of the page can re-form a tag;
-// a frame that holds the page itself reads the same file.
+// wrote it (the mail's page, decoded), read once, the station's rules for
+// showing it applied (frames sandboxed, standing still, nesting bounded) and
+// its policy first, written beside it in UTF-8 behind a byte order mark. The
+// mark outranks every charset the page's markup names, so the browser reads
+// the very text the rules were applied to and no byte of the page can re-form
+// a tag; a frame that holds the page itself reads the same file. The rules
+// live only here: the page file stays the mail's page.
 #pragma once
 
 #include <QString>

@@ -3,6 +3,8 @@
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
 
+#include <QRegularExpression>
+
 #include <map>
 
 namespace MailEasyOutModule {
@@ -106,6 +108,17 @@ QString ExtendedParamGet(const QString& text, const QString& name) {
     QByteArray sjis;
     if (charset.isEmpty() || !JConv::CharsetToSjis(charset, bytes, sjis)) sjis = bytes;
     return Cp932::decode(sjis);
+}
+
+QString CharsetParamGet(const QString& contentType) {
+    static const QRegularExpression charset(QStringLiteral("(?:^|[;\\s])charset\\s*=\\s*(?:\"([^\"]*)\"|([^;\\s\"]*))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    // A name as charsets are named: anything else names none.
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9._:+()-]{1,40}$"));
+    const QRegularExpressionMatch m = charset.match(contentType);
+    if (!m.hasMatch()) return {};
+    const QString value = (m.capturedStart(1) >= 0 ? m.captured(1) : m.captured(2)).trimmed();
+    return name.match(value).hasMatch() ? value.toLower() : QString();
 }
 
 }  // namespace MailEasyOutModule

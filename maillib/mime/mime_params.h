@@ -12,4 +12,9 @@ namespace MailEasyOutModule {
 // in its charset. "" when text has none.
 QString ExtendedParamGet(const QString& text, const QString& name);
 
+// The charset a Content-Type value names (its charset parameter, quoted or
+// not), in lower case; "" when it names none or what it names is no
+// charset's name.
+QString CharsetParamGet(const QString& contentType);
+
 }  // namespace MailEasyOutModule

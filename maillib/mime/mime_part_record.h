@@ -35,12 +35,17 @@ struct MimePartRecord {
     std::array<QString, kMaxMimeLevel + 1> Boundary;
     QString PartHeader;  // lines end in CR LF whatever the mail's line end
     QString ContentType;
+    // The charset the current part names ("" when none), in lower case.
+    QString Charset;
     QString FileName;
     QString DispName;
     QString ContentId;
     // The decoded body of a part to show, as Shift-JIS bytes: it goes to the
     // text file as it is, and becomes text only where a view needs it.
     QByteArray DecodedText;
+    // Its charset could not be read: DecodedText holds its bytes as well as
+    // they can be shown.
+    bool CharsetUnread = false;
     std::int32_t HeaderStart = 0;
     std::int32_t ScanPos = -1;
     std::int32_t DataStart = 0;

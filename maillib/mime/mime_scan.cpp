@@ -144,14 +144,16 @@ int bodyDecode(QByteArray& out, const MimePartRecord& record, QByteArrayView bod
     if (record.LineEnd == u"\n\r") {
         QByteArray lines = body.toByteArray();
         lines.replace("\n\r", "\r\n");
-        return MsgString::MailBodyDecode(out, lines, record.TransferCode[record.Level], pieces);
+        return MsgString::MailBodyDecode(out, lines, record.TransferCode[record.Level], pieces, record.Charset);
     }
-    return MsgString::MailBodyDecode(out, body, record.TransferCode[record.Level], pieces);
+    return MsgString::MailBodyDecode(out, body, record.TransferCode[record.Level], pieces, record.Charset);
 }
 
-// Decodes the body to show; its result is the step's.
+// Decodes the body to show: shown whether its charset was read or not, so
+// that no mail opens empty.
 int decodeShown(const QByteArray& mail, MimePartRecord& record, qsizetype first, qsizetype last) {
-    return bodyDecode(record.DecodedText, record, rangeOf(mail, first, last));
+    record.CharsetUnread = bodyDecode(record.DecodedText, record, rangeOf(mail, first, last)) != kTrue;
+    return kTrue;
 }
 
 void listPart(const QByteArray& mail, MimePartRecord& record, Table& parts, bool attachedMail) {
@@ -354,6 +356,7 @@ int MimePartClassify(MimePartRecord& record) {
     const int inherited = level > 0 ? record.TransferCode[level - 1] : MsgString::MtPlain;
 
     record.ContentType = HeaderValueGet(record.PartHeader, text(MimeTexts::kContentType), kTrue);
+    record.Charset = CharsetParamGet(record.ContentType);
     const QString mediaType = MsgString::FieldTextGet(QStringLiteral(";"), record.ContentType, 1).trimmed().toLower();
     const qsizetype slash = mediaType.indexOf(u'/');
     const QString type = slash < 0 ? mediaType : mediaType.left(slash);
@@ -502,6 +505,7 @@ int MimeScanStart(const QByteArray& mail, MimePartRecord& record, QString& heade
 
 int MimePartNext(const QByteArray& mail, MimePartRecord& record, Table& parts, int step) {
     record.DecodedText.clear();
+    record.CharsetUnread = false;
     if (record.ScanPos < 0) return kFalse;
     if (record.MultipartMode != 0) return multipartStep(mail, record, parts, step);
 

@@ -20,8 +20,9 @@ namespace MailEasyOutModule {
 int MimeScanStart(const QByteArray& mail, MimePartRecord& record, QString& header, bool classifySingle);
 
 // One step. -1 when record.DecodedText holds text to show (record.ContentCode
-// tells its kind), else 0. step is the caller's counter: step 1 of a PostPet
-// mail also looks at the text before the first boundary.
+// tells its kind; record.CharsetUnread that its charset could not be read and
+// it is shown as well as it can be), else 0. step is the caller's counter:
+// step 1 of a PostPet mail also looks at the text before the first boundary.
 int MimePartNext(const QByteArray& mail, MimePartRecord& record, Table& parts, int step);
 
 // The kind of the part whose header is in record.PartHeader; pushes a nested

@@ -47,6 +47,13 @@ inline constexpr char16_t kPageStoppedBusy[] =
 inline constexpr char16_t kPageStoppedMemory[] =
     u"（HTMLのページの表示がメモリーを使いすぎるため（%1 MB 超）、表示を止めてテキストで表示しています。）\r\n";
 
+// The first line of a part whose charset could not be read, shown as well as
+// it can be: the charset it names, or none.
+inline constexpr char16_t kCharsetUnread[] =
+    u"（この部分の文字コード「%1」を読めないため、読める限りで表示しています。）\r\n";
+inline constexpr char16_t kCharsetUnnamed[] =
+    u"（この部分は文字コードが分からないため、読める限りで表示しています。）\r\n";
+
 // Display files: the mail file name followed by these.
 inline constexpr char16_t kTextExt[] = u".txt";
 inline constexpr char16_t kHtmlExt[] = u".html";

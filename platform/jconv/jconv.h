@@ -24,6 +24,12 @@ enum CharsetCode {
     kEucJp = 3,
     kUtf8 = 4,
     kUtf8WithMark = 5,  // UTF-8 that starts with a byte-order mark
+    // UTF-16 and UTF-32 by their byte order (WhichEncode knows them by the
+    // byte-order mark alone; a mail's part may name them).
+    kUtf16Le = 6,
+    kUtf16Be = 7,
+    kUtf32Le = 8,
+    kUtf32Be = 9,
 };
 
 // Transfer codings of BASE64ToChar.
@@ -49,6 +55,11 @@ QByteArray EucToSjis(QByteArrayView src);
 // UTF-8 to Shift-JIS; a leading byte-order mark is dropped, broken sequences
 // and characters without a CP932 form become "?".
 QByteArray UTF8ToSjis(QByteArrayView src);
+
+// UTF-16 or UTF-32 (the charset code: kUtf16Le .. kUtf32Be) to Shift-JIS; a
+// leading byte-order mark is dropped, a broken unit (a lone surrogate, a cut
+// last unit) and characters without a CP932 form become "?".
+QByteArray WideToSjis(QByteArrayView src, int charset);
 
 // Decodes the MIME encoded words of a header (B and Q, any charset iconv
 // knows) into Shift-JIS. Adjacent words are joined before their charset is
@@ -80,7 +91,8 @@ QByteArray BASE64ToChar(QByteArrayView src, int code);
 // base64 in lines of 76 characters, each ending in CR LF.
 QByteArray CharToBASE64(QByteArrayView src);
 
-// The charset of the bytes, as CharsetCode. Plain 7-bit text is Shift-JIS.
+// The charset of the bytes, as CharsetCode. Plain 7-bit text is Shift-JIS;
+// a byte-order mark of UTF-16 or UTF-32 tells its charset.
 int WhichEncode(QByteArrayView src);
 
 // Bare CR and bare LF become CR LF.

@@ -96,6 +96,11 @@ int WhichEncode(QByteArrayView src) {
     const auto* s = reinterpret_cast<const unsigned char*>(src.data());
     const qsizetype n = src.size();
     if (n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) return kUtf8WithMark;
+    // No Japanese charset starts with these bytes.
+    if (n >= 4 && s[0] == 0xFF && s[1] == 0xFE && s[2] == 0 && s[3] == 0) return kUtf32Le;
+    if (n >= 4 && s[0] == 0 && s[1] == 0 && s[2] == 0xFE && s[3] == 0xFF) return kUtf32Be;
+    if (n >= 2 && s[0] == 0xFF && s[1] == 0xFE) return kUtf16Le;
+    if (n >= 2 && s[0] == 0xFE && s[1] == 0xFF) return kUtf16Be;
     if (hasJisEscape(s, n)) return kJis;
     bool eightBit = false;
     bool sjisOnlyByte = false;  // 0x80-0xA0 other than EUC's 0x8E/0x8F

@@ -1,8 +1,10 @@
 #include "maillib/msg_string.h"
 #include "platform/cp932.h"
 #include "platform/jconv/jconv.h"
+#include "tests/support/encoded_text.h"
 
 #include <gtest/gtest.h>
+
 
 namespace {
 
@@ -38,11 +40,52 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"uuencode", "begin 644 a\n#86)C\n`\nend\n", 66, -1, QStringLiteral("abc")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MailBodyDecode, UnknownCharsetGivesTheBytesWithCrLfAndZero) {
-    const QByteArray noise("\xff\xfe\xfd\n\xff\xfe", 6);
+TEST(MailBodyDecode, UnknownCharsetGivesTheBytesWithoutNulsWithCrLfAndZero) {
+    const QByteArray noise("\xfd\xff\xfe\n\xff\x00\xfe", 7);
     QByteArray out;
     EXPECT_EQ(MsgString::MailBodyDecode(out, noise, 0), 0);
-    EXPECT_EQ(out, QByteArray("\xff\xfe\xfd\r\n\xff\xfe", 7));
+    EXPECT_EQ(out, QByteArray("\xfd\xff\xfe\r\n\xff\xfe", 7));
+}
+
+// UTF-16 and UTF-32 text, and text in the charset its part names where its
+// bytes tell none, as the text it is.
+TEST(MailBodyDecode, WideTextAndTheCharsetAPartNamesAreRead) {
+    const QString text = QStringLiteral("お知らせ：遠足は4月10日です。\nabc");
+    const QString shown = QStringLiteral("お知らせ：遠足は4月10日です。\r\nabc");
+    struct Case {
+        const char* name;
+        QByteArray body;
+        int transferCode;
+        QString charset;
+        int recognised;
+        QString text;
+    };
+    const Case cases[] = {
+        {"utf16le_marked", kivotest::Encoded(text, QStringConverter::Utf16LE, true), 0, {}, -1, shown},
+        {"utf16be_marked_in_base64", kivotest::Encoded(text, QStringConverter::Utf16BE, true).toBase64(), 64, QStringLiteral("UTF-16"), -1, shown},
+        {"utf16le_named", kivotest::Encoded(text, QStringConverter::Utf16LE, false), 0, QStringLiteral("utf-16le"), -1, shown},
+        {"utf16_named_little_endian_by_its_zeros", kivotest::Encoded(text, QStringConverter::Utf16LE, false), 0, QStringLiteral("utf-16"), -1, shown},
+        {"utf16_named_big_endian", kivotest::Encoded(text, QStringConverter::Utf16BE, false), 0, QStringLiteral("utf-16"), -1, shown},
+        {"utf32le_marked", kivotest::Encoded(text, QStringConverter::Utf32LE, true), 0, {}, -1, shown},
+        {"utf32be_named", kivotest::Encoded(text, QStringConverter::Utf32BE, false), 0, QStringLiteral("utf-32be"), -1, shown},
+        {"ucs2_named", kivotest::Encoded(text, QStringConverter::Utf16BE, false), 0, QStringLiteral("ucs-2"), -1, shown},
+        // No CP932 form: one "?" each, a cut last unit too.
+        {"utf16_past_the_bmp_and_cut", kivotest::Encoded(QStringLiteral("a😀b"), QStringConverter::Utf16LE, true) + 'c', 0, {}, -1,
+         QStringLiteral("a?b?")},
+        {"utf16_nul_left_out", kivotest::Encoded(QStringLiteral("a\0b"), QStringConverter::Utf16LE, true), 0, {}, -1, QStringLiteral("ab")},
+        // Bytes no Japanese charset reads, in the charset named.
+        {"greek_named", "\xe1\xe2\xe3\n", 0, QStringLiteral("iso-8859-7"), -1, QStringLiteral("αβγ\r\n")},
+        // Bytes a Japanese charset reads are read so, whatever is named.
+        {"named_utf16_but_plain", "abc\n", 0, QStringLiteral("utf-16"), -1, QStringLiteral("abc\r\n")},
+        {"named_but_unknown", QByteArray("\xfd" "ab\x00" "c\n", 6), 0, QStringLiteral("x-unknown"), 0,
+         Cp932::decode(QByteArray("\xfd" "abc\r\n"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray out;
+        EXPECT_EQ(MsgString::MailBodyDecode(out, c.body, c.transferCode, {}, c.charset), c.recognised);
+        EXPECT_EQ(Cp932::decode(out), c.text);
+    }
 }
 
 // A long body is decoded in pieces cut at line ends; wherever the cuts fall,
@@ -64,6 +107,9 @@ TEST(MailBodyDecode, InPiecesOfAnyLengthGivesTheWholeText) {
         {"utf8_marks_at_line_starts", "\xef\xbb\xbf\xe3\x81\x82\n\xef\xbb\xbf\xe3\x81\x84\nb\n", 0},
         {"euc_lines", "\xb4\xc1\xbb\xfa\n\xa4\xc7\xa4\xb9\n", MsgString::MtEucJp},
         {"lf_lines", "a\nb\n\nc", 0},
+        // A line end's bytes within other units; a mark after a line end.
+        {"utf16le_lines", kivotest::Encoded(QStringLiteral("\u0a0a\n\ufeffあ\r\nb\n"), QStringConverter::Utf16LE, true), 0},
+        {"utf32be_lines", kivotest::Encoded(QStringLiteral("あ\n\u0a00b\nc"), QStringConverter::Utf32BE, true), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -252,7 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
         WhichCase{"utf8", "\xe3\x81\x82\xe3\x81\x84", 4},
         WhichCase{"utf8_with_mark", "\xef\xbb\xbf" "a", 5},
         WhichCase{"binary", QByteArray("\x89PNG\x00\x01", 6), 0},
-        WhichCase{"noise", "\xff\xfe\xfd\x80\xff\xfe", 0},
+        WhichCase{"noise", "\xfd\xff\xfe\x80\xff\xfe", 0},
+        // The marks of UTF-16 and UTF-32, which no Japanese charset starts with.
+        WhichCase{"utf16le_mark", QByteArray("\xff\xfe" "a\x00", 4), 6},
+        WhichCase{"utf16be_mark", QByteArray("\xfe\xff\x00" "a", 4), 7},
+        WhichCase{"utf32le_mark", QByteArray("\xff\xfe\x00\x00" "a\x00\x00\x00", 8), 8},
+        WhichCase{"utf32be_mark", QByteArray("\x00\x00\xfe\xff\x00\x00\x00" "a", 8), 9},
         // Past whole words of plain text.
         WhichCase{"binary_after_plain_text", QByteArray("Hello, world! 12345\x00z", 21), 0},
         WhichCase{"jis_after_plain_text", "Hello, world! 12345 \x1b$B$\"\x1b(B", 2},

@@ -11,6 +11,7 @@
 // the original's header summary in its text, and in its HTML when the
 // original had HTML. Every mail reads as ISO-2022-JP in glibc's iconv; the
 // summary's half-width ﾀｲﾄﾙ arrives in its full-width form.
+#include "foundation/channel/companion_record.h"
 #include "foundation/channel/qor_module.h"
 #include "foundation/settings/settings_store.h"
 #include "foundation/tables/folder_layout.h"
@@ -19,6 +20,8 @@
 #include "foundation/tables/table_file.h"
 #include "foundation/tables/table_kind.h"
 #include "foundation/tables/table_registry.h"
+#include "maillib/html/html_charset.h"
+#include "maillib/html/html_still.h"
 #include "platform/cp932.h"
 #include "platform/event_wait.h"
 #include "platform/kivo_map.h"
@@ -80,8 +83,7 @@ protected:
         if (HasFailure()) return;
         ASSERT_GT(peer.port(), 0);
         dovecot.addUser(QStringLiteral("taro"), QStringLiteral("secret"));
-        dovecot.addMail(QStringLiteral("taro"), kPlainMail);
-        dovecot.addMail(QStringLiteral("taro"), kHtmlMail);
+        for (const QByteArray& mail : providerMails()) dovecot.addMail(QStringLiteral("taro"), mail);
         ASSERT_TRUE(dovecot.start());
         const QStringList cells = {"taro", "127.0.0.1", "127.0.0.1", "example.jp", "secret",
                                    QString::number(peer.port()), QString::number(dovecot.port()), "", "0000", "0001",
@@ -96,6 +98,8 @@ protected:
         timeout.set(QStringLiteral("5000"));
         MailFolderSet(folder.path());
     }
+    // The mails the provider holds for 太郎.
+    virtual QList<QByteArray> providerMails() const { return {kPlainMail, kHtmlMail}; }
     void TearDown() override {
         // A failed road shows where it stood: the screen, and the send box's list.
         if (HasFailure()) {
@@ -161,6 +165,15 @@ protected:
                 return rows.rowCount() >= n && KivoMapActiveChk(SlotMailS) == 0;
             },
             kivotest::kRoadWaitMs);
+    }
+    // The n-th mail the provider took, as Python's email reads it (kept in
+    // out for the readers after).
+    std::optional<ReadMail> sentMail(int n, const QTemporaryDir& out) {
+        const QString path = out.filePath(QStringLiteral("mail-%1.eml").arg(n));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(peer.mail(n)) != peer.mail(n).size()) return std::nullopt;
+        file.close();
+        return ReadBack(path);
     }
 
     Desktop desk;
@@ -276,12 +289,7 @@ TEST_F(ComposerFamilyRoad, EveryMailWrittenOnTheDesktopReachesTheProviderAsWritt
     QList<ReadMail> arrived;
     QTemporaryDir out;
     for (int n = 1; n <= written; ++n) {
-        const QString path = out.filePath(QStringLiteral("mail-%1.eml").arg(n));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(peer.mail(n));
-        file.close();
-        const std::optional<ReadMail> mail = ReadBack(path);
+        const std::optional<ReadMail> mail = sentMail(n, out);
         ASSERT_TRUE(mail) << peer.mail(n).toStdString();
         arrived << *mail;
         // Every text the station wrote is ISO-2022-JP that glibc reads, every
@@ -369,6 +377,168 @@ TEST_F(ComposerFamilyRoad, EveryMailWrittenOnTheDesktopReachesTheProviderAsWritt
     ASSERT_EQ(memos.rowCount(), 1) << "the draft is not listed in メモ帳";
     EXPECT_EQ(memos.cell(1, MailRow::kTitle), QStringLiteral("FW[1]:") + kWeekend);
     EXPECT_TRUE(QFile::exists(MailBoxPath(MailBoxes::kMemo) + memos.cell(1, MailRow::kMessageId)));
+}
+
+// The provider's mail of a page that moves, frames and nests, in lines SMTP
+// carries.
+const QString kShopBoxes = QStringLiteral("<div class=\"n\">\n").repeated(200) + QStringLiteral("奥") +
+                           QStringLiteral("</div>\n").repeated(200);
+const QString kShopPage =
+    QStringLiteral("<html><head><style>@keyframes turn{to{transform:rotate(360deg)}}b{animation:turn 1s infinite}"
+                   "</style></head><body>\n<div>新商品の<b>ご案内</b>です。<marquee>大売り出し</marquee>\n"
+                   "<svg width=\"20\" height=\"20\"><rect width=\"20\" height=\"20\"><animate attributeName=\"width\" "
+                   "values=\"5;20\" dur=\"1s\" repeatCount=\"indefinite\"/></rect></svg>\n"
+                   "<iframe width=\"60\" height=\"24\" srcdoc=\"&lt;meta http-equiv=refresh content=0&gt;枠\"></iframe>"
+                   "</div>\n") +
+    kShopBoxes + QStringLiteral("</body></html>");
+
+QByteArray ShopPageMail(const QByteArray& from, const QByteArray& to, const QByteArray& subject) {
+    return "From: " + from + "\r\nTo: " + to + "\r\nSubject: " + subject +
+           "\r\nDate: Sat, 12 Dec 2026 10:00:00 +0900\r\nMessage-ID: <" + subject.toLower().replace(' ', '.') +
+           "@example.org>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/alternative; boundary=\"b1\"\r\n\r\n"
+           "--b1\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\nNew items\r\n"
+           "--b1\r\nContent-Type: text/html; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+           kShopPage.toUtf8().toBase64() + "\r\n--b1--\r\n";
+}
+
+// The family's desktop as above: what the family sends carries no rule the
+// station puts on a page to show it. A mail whose page holds a marquee,
+// keyframes, an SVG animation, a frame that refreshes itself and nesting 200
+// deep comes from the provider and is opened in the viewer (its page file,
+// which Shift + HTML shows, is the page as the mail holds it) and forwarded;
+// a memo holding the same page, filed with its row as the station keeps it,
+// is re-edited; a new HTML mail is written. At the provider each mail's HTML
+// holds its own markup and the original's (marquee, keyframes and frame as
+// they were, all 200 boxes) and none of the station's style, renamed
+// elements or sandbox.
+class ComposerSentPageRoad : public ComposerFamilyRoad {
+protected:
+    QList<QByteArray> providerMails() const override {
+        return {ShopPageMail("Shop <shop@example.org>", "taro@example.jp", "Shop news")};
+    }
+    bool ask(const CompanionRecord& record) {
+        return tell(QStringLiteral("Tran\t") + QOR_Module::CompanionRecordMake(QStringLiteral("Send"), record));
+    }
+    // Files the mail in the box with its row, as the station keeps it.
+    static void Store(int box, const QString& name, const QString& subject, const QByteArray& mail) {
+        QDir().mkpath(MailBoxPath(box));
+        QFile file(MailBoxPath(box) + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(mail) == mail.size());
+        Table rows;
+        AllDEF::SetTableColumns(TableKinds::kMail, rows);
+        LVBaseModule::LoadTableFile(rows, TableFileName(box), 100, 0);
+        const int row = rows.addRow(subject);
+        rows.setCell(row, MailRow::kDate, QStringLiteral("2026/12/12 10:00:00"));
+        rows.setCell(row, MailRow::kSize, QString::number(mail.size()));
+        rows.setCell(row, MailRow::kMessageId, name);
+        rows.setCell(row, MailRow::kLastAccess, QStringLiteral("未開封"));
+        rows.setCell(row, MailRow::kMasterAcountId, QStringLiteral("0001"));
+        ASSERT_TRUE(LVBaseModule::SaveTableFile(rows, TableFileName(box), 1, 0));
+    }
+};
+
+TEST_F(ComposerSentPageRoad, NoMailTheFamilySendsCarriesTheStationsRulesForShowingAPage) {
+    Store(MailBoxes::kMemo, QStringLiteral("d4af"), QStringLiteral("Draft page"),
+          ShopPageMail("taro@example.jp", "hanako@example.com", "Draft page"));
+    const xcb_window_t mailbox = startStation();
+    ASSERT_NE(mailbox, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(EventWait::until(
+        [&] {
+            if (!receivedMail("shop.news").isEmpty()) return true;
+            tell(QStringLiteral("Command\tRECV"));
+            return EventWait::until([&] { return !receivedMail("shop.news").isEmpty(); }, 15000);
+        },
+        kivotest::kRoadWaitMs))
+        << dovecot.log().toStdString();
+    const QString shop = receivedMail("shop.news");
+
+    // The viewer opens the mail as the pop-up asks for it; its page file is
+    // the page the mail holds.
+    const xcb_window_t viewer = openInViewer(shop, QStringLiteral("Shop news"));
+    ASSERT_NE(viewer, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    const QString pageFile = WorkFolder() + shop + QStringLiteral(".html");
+    QByteArray shownSource;
+    ASSERT_TRUE(EventWait::until(
+        [&] {
+            QFile file(pageFile);
+            return file.open(QIODevice::ReadOnly) && !(shownSource = file.readAll()).isEmpty();
+        },
+        kivotest::kRoadWaitMs));
+    EXPECT_EQ(Cp932::decode(shownSource).toStdString(),
+              HtmlCharset::ShiftJisDeclared(QString(kShopPage).replace(u'\n', QStringLiteral("\r\n"))).toStdString());
+
+    // A forward (ﾌｧｲﾙ → 転送), sent to an address the window asks for.
+    ASSERT_TRUE(desk.focus(viewer));
+    ASSERT_TRUE(desk.menuEntry('f', 1));
+    xcb_window_t window = composeWindow(QStringLiteral("Shop news"), {viewer});
+    ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    writeAndSend(window, QStringLiteral("look at this."), QStringLiteral("saburo@example.com"));
+    ASSERT_TRUE(sendBoxHolds(1));
+
+    // The memo re-edited, as the mailbox window asks for it.
+    CompanionRecord memo;
+    memo.FilePath = MailBoxPath(MailBoxes::kMemo) + QStringLiteral("d4af");
+    memo.BoxNo = qint16(MailBoxes::kMemo);
+    memo.SenderAddress = QStringLiteral("taro@example.jp");
+    memo.SentFlag = 1;
+    ASSERT_TRUE(ask(memo));
+    window = composeWindow(QStringLiteral("Draft page"), {viewer});
+    ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    writeAndSend(window, QStringLiteral("once more."));
+    ASSERT_TRUE(sendBoxHolds(2));
+
+    // A new HTML mail.
+    CompanionRecord fresh;
+    fresh.ToText = QStringLiteral("jiro@example.com");
+    fresh.OptionText = QStringLiteral("hello");
+    fresh.SenderAddress = QStringLiteral("taro@example.jp");
+    ASSERT_TRUE(ask(fresh));
+    window = composeWindow(QStringLiteral("新規作成"), {});
+    ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    writeAndSend(window, QStringLiteral("hello new"));
+    ASSERT_TRUE(sendBoxHolds(3));
+
+    // ﾌｧｲﾙ → ﾒｰﾙ送信 in the mailbox window.
+    ASSERT_TRUE(desk.focus(mailbox));
+    ASSERT_TRUE(desk.menu('f', 's'));
+    ASSERT_TRUE(EventWait::until([&] { return peer.received() == 3; }, kivotest::kRoadWaitMs))
+        << peer.received() << " of 3 sent";
+
+    struct Sent {
+        QString subject;
+        QString typed;
+        bool carriesThePage;
+    };
+    const Sent expected[] = {
+        {QStringLiteral("FW[1]:Shop news"), QStringLiteral("look at this."), true},
+        {QStringLiteral("Draft page"), QStringLiteral("once more."), true},
+        {QStringLiteral("hello"), QStringLiteral("hello new"), false},
+    };
+    QList<ReadMail> arrived;
+    QTemporaryDir out;
+    for (int n = 1; n <= 3; ++n) {
+        const std::optional<ReadMail> mail = sentMail(n, out);
+        ASSERT_TRUE(mail) << peer.mail(n).toStdString();
+        arrived << *mail;
+    }
+    const QString stillMark = QString::fromLatin1(HtmlStill::kStillStyle).mid(7, 30);
+    for (const Sent& e : expected) {
+        SCOPED_TRACE(e.subject.toStdString());
+        const auto found = std::find_if(arrived.cbegin(), arrived.cend(), [&](const ReadMail& m) { return m.subject == e.subject; });
+        ASSERT_NE(found, arrived.cend());
+        const QString html = found->html;
+        ASSERT_FALSE(html.isNull()) << "no HTML part";
+        EXPECT_TRUE(html.contains(e.typed)) << html.toStdString();
+        for (const QString& rule : {stillMark, QStringLiteral("x-marquee"), QStringLiteral("x-keyframes"),
+                                    QStringLiteral("x-animate"), QStringLiteral("allow-same-origin"),
+                                    QStringLiteral("x-sandbox"), QStringLiteral("Content-Security-Policy")})
+            EXPECT_FALSE(html.contains(rule, Qt::CaseInsensitive)) << rule.toStdString() << " in " << html.toStdString();
+        if (!e.carriesThePage) continue;
+        for (const QString& own : {QStringLiteral("<marquee>大売り出し</marquee>"), QStringLiteral("@keyframes turn"),
+                                   QStringLiteral("<animate "), QStringLiteral("<iframe width=\"60\" height=\"24\" srcdoc=")})
+            EXPECT_TRUE(html.contains(own)) << own.toStdString() << " not in " << html.toStdString();
+        EXPECT_EQ(html.count(QStringLiteral("<div class=\"n\">")), 200);
+    }
 }
 
 }  // namespace

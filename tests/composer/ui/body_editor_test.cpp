@@ -4,6 +4,7 @@
 #include "composer/ui/body_editor.h"
 #include "composer/html/dhtml_module.h"
 #include "composer/writer/html_capture.h"
+#include "maillib/html/html_still.h"
 #include "foundation/channel/channel_words.h"
 #include "foundation/tables/folder_layout.h"
 #include "foundation/tables/table.h"
@@ -425,6 +426,50 @@ TEST_F(BodyEditorTest, ADocumentsRefreshNeverTakesThePageAway) {
         editor.pasteText(QStringLiteral("追記"));
         ASSERT_TRUE(Settled(editor));
         EXPECT_EQ(editor.plainText(), QStringLiteral("追記転送する文")) << refresh;
+    }
+}
+
+// The document the editor hands back (for a mail, a memo, the source view)
+// is the page as the browser reads it without the station's rules: the
+// browser's own reading of the page, made in the same page without drawing
+// it, is what comes back, for pages that move, frame and look like the
+// rules' marks (nested within the bound: past it the deepest tags are left
+// out, as wherever the page is shown); what the page shows has the rules on.
+TEST_F(BodyEditorTest, TheDocumentHandedBackHoldsNoneOfTheRulesForShowingIt) {
+    const QString pages[] = {
+        QStringLiteral("<html><head><style>@keyframes turn{to{transform:rotate(360deg)}}p{animation:turn 1s infinite}"
+                       "</style><title><marquee>題</marquee></title></head><body><p>転送する文</p>"
+                       "<marquee>お知らせ</marquee><svg><animate attributeName=\"x\"/></svg>"
+                       "<iframe srcdoc=\"<meta http-equiv=refresh content=0>\"></iframe>"
+                       "<iframe sandbox=\"allow-forms\" src=\"a.html\"></iframe></body></html>"),
+        QStringLiteral("<!DOCTYPE html><x-marquee>x</x-marquee><style>@x-keyframes a{}</style>") +
+            QString::fromLatin1(HtmlStill::kStillStyle) + QStringLiteral("<div>").repeated(200) +
+            QStringLiteral("奥") + QStringLiteral("</div>").repeated(200),
+    };
+    for (const QString& page : pages) {
+        BodyEditor editor;
+        editor.resize(400, 300);
+        editor.show();
+        ASSERT_TRUE(Load(editor, page));
+        const auto ask = [&](const QString& script) {
+            QString answer;
+            bool answered = false;
+            editor.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+                answer = v.toString();
+                answered = true;
+            });
+            EXPECT_TRUE(EventWait::until([&] { return answered; }, kPageWaitMs));
+            return answer;
+        };
+        const QString read = ask(
+            QStringLiteral("(function () { var d = new DOMParser().parseFromString(%1, 'text/html');"
+                           "return (d.doctype ? new XMLSerializer().serializeToString(d.doctype) + '\\r\\n' : '') +"
+                           " d.documentElement.outerHTML; })()")
+                .arg(QString::fromUtf8(QJsonDocument(QJsonArray{page}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
+        EXPECT_EQ(editor.documentHtml(), read);
+        EXPECT_EQ(ask(QStringLiteral("document.querySelectorAll('marquee, animate').length + ',' +"
+                                     "[...document.querySelectorAll('iframe')].every(f => f.sandbox.length > 0)")),
+                  QStringLiteral("0,true"));
     }
 }
 

@@ -2,7 +2,6 @@
 // inline frame gets the attribute first, however it is written, and the
 // quoting of a page's frames within frames stays whole.
 #include "maillib/html/html_frames.h"
-#include "platform/cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +34,6 @@ TEST(HtmlFrames, EveryInlineFrameTagIsSandboxedFirst) {
         const QString page = QString::fromUtf8(c.page);
         const QString shown = QString::fromUtf8(c.shown);
         EXPECT_EQ(HtmlFrames::Sandboxed(page), shown) << c.page;
-        // The page's Shift-JIS bytes the same way.
-        EXPECT_EQ(HtmlFrames::Sandboxed(Cp932::encode(page)), Cp932::encode(shown)) << c.page;
     }
 }
 

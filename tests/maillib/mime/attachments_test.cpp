@@ -3,7 +3,6 @@
 #include "foundation/tables/rows/mail_part_row.h"
 #include "foundation/tables/table.h"
 #include "maillib/html/html_charset.h"
-#include "maillib/html/html_still.h"
 #include "maillib/lha/mail_easy_out_module.h"
 #include "maillib/mime/attachments.h"
 #include "maillib/mime/pane_text.h"
@@ -223,8 +222,8 @@ TEST_F(Attachments, CidReferencesPointAtTheExtractedParts) {
     QString text = QStringLiteral("x");
     EXPECT_EQ(HtmlCidLinkChg(opened.view.HtmlFile, *opened.parts, text), -1);
     const QString one = partPath("one.png");
-    EXPECT_EQ(text, HtmlStill::Stilled(HtmlCharset::ShiftJisDeclared(
-                        QStringLiteral("<img src=\"%1\"><img src=\"%1\"><img src=\"cid:two@x\">").arg(one))));
+    EXPECT_EQ(text, HtmlCharset::ShiftJisDeclared(
+                        QStringLiteral("<img src=\"%1\"><img src=\"%1\"><img src=\"cid:two@x\">").arg(one)));
     EXPECT_EQ(Cp932::decode(fileBytes(opened.view.HtmlFile)), text);
     EXPECT_EQ(fileBytes(one), "ONE");
     // Inline parts of a nested multipart are extracted without a reference;
@@ -289,8 +288,8 @@ TEST_F(Attachments, UnnamedInlinePartsGetFilesOfTheirOwn) {
         EXPECT_TRUE(opened.parts->cell(row, 0).startsWith(QStringLiteral("ファイル名が登録されていません。(")));
     QString text = QStringLiteral("x");
     ASSERT_EQ(HtmlCidLinkChg(opened.view.HtmlFile, *opened.parts, text), -1);
-    EXPECT_EQ(text, HtmlStill::Stilled(HtmlCharset::ShiftJisDeclared(
-                        QStringLiteral("<img src=\"%1\"><img src=\"%2\">").arg(partPath(names[0]), partPath(names[1])))));
+    EXPECT_EQ(text, HtmlCharset::ShiftJisDeclared(
+                        QStringLiteral("<img src=\"%1\"><img src=\"%2\">").arg(partPath(names[0]), partPath(names[1]))));
     EXPECT_EQ(fileBytes(partPath(names[0])), "PNG ONE");
     EXPECT_EQ(fileBytes(partPath(names[1])), "JPEG TWO");
 }

@@ -2,9 +2,11 @@
 // reuse of the display files, and hostile mails that must open quietly.
 #include "foundation/tables/table.h"
 #include "maillib/html/html_charset.h"
+#include "maillib/html/html_frames.h"
 #include "maillib/html/html_still.h"
 #include "platform/cp932.h"
 #include "tests/maillib/mime/opened_mail.h"
+#include "tests/support/encoded_text.h"
 #include "tests/support/peak_memory.h"
 
 #include <gtest/gtest.h>
@@ -60,24 +62,34 @@ TEST(DisplayFiles, PlainJisMailGivesShiftJisTextOnlyAndIsReusedOnTheNextOpen) {
     EXPECT_EQ(text(again.txt), kHello);
 }
 
-// A mail's page is written with its frames sandboxed; a page kept from an
-// open before they were is made again when the mail is opened.
-TEST(DisplayFiles, APagesFramesAreSandboxedAndAKeptPageWithoutIsMadeAgain) {
+// A mail's page is written as the mail holds it, decoded (naming the charset
+// of its bytes): the rules for showing it go only into what a browser is
+// given. A page kept from when they went into the page file is made again
+// when the mail is opened; a kept page of the mail is shown again.
+TEST(DisplayFiles, APageIsWrittenAsTheMailHoldsItAndAKeptPageWithTheRulesIsMadeAgain) {
     kivotest::TempProgramFolder folder;
-    const QByteArray page = "<p>本文</p><iframe srcdoc=\"<meta http-equiv=refresh content=0>\"></iframe>";
+    const QByteArray page = "<p>本文</p><marquee>お知らせ</marquee><style>@keyframes a{}</style>"
+                            "<iframe srcdoc=\"<meta http-equiv=refresh content=0>\"></iframe>";
     const QByteArray mail = kHead + "MIME-Version: 1.0\r\nContent-Type: text/html; charset=UTF-8\r\n\r\n" + page;
     const OpenedMail opened = OpenMail(folder, mail);
     ASSERT_EQ(opened.result, -1);
     ASSERT_TRUE(opened.htmlExists);
-    EXPECT_TRUE(opened.html.contains("<iframe sandbox=allow-same-origin  srcdoc=")) << opened.html.toStdString();
+    EXPECT_EQ(opened.html, Cp932::encode(HtmlCharset::ShiftJisDeclared(QString::fromUtf8(page))));
 
-    QFile kept(opened.view.HtmlFile);
-    ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    kept.write(Cp932::encode(QString::fromUtf8(page)));
-    kept.close();
+    const auto keep = [&](const QByteArray& bytes) {
+        QFile kept(opened.view.HtmlFile);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(kept.write(bytes), bytes.size());
+    };
+    keep(Cp932::encode(HtmlStill::Stilled(HtmlFrames::Sandboxed(QString::fromUtf8(page)))));
     const OpenedMail again = mimetest::OpenMailFile(opened.view.SrcFile);
     EXPECT_EQ(again.result, -1);
     EXPECT_EQ(again.html, opened.html);
+
+    keep("<p>kept</p>");
+    const OpenedMail shownAgain = mimetest::OpenMailFile(opened.view.SrcFile);
+    EXPECT_EQ(shownAgain.result, -1);
+    EXPECT_EQ(shownAgain.html, QByteArray("<p>kept</p>"));
 }
 
 // Each case: the mail, the text file, the HTML file, the titles of the listed parts.
@@ -140,11 +152,9 @@ TEST(DisplayFiles, WhichPartsAreShownListedOrDropped) {
         OpenedMail opened = OpenMail(folder, c.mail);
         EXPECT_EQ(opened.result, -1) << c.name;
         EXPECT_EQ(text(opened.txt), c.txt) << c.name;
-        // The page is written as it came, naming the charset of its bytes,
-        // standing still.
-        EXPECT_EQ(opened.html, c.html.isEmpty() ? c.html
-                                                : Cp932::encode(HtmlStill::Stilled(
-                                                      HtmlCharset::ShiftJisDeclared(Cp932::decode(c.html)))))
+        // The page is written as it came, naming the charset of its bytes.
+        EXPECT_EQ(opened.html,
+                  c.html.isEmpty() ? c.html : Cp932::encode(HtmlCharset::ShiftJisDeclared(Cp932::decode(c.html))))
             << c.name;
         EXPECT_EQ(opened.htmlExists, !c.html.isEmpty()) << c.name;
         QStringList titles;
@@ -256,6 +266,52 @@ TEST(DisplayFiles, HostileMailsOpenQuietly) {
         EXPECT_EQ(opened.result, c.mail.isEmpty() ? 0 : -1) << c.name;
         EXPECT_EQ(opened.txt, c.txt) << c.name;
         EXPECT_EQ(opened.parts->rowCount(), c.rows) << c.name;
+    }
+}
+
+// A part in a charset the station reads is shown as any other, UTF-16 and
+// UTF-32 among them with or without a byte-order mark; one it cannot read
+// shows its text as well as it can, after a line that says so.
+TEST(DisplayFiles, EveryCharsetShowsItsText) {
+    const QString page = QStringLiteral("<html><head><meta charset=\"utf-16\"></head><body><p>遠足のお知らせ</p></body></html>");
+    const QString words = QStringLiteral("四月十日に遠足です。\r\n");
+    using kivotest::Encoded;
+    const auto part = [](const QByteArray& type, const QByteArray& body) {
+        return "Content-Type: " + type + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + body.toBase64();
+    };
+    const QString unread = QStringLiteral("（この部分の文字コード「x-unknown」を読めないため、読める限りで表示しています。）\r\n");
+    const QString unnamed = QStringLiteral("（この部分は文字コードが分からないため、読める限りで表示しています。）\r\n");
+    struct Case {
+        const char* name;
+        QByteArray mail;
+        QString txt;
+        QString html;  // the page as the page file holds it
+    };
+    const Case cases[] = {
+        {"an HTML mail in UTF-16 with a mark",
+         kHead + "MIME-Version: 1.0\r\n" + part("text/html; charset=\"UTF-16\"", Encoded(page, QStringConverter::Utf16LE, true)),
+         QStringLiteral("遠足のお知らせ\r\n"), HtmlCharset::ShiftJisDeclared(page)},
+        {"texts in UTF-16LE without a mark and UTF-32BE beside a page in UTF-16BE",
+         multipart("alternative", "w",
+                   {part("text/plain; charset=utf-16le", Encoded(words, QStringConverter::Utf16LE, false)),
+                    part("text/plain; charset=UTF-32", Encoded(words, QStringConverter::Utf32BE, false)),
+                    part("text/html; charset=utf-16", Encoded(page, QStringConverter::Utf16BE, false))}),
+         words + words, HtmlCharset::ShiftJisDeclared(page)},
+        {"a text in a charset the station cannot read",
+         kHead + "Content-Type: text/plain; charset=x-unknown\r\n\r\n" + QByteArray("to\x00" "day\r\n", 8),
+         unread + QStringLiteral("today\r\n"), {}},
+        {"a page in bytes of no charset, alone",
+         multipart("mixed", "u", {"Content-Type: text/html\r\n\r\n" + QByteArray("<p>a\x00" "b</p>", 10)}),
+         unnamed + QStringLiteral("ab\r\n"), HtmlCharset::ShiftJisDeclared(QStringLiteral("<p>ab</p>"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivotest::TempProgramFolder folder;
+        const OpenedMail opened = OpenMail(folder, c.mail);
+        EXPECT_EQ(opened.result, -1);
+        EXPECT_EQ(text(opened.txt).toStdString(), c.txt.toStdString());
+        EXPECT_EQ(opened.htmlExists, !c.html.isEmpty());
+        EXPECT_EQ(text(opened.html).toStdString(), c.html.toStdString());
     }
 }
 

@@ -1,8 +1,10 @@
-// The page an HTML view gives the browser: the very text the station
-// sandboxed, in UTF-8 behind a byte order mark that outranks whatever
-// charset the page names, the station's policy first; given only within the
-// views' bound, counted on what the browser is given.
+// The page an HTML view gives the browser: the very text the station's rules
+// were applied to (frames sandboxed, standing still), in UTF-8 behind a byte
+// order mark that outranks whatever charset the page names, the station's
+// policy first; given only within the views' bound, counted on what the
+// browser is given. The page file stays as it was.
 #include "maillib/html/html_frames.h"
+#include "maillib/html/html_still.h"
 #include "maillib/mime/given_page.h"
 #include "maillib/mime/pane_text.h"
 #include "platform/cp932.h"
@@ -41,7 +43,8 @@ public:
 };
 
 TEST(GivenPage, TheBrowserReadsThePageAsTheStationWroteIt) {
-    const QString policy = QString::fromLatin1(kPagePolicy);
+    // What the station puts first: its policy, then its style.
+    const QString first = QString::fromLatin1(kPagePolicy) + QString::fromLatin1(HtmlStill::kStillStyle);
     const QString sandbox = QString::fromLatin1(HtmlFrames::kSandbox);
     struct Case {
         const char* name;
@@ -53,13 +56,15 @@ TEST(GivenPage, TheBrowserReadsThePageAsTheStationWroteIt) {
         {"a charset that would re-form a frame tag",
          "<meta name=\"charset=x\" charset=\"iso-2022-jp\"><ifr\x1b(Bame srcdoc=\"&lt;meta http-equiv=refresh "
          "content=0&gt;x\">",
-         policy + QStringLiteral("<meta name=\"charset=x\" charset=\"iso-2022-jp\"><ifr\x1b(Bame srcdoc=\"&lt;meta "
+         first + QStringLiteral("<meta name=\"charset=x\" charset=\"iso-2022-jp\"><ifr\x1b(Bame srcdoc=\"&lt;meta "
                                  "http-equiv=refresh content=0&gt;x\">")},
         {"a frame, after the doctype", "<!DOCTYPE html>\r\n<p><IFRAME srcdoc=\"x\"></IFRAME>",
-         QStringLiteral("<!DOCTYPE html>") + policy + QStringLiteral("\r\n<p><IFRAME") + sandbox +
+         QStringLiteral("<!DOCTYPE html>") + first + QStringLiteral("\r\n<p><IFRAME") + sandbox +
              QStringLiteral(" srcdoc=\"x\"></IFRAME>")},
         {"Japanese text", Cp932::encode(QStringLiteral("<p>遠足は四月十日です。ｶﾅ</p>")),
-         policy + QStringLiteral("<p>遠足は四月十日です。ｶﾅ</p>")},
+         first + QStringLiteral("<p>遠足は四月十日です。ｶﾅ</p>")},
+        {"a marquee and keyframes", "<marquee>m</marquee><style>@keyframes a{}</style>",
+         first + QStringLiteral("<x-marquee>m</x-marquee><style>@x-keyframes a{}</style>")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,19 +81,20 @@ TEST(GivenPage, TheBrowserReadsThePageAsTheStationWroteIt) {
 }
 
 TEST(GivenPage, APageTooLongForTheViewsIsNotGiven) {
-    const qint64 policy = qint64(sizeof kPagePolicy - 1);
+    // What the station puts first: its policy and its style.
+    const qint64 first = qint64(sizeof kPagePolicy - 1) + qint64(sizeof HtmlStill::kStillStyle - 1);
     const qint64 frame = qint64(sizeof HtmlFrames::kSandbox - 1);
     struct Case {
         const char* name;
         QByteArray page;
         qint64 bytes;  // told
     };
-    const QByteArray atTheBound = QByteArray("x").repeated(kMostShownPageBytes - policy);
+    const QByteArray atTheBound = QByteArray("x").repeated(kMostShownPageBytes - first);
     const Case cases[] = {
-        {"the policy fits", atTheBound, kMostShownPageBytes},
+        {"the policy and the style fit", atTheBound, kMostShownPageBytes},
         // The page file is within the bound, what the browser would be given is not.
         {"the sandboxed frames pass the bound", "<iframe>" + atTheBound, kMostShownPageBytes + 8 + frame},
-        {"the page file passes it", atTheBound + QByteArray(policy + 1, 'x'), kMostShownPageBytes + 1},
+        {"the page file passes it", atTheBound + QByteArray(first + 1, 'x'), kMostShownPageBytes + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

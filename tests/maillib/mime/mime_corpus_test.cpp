@@ -4,7 +4,6 @@
 // must come back out equal to the file it was built from.
 #include "foundation/tables/table.h"
 #include "maillib/html/html_charset.h"
-#include "maillib/html/html_still.h"
 #include "maillib/mime/attachments.h"
 #include "platform/cp932.h"
 #include "tests/maillib/mime/opened_mail.h"
@@ -74,7 +73,7 @@ TEST_F(MimeCorpus, DisplayFilesAndPartsMatchWhatTheMailsWereBuiltFrom) {
         }
         if (entry.contains(u"html")) {
             const QByteArray page = nkf(fileBytes(entry.value(u"html").toString()));
-            EXPECT_EQ(opened.html, Cp932::encode(HtmlStill::Stilled(HtmlCharset::ShiftJisDeclared(Cp932::decode(page)))))
+            EXPECT_EQ(opened.html, Cp932::encode(HtmlCharset::ShiftJisDeclared(Cp932::decode(page))))
                 << qPrintable(name);
         }
 

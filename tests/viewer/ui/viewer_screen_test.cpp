@@ -4,6 +4,7 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/folder_layout.h"
+#include "foundation/tables/table_registry.h"
 #include "foundation/settings/settings_names.h"
 #include "foundation/settings/settings_store.h"
 #include "maillib/mime/page_stopped.h"
@@ -14,6 +15,7 @@
 #include "tests/maillib/companions/main_side.h"
 #include "tests/support/companion_screen.h"
 #include "tests/support/drawing_pages.h"
+#include "tests/support/encoded_text.h"
 #include "tests/support/page_navigations.h"
 #include "tests/support/process_tree_cpu.h"
 #include "tests/support/peak_memory.h"
@@ -354,6 +356,81 @@ TEST(ViewerOnADisplay, AnHtmlOnlyMailShowsTheTextOfItsPage) {
     EXPECT_TRUE(text.contains(QStringLiteral("遠足は四月十日です。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("お弁当を持ってきてください。"))) << text.toStdString();
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+}
+
+// Mails in UTF-16 and UTF-32, with a byte-order mark or only naming their
+// charset: the text view holds their text (ファイルとして保存 writes what it
+// holds) and HTML表示 shows the page; a part in a charset the station cannot
+// read shows its text after a line that says so.
+TEST(ViewerCharsetsOnADisplay, AMailInUtf16OrAnUnreadCharsetShowsItsText) {
+    if (const QString missing = kivotest::CompanionScreen::Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    const QString words = QStringLiteral("遠足は四月十日です。お弁当を持ってきてください。");
+    const QString page = QStringLiteral("<html><head><meta charset=\"UTF-16\"></head><body><p>") + words +
+                         QStringLiteral("</p></body></html>");
+    using kivotest::Encoded;
+    struct Case {
+        const char* name;
+        const char* mail;
+        QByteArray type;
+        QByteArray body;  // base64
+        bool html;
+        QString note;     // the text's first line
+    };
+    const Case cases[] = {
+        {"a page in UTF-16 with a mark", "16a", "text/html; charset=\"UTF-16\"",
+         Encoded(page, QStringConverter::Utf16LE, true), true, {}},
+        {"a page in UTF-16LE without one", "16b", "text/html; charset=UTF-16LE",
+         Encoded(page, QStringConverter::Utf16LE, false), true, {}},
+        {"a text in UTF-32", "32a", "text/plain; charset=utf-32", Encoded(words, QStringConverter::Utf32BE, false), false,
+         {}},
+        {"a text in a charset the station cannot read", "99a", "text/plain; charset=x-unknown",
+         QByteArray(1, '\0') + words.toUtf8(), false,
+         QStringLiteral("（この部分の文字コード「x-unknown」を読めないため、読める限りで表示しています。）")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivotest::CompanionScreen display;
+        ASSERT_TRUE(display.ready());
+        kivotest::MainSide main;
+        ASSERT_TRUE(main.holdsSlot());
+        const QString subject = QStringLiteral("charset ") + QLatin1String(c.mail);
+        const QByteArray mail = "From: hanako@example.jp\r\nTo: taro@example.jp\r\nSubject: " + subject.toLatin1() +
+                                "\r\nDate: Tue, 15 Dec 2026 10:00:00 +0900\r\nMIME-Version: 1.0\r\nContent-Type: " +
+                                c.type + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + c.body.toBase64() + "\r\n";
+        QDir().mkpath(MailBoxPath(MailBoxes::kReceive));
+        const QString path = MailBoxPath(MailBoxes::kReceive) + QLatin1String(c.mail);
+        QFile stored(path);
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly) && stored.write(mail) == mail.size());
+        stored.close();
+        QTemporaryDir saveFolder;
+        SettingsStore::SaveSetting(ViewerTexts::kApp, ViewerTexts::kShellSection, ViewerTexts::kKeyAttachFolder,
+                                   saveFolder.path());
+        const QString saved = saveFolder.filePath(subject + QStringLiteral(".txt"));
+
+        kivotest::PageNavigations navigations;
+        kivotest::StationProcess viewer;
+        const xcb_window_t window = ShowInViewer(display, main, viewer, path, subject);
+        ASSERT_NE(window, 0u) << "no mail window; the screen has: " << display.titles();
+        ASSERT_TRUE(SaveTextAsOffered(display, window));
+        ASSERT_TRUE(EventWait::until([&] { return QFileInfo(saved).size() > 0; }, 20000)) << "nothing saved";
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = Cp932::decode(file.readAll());
+        EXPECT_TRUE(text.contains(words)) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(c.note)) << text.toStdString();
+        if (c.html) {
+            ASSERT_TRUE(ShowHtmlAttached(display.screen(), window, QLatin1String(c.mail), navigations));
+            EXPECT_TRUE(EventWait::until(
+                [&] {
+                    return navigations.evaluate(QStringLiteral("document.body ? document.body.innerText : ''")) ==
+                           u'"' + words + u'"';
+                },
+                60000))
+                << "the page shows: " << navigations.evaluate(QStringLiteral("document.body.innerText")).toStdString();
+            display.shot(display.screen().find(subject), QStringLiteral("viewer-utf16-page.png"));
+        }
+        kivotest::CompanionScreen::EndsCleanlyOnQ(main, viewer, SlotMailH, display.titles());
+    }
 }
 
 // ファイルとして保存 into a folder on a full disk: the family is told in a
