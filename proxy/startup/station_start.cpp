@@ -407,7 +407,10 @@ bool StationStart::WatchesStart() {
         [this] {
             ProxyReceive::EngineGone();
             const int gone = Companions::Launches(SockProtocol::kEngineSlot);
-            intake_->engineEnded([gone] { SendRun::EngineGone(gone); });
+            intake_->engineEnded([this, gone] {
+                engineHandlers_.EngineLinesEnded();
+                SendRun::EngineGone(gone);
+            });
             // The gone engine puts no hand-in's copy in place any more: its
             // filings are settled and what its hand-ins left goes before the
             // next engine starts.
