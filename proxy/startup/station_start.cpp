@@ -331,22 +331,19 @@ bool StationStart::MailPrepare() {
 }
 
 bool StationStart::LocalServersStart() {
+    for (const ProxyOptionStore::PortRefusal& r : ProxyOptionStore::ReadPorts(options_))
+        view_.Tell(StartTexts::kPortRefused
+                       .arg(SettingsStore::SettingsFilePath(ProxySettings::kApp), ProxySettings::kSection, r.key,
+                            r.value)
+                       .arg(r.port),
+                   MsgIcon::kCaution, 0, MsgMode::kModeless);
     StartLocalServers();
     return true;
 }
 
 void StationStart::StartLocalServers() {
-    const QList<ProxyOptionStore::PortRefusal> refused = ProxyOptionStore::ReadPorts(options_);
-    // Said once a run: the engine's restart reads the ports again.
-    if (!portsRefusedTold_) {
-        for (const ProxyOptionStore::PortRefusal& r : refused)
-            view_.Tell(StartTexts::kPortRefused
-                           .arg(SettingsStore::SettingsFilePath(ProxySettings::kApp), ProxySettings::kSection, r.key,
-                                r.value)
-                           .arg(r.port),
-                       MsgIcon::kCaution, 0, MsgMode::kModeless);
-        portsRefusedTold_ = !refused.isEmpty();
-    }
+    // The ports in use now, which the ports dialog may have changed since the
+    // start; the settings file has them only from the shut-down on.
     // An engine that ends between the two commands takes the first server
     // with it, and the second command starts another engine: a server is
     // started again until both went to the engine started last.
