@@ -11,6 +11,7 @@
 #include "foundation/channel/qor_module.h"
 #include "platform/kivo_map.h"
 #include "tests/mailbox/ui/frame/mailbox_desk.h"
+#include "tests/support/composer_slot.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,45 +20,9 @@
 
 namespace {
 
+using kivotest::ComposerSlot;
 using kivotest::DeskMail;
 using kivotest::kRoadWaitMs;
-
-// The composer's slot held by the test: what KivoMail asks of the composer
-// comes here and is answered as the composer answers it.
-class ComposerSlot {
-public:
-    ComposerSlot() {
-        held_ = QOR_Module::ChannelCreate() && QOR_Module::ChannelUseSet(SlotMailS, &window_);
-        QObject::connect(&window_, &KivoMapWindow::keyDown, [this](int key) {
-            int sender = 0;
-            const QString line = QOR_Module::ChannelDataGet(key, sender, 1);
-            if (line.isEmpty()) return;
-            lines << line;
-            QOR_Module::ChannelDataSet(SlotMailS, ChannelWord::Ack, SlotMain);
-        });
-    }
-    ~ComposerSlot() {
-        if (held_) QOR_Module::ChannelClose(SlotMailS);
-    }
-    ComposerSlot(const ComposerSlot&) = delete;
-    ComposerSlot& operator=(const ComposerSlot&) = delete;
-
-    bool held() const { return held_; }
-    // What the composer was asked to write (its other lines are the end's).
-    QStringList sends() const { return lines.filter(QRegularExpression(QStringLiteral("^Send\t"))); }
-    // The n-th request once it came: the mail file it names and its mode
-    // (1 reply, 2 forward); "" when none came.
-    std::pair<QString, int> request(int n) {
-        EventWait::until([&] { return sends().size() > n; }, kRoadWaitMs);
-        const QStringList fields = sends().value(n).split(u'\t');
-        return {QFileInfo(fields.value(1)).fileName(), fields.value(4).toInt()};
-    }
-
-private:
-    KivoMapWindow window_;
-    QStringList lines;
-    bool held_ = false;
-};
 
 // Newest first, as the list shows them.
 QList<DeskMail> RoadMails() {
