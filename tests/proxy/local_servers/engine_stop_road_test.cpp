@@ -124,10 +124,12 @@ TEST_F(StoppedProgramRoad, AStoppedMainProgramsClientsAreGreetedAndALateAnswerLo
     ASSERT_EQ(::kill(pid_t(main.processId()), SIGSTOP), 0);
     QProcess& first = startClient({"login-then", pop3, "taro", "Taro-Pass"});
     ASSERT_TRUE(EventWait::until([&] { return first.canReadLine(); }, kivotest::kRoadWaitMs));
-    // Far more lines than the channel holds while nobody reads them.
+    // Far more lines than the channel holds while nobody reads them; a
+    // client turned away while the places of its account are still taken
+    // tries again.
     EXPECT_EQ(client({"greetings", QString::number(smtpPort), "80"}, kivotest::kRoadWaitMs).toStdString(),
-              "greeted 80 busy 0 silent 0");
-    EXPECT_EQ(client({"greetings", pop3, "80"}, kivotest::kRoadWaitMs).toStdString(), "greeted 80 busy 0 silent 0");
+              "greeted 80 gave-up 0");
+    EXPECT_EQ(client({"greetings", pop3, "80"}, kivotest::kRoadWaitMs).toStdString(), "greeted 80 gave-up 0");
     // Its login got no answer within the engine's wait.
     EXPECT_EQ(LocalRoadStation::output(first, {"login-then"}, kivotest::kRoadWaitMs).toStdString(), "sent\n-ERR");
 
