@@ -39,8 +39,8 @@ bool LimitToLoginTime(NetConnection& net, const SessionRecord& record, bool unde
 // it; when another program's socket stands in the way, the server goes on
 // with the address it has (if any) and takes the other back once it is
 // free, needing neither a restart nor the ports dialog. A port another
-// listener of this engine serves is refused: "ReRise", and the server ends. `letter` tags the
-// accept log line ("P", "S"). Each connection takes a place of the local
+// listener of this engine serves is refused: "ReRise", and the server
+// ends. `letter` tags the accept log line ("P", "S"). Each connection takes a place of the local
 // servers when the table has one and its client's local account has not
 // taken its share; one given none gets the `refusal` line before it is
 // closed.
