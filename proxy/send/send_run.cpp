@@ -203,7 +203,10 @@ void TellCutByEnd(const QString& aid, const Table& staging) {
         const QString text = kRunCutByEnd.arg(DomainOf(aid));
         ProxyLog::Add(text);
         TreeModule::StatusMsgSet(0, text);
-        if (links.errorBox) links.errorBox(text);
+        // A split mail cut partway says how many of its parts went.
+        const QStringList partly = PartlySentLines();
+        for (const QString& line : partly) ProxyLog::Add(line);
+        if (links.errorBox) links.errorBox((QStringList(text) + partly).join(QStringLiteral("\r\n")));
         return;
     }
 }
