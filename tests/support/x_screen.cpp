@@ -514,6 +514,14 @@ void XScreen::movePointer(QPoint to) {
     auto sync = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
+void XScreen::crossPointer(xcb_window_t window) {
+    constexpr int kSteps = 8;
+    const QRect shown = place(window) & whole();
+    for (int step = 0; step <= kSteps; ++step)
+        fake(XCB_MOTION_NOTIFY, 0,
+             shown.topLeft() + QPoint(shown.width() * step / kSteps, shown.height() * step / kSteps));
+}
+
 void XScreen::click(QPoint at) {
     fake(XCB_MOTION_NOTIFY, 0, at);
     fake(XCB_BUTTON_PRESS, 1);

@@ -128,6 +128,10 @@ public:
     // The pointer moved to a point of the screen (out of the way: a pointer
     // resting over a window brings up its tool tips).
     void movePointer(QPoint to);
+    // The pointer moved across the window, corner to corner in a few steps,
+    // without waiting for the program: it has the entries and moves still
+    // to handle, each part of the window a cursor of its own to set.
+    void crossPointer(xcb_window_t window);
     // The left button clicked at a point of the screen.
     void click(QPoint at);
 
