@@ -393,6 +393,15 @@ bool XScreen::menuKey(xcb_window_t menu, quint32 keysym) {
     return EventWait::until([&] { return !viewable(menu) || pixels(area) != before; }, kRoadWaitMs);
 }
 
+bool XScreen::menuBarKey(xcb_window_t menu, xcb_window_t window, quint32 keysym) {
+    const QRect shown = place(window);
+    const QRect bar = QRect(shown.topLeft(), QPoint(shown.right(), place(menu).top() - 1)) & whole();
+    if (bar.isEmpty()) return false;
+    const QImage before = pixels(bar);
+    if (!key(keysym)) return false;
+    return EventWait::until([&] { return !viewable(menu) && pixels(bar) != before; }, kRoadWaitMs);
+}
+
 bool XScreen::askManager(xcb_window_t window, const char* message, quint32 first, quint32 second) {
     auto type = Owned(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(message)), message), nullptr));
     if (!type) return false;
