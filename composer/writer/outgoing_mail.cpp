@@ -1,6 +1,7 @@
 #include "composer/writer/outgoing_mail.h"
 
 #include "composer/writer/outgoing_header.h"
+#include "composer/writer/part_coding.h"
 #include "composer/writer/writer_texts.h"
 #include "foundation/files/base_file_data.h"
 #include "foundation/files/write_cause.h"
@@ -128,7 +129,8 @@ bool MakeSendMailFile(const Table& attachList, CompanionRecord& record, const Ht
     const int attachments = AttachmentCount(attachList, shown);
     const QString level0 = OutgoingHeader::MakeBoundary(0);
     const QString level1 = OutgoingHeader::MakeBoundary(1);
-    const QString textPart = kTextPartType + kCrLf + k7Bit + kCrLf;
+    const PartCoding text = TextPartCoding(Cp932::encode(record.BodyText) + "\r\n");
+    const QString textPart = kTextPartType + kCrLf + text.transferLine + kCrLf;
 
     // The top-level header, whose digest names the file.
     QString top = header;
@@ -142,7 +144,7 @@ bool MakeSendMailFile(const Table& attachList, CompanionRecord& record, const Ht
     }
 
     QByteArray out = Cp932::encode(top);
-    out.reserve(out.size() + record.BodyText.size() + 1024);
+    out.reserve(out.size() + text.body.size() + 1024);
     if (!afterHeader.isEmpty()) {
         out += Cp932::encode(afterHeader);
         out += delimiter(level0);
@@ -153,15 +155,16 @@ bool MakeSendMailFile(const Table& attachList, CompanionRecord& record, const Ht
         }
         out += Cp932::encode(textPart) + "\r\n";
     }
-    out += Cp932::encode(record.BodyText) + "\r\n";
+    out += text.body;
 
     if (htmlMail) {
         out += delimiter(level1);
+        const PartCoding page = TextPartCoding(html ? html->jisHtml : QByteArray());
         out += line(kHtmlPartType);
-        out += line(k7Bit);
+        out += line(page.transferLine);
         out += "\r\n";
         if (html) {
-            out += html->jisHtml;
+            out += page.body;
             for (const HtmlPicture& picture : html->pictures) {
                 out += delimiter(level1);
                 if (!appendFilePart(out, picture.file, kContentIdHead + picture.contentId + u'>'))

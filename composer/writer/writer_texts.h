@@ -19,6 +19,7 @@ inline const QString kBoundaryTail = QStringLiteral("_Zaho_Mail_Boundary_Data");
 inline const QString kTextPartType = QStringLiteral("Content-Type: text/plain; charset=iso-2022-jp");
 inline const QString kHtmlPartType = QStringLiteral("Content-Type: text/html; charset=iso-2022-jp");
 inline const QString k7Bit = QStringLiteral("Content-Transfer-Encoding: 7bit");
+inline const QString kQuotedPrintable = QStringLiteral("Content-Transfer-Encoding: quoted-printable");
 inline const QString kBase64 = QStringLiteral("Content-Transfer-Encoding: base64");
 inline const QString kMixed = QStringLiteral("Content-Type: multipart/mixed;");
 inline const QString kRelated = QStringLiteral("Content-Type: multipart/related;");

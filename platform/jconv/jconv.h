@@ -78,6 +78,12 @@ QByteArray MimeEnc(QByteArrayView jis);
 // Decodes quoted-printable ("=XX" and soft line breaks); any other "=" stays.
 QByteArray QuotedToChar(QByteArrayView src);
 
+// Quoted-printable in lines of at most 76 characters: each CR LF of the
+// bytes stays a line end, longer lines are wrapped with soft breaks, and
+// QuotedToChar gives back exactly the bytes (a bare CR or LF, a blank
+// before a line end and every byte outside printable ASCII are escaped).
+QByteArray CharToQuoted(QByteArrayView src);
+
 // Non-zero only on strong evidence that the bytes are quoted-printable:
 // 7-bit, every "=" outside JIS double-byte runs an "=XX" escape or a soft
 // line break, and an encoded character ("=E3=81", "=1B$B") or a soft break

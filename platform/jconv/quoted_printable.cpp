@@ -57,6 +57,44 @@ QByteArray QuotedToChar(QByteArrayView src) {
     return out;
 }
 
+QByteArray CharToQuoted(QByteArrayView src) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(src.size() + src.size() / 8 + 16);
+    qsizetype width = 0;  // characters on the output line so far
+    const auto put = [&](QByteArrayView token) {
+        // A soft break ("=" at the 76th place at most) before a token that would pass it.
+        if (width + token.size() > kMaxLineWidth - 1) {
+            out += "=\r\n";
+            width = 0;
+        }
+        out += token;
+        width += token.size();
+    };
+    const qsizetype n = src.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(src[i]);
+        if (c == '\r' && i + 1 < n && src[i + 1] == '\n') {
+            out += "\r\n";
+            width = 0;
+            ++i;
+            continue;
+        }
+        // A blank stays plain unless a line end or the end follows it, where
+        // carriers may drop it.
+        const bool lineEndNext = i + 1 == n || (src[i + 1] == '\r' && i + 2 < n && src[i + 2] == '\n');
+        const bool blank = c == ' ' || c == '\t';
+        if ((c >= 33 && c <= 126 && c != '=') || (blank && !lineEndNext)) {
+            const char plain = static_cast<char>(c);
+            put(QByteArrayView(&plain, 1));
+        } else {
+            const char escape[3] = {'=', kHex[c >> 4], kHex[c & 0x0F]};
+            put(QByteArrayView(escape, 3));
+        }
+    }
+    return out;
+}
+
 // Only strong evidence counts, since it is asked of every part that names
 // no coding, and 7-bit text is full of "=": links ("?id=12345"), HTML
 // attributes ("width=100"), base64 padding, PGP armour, equations ("1 + 2 =").

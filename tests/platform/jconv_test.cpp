@@ -228,6 +228,53 @@ INSTANTIATE_TEST_SUITE_P(
         QuotedCase{"equals_at_end", "abc=", 0, "abc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the station writes as quoted-printable: lines of at most 76, the line
+// ends of the bytes kept, and exactly the bytes back from QuotedToChar.
+struct QuotedOutCase {
+    const char* name;
+    QByteArray bytes;
+    QByteArray encoded;  // empty: only the line widths and the way back are checked
+};
+
+class QuotedPrintableOut : public ::testing::TestWithParam<QuotedOutCase> {};
+
+TEST_P(QuotedPrintableOut, KeepsLinesShortAndGivesTheBytesBack) {
+    const QuotedOutCase& c = GetParam();
+    const QByteArray encoded = JConv::CharToQuoted(c.bytes);
+    if (!c.encoded.isEmpty()) {
+        EXPECT_EQ(encoded, c.encoded);
+    }
+    for (const QByteArray& line : encoded.split('\n')) {
+        EXPECT_LE(line.size(), 77) << "a line of " << line.size();  // 76 and the CR
+        for (char ch : line) EXPECT_TRUE(ch == '\r' || (ch >= 32 && ch <= 126) || ch == '\t') << int(ch);
+    }
+    EXPECT_EQ(JConv::QuotedToChar(encoded), c.bytes);
+}
+
+QByteArray everyByte() {
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) bytes += char(i);
+    return bytes + bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QuotedPrintableOut,
+    ::testing::Values(
+        QuotedOutCase{"short_lines_stay", "<p>a b</p>\r\nnext\r\n", "<p>a b</p>\r\nnext\r\n"},
+        QuotedOutCase{"equals_sign_escaped", "a=b", "a=3Db"},
+        QuotedOutCase{"long_line_wrapped_at_76", QByteArray(80, 'x') + "\r\n",
+                      QByteArray(75, 'x') + "=\r\n" + QByteArray(5, 'x') + "\r\n"},
+        QuotedOutCase{"escape_never_split", QByteArray(74, 'x') + "=",
+                      QByteArray(74, 'x') + "=\r\n=3D"},
+        QuotedOutCase{"blank_before_line_end_and_at_end", "a \r\nb\t", "a=20\r\nb=09"},
+        QuotedOutCase{"bare_cr_and_lf", "a\rb\nc", "a=0Db=0Ac"},
+        QuotedOutCase{"jis_text", "\x1b$B$3$s\x1b(B=\r\n", "=1B$B$3$s=1B(B=3D\r\n"},
+        QuotedOutCase{"shift_jis_text", Cp932::encode(QStringLiteral("表示＝ソ")), "=95\\=8E=A6=81=81=83\\"},
+        QuotedOutCase{"a_long_jis_line", JConv::SJisToJis(sjis(QStringLiteral("長い行の本文です。").repeated(200))), {}},
+        QuotedOutCase{"every_byte", everyByte(), {}},
+        QuotedOutCase{"nothing", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct WhichCase {
     const char* name;
     QByteArray bytes;

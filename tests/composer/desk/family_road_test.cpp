@@ -129,6 +129,16 @@ protected:
         }
         return {};
     }
+    // Receive runs asked for until the mail of that Message-ID is stored.
+    bool receiveUntilStored(const QByteArray& messageId) {
+        return EventWait::until(
+            [&] {
+                if (!receivedMail(messageId).isEmpty()) return true;
+                tell(QStringLiteral("Command\tRECV"));
+                return EventWait::until([&] { return !receivedMail(messageId).isEmpty(); }, 15000);
+            },
+            kivotest::kRoadWaitMs);
+    }
     // Opens a received mail in the viewer, as a click in the pop-up does.
     xcb_window_t openInViewer(const QString& msid, const QString& subject) {
         tell(QStringLiteral("Tran\tMail\t%1\t0\t\t0\t%2\t\t\t\t0").arg(MailBoxPath(MailBoxes::kReceive) + msid, msid));
@@ -419,6 +429,15 @@ protected:
     bool ask(const CompanionRecord& record) {
         return tell(QStringLiteral("Tran\t") + QOR_Module::CompanionRecordMake(QStringLiteral("Send"), record));
     }
+    // A re-edit of the mail filed in the box, as the mailbox window asks for it.
+    bool reEdit(int box, const QString& name) {
+        CompanionRecord record;
+        record.FilePath = MailBoxPath(box) + name;
+        record.BoxNo = qint16(box);
+        record.SenderAddress = QStringLiteral("taro@example.jp");
+        record.SentFlag = 1;
+        return ask(record);
+    }
     // Files the mail in the box with its row, as the station keeps it.
     static void Store(int box, const QString& name, const QString& subject, const QByteArray& mail) {
         QDir().mkpath(MailBoxPath(box));
@@ -442,14 +461,7 @@ TEST_F(ComposerSentPageRoad, NoMailTheFamilySendsCarriesTheStationsRulesForShowi
           ShopPageMail("taro@example.jp", "hanako@example.com", "Draft page"));
     const xcb_window_t mailbox = startStation();
     ASSERT_NE(mailbox, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
-    ASSERT_TRUE(EventWait::until(
-        [&] {
-            if (!receivedMail("shop.news").isEmpty()) return true;
-            tell(QStringLiteral("Command\tRECV"));
-            return EventWait::until([&] { return !receivedMail("shop.news").isEmpty(); }, 15000);
-        },
-        kivotest::kRoadWaitMs))
-        << dovecot.log().toStdString();
+    ASSERT_TRUE(receiveUntilStored("shop.news")) << dovecot.log().toStdString();
     const QString shop = receivedMail("shop.news");
 
     // The viewer opens the mail as the pop-up asks for it; its page file is
@@ -476,12 +488,7 @@ TEST_F(ComposerSentPageRoad, NoMailTheFamilySendsCarriesTheStationsRulesForShowi
     ASSERT_TRUE(sendBoxHolds(1));
 
     // The memo re-edited, as the mailbox window asks for it.
-    CompanionRecord memo;
-    memo.FilePath = MailBoxPath(MailBoxes::kMemo) + QStringLiteral("d4af");
-    memo.BoxNo = qint16(MailBoxes::kMemo);
-    memo.SenderAddress = QStringLiteral("taro@example.jp");
-    memo.SentFlag = 1;
-    ASSERT_TRUE(ask(memo));
+    ASSERT_TRUE(reEdit(MailBoxes::kMemo, QStringLiteral("d4af")));
     window = composeWindow(QStringLiteral("Draft page"), {viewer});
     ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
     writeAndSend(window, QStringLiteral("once more."));
@@ -539,6 +546,110 @@ TEST_F(ComposerSentPageRoad, NoMailTheFamilySendsCarriesTheStationsRulesForShowi
             EXPECT_TRUE(html.contains(own)) << own.toStdString() << " not in " << html.toStdString();
         EXPECT_EQ(html.count(QStringLiteral("<div class=\"n\">")), 200);
     }
+}
+
+// A minified newsletter: its whole body one line of some 6,000 characters,
+// in the form the browser writes markup back, so that the forward holds it
+// as it stands.
+QString MinifiedLine() {
+    QString line;
+    for (int n = 1; line.size() < 6000; ++n)
+        line += QStringLiteral("<div class=\"item\"><a href=\"https://shop.example.jp/item?id=%1&amp;c=7\">"
+                               "商品%1のご案内</a><span> 1,%1円 = お得</span></div>")
+                    .arg(n);
+    return line;
+}
+
+// The family's desktop as above: a forward of a newsletter whose page is one
+// line of thousands of characters, as minified pages are, reaches the
+// provider (aiosmtpd, which refuses a line over SMTP's 1,000 octets) whole:
+// no line of the mail passes 998 octets, and the page the recipient decodes
+// is the one the station filed in 送信済, the newsletter's line in it as it
+// stands (but for the words typed where the caret stood). The filed mail
+// re-edited and sent again carries the same line.
+class ComposerLongLineRoad : public ComposerSentPageRoad {
+protected:
+    QList<QByteArray> providerMails() const override {
+        const QString page = QStringLiteral("<html><head></head><body>") + MinifiedLine() + QStringLiteral("</body></html>");
+        return {"From: Shop <shop@example.org>\r\nTo: taro@example.jp\r\nSubject: Long news\r\n"
+                "Date: Sat, 12 Dec 2026 10:00:00 +0900\r\nMessage-ID: <long.news@example.org>\r\nMIME-Version: 1.0\r\n"
+                "Content-Type: multipart/alternative; boundary=\"b1\"\r\n\r\n"
+                "--b1\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\nNews\r\n"
+                "--b1\r\nContent-Type: text/html; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                page.toUtf8().toBase64() + "\r\n--b1--\r\n"};
+    }
+    // The mails filed in 送信済, in the order they were filed.
+    QStringList filed() const {
+        Table rows;
+        AllDEF::SetTableColumns(TableKinds::kMail, rows);
+        LVBaseModule::LoadTableFile(rows, TableFileName(MailBoxes::kSent), 100, 0);
+        QStringList names;
+        for (int row = 1; row <= rows.rowCount(); ++row) names << rows.cell(row, MailRow::kMessageId);
+        return names;
+    }
+    // The n-th mail the provider took: no line over SMTP's limit, and read.
+    std::optional<ReadMail> arrivedWhole(int n, const QTemporaryDir& out) {
+        const QByteArray raw = peer.mail(n);
+        for (const QByteArray& line : raw.split('\n'))
+            if (line.size() > 999) {
+                ADD_FAILURE() << "mail " << n << " has a line of " << line.size() << " octets";
+                return std::nullopt;
+            }
+        return sentMail(n, out);
+    }
+};
+
+TEST_F(ComposerLongLineRoad, AForwardedMinifiedPageReachesTheProviderWhole) {
+    const xcb_window_t mailbox = startStation();
+    ASSERT_NE(mailbox, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(receiveUntilStored("long.news")) << dovecot.log().toStdString();
+    const xcb_window_t viewer = openInViewer(receivedMail("long.news"), QStringLiteral("Long news"));
+    ASSERT_NE(viewer, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    ASSERT_TRUE(desk.focus(viewer));
+    ASSERT_TRUE(desk.menuEntry('f', 1));  // 転送(&W)
+    xcb_window_t window = composeWindow(QStringLiteral("Long news"), {viewer});
+    ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    writeAndSend(window, QStringLiteral("look."), QStringLiteral("saburo@example.com"));
+    ASSERT_TRUE(sendBoxHolds(1));
+
+    // ﾌｧｲﾙ → ﾒｰﾙ送信 in the mailbox window.
+    ASSERT_TRUE(desk.focus(mailbox));
+    ASSERT_TRUE(desk.menu('f', 's'));
+    ASSERT_TRUE(EventWait::until([&] { return peer.received() == 1 && filed().size() == 1; }, kivotest::kRoadWaitMs))
+        << "the mail did not reach the provider; the screen has: "
+        << desk.screen().titles().join(" | ").toStdString();
+    QTemporaryDir out;
+    const std::optional<ReadMail> arrived = arrivedWhole(1, out);
+    ASSERT_TRUE(arrived);
+    // The words typed go where the editor's caret stood, inside the page.
+    const auto withoutTyped = [](QString html) {
+        return html.remove(QStringLiteral("look.")).remove(QStringLiteral("again."));
+    };
+    EXPECT_TRUE(arrived->html.contains(QStringLiteral("look.")));
+    EXPECT_TRUE(withoutTyped(arrived->html).contains(MinifiedLine())) << arrived->html.left(2000).toStdString();
+    // The page as the station filed it decodes the same.
+    const QString sent = filed().constFirst();
+    const std::optional<ReadMail> kept = ReadBack(MailBoxPath(MailBoxes::kSent) + sent);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(arrived->html.toStdString(), kept->html.toStdString());
+
+    // The filed mail re-edited, as the mailbox window asks for it, and sent again.
+    ASSERT_TRUE(reEdit(MailBoxes::kSent, sent));
+    window = composeWindow(QStringLiteral("Long news"), {viewer});
+    ASSERT_NE(window, 0u) << "the screen has: " << desk.screen().titles().join(" | ").toStdString();
+    writeAndSend(window, QStringLiteral("again."));
+    ASSERT_TRUE(sendBoxHolds(1));
+    ASSERT_TRUE(desk.focus(mailbox));
+    ASSERT_TRUE(desk.menu('f', 's'));
+    ASSERT_TRUE(EventWait::until([&] { return peer.received() == 2 && filed().size() == 2; }, kivotest::kRoadWaitMs))
+        << "the re-edited mail did not reach the provider";
+    const std::optional<ReadMail> resent = arrivedWhole(2, out);
+    ASSERT_TRUE(resent);
+    EXPECT_TRUE(resent->html.contains(QStringLiteral("again."))) << resent->html.left(2000).toStdString();
+    EXPECT_TRUE(withoutTyped(resent->html).contains(MinifiedLine())) << resent->html.left(2000).toStdString();
+    const std::optional<ReadMail> keptAgain = ReadBack(MailBoxPath(MailBoxes::kSent) + filed().constLast());
+    ASSERT_TRUE(keptAgain);
+    EXPECT_EQ(resent->html.toStdString(), keptAgain->html.toStdString());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "composer/writer/outgoing_header.h"
 #include "composer/writer/outgoing_mail.h"
+#include "composer/writer/part_coding.h"
 
 #include "foundation/channel/channel_words.h"
 #include "foundation/tables/folder_layout.h"
@@ -9,6 +10,8 @@
 #include "foundation/tables/table_registry.h"
 #include "foundation/text/md5.h"
 #include "maillib/msg_string.h"
+#include "platform/cp932.h"
+#include "platform/jconv/jconv.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/small_disk.h"
@@ -217,6 +220,86 @@ TEST_F(OutgoingMailTest, PythonReadsEveryLayoutAsWritten) {
     EXPECT_EQ(body(3)[u"type"].toString(), QStringLiteral("multipart/related"));
     ASSERT_EQ(partsOf(body(3)).size(), 1);
     EXPECT_EQ(partsOf(partsOf(body(3))[0].toObject()).size(), 3);
+}
+
+// SMTP carries lines of at most 998 octets. A text or HTML part with a
+// longer line goes as quoted-printable, so that no line of the mail passes
+// the limit and the recipient decodes the very bytes written; every other
+// part goes as 7bit, its bytes as they stand.
+TEST_F(OutgoingMailTest, APartWithALineTooLongForSmtpGoesQuotedPrintable) {
+    KIVO_SKIP_WITHOUT_TOOL("python3");
+    const QString minified = QStringLiteral("<div><a href=\"https://x.example.jp/?a=1&amp;b=2\">商品のご案内</a> </div>").repeated(100);
+    struct Case {
+        const char* name;
+        QString text;
+        QString html;  // null: a plain mail
+        const char* textCoding;
+        const char* htmlCoding;
+    };
+    const Case cases[] = {
+        {"ordinary plain", kBody, {}, "7bit", nullptr},
+        {"a line of exactly the limit", QString(998, u'a') + QStringLiteral("\r\nnext"), {}, "7bit", nullptr},
+        {"a line one over the limit", QString(999, u'a') + QStringLiteral("\r\nnext"), {}, "quoted-printable", nullptr},
+        {"a long Japanese paragraph", QStringLiteral("一行目\r\n") + QStringLiteral("長い段落、").repeated(200) +
+                                          QStringLiteral(" \r\n= 終わり"), {}, "quoted-printable", nullptr},
+        {"ordinary HTML", kBody, QStringLiteral("<HTML><BODY><DIV>こんにちは</DIV>\r\n</BODY></HTML>"), "7bit", "7bit"},
+        {"a minified page", kBody, QStringLiteral("<HTML><BODY>") + minified + QStringLiteral("</BODY></HTML>\r\n"),
+         "7bit", "quoted-printable"},
+    };
+    QStringList paths;
+    std::vector<QByteArray> files;
+    for (const Case& c : cases) {
+        CompanionRecord r = record();
+        r.BodyText = MsgString::JisTextChg(c.text);
+        HtmlBody html;
+        if (!c.html.isNull()) {
+            r.HtmlFlag = 1;
+            html.jisHtml = MsgString::JisTextChgBytes(c.html);
+        }
+        ASSERT_TRUE(MakeSendMailFile(attachments_, r, c.html.isNull() ? nullptr : &html)) << c.name;
+        paths << r.BodyText;
+        files.push_back(read(r.BodyText));
+        for (const QByteArray& line : files.back().split('\n'))
+            EXPECT_LE(line.size(), 999) << c.name << ": a line of " << line.size() << " octets";
+    }
+    const auto mails = pythonReads(paths);
+    ASSERT_TRUE(mails);
+    ASSERT_EQ(mails->size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QJsonObject body = (*mails)[qsizetype(i)].toObject()[u"body"].toObject();
+        const QJsonArray alternative = c.html.isNull() ? QJsonArray{} : body[u"parts"].toArray()[0].toObject()[u"parts"].toArray();
+        const QJsonObject text = c.html.isNull() ? body : alternative[0].toObject();
+        const QByteArray jisText = MsgString::JisTextChgBytes(c.text) + "\r\n";
+        EXPECT_EQ(text[u"encoding"].toString(), QLatin1String(c.textCoding));
+        EXPECT_EQ(text[u"hex"].toString().toLatin1(), jisText.toHex()) << "the text byte for byte";
+        EXPECT_TRUE(text[u"defects"].toArray().isEmpty());
+        // A part that goes as 7bit stands in the file as it is written.
+        if (QLatin1String(c.textCoding) == QLatin1String("7bit")) {
+            EXPECT_TRUE(files[i].contains(jisText));
+        }
+        if (c.html.isNull()) continue;
+        const QJsonObject page = alternative[1].toObject();
+        const QByteArray jisHtml = MsgString::JisTextChgBytes(c.html);
+        EXPECT_EQ(page[u"encoding"].toString(), QLatin1String(c.htmlCoding));
+        EXPECT_EQ(page[u"hex"].toString().toLatin1(), jisHtml.toHex()) << "the page byte for byte";
+        EXPECT_EQ(page[u"text"].toString(), c.html);
+        EXPECT_TRUE(page[u"defects"].toArray().isEmpty());
+    }
+}
+
+// The coding chosen from the bytes alone, whatever their charset: Shift-JIS
+// bytes (a "=" or a bare LF among them) come back as they were.
+TEST(PartCodingOf, ShiftJisAndLineEndsComeBackAsTheyWere) {
+    const QByteArray sjis = Cp932::encode(QStringLiteral("表示＝ソ ").repeated(200)) + "\r\nA=B\nC\r\n";
+    const PartCoding coded = TextPartCoding(sjis);
+    EXPECT_EQ(coded.transferLine, QStringLiteral("Content-Transfer-Encoding: quoted-printable"));
+    EXPECT_FALSE(HasLongLine(coded.body));
+    EXPECT_EQ(JConv::QuotedToChar(coded.body), sjis);
+    const QByteArray ordinary = Cp932::encode(QStringLiteral("表示＝ソ")) + "\r\n";
+    EXPECT_EQ(TextPartCoding(ordinary).body, ordinary);
+    EXPECT_EQ(TextPartCoding(ordinary).transferLine, QStringLiteral("Content-Transfer-Encoding: 7bit"));
 }
 
 TEST_F(OutgoingMailTest, APartOfAStoredMailIsCarriedByteForByte) {

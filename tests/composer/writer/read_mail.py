@@ -2,7 +2,8 @@
 """Reads the mail files named on standard input (one path a line) with
 Python's email package and prints, as JSON, what a mail program shows of
 each: the header fields decoded, the MIME structure, every part's decoded
-bytes (hex) with its file name and Content-ID, and the defects found."""
+bytes (hex, a text part's also as text) with its file name, Content-ID and
+transfer encoding, and the defects found."""
 import json
 import sys
 from email import message_from_bytes, policy
@@ -13,12 +14,14 @@ def part_of(part):
         "type": part.get_content_type(),
         "filename": part.get_filename(),
         "cid": part.get("Content-ID"),
+        "encoding": part.get("Content-Transfer-Encoding"),
         "defects": [type(d).__name__ for d in part.defects],
     }
     if part.is_multipart():
         out["parts"] = [part_of(p) for p in part.iter_parts()]
     elif part.get_content_maintype() == "text":
         out["text"] = part.get_content()
+        out["hex"] = part.get_payload(decode=True).hex()
     else:
         out["hex"] = part.get_payload(decode=True).hex()
     return out
