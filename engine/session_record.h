@@ -32,6 +32,7 @@ struct SessionRecord {
     bool uidl = false;
     bool popBeforeSmtp = false;
     int status = 0;
+    QString refusal;               // the server's reply that refused a send, for the end report
     bool localConnection = false;  // a client of a local server, not a listener
     qint64 peerAccount = -1;       // local connections: the uid owning the client's socket, -1 unknown
     int loginTimeoutMs = 0;        // local connections: the time to log in or greet

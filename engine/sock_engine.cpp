@@ -198,6 +198,7 @@ void SockEngine::startSession(const QStringList& f) {
     r.password = f.value(FieldPassword);
     r.loginName = f.value(FieldLoginName).isEmpty() ? r.accountName : f.value(FieldLoginName);
     r.status = Number(f.value(FieldOptions));
+    r.refusal.clear();
     r.listBox = 0;
     r.accountId.clear();
     r.apop = r.uidl = r.popBeforeSmtp = false;
@@ -421,7 +422,8 @@ void SockEngine::postEnd(int sockNo) {
     QMetaObject::invokeMethod(this, [this, sockNo] {
         SessionRecord& r = table_[size_t(sockNo)];
         // Made now: the entry may serve another session before it is sent.
-        const QByteArray report = Cp932::encode(EndReport(r.kindText, sockNo, r.accountId, r.status));
+        const QByteArray report = Cp932::encode(EndReport(r.kindText, sockNo, r.accountId, r.status, r.refusal));
+        r.refusal.clear();
         const auto release = [this, &r, sockNo] {
             // Under the table lock: a listener may be putting a thread in place.
             std::lock_guard<std::mutex> guard(tableLock_);

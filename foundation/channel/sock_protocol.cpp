@@ -79,8 +79,10 @@ QString StartReport(const QString& kindText, bool ok, int sockNo, const QString&
                  QString::number(ok ? 0 : kStatusError)});
 }
 
-QString EndReport(const QString& kindText, int sockNo, const QString& accountId, int status) {
-    return Line({kindText, SingleEnd, QString::number(sockNo), accountId, QString::number(status)});
+QString EndReport(const QString& kindText, int sockNo, const QString& accountId, int status, const QString& refusal) {
+    QStringList fields{kindText, SingleEnd, QString::number(sockNo), accountId, QString::number(status)};
+    if (!refusal.isEmpty()) fields << refusal.simplified().left(kRefusalMaxChars);
+    return Line(fields);
 }
 
 QString ReRiseLine(const QString& kindText, int sockNo, int port, const QString& holder, const QString& addresses) {

@@ -145,8 +145,12 @@ bool ResAccepts(const QString& field2);
 QString EngineActiveLine();
 // kind, "OK"/"NG", SockNo, account id, status.
 QString StartReport(const QString& kindText, bool ok, int sockNo, const QString& accountId);
-// kind, "SingleEnd", SockNo, account id, status.
-QString EndReport(const QString& kindText, int sockNo, const QString& accountId, int status);
+// kind, "SingleEnd", SockNo, account id, status, and after a reply that
+// refused a send, that reply (its lines joined by blanks, its first
+// kRefusalMaxChars characters: a line the main program takes whole).
+constexpr int kRefusalMaxChars = 300;
+QString EndReport(const QString& kindText, int sockNo, const QString& accountId, int status,
+                  const QString& refusal = QString());
 // "ReRise", kind, SockNo, port, the local account whose program holds the
 // port (empty when none is known) and the loopback addresses it holds
 // ("127.0.0.1", "::1", joined by "、"; empty when not known).

@@ -23,7 +23,7 @@ void KivoSockComChk(const QString& line, EngineLineHandlers& h) {
     else if (word == QLatin1String("CPOP3")) h.CPOP3ActiveSet(s(1), s(2), s(3), n(4));
     else if (word == QLatin1String("SENDNOTE")) h.CSMTPSendNote(s(1), s(2), s(3));
     else if (word == QLatin1String("ENDLINECHK")) h.CSMTPEndLineChk(s(1), s(2), s(3), n(4));
-    else if (word == QLatin1String("CSMTP")) h.CSMTPActiveSet(s(1), s(3), n(4));
+    else if (word == QLatin1String("CSMTP")) h.CSMTPActiveSet(s(1), s(3), n(4), s(5));
     else if (word == QLatin1String("RERISE")) h.ServerRizeChk(s(1), n(3), s(4), s(5));
     else if (word == QLatin1String("SPOP3")) h.SPOP3ActiveSet(s(1), s(2));
     else if (word == QLatin1String("USERCHK")) h.SPOP3UserChk(s(1), s(2), s(3));

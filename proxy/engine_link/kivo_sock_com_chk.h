@@ -26,7 +26,8 @@ public:
     // mail's mark could not be made ready (an errno; 0 when it is ready).
     virtual void CSMTPEndLineChk(const QString& /*sockNo*/, const QString& /*aid*/, const QString& /*msid*/,
                                  int /*markError*/) {}
-    virtual void CSMTPActiveSet(const QString& report, const QString& aid, int status) = 0;
+    // refusal: the provider's reply that refused the send, "" when none.
+    virtual void CSMTPActiveSet(const QString& report, const QString& aid, int status, const QString& refusal) = 0;
     // holder: the local account whose program holds the port ("" unknown);
     // addresses: the loopback addresses it holds ("" unknown).
     virtual void ServerRizeChk(const QString& kind, int port, const QString& holder, const QString& addresses) = 0;

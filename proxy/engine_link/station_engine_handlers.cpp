@@ -14,8 +14,9 @@ void StationEngineHandlers::CSMTPEndLineChk(const QString& sockNo, const QString
                                             int markError) {
     SendRun::CSMTPEndLineChk(sockNo, aid, msid, markError);
 }
-void StationEngineHandlers::CSMTPActiveSet(const QString& report, const QString& aid, int status) {
-    SendRun::CSMTPActiveSet(report, aid, status);
+void StationEngineHandlers::CSMTPActiveSet(const QString& report, const QString& aid, int status,
+                                           const QString& refusal) {
+    SendRun::CSMTPActiveSet(report, aid, status, refusal);
 }
 void StationEngineHandlers::ServerRizeChk(const QString& kind, int port, const QString& holder,
                                           const QString& addresses) {

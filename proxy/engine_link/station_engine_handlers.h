@@ -13,7 +13,7 @@ public:
 
     void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msid) override;
     void CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid, int markError) override;
-    void CSMTPActiveSet(const QString& report, const QString& aid, int status) override;
+    void CSMTPActiveSet(const QString& report, const QString& aid, int status, const QString& refusal) override;
     void ServerRizeChk(const QString& kind, int port, const QString& holder, const QString& addresses) override;
     void SPOP3ActiveSet(const QString& report, const QString& sockNo) override;
     void SPOP3UserChk(const QString& sockNo, const QString& user, const QString& password) override;

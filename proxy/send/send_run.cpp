@@ -183,13 +183,16 @@ QString DomainOf(const QString& aid) {
     return row > 0 ? Acounts()->cell(row, AcountRow::kDomain) : QString();
 }
 
-void TellSendError(const QString& aid) {
+void TellSendError(const QString& aid, const QString& refusal = QString()) {
     const QString text = QStringLiteral("［") + DomainOf(aid) + QStringLiteral("］送信エラーです");
     TreeModule::StatusMsgSet(0, text);
-    // A split mail cut partway waits for the rest of its parts: said too.
-    const QStringList partly = PartlySentLines();
-    for (const QString& line : partly) ProxyLog::Add(line);
-    if (links.errorBox) links.errorBox((QStringList(text) + partly).join(QStringLiteral("\r\n")));
+    // Why, in the provider's words; a split mail cut partway waits for the
+    // rest of its parts: said too.
+    QStringList more;
+    if (!refusal.isEmpty()) more << SendTexts::kProviderRefused.arg(refusal);
+    more += PartlySentLines();
+    for (const QString& line : more) ProxyLog::Add(line);
+    if (links.errorBox) links.errorBox((QStringList(text) + more).join(QStringLiteral("\r\n")));
 }
 
 // The station's own end stopped the run's connection, which was no failure
@@ -445,7 +448,7 @@ void CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& m
     EngineAnswers::Send(EngineAnswers::Result(sockNo, ours && markError == 0 && MainRun::State().endingFlag == 0));
 }
 
-void CSMTPActiveSet(const QString& word, const QString& aid, int status) {
+void CSMTPActiveSet(const QString& word, const QString& aid, int status, const QString& refusal) {
     if (word.toUpper() == QLatin1String("OK")) return;
     const int n = AccountNumber(aid);
     const auto l = FindLists(n);
@@ -454,7 +457,7 @@ void CSMTPActiveSet(const QString& word, const QString& aid, int status) {
     --SendPendingCount;
     DropLists(n, l);
     if (status & SockProtocol::kStatusError) {
-        if (MainRun::State().endingFlag == 0) TellSendError(aid);
+        if (MainRun::State().endingFlag == 0) TellSendError(aid, refusal);
         else TellCutByEnd(aid, l->staging);
     }
     CloseWhenIdle();

@@ -58,7 +58,9 @@ void CSMTPSendNote(const QString& sockNo, const QString& aid, const QString& msi
 // mail is of this account's run, its mark is ready (markError 0; otherwise
 // the family is told why) and the program is not ending.
 void CSMTPEndLineChk(const QString& sockNo, const QString& aid, const QString& msid, int markError);
-void CSMTPActiveSet(const QString& word, const QString& aid, int status);
+// An end with an error is told to the family, with the provider's reply
+// that refused the send (refusal) when there was one.
+void CSMTPActiveSet(const QString& word, const QString& aid, int status, const QString& refusal = QString());
 // Files one accepted mail from the account's staging list, and drops the
 // engine's mark of it once it is filed; a part files its mail once every
 // part of it was taken.

@@ -1,6 +1,7 @@
 // What the send run tells the family when a file its mails need cannot be
 // written; the path and the cause follow. Each is told once, until that file
 // is written again; the mails wait in the send box, never sent without it.
+// And why a provider refused a send, in its own words.
 #pragma once
 
 #include <QString>
@@ -29,6 +30,10 @@ inline const QString kEnvelopeNotKept = QStringLiteral(
 // mail's end goes out until a mark can be written.
 inline const QString kMarkNotWritten =
     QStringLiteral("送信済みの印を書き込めません。書き込めるまで、メールは送らずに［送信］に残します：");
+
+// The provider's reply that refused a send, below the send error: the mail
+// waits in 送信.
+inline const QString kProviderRefused = QStringLiteral("プロバイダーの応答：%1");
 
 // A split mail of which the provider took some parts: %1 its subject, %2
 // the number of its parts, %3 those sent, %4 those left.

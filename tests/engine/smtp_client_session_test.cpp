@@ -84,7 +84,8 @@ TEST_F(SmtpSessionTest, RefusedRecipientEndsTheRunInError) {
                                         "", "DATA", "M1", "MAIL FROM:<taro@example.jp>", "RCPT TO:<b@example.jp>",
                                         "", "DATA", "M2"}));
     EXPECT_TRUE(main.engineSays("CSMTP\tOK\t0\t0002\t0"));
-    EXPECT_TRUE(main.engineSays("CSMTP\tSingleEnd\t0\t0002\t32768")) << "no SENDNote for any mail";
+    EXPECT_TRUE(main.engineSays("CSMTP\tSingleEnd\t0\t0002\t32768\t550 5.1.1 no such user"))
+        << "no SENDNote for any mail; the refusing reply told";
     EXPECT_TRUE(main.logShows("[550 5.1.1 no such user\r\n]エラー応答です"));
     EXPECT_TRUE(sink.files().isEmpty());
 }
@@ -158,6 +159,7 @@ struct ScriptedCase {
     int status;
     QString logText;    // a line the log must show ("" none)
     QStringList notes;  // SENDNote MSIDs
+    QString refusal;    // the refusing reply the end report carries ("" none)
 };
 
 class ScriptedServerTest : public SmtpSessionTest, public ::testing::WithParamInterface<ScriptedCase> {};
@@ -176,7 +178,8 @@ TEST_P(ScriptedServerTest, SessionEndsAsItShould) {
     main.send(sendCommand(port, c.script));
     EXPECT_TRUE(main.engineSays("CSMTP\tOK\t0\t0002\t0"));
     for (const QString& msid : c.notes) EXPECT_TRUE(main.engineSays("SENDNote\t0\t0002\t" + msid));
-    EXPECT_TRUE(main.engineSays(QStringLiteral("CSMTP\tSingleEnd\t0\t0002\t%1").arg(c.status), 30000));
+    const QString end = QStringLiteral("CSMTP\tSingleEnd\t0\t0002\t%1").arg(c.status);
+    EXPECT_TRUE(main.engineSays(c.refusal.isEmpty() ? end : end + u'\t' + c.refusal, 30000));
     if (!c.logText.isEmpty()) {
         EXPECT_TRUE(main.logShows(c.logText));
     }
@@ -198,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                              .say("250-a\r\n").pause(300).say("250 b\r\n").hearLines(2).say("550 no\r\n").hearClose();
                      },
                      {"Helo me", "MAIL FROM:<a@b>", "RCPT TO:<c@d>"}, "Helo me\r\nMAIL FROM:<a@b>\r\n", 32768,
-                     "[550 no\r\n]エラー応答です", {}},
+                     "[550 no\r\n]エラー応答です", {}, "550 no"},
         ScriptedCase{"whole_mail_lf_only",
                      [](ScriptedPeer& p) {
                          p.say("220 hi\n").hearLines(1).say("250 ok\n").hearLines(2).say("250 ok\n").hearLines(3)
@@ -206,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                              .hearUntil("QUIT\r\n").say("221 bye\n").hearClose();
                      },
                      oneMail, envelope + "Subject: x\r\n\r\nbody\r\n.\r\nQUIT\r\n", 0, "SMTPクライアント正常終了しました",
-                     {"M1"}},
+                     {"M1"}, {}},
         // A lone CR or LF goes out as CR LF: no server sees a line the
         // next one does not, nor a dot line end the mail early.
         ScriptedCase{"lone_line_ends_go_out_as_cr_lf",
@@ -217,71 +220,72 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {"Helo me", "MAIL FROM:<a@b>", "RCPT TO:<c@d>", "", "DATA", "LONE"},
                      envelope + "Subject: x\r\n\r\nfirst part\r\n..\r\nMAIL FROM:<e@f>\r\nlast\r\n.\r\nQUIT\r\n", 0,
-                     "SMTPクライアント正常終了しました", {"LONE"}},
+                     "SMTPクライアント正常終了しました", {"LONE"}, {}},
         ScriptedCase{"greeting_421",
                      [](ScriptedPeer& p) { p.say("421 busy\r\n").hearClose(); },
-                     oneMail, "", 32768, "[421 busy\r\n]エラー応答です", {}},
+                     oneMail, "", 32768, "[421 busy\r\n]エラー応答です", {}, "421 busy"},
         ScriptedCase{"data_refused_554",
                      [](ScriptedPeer& p) {
                          p.say("220 hi\r\n").hearLines(1).say("250 ok\r\n").hearLines(2).say("250 ok\r\n")
                              .hearLines(3).say("250 ok\r\n").hearLines(4).say("554 no data\r\n").hearClose();
                      },
-                     oneMail, envelope, 32768, "[554 no data\r\n]エラー応答です", {}},
+                     oneMail, envelope, 32768, "[554 no data\r\n]エラー応答です", {}, "554 no data"},
         ScriptedCase{"354_before_data",
                      [](ScriptedPeer& p) { p.say("220 hi\r\n").hearLines(1).say("354 go\r\n").hearClose(); },
-                     oneMail, "Helo me\r\n", 32768, "[354 go\r\n]エラー応答です", {}},
+                     oneMail, "Helo me\r\n", 32768, "[354 go\r\n]エラー応答です", {}, "354 go"},
         ScriptedCase{"mail_text_refused_452",
                      [](ScriptedPeer& p) {
                          p.say("220 hi\r\n").hearLines(1).say("250 ok\r\n").hearLines(2).say("250 ok\r\n")
                              .hearLines(3).say("250 ok\r\n").hearLines(4).say("354 go\r\n").hearUntil("\r\n.\r\n")
                              .say("452 full\r\n").hearClose();
                      },
-                     oneMail, envelope + "Subject: x\r\n\r\nbody\r\n.\r\n", 32768, "[452 full\r\n]エラー応答です", {}},
+                     oneMail, envelope + "Subject: x\r\n\r\nbody\r\n.\r\n", 32768, "[452 full\r\n]エラー応答です", {},
+                     "452 full"},
         ScriptedCase{"dropped_mid_data",
                      [](ScriptedPeer& p) {
                          p.say("220 hi\r\n").hearLines(1).say("250 ok\r\n").hearLines(2).say("250 ok\r\n")
                              .hearLines(3).say("250 ok\r\n").hearLines(4).say("354 go\r\n").hearLines(5).close();
                      },
-                     {"Helo me", "MAIL FROM:<a@b>", "RCPT TO:<c@d>", "", "DATA", "BIG"}, QByteArray(), 32768, "", {}},
+                     {"Helo me", "MAIL FROM:<a@b>", "RCPT TO:<c@d>", "", "DATA", "BIG"}, QByteArray(), 32768, "", {}, {}},
         ScriptedCase{"body_file_missing",
                      [](ScriptedPeer& p) {
                          p.say("220 hi\r\n").hearLines(1).say("250 ok\r\n").hearLines(2).say("250 ok\r\n")
                              .hearLines(3).say("250 ok\r\n").hearLines(4).say("354 go\r\n").hearClose();
                      },
                      {"Helo me", "MAIL FROM:<a@b>", "RCPT TO:<c@d>", "", "DATA", "GONE"}, envelope, 32768,
-                     "<File Open Err>", {}},
+                     "<File Open Err>", {}, {}},
         ScriptedCase{"body_name_outside_the_work_folder",
                      [](ScriptedPeer& p) {
                          p.say("220 hi\r\n").hearLines(1).say("250 ok\r\n").hearLines(2).say("250 ok\r\n")
                              .hearLines(3).say("250 ok\r\n").hearLines(4).say("354 go\r\n").hearClose();
                      },
                      {"Helo me", "MAIL FROM:<a@b>", "RCPT TO:<c@d>", "", "DATA", "../KivoSock/M1"}, envelope, 32768,
-                     "<File Open Err>", {}},
+                     "<File Open Err>", {}, {}},
         ScriptedCase{"line_without_end",
                      [](ScriptedPeer& p) { p.say("220 " + QByteArray(70000, 'x')).hearClose(); },
-                     oneMail, "", 32768, "<受信行が長すぎます(64KiB超)>", {}},
+                     oneMail, "", 32768, "<受信行が長すぎます(64KiB超)>", {}, {}},
         ScriptedCase{"reply_without_end",
                      [](ScriptedPeer& p) {
                          QByteArray lines;
                          for (int i = 0; i < 6000; ++i) lines += "220-and more\r\n";
                          p.say(lines).hearClose();
                      },
-                     oneMail, "", 32768, "<応答が長すぎます>", {}},
+                     oneMail, "", 32768, "<応答が長すぎます>", {}, {}},
         ScriptedCase{"silent_server",
                      [](ScriptedPeer& p) { p.hearClose(); },
-                     oneMail, "", 32768, "タイムアウトしました。", {}},
+                     oneMail, "", 32768, "タイムアウトしました。", {}, {}},
         ScriptedCase{"closed_mid_reply",
                      [](ScriptedPeer& p) { p.say("220-hello\r\n").close(); },
-                     oneMail, "", 32768, "<応答の途中で切断されました>", {}},
+                     oneMail, "", 32768, "<応答の途中で切断されました>", {}, {}},
         ScriptedCase{"closed_before_a_reply",
                      [](ScriptedPeer& p) { p.say("220 hi\r\n").hearLines(1).close(); },
-                     oneMail, "Helo me\r\n", 32768, "<応答の途中で切断されました>", {}},
+                     oneMail, "Helo me\r\n", 32768, "<応答の途中で切断されました>", {}, {}},
         ScriptedCase{"closed_instead_of_quit_reply",
                      [](ScriptedPeer& p) { p.say("220 hi\r\n").hearLines(1).say("250 ok\r\n").hearLines(2).close(); },
-                     {"Helo me"}, "Helo me\r\nQUIT\r\n", 0, "Close OK", {}},
+                     {"Helo me"}, "Helo me\r\nQUIT\r\n", 0, "Close OK", {}, {}},
         ScriptedCase{"empty_script_ends_after_greeting",
                      [](ScriptedPeer& p) { p.say("220 hi\r\n").hearClose(); },
-                     {}, "", 0, "SMTPクライアント正常終了しました", {}}),
+                     {}, "", 0, "SMTPクライアント正常終了しました", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

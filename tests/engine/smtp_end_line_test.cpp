@@ -127,7 +127,8 @@ TEST_F(SmtpEndLine, AMailNotTakenLeavesNoMark) {
 
         main.send(sendCommand(port, kEndLineScript));
         EXPECT_TRUE(main.engineSays("CSMTP\tOK\t0\t0002\t0"));
-        EXPECT_TRUE(main.engineSays("CSMTP\tSingleEnd\t0\t0002\t32768", 30000));
+        EXPECT_TRUE(main.engineSays(refuses ? "CSMTP\tSingleEnd\t0\t0002\t32768\t554 no" : "CSMTP\tSingleEnd\t0\t0002\t32768",
+                                    30000));
         EXPECT_TRUE(server.finished()) << server.failure().toStdString();
         EXPECT_TRUE(readyAtCheck);
         EXPECT_FALSE(QFile::exists(markOf(QStringLiteral("M1"))));

@@ -76,6 +76,11 @@ TEST(EngineLineTest, ReportsHaveTheirFields) {
     EXPECT_EQ(ReRiseLine("SSMTP", 3, 25), QStringLiteral("ReRise\tSSMTP\t3\t25"));
     EXPECT_EQ(ReRiseLine("SSMTP", 3, 25, "", "::1"), QStringLiteral("ReRise\tSSMTP\t3\t25\t\t::1"));
     EXPECT_EQ(EndReport("CPOP3", 0, "00\t01", 0), QStringLiteral("CPOP3\tSingleEnd\t0\t00 01\t0"));
+    // A refusing reply in one field, its lines joined, cut to a line the main program takes.
+    EXPECT_EQ(EndReport("CSMTP", 1, "0001", 32768, "550-no\r\n550 such\tuser\r\n"),
+              QStringLiteral("CSMTP\tSingleEnd\t1\t0001\t32768\t550-no 550 such user"));
+    EXPECT_EQ(EndReport("CSMTP", 1, "0001", 32768, QString(70000, u'x')).size(),
+              QStringLiteral("CSMTP\tSingleEnd\t1\t0001\t32768\t").size() + kRefusalMaxChars);
 }
 
 }  // namespace

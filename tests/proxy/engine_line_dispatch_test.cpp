@@ -33,7 +33,9 @@ public:
     void CSMTPEndLineChk(const QString& s, const QString& a, const QString& m, int e) override {
         rec("CSMTPEndLineChk", s, a, m, e);
     }
-    void CSMTPActiveSet(const QString& r, const QString& a, int st) override { rec("CSMTPActiveSet", r, a, st); }
+    void CSMTPActiveSet(const QString& r, const QString& a, int st, const QString& why) override {
+        rec("CSMTPActiveSet", r, a, st, why);
+    }
     void ServerRizeChk(const QString& k, int p, const QString& h, const QString& a) override {
         rec("ServerRizeChk", k, p, h, a);
     }
@@ -69,7 +71,8 @@ TEST(EngineLineDispatchTest, EveryWordReachesItsHandlerWithItsFields) {
         {"SENDNote\t4\t0001\tabc", "CSMTPSendNote(4|0001|abc)"},
         {"EndLineChk\t4\t0001\tabc\t0", "CSMTPEndLineChk(4|0001|abc|0)"},
         {"EndLineChk\t4\t0001\tabc\t30", "CSMTPEndLineChk(4|0001|abc|30)"},
-        {"CSMTP\tOK\t4\t0001\t0", "CSMTPActiveSet(OK|0001|0)"},
+        {"CSMTP\tOK\t4\t0001\t0", "CSMTPActiveSet(OK|0001|0|)"},
+        {"CSMTP\tSingleEnd\t4\t0001\t32768\t500 Line too long", "CSMTPActiveSet(SingleEnd|0001|32768|500 Line too long)"},
         {"ReRise\tSPOP3\t0\t110", "ServerRizeChk(SPOP3|110||)"},
         {"ReRise\tSPOP3\t0\t1110\tmallory", "ServerRizeChk(SPOP3|1110|mallory|)"},
         {"ReRise\tSPOP3\t0\t1110\tmallory\t::1", "ServerRizeChk(SPOP3|1110|mallory|::1)"},

@@ -180,7 +180,9 @@ SessionOutcome Dialogue(SessionContext& c, NetConnection& net) {
         c.log(TrafficText::Of('R', reply));
         if (!flow.accepts(reply)) {
             flow.refused();
-            return {true, ErrorReply.arg(Cp932::decode(reply))};
+            // The family is told the provider's own words.
+            r.refusal = Cp932::decode(reply);
+            return {true, ErrorReply.arg(r.refusal)};
         }
         const SmtpClientFlow::Step step = flow.next();
         switch (step.kind) {

@@ -1,10 +1,11 @@
 // A mail the provider refuses at its end, through the real KivoMail and
-// KivoSock with aiosmtpd as the provider: the family is told the send error,
-// the mail waits in 送信 (neither lost nor filed), and only a run the
+// KivoSock with aiosmtpd as the provider: the family is told the send error
+// with the provider's reply, the mail waits in 送信 (neither lost nor filed), and only a run the
 // provider answers "250" sends it, once. A member's client's mail with a
 // line longer than SMTP carries goes as the client wrote it (the station
 // folds no line of it) and is refused at every run; a mail the provider
 // refuses once goes at the next run.
+#include "proxy/send/send_texts.h"
 #include "tests/proxy/send/station_send_road.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,8 @@ const QString kToldError = QStringLiteral("［example.jp］送信エラーです
 struct RefusalCase {
     const char* name;
     QByteArray body;
-    bool refusedOnce;  // else at every run
+    bool refusedOnce;     // else at every run
+    const char* refusal;  // the start of the provider's reply
 };
 
 class RefusedMailRoad : public kivotest::StationSendRoad, public ::testing::WithParamInterface<RefusalCase> {
@@ -46,6 +48,8 @@ TEST_P(RefusedMailRoad, TheFamilyIsToldAndTheMailWaitsUntilTheProviderTakesIt) {
 
     ASSERT_TRUE(sendRun());
     ASSERT_TRUE(EventWait::until([&] { return told() >= 1; }, kRoadWaitMs)) << main.standardError().toStdString();
+    EXPECT_TRUE(main.standardError().contains(kToldError + u'\n' + SendTexts::kProviderRefused.arg(QLatin1String(c.refusal))))
+        << main.standardError().toStdString();
     EXPECT_GE(peer.begun(), 1) << "the mail was not offered";
     EXPECT_EQ(peer.received(), 0);
     EXPECT_TRUE(waiting(id));
@@ -67,8 +71,8 @@ TEST_P(RefusedMailRoad, TheFamilyIsToldAndTheMailWaitsUntilTheProviderTakesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedMailRoad,
-    ::testing::Values(RefusalCase{"a_line_longer_than_smtp_carries", QByteArray(5000, 'x'), false},
-                      RefusalCase{"refused_once_at_its_end", "Refuse me once.", true}),
+    ::testing::Values(RefusalCase{"a_line_longer_than_smtp_carries", QByteArray(5000, 'x'), false, "500 Line too long"},
+                      RefusalCase{"refused_once_at_its_end", "Refuse me once.", true, "554 5.3.4 refused this once"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

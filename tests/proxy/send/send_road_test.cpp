@@ -64,8 +64,12 @@ TEST_F(SendRoad, AcceptedMailsArriveAsComposedAndMoveToTheSentBox) {
 TEST_F(SendRoad, ARefusedOrUnsentMailStaysInTheSendBox) {
     struct Case {
         const char* mode;
-        int firstSent;  // the first mail (good recipient) was taken
-    } cases[] = {{"rcpt550", 1}, {"rcpt451", 1}, {"data554", 0}, {"drop", 0}};
+        int firstSent;        // the first mail (good recipient) was taken
+        const char* refusal;  // the provider's reply, told below the error
+    } cases[] = {{"rcpt550", 1, "550 5.1.1 no such user"},
+                 {"rcpt451", 1, "451 4.3.0 try later"},
+                 {"data554", 0, "554 5.7.1 rejected"},
+                 {"drop", 0, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         SmtpPeer peer(c.mode);
@@ -86,7 +90,9 @@ TEST_F(SendRoad, ARefusedOrUnsentMailStaysInTheSendBox) {
         const int row = LVBaseModule::FindRow(send, MailRow::kMessageId, "BAD", 0);
         ASSERT_GT(row, 0);
         EXPECT_EQ(send.cell(row, MailRow::kState), "送信");
-        EXPECT_EQ(errors, QStringList{"［example.jp］送信エラーです"});
+        const QString told = QStringLiteral("［example.jp］送信エラーです");
+        EXPECT_EQ(errors, QStringList{c.refusal ? told + "\r\n" + SendTexts::kProviderRefused.arg(QLatin1String(c.refusal))
+                                                 : told});
         (void)refused;
         // Clean up what moved, for the next case.
         for (const QString msid : {"GOOD", "BAD"}) {
@@ -351,6 +357,7 @@ TEST_F(SendRoad, ASplitMailAPartOfWhichIsRefusedGoesOnWithItsRestNextRun) {
     EXPECT_TRUE(inBox(MailBoxes::kSend, "CUT"));
     EXPECT_FALSE(inBox(MailBoxes::kSent, "CUT"));
     EXPECT_EQ(errors, QStringList{QStringLiteral("［example.jp］送信エラーです\r\n"
+                                                 "プロバイダーの応答：554 5.3.4 refused this once\r\n"
                                                  "分割メール「cut」は、11通のうち4通を送りました。残りの7通は次の送信で送ります。")});
 
     // Splitting switched off meanwhile: the mail goes on as it was cut.

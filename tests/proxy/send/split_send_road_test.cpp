@@ -194,6 +194,7 @@ TEST_F(SplitSendRoad, APartRefusedOnceGoesWithTheRestNextRun) {
     EXPECT_TRUE(waiting(QStringLiteral("refused")));
     EXPECT_FALSE(filed(QStringLiteral("refused")));
     const QString told = QStringLiteral("［example.jp］送信エラーです\n") +
+                         SendTexts::kProviderRefused.arg(QStringLiteral("554 5.3.4 refused this once")) + u'\n' +
                          SendTexts::kPartlySent.arg(QStringLiteral("refused")).arg(kParts).arg(4).arg(kParts - 4);
     EXPECT_TRUE(EventWait::until([&] { return main.standardError().contains(told); }, kRoadWaitMs))
         << main.standardError().toStdString();
