@@ -273,7 +273,7 @@ TEST_F(OutgoingMailTest, APartWithALineTooLongForSmtpGoesQuotedPrintable) {
         const QJsonObject text = c.html.isNull() ? body : alternative[0].toObject();
         const QByteArray jisText = MsgString::JisTextChgBytes(c.text) + "\r\n";
         EXPECT_EQ(text[u"encoding"].toString(), QLatin1String(c.textCoding));
-        EXPECT_EQ(text[u"hex"].toString().toLatin1(), jisText.toHex()) << "the text byte for byte";
+        EXPECT_EQ(text[u"text_hex"].toString().toLatin1(), jisText.toHex()) << "the text byte for byte";
         EXPECT_TRUE(text[u"defects"].toArray().isEmpty());
         // A part that goes as 7bit stands in the file as it is written.
         if (QLatin1String(c.textCoding) == QLatin1String("7bit")) {
@@ -283,7 +283,7 @@ TEST_F(OutgoingMailTest, APartWithALineTooLongForSmtpGoesQuotedPrintable) {
         const QJsonObject page = alternative[1].toObject();
         const QByteArray jisHtml = MsgString::JisTextChgBytes(c.html);
         EXPECT_EQ(page[u"encoding"].toString(), QLatin1String(c.htmlCoding));
-        EXPECT_EQ(page[u"hex"].toString().toLatin1(), jisHtml.toHex()) << "the page byte for byte";
+        EXPECT_EQ(page[u"text_hex"].toString().toLatin1(), jisHtml.toHex()) << "the page byte for byte";
         EXPECT_EQ(page[u"text"].toString(), c.html);
         EXPECT_TRUE(page[u"defects"].toArray().isEmpty());
     }

@@ -2,8 +2,8 @@
 """Reads the mail files named on standard input (one path a line) with
 Python's email package and prints, as JSON, what a mail program shows of
 each: the header fields decoded, the MIME structure, every part's decoded
-bytes (hex, a text part's also as text) with its file name, Content-ID and
-transfer encoding, and the defects found."""
+bytes (hex; a text part's as text and as hex in text_hex) with its file
+name, Content-ID and transfer encoding, and the defects found."""
 import json
 import sys
 from email import message_from_bytes, policy
@@ -21,7 +21,7 @@ def part_of(part):
         out["parts"] = [part_of(p) for p in part.iter_parts()]
     elif part.get_content_maintype() == "text":
         out["text"] = part.get_content()
-        out["hex"] = part.get_payload(decode=True).hex()
+        out["text_hex"] = part.get_payload(decode=True).hex()
     else:
         out["hex"] = part.get_payload(decode=True).hex()
     return out
