@@ -35,6 +35,8 @@ public:
     void addLog(int sockNo, std::function<void()> send);
 
     int waiting() const { return int(steps_.size()); }
+    // Lines and reports waiting (log frames left out of the count).
+    int linesWaiting() const { return int(steps_.size()) - waitingLogs_; }
 
 private:
     struct Step {

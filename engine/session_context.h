@@ -72,6 +72,12 @@ public:
     // Which local accounts may hand mail to the local SMTP server.
     SendingHolds& sendingHolds();
 
+    // A listener takes its port for itself; false when another listener of
+    // the engine serves it, and its "Close" has not come. releasePort()
+    // gives it up again.
+    bool claimPort(int port);
+    void releasePort();
+
     // A listener hands over an accepted connection: the lowest free slot is
     // filled from this listener's record (the peer's address as host, the
     // local account that owns the client's socket) and `dialogue` runs on a

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -47,6 +48,17 @@ struct SessionRecord {
     int holdMinutes = 0;          // an accepted login's POP-before-SMTP hold (RES field 4), 0 none
     int fetchVerdict = 0;         // SockProtocol::FetchVerb of the last check answer
     QString msid;                 // from the last UIDLCHK/MAILCHK answer
+    // Each request of the entry is numbered (under lock), whichever session
+    // makes it; requestNo is the one that waits.
+    quint64 requestsMade = 0;
+    quint64 requestNo = 0;
+    // Main thread only: the numbers of the entry's requests whose lines went
+    // out and whose answers have not come, oldest first. The main program
+    // answers every request line it takes, in the order taken, so an answer
+    // is the oldest one's: one that comes after its request's wait ended is
+    // never taken for the answer to a later request, of this session or of
+    // the next one on the entry.
+    std::deque<quint64> requestsOut;
 
     std::thread thread;
 };

@@ -260,9 +260,12 @@ void SockEngine::runSession(SessionRecord& r, const SessionKindEntry& entry, con
 
 void SockEngine::storeAnswer(EngineControl control, const QStringList& f) {
     SessionRecord* r = record(Number(f.value(1)));
-    if (!r || f.value(1).isEmpty()) return;
+    if (!r || f.value(1).isEmpty() || r->requestsOut.empty()) return;  // unasked: dropped
+    const quint64 answered = r->requestsOut.front();
+    r->requestsOut.pop_front();
     std::lock_guard<std::mutex> guard(r->lock);
-    if (!r->requestWaiting || r->answerArrived) return;  // late or unasked: dropped
+    // The answer to a request whose wait ended: dropped, whatever waits now.
+    if (!r->requestWaiting || r->answerArrived || r->requestNo != answered) return;
     if (control == EngineControl::Res) {
         r->answerResult = ResAccepts(f.value(2)) ? 1 : 0;
         if (r->kind == KindSSMTP) {
@@ -369,6 +372,24 @@ void SockEngine::runConnection(SessionRecord& r, const SessionRunner& dialogue) 
     postEnd(r.sockNo);
 }
 
+bool SockEngine::claimPort(int sockNo, int port) {
+    std::lock_guard<std::mutex> guard(portsLock_);
+    for (int i = 0; i < kMaxSessions; ++i) {
+        if (i == sockNo || servedPorts_[size_t(i)] != port) continue;
+        // One told to close is on its way out: its port is free for the next.
+        SessionRecord& other = table_[size_t(i)];
+        std::lock_guard<std::mutex> otherGuard(other.lock);
+        if (!other.closeRequested) return false;
+    }
+    servedPorts_[size_t(sockNo)] = port;
+    return true;
+}
+
+void SockEngine::releasePort(int sockNo) {
+    std::lock_guard<std::mutex> guard(portsLock_);
+    servedPorts_[size_t(sockNo)] = 0;
+}
+
 QByteArray SockEngine::logFrame(int sockNo, const QString& text) const {
     const SessionRecord& r = table_[size_t(sockNo)];
     // A session may log a line that carries a password (its PASS command):
@@ -398,15 +419,33 @@ void SockEngine::postSend(int sockNo, const QString& line) {
 
 void SockEngine::postEnd(int sockNo) {
     QMetaObject::invokeMethod(this, [this, sockNo] {
-        // The entry is free only once its report is out, so the lines of a
-        // session never wait in the outbox behind a newer one of its entry.
-        outbox_.add(sockNo, [this, sockNo] {
-            SessionRecord& r = table_[size_t(sockNo)];
-            KivoMapDataSet(kEngineSlot, Cp932::encode(EndReport(r.kindText, sockNo, r.accountId, r.status)), 0);
+        SessionRecord& r = table_[size_t(sockNo)];
+        // Made now: the entry may serve another session before it is sent.
+        const QByteArray report = Cp932::encode(EndReport(r.kindText, sockNo, r.accountId, r.status));
+        const auto release = [this, &r, sockNo] {
             // Under the table lock: a listener may be putting a thread in place.
             std::lock_guard<std::mutex> guard(tableLock_);
             if (r.thread.joinable()) r.thread.join();  // its last step was this post
             inUse_[size_t(sockNo)] = false;
+        };
+        // A newer session of the entry can only post behind the report, which
+        // the outbox keeps ahead of that session's lines and log frames.
+        const bool atOnce = outbox_.linesWaiting() < kEndsWaitPastLines;
+        if (atOnce) release();
+        outbox_.add(sockNo, [report, release, atOnce] {
+            KivoMapDataSet(kEngineSlot, report, 0);
+            if (!atOnce) release();
+        });
+    }, Qt::QueuedConnection);
+}
+
+void SockEngine::postRequest(int sockNo, const QString& line, quint64 number) {
+    QMetaObject::invokeMethod(this, [this, sockNo, line, number] {
+        outbox_.add(sockNo, [this, sockNo, number, bytes = Cp932::encode(line)] {
+            std::deque<quint64>& out = table_[size_t(sockNo)].requestsOut;
+            // Counted before the send, which may hear answers while it waits.
+            out.push_back(number);
+            if (!KivoMapDataSet(kEngineSlot, bytes, 0)) std::erase(out, number);
         });
     }, Qt::QueuedConnection);
 }
@@ -434,7 +473,8 @@ void SessionContext::post(const QStringList& fields, int verdictDefault) {
     if (verdictDefault >= 0) record_.fetchVerdict = verdictDefault;
     record_.answerArrived = false;
     record_.requestWaiting = true;
-    engine_.postSend(record_.sockNo, Line(fields));
+    record_.requestNo = ++record_.requestsMade;
+    engine_.postRequest(record_.sockNo, Line(fields), record_.requestNo);
 }
 
 void SessionContext::waitWhileMainLives(std::unique_lock<std::mutex>& lock) {
@@ -475,6 +515,10 @@ QString SessionContext::sentMarksFolder() const { return engine_.sentMarksFolder
 void SessionContext::awaitEndReply(bool awaiting) { engine_.endRepliesAwaited_ += awaiting ? 1 : -1; }
 
 int SessionContext::closeFd() const { return record_.closeFd; }
+
+bool SessionContext::claimPort(int port) { return engine_.claimPort(record_.sockNo, port); }
+
+void SessionContext::releasePort() { engine_.releasePort(record_.sockNo); }
 
 LoginPenalty& SessionContext::loginPenalty() { return engine_.loginPenalty_; }
 

@@ -102,10 +102,14 @@ private:
     int startConnection(const SessionRecord& listener, const QString& peer, qint64 peerAccount,
                         SessionRunner dialogue);
     void runConnection(SessionRecord& record, const SessionRunner& dialogue);
+    bool claimPort(int sockNo, int port);
+    void releasePort(int sockNo);
 
     // From session threads; done on the main thread in the order posted.
     void postLog(int sockNo, const QString& text);
     void postSend(int sockNo, const QString& line);
+    // A request line; `number` joins the entry's requests out once it went.
+    void postRequest(int sockNo, const QString& line, quint64 number);
     void postEnd(int sockNo);
     void writeLog(int sockNo, const QString& text);
     void freeEntry(int sockNo);
@@ -115,6 +119,14 @@ private:
     void sendToMain(const QString& line, int target = 0, int sockNo = EngineOutbox::kNoSession);
     QByteArray logFrame(int sockNo, const QString& text) const;
     SessionRecord* record(int sockNo);
+
+    // An ended session's entry is free as soon as its end report waits in
+    // the outbox, so a main program that reads nothing for a while (stopped,
+    // busy) never keeps the local servers from taking and greeting clients.
+    // Past this many waiting lines (a program opening and dropping
+    // connections fast while the main program reads nothing) an entry waits
+    // for its report to go out, which holds the lines' memory bounded.
+    static constexpr int kEndsWaitPastLines = 1000;
 
     SockEngineOptions options_;
     KivoMapWindow window_;
@@ -129,6 +141,9 @@ private:
     std::mutex tableLock_;  // taking and freeing entries: main and listener threads
     std::array<bool, SockProtocol::kMaxSessions> inUse_{};
     std::array<SessionRecord, SockProtocol::kMaxSessions> table_;
+    // The port each listener serves, 0 for none (under portsLock_).
+    std::mutex portsLock_;
+    std::array<int, SockProtocol::kMaxSessions> servedPorts_{};
     LoginPenalty loginPenalty_;
     SendingHolds sendingHolds_;
     EngineOutbox outbox_;

@@ -267,18 +267,58 @@ bool MarkInFront(quint64 handle, bool inFront, void* connection) {
     return xcb_flush(conn.c) > 0;
 }
 
+namespace {
+
+// Asks for the window at the top of its layer and, when given, those windows
+// over it in their order; true once the server has the requests.
+bool raiseWithOthersOver(Connection& conn, int screenNumber, xcb_window_t window,
+                         const std::vector<xcb_window_t>& over) {
+    // Source "pager", the only one the manager takes a restack from.
+    xcb_ewmh_request_restack_window(&conn.ewmh, screenNumber, window, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE);
+    for (const xcb_window_t other : over)
+        xcb_ewmh_request_restack_window(&conn.ewmh, screenNumber, other, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE);
+    auto reply = owned(xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr));
+    return reply != nullptr;
+}
+
+// The top-level window the manager stacks that holds the window (the focus
+// may be on a window inside it); none when no such window holds it.
+xcb_window_t clientHolding(Connection& conn, int screenNumber, xcb_window_t window) {
+    const xcb_window_t root = screenRoot(conn, screenNumber);
+    const std::vector<xcb_window_t> clients = stackedClients(conn, root);
+    while (window != XCB_WINDOW_NONE && window != root) {
+        if (std::find(clients.begin(), clients.end(), window) != clients.end()) return window;
+        auto tree = owned(xcb_query_tree_reply(conn.c, xcb_query_tree(conn.c, window), nullptr));
+        window = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+    }
+    return XCB_WINDOW_NONE;
+}
+
+}  // namespace
+
 bool RaiseUnderKeptOnTop(quint64 handle, const QByteArray& passedOver, void* connection) {
     Connection conn;
     int screenNumber = 0;
     if (!openForWindow(handle, conn, screenNumber, connection)) return false;
     const auto window = static_cast<xcb_window_t>(handle);
-    const std::vector<xcb_window_t> again = keptOnTop(conn, screenNumber, window, passedOver);
-    // Source "pager", the only one the manager takes a restack from.
-    xcb_ewmh_request_restack_window(&conn.ewmh, screenNumber, window, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE);
-    for (const xcb_window_t other : again)
-        xcb_ewmh_request_restack_window(&conn.ewmh, screenNumber, other, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE);
-    auto reply = owned(xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr));
-    return reply != nullptr;
+    return raiseWithOthersOver(conn, screenNumber, window, keptOnTop(conn, screenNumber, window, passedOver));
+}
+
+bool RaiseChosenElsewhere(const std::vector<quint64>& own, const QByteArray& passedOver, void* connection) {
+    Connection conn;
+    int screenNumber = 0;
+    if (!openDisplay(conn, screenNumber, connection)) return false;
+    auto focus = owned(xcb_get_input_focus_reply(conn.c, xcb_get_input_focus(conn.c), nullptr));
+    if (!focus || std::find(own.begin(), own.end(), quint64(focus->focus)) != own.end()) return false;
+    const xcb_window_t chosen = clientHolding(conn, screenNumber, focus->focus);
+    if (chosen == XCB_WINDOW_NONE || std::find(own.begin(), own.end(), quint64(chosen)) != own.end()) return false;
+    // A window in the layer by the station's rule stands under the windows
+    // that keep themselves on top, as its own program places it.
+    const xcb_atom_t mark = markAtom(conn.c);
+    const bool inFront = mark != XCB_ATOM_NONE && !propertyBytes32(conn.c, chosen, mark).isEmpty();
+    std::vector<xcb_window_t> over;
+    if (inFront) over = keptOnTop(conn, screenNumber, chosen, passedOver);
+    return raiseWithOthersOver(conn, screenNumber, chosen, over);
 }
 
 bool KeptOnTopBelow(quint64 handle, const QByteArray& passedOver, void* connection) {

@@ -66,6 +66,19 @@ bool MarkInFront(quint64 handle, bool inFront, void* connection = nullptr);
 // False without a display.
 bool RaiseUnderKeptOnTop(quint64 handle, const QByteArray& passedOver, void* connection = nullptr);
 
+// Asks the window manager to raise again the window that has the X
+// server's focus when it is none of own (the program's top-level windows):
+// alone, as the manager raised it when it was chosen, or, when it stands in
+// the always-on-top layer by the station's rule (MarkInFront), under the
+// windows that keep themselves on top, as RaiseUnderKeptOnTop places it.
+// A program whose request to place its own window may have reached the
+// manager after the family chose another window sends it once it hears that
+// the focus left: the manager takes it after that request. Sent on the
+// given connection (an xcb_connection_t, the program's own) when there is
+// one. False when nothing was asked (no display, the focus on none or on one
+// of own).
+bool RaiseChosenElsewhere(const std::vector<quint64>& own, const QByteArray& passedOver, void* connection = nullptr);
+
 // Whether a window of those RaiseUnderKeptOnTop raises again over the
 // window stands below it (the manager raised the window over them, as it
 // does a window clicked). False without a display.

@@ -69,11 +69,20 @@ QString waitForConnection(SessionContext& c, const LoopbackTwins& twins, std::op
     }
 }
 
+// Whether a program listens on a taken twin: what holds a twin without
+// listening (a socket of the port an earlier run left still closing) names
+// nobody and lets go soon.
+bool Listened(const LoopbackTwins& twins, int port) {
+    const QVector<LoopbackTwins::Taken> taken = twins.taken();
+    return std::any_of(taken.cbegin(), taken.cend(), [port](const LoopbackTwins::Taken& t) {
+        return PeerAccount::HolderOfPort(port, t.family) != PeerAccount::kUnknown;
+    });
+}
+
 // Another program's socket holds a twin: the log and the main program hear
-// whose, and the server waits for the twin.
+// whose, and the server goes on waiting for the twin.
 void TellTaken(SessionContext& c, const LoopbackTwins& twins, int port) {
     const SessionRecord& r = c.record();
-    c.log(TransportTexts::BindFailed);
     QStringList holders;
     QStringList addresses;
     for (const LoopbackTwins::Taken& t : twins.taken()) {
@@ -86,11 +95,28 @@ void TellTaken(SessionContext& c, const LoopbackTwins& twins, int port) {
             c.log(TransportTexts::PortHeldBy.arg(t.address, name));
             if (!holders.contains(name)) holders << name;
         }
-        c.log(TransportTexts::PortAwaited.arg(t.address));
     }
     const QString separator = QStringLiteral("、");
     c.send(SockProtocol::ReRiseLine(r.kindText, r.sockNo, r.port, holders.join(separator), addresses.join(separator)));
 }
+
+// A port one listener of this engine serves is that listener's alone: a
+// second one would share the sockets the main program holds, and the main
+// program, which keeps one listener's number, could never close the other.
+class PortClaim {
+public:
+    PortClaim(SessionContext& c, int port) : c_(c), held_(c.claimPort(port)) {}
+    ~PortClaim() {
+        if (held_) c_.releasePort();
+    }
+    PortClaim(const PortClaim&) = delete;
+    PortClaim& operator=(const PortClaim&) = delete;
+    bool held() const { return held_; }
+
+private:
+    SessionContext& c_;
+    bool held_;
+};
 
 // A connection given no place hears why before it is closed, so its client
 // says the server is busy rather than that the network failed. The socket is
@@ -119,6 +145,12 @@ SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, c
                      Dialogue dialogue) {
     SessionRecord& r = c.record();
     const int port = NetClient::PortOf(r.port, service, fallbackPort);
+    const PortClaim claim(c, port);
+    if (!claim.held()) {
+        c.log(TransportTexts::BindFailed);
+        c.send(SockProtocol::ReRiseLine(r.kindText, r.sockNo, r.port));
+        return {};
+    }
     // The main program's own sockets, where it holds the port.
     const std::unique_ptr<LoopbackTwins> held = PortDesk::Twins(port, {c.stopFd(), c.closeFd()});
     if (!held) {
@@ -135,7 +167,16 @@ SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, c
         return twins.taken().isEmpty() ? std::optional<Clock::time_point>()
                                        : Clock::now() + std::chrono::milliseconds(kRetakeMs);
     };
-    if (!twins.taken().isEmpty()) TellTaken(c, twins, port);
+    // A twin in the way with no program listening there is told only if it
+    // is still in the way after kClosingWaitMs.
+    constexpr Clock::time_point kTold = Clock::time_point::max();
+    Clock::time_point tellAt = kTold;
+    if (!twins.taken().isEmpty()) {
+        c.log(TransportTexts::BindFailed);
+        if (Listened(twins, port)) TellTaken(c, twins, port);
+        else tellAt = Clock::now() + std::chrono::milliseconds(kClosingWaitMs);
+        for (const LoopbackTwins::Taken& t : twins.taken()) c.log(TransportTexts::PortAwaited.arg(t.address));
+    }
     std::optional<Clock::time_point> retakeAt = nextRetake();
     SessionOutcome outcome;
     int turn = 0;
@@ -148,6 +189,10 @@ SessionOutcome Serve(SessionContext& c, const char* service, int fallbackPort, c
         }
         if (listenFd < 0) {
             for (const QString& address : twins.retake()) c.log(TransportTexts::PortTakenBack.arg(address));
+            if (tellAt != kTold && !twins.taken().isEmpty() && (Clock::now() >= tellAt || Listened(twins, port))) {
+                TellTaken(c, twins, port);
+                tellAt = kTold;
+            }
             retakeAt = nextRetake();
             continue;
         }

@@ -154,8 +154,10 @@ qint64 HolderOfPort(int port, int family) {
                         {"/proc/net/tcp6", {address(AF_INET6, "::ffff:127.0.0.1"), address(AF_INET6, "::")}}};
     const Table v6[] = {{"/proc/net/tcp6", {address(AF_INET6, "::1"), address(AF_INET6, "::")}}};
     const auto tables = family == AF_INET6 ? std::span<const Table>(v6) : std::span<const Table>(v4);
+    // Only a listening socket is a program's: a connection still closing
+    // from an earlier run has lost its owner, and the kernel shows uid 0
+    // (root) for it.
     constexpr unsigned kListen = TCP_LISTEN;
-    qint64 bound = kUnknown;
     for (const Table& t : tables) {
         std::FILE* table = std::fopen(t.path, "re");
         if (!table) continue;
@@ -165,16 +167,13 @@ qint64 HolderOfPort(int port, int family) {
             unsigned state = 0;
             unsigned long uid = 0;
             if (std::sscanf(line, " %*s %63s %*s %x %*s %*s %*s %lu", own, &state, &uid) != 3) continue;
-            if (int(state) == kTimeWait || (t.addresses[0] != own && t.addresses[1] != own)) continue;
-            if (state == kListen) {
-                std::fclose(table);
-                return qint64(uid);
-            }
-            bound = qint64(uid);
+            if (state != kListen || (t.addresses[0] != own && t.addresses[1] != own)) continue;
+            std::fclose(table);
+            return qint64(uid);
         }
         std::fclose(table);
     }
-    return bound;
+    return kUnknown;
 }
 
 qint64 Of(int fd) {

@@ -23,11 +23,12 @@ qint64 Of(int fd);
 qint64 FromSockDiag(const sockaddr_storage& peer, const sockaddr_storage& local);
 qint64 FromProcNet(const sockaddr_storage& peer, const sockaddr_storage& local);
 
-// The owner of the socket that keeps a local server from binding the
+// The owner of the program that keeps a local server from binding the
 // loopback address of `family` (127.0.0.1 for AF_INET, ::1 for AF_INET6) at
-// port: one listening (else connected) on that address or on every address,
-// read from /proc/net/tcp and tcp6; kUnknown when none is found (a socket
-// bound without listening shows in neither table).
+// port: of a socket listening on that address or on every address, read
+// from /proc/net/tcp and tcp6; kUnknown when none listens (a socket bound
+// without listening shows in neither table, and a connection of the port
+// still closing names no program).
 qint64 HolderOfPort(int port, int family);
 
 // How the account shows in log lines and messages: its name, else its uid;

@@ -345,6 +345,8 @@ void Table::requestFocus() {
     displayChanged();
 }
 
+bool Table::takeFocusRequest() { return std::exchange(focus_, false); }
+
 void Table::requestFront() {
     ++frontRequests_;
     displayChanged();

@@ -149,8 +149,12 @@ public:
     // A disabled list takes no clicks or keys while a long fill pumps events.
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
+    // Asks the views for the keyboard focus. A view that follows the asks
+    // takes each once (takeFocusRequest: true when one was waiting, which
+    // it clears); hasFocusRequest() tells whether any was made and not taken.
     bool hasFocusRequest() const { return focus_; }
     void requestFocus();
+    bool takeFocusRequest();
     void requestFront();
     int frontRequests() const { return frontRequests_; }
     // Asks the views to bring a row into sight, once: a view follows each

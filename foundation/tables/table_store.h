@@ -39,7 +39,10 @@ void ColumnViewSet(QString& visibility, const QString& order, Table& table, int 
 int MailListColumnSet(int listKind, int sortFlag);
 // Sizes every shown column (wider than 10 twips) to its contents within
 // 250..3000 twips, in the report view; then shows or hides the table
-// (visible -1 also gives it the focus).
+// (visible 0 hides it, any other value shows it, -1 also gives it the focus).
+inline constexpr int kHidden = 0;
+inline constexpr int kShown = 1;
+inline constexpr int kShownWithFocus = -1;
 void ColumnWidthFitAll(Table& table, int visible);
 void SelectRow(Table& table, int row, int select);
 

@@ -50,18 +50,71 @@ LossWatch* lossWatch = nullptr;
 // Set once the connection is known broken, from whichever thread met it.
 std::atomic<bool> displayGone{false};
 
-// Once the display is gone no window is drawn to it any more: a window's
-// expose or update still queued would flush its picture through the GL
-// library's X calls, which meet the broken connection unchecked and crash
-// (the composer's, before its memo was saved). Painting into the window's
-// own buffer needs no display and goes on.
-class NoDrawingAfterLoss : public QObject {
+// Once the display is gone nothing of the program reaches it any more: an
+// event still queued for a window or a widget would start a call to the
+// platform (a window's expose or update flushes its picture through the GL
+// library's X calls; the pointer's entry or move sets a cursor, which the
+// cursor library loads through the X library; a key, a click, the focus or
+// an activation raises, restacks and grabs; a widget's own timer redraws or
+// shows a tip), and the X library meets the broken connection in the middle
+// of its routines: the composer crashed before its memo was saved, the
+// viewer on a cursor. They are let go. Painting into a window's own buffer,
+// a window's show, hide and close and the program's own timers (no widget's)
+// need no event of the display and go on: the end runs on them.
+bool ReachesTheDisplay(QEvent::Type type) {
+    switch (type) {
+    case QEvent::Expose:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TabletMove:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::FocusAboutToChange:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ActivationChange:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+    case QEvent::ToolTip:
+    case QEvent::WhatsThis:
+    case QEvent::Timer: return true;
+    default: return false;
+    }
+}
+
+class NothingReachesALostDisplay : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (displayGone.load(std::memory_order_relaxed)) {
-            const QEvent::Type type = event->type();
-            if (type == QEvent::Expose || type == QEvent::UpdateRequest || type == QEvent::UpdateLater) return true;
-        }
+        if (displayGone.load(std::memory_order_relaxed) && (watched->isWidgetType() || watched->isWindowType()) &&
+            ReachesTheDisplay(event->type()))
+            return true;
         return QObject::eventFilter(watched, event);
     }
 };
@@ -138,7 +191,7 @@ void Watch(End end) {
     lossWatch = new LossWatch;
     lossWatch->end = std::move(end);
     app->installNativeEventFilter(lossWatch);
-    app->installEventFilter(new NoDrawingAfterLoss);
+    app->installEventFilter(new NothingReachesALostDisplay);
     lossWatch->previous = qInstallMessageHandler(onMessage);
     CatchXlibIoErrors(onXlibLoss);
 }

@@ -53,10 +53,19 @@ NodeListView::NodeListView(Table& table, QWidget* parent)
     viewport()->setAcceptDrops(true);
 }
 
+void NodeListView::followFocusRequests() {
+    followsFocus_ = true;
+    followTable();
+}
+
+bool NodeListView::askPending() const {
+    return scrollsFollowed_ != table_.scrollRequests() || (followsFocus_ && table_.hasFocusRequest());
+}
+
 void NodeListView::showEvent(QShowEvent* event) {
     QTableView::showEvent(event);
-    // A scroll asked for while the list was hidden is followed now.
-    if (scrollsFollowed_ != table_.scrollRequests() && !selectionQueued_) {
+    // A scroll or focus asked for while the list was hidden is followed now.
+    if (askPending() && !selectionQueued_) {
         selectionQueued_ = true;
         QTimer::singleShot(0, this, &NodeListView::selectionFromTable);
     }
@@ -263,6 +272,8 @@ void NodeListView::selectionFromTable() {
             scrollTo(model_->index(table_.scrolledTo() - 1, 0));
     }
     syncing_ = false;
+    // Likewise the focus: a hidden list keeps the ask for its show.
+    if (followsFocus_ && isVisible() && table_.takeFocusRequest()) setFocus(Qt::OtherFocusReason);
 }
 
 void NodeListView::selectionToTable(const QItemSelection& selected, const QItemSelection& deselected) {

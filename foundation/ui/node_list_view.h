@@ -26,6 +26,10 @@ public:
     // The owner's rule for a click on a column's title (the cell's column);
     // without one the view sorts by the column itself.
     std::function<void(int column)> columnClick;
+    // From now on the list takes the keyboard focus when its table asks for
+    // it, each ask once, as soon as the list is shown (a list that does not
+    // leaves the asks unheeded).
+    void followFocusRequests();
     // While doubleClicked is told: how long that double click was held back
     // because it came while its first press's pick was being announced
     // (the mail being shown); 0 for one that came after.
@@ -72,6 +76,9 @@ private:
     bool focusing_ = false;
     // The table's scroll requests this view has followed.
     int scrollsFollowed_ = 0;
+    bool followsFocus_ = false;
+    // A scroll or focus asked for that the view has not followed yet.
+    bool askPending() const;
     // The view makes a row current before it selects it, in a press and in
     // a key's handling alike: the row is announced once the handling is
     // over, so what the announcement starts (a mail shown, serving events

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
 #include <vector>
 
 namespace WindowsInFront {
@@ -84,6 +86,17 @@ void* OwnDisplay() {
     return x11 ? static_cast<void*>(x11->connection()) : nullptr;
 }
 
+// Whether a place was asked for since the focus last left the program.
+bool placeAsked = false;
+
+// The program's shown top-level windows, as the X server knows them.
+std::vector<quint64> OwnWindows() {
+    std::vector<quint64> own;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowHandle()) own.push_back(widget->windowHandle()->winId());
+    return own;
+}
+
 // The window manager puts a window that joins the layer at its top, but a
 // window mapped without the focus under the window in use, and raises a
 // window clicked to its layer's top, over the windows that keep themselves
@@ -98,13 +111,22 @@ void Place(QWidget* widget, bool onlyIfInUse) {
     QWindow* joined = widget->windowHandle();
     if (!joined || !JoinedByRule(widget)) return;
     void* display = OwnDisplay();
-    if (onlyIfInUse) {
-        std::vector<quint64> own;
-        for (QWidget* other : QApplication::topLevelWidgets())
-            if (other->isVisible() && other->windowHandle()) own.push_back(other->windowHandle()->winId());
-        if (!X11Windows::FocusIsOn(own, display)) return;
-    }
+    if (onlyIfInUse && !X11Windows::FocusIsOn(OwnWindows(), display)) return;
     X11Windows::RaiseUnderKeptOnTop(joined->winId(), kPopUpProgram, display);
+    placeAsked = true;
+}
+
+// The focus left the program for another's window while a place it asked for
+// may still be on its way: the family's choice can reach the window manager
+// between the look at the focus and the place, which then lays the window
+// and the windows kept on top over the window chosen (the pop-up under the
+// picker's paste target). The window chosen is raised again, after the
+// place. A window of the program hidden or closed gives the focus away
+// without a choice: the window the manager gives it to stays where it is.
+void KeepTheChoiceInFront(QWidget* leftWindow) {
+    if (!std::exchange(placeAsked, false) || !leftWindow || !leftWindow->isVisible() || leftWindow->isMinimized())
+        return;
+    X11Windows::RaiseChosenElsewhere(OwnWindows(), kPopUpProgram, OwnDisplay());
 }
 
 // A place asked for before the window manager shows the window is lost: it
@@ -239,12 +261,13 @@ private:
     // asked from before the window manager gives it the focus (a menu that
     // closes, a click that came as it was shown), and the window asked for
     // would fall behind it. Another program chosen ends that.
-    static void chosen(QWindow* now) {
+    void chosen(QWindow* now) {
         QWidget* chosenWidget = WidgetOf(now);
         QWidget* inUse = WindowItBelongsTo(chosenWidget);
         // A menu of no window the program knows changes nothing.
         if (chosenWidget && !inUse) return;
         if (inUse) inUse->setProperty(kNotYetChosen, false);
+        const QPointer<QWidget> left = std::exchange(lastInUse_, inUse);
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget == inUse) continue;
             if (inUse && widget->isVisible() && widget->property(kNotYetChosen).toBool()) {
@@ -254,7 +277,11 @@ private:
             widget->setProperty(kNotYetChosen, false);
             Leave(widget);
         }
+        if (!now) KeepTheChoiceInFront(left);
     }
+
+    // The window in use when the focus last moved.
+    QPointer<QWidget> lastInUse_;
 };
 
 // The window manager raises a window clicked anywhere, its title too, to

@@ -69,7 +69,7 @@ void NodeLists::setVisibilityText(int listKind, const QString& text) {
     if (ListColumnChoice* choice = settings_.columnsOf(listKind)) choice->visibility = text;
 }
 
-void NodeLists::NodeListSet(int fillFlag) {
+void NodeLists::NodeListSet(int fillFlag, FillStart start) {
     ShownMailBox = -1;
     FolderTree& tree = folders_.tree();
     const int selected = tree.selected();
@@ -130,7 +130,14 @@ void NodeLists::NodeListSet(int fillFlag) {
 
     window_.listMenuSet();
     window_.searchItemsRebuild();
-    LVBaseModule::ColumnWidthFitAll(main_, wasVisible || showAlways ? -1 : 0);
+    // A walk by the tree's keys leaves them in the tree: what the fill asked
+    // on the way (the account list's own ask) is taken back, and the list
+    // shows without asking.
+    const bool keyWalk = start == FillStart::TreeKeys;
+    if (keyWalk) main_.takeFocusRequest();
+    int visible = LVBaseModule::kHidden;
+    if (wasVisible || showAlways) visible = keyWalk ? LVBaseModule::kShown : LVBaseModule::kShownWithFocus;
+    LVBaseModule::ColumnWidthFitAll(main_, visible);
     window_.chartRangeSet();
     window_.setBusyPointer(false);
     NodeListBusy = false;

@@ -41,9 +41,15 @@ public:
     int ShownListKind = -1;
     bool NodeListBusy = false;
 
+    // What started a fill. A fill hands the keyboard focus to the main list
+    // (a click on a node, F5, the load, a search, a command) except one
+    // made by the tree's own keys walking it: the keys stay in the tree, so
+    // the family walks on.
+    enum class FillStart { Other, TreeKeys };
+
     // Opens the selected node; fillFlag 0 only builds a fixed node's missing
     // children.
-    void NodeListSet(int fillFlag);
+    void NodeListSet(int fillFlag, FillStart start = FillStart::Other);
 
     void BoxListSet(int nodeIndex, int box);
     // side 0 received (boxes 0, 1), 2 sent (2, 3); the packed mails that

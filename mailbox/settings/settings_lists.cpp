@@ -100,19 +100,23 @@ void AcountListSet(FolderTree& tree, const QString& nodeKey, int fill, Table& ma
     AcountUserListSet(main, 1, sub, subTag);
 }
 
-void AcountUserListSet(const Table& main, int row, Table& sub, QString& subTag) {
+void AcountUserListSet(Table& main, int row, Table& sub, QString& subTag) {
     const QString aid = main.cell(row, AcountRow::kAcountId);
     if (!subTag.isEmpty() && aid == subTag) return;
     subTag = aid;
     AllDEF::SetTableColumns(TableKinds::kUserView, sub);
-    if (row < 1 || row > main.rowCount()) return;
-    const Table& users = Shared(MailBoxes::kUsers);
-    for (int user = 1; user <= users.rowCount(); ++user)
-        if (IdValue(users.cell(user, UserRow::kAcountId)) == IdValue(aid)) LVModule::CopyRow(sub, users, user, -1, -1);
-    LVBaseModule::SortTable(-1, sub, UserRow::kNickName, kAscending);
-    // The sub menu's commands act on the user highlighted: the first one
-    // until the family picks another.
-    ListControl(sub).setCurrentRow(1);
+    if (row >= 1 && row <= main.rowCount()) {
+        const Table& users = Shared(MailBoxes::kUsers);
+        for (int user = 1; user <= users.rowCount(); ++user)
+            if (IdValue(users.cell(user, UserRow::kAcountId)) == IdValue(aid))
+                LVModule::CopyRow(sub, users, user, -1, -1);
+        LVBaseModule::SortTable(-1, sub, UserRow::kNickName, kAscending);
+        // The sub menu's commands act on the user highlighted: the first one
+        // until the family picks another.
+        ListControl(sub).setCurrentRow(1);
+    }
+    // The keys stay with the accounts, whose rows pick the users shown.
+    main.requestFocus();
 }
 
 void UserListSet(const FolderTree& tree, int node, Table& main) {

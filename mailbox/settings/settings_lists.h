@@ -27,9 +27,9 @@ QString AcountNodeKey(const QString& acountId);
 // subTag is the main list's marker of the account the sub list shows.
 void AcountListSet(FolderTree& tree, const QString& nodeKey, int fill, Table& main, Table& sub, QString& subTag);
 // The users of the account in row of main into sub, sorted on ﾆｯｸﾈｰﾑ, the
-// first highlighted, current and in sight; nothing when that account is
-// shown already.
-void AcountUserListSet(const Table& main, int row, Table& sub, QString& subTag);
+// first highlighted, current and in sight; then main asks for the keyboard
+// focus. Nothing when that account is shown already.
+void AcountUserListSet(Table& main, int row, Table& sub, QString& subTag);
 
 // Every user and group for "ユーザー設定", else the users filed in the
 // user-tree folder node or below it; sorted on ﾆｯｸﾈｰﾑ.

@@ -18,6 +18,6 @@ void StationSettingsLists::addressListSet(int node, Table& mainList) {
 
 void StationSettingsLists::meiwakuListSet(Table& mainList) { SettingsLists::MeiwakuListSet(mainList); }
 
-void StationSettingsLists::acountUserListSet(const Table& mainList, int row, Table& subList) {
+void StationSettingsLists::acountUserListSet(Table& mainList, int row, Table& subList) {
     SettingsLists::AcountUserListSet(mainList, row, subList, subTag_);
 }

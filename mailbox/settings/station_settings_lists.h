@@ -18,8 +18,9 @@ public:
     void addressListSet(int node, Table& mainList) override;
     void meiwakuListSet(Table& mainList) override;
 
-    // The sub list shows the users of the account in row of mainList.
-    void acountUserListSet(const Table& mainList, int row, Table& subList);
+    // The sub list shows the users of the account in row of mainList, which
+    // then asks for the keys.
+    void acountUserListSet(Table& mainList, int row, Table& subList);
     // The ｱｶｳﾝﾄID whose users the sub list shows.
     const QString& subListAcount() const { return subTag_; }
 

@@ -165,7 +165,8 @@ int MailView::MailPaneFill(int row, const QString& path, int useAutoHtml) {
     MailViewSet(next);
     if (parts_.rowCount() > 0) host_.layoutPanes();
     panes_.setBusy(false);
-    host_.focusMailList();
+    // The keys go back to the list, for the next mail.
+    if (Table* list = host_.mailList()) list->requestFocus();
     return 0;
 }
 

@@ -58,7 +58,6 @@ public:
     virtual void layoutPanes() {}
     // The three view buttons: pressed = mode when enabled.
     virtual void viewButtonsSet(int /*mode*/, bool /*htmlEnabled*/, bool /*enabled*/) {}
-    virtual void focusMailList() {}
     // Where the search in lists and in the shown text goes on.
     virtual void searchPositionSet(int /*row*/, int /*offset*/) {}
 };

@@ -46,6 +46,9 @@ public:
     // Not a line: the engine has gone (or goes with the main program), and
     // nothing it still owed will come.
     virtual void EngineGone() {}
+    // Not a line: every line the gone engine sent has been handled; what
+    // comes next is the next engine's.
+    virtual void EngineLinesEnded() {}
 };
 
 namespace ProxyEngineLines {

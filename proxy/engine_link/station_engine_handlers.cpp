@@ -53,3 +53,5 @@ void StationEngineHandlers::EngineGone() {
     // What the gone engine marked as taken and could not tell is filed now.
     SendRun::MarkedMailsFile();
 }
+
+void StationEngineHandlers::EngineLinesEnded() { localServers_.ListenersGone(); }

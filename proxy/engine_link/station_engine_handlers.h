@@ -26,6 +26,7 @@ public:
     void SSMTPRecvNote(const QString& sockNo, const QString& sender, const QString& mailFile) override;
     void SSMTPRecvEnd(const QString& sockNo, const QString& mailFile) override;
     void EngineGone() override;
+    void EngineLinesEnded() override;
 
 private:
     LocalServerHandlers& localServers_;

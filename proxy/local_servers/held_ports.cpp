@@ -50,4 +50,10 @@ void Hold(bool smtp, int port) {
     std::erase_if(h.twins, [&h](const auto& entry) { return entry.first != h.port[0] && entry.first != h.port[1]; });
 }
 
+void LetGo() {
+    Held& h = held();
+    h.twins.clear();
+    h.port[0] = h.port[1] = 0;
+}
+
 }  // namespace HeldPorts

@@ -13,4 +13,9 @@ namespace HeldPorts {
 // engines ask at.
 void Hold(bool smtp, int port);
 
+// The main program's run ends (its engine told to quit): the ports are let
+// go before the run's end lets another start of the station begin, which
+// would otherwise find them still held.
+void LetGo();
+
 }  // namespace HeldPorts

@@ -34,13 +34,18 @@ constexpr qint64 kMaildropHandleBase = 1000;
 
 int connectionOf(const QString& sockNo) { return QOR_Module::LeadingNumber(sockNo); }
 
-// The listener's number after a report: "OK" keeps the report's number; "NG"
-// and the listener's own end clear it; a client connection's end leaves it.
-void listenerReport(const QString& report, const QString& sockNo, int& kept) {
+// The listeners of one server after a report: "OK" adds the report's number,
+// the listener's own end takes it away, and a client connection's end or a
+// refused start ("NG") changes nothing. The number kept is the one started
+// last that still runs: a second start refused for the port the first
+// serves ends without taking the first's number with it, so a later change
+// of the port still closes the first.
+void listenerReport(const QString& report, const QString& sockNo, std::vector<int>& running, int& kept) {
     const QString word = report.toUpper();
     const int number = connectionOf(sockNo);
-    if (word == T::kReportOk) kept = number;
-    else if (word == T::kReportNg || number == kept) kept = -1;
+    if (word == T::kReportOk) running.push_back(number);
+    else if (word != T::kReportNg) std::erase(running, number);
+    kept = running.empty() ? -1 : running.back();
 }
 
 }  // namespace
@@ -102,11 +107,17 @@ int LocalServerHandlers::outerMailerDelete() const {
 }
 
 void LocalServerHandlers::SPOP3ActiveSet(const QString& report, const QString& sockNo) {
-    listenerReport(report, sockNo, Pop3ListenSockNo);
+    listenerReport(report, sockNo, pop3Listeners_, Pop3ListenSockNo);
+}
+
+void LocalServerHandlers::ListenersGone() {
+    pop3Listeners_.clear();
+    smtpListeners_.clear();
+    Pop3ListenSockNo = SmtpListenSockNo = -1;
 }
 
 void LocalServerHandlers::SSMTPActiveSet(const QString& report, const QString& sockNo) {
-    listenerReport(report, sockNo, SmtpListenSockNo);
+    listenerReport(report, sockNo, smtpListeners_, SmtpListenSockNo);
     if (report.toUpper() == T::kReportOk) return;
     // A session's end: nothing of it can still be put in place.
     settleWhere([&sockNo](const Filing& f) { return f.sockNo == sockNo; });

@@ -64,9 +64,12 @@ public:
     // taken back.
     void SettleHandIns();
 
-    // The engine connection numbers of the two listeners; -1 when none runs.
+    // The engine connection numbers of the two listeners (the one started
+    // last of those that run); -1 when none runs.
     int Pop3ListenSockNo = -1;
     int SmtpListenSockNo = -1;
+    // Every line of a gone engine has been handled: none of its listeners runs.
+    void ListenersGone();
     // Every mail taken by the local SMTP server is registered here first.
     Table SmtpServerLV;
 
@@ -103,6 +106,9 @@ private:
     int outerMailerDelete() const;
 
     LocalServerCalls calls_;
+    // The numbers of the listeners that run, in the order started.
+    std::vector<int> pop3Listeners_;
+    std::vector<int> smtpListeners_;
     ServedCopies served_;
     int uncheckedLogins_ = 0;
     std::vector<Filing> filings_;

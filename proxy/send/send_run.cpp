@@ -67,6 +67,8 @@ const QString kNoAccountWaits = QStringLiteral(
 const QString kRunCut = QStringLiteral("［%1］送信中にKivoSockが終了しました。送信を新しいKivoSockで続けます。");
 const QString kRunCutAgain =
     QStringLiteral("［%1］送信中にKivoSockがまた終了しました。送れなかったメールは［送信］で待っています。");
+const QString kRunCutByEnd =
+    QStringLiteral("［%1］KivoMailの終了で送信を中断しました。送っていないメールは［送信］で待っています。");
 
 // The staging list (SmtpLV) and the script (SmtpLT) of one account's run.
 // A run holds its own share: the event loops it lets run may drop the
@@ -188,6 +190,25 @@ void TellSendError(const QString& aid) {
     const QStringList partly = PartlySentLines();
     for (const QString& line : partly) ProxyLog::Add(line);
     if (links.errorBox) links.errorBox((QStringList(text) + partly).join(QStringLiteral("\r\n")));
+}
+
+// The station's own end stopped the run's connection, which was no failure
+// of the send: only mails the provider has not taken (neither filed on
+// their note nor marked) are told, as waiting.
+void TellCutByEnd(const QString& aid, const Table& staging) {
+    const QStringList marked = SentMarks::List(SentMarks::FolderIn(ProgramFolder()));
+    for (int row = 1; row <= staging.rowCount(); ++row) {
+        if (staging.cell(row, MailRow::kState) == kDeleted || marked.contains(staging.cell(row, MailRow::kMessageId)))
+            continue;
+        const QString text = kRunCutByEnd.arg(DomainOf(aid));
+        ProxyLog::Add(text);
+        TreeModule::StatusMsgSet(0, text);
+        // A split mail cut partway says how many of its parts went.
+        const QStringList partly = PartlySentLines();
+        for (const QString& line : partly) ProxyLog::Add(line);
+        if (links.errorBox) links.errorBox((QStringList(text) + partly).join(QStringLiteral("\r\n")));
+        return;
+    }
 }
 
 // The mails already named as waiting for want of an account, by ﾒｯｾｰｼﾞID:
@@ -432,7 +453,10 @@ void CSMTPActiveSet(const QString& word, const QString& aid, int status) {
     if (!l || !l->pending) return;
     --SendPendingCount;
     DropLists(n, l);
-    if (status & SockProtocol::kStatusError) TellSendError(aid);
+    if (status & SockProtocol::kStatusError) {
+        if (MainRun::State().endingFlag == 0) TellSendError(aid);
+        else TellCutByEnd(aid, l->staging);
+    }
     CloseWhenIdle();
     if (l->rerun) AcountSendRun(aid);
 }

@@ -333,22 +333,19 @@ bool StationStart::MailPrepare() {
 }
 
 bool StationStart::LocalServersStart() {
+    for (const ProxyOptionStore::PortRefusal& r : ProxyOptionStore::ReadPorts(options_))
+        view_.Tell(StartTexts::kPortRefused
+                       .arg(SettingsStore::SettingsFilePath(ProxySettings::kApp), ProxySettings::kSection, r.key,
+                            r.value)
+                       .arg(r.port),
+                   MsgIcon::kCaution, 0, MsgMode::kModeless);
     StartLocalServers();
     return true;
 }
 
 void StationStart::StartLocalServers() {
-    const QList<ProxyOptionStore::PortRefusal> refused = ProxyOptionStore::ReadPorts(options_);
-    // Said once a run: the engine's restart reads the ports again.
-    if (!portsRefusedTold_) {
-        for (const ProxyOptionStore::PortRefusal& r : refused)
-            view_.Tell(StartTexts::kPortRefused
-                           .arg(SettingsStore::SettingsFilePath(ProxySettings::kApp), ProxySettings::kSection, r.key,
-                                r.value)
-                           .arg(r.port),
-                       MsgIcon::kCaution, 0, MsgMode::kModeless);
-        portsRefusedTold_ = !refused.isEmpty();
-    }
+    // The ports in use now, which the ports dialog may have changed since the
+    // start; the settings file has them only from the shut-down on.
     // An engine that ends between the two commands takes the first server
     // with it, and the second command starts another engine: a server is
     // started again until both went to the engine started last.
@@ -409,7 +406,10 @@ bool StationStart::WatchesStart() {
         [this] {
             ProxyReceive::EngineGone();
             const int gone = Companions::Launches(SockProtocol::kEngineSlot);
-            intake_->engineEnded([gone] { SendRun::EngineGone(gone); });
+            intake_->engineEnded([this, gone] {
+                engineHandlers_.EngineLinesEnded();
+                SendRun::EngineGone(gone);
+            });
             // The gone engine puts no hand-in's copy in place any more: its
             // filings are settled and what its hand-ins left goes before the
             // next engine starts.

@@ -111,7 +111,9 @@ public:
 
     // True when an account exists, after the new-account dialog where none did.
     bool AcountExistChk();
-    // The engine's local servers on the stored ports (again after the engine's restart).
+    // The engine's local servers on the ports in use now (the stored ones
+    // read at the start, as the ports dialog changed them since): at the
+    // start and again after each restart of the engine.
     void StartLocalServers();
 
     // The receiver of slot 0 and the channel intake behind it (after ChannelOpen).
@@ -171,5 +173,4 @@ private:
     int shiftAtStart_ = 0;
     StartOutcome outcome_ = StartOutcome::Stopped;
     StartStep lastStep_ = StartStep::RunStateReset;
-    bool portsRefusedTold_ = false;
 };

@@ -19,6 +19,7 @@
 #include "proxy/engine_link/engine_watch.h"
 #include "proxy/engine_link/kivo_sock_com_chk.h"
 #include "proxy/intake/channel_intake.h"
+#include "proxy/local_servers/held_ports.h"
 #include "proxy/notice/new_mail_notify.h"
 #include "proxy/ports.h"
 #include "proxy/schedule/minute_work.h"
@@ -165,6 +166,7 @@ void ProxyForm::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     if (MainRun::State().startupPhase == -1 || !start_.finished()) {
+        HeldPorts::LetGo();
         emit ended();
         return;
     }
@@ -201,6 +203,7 @@ void ProxyForm::Form_Unload() {
         EventWait::until([&] { return requests.empty(); }, kComposerMemoWaitMs);
     }
     QOR_Module::ChannelClose(SlotMain);
+    HeldPorts::LetGo();
     // The engine was told to quit: what it put in place is filed, the rest
     // taken back, before the tables are saved.
     start_.engineHandlers().EngineGone();

@@ -67,9 +67,9 @@ protected:
             ASSERT_TRUE(process.start(QString::fromLatin1(p.name)));
         }
         if (p.open) p.open(main);
+        xcb_window_t window = 0;
         if (!p.title.isEmpty()) {
             // The speech reader starts minimised: its window is there, not shown.
-            xcb_window_t window = 0;
             EventWait::until([&] { return (window = display.screen().find(p.title, false)) != 0; }, 60000);
             ASSERT_NE(window, 0u) << "nothing shown; the screen has: " << display.titles()
                                   << process.standardError().toStdString();
@@ -77,6 +77,8 @@ protected:
         }
         EventWait::pumpFor(500);
 
+        // The pointer crosses the window right before the display goes.
+        if (window != 0) display.screen().crossPointer(window);
         display.display().end();
         ASSERT_TRUE(process.waitForExit(90000)) << "it does not end";
         const std::string errors = process.standardError().toStdString();

@@ -129,6 +129,58 @@ TEST_F(EngineDialogueShortWait, AnswerWithoutAWaitingRequestIsDiscarded) {
     EXPECT_TRUE(main.logShows("result=0 verdict=0 msid= list=0"));
 }
 
+// A main program that was slow (stopped, busy) answers a request after its
+// wait ended: that answer is the request's, however it reads. The session's
+// next request and the next session on the entry read only their own (here
+// a refused login, which the late acceptance must never turn into a login).
+TEST_F(EngineDialogueShortWait, ALateAnswerIsNeverTakenForALaterRequests) {
+    const auto ask = [](SessionContext& c, const char* user) {
+        c.request({UserChk, QString::number(c.record().sockNo), QString::fromLatin1(user), QStringLiteral("p")});
+    };
+    SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [ask](SessionContext& c) {
+        ask(c, "late");
+        ask(c, "refused");
+        c.log(answerFields(c));
+        return SessionOutcome{};
+    });
+    std::atomic<int> sessions{0};
+    SessionKinds::Register(QStringLiteral("TESTL"), KindCPOP3, [ask, &sessions](SessionContext& c) {
+        if (sessions++ == 0) {
+            ask(c, "late");
+        } else {
+            ask(c, "refused");
+            c.log(answerFields(c));
+        }
+        return SessionOutcome{};
+    });
+    // The request of "late" is answered only when the next one comes.
+    main.setPolicy([this](const QStringList& r) {
+        if (r[2] == QStringLiteral("late")) return QString();
+        main.send(QStringLiteral("RES\t%1\tOK\t11").arg(r[1]));
+        return QStringLiteral("RES\t%1\tNG").arg(r[1]);
+    });
+    const QString refused = QStringLiteral("result=0 verdict=0 msid= list=0");
+    main.send(command(QStringLiteral("TESTQ")));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("TESTQ\tOK\t0\t0001\t0")));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("UserChk\t0\tlate\tp")));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("UserChk\t0\trefused\tp")));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("TESTQ\tSingleEnd\t0\t0001\t0")));
+    EXPECT_TRUE(main.logShows(refused));
+
+    for (int session = 0; session < 2; ++session) {
+        main.send(command(QStringLiteral("TESTL")));
+        EXPECT_TRUE(main.engineSays(QStringLiteral("TESTL\tOK\t0\t0001\t0")));
+        EXPECT_TRUE(main.engineSays(QStringLiteral("UserChk\t0\t%1\tp").arg(session == 0 ? "late" : "refused")));
+        EXPECT_TRUE(main.engineSays(QStringLiteral("TESTL\tSingleEnd\t0\t0001\t0")));
+    }
+    int refusals = 0;
+    for (const auto& log : main.logs()) {
+        EXPECT_NE(log.text, QStringLiteral("result=1 verdict=0 msid= list=11"));
+        refusals += log.text == refused ? 1 : 0;
+    }
+    EXPECT_EQ(refusals, 2) << main.transcript().toStdString();
+}
+
 TEST_F(EngineDialogue, SixtyFifthSessionIsRefused) {
     SessionKinds::Register(QStringLiteral("TESTQ"), KindCPOP3, [](SessionContext& c) {
         c.waitForStopOrClose(60000);

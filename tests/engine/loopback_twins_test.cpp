@@ -13,6 +13,7 @@
 #include "engine/transport/transport_texts.h"
 #include "platform/descriptor_desk.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <netinet/in.h>
@@ -150,6 +151,48 @@ TEST_F(LoopbackServer, ATwinHeldElsewhereIsTakenBackThroughTheMainProgramAndNoLi
     EXPECT_EQ(::recv(waiting, line, 3, 0), 3);
     EXPECT_EQ(QByteArray(line), "220");
     ::close(waiting);
+}
+
+// The port one listener serves with the main program's sockets: a second
+// listener for it is refused ("ReRise" naming nobody) and ends, so no
+// listener the main program cannot close shares them; one started right
+// after the first's "Close" takes the port.
+TEST_F(LoopbackServer, ASecondListenerOnAServedPortIsRefusedAndEnds) {
+    const int port = kivotest::FreeLoopbackPort();
+    LoopbackTwins held(port);
+    DescriptorDesk::Desk desk(PortDesk::Path(), [&](const QByteArray& request) {
+        return PortDesk::Answer(PortDesk::PortOf(request) == port ? &held : nullptr);
+    });
+    ASSERT_TRUE(desk.listening());
+    main.send(serverCommand(port));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("SSMTP\tOK\t0\t\t0")));
+    // Its client's connection took the next entry.
+    EXPECT_TRUE(Greets("127.0.0.1", port));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("SSMTP\tSingleEnd\t1\t\t0")));
+
+    main.send(serverCommand(port));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("SSMTP\tOK\t1\t\t0")));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("ReRise\tSSMTP\t1\t%1").arg(port)));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("SSMTP\tSingleEnd\t1\t\t0")));
+    EXPECT_TRUE(Greets("::1", port));
+
+    main.send(QStringLiteral("Close\t0"));
+    main.send(serverCommand(port));
+    // The first's end report and the third start report, in either order.
+    const auto count = [this](const QString& start) {
+        return std::count_if(main.lines().cbegin(), main.lines().cend(),
+                             [&](const QString& line) { return line.startsWith(start); });
+    };
+    EXPECT_TRUE(EventWait::until(
+        [&] {
+            return main.lines().contains(QStringLiteral("SSMTP\tSingleEnd\t0\t\t0")) &&
+                   count(QStringLiteral("SSMTP\tOK\t")) == 3;
+        },
+        10000))
+        << main.transcript().toStdString();
+    // The new one's refusal would come before it serves.
+    EXPECT_TRUE(Greets("127.0.0.1", port));
+    EXPECT_EQ(count(QStringLiteral("ReRise\t")), 1) << main.transcript().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Held, HeldLoopbackTwin,

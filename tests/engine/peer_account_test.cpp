@@ -196,4 +196,24 @@ TEST(PeerAccount, TheHolderOfAPortIsTheAccountOfTheSocketInTheWay) {
     }
 }
 
+// What is left of the port's connections once nobody listens there (an
+// earlier run's, still open or closing) is no program holding it: the
+// kernel shows root for a connection whose owner has gone.
+TEST(PeerAccount, AConnectionOfThePortWithoutAListenerNamesNobody) {
+    sockaddr_storage at{};
+    const int listener = Listen(AF_INET, at);
+    ASSERT_GE(listener, 0);
+    const int port = ntohs(reinterpret_cast<const sockaddr_in&>(at).sin_port);
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&at), LengthOf(at)), 0);
+    const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(accepted, 0);
+    EXPECT_EQ(PeerAccount::HolderOfPort(port, AF_INET), qint64(::geteuid()));
+    ::close(listener);
+    EXPECT_EQ(PeerAccount::HolderOfPort(port, AF_INET), PeerAccount::kUnknown) << "open";
+    ::close(accepted);
+    EXPECT_EQ(PeerAccount::HolderOfPort(port, AF_INET), PeerAccount::kUnknown) << "closing";
+    ::close(client);
+}
+
 }  // namespace

@@ -245,20 +245,20 @@ TEST_F(LocalPop3, EmptyMaildrop) {
     EXPECT_EQ(out[2], ok("+OK maildrop has 0 messages(0 octets)"));
 }
 
-// A second server on the port of the first is told and waits for the port
-// until its "Close".
-TEST_F(LocalPop3, ASecondServerOnTheSamePortRisesAndWaitsUntilClosed) {
+// A second server on the port of the first: its bind fails, which the
+// main program hears ("ReRise", naming nobody) before its end report; the
+// first serves on.
+TEST_F(LocalPop3, ASecondServerOnTheSamePortIsRefusedAndEnds) {
     main.send(serverCommand(port));
     EXPECT_TRUE(main.engineSays(QStringLiteral("SPOP3\tOK\t1\t\t0")));
-    // The first server is this process's: the line names its local account
-    // and both addresses.
-    const QString addresses = kivotest::HasIpv6Loopback() ? QStringLiteral("::1、127.0.0.1") : QStringLiteral("127.0.0.1");
-    EXPECT_TRUE(main.engineSays(
-        QStringLiteral("ReRise\tSPOP3\t1\t%1\t%2\t%3").arg(port).arg(PeerAccount::Name(::geteuid()), addresses)));
-    EXPECT_TRUE(logged(QStringLiteral("bind()エラー")));
-    EXPECT_TRUE(main.engineSaysNothingMore(NetListener::kRetakeMs * 2));
-    main.send(QStringLiteral("Close\t1"));
+    EXPECT_TRUE(main.engineSays(QStringLiteral("ReRise\tSPOP3\t1\t%1").arg(port)));
     EXPECT_TRUE(main.engineSays(QStringLiteral("SPOP3\tSingleEnd\t1\t\t0")));
+    EXPECT_TRUE(logged(QStringLiteral("bind()エラー")));
+    const QStringList out = client({QStringLiteral("poplib"), QString::number(port), QStringLiteral("taro"),
+                                    QStringLiteral("secret")});
+    EXPECT_EQ(out.value(9), QStringLiteral("b'+OK POP3ZahoServer(Ver2.00) at localhost signing off'"))
+        << main.transcript().toStdString();
+    EXPECT_EQ(linesOf(UserChk), QStringList{QStringLiteral("UserChk\t1\ttaro\tsecret")});
 }
 
 TEST_F(LocalPop3, CloseEndsTheListener) {

@@ -267,9 +267,9 @@ TEST_F(KivoMailOnADisplay, AMailWhoseRowCannotBeWrittenNeverShowsInTheList) {
 // way down.
 TEST_F(KivoMailOnADisplay, LosingTheDisplayEndsTheStationAsItsOwnEndDoes) {
     kivotest::XScreen screen(display.name());
-    ASSERT_NE(StartWithTwoMails(screen), 0u) << "no mailbox window; the screen has: "
-                                             << screen.titles().join(" | ").toStdString()
-                                             << station.standardError().toStdString();
+    const xcb_window_t mailbox = StartWithTwoMails(screen);
+    ASSERT_NE(mailbox, 0u) << "no mailbox window; the screen has: " << screen.titles().join(" | ").toStdString()
+                           << station.standardError().toStdString();
     Receive();
     ASSERT_TRUE(EventWait::until([&] { return dovecot.mailCountOf("taro") == 0; }, kRunMs)) << dovecot.log().toStdString();
     ASSERT_TRUE(EventWait::until([&] { return StoredCount() == 2; }, kivotest::kRoadWaitMs));
@@ -292,6 +292,8 @@ TEST_F(KivoMailOnADisplay, LosingTheDisplayEndsTheStationAsItsOwnEndDoes) {
         << "no viewer window; the screen has: " << screen.titles().join(" | ").toStdString();
     QOR_Module::ChannelClose(SlotFace);
 
+    // The pointer crosses the mailbox window right before the display goes.
+    screen.crossPointer(mailbox);
     display.end();
     ASSERT_TRUE(station.waitForExit(kivotest::kRoadWaitMs)) << "KivoMail did not end";
     const std::string errors = station.standardError().toStdString();

@@ -393,6 +393,15 @@ bool XScreen::menuKey(xcb_window_t menu, quint32 keysym) {
     return EventWait::until([&] { return !viewable(menu) || pixels(area) != before; }, kRoadWaitMs);
 }
 
+bool XScreen::menuBarKey(xcb_window_t menu, xcb_window_t window, quint32 keysym) {
+    const QRect shown = place(window);
+    const QRect bar = QRect(shown.topLeft(), QPoint(shown.right(), place(menu).top() - 1)) & whole();
+    if (bar.isEmpty()) return false;
+    const QImage before = pixels(bar);
+    if (!key(keysym)) return false;
+    return EventWait::until([&] { return !viewable(menu) && pixels(bar) != before; }, kRoadWaitMs);
+}
+
 bool XScreen::askManager(xcb_window_t window, const char* message, quint32 first, quint32 second) {
     auto type = Owned(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(message)), message), nullptr));
     if (!type) return false;
@@ -512,6 +521,14 @@ bool XScreen::type(const QString& text) {
 void XScreen::movePointer(QPoint to) {
     fake(XCB_MOTION_NOTIFY, 0, to);
     auto sync = Owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
+void XScreen::crossPointer(xcb_window_t window) {
+    constexpr int kSteps = 8;
+    const QRect shown = place(window) & whole();
+    for (int step = 0; step <= kSteps; ++step)
+        fake(XCB_MOTION_NOTIFY, 0,
+             shown.topLeft() + QPoint(shown.width() * step / kSteps, shown.height() * step / kSteps));
 }
 
 void XScreen::click(QPoint at) {

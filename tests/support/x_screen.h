@@ -101,6 +101,12 @@ public:
     // Presses a key in the open menu and waits for its effect: the menu
     // closed (an entry was taken) or drawn anew (the highlight moved).
     bool menuKey(xcb_window_t menu, quint32 keysym);
+    // Presses a key in the menu opened from the window's menu bar that takes
+    // the bar to a neighbouring entry of no menu of its own (Left, Right)
+    // and waits until that entry is current: the menu closed and the bar
+    // (between the window's top and the menu's) drawn anew. Only then does
+    // a key pressed next reach the bar.
+    bool menuBarKey(xcb_window_t menu, xcb_window_t window, quint32 keysym);
     // Asks the window manager to give the window the focus and waits until
     // it has it (asking again while a newly mapped window takes it).
     bool activate(xcb_window_t window, int timeoutMs = kRoadWaitMs);
@@ -128,6 +134,10 @@ public:
     // The pointer moved to a point of the screen (out of the way: a pointer
     // resting over a window brings up its tool tips).
     void movePointer(QPoint to);
+    // The pointer moved across the window, corner to corner in a few steps,
+    // without waiting for the program: it has the entries and moves still
+    // to handle, each part of the window a cursor of its own to set.
+    void crossPointer(xcb_window_t window);
     // The left button clicked at a point of the screen.
     void click(QPoint at);
 

@@ -134,6 +134,8 @@ TreeFormWindow::TreeFormWindow(TreeFormHooks hooks)
     treeView_->setHeaderHidden(true);
     AllDEF::SetTableColumns(TableKinds::kMail, shown_);
     listView_ = new NodeListView(shown_, central);
+    // The main list takes the keys when a fill or a shown mail asks for them.
+    listView_->followFocusRequests();
     AllDEF::SetTableColumns(TableKinds::kUserView, subList_);
     subListView_ = new NodeListView(subList_, central);
     subListView_->setObjectName(QStringLiteral("SubListView"));
@@ -705,13 +707,14 @@ void TreeFormWindow::listFillQueue(int delayMs) {
 
 void TreeFormWindow::openListRefill() { lists_.NodeListSet(-1); }
 
-void TreeFormWindow::treeNodeClick(int node) {
+void TreeFormWindow::treeNodeClick(int node, bool byKeys) {
     if (form_.ListFilling()) {
         MainProgramCall::Beep();
         return;
     }
     form_.ListFillingSet(true);
-    if (node != lists_.OpenNodeIndex) nodeOpen(node);
+    if (node != lists_.OpenNodeIndex)
+        nodeOpen(node, byKeys ? NodeLists::FillStart::TreeKeys : NodeLists::FillStart::Other);
     form_.ListFillingSet(false);
 }
 
@@ -733,10 +736,10 @@ void TreeFormWindow::treeDeleteKey() {
     ProxyModule::WorkLockFree(TreeForm::kWorkOwner);
 }
 
-void TreeFormWindow::nodeOpen(int node) {
+void TreeFormWindow::nodeOpen(int node, NodeLists::FillStart start) {
     if (node == 0) return;
     folders_.tree().select(node);
-    lists_.NodeListSet(-1);
+    lists_.NodeListSet(-1, start);
 }
 
 OutMailCalls TreeFormWindow::outMailCalls() {

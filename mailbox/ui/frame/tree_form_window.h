@@ -80,7 +80,7 @@ public:
     // The node of a mail box in the tree (0 none).
     int boxNode(int box) const;
     // Opens a node: it is selected and its list fills the shown list.
-    void nodeOpen(int node);
+    void nodeOpen(int node, NodeLists::FillStart start = NodeLists::FillStart::Other);
     // Shows the mail of a row of the shown list (1-based), stamping it read.
     void rowShow(int row);
     ChartMenuBar* chartMenu() const { return chartMenu_; }
@@ -257,8 +257,9 @@ private:
     void treeMenuChosen(int entry);
     void findButtonSet(bool idle);
     MailFindCalls findCalls();
-    // The tree's events: a picked node, expand and collapse, the Delete key.
-    void treeNodeClick(int node);
+    // The tree's events: a picked node (byKeys: walked to by the tree's
+    // keys), expand and collapse, the Delete key.
+    void treeNodeClick(int node, bool byKeys);
     void treeExpandChange(int node, bool expanded);
     void treeDeleteKey();
 

@@ -12,7 +12,7 @@ FolderTreeView::FolderTreeView(FolderTree* tree, QWidget* parent) : NodeTreeView
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (followingTree()) return;
-        if (const int node = nodeModel()->nodeOf(current)) emit nodePicked(node);
+        if (const int node = nodeModel()->nodeOf(current)) emit nodePicked(node, keyHandling_);
     });
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (!followingTree()) emit nodeExpanded(nodeModel()->nodeOf(index));
@@ -51,6 +51,8 @@ void FolderTreeView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    keyHandling_ = true;
     NodeTreeView::keyPressEvent(event);
+    keyHandling_ = false;
 }
 

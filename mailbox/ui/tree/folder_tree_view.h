@@ -1,7 +1,8 @@
 // The folder tree of the mailbox window: the tree's nodes with the tree
 // pictures, expanded and selected state kept in step with the data. A node
-// the user picks (click or keys) is announced, for the window to fill its list;
-// so are the user's expand and collapse and the Delete key.
+// the user picks (click or keys) is announced, for the window to fill its
+// list, saying whether the tree's own keys walked to it; so are the user's
+// expand and collapse and the Delete key.
 #pragma once
 
 #include "foundation/ui/node_tree_model.h"
@@ -18,7 +19,8 @@ public:
     int dropHighlight() const { return dropHighlight_; }
 
 signals:
-    void nodePicked(int node);
+    // byKeys: a key typed in the tree moved to the node (a walk), not a click.
+    void nodePicked(int node, bool byKeys);
     // A right click (or the menu key) asks for the tree menu there.
     void menuRequested(const QPoint& globalPos);
     void nodeExpanded(int node);
@@ -32,4 +34,5 @@ protected:
 
 private:
     int dropHighlight_ = 0;
+    bool keyHandling_ = false;
 };

@@ -159,6 +159,19 @@ TEST(TableColumns, FitAllSizesShownColumnsOnlyAndShowsTheTable) {
     EXPECT_TRUE(t.hasFocusRequest());
 }
 
+// -1 shows the table and asks for the focus, which a view takes once; any
+// other value but 0 only shows it.
+TEST(TableColumns, FitAllAsksForTheFocusOnlyWhenToldTo) {
+    for (int visible : {kHidden, kShown, kShownWithFocus}) {
+        Table t;
+        fill(t, 1, {QStringLiteral("abc")});
+        ColumnWidthFitAll(t, visible);
+        EXPECT_EQ(t.isVisible(), visible != 0) << visible;
+        EXPECT_EQ(t.takeFocusRequest(), visible == -1) << visible;
+        EXPECT_FALSE(t.takeFocusRequest()) << visible;
+    }
+}
+
 TEST(TableSelect, SelectsOnlyRowsThatExist) {
     Table t;
     fill(t, 1, {QStringLiteral("a"), QStringLiteral("b")});

@@ -1,9 +1,13 @@
-// The display goes away under a program while its end, started by Qt's notice
-// of the loss, still calls the X library (a window's close does, before the
-// work is saved): that call meets the broken connection, and the X library's
-// own handler would end the process there with "XIO: fatal IO error", the
-// work unsaved. The end must run to its close and the program leave as a
-// lost display's end leaves.
+// The display goes away under a program while the X library is still being
+// asked for requests: by the program's end, started by Qt's notice of the
+// loss (a window's close calls it, before the work is saved), or by a routine
+// under way when the loss is met (a window's title set, the cursor library
+// loading the busy cursor's pictures, any run of requests). The X library's
+// own handler would end the process with "XIO: fatal IO error", the work
+// unsaved, and a routine that met the loss wrote its requests beyond the
+// library's buffer through a null pointer and crashed the program. The end
+// must run to its close and the program leave as a lost display's end
+// leaves.
 #include "foundation/ui/display_loss.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/xvfb_display.h"
@@ -17,7 +21,14 @@
 
 namespace {
 
-TEST(XlibOnALostDisplay, TheEndThatCallsTheXLibraryRunsToItsClose) {
+struct XlibCase {
+    const char* name;
+    const char* mode;  // the test program's way of meeting the loss
+};
+
+class XlibOnALostDisplay : public ::testing::TestWithParam<XlibCase> {};
+
+TEST_P(XlibOnALostDisplay, TheEndRunsToItsClose) {
     if (!kivotest::XvfbDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     kivotest::XvfbDisplay display;
     ASSERT_FALSE(display.name().isEmpty());
@@ -27,7 +38,8 @@ TEST(XlibOnALostDisplay, TheEndThatCallsTheXLibraryRunsToItsClose) {
 
     QProcess program;
     program.setProcessEnvironment(display.environment());
-    program.start(kivotest::TestProgram(QStringLiteral("display_loss_xlib")), {kept});
+    program.start(kivotest::TestProgram(QStringLiteral("display_loss_xlib")),
+                  {kept, QString::fromLatin1(GetParam().mode)});
     ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
     QByteArray said;
     const QDeadlineTimer shownBy(60000);
@@ -39,6 +51,9 @@ TEST(XlibOnALostDisplay, TheEndThatCallsTheXLibraryRunsToItsClose) {
                                         << program.readAllStandardError().toStdString();
 
     display.end();
+    // A program held until then asks the X library now.
+    program.write("gone\n");
+    program.closeWriteChannel();
     ASSERT_TRUE(program.waitForFinished(90000)) << "it does not end";
     const std::string errors = program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors;
@@ -48,5 +63,12 @@ TEST(XlibOnALostDisplay, TheEndThatCallsTheXLibraryRunsToItsClose) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the end did not run to its close:\n" << errors;
     EXPECT_EQ(file.readAll(), "kept");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, XlibOnALostDisplay,
+                         ::testing::Values(XlibCase{"AnEndThatCallsTheXLibrary", "end"},
+                                           XlibCase{"ATitleSetAsTheLossIsMet", "title"},
+                                           XlibCase{"TheBusyCursorSetAsTheLossIsMet", "cursor"},
+                                           XlibCase{"RequestsInARowAsTheLossIsMet", "requests"}),
+                         [](const ::testing::TestParamInfo<XlibCase>& info) { return info.param.name; });
 
 }  // namespace

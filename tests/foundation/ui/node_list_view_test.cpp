@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QThread>
 
@@ -201,6 +202,38 @@ TEST(NodeListViewWidget, FollowsTheTablesColumnsVisibilityAndSelection) {
     view.selectRow(0);  // a click picks one row: the table hears it
     EXPECT_TRUE(table.isSelected(1));
     EXPECT_FALSE(table.isSelected(2));
+}
+
+// A list that follows its table's asks for the focus takes each once, as
+// soon as it is shown: a later change of the table leaves the focus where
+// the family put it. A list that does not follow them leaves them unheeded.
+TEST(NodeListViewWidget, AFocusAskIsTakenOnceByAListThatFollowsThem) {
+    ShownList list(3);
+    QLineEdit other(&list.window);
+    other.show();
+    other.setFocus();
+    list.table.requestFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.window.focusWidget(), &other) << "not followed";
+    EXPECT_TRUE(list.table.hasFocusRequest());
+
+    list.view.followFocusRequests();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.window.focusWidget(), &list.view);
+    EXPECT_FALSE(list.table.hasFocusRequest());
+    other.setFocus();
+    list.table.setSelected(2, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.window.focusWidget(), &other) << "taken once";
+
+    // Asked while hidden (a fill): taken when the list shows again.
+    list.table.setVisible(false);
+    list.table.requestFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.window.focusWidget(), &other);
+    list.table.setVisible(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.window.focusWidget(), &list.view);
 }
 
 // The table's view mode is the view on screen: the report view with its

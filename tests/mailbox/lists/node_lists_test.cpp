@@ -6,6 +6,7 @@
 #include "foundation/tables/table_store.h"
 #include "maillib/companions/main_options.h"
 #include "store/tree/fixed_nodes.h"
+#include "store/tree/folder_tree.h"
 #include "store/tree/tree_nodes.h"
 
 #include <QTimer>
@@ -302,6 +303,44 @@ TEST(NodeListFill, TheAccountListHighlightsTheAccountOfItsSubList) {
     ASSERT_EQ(picked, 1);
     ASSERT_EQ(f.sub.rowCount(), 1);
     EXPECT_EQ(f.sub.cell(1, UserRow::kAcountId), f.main.cell(picked, AcountRow::kAcountId));
+}
+
+// A fill hands the keys to the main list, whatever started it, except a walk
+// by the tree's own keys: the list is shown without them, and what the fill
+// asked on the way (the account list's own ask) is taken back. A list hidden
+// when the fill began stays hidden and asks nothing.
+TEST(NodeListFill, AFillGivesTheListTheKeysUnlessTheTreesKeysWalkedThere) {
+    using Start = NodeLists::FillStart;
+    struct FocusCase {
+        const char* name;
+        FixedNodes::Position node;
+        Start start;
+        bool hiddenBefore;
+        bool asks;
+    };
+    const FocusCase cases[] = {
+        {"受信 clicked", FixedNodes::kReceive, Start::Other, false, true},
+        {"受信 walked to", FixedNodes::kReceive, Start::TreeKeys, false, false},
+        {"アカウント設定 clicked", FixedNodes::kAccountSettings, Start::Other, false, true},
+        {"アカウント設定 walked to", FixedNodes::kAccountSettings, Start::TreeKeys, false, false},
+        {"メーラー設定 clicked", FixedNodes::kMailerSettings, Start::Other, false, true},
+        {"the root clicked", FixedNodes::kRoot, Start::Other, false, true},
+        {"the root walked to", FixedNodes::kRoot, Start::TreeKeys, false, false},
+        {"the root shows even when hidden", FixedNodes::kRoot, Start::Other, true, true},
+        {"受信 hidden before", FixedNodes::kReceive, Start::Other, true, false},
+    };
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodeListsFixture f;
+        f.storeMails({{0, "受信1", "2002/05/18 10:00:00"}});
+        f.main.setVisible(!c.hiddenBefore);
+        FolderTree& tree = f.folders.tree();
+        tree.select(tree.fixedIndex(c.node));
+        f.lists->NodeListSet(-1, c.start);
+        EXPECT_EQ(f.lists->OpenNodeIndex, tree.fixedIndex(c.node));
+        EXPECT_EQ(f.main.hasFocusRequest(), c.asks);
+        EXPECT_EQ(f.main.isVisible(), !c.hiddenBefore || c.node == FixedNodes::kRoot);
+    }
 }
 
 struct ReflectCase {

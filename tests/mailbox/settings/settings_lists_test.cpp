@@ -55,7 +55,8 @@ TEST(AcountListSet, MastersChildrenNodesAndTheSubList) {
     EXPECT_TRUE(SettingsStation::column(sub, UserRow::kUserId).contains(QStringLiteral("0010")));
     // The sub list's row 1 is the user its menu acts on: highlighted alone,
     // current and in sight; so is that of the next account picked, and an
-    // account without users highlights none.
+    // account without users highlights none. Each fill of the sub list gives
+    // the keys back to the accounts; the account shown already asks nothing.
     const auto subPick = [&sub] {
         int highlighted = 0;
         for (int row = 1; row <= sub.rowCount(); ++row) highlighted += sub.isSelected(row) ? 1 : 0;
@@ -63,9 +64,13 @@ TEST(AcountListSet, MastersChildrenNodesAndTheSubList) {
                           sub.rowCount() > 0 ? sub.scrolledTo() : 0};
     };
     EXPECT_EQ(subPick(), (std::array{1, 1, 1, 1}));
+    EXPECT_TRUE(main.takeFocusRequest());
     SettingsLists::AcountUserListSet(main, 2, sub, subTag);
     EXPECT_EQ(SettingsStation::column(sub, UserRow::kUserId), QStringList{QStringLiteral("0012")});
     EXPECT_EQ(subPick(), (std::array{1, 1, 1, 1}));
+    EXPECT_TRUE(main.takeFocusRequest());
+    SettingsLists::AcountUserListSet(main, 2, sub, subTag);
+    EXPECT_FALSE(main.hasFocusRequest());
     station.table(MailBoxes::kUsers).setCell(3, UserRow::kAcountId, QStringLiteral("0002"));
     subTag.clear();
     SettingsLists::AcountUserListSet(main, 2, sub, subTag);

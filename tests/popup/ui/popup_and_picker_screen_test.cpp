@@ -94,17 +94,22 @@ TEST(PickerOverThePopUp, ThePickerTheFamilyAsksForComesInFrontOfThePopUp) {
     kivotest::KeepShot(screen.pixels(screen.whole()), QStringLiteral("picker-over-popup.png"));
 
     // The pop-up chosen: it is in front again, of the paste target too, and
-    // the picker is back among the other windows.
-    const auto popUpChosen = [&] {
-        return screen.activate(popUpWindow) && EventWait::until(
-                                                   [&] {
-                                                       return screen.stackedAbove(popUpWindow, pickerWindow) &&
-                                                              screen.stackedAbove(popUpWindow, target) &&
-                                                              !screen.keptAbove(pickerWindow);
-                                                   },
-                                                   15000);
+    // the picker is back among the other windows; which of the three fails
+    // when one does.
+    const auto popUpChosen = [&]() -> ::testing::AssertionResult {
+        if (!screen.activate(popUpWindow)) return ::testing::AssertionFailure() << "the pop-up takes no focus";
+        const auto overPicker = [&] { return screen.stackedAbove(popUpWindow, pickerWindow); };
+        const auto overTarget = [&] { return screen.stackedAbove(popUpWindow, target); };
+        const auto pickerBack = [&] { return !screen.keptAbove(pickerWindow); };
+        if (EventWait::until([&] { return overPicker() && overTarget() && pickerBack(); }, 15000))
+            return ::testing::AssertionSuccess();
+        ::testing::AssertionResult failed = ::testing::AssertionFailure() << "the pop-up chosen:";
+        if (!overPicker()) failed << " the picker stays in front of it;";
+        if (!overTarget()) failed << " the paste target stays in front of it;";
+        if (!pickerBack()) failed << " the picker stays in the always-on-top layer;";
+        return failed;
     };
-    ASSERT_TRUE(popUpChosen()) << "the pop-up stays behind the picker it no longer shows";
+    ASSERT_TRUE(popUpChosen());
 
     // The picker chosen again (the window manager's activation, as the main
     // program's request for the picker asks it): it comes in front with its
@@ -114,7 +119,7 @@ TEST(PickerOverThePopUp, ThePickerTheFamilyAsksForComesInFrontOfThePopUp) {
         [&] { return screen.stackedAbove(pickerWindow, popUpWindow) && screen.stackedAbove(target, popUpWindow); },
         15000))
         << "the picker chosen again stays behind the pop-up ";
-    ASSERT_TRUE(popUpChosen()) << "the pop-up stays behind the picker it no longer shows";
+    ASSERT_TRUE(popUpChosen()) << "(chosen a second time)";
 
     // A click on the paste target: the picker comes in front.
     const QRect targetPlace = screen.shownPlace(target);

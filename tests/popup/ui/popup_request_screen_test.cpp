@@ -221,7 +221,7 @@ TEST(PopUpOnADisplay, AQuickViewPageThatRefreshesItselfIsLoadedOnce) {
     // ﾒｰﾙ操作(&S), then the next entry of the menu bar: HTML表示.
     const xcb_window_t menu = screen.openMenu(quick, XK_s, {XK_Alt_L});
     ASSERT_NE(menu, 0u) << "the mail menu did not open";
-    ASSERT_TRUE(screen.menuKey(menu, XK_Right));
+    ASSERT_TRUE(screen.menuBarKey(menu, quick, XK_Right)) << "HTML表示 did not become current";
     ASSERT_TRUE(screen.key(XK_Return));
     ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, QStringLiteral("Command\tREQ\te1\tHTML")) == 1; },
                                  15000))
@@ -271,7 +271,7 @@ TEST(PopUpOnADisplay, AQuickViewPageTooLongForTheHtmlViewIsShownAsText) {
     const xcb_window_t menu = screen.openMenu(quick, XK_s, {XK_Alt_L});
     ASSERT_NE(menu, 0u) << "the mail menu did not open";
     const QRect menuArea = screen.place(menu).translated(-screen.place(quick).topLeft());
-    ASSERT_TRUE(screen.menuKey(menu, XK_Right));
+    ASSERT_TRUE(screen.menuBarKey(menu, quick, XK_Right)) << "HTML表示 did not become current";
     ASSERT_TRUE(screen.key(XK_Return));
     // The text takes its first line: the quick view changes beyond where the menu was.
     const QImage after = kivotest::SettledShot(name, quick, [&](const QImage& shot) {
@@ -310,10 +310,10 @@ TEST(PopUpOnADisplay, AQuickViewPageThatDrawsWithoutEndStandsStillOrIsStopped) {
         // ﾒｰﾙ操作(&S), then the next entry of the menu bar: HTML表示.
         const xcb_window_t menu = screen.openMenu(quick, XK_s, {XK_Alt_L});
         ASSERT_NE(menu, 0u) << "the mail menu did not open";
-        ASSERT_TRUE(screen.menuKey(menu, XK_Right));
+        ASSERT_TRUE(screen.menuBarKey(menu, quick, XK_Right)) << "HTML表示 did not become current";
         ASSERT_TRUE(screen.key(XK_Return));
         const QString asked = QStringLiteral("Command\tREQ\t%1\tHTML").arg(msid);
-        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, asked) == 1; }, Pages::kOutcomeWaitMs))
+        ASSERT_TRUE(EventWait::until([&] { return main.count(SlotPopUp, asked) == 1; }, kivotest::kRoadWaitMs))
             << "the quick view did not ask for the page: " << main.lines[SlotPopUp].join(" | ").toStdString();
         ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("All\tSet\t%1\tHTML").arg(msid), SlotPopUp));
 

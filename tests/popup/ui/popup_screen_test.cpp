@@ -66,7 +66,8 @@ TEST(PopUpOnADisplay, NewMailComesUpOverTheUsersWindowWithoutTakingItsFocus) {
     kivotest::XScreen screen(display.name());
     ASSERT_TRUE(screen.connected());
     xcb_window_t logo = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (logo = screen.find(QStringLiteral("typing"))) != 0; }, 10000))
+    ASSERT_TRUE(
+        EventWait::until([&] { return (logo = screen.find(QStringLiteral("typing"))) != 0; }, kivotest::kRoadWaitMs))
         << "the screen has: " << screen.titles().join(" | ").toStdString();
     ASSERT_TRUE(screen.activate(logo));
 
@@ -90,7 +91,8 @@ TEST(PopUpOnADisplay, NewMailComesUpOverTheUsersWindowWithoutTakingItsFocus) {
                 QStringLiteral("shop@example.jp"), QStringLiteral("taro@example.jp")}}));
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, popuptest::PopUpLine(list, 0), SlotPopUp));
     xcb_window_t window = 0;
-    ASSERT_TRUE(EventWait::until([&] { return (window = screen.find(QStringLiteral("受信メール表示[3件]"))) != 0; }, 20000))
+    ASSERT_TRUE(EventWait::until([&] { return (window = screen.find(QStringLiteral("受信メール表示[3件]"))) != 0; },
+                                 kivotest::kRoadWaitMs))
         << "no pop-up; the screen has: " << screen.titles().join(" | ").toStdString()
         << popUp.standardError().toStdString();
     EXPECT_NE(screen.find(QStringLiteral("受信メール表示[3件] [ﾊﾞｰｼﾞｮﾝ 4.1.0]")), 0u)
@@ -119,7 +121,7 @@ TEST(PopUpOnADisplay, NewMailComesUpOverTheUsersWindowWithoutTakingItsFocus) {
                 if (line.startsWith(QStringLiteral("Command\tREQ\t"))) request = line;
             return !request.isEmpty();
         },
-        10000))
+        kivotest::kRoadWaitMs))
         << "no request; the pop-up sent: " << main.lines[SlotPopUp].join(" | ").toStdString();
     const QString msid = request.section(u'\t', 2, 2);
     EXPECT_EQ(request, "Command\tREQ\t" + msid + "\tSetDate");
@@ -137,19 +139,28 @@ TEST(PopUpOnADisplay, NewMailComesUpOverTheUsersWindowWithoutTakingItsFocus) {
                                          {QStringLiteral("a3"), QStringLiteral("【お知らせ】年末年始の営業日")}};
     ASSERT_TRUE(titles.contains(msid)) << msid.toStdString();
     ASSERT_TRUE(EventWait::until(
-        [&] { return (quick = screen.find(u'[' + titles.value(msid) + u']')) != 0; }, 15000))
+        [&] { return (quick = screen.find(u'[' + titles.value(msid) + u']')) != 0; }, kivotest::kRoadWaitMs))
         << "no quick view; the screen has: " << screen.titles().join(" | ").toStdString();
     ASSERT_FALSE(screen.shownPlace(quick).isEmpty()) << "the quick view is not drawn";
     const QImage quickShot = kivotest::XServerShot(display.name(), quick, &why);
     kivotest::KeepShot(quickShot, QStringLiteral("popup-quick-view.png"));
     EXPECT_GE(kivotest::ShotColours(quickShot), 8) << "the quick view is not drawn";
 
-    // The user goes back to their own window: the pop-up stays above it.
+    // The user goes back to their own window: the pop-up stays above it, and
+    // above the quick view, in front only while it was in use; what was
+    // under the quick view is drawn again, and the screen there stands.
     ASSERT_TRUE(screen.activate(logo));
-    EventWait::pumpFor(800);
-    const QImage after = screen.pixels(place);
-    EXPECT_LT(PixelsApart(after, kivotest::XServerShot(display.name(), window)), place.width() * place.height() / 50)
-        << "the pop-up is still on top";
+    EXPECT_TRUE(EventWait::until(
+        [&] { return screen.stackedAbove(window, logo) && screen.stackedAbove(window, quick); }, kivotest::kRoadWaitMs))
+        << "the pop-up is not in front of the user's window and the quick view";
+    int apart = 0;
+    EXPECT_TRUE(EventWait::until(
+        [&] {
+            apart = PixelsApart(screen.pixels(place), kivotest::XServerShot(display.name(), window));
+            return apart < place.width() * place.height() / 50;
+        },
+        kivotest::kRoadWaitMs))
+        << "the pop-up is not drawn on top: " << apart << " pixels change";
 
     ASSERT_TRUE(QOR_Module::ChannelDataSet(SlotMain, QStringLiteral("Q"), SlotPopUp));
     ASSERT_TRUE(popUp.waitForExit(20000));

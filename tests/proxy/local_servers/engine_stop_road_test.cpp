@@ -112,4 +112,34 @@ TEST_F(StoppedProgramRoad, AMainProgramStoppedForAWhileKeepsItsEngine) {
     EXPECT_EQ(IndexIdsOnce(MailBoxes::kSend, 1).size(), 1);
 }
 
+// The main program stopped while its engine runs (less than the engine's
+// bound for a silent main program): the engine greets every client that
+// comes, whatever the lines it cannot hand over meanwhile, and the main
+// program's answers, once it goes on, log in only the client they were for.
+// A login asked while it stood is answered after its wait ran out; the next
+// client on the same entry of the engine's table, with a wrong password,
+// must not take that late acceptance for its own.
+TEST_F(StoppedProgramRoad, AStoppedMainProgramsClientsAreGreetedAndALateAnswerLogsNobodyIn) {
+    const QString pop3 = QString::number(pop3Port);
+    ASSERT_EQ(::kill(pid_t(main.processId()), SIGSTOP), 0);
+    QProcess& first = startClient({"login-then", pop3, "taro", "Taro-Pass"});
+    ASSERT_TRUE(EventWait::until([&] { return first.canReadLine(); }, kivotest::kRoadWaitMs));
+    // Far more lines than the channel holds while nobody reads them; a
+    // client turned away while the places of its account are still taken
+    // tries again.
+    EXPECT_EQ(client({"greetings", QString::number(smtpPort), "80"}, kivotest::kRoadWaitMs).toStdString(),
+              "greeted 80 gave-up 0");
+    EXPECT_EQ(client({"greetings", pop3, "80"}, kivotest::kRoadWaitMs).toStdString(), "greeted 80 gave-up 0");
+    // Its login got no answer within the engine's wait.
+    EXPECT_EQ(LocalRoadStation::output(first, {"login-then"}, kivotest::kRoadWaitMs).toStdString(), "sent\n-ERR");
+
+    QProcess& next = startClient({"login-then", pop3, "jiro", "wrong"});
+    ASSERT_TRUE(EventWait::until([&] { return next.canReadLine(); }, kivotest::kRoadWaitMs));
+    ASSERT_EQ(::kill(pid_t(main.processId()), SIGCONT), 0);
+    EXPECT_EQ(LocalRoadStation::output(next, {"login-then"}, kivotest::kRoadWaitMs).toStdString(), "sent\n-ERR");
+
+    QTemporaryDir out;
+    EXPECT_EQ(fetch("taro", "Taro-Pass", out), Sorted({forJiro, forTaro, forAll}));
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/proxy/kivomail_station.h"
 #include "tests/support/local_accounts.h"
 #include "tests/support/loopback_port.h"
+#include "tests/support/outside_tool.h"
 #include "tests/support/station_process.h"
 #include "tests/support/station_waits.h"
 
@@ -193,6 +194,17 @@ protected:
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(python, QStringList{"-I", "-c", QString::fromUtf8(script.readAll())} + arguments);
         return output(p, arguments, timeoutMs);
+    }
+    // A program of the test's own holding the port at the loopback address
+    // (how: "listening", or "bound" without listening) until its standard
+    // input closes.
+    static ::testing::AssertionResult hold(QProcess& holder, int port, const QString& address, const QString& how) {
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start(ToolPath(QStringLiteral("python3")),
+                     {LocalRoad::kClients, QStringLiteral("hold"), QString::number(port), address, how});
+        if (!holder.waitForReadyRead(10000) || holder.readAllStandardOutput().trimmed() != "ready")
+            return ::testing::AssertionFailure() << "the port was not held at " << address.toStdString();
+        return ::testing::AssertionSuccess();
     }
     // What a started client wrote once it ended.
     static QString output(QProcess& p, const QStringList& arguments, int timeoutMs) {

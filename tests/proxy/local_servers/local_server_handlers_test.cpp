@@ -282,6 +282,10 @@ TEST_F(LocalServerHandlersTest, ASignOffWithAnEmptyMaildropCommitsNothing) {
     EXPECT_TRUE(events.isEmpty()) << events.join('\n').toStdString();
 }
 
+// The number kept is the listener started last of those that run: a
+// client's end or a refused start leaves it, and a second listener's end
+// (refused for the port the first serves) gives the first's back, so a
+// change of the port closes the listener that serves it.
 TEST_F(LocalServerHandlersTest, ListenerReportsKeepTheListenersNumber) {
     struct Step {
         const char* report;
@@ -289,8 +293,9 @@ TEST_F(LocalServerHandlersTest, ListenerReportsKeepTheListenersNumber) {
         int kept;
     };
     const Step steps[] = {
-        {"OK", "1", 1}, {"SingleEnd", "5", 1}, {"SingleEnd", "6", 1}, {"singleend", "1", -1},
-        {"ok", "2", 2}, {"NG", "9", -1},
+        {"OK", "1", 1},        {"SingleEnd", "5", 1}, {"SingleEnd", "6", 1}, {"singleend", "1", -1},
+        {"ok", "2", 2},        {"NG", "-1", 2},       {"OK", "3", 3},        {"SingleEnd", "3", 2},
+        {"SingleEnd", "2", -1},
     };
     for (const Step& s : steps) {
         handlers.SPOP3ActiveSet(s.report, s.sockNo);
@@ -299,8 +304,18 @@ TEST_F(LocalServerHandlersTest, ListenerReportsKeepTheListenersNumber) {
         EXPECT_EQ(handlers.SmtpListenSockNo, s.kept) << s.report << " " << s.sockNo;
     }
     // Every report of the SMTP side but "OK" brings the send box up to date.
-    EXPECT_EQ(events.filter("notify 1 0").size(), 4);
-    EXPECT_EQ(events.filter("delay 2").size(), 4);
+    EXPECT_EQ(events.filter("notify 1 0").size(), 6);
+    EXPECT_EQ(events.filter("delay 2").size(), 6);
+
+    // A gone engine's listeners run no more, once its lines are handled.
+    handlers.SPOP3ActiveSet("OK", "1");
+    handlers.SSMTPActiveSet("OK", "0");
+    handlers.ListenersGone();
+    EXPECT_EQ(handlers.Pop3ListenSockNo, -1);
+    EXPECT_EQ(handlers.SmtpListenSockNo, -1);
+    handlers.SPOP3ActiveSet("OK", "4");
+    handlers.SPOP3ActiveSet("SingleEnd", "4");
+    EXPECT_EQ(handlers.Pop3ListenSockNo, -1);
 }
 
 TEST_F(LocalServerHandlersTest, APortInUseIsToldWithItsServerPortHolderAndAddresses) {

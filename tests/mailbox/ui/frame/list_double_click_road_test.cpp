@@ -66,29 +66,6 @@ protected:
 
     QString started() const { return folder.file(QStringLiteral("client/started")); }
 
-    // The middle of the one band of the selection's colour in the part of
-    // the window (a highlighted row, wherever its columns end); null when
-    // there is none or more than one.
-    QPoint HighlightIn(const QRect& part) {
-        constexpr int kTextGap = 6;
-        const QImage shot = screen->pixels(part.translated(window.topLeft()));
-        QList<QRect> bands;
-        for (int y = 0; y < shot.height(); ++y) {
-            int left = -1, right = -1, marked = 0;
-            for (int x = 0; x < shot.width(); x += 4)
-                if (Selection(shot.pixelColor(x, y))) {
-                    if (left < 0) left = x;
-                    right = x;
-                    ++marked;
-                }
-            if (marked < 4) continue;
-            if (!bands.isEmpty() && y - bands.last().bottom() <= kTextGap)
-                bands.last() = bands.last().united(QRect(left, y, right - left + 1, 1));
-            else bands << QRect(left, y, right - left + 1, 1);
-        }
-        if (bands.size() != 1) return {};
-        return window.topLeft() + part.topLeft() + bands[0].center();
-    }
     // The main list's rows (right of the tree and its highlighted node,
     // above the panes) and the sub list's (under the main list).
     QRect MainRows() const {

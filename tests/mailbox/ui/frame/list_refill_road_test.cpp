@@ -8,6 +8,7 @@
 // composer's requests name the mail they answer or pass on, the Delete key
 // and 移動 move that mail's file, and no other mail is touched.
 #include "tests/mailbox/ui/frame/mailbox_desk.h"
+#include "tests/support/composer_slot.h"
 
 #include <QFileInfo>
 
@@ -15,6 +16,7 @@
 
 namespace {
 
+using kivotest::ComposerSlot;
 using kivotest::DeskMail;
 using kivotest::kRoadWaitMs;
 

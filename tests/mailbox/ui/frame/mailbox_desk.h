@@ -234,6 +234,30 @@ protected:
         KeepShot(screen->pixels(screen->whole()), QStringLiteral("mailbox-desk.png"));
         return false;
     }
+    // The middle of the one band of the selection's colour in the part of
+    // the window (a highlighted row, wherever its columns end; on each line
+    // of the band at least `least` pixels of it, so that a picture beside a
+    // row's text is no band); null when there is none or more than one.
+    QPoint HighlightIn(const QRect& part, int least = 16) {
+        constexpr int kTextGap = 6, kStep = 4;
+        const QImage shot = screen->pixels(part.translated(window.topLeft()));
+        QList<QRect> bands;
+        for (int y = 0; y < shot.height(); ++y) {
+            int left = -1, right = -1, marked = 0;
+            for (int x = 0; x < shot.width(); x += kStep)
+                if (Selection(shot.pixelColor(x, y))) {
+                    if (left < 0) left = x;
+                    right = x;
+                    ++marked;
+                }
+            if (marked * kStep < least) continue;
+            if (!bands.isEmpty() && y - bands.last().bottom() <= kTextGap)
+                bands.last() = bands.last().united(QRect(left, y, right - left + 1, 1));
+            else bands << QRect(left, y, right - left + 1, 1);
+        }
+        if (bands.size() != 1) return {};
+        return window.topLeft() + part.topLeft() + bands[0].center();
+    }
     // The selection's colour (the style's blue, with or without the focus).
     static bool Selection(const QColor& c) { return c.blue() > 150 && c.blue() - c.red() > 80; }
     // A left click on the main list's row at that height (in the 日付

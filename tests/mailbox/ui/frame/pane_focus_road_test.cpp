@@ -203,4 +203,50 @@ TEST_F(PaneFocusRoad, KeysTypedAfterPointingAtAPaneReachIt) {
     EXPECT_TRUE(Highlighted(picked));
 }
 
+// A click on a node gives its list the keys; a walk by the tree's own keys
+// leaves them in the tree. The tree walked to アカウント設定 (its list of two
+// accounts filled on the way) walks on; アカウント設定 clicked, Down moves the
+// list's highlight from the first account to the second and the node stays
+// shown; the pointer back over the tree, the keys walk it again.
+TEST_F(PaneFocusRoad, AClickOnANodeGivesItsListTheKeysAndTheTreesKeysWalkOn) {
+    folder.put(QStringLiteral("acount.ini"),
+               kivotest::AccountRowLine({"taro", "127.0.0.1", "127.0.0.1", "example.jp", "pw", "25", "110", "N", "0000", "0001",
+                               "", "", "2", "0", "taro", "15", "", ""}) +
+                   kivotest::AccountRowLine({"hanako", "127.0.0.1", "127.0.0.1", "example.jp", "pw", "25", "110", "N", "0000",
+                                   "0002", "", "", "2", "0", "hanako", "15", "", ""}));
+    ASSERT_TRUE(StartOnTheDesk());
+    const QString accounts = QStringLiteral("アカウント設定");
+    const auto accountsShown = [&] {
+        const QString caption = kivotest::MailboxCaption(*screen);
+        return kivotest::CaptionNode(caption) == accounts && caption.endsWith(QStringLiteral(" ： 2］"));
+    };
+    PointAtTree();
+    ASSERT_TRUE(TreeStepTo(XK_Down, QStringLiteral("設定"))) << kivotest::MailboxCaption(*screen).toStdString();
+    ASSERT_TRUE(screen->key(XK_Right));
+    ASSERT_TRUE(TreeStepTo(XK_Down, accounts)) << kivotest::MailboxCaption(*screen).toStdString();
+    ASSERT_TRUE(EventWait::until(accountsShown, kRoadWaitMs)) << kivotest::MailboxCaption(*screen).toStdString();
+    // Where the node stands: the tree's one highlighted row, as wide as a
+    // node's name at least.
+    const QRect tree(window.width() / 100, window.height() / 10, window.width() / 4, window.height() * 4 / 5);
+    QPoint node;
+    ASSERT_TRUE(EventWait::until([&] { return !(node = HighlightIn(tree, 48)).isNull(); }, kRoadWaitMs))
+        << "the tree highlights no node";
+    ASSERT_TRUE(TreeStepTo(XK_Up, QStringLiteral("設定"))) << kivotest::MailboxCaption(*screen).toStdString();
+
+    screen->click(node);
+    ASSERT_TRUE(EventWait::until(accountsShown, kRoadWaitMs)) << kivotest::MailboxCaption(*screen).toStdString();
+    int first = -1;
+    ASSERT_TRUE(EventWait::until([&] { return (first = HighlightedRow()) > 0; }, kRoadWaitMs))
+        << "the list highlights no account";
+    kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("node-clicked.png"));
+    ASSERT_TRUE(screen->key(XK_Down));
+    EXPECT_TRUE(EventWait::until([&] { return HighlightedRow() > first + 5; }, kRoadWaitMs))
+        << "Down did not reach the list; " << kivotest::MailboxCaption(*screen).toStdString();
+    EXPECT_TRUE(accountsShown()) << kivotest::MailboxCaption(*screen).toStdString();
+    kivotest::KeepShot(screen->pixels(screen->whole()), QStringLiteral("node-clicked-down.png"));
+
+    PointAtTree();
+    EXPECT_TRUE(TreeStepTo(XK_Up, QStringLiteral("設定"))) << kivotest::MailboxCaption(*screen).toStdString();
+}
+
 }  // namespace
