@@ -251,14 +251,16 @@ bool BodyEditor::SpareReady() { return Spare().page && Spare().page->mirror->pag
 bool BodyEditor::SpareKept() { return Spare().page != nullptr; }
 
 // The document the page holds is the one the rules were applied to: they
-// are taken off again before it goes anywhere (a mail, a memo, a template,
-// the source view).
+// (the policy with them) are taken off again before it goes anywhere (a
+// mail, a memo, a template, the source view).
 QString BodyEditor::documentHtml() const { return HtmlPageRules::TakenOff(html_); }
 
 void BodyEditor::setDocument(const QString& given, const QString& baseFolder) {
     // Whatever the document came from (a forwarded mail, a file, the source
-    // view), none of its frames can refresh itself, and it stands still once
-    // drawn.
+    // view), none of its frames can refresh itself, it stands still once
+    // drawn, and it states the views' policy (no sheet from a data: address;
+    // the editor's own script runs in its own world, which the policy leaves
+    // alone).
     const QString html = HtmlPageRules::AppliedForEditing(given);
     folder_ = baseFolder;
     static_cast<LocalOnly*>(interceptor_)->folder = baseFolder;

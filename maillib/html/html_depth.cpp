@@ -1,6 +1,7 @@
 #include "maillib/html/html_depth.h"
 
 #include "maillib/html/html_markup.h"
+#include "maillib/html/html_tag_text.h"
 
 #include <QStringView>
 
@@ -33,6 +34,8 @@ bool IsOneOf(const QString& name, const std::array<QStringView, N>& names) {
 bool IsForeign(const QString& name) { return name == u"svg" || name == u"math"; }
 
 }  // namespace
+
+bool RawTextNameAt(QStringView page, qsizetype name) { return HtmlTagText::NameAt(page, name, kRawText); }
 
 QString Flattened(const QString& page) {
     const QStringView view(page);

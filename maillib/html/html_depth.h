@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace HtmlDepth {
 
@@ -16,6 +17,10 @@ inline constexpr int kMostDepth = 256;
 // What the name of a raw-text element (style, title, textarea ...) gets
 // past an svg or math element: "<style" becomes "<x-style".
 inline constexpr char kRenamedPrefix[] = "x-";
+
+// Whether the name of a raw-text element (any case) starts at `name` and
+// ends there: what Flattened renames, for the rewrites that must find it.
+bool RawTextNameAt(QStringView page, qsizetype name);
 
 // The page with every start tag that opens an element deeper than kMostDepth
 // left out, and the end tag that closes such an element too. Nesting is

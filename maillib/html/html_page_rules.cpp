@@ -1,5 +1,6 @@
 #include "maillib/html/html_page_rules.h"
 
+#include "maillib/html/html_depth.h"
 #include "maillib/html/html_frames.h"
 #include "maillib/html/html_still.h"
 #include "maillib/html/html_tag_text.h"
@@ -8,6 +9,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 
 namespace HtmlPageRules {
 
@@ -75,29 +77,35 @@ void Mark(QList<Edit>& edits, Way way, qsizetype at) {
         edits.append({at, MarkText().size(), {}});
 }
 
-// Whether a moving element's name starts at `name` in text the browser
-// writes escaped, where "&gt;" may end it.
-bool EscapedMovingNameAt(QStringView text, qsizetype name) {
+// Whether a name `found` reads starts at `name`; in text the browser writes
+// escaped "&gt;" may end it.
+bool NameAt(QStringView text, qsizetype name, bool escaped, bool (*found)(QStringView, qsizetype)) {
     constexpr qsizetype kLongestName = 16;
-    if (HtmlStill::MovingNameAt(text, name)) return true;
+    if (found(text, name)) return true;
+    if (!escaped || name >= text.size()) return false;
     const qsizetype amp = text.sliced(name, qMin(kLongestName + 1, text.size() - name)).indexOf(u'&');
-    return amp > 0 && HtmlStill::MovingNameAt(text.first(name + amp), name);
+    return amp > 0 && found(text.first(name + amp), name);
 }
 
-// The elements that move by themselves (HtmlStill), named in a tag or in
-// text the browser writes escaped ("&lt;marquee&gt;"): renamed by the rules
-// with one mark before the name.
-void MovingNames(QStringView text, Way way, QList<Edit>& edits) {
+// The names the rules rename with one mark before them, in a tag or in text
+// the browser writes escaped ("&lt;marquee&gt;"): the elements that move by
+// themselves (HtmlStill; after a namespace prefix too, "<svg:animate"), and
+// the raw-text elements past an svg or math element (HtmlDepth: "<style").
+void RenamedNames(QStringView text, Way way, QList<Edit>& edits) {
     static const QString escapedLessThan = QStringLiteral("&lt;");
+    const qsizetype markSize = MarkText().size();
     for (qsizetype at = 0; at < text.size(); ++at) {
         const bool tag = text[at] == u'<';
         if (!tag && !(text[at] == u'&' && HoldsAnyCase(text, at, escapedLessThan))) continue;
         qsizetype name = at + (tag ? 1 : escapedLessThan.size());
         if (name < text.size() && text[name] == u'/') ++name;
-        const qsizetype marks = MarksAt(text, name);
-        if (marks == 0) continue;
-        const qsizetype bare = name + marks * MarkText().size();
-        if (tag ? HtmlStill::MovingNameAt(text, bare) : EscapedMovingNameAt(text, bare)) Mark(edits, way, name);
+        if (const qsizetype marks = MarksAt(text, name);
+            marks > 0 && NameAt(text, name + marks * markSize, !tag, HtmlDepth::RawTextNameAt))
+            Mark(edits, way, name);
+        const qsizetype moving = HtmlStill::AfterNamespacePrefix(text, name);
+        if (const qsizetype marks = MarksAt(text, moving);
+            marks > 0 && NameAt(text, moving + marks * markSize, !tag, HtmlStill::MovingNameAt))
+            Mark(edits, way, moving);
     }
 }
 
@@ -126,9 +134,12 @@ const StillStyle& Style() {
 }
 
 // A copy of the style in the page gets an empty comment after its opening
-// tag; the rules put the style itself first in the page, bare, and taking
-// off removes the first bare one.
+// tag; the rules put the style itself first in the page, bare, with the
+// page's policy after it, and taking off removes the first bare one with
+// the policy that follows it (a copy of the policy in the page follows no
+// bare style).
 void StyleBlocks(QStringView text, Way way, QList<Edit>& edits) {
+    static const QString policy = QString::fromLatin1(kPagePolicy);
     static const QString comment = QStringLiteral("/**/");
     const StillStyle& style = Style();
     bool ownRemoved = false;
@@ -142,7 +153,9 @@ void StyleBlocks(QStringView text, Way way, QList<Edit>& edits) {
         else if (comments > 0)
             edits.append({after, comment.size(), {}});
         else if (!std::exchange(ownRemoved, true))
-            edits.append({at, style.open.size() + style.rest.size(), {}});
+            edits.append({at, style.open.size() + style.rest.size() +
+                                  (Holds(text, after + style.rest.size(), policy) ? policy.size() : 0),
+                          {}});
     }
 }
 
@@ -172,11 +185,16 @@ const FrameSandbox& Sandbox() {
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
-constexpr QStringView kFrameTag = u"<iframe";
-
-bool FrameTagAt(QStringView text, qsizetype at) {
-    return HoldsAnyCase(text, at, kFrameTag) &&
-           (at + kFrameTag.size() >= text.size() || HtmlTagText::EndsName(text[at + kFrameTag.size()].unicode()));
+// Where a frame tag's name ends when one starts at `name` (after its "<",
+// or the "&lt;" of one the browser writes escaped), else -1: "iframe" in any
+// case, or, for taking off, one renamed past an svg or math element
+// ("x-iframe", HtmlDepth), which the rules sandboxed before they renamed it.
+qsizetype FrameNameEnd(QStringView text, qsizetype name, Way way) {
+    static constexpr std::array<QStringView, 1> kFrame{u"iframe"};
+    const qsizetype marks = MarksAt(text, name);
+    if (marks > (way == Way::TakeOff ? 1 : 0)) return -1;
+    const qsizetype bare = name + marks * MarkText().size();
+    return HtmlTagText::NameAt(text, bare, kFrame) ? bare + kFrame[0].size() : -1;
 }
 
 // The attributes of a frame's tag from `at`, read as the HTML tokenizer
@@ -188,7 +206,7 @@ void FrameAttributes(QStringView text, qsizetype at, Way way, QList<Edit>& edits
     qsizetype i = at;
     while (i < text.size()) {
         while (i < text.size() && (IsBlank(text[i]) || text[i] == u'/')) ++i;
-        if (i >= text.size() || text[i] == u'>' || FrameTagAt(text, i)) return;
+        if (i >= text.size() || text[i] == u'>' || (text[i] == u'<' && FrameNameEnd(text, i + 1, way) >= 0)) return;
         const qsizetype name = i;
         ++i;  // a name may start with "="
         while (i < text.size() && !IsBlank(text[i]) && text[i] != u'/' && text[i] != u'>' && text[i] != u'=') ++i;
@@ -214,11 +232,12 @@ void FrameAttributes(QStringView text, qsizetype at, Way way, QList<Edit>& edits
 // A frame tag the browser writes escaped ("&lt;iframe") is a text: only a
 // sandbox standing as the rules write it is looked at there.
 void Frames(QStringView text, Way way, QList<Edit>& edits) {
-    static const QString escapedTag = QStringLiteral("&lt;iframe");
+    static const QString escapedLessThan = QStringLiteral("&lt;");
     const FrameSandbox& sandbox = Sandbox();
     for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] == u'<' && FrameTagAt(text, at)) {
-            qsizetype attributes = at + kFrameTag.size();
+        if (text[at] == u'<') {
+            qsizetype attributes = FrameNameEnd(text, at + 1, way);
+            if (attributes < 0) continue;
             if (way == Way::TakeOff) {
                 for (const QString& own : {sandbox.written, sandbox.browsers}) {
                     const qsizetype end = attributes + own.size();
@@ -231,9 +250,9 @@ void Frames(QStringView text, Way way, QList<Edit>& edits) {
                 }
             }
             FrameAttributes(text, attributes, way, edits);
-        } else if (text[at] == u'&' && HoldsAnyCase(text, at, escapedTag)) {
-            const qsizetype blank = at + escapedTag.size();
-            if (!Holds(text, blank, u" ")) continue;
+        } else if (text[at] == u'&' && HoldsAnyCase(text, at, escapedLessThan)) {
+            const qsizetype blank = FrameNameEnd(text, at + escapedLessThan.size(), way);
+            if (blank < 0 || !Holds(text, blank, u" ")) continue;
             const qsizetype marks = MarksAt(text, blank + 1);
             if (!Holds(text, blank + 1 + marks * MarkText().size(), sandbox.name + sandbox.rest)) continue;
             if (way == Way::Escape || marks > 0)
@@ -246,7 +265,7 @@ void Frames(QStringView text, Way way, QList<Edit>& edits) {
 
 QString Rewritten(const QString& text, Way way) {
     QList<Edit> edits;
-    MovingNames(text, way, edits);
+    RenamedNames(text, way, edits);
     Keyframes(text, way, edits);
     StyleBlocks(text, way, edits);
     Frames(text, way, edits);
@@ -255,7 +274,22 @@ QString Rewritten(const QString& text, Way way) {
 
 }  // namespace
 
-QString Applied(const QString& page) { return HtmlStill::Stilled(HtmlFrames::Sandboxed(page)); }
+QString Applied(const QString& page) {
+    static const QString style = QString::fromLatin1(HtmlStill::kStillStyle);
+    static const QString first = style + QString::fromLatin1(kPagePolicy);
+    const QString sandboxed = HtmlFrames::Sandboxed(page);
+    // A page given so already keeps its one policy; any other gets it after
+    // the style, whatever of the page follows.
+    const bool given = Holds(sandboxed, HtmlStill::StylePlace(sandboxed), first);
+    QString stilled = HtmlStill::Stilled(sandboxed);
+    if (given) return stilled;
+    // The style stands at its place, but in a page that is one comment left
+    // open, where it stands within it.
+    qsizetype at = HtmlStill::StylePlace(stilled);
+    if (!Holds(stilled, at, style)) at = stilled.indexOf(style);
+    stilled.insert(at < 0 ? 0 : at + style.size(), QLatin1StringView(kPagePolicy));
+    return stilled;
+}
 
 QString AppliedForEditing(const QString& page) { return Applied(Rewritten(page, Way::Escape)); }
 

@@ -13,8 +13,17 @@
 
 namespace HtmlPageRules {
 
+// The policy every page a browser is given states, just after the
+// station's style: no script and no plug-in object, in the page and in
+// every frame it writes, whatever the page adds; style sheets only its own
+// and local files (which the views and the composer's editor give
+// stilled), none from a data: address, which reaches no request filter.
+inline constexpr char kPagePolicy[] =
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'; "
+    "style-src 'unsafe-inline' file:\">";
+
 // The page as a browser draws it: frames sandboxed (HtmlFrames), standing
-// still with its nesting bounded (HtmlStill).
+// still with its nesting bounded (HtmlStill), and its policy stated.
 QString Applied(const QString& page);
 
 // The same for a browser that hands the document back: TakenOff of it, or

@@ -31,40 +31,29 @@ int HexValue(char16_t c) {
     return c >= u'a' && c <= u'f' ? c - u'a' + 10 : -1;
 }
 
-// Whether a tag's name ends at `at`: what ends a name, or the page's end.
-bool EndsTagName(QStringView page, qsizetype at) {
-    return at >= page.size() || HtmlTagText::EndsName(page[at].unicode());
-}
-
 // The place after a tag's "<" or "</" where kStillPrefix goes when the tag
 // is one of a moving element, else -1.
 qsizetype MovingTagName(QStringView page, qsizetype lessThan) {
     qsizetype name = lessThan + 1;
     if (name < page.size() && page[name] == u'/') ++name;
-    // A namespace prefix before the name (XML reads it; in HTML it is part
-    // of an unknown name, renamed to no harm).
-    for (qsizetype i = name; i < page.size() && i < name + 64; ++i) {
-        const char16_t c = page[i].unicode();
-        if (c == u':') {
-            name = i + 1;
-            break;
-        }
-        if (HtmlTagText::EndsName(c) || c == u'<') break;
-    }
+    name = AfterNamespacePrefix(page, name);
     return MovingNameAt(page, name) ? name : -1;
 }
 
 }  // namespace
 
-bool MovingNameAt(QStringView page, qsizetype name) {
-    for (const QStringView element : kMovingElements) {
-        if (name + element.size() > page.size()) continue;
-        bool same = true;
-        for (qsizetype i = 0; same && i < element.size(); ++i) same = AsciiLower(page[name + i].unicode()) == element[i];
-        if (same && EndsTagName(page, name + element.size())) return true;
+qsizetype AfterNamespacePrefix(QStringView page, qsizetype name) {
+    // XML reads the prefix; in HTML it is part of an unknown name, renamed
+    // to no harm.
+    for (qsizetype i = name; i < page.size() && i < name + 64; ++i) {
+        const char16_t c = page[i].unicode();
+        if (c == u':') return i + 1;
+        if (HtmlTagText::EndsName(c) || c == u'<') break;
     }
-    return false;
+    return name;
 }
+
+bool MovingNameAt(QStringView page, qsizetype name) { return HtmlTagText::NameAt(page, name, kMovingElements); }
 
 QString AtRuleName(QStringView page, qsizetype at) {
     QString name;
@@ -110,8 +99,8 @@ bool StartsKeyframes(QStringView page, qsizetype at) {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == 0xfeff; }
 
-// Where the station's style goes: after the blanks, comments and doctype
-// that open the page.
+}  // namespace
+
 qsizetype StylePlace(QStringView page) {
     qsizetype at = 0;
     for (;;) {
@@ -125,6 +114,8 @@ qsizetype StylePlace(QStringView page) {
         at = token.end;
     }
 }
+
+namespace {
 
 // The places where kStillPrefix goes: in the names of the elements that move
 // by themselves (after a namespace prefix too: "<svg:animate"), and of every

@@ -53,9 +53,14 @@ QString StilledSvg(const QString& svg);
 
 // What Stilled reads, for the rewrites that must find the same places:
 // whether the name of a moving element (any case) starts at `name` and ends
-// there, and the name of the CSS at-rule whose "@" is at `at` (escapes read,
-// ASCII letters in lower case).
+// there; where a tag's name starts that follows a namespace prefix ("svg:"
+// of "<svg:animate"), or `name` itself; the name of the CSS at-rule whose
+// "@" is at `at` (escapes read, ASCII letters in lower case); and where the
+// station's style goes in a page (after the blanks, comments and doctype
+// that open it).
 bool MovingNameAt(QStringView page, qsizetype name);
+qsizetype AfterNamespacePrefix(QStringView page, qsizetype name);
 QString AtRuleName(QStringView page, qsizetype at);
+qsizetype StylePlace(QStringView page);
 
 }  // namespace HtmlStill

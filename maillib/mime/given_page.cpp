@@ -13,23 +13,8 @@
 
 #include <QByteArray>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace MailEasyOutModule {
-
-namespace {
-
-// Where the policy goes: first in the page, after a doctype that opens it (a
-// tag before the doctype would put the page in quirks mode). Either way the
-// browser puts it first in the head.
-qsizetype PolicyPlace(const QString& page) {
-    static const QRegularExpression doctype(QStringLiteral("^[\t\n\f\r ]*<!doctype\\b[^>]*>"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = doctype.match(page);
-    return m.hasMatch() ? m.capturedEnd() : 0;
-}
-
-}  // namespace
 
 bool GivenPage::tooLong() const { return bytes > kMostShownPageBytes; }
 
@@ -44,8 +29,7 @@ GivenPage PageGiven(const QString& pageFile) {
     QByteArray bytes;
     if (BaseModule::MyFileRead(pageFile, bytes) != kTrue) return given;
     const QString page = Cp932::decode(bytes);
-    QString shown = HtmlPageRules::Applied(page);
-    shown.insert(PolicyPlace(shown), QLatin1StringView(kPagePolicy));
+    const QString shown = HtmlPageRules::Applied(page);
     // Counted as the page file counts it: the rules add and leave out tags.
     given.bytes = Cp932::encodedSize(shown);
     if (given.tooLong()) return given;

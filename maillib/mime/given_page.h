@@ -1,11 +1,11 @@
 // The page an HTML view gives the browser: the page file as the station
 // wrote it (the mail's page, decoded), read once, the station's rules for
-// showing it applied (frames sandboxed, standing still, nesting bounded) and
-// its policy first, written beside it in UTF-8 behind a byte order mark. The
-// mark outranks every charset the page's markup names, so the browser reads
-// the very text the rules were applied to and no byte of the page can re-form
-// a tag; a frame that holds the page itself reads the same file. The rules
-// live only here: the page file stays the mail's page.
+// showing it applied (frames sandboxed, standing still, nesting bounded, its
+// policy stated: HtmlPageRules), written beside it in UTF-8 behind a byte
+// order mark. The mark outranks every charset the page's markup names, so
+// the browser reads the very text the rules were applied to and no byte of
+// the page can re-form a tag; a frame that holds the page itself reads the
+// same file. The rules live only here: the page file stays the mail's page.
 #pragma once
 
 #include <QString>
@@ -21,14 +21,6 @@ struct GivenPage {
     // shown as text.
     bool tooLong() const;
 };
-
-// The policy every given page states first: no script and no plug-in
-// object, in the page and in every frame it writes, whatever the page adds;
-// style sheets only its own and local files (which the view gives stilled),
-// none from a data: address, which reaches no request filter.
-inline constexpr char kPagePolicy[] =
-    "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'; "
-    "style-src 'unsafe-inline' file:\">";
 
 // The file the page file is given to the browser as.
 QString GivenPageFile(const QString& pageFile);

@@ -3,9 +3,10 @@
 // animation, an SVG noise its SMIL animation changes, 3,000 marquees, 5,000
 // blurred shadows, 100,000 boxes within one another (behind comments the
 // browser ends early too), boxes turned past the station's style (an SVG
-// style's escaped keyframes and inline !important rules) or by a sheet from
-// a data: address, and animated pictures of every kind. A page shown by the station stands still or is stopped
-// and shown as text.
+// style's escaped keyframes and inline !important rules) or by keyframes in
+// a sheet from a data: address or a part of the mail, and animated pictures
+// of every kind, as data: addresses and as parts. A page shown by the
+// station stands still or is stopped and shown as text.
 #pragma once
 
 #include "maillib/mime/page_stopped.h"
@@ -53,36 +54,39 @@ inline QString BlurredShadows() {
 
 inline QString NestedBoxes() { return Page(QString(), QStringLiteral("<div>").repeated(100000) + QStringLiteral("奥")); }
 
-// The box turns whatever the station's style says: its keyframes are
+// The boxes turn whatever the station's style says: their keyframes are
 // written with a character reference inside an SVG style (read as text
-// there), its animation is an inline rule marked !important.
+// there), their animation is an inline rule marked !important. Standing
+// still they are cheap to draw (no filter), so a busy machine's first
+// drawing stays well within the watch's allowance; turning, 300 large boxes
+// keep a core busy.
 inline QString TurningPastTheStyle() {
     return Page(QString(),
                 QStringLiteral("<svg width=\"900\" height=\"700\"><style>&#64;keyframes t{to{transform:rotate(360deg)}}"
                                "</style>") +
                     QStringLiteral("<rect x=\"300\" y=\"200\" width=\"300\" height=\"300\" fill=\"#c03\" "
                                    "style=\"transform-origin:450px 350px;"
-                                   "animation:t 0.3s linear infinite !important;filter:blur(3px)\"/>")
+                                   "animation:t 0.3s linear infinite !important\"/>")
                         .repeated(300) +
                     QStringLiteral("</svg>"));
 }
 
-// A picture given as a data: address, drawn large.
-inline QString PictureAt(const char* type, const QByteArray& bytes) {
-    return QStringLiteral("<img width=\"900\" height=\"600\" src=\"data:%1;base64,%2\">")
-        .arg(QLatin1String(type), QString::fromLatin1(bytes.toBase64()));
+// A picture from the address, drawn large.
+inline QString PictureAt(const QString& address) {
+    return QStringLiteral("<img width=\"900\" height=\"600\" src=\"%1\">").arg(address);
 }
 
-// The turning boxes with their keyframes in a sheet the page links by a
-// data: address, or imports from one.
+// Boxes turned by keyframes in a sheet the page links or imports (by a
+// data: address, or a part of the mail); their animation an inline rule
+// marked !important, which outranks the station's style: only the sheet's
+// keyframes, refused or renamed, keep them still.
 inline QString BoxesTurnedBy(const QString& head) {
-    return Page(head + QStringLiteral("<style>div{display:inline-block;width:12px;height:12px;background:#c03;"
-                                      "animation:turn 1s linear infinite}</style>"),
-                QStringLiteral("<div></div>").repeated(3000));
+    return Page(head + QStringLiteral("<style>div{display:inline-block;width:12px;height:12px;background:#c03}</style>"),
+                QStringLiteral("<div style=\"animation:turn 1s linear infinite !important\"></div>").repeated(300));
 }
-inline QString TurningSheet() {
-    return QString::fromLatin1(
-        QByteArray("@keyframes turn{from{transform:rotate(0deg)}to{transform:rotate(360deg)}}").toBase64());
+inline QByteArray TurningSheet() { return "@keyframes turn{from{transform:rotate(0deg)}to{transform:rotate(360deg)}}"; }
+inline QString DataAddress(const char* type, const QByteArray& bytes) {
+    return QStringLiteral("data:%1;base64,%2").arg(QLatin1String(type), QString::fromLatin1(bytes.toBase64()));
 }
 
 // 100,000 boxes within one another behind a whole comment the way the
@@ -113,19 +117,51 @@ inline bool StandsStill(PageNavigations& page) {
 // and its mail shown as text.
 enum class Outcome { Still, Stopped };
 
+// A part of the mail the page names by its Content-ID ("cid:" + id).
+struct Part {
+    QByteArray id;
+    QByteArray type;
+    QByteArray name;
+    QByteArray bytes;
+};
+
 struct Case {
     const char* name;
     QString page;
     Outcome outcome;
-    // What the composer's editor makes of it, where it differs: the editor's
-    // document states no policy of its own (it would be sent with it), so a
-    // sheet from a data: address runs there until its page is stopped.
-    Outcome inEditor = outcome;
+    std::vector<Part> parts = {};
 };
+
+// The mail's content from its Content-Type on: the page, after the text in
+// a multipart/alternative where there is one, and with the parts in a
+// multipart/related where the page names some; bodies in base64 lines.
+inline QByteArray MailContent(const Case& c, const QByteArray& text = {}) {
+    const auto base64 = [](const QByteArray& bytes) {
+        QByteArray lines;
+        const QByteArray all = bytes.toBase64();
+        for (qsizetype at = 0; at < all.size(); at += 76) lines += all.mid(at, 76) + "\r\n";
+        return lines;
+    };
+    const QByteArray html =
+        "Content-Type: text/html; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64(c.page.toUtf8());
+    QByteArray body = html;
+    if (!text.isEmpty())
+        body = "Content-Type: multipart/alternative; boundary=\"alt\"\r\n\r\n--alt\r\n"
+               "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+               base64(text) + "--alt\r\n" + html + "--alt--\r\n";
+    if (c.parts.empty()) return body;
+    QByteArray related = "Content-Type: multipart/related; boundary=\"rel\"\r\n\r\n--rel\r\n" + body;
+    for (const Part& part : c.parts)
+        related += "--rel\r\nContent-Type: " + part.type + "; name=\"" + part.name +
+                   "\"\r\nContent-Transfer-Encoding: base64\r\nContent-ID: <" + part.id + ">\r\n\r\n" +
+                   base64(part.bytes);
+    return related + "--rel--\r\n";
+}
 
 inline std::vector<Case> Cases() {
     namespace Moving = MovingPictures;
-    const QString sheet = TurningSheet();
+    const QString sheet = DataAddress("text/css", TurningSheet());
+    const Part sheetPart{"turn@kivo", "text/css", "turn.css", TurningSheet()};
     return {
         {"3,000 boxes turning", TurningBoxes(), Outcome::Still},
         {"an SVG noise changing", ChangingNoise(), Outcome::Still},
@@ -136,20 +172,31 @@ inline std::vector<Case> Cases() {
         // Its keyframes are in an SVG style, written with a character
         // reference; its animation an inline rule marked !important.
         {"boxes turning past the station's style", TurningPastTheStyle(), Outcome::Still},
-        {"an animated GIF", Page(QString(), PictureAt("image/gif", Moving::Gif())), Outcome::Still},
-        {"an animated PNG", Page(QString(), PictureAt("image/png", Moving::Apng())), Outcome::Still},
-        {"an animated WebP", Page(QString(), PictureAt("image/webp", Moving::Webp())), Outcome::Still},
+        {"an animated GIF", Page(QString(), PictureAt(DataAddress("image/gif", Moving::Gif()))), Outcome::Still},
+        {"an animated PNG", Page(QString(), PictureAt(DataAddress("image/png", Moving::Apng()))), Outcome::Still},
+        {"an animated WebP", Page(QString(), PictureAt(DataAddress("image/webp", Moving::Webp()))), Outcome::Still},
         // An SVG picture from a data: address turns: its page is stopped.
-        {"an animated SVG picture", Page(QString(), PictureAt("image/svg+xml", Moving::Svg())), Outcome::Stopped},
+        {"an animated SVG picture", Page(QString(), PictureAt(DataAddress("image/svg+xml", Moving::Svg()))),
+         Outcome::Stopped},
+        {"an animated GIF as a part", Page(QString(), PictureAt(QStringLiteral("cid:moving@kivo"))), Outcome::Still,
+         {{"moving@kivo", "image/gif", "moving.gif", Moving::Gif()}}},
+        // Given as a stilled copy.
+        {"an animated SVG picture as a part", Page(QString(), PictureAt(QStringLiteral("cid:moving@kivo"))),
+         Outcome::Still, {{"moving@kivo", "image/svg+xml", "moving.svg", Moving::Svg()}}},
         {"100,000 boxes behind '<!-->'", NestedBehind(QStringLiteral("<!-->")), Outcome::Still},
         {"100,000 boxes behind '<!--->'", NestedBehind(QStringLiteral("<!--->")), Outcome::Still},
         {"100,000 boxes behind '--!>'", NestedBehind(QStringLiteral("<!-- a --!>")), Outcome::Still},
+        // Refused by the page's policy.
         {"boxes turned by a linked sheet",
-         BoxesTurnedBy(QStringLiteral("<link rel=\"stylesheet\" href=\"data:text/css;base64,%1\">").arg(sheet)),
-         Outcome::Still, Outcome::Stopped},
+         BoxesTurnedBy(QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">").arg(sheet)), Outcome::Still},
         {"boxes turned by an imported sheet",
-         BoxesTurnedBy(QStringLiteral("<style>@import url(data:text/css;base64,%1);</style>").arg(sheet)),
-         Outcome::Still, Outcome::Stopped},
+         BoxesTurnedBy(QStringLiteral("<style>@import url(%1);</style>").arg(sheet)), Outcome::Still},
+        // Given as stilled copies.
+        {"boxes turned by a sheet linked as a part",
+         BoxesTurnedBy(QStringLiteral("<link rel=\"stylesheet\" href=\"cid:turn@kivo\">")), Outcome::Still,
+         {sheetPart}},
+        {"boxes turned by a sheet imported from a part",
+         BoxesTurnedBy(QStringLiteral("<style>@import url(cid:turn@kivo);</style>")), Outcome::Still, {sheetPart}},
     };
 }
 

@@ -279,13 +279,16 @@ TEST_F(ComposerDeskEdits, AForwardedPageThatDrawsWithoutEndStandsStillOrBecomesT
         const Pages::Case& c = cases[number];
         SCOPED_TRACE(c.name);
         const QString name = QStringLiteral("drawing%1").arg(number);
-        put(QStringLiteral("受信/") + name, ReceivedMail("Drawn page", "Roses are red.\r\n", c.page.toUtf8()));
+        put(QStringLiteral("受信/") + name,
+            "From: Hanako <hanako@example.org>\r\nTo: taro@example.jp\r\nSubject: Drawn page\r\n"
+            "Date: Sat, 01 Mar 2025 10:00:00 +0900\r\nMessage-ID: <m1@example.org>\r\nMIME-Version: 1.0\r\n" +
+                Pages::MailContent(c, "Roses are red.\r\n"));
         kivotest::PageNavigations navigations;
         ASSERT_TRUE(startComposer() && request(StoredMailRequest(name, 2)));
         const xcb_window_t window = waitWindow(QStringLiteral("Drawn page"));
         ASSERT_NE(window, 0u) << "the screen has: " << screen().titles().join(" | ").toStdString();
         ASSERT_TRUE(navigations.attach([](const QString&) { return true; }, 60000)) << navigations.error().toStdString();
-        if (c.inEditor == Pages::Outcome::Still) {
+        if (c.outcome == Pages::Outcome::Still) {
             EXPECT_TRUE(Pages::StandsStillAndRests(navigations, composer_.processId()));
         } else {
             ASSERT_TRUE(navigations.waitForEnd(Pages::kOutcomeWaitMs)) << "the page was not stopped";

@@ -399,7 +399,7 @@ const QString kShopPage =
                    "<svg width=\"20\" height=\"20\"><rect width=\"20\" height=\"20\"><animate attributeName=\"width\" "
                    "values=\"5;20\" dur=\"1s\" repeatCount=\"indefinite\"/></rect></svg>\n"
                    "<iframe width=\"60\" height=\"24\" srcdoc=\"&lt;meta http-equiv=refresh content=0&gt;枠\"></iframe>"
-                   "</div>\n") +
+                   "<style>.n{margin-left:1px}</style></div>\n") +
     kShopBoxes + QStringLiteral("</body></html>");
 
 QByteArray ShopPageMail(const QByteArray& from, const QByteArray& to, const QByteArray& subject) {
@@ -413,14 +413,15 @@ QByteArray ShopPageMail(const QByteArray& from, const QByteArray& to, const QByt
 
 // The family's desktop as above: what the family sends carries no rule the
 // station puts on a page to show it. A mail whose page holds a marquee,
-// keyframes, an SVG animation, a frame that refreshes itself and nesting 200
-// deep comes from the provider and is opened in the viewer (its page file,
-// which Shift + HTML shows, is the page as the mail holds it) and forwarded;
-// a memo holding the same page, filed with its row as the station keeps it,
-// is re-edited; a new HTML mail is written. At the provider each mail's HTML
-// holds its own markup and the original's (marquee, keyframes and frame as
-// they were, all 200 boxes) and none of the station's style, renamed
-// elements or sandbox.
+// keyframes, an SVG animation, then a frame that refreshes itself and a
+// style (renamed past the SVG) and nesting 200 deep comes from the provider
+// and is opened in the viewer (its page file, which Shift + HTML shows, is
+// the page as the mail holds it) and forwarded; a memo holding the same
+// page, filed with its row as the station keeps it, is re-edited; a new HTML
+// mail is written. At the provider each mail's HTML holds its own markup and
+// the original's (marquee, keyframes, frame and style as they were, all 200
+// boxes) and none of the station's style, policy, renamed elements or
+// sandbox.
 class ComposerSentPageRoad : public ComposerFamilyRoad {
 protected:
     QList<QByteArray> providerMails() const override {
@@ -538,11 +539,13 @@ TEST_F(ComposerSentPageRoad, NoMailTheFamilySendsCarriesTheStationsRulesForShowi
         EXPECT_TRUE(html.contains(e.typed)) << html.toStdString();
         for (const QString& rule : {stillMark, QStringLiteral("x-marquee"), QStringLiteral("x-keyframes"),
                                     QStringLiteral("x-animate"), QStringLiteral("allow-same-origin"),
-                                    QStringLiteral("x-sandbox"), QStringLiteral("Content-Security-Policy")})
+                                    QStringLiteral("x-sandbox"), QStringLiteral("x-iframe"), QStringLiteral("x-style"),
+                                    QStringLiteral("Content-Security-Policy")})
             EXPECT_FALSE(html.contains(rule, Qt::CaseInsensitive)) << rule.toStdString() << " in " << html.toStdString();
         if (!e.carriesThePage) continue;
         for (const QString& own : {QStringLiteral("<marquee>大売り出し</marquee>"), QStringLiteral("@keyframes turn"),
-                                   QStringLiteral("<animate "), QStringLiteral("<iframe width=\"60\" height=\"24\" srcdoc=")})
+                                   QStringLiteral("<animate "), QStringLiteral("<iframe width=\"60\" height=\"24\" srcdoc="),
+                                   QStringLiteral("<style>.n{margin-left:1px}</style>")})
             EXPECT_TRUE(html.contains(own)) << own.toStdString() << " not in " << html.toStdString();
         EXPECT_EQ(html.count(QStringLiteral("<div class=\"n\">")), 200);
     }

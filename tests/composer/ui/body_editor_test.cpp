@@ -445,6 +445,14 @@ TEST_F(BodyEditorTest, TheDocumentHandedBackHoldsNoneOfTheRulesForShowingIt) {
         QStringLiteral("<!DOCTYPE html><x-marquee>x</x-marquee><style>@x-keyframes a{}</style>") +
             QString::fromLatin1(HtmlStill::kStillStyle) + QStringLiteral("<div>").repeated(200) +
             QStringLiteral("奥") + QStringLiteral("</div>").repeated(200),
+        // Past an SVG the raw-text elements are renamed; a sheet from a data:
+        // address is refused by the policy the editor states.
+        QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"data:text/css;base64,%1\"></head><body>"
+                       "<p>転送する文</p><svg><svg:animate/><style>@keyframes k{}</style><title>題</title>"
+                       "<x-style>own</x-style></svg><style>p{animation:turn 1s infinite}</style>"
+                       "<textarea>x</textarea><iframe src=\"b.html\"></iframe></body></html>")
+            .arg(QString::fromLatin1(
+                QByteArray("@keyframes turn{to{transform:rotate(360deg)}}p{color:rgb(1,2,3)}").toBase64())),
     };
     for (const QString& page : pages) {
         BodyEditor editor;
@@ -468,8 +476,12 @@ TEST_F(BodyEditorTest, TheDocumentHandedBackHoldsNoneOfTheRulesForShowingIt) {
                 .arg(QString::fromUtf8(QJsonDocument(QJsonArray{page}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
         EXPECT_EQ(editor.documentHtml(), read);
         EXPECT_EQ(ask(QStringLiteral("document.querySelectorAll('marquee, animate').length + ',' +"
-                                     "[...document.querySelectorAll('iframe')].every(f => f.sandbox.length > 0)")),
-                  QStringLiteral("0,true"));
+                                     "[...document.querySelectorAll('iframe')].every(f => f.sandbox.length > 0) + ',' +"
+                                     "[...document.querySelectorAll('p')].filter(p =>"
+                                     " getComputedStyle(p).color === 'rgb(1, 2, 3)').length + ',' +"
+                                     "document.getAnimations().length"))
+                      .toStdString(),
+                  "0,true,0,0");
     }
 }
 

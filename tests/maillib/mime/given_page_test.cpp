@@ -1,9 +1,10 @@
 // The page an HTML view gives the browser: the very text the station's rules
 // were applied to (frames sandboxed, standing still), in UTF-8 behind a byte
 // order mark that outranks whatever charset the page names, the station's
-// policy first; given only within the views' bound, counted on what the
-// browser is given. The page file stays as it was.
+// style and policy first; given only within the views' bound, counted on
+// what the browser is given. The page file stays as it was.
 #include "maillib/html/html_frames.h"
+#include "maillib/html/html_page_rules.h"
 #include "maillib/html/html_still.h"
 #include "maillib/mime/given_page.h"
 #include "maillib/mime/pane_text.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace MailEasyOutModule;
+using HtmlPageRules::kPagePolicy;
 
 const QByteArray kMark("\xEF\xBB\xBF");
 
@@ -43,8 +45,8 @@ public:
 };
 
 TEST(GivenPage, TheBrowserReadsThePageAsTheStationWroteIt) {
-    // What the station puts first: its policy, then its style.
-    const QString first = QString::fromLatin1(kPagePolicy) + QString::fromLatin1(HtmlStill::kStillStyle);
+    // What the station puts first: its style, then its policy.
+    const QString first = QString::fromLatin1(HtmlStill::kStillStyle) + QString::fromLatin1(kPagePolicy);
     const QString sandbox = QString::fromLatin1(HtmlFrames::kSandbox);
     struct Case {
         const char* name;
@@ -81,7 +83,7 @@ TEST(GivenPage, TheBrowserReadsThePageAsTheStationWroteIt) {
 }
 
 TEST(GivenPage, APageTooLongForTheViewsIsNotGiven) {
-    // What the station puts first: its policy and its style.
+    // What the station puts first: its style and its policy.
     const qint64 first = qint64(sizeof kPagePolicy - 1) + qint64(sizeof HtmlStill::kStillStyle - 1);
     const qint64 frame = qint64(sizeof HtmlFrames::kSandbox - 1);
     struct Case {

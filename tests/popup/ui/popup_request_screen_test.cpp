@@ -5,7 +5,11 @@
 #include "foundation/channel/qor_module.h"
 #include "foundation/files/program_folder.h"
 #include "foundation/tables/folder_layout.h"
+#include "foundation/tables/table.h"
+#include "foundation/tables/table_kind.h"
+#include "foundation/truth.h"
 #include "foundation/tables/table_registry.h"
+#include "maillib/mime/attachments.h"
 #include "maillib/mime/display_files.h"
 #include "maillib/mime/given_page.h"
 #include "platform/cp932.h"
@@ -148,23 +152,34 @@ TEST(PopUpOnADisplay, TheQuickViewOpensBesideThePopUpAndComesBackWhenAskedFor) {
     kivotest::CompanionScreen::EndsCleanlyOnQ(main, popUp, SlotPopUp, display.titles());
 }
 
-// The display files of an HTML mail stored as msid, as the main program
-// writes them: "WORK/" + msid + ".html" holds its page.
-::testing::AssertionResult WriteDisplayFiles(const QString& msid, const QByteArray& page) {
+// The display files of a mail stored as msid, its content from its
+// Content-Type on, as the main program writes them: "WORK/" + msid + ".html"
+// holds its page, its parts are in the work folder.
+::testing::AssertionResult WriteMailAndDisplayFiles(const QString& msid, const QByteArray& content) {
     QDir().mkpath(ProgramFolder() + QStringLiteral("受信"));
     QFile file(ProgramFolder() + QStringLiteral("受信/") + msid);
     if (!file.open(QIODevice::WriteOnly)) return ::testing::AssertionFailure() << "no mail written";
-    file.write("From: jiro@example.jp\r\nSubject: page\r\nMIME-Version: 1.0\r\n"
-               "Content-Type: text/html; charset=UTF-8\r\n\r\n" +
-               page);
+    file.write("From: jiro@example.jp\r\nSubject: page\r\nMIME-Version: 1.0\r\n" + content);
     file.close();
+    Table parts;
+    AllDEF::SetTableColumns(TableKinds::kMailPart, parts);
     MailEasyOutModule::MailViewRecord view;
     view.SrcFile = file.fileName();
     view.NoUI = -1;
+    view.TmpList = &parts;
     CompanionRecord record;
     if (MailEasyOutModule::MailFileOpen(view, record) != -1 || view.HtmlFile != WorkFolder() + msid + QStringLiteral(".html"))
         return ::testing::AssertionFailure() << "no display files made";
+    // The page's parts, as the main program puts them out when the page is asked for.
+    QString unused;
+    if (MailEasyOutModule::HtmlCidLinkChg(view.HtmlFile, parts, unused) != kTrue)
+        return ::testing::AssertionFailure() << "the page's parts are not put out";
     return ::testing::AssertionSuccess();
+}
+
+// The same for an HTML mail of the page alone.
+::testing::AssertionResult WriteDisplayFiles(const QString& msid, const QByteArray& page) {
+    return WriteMailAndDisplayFiles(msid, "Content-Type: text/html; charset=UTF-8\r\n\r\n" + page);
 }
 
 // ShowTwoMails, then a click on the first row, answered as the main program
@@ -286,7 +301,7 @@ TEST(PopUpOnADisplay, AQuickViewPageThatDrawsWithoutEndStandsStillOrIsStopped) {
         ASSERT_TRUE(main.holdsSlot());
         const QString prefix = QStringLiteral("d%1").arg(number++);
         const QString msid = prefix + QStringLiteral("1");
-        ASSERT_TRUE(WriteDisplayFiles(msid, c.page.toUtf8()));
+        ASSERT_TRUE(WriteMailAndDisplayFiles(msid, Pages::MailContent(c)));
 
         kivotest::PageNavigations navigations;
         kivotest::StationProcess popUp;

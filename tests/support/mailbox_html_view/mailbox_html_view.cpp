@@ -54,7 +54,6 @@ int main(int argc, char** argv) {
     const bool tooLong = kind == "long" || kind == "pictures";
     QByteArray page = kivotest::SelfLoadingPages::AllKinds().toUtf8();
     const bool drawing = argc > 2 && QByteArray(argv[1]) == "drawing";
-    if (drawing) page = kivotest::DrawingPages::Cases().at(std::atoi(argv[2])).page.toUtf8();
     if (kind == "long") {
         QByteArray lines;
         for (int line = 0; lines.size() <= (qsizetype(3) << 18); ++line)
@@ -71,6 +70,8 @@ int main(int argc, char** argv) {
                 page +
                 "\r\n--rr\r\nContent-Type: image/png; name=\"" + QByteArray(200, 'p') +
                 ".png\"\r\nContent-ID: <pic@x>\r\nContent-Transfer-Encoding: base64\r\n\r\niVBORw0KGgo=\r\n--rr--\r\n";
+    else if (drawing)
+        mail += kivotest::DrawingPages::MailContent(kivotest::DrawingPages::Cases().at(std::atoi(argv[2])));
     else
         mail += "Content-Type: text/html; charset=UTF-8\r\n\r\n" + page;
     QFile file(MailBoxPath(0) + QStringLiteral("PAGE1"));

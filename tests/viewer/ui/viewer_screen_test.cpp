@@ -645,7 +645,7 @@ TEST(ViewerOnADisplay, APageThatDrawsWithoutEndStandsStillOrIsShownAsText) {
         kivotest::MainSide main;
         ASSERT_TRUE(main.holdsSlot());
         viewertest::MailParts parts;
-        parts.html = c.page;
+        parts.content = Pages::MailContent(c, parts.text.toUtf8());
         const QString mail = QStringLiteral("7ea%1").arg(number++);
         const QString path = viewertest::StoreMail(mail, parts);
         ASSERT_FALSE(path.isEmpty());
