@@ -32,7 +32,9 @@ public:
         // The column chooser on a table kind (3 the mail list, 16 the spam
         // list); it applies a confirmed choice through columnsChosen.
         std::function<void(int kind)> columnChooser;
-        // The window is restored, raised and activated.
+        // A minimised window is restored to normal.
+        std::function<void()> restore;
+        // The window is restored and raised.
         std::function<void()> front;
         // The window is put above all windows, or back among the others.
         std::function<void(bool above)> topMost;

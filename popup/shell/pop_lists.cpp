@@ -77,7 +77,9 @@ void PopForm::ListLoad() {
     LVBaseModule::ColumnViewSet(visibility, mailOrder_, PopUpList, 1);
     LVBaseModule::LoadTableFile(PopUpList, ListFile, kIconMail, -1);
     dropBrokenRows(PopUpList);
-    if (ports_.front) ports_.front();
+    // A minimised window is laid out (below) once restored; it comes
+    // forward at the end.
+    if (ports_.restore) ports_.restore();
     // The rows come unselected, with their pictures chosen by the loader
     // (SetRowIcon on every mail row).
     LVBaseModule::SortTable(-1, PopUpList, MailRow::kDate, kDescending);
@@ -112,8 +114,11 @@ void PopForm::ListLoad() {
     PopUpModule::SelectRow(PopUpList, 1, 1);
     PopUpList.setMultiSelect(true);
     emit layoutWanted();
-    emit changed();
+    // Forward once, before the caption names the list: a window asked for by
+    // one who saw the list named is asked after this raise, which never
+    // overtakes it.
     if (ports_.front) ports_.front();
+    emit changed();
 }
 
 void PopForm::MailListClick() {

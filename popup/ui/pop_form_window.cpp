@@ -262,9 +262,13 @@ void PopFormWindow::placeAndShow() {
     show();
 }
 
-void PopFormWindow::front() {
+void PopFormWindow::restore() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
+}
+
+void PopFormWindow::front() {
+    restore();
     // In front of every window but a dialog the family is answering.
     if (!X11Windows::StackBelowModalInUse(winId())) raise();
 }

@@ -29,6 +29,8 @@ public:
     // The place from the last run; then shown with an empty list.
     void placeAndShow();
 
+    // A minimised window shown again.
+    void restore();
     // The front without taking the focus: restored and raised.
     void front();
     void topMostSet(bool above);

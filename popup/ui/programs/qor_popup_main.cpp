@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
         }
         QMessageBox::information(nullptr, PopUpTexts::kNoticeTitle, text);
     };
+    ports.restore = [&window] {
+        if (window) window->restore();
+    };
     ports.front = [&window] {
         if (window) window->front();
     };

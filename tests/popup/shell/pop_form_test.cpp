@@ -16,6 +16,7 @@
 #include <QHeaderView>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -130,6 +131,29 @@ TEST_F(PopUpChannel, AReflehOfAnUnlistedMailReloadsOnlyTheBoxShown) {
     all(QStringLiteral("ReFlesh\tgone\t 0"));
     EXPECT_EQ(form_->PopUpList.rowCount(), 4) << "the box shown";
     EXPECT_EQ(form_->Tag, QStringLiteral("受信メール表示[4件] "));
+}
+
+// A list loaded, however it is asked for, is laid out once a minimised window
+// is restored, and comes forward once, before the caption names it: a window
+// asked for by one who saw the list named is asked after the pop-up's raise,
+// which never lays the pop-up over it.
+TEST_F(PopUpChannel, AListLoadedComesForwardOnceBeforeItsCaptionNamesIt) {
+    ASSERT_TRUE(start());
+    const struct {
+        const char* name;
+        std::function<void()> load;
+    } cases[] = {
+        {"a P line", [&] { showMails(ThreeMails()); }},
+        {"F5", [&] { form_->keyF5(); }},
+        {"a REFLESH of a mail not listed", [&] { all(QStringLiteral("ReFlesh\tgone\t 0")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps_.clear();
+        c.load();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(steps_.join(u' ').toStdString(), "restore layout front changed");
+    }
 }
 
 TEST_F(PopUpChannel, RemovingTheLastRowEndsThePopUpUnlessTheQuickViewIsOpen) {

@@ -39,6 +39,8 @@ protected:
         ports.notice = [this](const QString& text) { notices_.append(text); };
         ports.columnChooser = [this](int kind) { chooser_.append(kind); };
         ports.topMost = [this](bool above) { above_ = above; };
+        ports.restore = [this] { steps_.append(QStringLiteral("restore")); };
+        ports.front = [this] { steps_.append(QStringLiteral("front")); };
         ports.shellOpen = [this](const QString& address) { opened_.append(address); };
         ports.quickViewMade = [this](ViewForm& view) {
             ++quickViews_;
@@ -46,6 +48,8 @@ protected:
         };
         form_ = std::make_unique<PopForm>(&link_, ports);
         QObject::connect(form_.get(), &PopForm::finished, [this] { finished_ = true; });
+        QObject::connect(form_.get(), &PopForm::layoutWanted, [this] { steps_.append(QStringLiteral("layout")); });
+        QObject::connect(form_.get(), &PopForm::changed, [this] { steps_.append(QStringLiteral("changed")); });
         form_->load(folder_);
         if (!form_->announce()) return false;
         return EventWait::until([this] { return count(QStringLiteral("Active\t0005")) == 1; }, 5000);
@@ -114,6 +118,9 @@ protected:
     QStringList notices_;
     QStringList opened_;
     QStringList htmlLoaded_;
+    // What the rules asked of the window ("restore", "front") and told it
+    // ("layout", "changed": the caption and the buttons), in turn.
+    QStringList steps_;
     QList<int> chooser_;
 };
 
