@@ -72,14 +72,18 @@ def run(command, **kwargs):
 
 def configure_and_build(root, build, jobs):
     flags = "-ffunction-sections -fdata-sections"
+    # A compiler cache shared with another checkout hands back objects whose
+    # line tables name that checkout's files: their routines would seem to
+    # lie outside this one, and none of them would be listed.
+    env = dict(os.environ, CCACHE_DISABLE="1")
     run(["cmake", "-S", root, "-B", build, "-G", "Ninja",
          "-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1",
          "-DCMAKE_CXX_FLAGS=" + flags, "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--gc-sections",
          "-DKIVO_BUILD_TESTS=OFF", "-DKIVO_BUILD_BENCH=OFF", "-DKIVO_BUILD_FUZZ=OFF",
          "-DKIVO_SANITIZE=OFF", "-DKIVO_WERROR=OFF",
          "-DCMAKE_UNITY_BUILD=ON", "-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON"],
-        stdout=subprocess.DEVNULL)
-    run(["ninja", "-C", build, "-j", str(jobs)] + PROGRAMS, stdout=subprocess.DEVNULL)
+        stdout=subprocess.DEVNULL, env=env)
+    run(["ninja", "-C", build, "-j", str(jobs)] + PROGRAMS, stdout=subprocess.DEVNULL, env=env)
 
 
 def routines_of(path):
